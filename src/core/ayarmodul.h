@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+// The only access to the settings file ZELTO.dll. No cache: every read goes
+// to the file and every write reaches the disk at once.
+namespace ayarmodul {
+
+// Value of the key, at most 254 characters; empty when file, section or key
+// is missing. Section and key names are matched case-blind after trimming.
+QString ReadSetting(const QString &section, const QString &key, const QString &file);
+
+// Stores the value, creating key, section and file as needed. Failures are
+// not reported, as callers expect.
+void WriteSetting(const QString &section, const QString &key, const QString &value,
+                  const QString &file);
+
+// Secrets (server, SMS and mail passwords) are kept enciphered in the
+// settings file of the program folder. A value written in the clear by an
+// older installation is still read as it stands.
+QString ReadSecret(const QString &section, const QString &key);
+void WriteSecret(const QString &section, const QString &key, const QString &value);
+
+// ZELTO.dll in the current program folder.
+QString SettingsFile();
+
+}  // namespace ayarmodul

@@ -1,0 +1,190 @@
+#include "core/connection.h"
+
+#include "core/ayarmodul.h"
+#include "platform/turkishtext.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace connection {
+
+QString DateDelimiter;
+
+std::array<bool, 10> Yetki{};
+QString CurrentUserName;
+int IsManager = 0;
+int NoSaleRole = 0;
+QString TareReset;
+QString KeepSlideshow;
+
+QString ActiveTable;
+QString ActiveTableName;
+int TableLoaded = 0;
+int OrderLoaded = 0;
+QString ActiveOrder;
+QString SaleKind;
+
+int BuyBackMode = 0;
+int CustomerPaysNow = 0;
+QString PriceGroup;
+
+int CourierCount = 0;
+QString FirstCourier;
+int WaiterCount = 0;
+QString FirstWaiter;
+QString FeedHost;
+QString FeedPort;
+QString FeedState;
+QString FeedLine;
+QString PickedBarcode;
+QString ReceiptFooter;
+QString MealCardName;
+int SalesScreenActivations = 0;
+
+namespace {
+
+const QString kConnectionName = QStringLiteral("dalvex_shared");
+constexpr int kServerEngine = 2;
+constexpr int kStatementTimeoutMs = 5000;
+constexpr int kSqliteBusyTimeoutMs = 5000;
+constexpr int kServerConnectTimeoutS = 10;
+
+QString lastError;
+
+QString setting(const QString &key)
+{
+    return ayarmodul::ReadSetting(QStringLiteral("ayar"), key, ayarmodul::SettingsFile());
+}
+
+void dropConnection()
+{
+    if (!QSqlDatabase::contains(kConnectionName))
+        return;
+    QSqlDatabase::database(kConnectionName, false).close();
+    QSqlDatabase::removeDatabase(kConnectionName);
+}
+
+bool runAll(QSqlDatabase &database, const QStringList &statements)
+{
+    QSqlQuery query(database);
+    for (const QString &sql : statements) {
+        if (!query.exec(sql)) {
+            lastError = query.lastError().text();
+            return false;
+        }
+    }
+    return true;
+}
+
+void openSqlite()
+{
+    DateDelimiter = QStringLiteral("#");
+    const QString path = setting(QStringLiteral("ip"));
+    dropConnection();
+    // The driver would create an empty file for a wrong path; a missing
+    // database must stay a closed connection.
+    if (path.isEmpty() || !QFileInfo(path).isFile()) {
+        lastError = QStringLiteral("Veritabanı dosyası bulunamadı: ") + path;
+        return;
+    }
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+    database.setDatabaseName(path);
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
+    if (!database.open()) {
+        lastError = database.lastError().text();
+        return;
+    }
+    // A posted sale must survive a power cut.
+    if (!runAll(database, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")}))
+        database.close();
+}
+
+void openPostgres()
+{
+    DateDelimiter = QStringLiteral("'");
+    if (IsOpen())
+        return;
+    bool loginKnown = false;
+    const int loginKind = setting(QStringLiteral("sql_baglanti_sekli")).toInt(&loginKnown);
+    if (!loginKnown) {
+        lastError = QStringLiteral("sql_baglanti_sekli ayarı geçersiz.");
+        return;
+    }
+    dropConnection();
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kConnectionName);
+    database.setHostName(setting(QStringLiteral("sqladi")));
+    bool portOk = false;
+    const int port = setting(QStringLiteral("port")).toInt(&portOk);
+    if (portOk)
+        database.setPort(port);
+    database.setDatabaseName(setting(QStringLiteral("sqldata")));
+    if (loginKind != 0) {
+        database.setUserName(setting(QStringLiteral("sqlkullanici")));
+        database.setPassword(ayarmodul::ReadSecret(QStringLiteral("ayar"), QStringLiteral("sqlsifre")));
+    }
+    // An unanswering server must not hold the till for ever.
+    database.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kServerConnectTimeoutS));
+    if (!database.open()) {
+        lastError = database.lastError().text();
+        return;
+    }
+    if (!runAll(database, {QStringLiteral("SET statement_timeout = %1").arg(kStatementTimeoutMs)}))
+        database.close();
+}
+
+}  // namespace
+
+QSqlDatabase Db()
+{
+    return QSqlDatabase::database(kConnectionName, false);
+}
+
+bool IsOpen()
+{
+    return QSqlDatabase::contains(kConnectionName) && Db().isOpen();
+}
+
+void OpenDatabase()
+{
+    lastError.clear();
+    bool numeric = false;
+    const int engine = setting(QStringLiteral("veritabani")).toInt(&numeric);
+    if (!numeric) {
+        lastError = QStringLiteral("veritabani ayarı boş ya da sayı değil.");
+        return;
+    }
+    if (engine == kServerEngine)
+        openPostgres();
+    else
+        openSqlite();
+}
+
+void CloseDatabase()
+{
+    dropConnection();
+}
+
+bool EnsureOpen()
+{
+    if (IsOpen()) {
+        QSqlQuery probe(Db());
+        if (probe.exec(QStringLiteral("SELECT 1")))
+            return true;
+        CloseDatabase();
+    }
+    OpenDatabase();
+    return IsOpen();
+}
+
+QString LastOpenError()
+{
+    return lastError;
+}
+
+QString FormatAmount(double value)
+{
+    return trtext::formatAmount(value);
+}
+
+}  // namespace connection

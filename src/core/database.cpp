@@ -1,0 +1,115 @@
+#include "core/database.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStringList>
+
+namespace db {
+
+namespace {
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
+
+// `limit` and `Not` are keywords on both engines; every other name is
+// written as given so that PostgreSQL folds it like the schema did.
+QString columnName(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("limit") || lower == QLatin1String("not"))
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    return name;
+}
+}  // namespace
+
+Engine engineOf(const QSqlDatabase &database)
+{
+    return database.driverName() == QLatin1String("QPSQL") ? Engine::Postgres : Engine::Sqlite;
+}
+
+// Both engines take the same text: SQLite stores it as is, PostgreSQL casts
+// it to the column's type. Binding QDateTime would let the PostgreSQL driver
+// shift it to UTC.
+QVariant toDb(const QDateTime &value)
+{
+    return value.isValid() ? QVariant(value.toString(kDateTimeFormat)) : QVariant();
+}
+
+QVariant toDb(const QDate &value)
+{
+    return value.isValid() ? QVariant(value.toString(kDateFormat)) : QVariant();
+}
+
+QDateTime dateTimeFromDb(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDateTime)
+        return value.toDateTime();
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate().startOfDay();
+    const QString text = value.toString().trimmed();
+    QDateTime parsed = QDateTime::fromString(text, kDateTimeFormat);
+    if (!parsed.isValid())
+        parsed = QDateTime::fromString(text, Qt::ISODate);
+    if (!parsed.isValid()) {
+        const QDate date = QDate::fromString(text.left(10), kDateFormat);
+        if (date.isValid())
+            parsed = date.startOfDay();
+    }
+    return parsed;
+}
+
+QDate dateFromDb(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDate)
+        return value.toDate();
+    return dateTimeFromDb(value).date();
+}
+
+bool appendRow(QSqlDatabase &database, const QString &table, const Fields &fields, QString *error)
+{
+    QStringList columns;
+    QStringList marks;
+    QVariantList values;
+    for (const auto &[column, value] : fields) {
+        columns << columnName(column);
+        marks << QStringLiteral("?");
+        values << value;
+    }
+    QSqlQuery query(database);
+    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+    if (exec(query, sql, values))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+Transaction::Transaction(QSqlDatabase database) : m_database(std::move(database))
+{
+    m_active = m_database.transaction();
+}
+
+Transaction::~Transaction()
+{
+    if (m_active)
+        m_database.rollback();
+}
+
+bool Transaction::commit()
+{
+    if (!m_active)
+        return false;
+    m_active = false;
+    return m_database.commit();
+}
+
+}  // namespace db

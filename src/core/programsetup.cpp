@@ -1,0 +1,126 @@
+#include "core/programsetup.h"
+
+#include "core/ayarmodul.h"
+#include "core/database.h"
+#include "core/passwordhash.h"
+#include "core/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSqlError>
+#include <QSqlDatabase>
+#include <QUuid>
+
+#include <functional>
+
+namespace programsetup {
+
+namespace {
+
+constexpr int kPasswordDigits = 6;
+
+const QStringList &mediaFolders()
+{
+    static const QStringList folders{QStringLiteral("slayt"), QStringLiteral("resim"),
+                                     QStringLiteral("grafik"), QStringLiteral("templates")};
+    return folders;
+}
+
+QString randomDigits(int count)
+{
+    QString digits;
+    for (int i = 0; i < count; ++i)
+        digits += QChar(u'0' + QRandomGenerator::system()->bounded(10));
+    return digits;
+}
+
+// Creates one SQLite file from the shipped schema; a half-made file is removed.
+bool createDatabaseFile(const QString &path, db::schema::Target target, QString *error,
+                        const std::function<bool(QSqlDatabase &, QString *)> &fill = {})
+{
+    QFile::remove(path);
+    const QString name = QStringLiteral("dalvex_setup_") + QUuid::createUuid().toString(QUuid::Id128);
+    bool ok = false;
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(path);
+        if (!database.open()) {
+            *error = database.lastError().text();
+        } else {
+            ok = db::schema::create(database, target, error) && (!fill || fill(database, error));
+            database.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!ok)
+        QFile::remove(path);
+    return ok;
+}
+
+bool addFirstManager(QSqlDatabase &database, const QString &password, QString *error)
+{
+    db::Fields fields{{QStringLiteral("kullanici"), QStringLiteral("YÖNETİCİ")},
+                      {QStringLiteral("ad"), QStringLiteral("YÖNETİCİ")},
+                      {QStringLiteral("soyad"), QString()},
+                      {QStringLiteral("sifre"), passwordhash::hash(password)},
+                      {QStringLiteral("gorevi"), QStringLiteral("01")},
+                      {QStringLiteral("yetki"), QStringLiteral("Yönetici")}};
+    for (int i = 1; i <= 10; ++i)
+        fields.append({QStringLiteral("yetki%1").arg(i), 1});
+    return db::appendRow(database, QStringLiteral("yetki"), fields, error);
+}
+
+Result failure(const QString &what, const QString &path, const QString &detail)
+{
+    Result result;
+    result.error = what + QStringLiteral("\n") + path;
+    if (!detail.isEmpty())
+        result.error += QStringLiteral("\n\n") + detail;
+    return result;
+}
+
+}  // namespace
+
+QString mainDatabaseName()
+{
+    return QStringLiteral("DALVEXPOS.db");
+}
+
+Result ensureProgramFolder(const QString &folder)
+{
+    const QDir dir(folder);
+    const QString settings = dir.filePath(QStringLiteral("ZELTO.dll"));
+    if (QFile::exists(settings))
+        return Result{true, false, {}, {}};
+
+    if (!QDir().mkpath(folder))
+        return failure(QStringLiteral("Program klasörü oluşturulamadı:"), folder, {});
+    for (const QString &media : mediaFolders()) {
+        if (!dir.mkpath(media))
+            return failure(QStringLiteral("Program klasörü oluşturulamadı:"), dir.filePath(media), {});
+    }
+
+    QString error;
+    const QString mainPath = dir.filePath(mainDatabaseName());
+    const QString password = randomDigits(kPasswordDigits);
+    const auto fillMain = [&password](QSqlDatabase &database, QString *fillError) {
+        return addFirstManager(database, password, fillError);
+    };
+    if (!createDatabaseFile(mainPath, db::schema::Target::Main, &error, fillMain))
+        return failure(QStringLiteral("Veritabanı oluşturulamadı:"), mainPath, error);
+    const QString printPath = dir.filePath(QStringLiteral("ZELTO.ocx"));
+    if (!createDatabaseFile(printPath, db::schema::Target::PrintDatabase, &error))
+        return failure(QStringLiteral("Yazdırma veritabanı oluşturulamadı:"), printPath, error);
+    const QString cataloguePath = dir.filePath(QStringLiteral("barcode.data"));
+    if (!createDatabaseFile(cataloguePath, db::schema::Target::Catalogue, &error))
+        return failure(QStringLiteral("Hazır ürün kataloğu oluşturulamadı:"), cataloguePath, error);
+
+    ayarmodul::WriteSetting(QStringLiteral("ayar"), QStringLiteral("veritabani"), QStringLiteral("1"), settings);
+    ayarmodul::WriteSetting(QStringLiteral("ayar"), QStringLiteral("ip"), mainPath, settings);
+    if (ayarmodul::ReadSetting(QStringLiteral("ayar"), QStringLiteral("ip"), settings) != mainPath)
+        return failure(QStringLiteral("Ayar dosyası yazılamadı:"), settings, {});
+    return Result{true, true, {}, password};
+}
+
+}  // namespace programsetup

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+// First start: turns an empty or missing program folder into a working one.
+namespace programsetup {
+
+struct Result {
+    bool ok = false;
+    bool created = false;           // false when the folder was already set up
+    QString error;                  // Turkish, with the path, when !ok
+    QString firstManagerPassword;   // shown once when created
+};
+
+// The main database file that `ip` points at in a new folder.
+QString mainDatabaseName();
+
+// Creates the settings file, the databases and the media folders when the
+// folder has no settings file yet. The settings file is written last, so an
+// interrupted first start is simply repeated.
+Result ensureProgramFolder(const QString &folder);
+
+}  // namespace programsetup

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "core/database.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// Creates the shipped databases from the schema files compiled into the
+// program (db/ in the source tree).
+namespace db::schema {
+
+enum class Target {
+    Main,           // every business table, views and shipped rows
+    PrintDatabase,  // ZELTO.ocx: the print scratch tables
+    Catalogue,      // barcode.data: the ready-products catalogue
+};
+
+// The statements for one engine, placeholders replaced, in order.
+QStringList statements(Engine engine, Target target);
+
+// Runs them in one transaction; false and *error on the first failure.
+bool create(QSqlDatabase &database, Target target, QString *error = nullptr);
+
+}  // namespace db::schema

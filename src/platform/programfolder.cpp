@@ -1,0 +1,56 @@
+#include "platform/programfolder.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace platform {
+
+namespace {
+QString &currentFolder()
+{
+    static QString folder;
+    return folder;
+}
+}  // namespace
+
+QDir programFolder()
+{
+    return QDir(currentFolder());
+}
+
+void setProgramFolder(const QString &path)
+{
+    currentFolder() = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+QString resolveProgramFolder(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--dir"));
+    if (at >= 0 && at + 1 < arguments.size())
+        return arguments.at(at + 1);
+    const QString fromEnvironment = qEnvironmentVariable("DALVEX_DIR");
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QDir::home().filePath(QStringLiteral("DALVEXPOS"));
+}
+
+QString desktopFolder()
+{
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+        return desktop;
+    return QDir::homePath();
+}
+
+QString pathInside(const QString &folder, const QString &name)
+{
+    if (name.trimmed().isEmpty() || QDir::isAbsolutePath(name) || name.contains(QLatin1Char(':')))
+        return {};
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString joined = QDir::cleanPath(base + QLatin1Char('/') + QString(name).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    if (!joined.startsWith(base + QLatin1Char('/')))
+        return {};
+    return joined;
+}
+
+}  // namespace platform

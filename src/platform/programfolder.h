@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The writable data folder that stands where the original kept its files
+// next to the program: settings, databases, templates, media.
+QDir programFolder();
+void setProgramFolder(const QString &path);
+
+// --dir PATH on the command line, else DALVEX_DIR, else ~/DALVEXPOS.
+QString resolveProgramFolder(const QStringList &arguments);
+
+// Where exports go: the user's Desktop, or home when there is none.
+QString desktopFolder();
+
+// Joins a name taken from data onto a folder; empty when the result would
+// leave the folder (absolute names, drive letters, climbing out with "..").
+QString pathInside(const QString &folder, const QString &name);
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+// The Turkish regional settings of the whole program: how numbers, dates and
+// letter case are written and read. Decimal comma, dot grouping.
+namespace trtext {
+
+// Rounding rule of every helper below: a value counts as its shortest decimal
+// form (the digits that read back to the same double, so 1.005 is 1.005, not
+// 1.00499999...), and that decimal is rounded half away from zero. So 1.005
+// gives 1,01 and -2.675 gives -2,68. Values that are not finite count as 0.
+
+// Number in a format pattern: '0' is a digit always shown, '#' a digit shown
+// only when significant, ',' between integer placeholders turns on thousands
+// grouping, '.' marks the decimals ('0' decimals always shown, '#' decimals
+// only when not zero). Text before the first and after the last placeholder
+// is copied as it stands. A minus leads when the rounded value is not zero.
+// "###,###,##0.00": 1234.5 -> "1.234,50"; "###,###,###.00": 0.5 -> ",50";
+// "0.000": -1.25 -> "-1,250"; "#0000000": 42 -> "0000042".
+QString formatNumber(double value, const QString &pattern);
+
+// Amount shown to the user: "#,##0.00".
+QString formatAmount(double value);
+
+// Reads a number as typed: blanks around it, an optional leading '-' or '+',
+// digits with a decimal comma (",5" and "5," are read too), and dots only as
+// thousands grouping in their proper places ("1.234,5", "12.345.678").
+// A dot anywhere else ("1.5", "12.34") is refused as ambiguous, as is any
+// other character. Empty on refusal.
+std::optional<double> parseNumber(const QString &text);
+
+// Whole kuruş of an amount, by the rounding rule above. |amount| < 9e16.
+qint64 toKurus(double amount);
+// Amount rounded to 2 decimals, quantity to 3, by the rounding rule above.
+double roundMoney(double amount);
+double roundQuantity(double quantity);
+
+// Product names are kept in capitals: "i" -> "İ", "ı" -> "I", the rest upper-cased.
+QString upperProductName(const QString &text);
+
+// Lower-case form for comparisons and searches that ignore case: "I" -> "ı",
+// "İ" -> "i", the rest lower-cased; "IŞIK" and "ışık" fold alike.
+QString fold(const QString &text);
+bool equalsFolded(const QString &a, const QString &b);
+bool containsFolded(const QString &text, const QString &part);
+
+// Short date "dd.MM.yyyy", time "HH:mm:ss", and both with a blank between;
+// empty for an invalid value.
+QString formatDate(const QDate &date);
+QString formatTime(const QTime &time);
+QString formatDateTime(const QDateTime &dateTime);
+// Reads a short date; day and month may have one digit ("1.2.2024").
+std::optional<QDate> parseDate(const QString &text);
+
+}  // namespace trtext

@@ -1,0 +1,102 @@
+#include "core/ayarmodul.h"
+#include "core/passwordhash.h"
+#include "core/programsetup.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_programsetup : public QObject {
+    Q_OBJECT
+
+private:
+    static QStringList tablesOf(const QString &file)
+    {
+        QStringList tables;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "inspect");
+            database.setDatabaseName(file);
+            if (database.open()) {
+                QSqlQuery query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", database);
+                while (query.next())
+                    tables << query.value(0).toString();
+            }
+        }
+        QSqlDatabase::removeDatabase("inspect");
+        return tables;
+    }
+
+private slots:
+    void firstStartCreatesTheFolder()
+    {
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("DALVEXPOS");
+        const programsetup::Result result = programsetup::ensureProgramFolder(folder);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY(result.created);
+
+        const QString settings = folder + "/ZELTO.dll";
+        QCOMPARE(ayarmodul::ReadSetting("ayar", "veritabani", settings), QString("1"));
+        const QString ip = ayarmodul::ReadSetting("ayar", "ip", settings);
+        QCOMPARE(ip, folder + "/" + programsetup::mainDatabaseName());
+        QVERIFY(tablesOf(ip).contains("urunler"));
+        QVERIFY(tablesOf(folder + "/ZELTO.ocx").contains("zgecicifisbas"));
+        QVERIFY(!tablesOf(folder + "/ZELTO.ocx").contains("urunler"));
+        QVERIFY(tablesOf(folder + "/barcode.data").contains("urunler_hazir"));
+        for (const char *media : {"slayt", "resim", "grafik", "templates"})
+            QVERIFY(QDir(folder).exists(media));
+    }
+
+    void firstManagerSignsInWithTheShownPassword()
+    {
+        testsupport::TempProgramFolder folder;
+        QVERIFY(folder.isValid());
+        QCOMPARE(folder.firstManagerPassword().size(), 6);
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "users");
+            database.setDatabaseName(folder.filePath(programsetup::mainDatabaseName()));
+            QVERIFY(database.open());
+            QSqlQuery query("SELECT yetki, sifre, yetki1, yetki10 FROM yetki", database);
+            QVERIFY(query.next());
+            QCOMPARE(query.value(0).toString(), QString("Yönetici"));
+            QVERIFY(query.value(1).toString() != folder.firstManagerPassword());
+            QVERIFY(passwordhash::verify(folder.firstManagerPassword(), query.value(1).toString()));
+            QCOMPARE(query.value(2).toInt(), 1);
+            QCOMPARE(query.value(3).toInt(), 1);
+            QVERIFY(!query.next());
+        }
+        QSqlDatabase::removeDatabase("users");
+    }
+
+    void secondStartChangesNothing()
+    {
+        testsupport::TempProgramFolder folder;
+        ayarmodul::WriteSetting("ayar", "ip", "/elsewhere.db", folder.settingsFile());
+        const programsetup::Result again = programsetup::ensureProgramFolder(folder.path());
+        QVERIFY(again.ok);
+        QVERIFY(!again.created);
+        QCOMPARE(ayarmodul::ReadSetting("ayar", "ip", folder.settingsFile()), QString("/elsewhere.db"));
+    }
+
+    void uncreatableFolderIsReportedWithItsPath()
+    {
+        const programsetup::Result result = programsetup::ensureProgramFolder("/dev/null/DALVEXPOS");
+        QVERIFY(!result.ok);
+        QVERIFY(result.error.contains("/dev/null/DALVEXPOS"));
+    }
+
+    void passwordHashes()
+    {
+        const QString first = passwordhash::hash("1234");
+        QVERIFY(first != passwordhash::hash("1234"));  // salted
+        QVERIFY(passwordhash::verify("1234", first));
+        QVERIFY(!passwordhash::verify("1235", first));
+        QVERIFY(!passwordhash::verify("1234", "1234"));  // a clear text is not a hash
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_programsetup)
+#include "tst_programsetup.moc"

@@ -1,0 +1,139 @@
+#include "core/database.h"
+#include "core/schema.h"
+#include "support/testsupport.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <map>
+#include <set>
+
+using Columns = std::map<QString, std::set<QString>>;  // relation -> lower-cased columns
+
+class tst_schema : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    static Columns sqliteColumns(const QSqlDatabase &database)
+    {
+        Columns result;
+        QSqlQuery relations("SELECT name FROM sqlite_master WHERE type IN ('table', 'view') "
+                            "AND name NOT LIKE 'sqlite_%'",
+                            database);
+        while (relations.next()) {
+            const QString name = relations.value(0).toString();
+            QSqlQuery info(database);
+            db::exec(info, "SELECT name FROM pragma_table_info(?)", {name});
+            while (info.next())
+                result[name.toLower()].insert(info.value(0).toString().toLower());
+        }
+        return result;
+    }
+
+    static Columns postgresColumns(const QSqlDatabase &database)
+    {
+        Columns result;
+        QSqlQuery query("SELECT table_name, column_name FROM information_schema.columns "
+                        "WHERE table_schema = 'public'",
+                        database);
+        while (query.next())
+            result[query.value(0).toString().toLower()].insert(query.value(1).toString().toLower());
+        return result;
+    }
+
+    static int count(const QSqlDatabase &database, const QString &table)
+    {
+        QSqlQuery query("SELECT COUNT(*) FROM " + table, database);
+        return query.next() ? query.value(0).toInt() : -1;
+    }
+
+    static void receiptNumbersAreUnique(QSqlDatabase database)
+    {
+        QString error;
+        QVERIFY2(db::appendRow(database, "fisno", {{"fisno", 7}, {"toplam", 10.5}}, &error), qPrintable(error));
+        QVERIFY(!db::appendRow(database, "fisno", {{"fisno", 7}, {"toplam", 3.0}}));
+    }
+
+    static void datesRoundTrip(QSqlDatabase database)
+    {
+        const QDateTime when(QDate(2026, 12, 13), QTime(23, 59, 58));
+        QString error;
+        QVERIFY2(db::appendRow(database, "kasa",
+                               {{"tarih", db::toDb(when)}, {"islem", "SATIŞ"}, {"gelen", 1.0}, {"cıkan", 0.0}},
+                               &error),
+                 qPrintable(error));
+        QSqlQuery query(database);
+        QVERIFY(db::exec(query, "SELECT tarih, cıkan FROM kasa WHERE tarih >= ? AND tarih < ?",
+                         {db::toDb(when.addSecs(-1)), db::toDb(when.addSecs(1))}));
+        QVERIFY2(query.next(), qPrintable(query.lastError().text()));
+        QCOMPARE(db::dateTimeFromDb(query.value(0)), when);
+    }
+
+private slots:
+    void sameTablesAndColumnsOnBothEngines()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+
+        QSqlDatabase lite = testsupport::openSqlite(m_dir, "lite");
+        QString error;
+        QVERIFY2(db::schema::create(lite, db::schema::Target::Main, &error), qPrintable(error));
+        QSqlDatabase server = pg.open("server");
+        QVERIFY2(server.isOpen(), qPrintable(server.lastError().text()));
+        QVERIFY2(db::schema::create(server, db::schema::Target::Main, &error), qPrintable(error));
+
+        const Columns liteColumns = sqliteColumns(lite);
+        const Columns serverColumns = postgresColumns(server);
+        for (const auto &[table, columns] : liteColumns) {
+            QVERIFY2(serverColumns.count(table), qPrintable("missing on PostgreSQL: " + table));
+            QVERIFY2(serverColumns.at(table) == columns, qPrintable("columns differ: " + table));
+        }
+        QCOMPARE(serverColumns.size(), liteColumns.size());
+        for (const char *table : {"hizlisatis", "hizlikategori", "il", "ilce"})
+            QCOMPARE(count(server, table), count(lite, table));
+
+        receiptNumbersAreUnique(lite);
+        receiptNumbersAreUnique(server);
+        datesRoundTrip(lite);
+        datesRoundTrip(server);
+        server.close();
+    }
+
+    void everyTableOfTheSystemExists()
+    {
+        QSqlDatabase lite = testsupport::openSqlite(m_dir, "all");
+        QVERIFY(db::schema::create(lite, db::schema::Target::Main));
+        const Columns columns = sqliteColumns(lite);
+        const QStringList expected = QString(
+            "urunler grub hizlisatis hizlikategori uretimrecetesi stokgirilen satislar fisno suphelisatislar "
+            "bekleyengenel bekleyensatis masalar paket gelal telefon toplufiyatgenel toplufiyatdegisenler "
+            "musteriler musteriislemler toptanci toptanciislemleri alislar siparisgenel siparisayrinti kasa pos "
+            "kredikarti kasadefteri gider gidergrub gelir yetki personel personelislem bolum gorev il ilce "
+            "zgeciciperosnelkarti ciro personelim banka bankapos stokhareketleri zgecicifisbas "
+            "zgecicifisbilgileri zgecicisiparis").split(' ');
+        for (const QString &table : expected)
+            QVERIFY2(columns.count(table), qPrintable("missing: " + table));
+        QVERIFY(columns.at("musteriler").count("limit"));
+        QVERIFY(columns.at("kasa").count("cıkan"));
+        QVERIFY(columns.at("ciro").count("i̇lktarih") || columns.at("ciro").count("İlktarih"));
+    }
+
+    void smallDatabasesHoldOnlyTheirTables()
+    {
+        QSqlDatabase print = testsupport::openSqlite(m_dir, "print");
+        QVERIFY(db::schema::create(print, db::schema::Target::PrintDatabase));
+        QStringList tables = print.tables();
+        tables.removeAll("sqlite_sequence");
+        tables.sort();
+        QCOMPARE(tables, QStringList({"zgecicifisbas", "zgecicifisbilgileri", "zgecicisiparis"}));
+        QSqlDatabase catalogue = testsupport::openSqlite(m_dir, "catalogue");
+        QVERIFY(db::schema::create(catalogue, db::schema::Target::Catalogue));
+        QVERIFY(catalogue.tables().contains("urunler_hazir"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_schema)
+#include "tst_schema.moc"

@@ -1,0 +1,169 @@
+#include "platform/turkishtext.h"
+
+#include <QtTest>
+
+class tst_turkishtext : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formatsNumbers_data();
+    void formatsNumbers();
+    void parsesNumbers_data();
+    void parsesNumbers();
+    void rounds_data();
+    void rounds();
+    void upperCasesProductNames();
+    void foldsCase_data();
+    void foldsCase();
+    void searchesIgnoringCase();
+    void datesAndTimes();
+};
+
+void tst_turkishtext::formatsNumbers_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("grouped") << 1234.5 << "###,###,##0.00" << "1.234,50";
+    QTest::newRow("millions") << 1234567.891 << "###,###,##0.00" << "1.234.567,89";
+    QTest::newRow("zero") << 0.0 << "###,###,##0.00" << "0,00";
+    QTest::newRow("no leading zero") << 0.5 << "###,###,###.00" << ",50";
+    QTest::newRow("negative") << -1234.5 << "#,##0.00" << "-1.234,50";
+    QTest::newRow("negative zero after rounding") << -0.004 << "0.00" << "0,00";
+    QTest::newRow("half away from zero") << 1.005 << "0.00" << "1,01";
+    QTest::newRow("negative half") << -2.675 << "0.00" << "-2,68";
+    QTest::newRow("carry") << 999.995 << "#,##0.00" << "1.000,00";
+    QTest::newRow("binary noise") << 0.1 + 0.2 << "0.00" << "0,30";
+    QTest::newRow("three decimals") << 2.5 << "#,##0.000" << "2,500";
+    QTest::newRow("four decimals") << 1.23456 << "###,###,##0.0000" << "1,2346";
+    QTest::newRow("no grouping") << 1234.5 << "###0.00" << "1234,50";
+    QTest::newRow("leading zeros") << 42.0 << "#0000000" << "0000042";
+    QTest::newRow("empty for zero") << 0.0 << "###" << "";
+    QTest::newRow("integer grouped") << 1234.4 << "#,##" << "1.234";
+    QTest::newRow("optional decimals") << 1.5 << "#.##" << "1,5";
+    QTest::newRow("suffix") << 12.5 << "#,##0.00 TL" << "12,50 TL";
+    QTest::newRow("suffix with dots") << 1234.5 << "###,###,##0.00 T.L." << "1.234,50 T.L.";
+    QTest::newRow("grams") << 1250.0 << "00000     " << "01250     ";
+    QTest::newRow("large") << 1e15 << "#,##0.00" << "1.000.000.000.000.000,00";
+    QTest::newRow("tiny") << 1e-9 << "0.00" << "0,00";
+}
+
+void tst_turkishtext::formatsNumbers()
+{
+    QFETCH(double, value);
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    QCOMPARE(trtext::formatNumber(value, pattern), text);
+}
+
+void tst_turkishtext::parsesNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<std::optional<double>>("value");
+    QTest::newRow("decimal comma") << "1,25" << std::optional<double>(1.25);
+    QTest::newRow("grouped with blanks") << " 1.234,50 " << std::optional<double>(1234.5);
+    QTest::newRow("grouping only") << "12.345.678" << std::optional<double>(12345678);
+    QTest::newRow("dot as grouping") << "1.234" << std::optional<double>(1234);
+    QTest::newRow("minus") << "-3" << std::optional<double>(-3);
+    QTest::newRow("plus") << "+2,5" << std::optional<double>(2.5);
+    QTest::newRow("no integer digits") << ",5" << std::optional<double>(0.5);
+    QTest::newRow("trailing comma") << "5," << std::optional<double>(5);
+    QTest::newRow("empty") << "" << std::optional<double>();
+    QTest::newRow("blank") << "  " << std::optional<double>();
+    QTest::newRow("comma only") << "," << std::optional<double>();
+    QTest::newRow("decimal point") << "1.5" << std::optional<double>();
+    QTest::newRow("misplaced dot") << "1234.567" << std::optional<double>();
+    QTest::newRow("two commas") << "1,2,3" << std::optional<double>();
+    QTest::newRow("letters") << "12a" << std::optional<double>();
+    QTest::newRow("inner blank") << "1 234" << std::optional<double>();
+    QTest::newRow("exponent") << "1e3" << std::optional<double>();
+}
+
+void tst_turkishtext::parsesNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(std::optional<double>, value);
+    QCOMPARE(trtext::parseNumber(text), value);
+}
+
+void tst_turkishtext::rounds_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<qint64>("kurus");
+    QTest::addColumn<double>("money");
+    QTest::addColumn<double>("quantity");
+    QTest::newRow("1.005") << 1.005 << qint64(101) << 1.01 << 1.005;
+    QTest::newRow("-2.675") << -2.675 << qint64(-268) << -2.68 << -2.675;
+    QTest::newRow("1.0005") << 1.0005 << qint64(100) << 1.0 << 1.001;
+    QTest::newRow("2.0004") << 2.0004 << qint64(200) << 2.0 << 2.0;
+    QTest::newRow("0.1+0.2") << 0.1 + 0.2 << qint64(30) << 0.3 << 0.3;
+    QTest::newRow("1.15*3") << 1.15 * 3 << qint64(345) << 3.45 << 3.45;
+    QTest::newRow("zero") << 0.0 << qint64(0) << 0.0 << 0.0;
+}
+
+void tst_turkishtext::rounds()
+{
+    QFETCH(double, value);
+    QFETCH(qint64, kurus);
+    QFETCH(double, money);
+    QFETCH(double, quantity);
+    QCOMPARE(trtext::toKurus(value), kurus);
+    QCOMPARE(trtext::roundMoney(value), money);
+    QCOMPARE(trtext::roundQuantity(value), quantity);
+}
+
+void tst_turkishtext::upperCasesProductNames()
+{
+    QCOMPARE(trtext::upperProductName(QStringLiteral("şeker iri kırmızı ıspanak")),
+             QStringLiteral("ŞEKER İRİ KIRMIZI ISPANAK"));
+    QCOMPARE(trtext::upperProductName(QStringLiteral("çöğü ÇÖĞÜ 12 x")), QStringLiteral("ÇÖĞÜ ÇÖĞÜ 12 X"));
+}
+
+void tst_turkishtext::foldsCase_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("ş") << "şeker" << "ŞEKER" << true;
+    QTest::newRow("dotless") << "IŞIK" << "ışık" << true;
+    QTest::newRow("dotless ascii") << "ISIK" << "ısık" << true;
+    QTest::newRow("dotted") << "İPEK" << "ipek" << true;
+    QTest::newRow("i is not ı") << "ipek" << "ıpek" << false;
+    QTest::newRow("I is not i") << "IPEK" << "ipek" << false;
+    QTest::newRow("ğüöç") << "ĞÜÖÇ" << "ğüöç" << true;
+}
+
+void tst_turkishtext::foldsCase()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, equal);
+    QCOMPARE(trtext::equalsFolded(a, b), equal);
+    QCOMPARE(trtext::fold(a).size(), a.size());
+}
+
+void tst_turkishtext::searchesIgnoringCase()
+{
+    QVERIFY(trtext::containsFolded(QStringLiteral("KIRMIZI ŞEKER"), QStringLiteral("şek")));
+    QVERIFY(trtext::containsFolded(QStringLiteral("kırmızı"), QStringLiteral("IRM")));
+    QVERIFY(!trtext::containsFolded(QStringLiteral("KIRMIZI"), QStringLiteral("kir")));
+}
+
+void tst_turkishtext::datesAndTimes()
+{
+    QCOMPARE(trtext::formatDate(QDate(2024, 3, 5)), QStringLiteral("05.03.2024"));
+    QCOMPARE(trtext::formatTime(QTime(9, 5, 7)), QStringLiteral("09:05:07"));
+    QCOMPARE(trtext::formatDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 0))),
+             QStringLiteral("31.12.2024 23:59:00"));
+    QCOMPARE(trtext::formatDate(QDate()), QString());
+    QCOMPARE(trtext::formatDateTime(QDateTime()), QString());
+
+    QCOMPARE(trtext::parseDate(QStringLiteral("05.03.2024")), std::optional<QDate>(QDate(2024, 3, 5)));
+    QCOMPARE(trtext::parseDate(QStringLiteral(" 5.3.2024 ")), std::optional<QDate>(QDate(2024, 3, 5)));
+    QCOMPARE(trtext::parseDate(QStringLiteral("31.02.2024")), std::nullopt);
+    QCOMPARE(trtext::parseDate(QStringLiteral("2024-03-05")), std::nullopt);
+    QCOMPARE(trtext::parseDate(QString()), std::nullopt);
+}
+
+QTEST_APPLESS_MAIN(tst_turkishtext)
+#include "tst_turkishtext.moc"

@@ -1,0 +1,140 @@
+#include "support/testsupport.h"
+
+#include "core/ayarmodul.h"
+#include "core/programsetup.h"
+#include "platform/programfolder.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+#include <QWidget>
+
+namespace testsupport {
+
+bool underCi()
+{
+    return qEnvironmentVariable("CI") == QLatin1String("true");
+}
+
+TempProgramFolder::TempProgramFolder()
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder");
+        return;
+    }
+    platform::setProgramFolder(m_dir.path());
+    const programsetup::Result result = programsetup::ensureProgramFolder(m_dir.path());
+    m_valid = result.ok;
+    m_error = result.error;
+    m_password = result.firstManagerPassword;
+}
+
+QString TempProgramFolder::path() const
+{
+    return m_dir.path();
+}
+
+QString TempProgramFolder::filePath(const QString &name) const
+{
+    return m_dir.filePath(name);
+}
+
+QString TempProgramFolder::settingsFile() const
+{
+    return m_dir.filePath(QStringLiteral("ZELTO.dll"));
+}
+
+namespace {
+const QString kAdminConnection = QStringLiteral("dalvex_test_pg_admin");
+}
+
+PgDatabase::PgDatabase()
+{
+    if (qEnvironmentVariable("DALVEX_TEST_PGHOST").isEmpty())
+        return;
+    m_name = QStringLiteral("dalvex_test_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+    m_available = adminExec(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' TEMPLATE template0").arg(m_name));
+}
+
+PgDatabase::~PgDatabase()
+{
+    if (!m_available)
+        return;
+    for (const QString &connection : QSqlDatabase::connectionNames()) {
+        if (QSqlDatabase::database(connection, false).databaseName() == m_name)
+            QSqlDatabase::database(connection, false).close();
+    }
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
+}
+
+QString PgDatabase::host() const
+{
+    return qEnvironmentVariable("DALVEX_TEST_PGHOST");
+}
+
+int PgDatabase::port() const
+{
+    return qEnvironmentVariableIntValue("DALVEX_TEST_PGPORT");
+}
+
+QString PgDatabase::user() const
+{
+    const QString user = qEnvironmentVariable("DALVEX_TEST_PGUSER");
+    return user.isEmpty() ? QStringLiteral("postgres") : user;
+}
+
+QSqlDatabase PgDatabase::open(const QString &connectionName) const
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    database.setHostName(host());
+    database.setPort(port());
+    database.setUserName(user());
+    database.setDatabaseName(m_name);
+    database.open();
+    return database;
+}
+
+bool PgDatabase::adminExec(const QString &sql)
+{
+    bool ok = false;
+    {
+        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kAdminConnection);
+        admin.setHostName(host());
+        admin.setPort(port());
+        admin.setUserName(user());
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        if (admin.open()) {
+            QSqlQuery query(admin);
+            ok = query.exec(sql);
+            if (!ok)
+                m_error = query.lastError().text();
+            admin.close();
+        } else {
+            m_error = admin.lastError().text();
+        }
+    }
+    QSqlDatabase::removeDatabase(kAdminConnection);
+    return ok;
+}
+
+QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    database.setDatabaseName(dir.filePath(connectionName + QStringLiteral(".db")));
+    database.open();
+    return database;
+}
+
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+}  // namespace testsupport

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/database.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class QWidget;
+
+namespace testsupport {
+
+// True when running under CI, where a missing service is a failure.
+bool underCi();
+
+// A fresh program folder with its settings file and databases, made the way
+// the program makes it on first start; it becomes the current program folder.
+class TempProgramFolder {
+public:
+    TempProgramFolder();
+    bool isValid() const { return m_valid; }
+    QString error() const { return m_error; }
+    QString path() const;
+    QString filePath(const QString &name) const;
+    QString settingsFile() const;
+    QString firstManagerPassword() const { return m_password; }
+
+private:
+    QTemporaryDir m_dir;
+    bool m_valid = false;
+    QString m_error;
+    QString m_password;
+};
+
+// A database of its own on the test PostgreSQL server, dropped afterwards.
+// Unavailable (isAvailable() false) when DALVEX_TEST_PGHOST is not set.
+class PgDatabase {
+public:
+    PgDatabase();
+    ~PgDatabase();
+    PgDatabase(const PgDatabase &) = delete;
+    PgDatabase &operator=(const PgDatabase &) = delete;
+
+    bool isAvailable() const { return m_available; }
+    QString error() const { return m_error; }
+    QString host() const;
+    int port() const;
+    QString user() const;
+    QString name() const { return m_name; }
+    // An open connection to the new database under its own connection name.
+    QSqlDatabase open(const QString &connectionName) const;
+
+private:
+    bool adminExec(const QString &sql);
+    bool m_available = false;
+    QString m_error;
+    QString m_name;
+};
+
+// A fresh SQLite database file in a temporary folder.
+QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName);
+
+// Types text into a widget as key events that carry the text, one per
+// character: QTest::keyClicks cannot type Turkish letters.
+void typeText(QWidget *widget, const QString &text);
+
+}  // namespace testsupport
+
+// Skips locally, fails under CI, when a service the test needs is missing.
+#define DALVEX_REQUIRE_SERVICE(available, what)                                   \
+    do {                                                                           \
+        if (!(available)) {                                                        \
+            if (testsupport::underCi())                                            \
+                QFAIL(qPrintable(QStringLiteral("service missing under CI: ") + (what))); \
+            QSKIP(qPrintable(QStringLiteral("service not available: ") + (what))); \
+        }                                                                          \
+    } while (false)
