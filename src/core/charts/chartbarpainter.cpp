@@ -1,0 +1,600 @@
+#include "core/charts/chartbarpainter.h"
+
+#include "core/charts/olecolor.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int toInt(double value) { return int(std::lrint(value)); }
+
+// How far a rotated text moves its box from width towards height, out of 90.
+double slantFactor(double angle)
+{
+    if (angle <= 90)
+        return angle;
+    if (angle < 180)
+        return 180 - angle;
+    if (angle < 270)
+        return toInt(angle) % 90;
+    return 360 - angle;
+}
+
+int textFlags(int hAlign, int vAlign, bool wrap)
+{
+    int flags = hAlign == 1 ? Qt::AlignHCenter : hAlign == 2 ? Qt::AlignRight : Qt::AlignLeft;
+    flags |= vAlign == 1 ? Qt::AlignVCenter : vAlign == 2 ? Qt::AlignBottom : Qt::AlignTop;
+    if (wrap)
+        flags |= Qt::TextWordWrap;
+    return flags;
+}
+
+constexpr quint32 White = 0xFFFFFF;
+constexpr double NoLimit = 1e6;
+
+}  // namespace
+
+struct ChartBarPainter::Layout {
+    int n = 0;   // series
+    int s = 0;   // bar slots: values of the first series
+    int c = 0;   // category labels
+    double top0 = 0;
+    double bottom0 = 0;
+    double titleH = 0;
+    double catW = 0;
+    double catH = 0;
+    double valueBand = 0;   // horizontal bars: height of the value labels' band
+    double minStep = 0;
+    double plotTop = 0;
+    double plotLeft = 0;
+    double plotW = 0;
+    double plotH = 0;
+    double rightReserve = 0;
+    double catSlot = 0;
+    double slot = 0;
+    double barW = 0;
+    chartscale::Scale scale;
+    double valueTop = 1;
+    int zero = 0;               // zeroY of vertical bars, zeroX of horizontal ones
+    double positiveExtent = 0;  // pixels from zero to the plot's end, each side
+    double negativeExtent = 0;
+
+    bool legendShown = false;
+    double legendW = 0;
+    double legendH = 0;
+    double legendBand = 0;      // top or bottom legend
+    int legendLines = 1;
+    // Where the next legend item goes.
+    bool legendStarted = false;
+    double legendX = 0;
+    double legendY = 0;
+    double columnH = 0;
+    double columnW = 0;
+    double lastColumnLeft = 0;
+
+    double plotBottom() const { return plotTop + plotH; }
+};
+
+ChartBarPainter::ChartBarPainter(QPainter& painter, const QSize& size, double dpi,
+                                 const QFont& labelFont, const ChartBarLook& look,
+                                 const ChartAxisItems& axis, QList<ChartSerie>& series, Hover hover)
+    : p(painter),
+      W(size.width()),
+      H(size.height()),
+      d(dpi),
+      t(dpi),
+      bw(toInt(look.LinesWidth * dpi)),
+      margin((W + H) * 2.5 / 100),
+      font(labelFont),
+      metrics(labelFont, painter.device()),
+      look(look),
+      axis(axis),
+      series(series),
+      hover(hover),
+      vertical(look.ChartOrientation == 0)
+{
+}
+
+void ChartBarPainter::paint()
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    Layout l;
+    l.n = int(series.size());
+    l.s = l.n ? int(series.first().values.size()) : 0;
+    l.c = int(axis.labels.size());
+    l.top0 = look.AxisMax > 0 ? look.AxisMax : chartbar::maxValue(series, look.ChartStyle);
+    l.bottom0 = look.AxisMin < 0 ? look.AxisMin : chartbar::minValue(series, look.ChartStyle);
+
+    if (vertical ? look.AxisXVisible : look.AxisYVisible) {
+        for (const QString& label : axis.labels) {
+            const QSizeF size = textSize(label);
+            l.catW = std::max(l.catW, size.width() * 1.3);
+            l.catH = std::max(l.catH, size.height() * (vertical ? 1.3 : 1.5));
+        }
+        if (axis.AxisAngle != 0) {
+            const double f = slantFactor(axis.AxisAngle);
+            if (vertical)
+                l.catH += f * (l.catW - l.catH) / 90;
+            else
+                l.catW += f * (l.catH - l.catW) / 90;
+        }
+    }
+    double valW = 0;
+    if (vertical ? look.AxisYVisible : look.AxisXVisible) {
+        QString text = boundText(l.top0, l.bottom0);
+        if (vertical && text.size() == 1)
+            text = QStringLiteral("0.9");
+        const QSizeF size = textSize(text);
+        if (vertical) {
+            valW = size.width() * 1.5;
+            l.minStep = size.height() * 1.5;
+        } else {
+            l.minStep = size.width() * 1.5;
+            l.valueBand = size.height() * 1.5;
+        }
+    }
+    l.legendShown = look.LegendVisible && look.LegendAlign >= 0 && look.LegendAlign <= 3;
+    if (look.LegendVisible) {
+        for (ChartSerie& serie : series) {
+            const QSizeF size = textSize(serie.name);
+            const int ih = toInt(size.height() * 1.5);
+            serie.legendItem = QSize(toInt(size.width() * 1.5 + ih), ih);
+        }
+    }
+    l.titleH = titleHeight();
+
+    l.plotTop = margin + l.titleH;
+    l.plotLeft = margin + (vertical ? valW : l.catW);
+    l.plotW = W - l.plotLeft - margin;
+    l.plotH = H - l.plotTop - (margin + (vertical ? l.catH : l.valueBand));
+    l.rightReserve = margin;
+    reserveLegend(l);
+
+    const double along = vertical ? l.plotW : l.plotH;
+    l.catSlot = l.c ? (along - t) / l.c : 0;
+    l.slot = l.n && l.s ? (along - t) / l.s : 0;
+    l.barW = stacked() ? l.slot / 2 : l.slot / (l.n + 0.5);
+    l.scale = chartscale::compute({l.top0, l.bottom0, look.AxisMax, look.AxisMin, look.ChartStyle,
+                                   vertical ? l.plotH : l.plotW, l.minStep, vertical});
+    l.valueTop = l.scale.valueTop();
+
+    paintBackground();
+    paintGrid(l);
+    paintBars(l);
+    if (look.LabelsVisible)
+        paintValueLabels();
+    if (vertical)
+        line(l.plotLeft, l.zero, W - l.rightReserve - t, l.zero, bw);
+    else
+        line(l.zero, l.plotTop, l.zero, l.plotTop + l.plotH - t, bw);
+    paintCategoryLabels(l);
+    paintTitle(l);
+    paintTooltip(l);
+}
+
+void ChartBarPainter::reserveLegend(Layout& l) const
+{
+    if (!l.legendShown)
+        return;
+    if (look.LegendAlign == 0 || look.LegendAlign == 2) {
+        double columnH = 0;
+        double columnW = 0;
+        for (const ChartSerie& serie : series) {
+            const QSize item = serie.legendItem;
+            if (l.plotH < columnH + item.height()) {
+                l.legendW += columnW;
+                columnW = 0;
+                columnH = 0;
+                ++l.legendLines;
+            }
+            l.legendH += item.height();
+            columnW = std::max(columnW, double(item.width()));
+            columnH += item.height();
+        }
+        l.legendW += columnW;
+        if (look.LegendAlign == 2)
+            l.rightReserve = margin + l.legendW;
+        else
+            l.plotLeft += l.legendW;
+        l.plotW -= l.legendW;
+        return;
+    }
+    l.legendBand = series.isEmpty() ? 0 : series.first().legendItem.height() + margin / 2;
+    double rowW = 0;
+    for (const ChartSerie& serie : series) {
+        const QSize item = serie.legendItem;
+        if (rowW + item.width() > l.plotW) {
+            l.legendBand += item.height();
+            rowW = 0;
+            ++l.legendLines;
+        }
+        l.legendW += item.width();
+        rowW += item.width();
+    }
+    if (look.LegendAlign == 1)
+        l.plotTop += l.legendBand;
+    l.plotH -= l.legendBand;
+}
+
+double ChartBarPainter::titleHeight() const
+{
+    if (look.Title.isEmpty())
+        return 0;
+    return measureText(look.Title, look.TitleFont, W, 0, true).height();
+}
+
+QString ChartBarPainter::boundText(double top0, double bottom0) const
+{
+    const bool topLonger = chartbar::numberText(top0).size() > chartbar::numberText(bottom0).size();
+    return valueText(topLonger ? top0 : bottom0);
+}
+
+void ChartBarPainter::paintBackground()
+{
+    drawPanel(QRectF(0, 0, W - t, H - t), olecolor::toColor(look.BackColor, look.BackColorOpacity),
+              olecolor::toColor(look.Bordercolor), look.BorderRound * d, look.Border);
+}
+
+void ChartBarPainter::paintGrid(Layout& l)
+{
+    const chartscale::Scale& scale = l.scale;
+    const double span = (l.valueTop + std::abs(scale.axisBottom)) / scale.step;
+    const double tick = (vertical ? l.plotH : l.plotW) / span;
+    const double zeroOffset = std::abs(scale.axisBottom) / scale.step * tick;
+    const QColor fore = olecolor::toColor(look.ForeColor);
+    if (vertical) {
+        l.zero = toInt(l.plotBottom() - zeroOffset);
+        l.positiveExtent = l.zero - l.plotTop;
+        l.negativeExtent = l.plotBottom() - l.zero;
+        double y = l.plotBottom();
+        for (double value : scale.ticks()) {
+            if (look.HorizontalLines)
+                line(l.plotLeft, y, W - l.rightReserve - t, y, t);
+            if (look.AxisYVisible)
+                paintText(valueText(value), QRectF(0, y - tick / 2, l.plotLeft - 8 * d, tick), font,
+                          fore, 2, 1, false);
+            y -= tick;
+        }
+        if (l.n && look.VerticalLines) {
+            for (int i = 0; i <= l.s; ++i) {
+                const double x = l.plotLeft + l.slot * i;
+                line(x, l.plotTop, x, l.plotBottom() + 4 * d, t);
+            }
+        }
+        return;
+    }
+    l.zero = toInt(l.plotLeft + zeroOffset);
+    l.positiveExtent = l.plotLeft + l.plotW - l.zero;
+    l.negativeExtent = l.zero - l.plotLeft;
+    double x = l.plotLeft;
+    for (double value : scale.ticks()) {
+        if (look.VerticalLines)
+            line(x, l.plotTop, x, l.plotTop + l.plotH - t, t);
+        if (look.AxisXVisible)
+            paintText(valueText(value),
+                      QRectF(x - tick / 2, l.plotBottom() + 8 * d, tick, margin + l.valueBand), font,
+                      fore, 1, 0, false);
+        x += tick;
+    }
+    if (look.HorizontalLines) {
+        for (int i = 0; i <= l.s; ++i) {
+            const double y = l.plotTop + l.slot * i;
+            line(l.plotLeft, y, l.plotLeft + l.plotW, y, t);
+        }
+    }
+}
+
+void ChartBarPainter::paintBars(Layout& l)
+{
+    // Stacks grow away from zero, in pixels, one pair per slot.
+    QList<int> positiveStack(l.s, 0);
+    QList<int> negativeStack(l.s, 0);
+    for (int k = 0; k < l.n; ++k) {
+        ChartSerie& serie = series[k];
+        serie.barBoxes.clear();
+        const int count = std::min(int(serie.values.size()), l.s);
+        for (int j = 0; j < count; ++j)
+            serie.barBoxes.append(barBox(l, k, j, positiveStack, negativeStack));
+        for (int j = 0; j < count; ++j)
+            paintBar(serie, k, j, l);
+        if (l.legendShown)
+            paintLegendItem(serie, l);
+    }
+}
+
+QRect ChartBarPainter::barBox(const Layout& l, int k, int j, QList<int>& positiveStack,
+                              QList<int>& negativeStack) const
+{
+    const double v = series.at(k).values.at(j);
+    double offset = l.barW / 2;
+    double thickness = l.barW;
+    if (!stacked()) {
+        const double gap = l.n >= 2 ? 4 * bw : 0;
+        offset = l.barW / 4 + l.barW * k + gap / 2;
+        thickness = l.barW - gap;
+    }
+    double length = 0;
+    if (look.ChartStyle == 2) {
+        const double total = chartbar::sumOfMagnitudes(series, j);
+        if (total != 0)
+            length = std::abs(v) * (v >= 0 ? l.positiveExtent : l.negativeExtent) / total;
+    } else if (v >= 0) {
+        length = v * l.positiveExtent / l.valueTop;
+    } else if (l.scale.axisBottom != 0) {
+        length = v * l.negativeExtent / l.scale.axisBottom;
+    }
+    const int size = toInt(length);
+    int from = 0;
+    if (stacked()) {
+        int& stack = v >= 0 ? positiveStack[j] : negativeStack[j];
+        from = stack;
+        stack += size;
+    }
+    const int start = toInt((vertical ? l.plotLeft : l.plotTop) + l.slot * j + offset);
+    const int across = toInt(thickness);
+    if (vertical)
+        return v >= 0 ? QRect(start, l.zero - from - size, across, size)
+                      : QRect(start, l.zero + from, across, size);
+    return v >= 0 ? QRect(l.zero + from, start, size, across)
+                  : QRect(l.zero - from - size, start, size, across);
+}
+
+void ChartBarPainter::paintBar(const ChartSerie& serie, int k, int j, const Layout& l)
+{
+    const QRect box = serie.barBoxes.at(j);
+    const quint32 color = serie.barColor(j);
+    const bool highlighted = hover.serie == k && (hover.bar == j || hover.bar == -1);
+    const quint32 fill = highlighted ? olecolor::blend(color, White, 90) : color;
+    const QColor fillColor = olecolor::toColor(fill, look.FillOpacity);
+    if (look.FillGradient) {
+        QLinearGradient gradient = vertical
+            ? QLinearGradient(0, l.plotTop, 0, l.plotTop + H)
+            : QLinearGradient(W - l.rightReserve, 0, 0, 0);
+        gradient.setColorAt(0, fillColor);
+        gradient.setColorAt(1, olecolor::toColor(White, look.FillOpacity < 100 ? 0 : 100));
+        p.fillRect(box, gradient);
+    } else {
+        p.fillRect(box, fillColor);
+    }
+    const int width = highlighted ? 2 * bw : bw;
+    if (width > 0) {
+        p.setPen(QPen(olecolor::toColor(color), width));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(box);
+    }
+}
+
+void ChartBarPainter::paintLegendItem(ChartSerie& serie, Layout& l)
+{
+    const int iw = serie.legendItem.width();
+    const int ih = serie.legendItem.height();
+    if (look.LegendAlign == 0 || look.LegendAlign == 2) {
+        if (!l.legendStarted) {
+            l.legendX = look.LegendAlign == 2 ? l.plotLeft + l.plotW + margin : margin;
+            l.legendY = l.legendLines == 1 ? l.plotTop + l.plotH / 2 - l.legendH / 2 : l.plotTop;
+            l.lastColumnLeft = l.legendX;
+        } else if (l.plotH < l.columnH + ih) {
+            l.legendX += l.columnW;
+            l.legendY = l.plotTop;
+            l.columnH = 0;
+            l.columnW = 0;
+            l.lastColumnLeft = l.legendX;
+        }
+    } else if (!l.legendStarted) {
+        l.legendX = l.legendLines == 1 ? l.plotLeft + l.plotW / 2 - l.legendW / 2 : l.plotLeft;
+        // A bottom legend fills the last band of the control, a quarter margin in.
+        l.legendY = look.LegendAlign == 1 ? margin + l.titleH : H - l.legendBand + margin / 4;
+    } else if (l.plotW < l.legendX + iw - l.plotLeft) {
+        l.legendX = l.plotLeft;
+        l.legendY += ih;
+    }
+    l.legendStarted = true;
+
+    const double x = l.legendX;
+    const double y = l.legendY;
+    serie.legendBox = QRect(toInt(x), toInt(y), iw, ih);
+    p.fillRect(QRectF(x, y + ih / 4.0, ih / 2.0, ih / 2.0), olecolor::toColor(serie.color));
+    paintText(serie.name, QRectF(x + ih / 1.5, y, iw, ih), font, olecolor::toColor(look.ForeColor), 0,
+              1, false);
+
+    if (look.LegendAlign == 0 || look.LegendAlign == 2) {
+        l.legendY += ih;
+        l.columnH += ih;
+        l.columnW = std::max(l.columnW, double(iw));
+    } else {
+        l.legendX += iw;
+    }
+}
+
+void ChartBarPainter::paintValueLabels()
+{
+    for (const ChartSerie& serie : series) {
+        for (int j = 0; j < serie.barBoxes.size(); ++j) {
+            const QString text = valueText(serie.values.at(j));
+            const QSizeF size = textSize(text);
+            const double tw = size.width();
+            const double th = size.height();
+            QRectF box = serie.barBoxes.at(j);
+            const bool fits = vertical ? th * 1.3 <= box.height() : tw * 1.5 <= box.width();
+            const bool inside = look.ChartStyle != 0 || (fits && look.LabelsPositions != 3);
+            quint32 color = serie.color;
+            if (inside) {
+                const quint32 under = serie.customColors.isEmpty() ? look.ForeColor : serie.barColor(j);
+                color = olecolor::isDark(under) ? White : 0;
+            }
+            if (vertical) {
+                if (!inside)
+                    box = QRectF(box.x(), box.y() - th * 1.3, box.width(), th * 1.3);
+                if (tw * 1.5 > box.width())
+                    box = QRectF(box.x() + box.width() / 2 - tw * 1.5 / 2, box.y(), tw * 1.5, box.height());
+                paintText(text, box, font, olecolor::toColor(color), 1, look.LabelsPositions, false);
+            } else {
+                if (!inside)
+                    box = QRectF(box.x() + box.width() + margin / 10, box.y(), tw * 1.5, box.height());
+                if (th * 1.3 > box.height())
+                    box = QRectF(box.x(), box.y() + box.height() / 2 - th * 1.3 / 2, box.width(), th * 1.3);
+                paintText(text, box, font, olecolor::toColor(color), inside ? look.LabelsPositions : 0, 1,
+                          false);
+            }
+        }
+    }
+}
+
+void ChartBarPainter::paintCategoryLabels(const Layout& l)
+{
+    const QColor fore = olecolor::toColor(look.ForeColor);
+    if (vertical) {
+        if (!look.AxisXVisible)
+            return;
+        for (int i = 0; i < l.c; ++i)
+            paintText(axis.labels.at(i),
+                      QRectF(l.plotLeft + l.catSlot * i, l.plotBottom(), l.catSlot, margin + l.catH), font,
+                      fore, axis.AxisAlign, 1, axis.WordWrap, axis.AxisAngle);
+        return;
+    }
+    if (!look.AxisYVisible)
+        return;
+    double x0 = margin;
+    if (look.LegendAlign == 0)
+        x0 = l.legendStarted ? l.lastColumnLeft + l.legendW : 0;
+    for (int i = 0; i < l.c; ++i)
+        paintText(axis.labels.at(i),
+                  QRectF(x0, l.plotTop + l.catSlot * i, l.plotLeft - x0 - margin / 10, l.catSlot), font,
+                  fore, axis.AxisAlign, 1, axis.WordWrap, axis.AxisAngle);
+}
+
+void ChartBarPainter::paintTitle(const Layout& l)
+{
+    if (!look.Title.isEmpty())
+        paintText(look.Title, QRectF(0, margin / 2, W, l.plotTop), look.TitleFont,
+                  olecolor::toColor(look.TitleForeColor), 1, 0, true);
+}
+
+void ChartBarPainter::paintTooltip(const Layout& l)
+{
+    if (hover.serie < 0 || hover.serie >= series.size() || hover.bar < 0)
+        return;
+    const ChartSerie& serie = series.at(hover.serie);
+    if (hover.bar >= serie.barBoxes.size())
+        return;
+    const QRect bar = serie.barBoxes.at(hover.bar);
+    const double pad = textSize(QStringLiteral("Aj")).height() / 4;
+    const bool withHead = l.c == serie.values.size();
+    const QString head = withHead ? axis.labels.at(hover.bar) : QString();
+    const QString value = valueText(serie.values.at(hover.bar));
+    const QString nameText = serie.name + QLatin1String(": ");
+    QFont bold = font;
+    bold.setBold(true);
+    // Measured in parts, so that the bold value fits the box too.
+    const QSizeF headSize = withHead ? measureText(head, font, 0, 0, false) : QSizeF(0, 0);
+    const QSizeF nameSize = measureText(nameText, font, 0, 0, false);
+    const QSizeF valueSize = measureText(value, bold, 0, 0, false);
+    const QSizeF size(std::max(headSize.width(), nameSize.width() + valueSize.width()),
+                      headSize.height() + std::max(nameSize.height(), valueSize.height()));
+
+    QRectF box(bar.left() + l.barW / 2 - size.width() / 2, bar.top() - size.height() - 10 * d,
+               size.width() + 2 * pad, size.height() + 2 * pad);
+    const double lw = look.LinesWidth * d;
+    if (box.x() < 0)
+        box.moveLeft(lw);
+    if (box.y() < 0)
+        box.moveTop(lw);
+    if (box.right() >= W - lw)
+        box.moveLeft(W - box.width() - lw);
+    if (box.bottom() >= H - lw)
+        box.moveTop(H - box.height() - lw);
+    drawPanel(box, olecolor::toColor(look.BackColor, 90), olecolor::toColor(serie.color, 80), pad, true);
+
+    const QColor fore = olecolor::toColor(look.ForeColor);
+    QPointF origin(box.x() + pad, box.y() + pad);
+    if (withHead) {
+        paintText(head, QRectF(origin, QSizeF(box.width(), 0)), font, fore, 0, 0, false);
+        origin.ry() += headSize.height();
+    }
+    paintText(nameText, QRectF(origin, QSizeF(box.width(), 0)), font, fore, 0, 0, false);
+    origin.rx() += nameSize.width();
+    paintText(value, QRectF(origin, QSizeF(box.width(), 0)), bold, fore, 0, 0, false);
+}
+
+void ChartBarPainter::paintText(const QString& text, QRectF box, const QFont& textFont,
+                                const QColor& color, int hAlign, int vAlign, bool wrap, double angle)
+{
+    const int flags = textFlags(hAlign, vAlign, wrap);
+    if (box.height() <= 0)
+        box.setHeight(NoLimit);
+    p.save();
+    p.setFont(textFont);
+    p.setPen(color);
+    if (angle != 0) {
+        const double width = box.width() + slantFactor(angle) * (box.height() - box.width()) / 90;
+        box.setLeft(box.left() - (width - box.width()) / 2);
+        box.setWidth(width);
+        const QPointF centre = box.center();
+        p.translate(centre);
+        p.rotate(angle);
+        p.translate(-centre);
+    }
+    p.drawText(box, flags, text);
+    p.restore();
+}
+
+QSizeF ChartBarPainter::measureText(const QString& text, const QFont& textFont, double limitW,
+                                    double limitH, bool wrap) const
+{
+    const QFontMetricsF fm(textFont, p.device());
+    const QRectF limit(0, 0, limitW > 0 ? limitW * d : NoLimit, limitH > 0 ? limitH * d : NoLimit);
+    return fm.boundingRect(limit, textFlags(0, 0, wrap), text).size();
+}
+
+void ChartBarPainter::drawPanel(const QRectF& box, const QColor& fill, const QColor& outline,
+                                double radius, bool withOutline)
+{
+    QPainterPath path;
+    if (radius != 0) {
+        const int e = toInt(2 * radius);
+        const double x = box.x();
+        const double y = box.y();
+        const double w = box.width();
+        const double h = box.height();
+        path.arcMoveTo(QRectF(x, y, e, e), 180);
+        path.arcTo(QRectF(x, y, e, e), 180, -90);
+        path.arcTo(QRectF(x + w - e, y, e, e), 90, -90);
+        path.arcTo(QRectF(x + w - e, y + h - e, e, e), 0, -90);
+        path.arcTo(QRectF(x, y + h - e, e, e), 270, -90);
+        path.closeSubpath();
+    } else {
+        path.addRect(box.toRect());
+    }
+    p.fillPath(path, fill);
+    if (withOutline)
+        p.strokePath(path, QPen(outline, t));
+}
+
+void ChartBarPainter::line(double x1, double y1, double x2, double y2, double width)
+{
+    if (width <= 0)
+        return;
+    p.setPen(QPen(olecolor::toColor(look.LinesColor), width));
+    p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+}
+
+QString ChartBarPainter::valueText(double value) const
+{
+    return chartbar::valueText(look.LabelsFormats, value);
+}
+
+QSizeF ChartBarPainter::textSize(const QString& text) const
+{
+    return metrics.boundingRect(QRectF(0, 0, NoLimit, NoLimit), Qt::AlignLeft | Qt::AlignTop, text).size();
+}
+
+bool ChartBarPainter::stacked() const
+{
+    return look.ChartStyle == 1 || look.ChartStyle == 2;
+}

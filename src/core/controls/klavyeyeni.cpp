@@ -1,0 +1,183 @@
+#include "core/controls/klavyeyeni.h"
+
+#include "core/connection.h"
+#include "core/controls/keyboardtargets.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Key rows: letters on the left, the number pad on the right. -1 is a gap.
+const QList<QList<int>> LetterRows = {
+    {73, 72, 71, 70, 69, 68, 67, 66, 65, 64, 43, 40},
+    {63, 45, 46, 47, 48, 49, 50, 59, 60, 42, 41},
+    {51, 52, 53, 54, 55, 56, 57, 58, 61, 62, 14},
+};
+const QList<QList<int>> PadRows = {
+    {1, 3, 4, 6},
+    {2, 7, 12, 19},
+    {8, 10, 13, 18},
+    {11, 5, 0, 39},
+};
+
+void setBoxText(QWidget *box, const QString &text)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(box))
+        line->setText(text);
+    else if (auto *plain = qobject_cast<QPlainTextEdit *>(box))
+        plain->setPlainText(text);
+    else if (auto *rich = qobject_cast<QTextEdit *>(box))
+        rich->setPlainText(text);
+}
+
+}  // namespace
+
+klavyeyeni::klavyeyeni(QWidget *parent)
+    : QDialog(parent), yazilan(new QLineEdit(this)), nereye(new QLineEdit(this)), abc(new QFrame(this))
+{
+    setObjectName(QStringLiteral("klavyeyeni"));
+    setWindowTitle(QStringLiteral("Klavye"));
+    yazilan->setObjectName(QStringLiteral("yazilan"));
+    QFont large = yazilan->font();
+    large.setPointSize(16);
+    yazilan->setFont(large);
+    nereye->setObjectName(QStringLiteral("nereye"));
+    nereye->setText(QStringLiteral("1"));
+    nereye->hide();
+    abc->setObjectName(QStringLiteral("abc"));
+    buildKeys();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(yazilan);
+    layout->addWidget(abc);
+}
+
+void klavyeyeni::ShowFor(const QString &code, QWidget *caller)
+{
+    // Every use starts with an empty text and a fresh code.
+    klavyeyeni keyboard(caller);
+    keyboard.nereye->setText(code);
+    keyboard.exec();
+}
+
+void klavyeyeni::RegisterScreen(QWidget *screen)
+{
+    for (const klavye::BoxTarget &target : klavye::BoxTargetsOf(screen->objectName())) {
+        QPointer<QWidget> box = screen->findChild<QWidget *>(target.box);
+        QPointer<QWidget> focus = target.focusBox.isEmpty() ? nullptr : screen->findChild<QWidget *>(target.focusBox);
+        klavye::TargetRegistry::shared().add(target.code, screen, [box, focus](const QString &text) {
+            if (box)
+                setBoxText(box, text);
+            if (focus)
+                focus->setFocus();
+        });
+    }
+}
+
+void klavyeyeni::DeliverText()
+{
+    const QString code = nereye->text();
+    const QString text = yazilan->text();
+    if (code == klavye::InvoiceNumberCode && klavye::InvoiceNumberUsed(connection::Db(), text)) {
+        QMessageBox::information(this, windowTitle(), klavye::InvoiceNumberUsedMessage);
+        return;
+    }
+    if (klavye::TargetRegistry::shared().deliver(code, text))
+        hide();
+}
+
+void klavyeyeni::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    yazilan->setFocus();
+}
+
+void klavyeyeni::changeEvent(QEvent *event)
+{
+    // A physical keyboard types into the box too.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        yazilan->setFocus();
+    QDialog::changeEvent(event);
+}
+
+void klavyeyeni::buildKeys()
+{
+    const auto addRows = [this](QGridLayout *grid, const QList<QList<int>> &rows) {
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int column = 0; column < rows[row].size(); ++column)
+                grid->addWidget(m_keys.value(rows[row][column]), row, column);
+        }
+    };
+    for (int index : klavye::KeyIndexes()) {
+        auto *key = new QPushButton(klavye::KeyCaption(index), abc);
+        key->setObjectName(QStringLiteral("vkCommand1"));
+        key->setProperty("index", index);
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setAutoDefault(false);
+        key->setMinimumSize(48, 48);
+        connect(key, &QPushButton::clicked, this, [this, index] { pressKey(index); });
+        m_keys.insert(index, key);
+    }
+    auto *letters = new QGridLayout;
+    addRows(letters, LetterRows);
+    letters->addWidget(m_keys.value(klavye::KeySpace), LetterRows.size(), 2, 1, 7);
+    auto *pad = new QGridLayout;
+    addRows(pad, PadRows);
+    pad->addWidget(m_keys.value(klavye::KeyClose), PadRows.size(), 0, 1, 4);
+    auto *keys = new QHBoxLayout(abc);
+    keys->setContentsMargins(0, 0, 0, 0);
+    keys->addLayout(letters, 3);
+    keys->addSpacing(16);
+    keys->addLayout(pad, 1);
+}
+
+void klavyeyeni::pressKey(int index)
+{
+    const klavye::KeyResult result = klavye::PressKey(index, yazilan->text());
+    switch (result.action) {
+    case klavye::KeyAction::Close:
+        reject();
+        break;
+    case klavye::KeyAction::Enter:
+        // The Enter reaches whatever has the focus once the keyboard is gone,
+        // normally the box that took the text.
+        QTimer::singleShot(0, qApp, [caller = QPointer<QWidget>(parentWidget() ? parentWidget()->window() : nullptr)] {
+            sendEnterToFocus(caller);
+        });
+        DeliverText();
+        yazilan->clear();
+        accept();
+        break;
+    case klavye::KeyAction::Type:
+        yazilan->setFocus();
+        yazilan->setText(result.text);
+        yazilan->end(false);
+        break;
+    }
+}
+
+void klavyeyeni::sendEnterToFocus(QWidget *caller)
+{
+    // The caller's window may not be active again yet; its focus box is
+    // where the Enter belongs then.
+    QWidget *target = QApplication::focusWidget();
+    if ((!target || qobject_cast<klavyeyeni *>(target->window())) && caller)
+        target = caller->focusWidget();
+    if (!target)
+        return;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(target, &press);
+    QApplication::sendEvent(target, &release);
+}

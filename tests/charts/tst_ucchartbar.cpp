@@ -1,0 +1,231 @@
+#include "chartshots.h"
+
+#include "core/charts/ucchartbar.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+constexpr quint32 Blue = 0xFF8D11;   // the chart report's series colour
+constexpr quint32 Red = 0x0000FF;
+constexpr quint32 Green = 0x2EA02C;
+
+const QStringList Months{QStringLiteral("OCAK"), QStringLiteral("ŞUBAT"), QStringLiteral("MART"),
+                         QStringLiteral("NİSAN")};
+
+void addThreeSeries(ucChartBar& chart)
+{
+    chart.AddAxisItems(Months, false, 0, 1);
+    chart.AddSerie(QStringLiteral("Nakit"), Blue, {120, 80, -30, 60});
+    chart.AddSerie(QStringLiteral("Kredi kartı"), Red, {40, 95, 20, -15});
+    chart.AddSerie(QStringLiteral("Veresiye"), Green, {10, 25, 30, 45});
+}
+
+void moveTo(ucChartBar& chart, const QPoint& point)
+{
+    QMouseEvent event(QEvent::MouseMove, point, chart.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &event);
+}
+
+}  // namespace
+
+class tst_ucchartbar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void eachStyleAndOrientation_data();
+    void eachStyleAndOrientation();
+    void chartReportLook();
+    void singleSeriesBarsAreCentredWithoutGap();
+    void hundredPercentStacksFillThePlot();
+    void hoverHighlightsBarOrSeries();
+    void updateSerieAnimatesWithLabelsHidden();
+    void clicks();
+};
+
+void tst_ucchartbar::eachStyleAndOrientation_data()
+{
+    QTest::addColumn<int>("orientation");
+    QTest::addColumn<int>("style");
+    for (int orientation : {0, 1}) {
+        for (int style : {0, 1, 2}) {
+            const QString name = QStringLiteral("ucchartbar-%1-%2")
+                                     .arg(orientation ? QStringLiteral("horizontal") : QStringLiteral("vertical"))
+                                     .arg(QStringList{"side-by-side", "stacked", "stacked100"}.at(style));
+            QTest::newRow(qPrintable(name)) << orientation << style;
+        }
+    }
+}
+
+void tst_ucchartbar::eachStyleAndOrientation()
+{
+    QFETCH(int, orientation);
+    QFETCH(int, style);
+    ucChartBar chart;
+    chart.resize(640, 400);
+    ChartBarLook look = chart.look();
+    look.Title = QStringLiteral("SATIŞ RAPORLARI");
+    look.ChartOrientation = orientation;
+    look.ChartStyle = style;
+    look.LabelsVisible = true;
+    look.VerticalLines = true;
+    look.FillGradient = style == 1;
+    look.Border = true;
+    look.BorderRound = 8;
+    look.LegendAlign = style == 2 ? 3 : 2;
+    chart.setLook(look);
+    addThreeSeries(chart);
+    chart.show();
+    QVERIFY(saveChartShot(chart, QString::fromLatin1(QTest::currentDataTag())));
+
+    // Every bar lies inside the control, and each series has its legend box.
+    for (const ChartSerie& serie : chart.series()) {
+        QCOMPARE(serie.barBoxes.size(), 4);
+        for (const QRect& box : serie.barBoxes)
+            QVERIFY2(chart.rect().adjusted(0, 0, 1, 1).contains(box), qPrintable(QDebug::toString(box)));
+        QVERIFY(!serie.legendBox.isEmpty());
+    }
+}
+
+void tst_ucchartbar::chartReportLook()
+{
+    ucChartBar chart;
+    chart.resize(640, 360);
+    ChartBarLook look = chart.look();
+    look.Title = QStringLiteral("SATIŞ RAPORLARI");
+    look.LegendVisible = false;
+    look.VerticalLines = true;
+    look.LabelsFormats = QStringLiteral("{V} TL");
+    look.LabelsVisible = true;
+    look.LabelsPositions = 3;
+    chart.setLook(look);
+    chart.AddAxisItems({QStringLiteral("Ali'nin çayı"), QStringLiteral("Simit"), QStringLiteral("Ayran")}, false, 0, 1);
+    chart.AddSerie(QStringLiteral("TOP"), Blue, {1250, 12.5, 430});
+    chart.show();
+    QVERIFY(saveChartShot(chart, QStringLiteral("ucchartbar-report")));
+
+    // Hovering the middle bar shows its tooltip.
+    moveTo(chart, chart.series().first().barBoxes.at(1).center());
+    QCOMPARE(chart.hoveredBar(), 1);
+    QVERIFY(saveChartShot(chart, QStringLiteral("ucchartbar-report-tooltip")));
+}
+
+void tst_ucchartbar::singleSeriesBarsAreCentredWithoutGap()
+{
+    ucChartBar chart;
+    chart.resize(400, 300);
+    ChartBarLook look = chart.look();
+    look.LegendVisible = false;
+    look.AxisYVisible = false;
+    chart.setLook(look);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.AddSerie(QStringLiteral("A"), Blue, {5, 10});
+    chart.Refresh();
+    const QList<QRect> one = chart.series().first().barBoxes;
+
+    chart.AddSerie(QStringLiteral("B"), Red, {5, 10});
+    chart.Refresh();
+    const QList<QRect> two = chart.series().first().barBoxes;
+
+    // slot / 1.5 wide, a quarter bar on each side.
+    const int slotWidth = one.at(1).left() - one.at(0).left();
+    QVERIFY(qAbs(one.at(0).width() - slotWidth / 1.5) <= 1);
+    QVERIFY(qAbs(two.at(0).width() - (slotWidth / 2.5 - 4)) <= 1);
+    QVERIFY(one.at(1).top() < one.at(0).top());
+    QCOMPARE(one.at(0).bottom(), one.at(1).bottom());
+}
+
+void tst_ucchartbar::hundredPercentStacksFillThePlot()
+{
+    ucChartBar chart;
+    chart.resize(500, 400);
+    ChartBarLook look = chart.look();
+    look.ChartStyle = 2;
+    chart.setLook(look);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.AddSerie(QStringLiteral("A"), Blue, {1, 30});
+    chart.AddSerie(QStringLiteral("B"), Red, {3, 10});
+    chart.Refresh();
+    const ChartSerie& a = chart.series().at(0);
+    const ChartSerie& b = chart.series().at(1);
+    for (int j = 0; j < 2; ++j) {
+        QCOMPARE(b.barBoxes.at(j).bottom() + 1, a.barBoxes.at(j).top());   // stacked
+        const int total = a.barBoxes.at(j).height() + b.barBoxes.at(j).height();
+        QVERIFY(qAbs(total - (a.barBoxes.at(0).height() + b.barBoxes.at(0).height())) <= 1);
+    }
+    // 1 of 4 is a quarter of the stack.
+    QVERIFY(qAbs(a.barBoxes.at(0).height() * 4 - (a.barBoxes.at(0).height() + b.barBoxes.at(0).height())) <= 4);
+}
+
+void tst_ucchartbar::hoverHighlightsBarOrSeries()
+{
+    ucChartBar chart;
+    chart.resize(640, 400);
+    addThreeSeries(chart);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+
+    moveTo(chart, chart.series().at(1).legendBox.center());
+    QCOMPARE(chart.hoveredSerie(), 1);
+    QCOMPARE(chart.hoveredBar(), -1);
+    QVERIFY(saveChartShot(chart, QStringLiteral("ucchartbar-hover-legend")));
+
+    moveTo(chart, chart.series().at(2).barBoxes.at(3).center());
+    QCOMPARE(chart.hoveredSerie(), 2);
+    QCOMPARE(chart.hoveredBar(), 3);
+
+    // Another bar of the same series keeps the first one highlighted.
+    moveTo(chart, chart.series().at(2).barBoxes.at(0).center());
+    QCOMPARE(chart.hoveredBar(), 3);
+
+    moveTo(chart, QPoint(1, 1));
+    QCOMPARE(chart.hoveredSerie(), -1);
+
+    moveTo(chart, chart.series().at(0).barBoxes.at(0).center());
+    QCOMPARE(chart.hoveredSerie(), 0);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&chart, &leave);
+    QCOMPARE(chart.hoveredSerie(), -1);
+    QCOMPARE(chart.hoveredBar(), -1);
+}
+
+void tst_ucchartbar::updateSerieAnimatesWithLabelsHidden()
+{
+    ucChartBar chart;
+    chart.resize(400, 300);
+    ChartBarLook look = chart.look();
+    look.LabelsVisible = true;
+    chart.setLook(look);
+    chart.AddSerie(QStringLiteral("A"), Blue, {10, 20});
+    chart.show();
+
+    chart.UpdateSerie(0, QStringLiteral("B"), Red, {20, 0});
+    QVERIFY(!chart.look().LabelsVisible);
+    QCOMPARE(chart.series().first().name, QStringLiteral("B"));
+    QTRY_COMPARE(chart.series().first().values, (QList<double>{20, 0}));
+    QTRY_VERIFY(chart.look().LabelsVisible);
+
+    chart.UpdateSerie(5, QStringLiteral("none"), Red, {1});   // no such series: nothing happens
+    QCOMPARE(chart.series().size(), 1);
+}
+
+void tst_ucchartbar::clicks()
+{
+    ucChartBar chart;
+    chart.resize(300, 200);
+    chart.show();
+    QSignalSpy clicks(&chart, &ucChartBar::Click);
+    QSignalSpy doubleClicks(&chart, &ucChartBar::DblClick);
+
+    QTest::mouseClick(&chart, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(clicks.size(), 1);
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(10, 10));
+    QCOMPARE(doubleClicks.size(), 1);
+}
+
+QTEST_MAIN(tst_ucchartbar)
+#include "tst_ucchartbar.moc"
