@@ -1,16 +1,35 @@
 #include "app/startup.h"
+#include "checkout/ui/satis.h"
+#include "core/ui/frmlogin.h"
+#include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "platform/singleinstance.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+#include <QWidget>
+
+namespace {
+
+// A second start brings the window in use to the front.
+void raiseVisibleWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible())
+            continue;
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+}  // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(modulegeneral::ProgramTitle());
+    QApplication::setApplicationVersion(QStringLiteral(DALVEX_VERSION));
 
     const QString folder = platform::resolveProgramFolder(QApplication::arguments());
     platform::setProgramFolder(folder);
@@ -18,20 +37,16 @@ int main(int argc, char *argv[])
     platform::SingleInstance instance(platform::programFolder().absolutePath());
     if (!instance.claim())
         return 0;
+    QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &raiseVisibleWindows);
 
     if (!startup::prepareProgramFolder(platform::programFolder().absolutePath()))
         return 1;
     if (!startup::openMainDatabase())
         return 1;
 
-    QMainWindow window;
-    window.setWindowTitle(modulegeneral::ProgramTitle());
-    window.setCentralWidget(new QLabel(platform::programFolder().absolutePath(), &window));
-    QObject::connect(&instance, &platform::SingleInstance::raiseRequested, &window, [&window] {
-        window.showNormal();
-        window.raise();
-        window.activateWindow();
-    });
-    window.showMaximized();
+    frmlogin &login = screens::get<frmlogin>();
+    login.setSalesScreen(&checkout::ui::salesScreenPort());
+    QObject::connect(&login, &frmlogin::programEndRequested, &app, [] { QCoreApplication::exit(0); });
+    login.showMaximized();
     return QApplication::exec();
 }

@@ -40,11 +40,17 @@ QString hash(const QString &password)
         .join(QLatin1Char('$'));
 }
 
-bool verify(const QString &password, const QString &stored)
+bool isHash(const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));
-    if (parts.size() != 4 || parts[0] != kScheme)
+    return parts.size() == 4 && parts[0] == kScheme;
+}
+
+bool verify(const QString &password, const QString &stored)
+{
+    if (!isHash(stored))
         return false;
+    const QStringList parts = stored.split(QLatin1Char('$'));
     bool ok = false;
     const int iterations = parts[1].toInt(&ok);
     if (!ok || iterations <= 0)

@@ -8,5 +8,7 @@ namespace passwordhash {
 
 QString hash(const QString &password);
 bool verify(const QString &password, const QString &stored);
+// True when the stored text is one of our hashes, not a password in the clear.
+bool isHash(const QString &stored);
 
 }  // namespace passwordhash

@@ -39,7 +39,16 @@ QString randomDigits(int count)
 bool createDatabaseFile(const QString &path, db::schema::Target target, QString *error,
                         const std::function<bool(QSqlDatabase &, QString *)> &fill = {})
 {
+    // The program's data is for the program's user only: the file is made
+    // private while still empty, and SQLite keeps that mode for its journals.
     QFile::remove(path);
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            *error = file.errorString();
+            return false;
+        }
+    }
     const QString name = QStringLiteral("dalvex_setup_") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {

@@ -97,6 +97,11 @@ inline const QString MailPassword = QStringLiteral("gmailsifre");  // enciphered
 inline const QString MailPort = QStringLiteral("gmailport");
 inline const QString ManagerMail = QStringLiteral("yoneticimail");
 inline const QString LastScaleFileName = QStringLiteral("TERAZİPLUADİ");
+// Absolute paths of outside programs, started without a shell.
+inline const QString SupportProgram = QStringLiteral("destekprogrami");
+inline const QString UpdaterProgram = QStringLiteral("guncellemeprogrami");
+inline const QString ManagerAccessCode = QStringLiteral("yoneticisifresi");
+inline const QString ProductInfoPage = QStringLiteral("urunbilgisayfasi");
 
 // Numbered keys: kitchen printers 1-5, VAT departments 1-8, meal cards 1-5,
 // cash-report mail recipients 1-10.

@@ -1,6 +1,76 @@
 #include "core/signin.h"
 
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/passwordhash.h"
+#include "core/settingskeys.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <optional>
+
 namespace signin {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kFreeFailures = 2;
+constexpr std::chrono::milliseconds kFirstWait = 1s;
+constexpr std::chrono::milliseconds kLongestWait = 30s;
+
+struct StoredUser {
+    User user;
+    QString sifre;
+};
+
+QString fileSetting(const QString &key)
+{
+    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+}
+
+StoredUser userOf(const QSqlQuery &query)
+{
+    StoredUser row;
+    row.user.no = query.value(0).toInt();
+    row.user.kullanici = query.value(1).toString();
+    const QString ad = query.value(2).toString();
+    row.user.ad = ad.isEmpty() ? row.user.kullanici : ad;
+    row.sifre = query.value(3).toString();
+    row.user.roleText = query.value(4).toString();
+    row.user.role = roleOf(row.user.roleText);
+    for (int i = 0; i < 10; ++i)
+        row.user.flags[i] = query.value(5 + i).toBool();
+    return row;
+}
+
+std::optional<StoredUser> findByPassword(QSqlDatabase &database, const QString &password)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT no, kullanici, ad, sifre, yetki, yetki1, yetki2, yetki3, "
+                                        "yetki4, yetki5, yetki6, yetki7, yetki8, yetki9, yetki10 "
+                                        "FROM yetki ORDER BY no")))
+        return std::nullopt;
+    while (query.next()) {
+        StoredUser row = userOf(query);
+        if (passwordMatches(password, row.sifre))
+            return row;
+    }
+    return std::nullopt;
+}
+
+// A failed rehash is tried again at the next sign-in; the user is in anyway.
+void hashInPlace(QSqlDatabase &database, const StoredUser &row, const QString &password)
+{
+    QSqlQuery query(database);
+    db::exec(query, QStringLiteral("UPDATE yetki SET sifre = ? WHERE no = ? AND sifre = ?"),
+             {passwordhash::hash(password), row.user.no, row.sifre});
+}
+
+}  // namespace
 
 Role roleOf(const QString &roleText)
 {
@@ -15,6 +85,79 @@ Role roleOf(const QString &roleText)
     if (roleText == QLatin1String("Garson"))
         return Role::Waiter;
     return Role::Other;
+}
+
+bool passwordMatches(const QString &typed, const QString &stored)
+{
+    if (typed.isEmpty() || stored.isEmpty())
+        return false;
+    if (passwordhash::isHash(stored))
+        return passwordhash::verify(typed, stored);
+    return typed == stored;
+}
+
+QString versionLabel(const QVersionNumber &version, bool serverEngine)
+{
+    const QString text = QStringLiteral("Versiyon: %1-%2-%3")
+                             .arg(version.majorVersion())
+                             .arg(version.minorVersion())
+                             .arg(version.microVersion());
+    return serverEngine ? QStringLiteral("SQL ") + text : text;
+}
+
+void applyProgramWideValues(const User &user)
+{
+    connection::Yetki = user.flags;
+    connection::CurrentUserName = user.ad;
+    connection::IsManager = user.role == Role::Manager ? 1 : 0;
+    connection::NoSaleRole = user.role == Role::StaffNoSale ? 1 : 0;
+    connection::KeepSlideshow = fileSetting(settings::key::KeepSlideshow);
+    connection::TareReset = fileSetting(settings::key::TareAfterSale);
+}
+
+std::chrono::milliseconds Throttle::recordFailure()
+{
+    ++m_failures;
+    if (m_failures <= kFreeFailures)
+        return 0ms;
+    const int doublings = std::min(m_failures - kFreeFailures - 1, 5);
+    const std::chrono::milliseconds wait = std::min(kFirstWait * (1 << doublings), kLongestWait);
+    m_until.setRemainingTime(wait, Qt::PreciseTimer);
+    return wait;
+}
+
+void Throttle::reset()
+{
+    m_failures = 0;
+    m_until = QDeadlineTimer();
+}
+
+std::chrono::milliseconds Throttle::remaining() const
+{
+    return std::chrono::milliseconds(m_until.remainingTime());
+}
+
+Attempt Gate::signIn(QSqlDatabase database, const QString &password)
+{
+    Attempt attempt;
+    attempt.wait = m_throttle.remaining();
+    if (attempt.wait > 0ms) {
+        attempt.outcome = Outcome::Waiting;
+        return attempt;
+    }
+    const std::optional<StoredUser> found = findByPassword(database, password);
+    if (!found) {
+        attempt.outcome = Outcome::NoUser;
+        attempt.wait = m_throttle.recordFailure();
+        return attempt;
+    }
+    if (!passwordhash::isHash(found->sifre))
+        hashInPlace(database, *found, password);
+    m_throttle.reset();
+    applyProgramWideValues(found->user);
+    attempt.outcome = Outcome::SignedIn;
+    attempt.user = found->user;
+    return attempt;
 }
 
 }  // namespace signin

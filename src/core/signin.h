@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QDeadlineTimer>
+#include <QSqlDatabase>
 #include <QString>
+#include <QVersionNumber>
 
 #include <array>
+#include <chrono>
 
 // The signed-in user as the sign-in hands it to the sales screen.
 namespace signin {
@@ -31,6 +35,51 @@ public:
     virtual void showSignedIn(const User &user) = 0;
     // Hides it for a change of user.
     virtual void hideForUserChange() = 0;
+};
+
+// A typed password against a stored `sifre`: our hash, or a password left in
+// the clear by an imported database, compared as it stands.
+bool passwordMatches(const QString &typed, const QString &stored);
+
+// "Versiyon: 7-1-6", with "SQL " in front on the server engine.
+QString versionLabel(const QVersionNumber &version, bool serverEngine);
+
+// Sets every program-wide value of the signed-in user afresh, so nothing of
+// the previous user survives a change of user.
+void applyProgramWideValues(const User &user);
+
+// Wrong passwords in a row slow further tries down: from the third on, each
+// one makes the next try wait twice as long, 1 s up to 30 s.
+class Throttle {
+public:
+    // Records a wrong password; returns the wait before the next try.
+    std::chrono::milliseconds recordFailure();
+    void reset();
+    // What is left of the current wait.
+    std::chrono::milliseconds remaining() const;
+
+private:
+    int m_failures = 0;
+    QDeadlineTimer m_until;  // expired until the first wait
+};
+
+enum class Outcome { SignedIn, NoUser, Waiting };
+
+struct Attempt {
+    Outcome outcome = Outcome::NoUser;
+    User user;                          // when signed in
+    std::chrono::milliseconds wait{0};  // before the next try is taken
+};
+
+// Sign-in by password alone. The typed text never reaches SQL: every row's
+// stored password is checked in code, in row order, and the first match is
+// the user. A password found in the clear is hashed in place.
+class Gate {
+public:
+    Attempt signIn(QSqlDatabase database, const QString &password);
+
+private:
+    Throttle m_throttle;
 };
 
 }  // namespace signin

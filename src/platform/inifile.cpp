@@ -115,8 +115,13 @@ bool IniFile::setValue(const QString &section, const QString &key, const QString
         }
     }
 
+    // An existing file keeps its permissions; a new one is the owner's only,
+    // since the file holds enciphered secrets.
+    const bool isNew = !QFile::exists(m_path);
     QSaveFile file(m_path);
     if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (isNew && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
         return false;
     file.write(cp1254::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")));
     return file.commit();

@@ -1,5 +1,5 @@
 #include "core/controls/button_xp.h"
-#include "core/controls/xpcolor.h"
+#include "core/olecolor.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-using namespace xpcolor;
+using namespace olecolor;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "core/controls/xpbuttonpainter.h"
 #include "core/controls/xpbuttonrules.h"
-#include "core/controls/xpcolor.h"
+#include "core/olecolor.h"
 
 #include <QPainter>
 #include <QtTest>
 
-using namespace xpcolor;
+using namespace olecolor;
 
 namespace {
 

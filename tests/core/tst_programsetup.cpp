@@ -48,6 +48,10 @@ private slots:
         QVERIFY(tablesOf(folder + "/barcode.data").contains("urunler_hazir"));
         for (const char *media : {"slayt", "resim", "grafik", "templates"})
             QVERIFY(QDir(folder).exists(media));
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                            | QFileDevice::WriteOther;
+        for (const QString &file : {settings, ip, folder + "/ZELTO.ocx", folder + "/barcode.data"})
+            QVERIFY2((QFile::permissions(file) & others) == QFileDevice::Permissions(), qPrintable(file));
     }
 
     void firstManagerSignsInWithTheShownPassword()

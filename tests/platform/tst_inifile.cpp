@@ -117,6 +117,22 @@ private slots:
         QVERIFY(IniFile(file).setValue("ayar", "not", "bir\r\n[ayar]\nip=kotu"));
         QCOMPARE(IniFile(file).value("ayar", "ip"), QString());
     }
+
+    void aNewFileIsTheOwnersOnly()
+    {
+        const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                            | QFileDevice::WriteOther;
+        const QString created = path("private.ini");
+        QVERIFY(IniFile(created).setValue("ayar", "sqlsifre", "enc:x"));
+        QCOMPARE(QFile::permissions(created) & others, QFileDevice::Permissions());
+        QVERIFY(QFile::permissions(created) & QFileDevice::WriteOwner);
+
+        const QString shared = path("shared.ini");
+        writeBytes(shared, "[ayar]\r\n");
+        QVERIFY(QFile::setPermissions(shared, QFile::permissions(shared) | QFileDevice::ReadGroup));
+        QVERIFY(IniFile(shared).setValue("ayar", "ip", "x"));
+        QVERIFY(QFile::permissions(shared) & QFileDevice::ReadGroup);  // an existing file keeps its mode
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_inifile)

@@ -1,6 +1,6 @@
 #include "core/charts/chartbarpainter.h"
 
-#include "core/charts/olecolor.h"
+#include "core/olecolor.h"
 
 #include <QLinearGradient>
 #include <QPainterPath>
@@ -237,8 +237,8 @@ QString ChartBarPainter::boundText(double top0, double bottom0) const
 
 void ChartBarPainter::paintBackground()
 {
-    drawPanel(QRectF(0, 0, W - t, H - t), olecolor::toColor(look.BackColor, look.BackColorOpacity),
-              olecolor::toColor(look.Bordercolor), look.BorderRound * d, look.Border);
+    drawPanel(QRectF(0, 0, W - t, H - t), olecolor::ToColor(look.BackColor, look.BackColorOpacity),
+              olecolor::ToColor(look.Bordercolor), look.BorderRound * d, look.Border);
 }
 
 void ChartBarPainter::paintGrid(Layout& l)
@@ -247,7 +247,7 @@ void ChartBarPainter::paintGrid(Layout& l)
     const double span = (l.valueTop + std::abs(scale.axisBottom)) / scale.step;
     const double tick = (vertical ? l.plotH : l.plotW) / span;
     const double zeroOffset = std::abs(scale.axisBottom) / scale.step * tick;
-    const QColor fore = olecolor::toColor(look.ForeColor);
+    const QColor fore = olecolor::ToColor(look.ForeColor);
     if (vertical) {
         l.zero = toInt(l.plotBottom() - zeroOffset);
         l.positiveExtent = l.zero - l.plotTop;
@@ -350,21 +350,21 @@ void ChartBarPainter::paintBar(const ChartSerie& serie, int k, int j, const Layo
     const QRect box = serie.barBoxes.at(j);
     const quint32 color = serie.barColor(j);
     const bool highlighted = hover.serie == k && (hover.bar == j || hover.bar == -1);
-    const quint32 fill = highlighted ? olecolor::blend(color, White, 90) : color;
-    const QColor fillColor = olecolor::toColor(fill, look.FillOpacity);
+    const quint32 fill = highlighted ? olecolor::Blend(color, White, 90) : color;
+    const QColor fillColor = olecolor::ToColor(fill, look.FillOpacity);
     if (look.FillGradient) {
         QLinearGradient gradient = vertical
             ? QLinearGradient(0, l.plotTop, 0, l.plotTop + H)
             : QLinearGradient(W - l.rightReserve, 0, 0, 0);
         gradient.setColorAt(0, fillColor);
-        gradient.setColorAt(1, olecolor::toColor(White, look.FillOpacity < 100 ? 0 : 100));
+        gradient.setColorAt(1, olecolor::ToColor(White, look.FillOpacity < 100 ? 0 : 100));
         p.fillRect(box, gradient);
     } else {
         p.fillRect(box, fillColor);
     }
     const int width = highlighted ? 2 * bw : bw;
     if (width > 0) {
-        p.setPen(QPen(olecolor::toColor(color), width));
+        p.setPen(QPen(olecolor::ToColor(color), width));
         p.setBrush(Qt::NoBrush);
         p.drawRect(box);
     }
@@ -399,8 +399,8 @@ void ChartBarPainter::paintLegendItem(ChartSerie& serie, Layout& l)
     const double x = l.legendX;
     const double y = l.legendY;
     serie.legendBox = QRect(toInt(x), toInt(y), iw, ih);
-    p.fillRect(QRectF(x, y + ih / 4.0, ih / 2.0, ih / 2.0), olecolor::toColor(serie.color));
-    paintText(serie.name, QRectF(x + ih / 1.5, y, iw, ih), font, olecolor::toColor(look.ForeColor), 0,
+    p.fillRect(QRectF(x, y + ih / 4.0, ih / 2.0, ih / 2.0), olecolor::ToColor(serie.color));
+    paintText(serie.name, QRectF(x + ih / 1.5, y, iw, ih), font, olecolor::ToColor(look.ForeColor), 0,
               1, false);
 
     if (look.LegendAlign == 0 || look.LegendAlign == 2) {
@@ -426,20 +426,20 @@ void ChartBarPainter::paintValueLabels()
             quint32 color = serie.color;
             if (inside) {
                 const quint32 under = serie.customColors.isEmpty() ? look.ForeColor : serie.barColor(j);
-                color = olecolor::isDark(under) ? White : 0;
+                color = olecolor::IsDark(under) ? White : 0;
             }
             if (vertical) {
                 if (!inside)
                     box = QRectF(box.x(), box.y() - th * 1.3, box.width(), th * 1.3);
                 if (tw * 1.5 > box.width())
                     box = QRectF(box.x() + box.width() / 2 - tw * 1.5 / 2, box.y(), tw * 1.5, box.height());
-                paintText(text, box, font, olecolor::toColor(color), 1, look.LabelsPositions, false);
+                paintText(text, box, font, olecolor::ToColor(color), 1, look.LabelsPositions, false);
             } else {
                 if (!inside)
                     box = QRectF(box.x() + box.width() + margin / 10, box.y(), tw * 1.5, box.height());
                 if (th * 1.3 > box.height())
                     box = QRectF(box.x(), box.y() + box.height() / 2 - th * 1.3 / 2, box.width(), th * 1.3);
-                paintText(text, box, font, olecolor::toColor(color), inside ? look.LabelsPositions : 0, 1,
+                paintText(text, box, font, olecolor::ToColor(color), inside ? look.LabelsPositions : 0, 1,
                           false);
             }
         }
@@ -448,7 +448,7 @@ void ChartBarPainter::paintValueLabels()
 
 void ChartBarPainter::paintCategoryLabels(const Layout& l)
 {
-    const QColor fore = olecolor::toColor(look.ForeColor);
+    const QColor fore = olecolor::ToColor(look.ForeColor);
     if (vertical) {
         if (!look.AxisXVisible)
             return;
@@ -473,7 +473,7 @@ void ChartBarPainter::paintTitle(const Layout& l)
 {
     if (!look.Title.isEmpty())
         paintText(look.Title, QRectF(0, margin / 2, W, l.plotTop), look.TitleFont,
-                  olecolor::toColor(look.TitleForeColor), 1, 0, true);
+                  olecolor::ToColor(look.TitleForeColor), 1, 0, true);
 }
 
 void ChartBarPainter::paintTooltip(const Layout& l)
@@ -509,9 +509,9 @@ void ChartBarPainter::paintTooltip(const Layout& l)
         box.moveLeft(W - box.width() - lw);
     if (box.bottom() >= H - lw)
         box.moveTop(H - box.height() - lw);
-    drawPanel(box, olecolor::toColor(look.BackColor, 90), olecolor::toColor(serie.color, 80), pad, true);
+    drawPanel(box, olecolor::ToColor(look.BackColor, 90), olecolor::ToColor(serie.color, 80), pad, true);
 
-    const QColor fore = olecolor::toColor(look.ForeColor);
+    const QColor fore = olecolor::ToColor(look.ForeColor);
     QPointF origin(box.x() + pad, box.y() + pad);
     if (withHead) {
         paintText(head, QRectF(origin, QSizeF(box.width(), 0)), font, fore, 0, 0, false);
@@ -580,7 +580,7 @@ void ChartBarPainter::line(double x1, double y1, double x2, double y2, double wi
 {
     if (width <= 0)
         return;
-    p.setPen(QPen(olecolor::toColor(look.LinesColor), width));
+    p.setPen(QPen(olecolor::ToColor(look.LinesColor), width));
     p.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 

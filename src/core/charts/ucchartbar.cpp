@@ -1,7 +1,7 @@
 #include "core/charts/ucchartbar.h"
 
 #include "core/charts/chartbarpainter.h"
-#include "core/charts/olecolor.h"
+#include "core/olecolor.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -109,7 +109,7 @@ float ucChartBar::GetWindowsDPI()
 
 quint32 ucChartBar::RGBtoARGB(quint32 RGBColor, int Opacity)
 {
-    return olecolor::toArgb(RGBColor, Opacity);
+    return olecolor::ToArgb(RGBColor, Opacity);
 }
 
 void ucChartBar::paintEvent(QPaintEvent*)

@@ -100,12 +100,12 @@ void Button_XP::setURL(const QString &url)
     m_url = url;
 }
 
-void Button_XP::setXPColor_Pressed(xpcolor::Colour colour)
+void Button_XP::setXPColor_Pressed(olecolor::Colour colour)
 {
     m_look.xpColorPressed = colour;
 }
 
-void Button_XP::setXPColor_Hover(xpcolor::Colour colour)
+void Button_XP::setXPColor_Hover(olecolor::Colour colour)
 {
     m_look.xpColorHover = colour;
 }
@@ -115,13 +115,13 @@ void Button_XP::setXPDefaultColors(bool useDefaults)
     m_look.xpDefaultColors = useDefaults;
 }
 
-void Button_XP::setBackColor(xpcolor::Colour colour)
+void Button_XP::setBackColor(olecolor::Colour colour)
 {
     m_look.backColor = colour;
     Refresh();
 }
 
-void Button_XP::setForeColor(xpcolor::Colour colour)
+void Button_XP::setForeColor(olecolor::Colour colour)
 {
     m_look.foreColor = colour;
     Refresh();
@@ -137,7 +137,7 @@ void Button_XP::setXPShowBorderAlways(bool show)
     m_look.xpShowBorderAlways = show;
 }
 
-void Button_XP::setMaskColor(xpcolor::Colour colour)
+void Button_XP::setMaskColor(olecolor::Colour colour)
 {
     m_look.maskColor = colour;
     Refresh();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/controls/xpbuttonpainter.h"
-#include "core/controls/xpcolor.h"
+#include "core/olecolor.h"
 
 #include <QImage>
 #include <QPointF>
@@ -43,22 +43,22 @@ public:
     void setShowFocusRect(bool show);
     QString URL() const { return m_url; }
     void setURL(const QString &url);
-    xpcolor::Colour XPColor_Pressed() const { return m_look.xpColorPressed; }
-    void setXPColor_Pressed(xpcolor::Colour colour);
-    xpcolor::Colour XPColor_Hover() const { return m_look.xpColorHover; }
-    void setXPColor_Hover(xpcolor::Colour colour);
+    olecolor::Colour XPColor_Pressed() const { return m_look.xpColorPressed; }
+    void setXPColor_Pressed(olecolor::Colour colour);
+    olecolor::Colour XPColor_Hover() const { return m_look.xpColorHover; }
+    void setXPColor_Hover(olecolor::Colour colour);
     bool XPDefaultColors() const { return m_look.xpDefaultColors; }
     void setXPDefaultColors(bool useDefaults);
-    xpcolor::Colour BackColor() const { return m_look.backColor; }
-    void setBackColor(xpcolor::Colour colour);
-    xpcolor::Colour ForeColor() const { return m_look.foreColor; }
-    void setForeColor(xpcolor::Colour colour);
+    olecolor::Colour BackColor() const { return m_look.backColor; }
+    void setBackColor(olecolor::Colour colour);
+    olecolor::Colour ForeColor() const { return m_look.foreColor; }
+    void setForeColor(olecolor::Colour colour);
     QString SoundClick() const { return m_soundClick; }
     void setSoundClick(const QString &path);
     bool XPShowBorderAlways() const { return m_look.xpShowBorderAlways; }
     void setXPShowBorderAlways(bool show);
-    xpcolor::Colour MaskColor() const { return m_look.maskColor; }
-    void setMaskColor(xpcolor::Colour colour);
+    olecolor::Colour MaskColor() const { return m_look.maskColor; }
+    void setMaskColor(olecolor::Colour colour);
     bool TransparentBG() const { return m_look.transparentBG; }
     void setTransparentBG(bool transparent);
     int BEVEL() const { return m_look.bevel; }

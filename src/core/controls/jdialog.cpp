@@ -111,7 +111,7 @@ bool JDialog::ShowBrowserFolder()
 
 bool JDialog::ShowColor()
 {
-    static constexpr std::array<xpcolor::Colour, 8> FirstCustomColours = {
+    static constexpr std::array<olecolor::Colour, 8> FirstCustomColours = {
         14986883, 16642020, 16751001, 9890197, 2937385, 15658734, 39935, 16751912};
     if (!m_customColoursFilled) {
         m_customColours.fill(16777215);
@@ -119,16 +119,16 @@ bool JDialog::ShowColor()
         m_customColoursFilled = true;
     }
     for (int i = 0; i < int(m_customColours.size()); ++i)
-        QColorDialog::setCustomColor(i, xpcolor::ToQColor(m_customColours[i]));
+        QColorDialog::setCustomColor(i, olecolor::ToQColor(m_customColours[i]));
 
-    QColorDialog dialog(xpcolor::ToQColor(m_color), owner());
+    QColorDialog dialog(olecolor::ToQColor(m_color), owner());
     dialog.setWindowTitle(m_title);
     const bool confirmed = dialog.exec() == QDialog::Accepted;
     for (int i = 0; i < int(m_customColours.size()); ++i)
-        m_customColours[i] = xpcolor::FromQColor(QColorDialog::customColor(i));
+        m_customColours[i] = olecolor::FromQColor(QColorDialog::customColor(i));
     if (!confirmed)
         return false;
-    m_color = xpcolor::FromQColor(dialog.selectedColor());
+    m_color = olecolor::FromQColor(dialog.selectedColor());
     return true;
 }
 

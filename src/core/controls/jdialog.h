@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controls/xpcolor.h"
+#include "core/olecolor.h"
 
 #include <QFont>
 #include <QObject>
@@ -40,8 +40,8 @@ public:
     void setInitDir(const QString &folder) { m_initDir = folder; }
     bool ShowNewFolder() const { return m_showNewFolder; }
     void setShowNewFolder(bool show) { m_showNewFolder = show; }
-    xpcolor::Colour Color() const { return m_color; }
-    void setColor(xpcolor::Colour colour) { m_color = colour; }
+    olecolor::Colour Color() const { return m_color; }
+    void setColor(olecolor::Colour colour) { m_color = colour; }
     QFont Font() const { return m_font; }
     void setFont(const QFont &font) { m_font = font; }
 
@@ -80,8 +80,8 @@ private:
     bool m_overWritePrompt = false;
     QString m_initDir;
     bool m_showNewFolder = false;
-    xpcolor::Colour m_color = 0;
+    olecolor::Colour m_color = 0;
     QFont m_font;
-    std::array<xpcolor::Colour, 16> m_customColours{};
+    std::array<olecolor::Colour, 16> m_customColours{};
     bool m_customColoursFilled = false;
 };

@@ -1,6 +1,6 @@
 #include "core/controls/modballoon.h"
 
-#include "core/controls/xpcolor.h"
+#include "core/olecolor.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -78,7 +78,7 @@ std::optional<QColor> colourOf(const QString &stored, const QPalette &palette)
     const uint value = stored.trimmed().toUInt(&ok);
     if (!ok)
         return std::nullopt;
-    return xpcolor::ToQColor(xpcolor::Translate(value, palette));
+    return olecolor::ToQColor(olecolor::Translate(value, palette));
 }
 
 }  // namespace

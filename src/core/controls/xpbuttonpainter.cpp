@@ -8,12 +8,12 @@
 
 namespace xpbutton {
 
-using xpcolor::Colour;
+using olecolor::Colour;
 
 namespace {
 
 constexpr int TextFlags = Qt::AlignHCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
-const Colour ShadowGrey = xpcolor::Rgb(146, 146, 146);
+const Colour ShadowGrey = olecolor::Rgb(146, 146, 146);
 
 int roundHalfEven(double value)
 {
@@ -29,7 +29,7 @@ public:
     void fill(int left, int top, int right, int bottom, Colour colour)
     {
         if (right > left && bottom > top)
-            m_painter.fillRect(QRect(left, top, right - left, bottom - top), xpcolor::ToQColor(colour));
+            m_painter.fillRect(QRect(left, top, right - left, bottom - top), olecolor::ToQColor(colour));
     }
     void fillAll(Colour colour) { fill(0, 0, W, H, colour); }
     void frame(int left, int top, int right, int bottom, Colour colour)
@@ -66,7 +66,7 @@ private:
 
 struct Colours {
     explicit Colours(const QPalette &palette) : palette(palette) {}
-    Colour operator()(Colour stored) const { return xpcolor::Translate(stored, palette); }
+    Colour operator()(Colour stored) const { return olecolor::Translate(stored, palette); }
     const QPalette &palette;
 };
 
@@ -74,12 +74,12 @@ void raisedBevel(Canvas &c, Colour colour, int bevel, int depth)
 {
     Colour k = colour;
     for (int i = bevel; i >= 0; --i) {
-        k = xpcolor::Shift(k, -depth);
+        k = olecolor::Shift(k, -depth);
         c.frame(i, i, c.W - i, c.H - i, k);
     }
     k = colour;
     for (int i = bevel; i >= 0; --i) {
-        k = xpcolor::Lighten(k, depth);
+        k = olecolor::Lighten(k, depth);
         c.line(i, i, c.W - (i + 1), i, k);
         c.line(i, i, i, c.H - (i + 1), k);
     }
@@ -89,12 +89,12 @@ void sunkenBevel(Canvas &c, Colour colour, int bevel, int depth)
 {
     Colour k = colour;
     for (int i = bevel; i >= 0; --i) {
-        k = xpcolor::Lighten(k, depth);
+        k = olecolor::Lighten(k, depth);
         c.frame(i, i, c.W - i, c.H - i, k);
     }
     k = colour;
     for (int i = bevel; i >= 0; --i) {
-        k = xpcolor::Shift(k, -depth);
+        k = olecolor::Shift(k, -depth);
         c.line(i, i, c.W - (i + 1), i, k);
         c.line(i, i, i, c.H - (i + 1), k);
     }
@@ -103,8 +103,8 @@ void sunkenBevel(Canvas &c, Colour colour, int bevel, int depth)
 // Styles 0 and 1: a classic 3-D button, or a flat one that rises under the pointer.
 void classicBorder(Canvas &c, const Look &look, const State &state, Colour surface, const Colours &T)
 {
-    const Colour highlight = T(xpcolor::Sys3DHighlight);
-    const Colour shadow = T(xpcolor::SysButtonShadow);
+    const Colour highlight = T(olecolor::Sys3DHighlight);
+    const Colour shadow = T(olecolor::SysButtonShadow);
     const bool classic = look.buttonStyle == Classic;
     if (state.pressed) {
         if (look.bevel > 1) {
@@ -128,7 +128,7 @@ void classicBorder(Canvas &c, const Look &look, const State &state, Colour surfa
         } else {
             c.frame(0, 0, c.W - 1, c.H - 1, shadow);
             c.frame(0, 0, c.W + 1, c.H + 1, highlight);
-            c.frame(-1, -1, c.W + 1, c.H + 1, T(xpcolor::Sys3DDarkShadow));
+            c.frame(-1, -1, c.W + 1, c.H + 1, T(olecolor::Sys3DDarkShadow));
         }
     }
 }
@@ -136,14 +136,14 @@ void classicBorder(Canvas &c, const Look &look, const State &state, Colour surfa
 // Style 3: gradient face with rounded corners and coloured rims.
 void xpFace(Canvas &c, const Look &look, const State &state, const Colours &T)
 {
-    using xpcolor::Shift;
+    using olecolor::Shift;
     const int W = c.W;
     const int H = c.H;
     const Colour back = T(look.backColor);
     const Colour q = Shift(back, 48);
-    const Colour focusRim = look.xpDefaultColors ? xpcolor::Rgb(140, 170, 230) : T(look.xpColorPressed);
-    const Colour hoverRim = look.xpDefaultColors ? xpcolor::Rgb(225, 153, 71) : T(look.xpColorHover);
-    const Colour dark = T(xpcolor::Sys3DDarkShadow);
+    const Colour focusRim = look.xpDefaultColors ? olecolor::Rgb(140, 170, 230) : T(look.xpColorPressed);
+    const Colour hoverRim = look.xpDefaultColors ? olecolor::Rgb(225, 153, 71) : T(look.xpColorHover);
+    const Colour dark = T(olecolor::Sys3DDarkShadow);
     const auto outline = [&] {
         c.frame(0, 0, W, H, dark);
         c.corners(dark);
@@ -205,7 +205,7 @@ void xpFace(Canvas &c, const Look &look, const State &state, const Colours &T)
 QImage keyed(const QImage &picture, Colour maskColour)
 {
     QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = xpcolor::ToQColor(maskColour).rgb();
+    const QRgb key = olecolor::ToQColor(maskColour).rgb();
     for (int y = 0; y < image.height(); ++y) {
         auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
@@ -221,7 +221,7 @@ QImage silhouette(const QImage &image, Colour colour)
 {
     QImage mono(image.size(), QImage::Format_ARGB32);
     mono.fill(Qt::transparent);
-    const QRgb ink = xpcolor::ToQColor(colour).rgb();
+    const QRgb ink = olecolor::ToQColor(colour).rgb();
     for (int y = 0; y < image.height(); ++y) {
         const auto *from = reinterpret_cast<const QRgb *>(image.constScanLine(y));
         auto *to = reinterpret_cast<QRgb *>(mono.scanLine(y));
@@ -246,8 +246,8 @@ void paintPicture(Canvas &c, const Look &look, const State &state, const QRect &
     if (state.enabled) {
         p.drawImage(at, image);
     } else {
-        p.drawImage(at + QPoint(1, 1), silhouette(image, T(xpcolor::Sys3DHighlight)));
-        p.drawImage(at, silhouette(image, T(xpcolor::SysButtonShadow)));
+        p.drawImage(at + QPoint(1, 1), silhouette(image, T(olecolor::Sys3DHighlight)));
+        p.drawImage(at, silhouette(image, T(olecolor::SysButtonShadow)));
     }
 }
 
@@ -255,7 +255,7 @@ void paintFocusRect(Canvas &c, Colour colour)
 {
     QPainter &p = c.painter();
     p.save();
-    QPen pen(xpcolor::ToQColor(colour), 0);
+    QPen pen(olecolor::ToQColor(colour), 0);
     pen.setDashPattern({1, 1});
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
@@ -270,12 +270,12 @@ void paintCaption(Canvas &c, const Look &look, const State &state, QRect place, 
         place.translate(1, 1);
     p.save();
     if (state.enabled) {
-        p.setPen(xpcolor::ToQColor(T(look.foreColor)));
+        p.setPen(olecolor::ToQColor(T(look.foreColor)));
         p.drawText(place, TextFlags, look.caption);
     } else {
-        p.setPen(xpcolor::ToQColor(T(xpcolor::Sys3DHighlight)));
+        p.setPen(olecolor::ToQColor(T(olecolor::Sys3DHighlight)));
         p.drawText(place.adjusted(1, 1, 1, 0), TextFlags, look.caption);
-        p.setPen(xpcolor::ToQColor(T(xpcolor::SysButtonShadow)));
+        p.setPen(olecolor::ToQColor(T(olecolor::SysButtonShadow)));
         p.drawText(place, TextFlags, look.caption);
     }
     p.restore();
@@ -343,11 +343,11 @@ void Paint(QPainter &painter, QSize size, const Look &look, const State &state, 
 
     switch (style) {
     case FlatHover: {
-        const xpcolor::Channels h = xpcolor::Split(T(xpcolor::SysHighlight));
-        const Colour hoverColour = look.xpDefaultColors ? xpcolor::Rgb(h.red + 171, h.green + 154, h.blue + 108)
+        const olecolor::Channels h = olecolor::Split(T(olecolor::SysHighlight));
+        const Colour hoverColour = look.xpDefaultColors ? olecolor::Rgb(h.red + 171, h.green + 154, h.blue + 108)
                                                         : T(look.xpColorHover);
         const Colour pressedColour = look.xpDefaultColors
-                                         ? xpcolor::Rgb(h.red + 156, h.green + 139, h.blue + 108)
+                                         ? olecolor::Rgb(h.red + 156, h.green + 139, h.blue + 108)
                                          : T(look.xpColorPressed);
         if (state.hover && !state.pressed) {
             surface = hoverColour;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/controls/xpcolor.h"
+#include "core/olecolor.h"
 
 #include <QImage>
 #include <QPalette>
@@ -31,13 +31,13 @@ struct Look {
     int pictureWidth = 32;
     int pictureHeight = 32;
     bool showFocusRect = true;
-    xpcolor::Colour xpColorPressed = xpcolor::Sys3DHighlight;
-    xpcolor::Colour xpColorHover = xpcolor::Sys3DLight;
+    olecolor::Colour xpColorPressed = olecolor::Sys3DHighlight;
+    olecolor::Colour xpColorHover = olecolor::Sys3DLight;
     bool xpDefaultColors = true;
-    xpcolor::Colour backColor = xpcolor::SysButtonFace;
-    xpcolor::Colour foreColor = xpcolor::SysButtonText;
+    olecolor::Colour backColor = olecolor::SysButtonFace;
+    olecolor::Colour foreColor = olecolor::SysButtonText;
     bool xpShowBorderAlways = false;
-    xpcolor::Colour maskColor = 0;
+    olecolor::Colour maskColor = 0;
     bool transparentBG = false;
     int bevel = 1;
     int bevelDepth = 8;

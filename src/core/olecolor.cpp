@@ -1,9 +1,12 @@
-#include "core/controls/xpcolor.h"
+#include "core/olecolor.h"
+
+#include <QGuiApplication>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
-namespace xpcolor {
+namespace olecolor {
 
 namespace {
 
@@ -105,4 +108,32 @@ Colour FromQColor(const QColor &colour)
     return Rgb(colour.red(), colour.green(), colour.blue());
 }
 
-}  // namespace xpcolor
+QColor ToColor(Colour value, int opacityPercent)
+{
+    return QColor::fromRgba(ToArgb(value, opacityPercent));
+}
+
+QRgb ToArgb(Colour value, int opacityPercent)
+{
+    const Channels c = Split(Translate(value, QGuiApplication::palette()) & 0xFFFFFF);
+    const int alpha = static_cast<int>(std::nearbyint(std::abs(opacityPercent) * 255.0 / 100.0));
+    return qRgba(c.red, c.green, c.blue, std::min(alpha, 255));
+}
+
+bool IsDark(Colour value)
+{
+    const Channels c = Split(Translate(value, QGuiApplication::palette()) & 0xFFFFFF);
+    return (c.red + 3 * c.green + c.blue) / 2.0 < 382;
+}
+
+Colour Blend(Colour first, Colour second, int weight)
+{
+    const Channels a = Split(Translate(first, QGuiApplication::palette()) & 0xFFFFFF);
+    const Channels b = Split(Translate(second, QGuiApplication::palette()) & 0xFFFFFF);
+    const auto mix = [weight](int c1, int c2) {
+        return static_cast<int>(std::nearbyint((weight * c1 + (255 - weight) * c2) / 255.0));
+    };
+    return Rgb(mix(a.red, b.red), mix(a.green, b.green), mix(a.blue, b.blue));
+}
+
+}  // namespace olecolor

@@ -1,13 +1,14 @@
 #pragma once
 
 #include <QColor>
+#include <QRgb>
 #include <QPalette>
 #include <QtGlobal>
 
 // Colours of the own controls are stored as 0x00BBGGRR (red in the low byte);
 // 0x80000000 + n names the platform's system colour n. Translate before a
 // colour is drawn, shifted or split.
-namespace xpcolor {
+namespace olecolor {
 
 using Colour = quint32;
 
@@ -45,4 +46,14 @@ Colour Lighten(Colour plain, int amount);
 QColor ToQColor(Colour plain);
 Colour FromQColor(const QColor &colour);
 
-}  // namespace xpcolor
+// A stored value as a colour of the application's palette, with an opacity
+// in percent (alpha = |opacity| x 255 / 100, rounded half to even).
+QColor ToColor(Colour value, int opacityPercent = 100);
+QRgb ToArgb(Colour value, int opacityPercent);
+
+// Dark by the weighted sum (r + 3g + b) / 2 < 382 of the plain colour.
+bool IsDark(Colour value);
+// Each channel (w x c1 + (255 - w) x c2) / 255, rounded.
+Colour Blend(Colour first, Colour second, int weight);
+
+}  // namespace olecolor

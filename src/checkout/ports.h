@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QTcpSocket;
+
+// What the sales screen calls of the order subsystem and the device links.
+// Both come with a do-nothing default until their own subsystems install
+// the real ones.
+namespace checkout {
+
+class OrderScreenPort {
+public:
+    virtual ~OrderScreenPort() = default;
+    // Loads the order screen hidden, which starts the caller-ID device, the
+    // phone-number listener and the call-status timer.
+    virtual void preloadOrderScreen() {}
+    // Captions of the 12 quick-sale pages, and of the 32 keys of the current page.
+    virtual QStringList quickKeyPageCaptions() { return {}; }
+    virtual QStringList quickKeyCaptions() { return {}; }
+};
+
+// The scale port as the settings describe it.
+struct ScalePortSettings {
+    QString port;        // port number text, "1" .. "20"
+    int baudRate = 0;
+    int pollIntervalMs = 300;
+};
+
+class DevicesPort {
+public:
+    virtual ~DevicesPort() = default;
+    // Opens the scale port and starts its poll; true only when the port
+    // really opened.
+    virtual bool openScale(const ScalePortSettings &settings) { return false; }
+    // Sends the zero command of the chosen scale model.
+    virtual void zeroScale() {}
+    // Two lines and an amount on the pole display, sent after the delay.
+    virtual void showOnPoleDisplay(const QString &firstLine, const QString &secondLine, const QString &amount,
+                                   int delayMs) {}
+    // Sends connection::FeedLine over the feed socket when the feed is on
+    // and the socket connected.
+    virtual void sendFeedLine(QTcpSocket &socket) {}
+};
+
+OrderScreenPort &orderScreen();
+void installOrderScreen(std::unique_ptr<OrderScreenPort> port);
+
+DevicesPort &devices();
+void installDevices(std::unique_ptr<DevicesPort> port);
+
+}  // namespace checkout

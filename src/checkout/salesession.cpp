@@ -1,0 +1,141 @@
+#include "checkout/salesession.h"
+
+#include "checkout/receipts.h"
+#include "core/connection.h"
+#include "platform/turkishtext.h"
+
+namespace checkout {
+
+namespace {
+const QString kWalkInSaleKind = QStringLiteral("PERAKENDE");
+}
+
+SaleSession::SaleSession(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void SaleSession::insertLineAtTop(const SaleLine &line)
+{
+    m_lines.prepend(line);
+    emit lineAdded(0);
+}
+
+void SaleSession::appendLine(const SaleLine &line)
+{
+    m_lines.append(line);
+    emit lineAdded(lineCount() - 1);
+}
+
+void SaleSession::updateLine(int index, const SaleLine &line)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    m_lines[index] = line;
+    emit lineChanged(index);
+}
+
+void SaleSession::removeLine(int index)
+{
+    if (index < 0 || index >= lineCount())
+        return;
+    m_lines.removeAt(index);
+    emit lineRemoved(index);
+}
+
+void SaleSession::setEntryCode(const QString &code)
+{
+    if (m_entryCode == code)
+        return;
+    m_entryCode = code;
+    emit entryCodeChanged();
+}
+
+void SaleSession::setHeader(const SaleHeader &header)
+{
+    m_header = header;
+    emit headerChanged();
+}
+
+// Each line total is rounded to the kuruş before it is summed, and the
+// list-price total is rounded at every step, so the sum shown is the sum of
+// the figures shown.
+void SaleSession::RecalculateTotals()
+{
+    SaleTotals totals;
+    for (int index = 0; index < lineCount(); ++index) {
+        SaleLine &line = m_lines[index];
+        const qint64 lineTotal = trtext::toKurus(line.quantity * kurusToAmount(line.unitPriceKurus));
+        const bool changed = lineTotal != line.lineTotalKurus;
+        line.lineTotalKurus = lineTotal;
+        totals.lineSumKurus += lineTotal;
+        totals.listPriceTotalKurus = trtext::toKurus(kurusToAmount(totals.listPriceTotalKurus)
+                                                     + line.quantity * kurusToAmount(line.listPriceKurus));
+        totals.points += line.points;
+        if (changed)
+            emit lineChanged(index);
+    }
+    totals.lineDiscountKurus = totals.listPriceTotalKurus - totals.lineSumKurus;
+    totals.generalDiscountKurus = m_header.generalDiscountKurus;
+    totals.netKurus = totals.listPriceTotalKurus - (totals.lineDiscountKurus + totals.generalDiscountKurus);
+    m_totals = totals;
+    emit totalsChanged();
+}
+
+void SaleSession::ResetSaleScreen()
+{
+    connection::MealCardName.clear();
+    connection::ActiveTable.clear();
+    connection::BuyBackMode = 0;
+    connection::OrderLoaded = 0;
+    connection::TableLoaded = 0;
+    connection::SaleKind = kWalkInSaleKind;
+
+    m_lines.clear();
+    m_entryCode.clear();
+    m_header = SaleHeader();
+    m_totals = SaleTotals();
+    emit saleReset();
+    CountTodaysReceipts();
+}
+
+void SaleSession::setReceiptNumber(int number)
+{
+    if (m_receiptNumber == number)
+        return;
+    m_receiptNumber = number;
+    emit receiptNumberChanged(number);
+}
+
+void SaleSession::RefreshReceiptNumber()
+{
+    if (const auto next = receipts::nextNumber(database()))
+        setReceiptNumber(*next);
+}
+
+void SaleSession::CountTodaysReceipts()
+{
+    const auto count = receipts::countOn(database(), QDate::currentDate());
+    if (!count)
+        return;
+    m_todaysReceiptCount = *count;
+    emit todaysReceiptCountChanged(*count);
+}
+
+bool SaleSession::canPost()
+{
+    return connection::NoSaleRole != 1;
+}
+
+QSqlDatabase SaleSession::database() const
+{
+    return connection::Db();
+}
+
+SaleSession &currentSale()
+{
+    static SaleSession session;
+    return session;
+}
+
+}  // namespace checkout

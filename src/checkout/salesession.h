@@ -1,0 +1,91 @@
+#pragma once
+
+#include "checkout/saleline.h"
+
+#include <QList>
+#include <QObject>
+#include <QSqlDatabase>
+
+namespace checkout {
+
+// The sale in progress. The sales screen's grid is a view of it; the order,
+// account and device code read and change it through these functions and
+// follow it through the signals. Line indexes are 0-based, index 0 being
+// the grid's first line (the newest scanned one).
+//
+// Changing lines does not re-total: callers run RecalculateTotals after
+// their change, which is the one re-total of the sale.
+class SaleSession : public QObject {
+    Q_OBJECT
+public:
+    explicit SaleSession(QObject *parent = nullptr);
+
+    const QList<SaleLine> &lines() const { return m_lines; }
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    const SaleLine &line(int index) const { return m_lines.at(index); }
+
+    // A scanned line goes on top, so the newest stands first.
+    void insertLineAtTop(const SaleLine &line);
+    // A line loaded from an order, a held or a past sale goes to the bottom,
+    // so loaded lines stand oldest first.
+    void appendLine(const SaleLine &line);
+    void updateLine(int index, const SaleLine &line);
+    void removeLine(int index);
+
+    // The code waiting in the entry row for the scale panel.
+    QString entryCode() const { return m_entryCode; }
+    void setEntryCode(const QString &code);
+
+    const SaleHeader &header() const { return m_header; }
+    void setHeader(const SaleHeader &header);
+
+    // Line totals, list-price total, line and general discounts, the amount
+    // to pay and the points, from the lines as they stand.
+    void RecalculateTotals();
+    const SaleTotals &totals() const { return m_totals; }
+
+    // Back to an empty walk-in cash sale, including the program-wide order
+    // state, and today's receipt count refreshed.
+    void ResetSaleScreen();
+
+    // Receipt number shown between sales: the highest stored one + 1.
+    int receiptNumber() const { return m_receiptNumber; }
+    void setReceiptNumber(int number);
+    void RefreshReceiptNumber();
+
+    // Receipts stored today; a failed count keeps the previous one.
+    int todaysReceiptCount() const { return m_todaysReceiptCount; }
+    void CountTodaysReceipts();
+
+    // Users of the no-sale role may not post by any path; posting checks
+    // this where it starts.
+    static bool canPost();
+
+signals:
+    void lineAdded(int index);
+    void lineChanged(int index);
+    void lineRemoved(int index);
+    void entryCodeChanged();
+    void headerChanged();
+    void totalsChanged();
+    // Every line, the header and the totals were replaced at once.
+    void saleReset();
+    void receiptNumberChanged(int number);
+    void todaysReceiptCountChanged(int count);
+
+private:
+    QSqlDatabase database() const;
+
+    QList<SaleLine> m_lines;
+    QString m_entryCode;
+    SaleHeader m_header;
+    SaleTotals m_totals;
+    int m_receiptNumber = 1;
+    int m_todaysReceiptCount = 0;
+};
+
+// The program's one sale in progress.
+SaleSession &currentSale();
+
+}  // namespace checkout

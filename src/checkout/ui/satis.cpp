@@ -1,0 +1,958 @@
+#include "checkout/ui/satis.h"
+
+#include "checkout/ports.h"
+#include "checkout/salesession.h"
+#include "checkout/salesscreenrules.h"
+#include "checkout/ui/salegridmodel.h"
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingsstore.h"
+#include "core/ui/screens.h"
+#include "core/ui/warning.h"
+#include "platform/programfolder.h"
+#include "platform/turkishtext.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateTime>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QStyle>
+#include <QTabBar>
+#include <QTableView>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using checkout::PaymentTab;
+using Column = checkout::ui::SaleGridModel::Column;
+
+const QString kGroupedAmount = QStringLiteral("###,###,##0.00");
+const QString kZeroAmount = QStringLiteral("0,00");
+const QString kZeroWeight = QStringLiteral("0,000");
+const QString kClosed = QStringLiteral("KAPALI");
+const QString kMarketModule = QStringLiteral("1");
+const QString kUnfinishedSale = QStringLiteral("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN");
+
+constexpr int kQuickPages = 12;
+constexpr int kQuickKeys = 32;
+constexpr int kQuickKeyColumns = 8;
+constexpr int kQuickPagesPerRow = 6;
+constexpr int kMealCards = 5;
+constexpr int kButtonHeight = 50;
+constexpr int kMarketTotalPoints = 64;
+constexpr int kScaleTotalPoints = 40;
+
+QString amountText(qint64 kurus)
+{
+    return trtext::formatNumber(checkout::kurusToAmount(kurus), kGroupedAmount);
+}
+
+QString fileSetting(const QString &key)
+{
+    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+}
+
+CandyButton *makeButton(const QString &caption, const QString &name, QWidget *parent, int index = -1)
+{
+    auto *button = new CandyButton(caption, parent);
+    button->setObjectName(name);
+    if (index >= 0)
+        button->setProperty("index", index);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setMinimumSize(1, kButtonHeight);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    QFont font = button->font();
+    font.setBold(true);
+    font.setPointSize(12);
+    button->setFont(font);
+    return button;
+}
+
+QList<CandyButton *> makeButtons(const QStringList &captions, const QString &name, QWidget *parent)
+{
+    QList<CandyButton *> buttons;
+    for (int i = 0; i < captions.size(); ++i)
+        buttons << makeButton(captions[i], name, parent, i);
+    return buttons;
+}
+
+QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(readOnly);
+    if (readOnly)
+        box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+QLabel *makeLabel(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+void setPointSize(QWidget *widget, int points)
+{
+    QFont font = widget->font();
+    font.setPointSize(points);
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+const char *const kStyle = R"(
+satis { background: #e7edf5; }
+QFrame#ustbar { background: #1d3557; }
+QFrame#ustbar QLabel, QFrame#ustbar QLineEdit { color: white; background: transparent; border: none; font-weight: bold; font-size: 13pt; }
+QLineEdit#barkod { font-size: 22pt; font-weight: bold; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: white; }
+QLineEdit#adet { font-size: 22pt; font-weight: bold; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: #fffbe6; }
+QLabel.caption { color: #1d3557; font-weight: bold; font-size: 11pt; }
+QTableView#satisekrani1 { font-size: 15pt; background: white; gridline-color: #c9d3e0; selection-background-color: #ffe08a; selection-color: black; }
+QTableView#satisekrani1 QHeaderView::section { background: #1d3557; color: white; font-weight: bold; font-size: 12pt; padding: 4px; border: none; }
+QFrame#urunpaneli { background: white; border: 1px solid #c9d3e0; border-radius: 4px; }
+QFrame#urunpaneli QLineEdit { border: none; background: transparent; font-size: 11pt; }
+QLabel#satilanurun2 { color: #1d3557; font-size: 14pt; font-weight: bold; }
+QFrame#toplamlar QLabel { font-size: 11pt; color: #34495e; }
+QFrame#toplamlar QLabel.figure { font-size: 13pt; font-weight: bold; color: #1d3557; }
+QLineEdit#kayanyazitext { border: none; background: transparent; color: #b23a48; font-size: 13pt; font-weight: bold; }
+QFrame#toplamtutarframesi { background: #0f2239; border-radius: 6px; }
+QFrame#toplamtutarframesi QLabel { color: #a9c8f5; font-weight: bold; font-size: 11pt; }
+QFrame#comdurumu { background: #7b8794; border-radius: 9px; }
+QFrame#comdurumu[acik="true"] { background: #1faa3a; }
+QComboBox#iadeturu { font-size: 13pt; font-weight: bold; min-height: 36px; }
+QComboBox#fisnumarasi { font-size: 13pt; font-weight: bold; min-height: 30px; }
+QLabel#perde { background: #1d3557; color: white; font-size: 28pt; font-weight: bold; }
+QFrame#paraustuframesi, QFrame#uyari { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
+)";
+
+}  // namespace
+
+satis::satis(checkout::SaleSession &session, QWidget *parent)
+    : QWidget(parent)
+    , sonagec(new QTimer(this))
+    , gec(new QTimer(this))
+    , m_session(session)
+{
+    setObjectName(QStringLiteral("satis"));
+    setWindowTitle(modulegeneral::ProgramTitle());
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+    buildUi();
+
+    sonagec->setSingleShot(true);
+    sonagec->setInterval(10);
+    connect(sonagec, &QTimer::timeout, this, &satis::moveEntryToGrid);
+    gec->setSingleShot(true);
+    connect(gec, &QTimer::timeout, this, &satis::focusBarcode);
+
+    zaman = new QTimer(this);
+    zaman->setInterval(100);
+    connect(zaman, &QTimer::timeout, this, [this] {
+        const QDateTime now = QDateTime::currentDateTime();
+        vakit->setText(trtext::formatDate(now.date()) + QLatin1Char(' ')
+                       + QLocale(QLocale::Turkish).dayName(now.date().dayOfWeek()) + QLatin1Char(' ')
+                       + trtext::formatTime(now.time()));
+    });
+    zaman->start();
+
+    connect(&m_session, &checkout::SaleSession::totalsChanged, this, &satis::showTotals);
+    connect(&m_session, &checkout::SaleSession::headerChanged, this, &satis::showHeader);
+    connect(&m_session, &checkout::SaleSession::saleReset, this, &satis::resetControls);
+    connect(&m_session, &checkout::SaleSession::receiptNumberChanged, this, &satis::showReceiptNumber);
+    connect(&m_session, &checkout::SaleSession::todaysReceiptCountChanged, this, &satis::showTodaysCount);
+
+    load();
+}
+
+satis::satis()
+    : satis(checkout::currentSale())
+{
+}
+
+satis::~satis() = default;
+
+// ---------------------------------------------------------------- layout
+
+void satis::buildUi()
+{
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 6);
+    root->setSpacing(6);
+    root->addWidget(buildTopBar());
+
+    auto *body = new QHBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    body->setSpacing(8);
+    body->addWidget(buildSalePanel(), 62);
+
+    auto *right = new QVBoxLayout;
+    right->setSpacing(6);
+    right->addWidget(buildTotalFrame());
+    right->addWidget(buildPaymentRow());
+    right->addWidget(buildKeypadAndActions(), 1);
+    body->addLayout(right, 38);
+    root->addLayout(body, 1);
+
+    buildHiddenFrames();
+}
+
+QFrame *satis::buildTopBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("ustbar"));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 4, 8, 4);
+
+    kullanici = makeBox(QStringLiteral("kullanici"), bar);
+    kullanici->setMinimumWidth(150);
+    musteriadi2 = makeLabel(checkout::kWalkInCustomerName, QStringLiteral("musteriadi2"), bar);
+    fisnumarasi = new QComboBox(bar);
+    fisnumarasi->setObjectName(QStringLiteral("fisnumarasi"));
+    fisnumarasi->setEditable(true);
+    fisnumarasi->setFocusPolicy(Qt::NoFocus);
+    fisnumarasi->setMinimumWidth(100);
+    fisnogunluk = makeBox(QStringLiteral("fisnogunluk"), bar);
+    fisnogunluk->setMinimumWidth(150);
+    vakit = makeBox(QStringLiteral("vakit"), bar);
+    vakit->setMinimumWidth(270);
+    vakit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    menu = makeButton(QStringLiteral("MENÜ"), QStringLiteral("menu"), bar);
+    kullanicidegis = makeButton(QStringLiteral("ÇIKIŞ"), QStringLiteral("kullanicidegis"), bar);
+    ufalt = makeButton(QStringLiteral("UFALT"), QStringLiteral("ufalt"), bar);
+    cikma = makeButton(QStringLiteral("X"), QStringLiteral("cikma"), bar);
+    for (CandyButton *button : {menu, kullanicidegis, ufalt, cikma}) {
+        button->setMinimumHeight(44);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        button->setFixedSize(button == cikma ? 48 : 90, 44);
+    }
+
+    row->addWidget(kullanici);
+    row->addWidget(makeLabel(QStringLiteral("FİŞ NO"), {}, bar));
+    row->addWidget(fisnumarasi);
+    row->addWidget(fisnogunluk);
+    row->addWidget(musteriadi2, 1);
+    row->addWidget(vakit);
+    row->addWidget(menu);
+    row->addWidget(kullanicidegis);
+    row->addWidget(ufalt);
+    row->addWidget(cikma);
+    return bar;
+}
+
+QWidget *satis::buildSalePanel()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+
+    auto *entry = new QHBoxLayout;
+    auto *barcodeCaption = makeLabel(QStringLiteral("BARKOD"), {}, panel);
+    barcodeCaption->setProperty("class", QStringLiteral("caption"));
+    barkod = makeBox(QStringLiteral("barkod"), panel, false);
+    auto *quantityCaption = makeLabel(QStringLiteral("ADET"), {}, panel);
+    quantityCaption->setProperty("class", QStringLiteral("caption"));
+    adet = makeBox(QStringLiteral("adet"), panel, false);
+    adet->setMaximumWidth(110);
+    adet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    urunbul = makeButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("urunbul"), panel);
+    urunbul->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    urunbul->setFixedWidth(130);
+    entry->addWidget(barcodeCaption);
+    entry->addWidget(barkod, 1);
+    entry->addWidget(quantityCaption);
+    entry->addWidget(adet);
+    entry->addWidget(urunbul);
+    column->addLayout(entry);
+
+    m_gridModel = new checkout::ui::SaleGridModel(m_session, this);
+    satisekrani1 = new QTableView(panel);
+    satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
+    satisekrani1->setModel(m_gridModel);
+    // The keyboard stays in the barcode box: the grid never takes the focus.
+    satisekrani1->setFocusPolicy(Qt::NoFocus);
+    satisekrani1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    satisekrani1->setSelectionMode(QAbstractItemView::SingleSelection);
+    satisekrani1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    satisekrani1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    satisekrani1->verticalHeader()->hide();
+    satisekrani1->verticalHeader()->setDefaultSectionSize(38);
+    satisekrani1->horizontalHeader()->setHighlightSections(false);
+    satisekrani1->setAlternatingRowColors(true);
+    satisekrani1->viewport()->installEventFilter(this);
+    connect(satisekrani1, &QTableView::clicked, this, &satis::onGridClicked);
+    column->addWidget(satisekrani1, 1);
+
+    column->addWidget(buildLinePanel());
+    column->addWidget(buildTotalsStrip());
+    column->addWidget(buildQuickKeys());
+    column->addWidget(buildStaffRow());
+    applyColumnWidths();
+    return panel;
+}
+
+QWidget *satis::buildLinePanel()
+{
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("urunpaneli"));
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(6, 4, 6, 4);
+    satilanresim = makeLabel({}, QStringLiteral("satilanresim"), frame);
+    satilanresim->setFixedSize(40, 40);
+    satilanresim->setScaledContents(true);
+    satilanurun = makeLabel({}, QStringLiteral("satilanurun"), frame);
+    satilanurun2 = makeLabel({}, QStringLiteral("satilanurun2"), frame);
+    urunbarkodu = makeBox(QStringLiteral("urunbarkodu"), frame);
+    urunadi = makeBox(QStringLiteral("urunadi"), frame);
+    urunagiirligi = makeBox(QStringLiteral("urunagiirligi"), frame);
+    urunfiyati = makeBox(QStringLiteral("urunfiyati"), frame);
+    aciklama = makeBox(QStringLiteral("aciklama"), frame);
+    kayanyazitext = makeBox(QStringLiteral("kayanyazitext"), frame);
+    kayanyazitext->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    kayanyazitext->setMinimumWidth(220);
+    grid->addWidget(satilanresim, 0, 0, 2, 1);
+    grid->addWidget(satilanurun2, 0, 1, 1, 3);
+    grid->addWidget(satilanurun, 0, 4, 1, 2);
+    grid->addWidget(kayanyazitext, 0, 6);
+    grid->addWidget(urunbarkodu, 1, 1);
+    grid->addWidget(urunadi, 1, 2, 1, 2);
+    grid->addWidget(urunagiirligi, 1, 4);
+    grid->addWidget(urunfiyati, 1, 5);
+    grid->addWidget(aciklama, 1, 6);
+    grid->setColumnStretch(2, 2);
+    grid->setColumnStretch(6, 2);
+    return frame;
+}
+
+QWidget *satis::buildTotalsStrip()
+{
+    auto *frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("toplamlar"));
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(4, 0, 4, 0);
+    const auto addFigure = [&](const QString &caption, const QString &name) {
+        row->addWidget(new QLabel(caption, frame));
+        QLabel *figure = makeLabel(QStringLiteral("0"), name, frame);
+        figure->setProperty("class", QStringLiteral("figure"));
+        row->addWidget(figure);
+        row->addSpacing(12);
+        return figure;
+    };
+    toplamnedir = addFigure(QStringLiteral("ÜRÜN TOPLAMI"), QStringLiteral("toplamnedir"));
+    uruniskontotoplami = addFigure(QStringLiteral("ÜRÜN BAZLI İNDİRİM"), QStringLiteral("uruniskontotoplami"));
+    geneliskoto = addFigure(QStringLiteral("GENEL İSKONTO"), QStringLiteral("geneliskoto"));
+    netim = addFigure(QStringLiteral("NET TOPLAM"), QStringLiteral("netim"));
+    row->addStretch(1);
+    return frame;
+}
+
+QWidget *satis::buildQuickKeys()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *pages = new QGridLayout;
+    pages->setSpacing(4);
+    auto *keys = new QGridLayout;
+    keys->setSpacing(4);
+    for (int i = 0; i < kQuickPages; ++i) {
+        CandyButton *page = makeButton({}, QStringLiteral("hizliayar"), panel, i);
+        page->setCheckable(true);
+        page->setMinimumSize(1, 32);
+        page->setMaximumHeight(32);
+        setPointSize(page, 10);
+        hizliayar << page;
+        pages->addWidget(page, i / kQuickPagesPerRow, i % kQuickPagesPerRow);
+    }
+    for (int i = 0; i < kQuickKeys; ++i) {
+        CandyButton *key = makeButton({}, QStringLiteral("hizlitus1"), panel, i);
+        key->setMinimumSize(1, 44);
+        setPointSize(key, 11);
+        // A key without a product keeps its place in the grid.
+        QSizePolicy policy = key->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        key->setSizePolicy(policy);
+        hizlitus1 << key;
+        keys->addWidget(key, i / kQuickKeyColumns, i % kQuickKeyColumns);
+    }
+    column->addLayout(pages);
+    column->addLayout(keys);
+    return panel;
+}
+
+QWidget *satis::buildStaffRow()
+{
+    auto *panel = new QWidget(this);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (int i = 0; i < checkout::kStaffButtons; ++i) {
+        motorcu << makeButton({}, QStringLiteral("motorcu"), panel, i);
+        row->addWidget(motorcu.last());
+    }
+    for (int i = 0; i < checkout::kStaffButtons; ++i) {
+        garson << makeButton({}, QStringLiteral("garson"), panel, i);
+        row->addWidget(garson.last());
+    }
+    for (CandyButton *button : motorcu + garson)
+        button->setMaximumHeight(48);
+    return panel;
+}
+
+QWidget *satis::buildTotalFrame()
+{
+    toplamtutarframesi = new QFrame(this);
+    toplamtutarframesi->setObjectName(QStringLiteral("toplamtutarframesi"));
+    auto *grid = new QGridLayout(toplamtutarframesi);
+    grid->setContentsMargins(8, 6, 8, 8);
+    grid->setSpacing(6);
+
+    genelToplamEtiketi = makeLabel(QStringLiteral("GENEL TOPLAM"), {}, toplamtutarframesi);
+    toplam = makeButton(kZeroAmount, QStringLiteral("toplam"), toplamtutarframesi);
+    toplam->setCheckable(true);
+    toplam->setMinimumHeight(84);
+    setPointSize(toplam, kScaleTotalPoints);
+    comdurumu = new QFrame(toplamtutarframesi);
+    comdurumu->setObjectName(QStringLiteral("comdurumu"));
+    comdurumu->setFixedSize(18, 18);
+    setScaleStatus(false);
+
+    birimfiyat = makeButton(kZeroWeight, QStringLiteral("birimfiyat"), toplamtutarframesi);
+    net = makeButton(kZeroWeight, QStringLiteral("net"), toplamtutarframesi);
+    sabitdara = makeButton(kZeroWeight, QStringLiteral("sabitdara"), toplamtutarframesi);
+    terazitoplam = makeButton(kZeroAmount, QStringLiteral("terazitoplam"), toplamtutarframesi);
+    for (CandyButton *figure : {birimfiyat, net, sabitdara, terazitoplam}) {
+        figure->setCheckable(true);
+        figure->setMinimumHeight(44);
+        setPointSize(figure, 16);
+    }
+    QLabel *unitCaption = makeLabel(QStringLiteral(" Birim / Kg"), {}, toplamtutarframesi);
+    QLabel *weightCaption = makeLabel(QStringLiteral("kg"), {}, toplamtutarframesi);
+    QLabel *tareCaption = makeLabel(QStringLiteral("Dara"), {}, toplamtutarframesi);
+    QLabel *amountCaption = makeLabel(QStringLiteral("kg Tutar"), {}, toplamtutarframesi);
+
+    sifirlama = makeButton(QStringLiteral("SIFIRLA"), QStringLiteral("sifirlama"), toplamtutarframesi);
+    dara = makeButton(QStringLiteral("DARA"), QStringLiteral("dara"), toplamtutarframesi);
+    serbestsatis = makeButton(QStringLiteral("TERAZİ SATIŞ"), QStringLiteral("serbestsatis"), toplamtutarframesi);
+    karisikmod = makeButton(QStringLiteral("MOD"), QStringLiteral("karisikmod"), toplamtutarframesi);
+    karisikmod->setCheckable(true);
+    for (CandyButton *button : {sifirlama, dara, serbestsatis, karisikmod})
+        button->setMinimumHeight(40);
+    connect(sifirlama, &CandyButton::clicked, this, [] { checkout::devices().zeroScale(); });
+
+    grid->addWidget(genelToplamEtiketi, 0, 0, 1, 3);
+    grid->addWidget(comdurumu, 0, 3, Qt::AlignRight);
+    grid->addWidget(toplam, 1, 0, 1, 4);
+    grid->addWidget(unitCaption, 2, 0);
+    grid->addWidget(weightCaption, 2, 1);
+    grid->addWidget(tareCaption, 2, 2);
+    grid->addWidget(amountCaption, 2, 3);
+    grid->addWidget(birimfiyat, 3, 0);
+    grid->addWidget(net, 3, 1);
+    grid->addWidget(sabitdara, 3, 2);
+    grid->addWidget(terazitoplam, 3, 3);
+    grid->addWidget(sifirlama, 4, 0);
+    grid->addWidget(dara, 4, 1);
+    grid->addWidget(serbestsatis, 4, 2);
+    grid->addWidget(karisikmod, 4, 3);
+    grid->setRowStretch(1, 1);
+
+    m_scaleFigures = {genelToplamEtiketi, unitCaption, weightCaption, tareCaption, amountCaption, birimfiyat, net,
+                      sabitdara, terazitoplam, sifirlama, dara, serbestsatis, karisikmod};
+    return toplamtutarframesi;
+}
+
+QWidget *satis::buildPaymentRow()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    const QStringList captions{QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("CARİ"),
+                               QStringLiteral("İADE"), QStringLiteral("İNDİRİMLİ")};
+
+    // The tab strip holds the payment type; the cashier sets it with the buttons.
+    satisturu = new QTabBar(panel);
+    satisturu->setObjectName(QStringLiteral("satisturu"));
+    for (const QString &caption : captions)
+        satisturu->addTab(caption);
+    satisturu->hide();
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    satisturu1 = makeButtons(captions, QStringLiteral("satisturu1"), panel);
+    for (CandyButton *button : satisturu1) {
+        button->setCheckable(true);
+        button->setMinimumHeight(56);
+        row->addWidget(button);
+    }
+
+    iadeturu = new QComboBox(panel);
+    iadeturu->setObjectName(QStringLiteral("iadeturu"));
+    iadeturu->addItems({QStringLiteral("PEŞİN"), QStringLiteral("POS"), QStringLiteral("İNDİRİMLİ"),
+                        QStringLiteral("VERESİYE"), QStringLiteral("GAZETE İADE")});
+    iadeturu->setFocusPolicy(Qt::NoFocus);
+
+    column->addWidget(satisturu);
+    column->addLayout(row);
+    auto *returnRow = new QHBoxLayout;
+    QLabel *returnCaption = makeLabel(QStringLiteral("İADE TÜRÜ"), {}, panel);
+    returnCaption->setProperty("class", QStringLiteral("caption"));
+    returnRow->addWidget(returnCaption);
+    returnRow->addWidget(iadeturu, 1);
+    column->addLayout(returnRow);
+    return panel;
+}
+
+QWidget *satis::buildKeypadAndActions()
+{
+    auto *panel = new QWidget(this);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+
+    auto *keypad = new QGridLayout;
+    keypad->setSpacing(4);
+    const QStringList keys{QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("4"),
+                           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2"),
+                           QStringLiteral("3"), QStringLiteral(","), QStringLiteral("0"), QStringLiteral("SİL")};
+    tus = makeButtons(keys, QStringLiteral("tus"), panel);
+    for (int i = 0; i < tus.size(); ++i) {
+        setPointSize(tus[i], 18);
+        keypad->addWidget(tus[i], i / 3, i % 3);
+    }
+
+    m_actionGrid = new QGridLayout;
+    m_actionGrid->setSpacing(4);
+    kaydet = makeButton(QStringLiteral("KAY DET"), QStringLiteral("kaydet"), panel);
+    nakit = makeButton(QStringLiteral("KAYDET YAZDIR"), QStringLiteral("nakit"), panel);
+    paraustu = makeButton(QStringLiteral("PARA ÜSTÜ"), QStringLiteral("paraustu"), panel);
+    kaydetveyazarkasa = makeButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa"), panel);
+    satisiptal = makeButton(QStringLiteral("SATIŞ İPTAL"), QStringLiteral("satisiptal"), panel);
+    vkCommand8 = makeButton(QStringLiteral("KAYDET"), QStringLiteral("vkCommand8"), panel);
+    beklet = makeButton(QStringLiteral("BEK LEYEN"), QStringLiteral("beklet"), panel);
+    servis = makeButton(QStringLiteral("SİPARİŞ"), QStringLiteral("servis"), panel);
+    fiyatgor = makeButton(QStringLiteral("FİYAT GÖR"), QStringLiteral("fiyatgor"), panel);
+    kasaac = makeButton(QStringLiteral("KASA AÇ"), QStringLiteral("kasaac"), panel);
+    lkontor = makeButton(QStringLiteral("ETİKET YAZDIR"), QStringLiteral("lkontor"), panel);
+    for (CandyButton *button : {nakit, paraustu, kaydetveyazarkasa, satisiptal, vkCommand8, beklet, servis,
+                                fiyatgor, kasaac, lkontor})
+        setPointSize(button, 11);
+    setPointSize(kaydet, 16);
+    m_actionGrid->addWidget(kaydet, 0, 0);
+    m_actionGrid->addWidget(nakit, 0, 1);
+    m_actionGrid->addWidget(paraustu, 1, 0);
+    m_actionGrid->addWidget(kaydetveyazarkasa, 1, 1);
+    m_actionGrid->addWidget(satisiptal, 2, 0);
+    m_actionGrid->addWidget(vkCommand8, 2, 1);
+    m_actionGrid->addWidget(beklet, 3, 0);
+    m_actionGrid->addWidget(servis, 3, 1);
+    m_actionGrid->addWidget(fiyatgor, 4, 0);
+    m_actionGrid->addWidget(kasaac, 4, 1);
+    m_actionGrid->addWidget(lkontor, 5, 0, 1, 2);
+
+    row->addLayout(keypad, 40);
+    row->addLayout(m_actionGrid, 60);
+    return panel;
+}
+
+void satis::buildHiddenFrames()
+{
+    paraustuframesi = new QFrame(this);
+    paraustuframesi->setObjectName(QStringLiteral("paraustuframesi"));
+    auto *change = new QGridLayout(paraustuframesi);
+    QLabel *changeTitle = makeLabel(QStringLiteral("PARA ÜSTÜ HESAPLA"), {}, paraustuframesi);
+    change->addWidget(changeTitle, 0, 0, 1, kMealCards);
+    for (int i = 0; i < kMealCards; ++i) {
+        yemekkarti << makeButton({}, QStringLiteral("yemekkarti"), paraustuframesi, i);
+        yemekkarti.last()->setCheckable(true);
+        change->addWidget(yemekkarti.last(), 1, i);
+    }
+    kaydet2 = makeButton(QStringLiteral("KAYDET"), QStringLiteral("kaydet2"), paraustuframesi);
+    kaydetveyazarkasa2 = makeButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa2"), paraustuframesi);
+    paraustuyazdir = makeButton(QStringLiteral("YAZDIR"), QStringLiteral("paraustuyazdir"), paraustuframesi);
+    paraustukapat = makeButton(QStringLiteral("KAPAT"), QStringLiteral("paraustukapat"), paraustuframesi);
+    change->addWidget(kaydet2, 2, 0);
+    change->addWidget(kaydetveyazarkasa2, 2, 1);
+    change->addWidget(paraustuyazdir, 2, 2);
+    change->addWidget(paraustukapat, 2, 3, 1, 2);
+    paraustuframesi->hide();
+
+    uyari = new QFrame(this);
+    uyari->setObjectName(QStringLiteral("uyari"));
+    uyari->hide();
+
+    perde = makeLabel(QStringLiteral("YAZILIM HAZIRLANIYOR"), QStringLiteral("perde"), this);
+    perde->setAlignment(Qt::AlignCenter);
+    perde->hide();
+}
+
+void satis::applyColumnWidths()
+{
+    const int width = satisekrani1->viewport()->width();
+    QHeaderView *header = satisekrani1->horizontalHeader();
+    // Only the name, quantity, price and total are shown; the row-header
+    // column takes what they leave.
+    for (int column = Column::Barcode; column < Column::ColumnCount; ++column)
+        satisekrani1->setColumnHidden(column, true);
+    const QList<QPair<int, int>> shown{{Column::Name, qRound(width / 2.5)},
+                                       {Column::Quantity, qRound(width / 7.0)},
+                                       {Column::UnitPrice, qRound(width / 5.0)},
+                                       {Column::LineTotal, qRound(width / 5.0)}};
+    int used = 0;
+    for (const auto &[column, columnWidth] : shown) {
+        satisekrani1->setColumnHidden(column, false);
+        header->resizeSection(column, columnWidth);
+        used += columnWidth;
+    }
+    header->resizeSection(0, qMax(0, width - used));
+}
+
+// ---------------------------------------------------------------- start-up
+
+void satis::load()
+{
+    connection::EnsureOpen();
+    connection::MealCardName.clear();
+    for (int i = 0; i < kMealCards; ++i)
+        yemekkarti[i]->setText(fileSetting(settings::key::MealCard(i + 1)));
+    sabitdara->setText(kZeroWeight);
+
+    perde->setGeometry(rect());
+    perde->show();
+    perde->raise();
+    uyarikapat = new QTimer(this);
+    uyarikapat->setSingleShot(true);
+    connect(uyarikapat, &QTimer::timeout, this, [this] {
+        perde->hide();
+        focusBarcode();
+    });
+    uyarikapat->start(700);
+
+    connection::BuyBackMode = 0;
+    m_defaultPicture.load(platform::programFolder().filePath(QStringLiteral("slayt/0.jpg")));
+
+    if (settings::value(settings::key::CashRegisterPort) == kClosed) {
+        kaydetveyazarkasa->hide();
+        kaydetveyazarkasa2->hide();
+        m_actionGrid->addWidget(nakit, 0, 1, 2, 1);
+    }
+    if (fileSetting(settings::key::ScaleOrMarketModule) == kMarketModule)
+        useMarketLayout();
+    if (settings::value(settings::key::TradeCode) == QLatin1String("C"))
+        satisturu1[static_cast<int>(PaymentTab::Account)]->setText(QStringLiteral("İND."));
+
+    // The session's reset brings the grid, the payment type and the
+    // program-wide order state to a walk-in sale and counts today's receipts.
+    m_session.ResetSaleScreen();
+
+    const QStringList pages = checkout::orderScreen().quickKeyPageCaptions();
+    for (int i = 0; i < kQuickPages; ++i)
+        hizliayar[i]->setText(pages.value(i));
+
+    if (settings::value(settings::key::PoleDisplayPort) != kClosed)
+        checkout::devices().showOnPoleDisplay(settings::value(settings::key::BusinessName),
+                                              QStringLiteral("TESEKKUR EDERIZ"),
+                                              amountText(m_session.totals().netKurus), 100);
+
+    m_session.RefreshReceiptNumber();
+    showReceiptNumber(m_session.receiptNumber());
+
+    connection::ReceiptFooter = settings::value(settings::key::BusinessName);
+    kayanyazitext->setText(connection::ReceiptFooter);
+
+    hizliayar.first()->setChecked(true);
+
+    checkout::devices().zeroScale();
+    urarikapat = new QTimer(this);
+    urarikapat->setSingleShot(true);
+    connect(urarikapat, &QTimer::timeout, this, [this] {
+        uyari->hide();
+        focusBarcode();
+    });
+    urarikapat->start(1000);
+
+    fillStaffButtons(motorcu, checkout::kCourierRole, &connection::CourierCount, &connection::FirstCourier);
+    fillStaffButtons(garson, checkout::kWaiterRole, &connection::WaiterCount, &connection::FirstWaiter);
+
+    const QStringList quickKeys = checkout::orderScreen().quickKeyCaptions();
+    for (int i = 0; i < kQuickKeys; ++i) {
+        hizlitus1[i]->setText(quickKeys.value(i));
+        hizlitus1[i]->setVisible(!quickKeys.value(i).isEmpty());
+    }
+
+    applyScaleModel();
+    connectFeed();
+}
+
+void satis::useMarketLayout()
+{
+    for (QWidget *widget : m_scaleFigures)
+        widget->hide();
+    setPointSize(toplam, kMarketTotalPoints);
+}
+
+void satis::applyScaleModel()
+{
+    switch (settings::position(settings::key::ScaleModel)) {
+    case 1:
+        karisikmod->setEnabled(false);
+        break;
+    case 2: case 6: case 9: case 10: case 11: case 12: case 13:
+        karisikmod->setEnabled(false);
+        dara->setEnabled(false);
+        break;
+    case 21:
+        karisikmod->setEnabled(true);
+        dara->setEnabled(true);
+        break;
+    default:
+        break;
+    }
+}
+
+void satis::fillStaffButtons(const QList<CandyButton *> &buttons, const QString &roleText, int *count,
+                             QString *first)
+{
+    const QStringList names = checkout::staffNames(connection::Db(), roleText);
+    *count = static_cast<int>(names.size());
+    for (int i = 0; i < buttons.size(); ++i) {
+        buttons[i]->setText(names.value(i));
+        buttons[i]->setVisible(!names.value(i).isEmpty());
+    }
+    *first = buttons.first()->text();
+}
+
+void satis::connectFeed()
+{
+    const checkout::FeedAddress address = checkout::feedAddress(settings::value(settings::key::FeedHost),
+                                                                settings::value(settings::key::FeedPort));
+    connection::FeedHost = settings::value(settings::key::FeedHost);
+    connection::FeedPort = address.port;
+    if (!alici)
+        alici = new QTcpSocket(this);
+    if (address.enabled) {
+        // Connecting runs in the background; the sender tests the state.
+        alici->abort();
+        alici->connectToHost(address.host, address.port.toUShort());
+        connection::FeedState = QStringLiteral("var");
+        connection::FeedLine = QStringLiteral("TAZILIM AÇILDI");
+        checkout::devices().sendFeedLine(*alici);
+    } else {
+        connection::FeedState = QStringLiteral("yok");
+    }
+    checkout::devices().sendFeedLine(*alici);
+}
+
+bool satis::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        onActivated();
+    return QWidget::event(event);
+}
+
+void satis::onActivated()
+{
+    if (settings::value(settings::key::ShopMode) == kClosed) {
+        servis->setEnabled(false);
+        return;
+    }
+    ++connection::SalesScreenActivations;
+    if (connection::SalesScreenActivations == 2) {
+        servis->setEnabled(true);
+        checkout::orderScreen().preloadOrderScreen();
+    }
+}
+
+void satis::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    perde->setGeometry(rect());
+}
+
+bool satis::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == satisekrani1->viewport() && event->type() == QEvent::Resize)
+        applyColumnWidths();
+    return QWidget::eventFilter(watched, event);
+}
+
+void satis::closeEvent(QCloseEvent *event)
+{
+    if (m_session.totals().netKurus != 0) {
+        modulegeneral::ShowWarning(kUnfinishedSale, this);
+        event->ignore();
+        return;
+    }
+    if (connection::FeedHost.size() > 5)
+        alici->abort();
+    event->accept();
+}
+
+// ---------------------------------------------------------------- sign-in
+
+void satis::showSignedIn(const signin::User &user)
+{
+    show();
+    raise();
+    activateWindow();
+    kullanici->setText(user.ad);
+    applyRole(checkout::roleButtonsFor(user.role));
+    startScale();
+}
+
+void satis::hideForUserChange()
+{
+    hide();
+}
+
+void satis::applyRole(const checkout::RoleButtons &buttons)
+{
+    vkCommand8->setVisible(buttons.saveCommandVisible);
+    menu->setVisible(buttons.menuVisible);
+    kullanicidegis->setVisible(buttons.userChangeVisible);
+    satisiptal->setVisible(buttons.cancelVisible);
+    // The sign-in has set the program-wide role values; posting follows them.
+    applyPostingPermission();
+}
+
+void satis::applyPostingPermission()
+{
+    const bool allowed = checkout::SaleSession::canPost();
+    for (CandyButton *button : {kaydet, kaydet2, paraustu, nakit, kaydetveyazarkasa, kaydetveyazarkasa2})
+        button->setEnabled(allowed);
+}
+
+void satis::startScale()
+{
+    bool open = false;
+    // A scale port that is off, or not set at all, means no scale.
+    if (settings::position(settings::key::ScalePort) > 0) {
+        checkout::ScalePortSettings port;
+        port.port = settings::value(settings::key::ScalePort).trimmed();
+        port.baudRate = settings::value(settings::key::ScaleBaudRate).toInt();
+        port.pollIntervalMs = settings::position(settings::key::ScaleModel) == 0 ? 100 : 300;
+        open = checkout::devices().openScale(port);
+    }
+    setScaleStatus(open);
+}
+
+void satis::setScaleStatus(bool open)
+{
+    comdurumu->setProperty("acik", open);
+    comdurumu->style()->unpolish(comdurumu);
+    comdurumu->style()->polish(comdurumu);
+}
+
+// ---------------------------------------------------------------- the sale
+
+void satis::showTotals()
+{
+    const checkout::SaleTotals &totals = m_session.totals();
+    toplam->setText(amountText(totals.netKurus));
+    toplamnedir->setText(amountText(totals.listPriceTotalKurus));
+    uruniskontotoplami->setText(amountText(totals.lineDiscountKurus));
+    geneliskoto->setText(amountText(totals.generalDiscountKurus));
+    netim->setText(amountText(totals.netKurus));
+    beklet->setText(m_session.isEmpty() ? QStringLiteral("BEK LEYEN") : QStringLiteral("BEK LET"));
+    focusBarcode();
+}
+
+void satis::showHeader()
+{
+    const checkout::SaleHeader &header = m_session.header();
+    const int tab = static_cast<int>(header.paymentTab);
+    satisturu->setCurrentIndex(tab);
+    for (int i = 0; i < satisturu1.size(); ++i)
+        satisturu1[i]->setChecked(i == tab);
+    iadeturu->setCurrentIndex(static_cast<int>(header.returnMethod));
+    musteriadi2->setText(header.customerName);
+    karisikmod->setChecked(header.mixedMode);
+}
+
+void satis::showReceiptNumber(int number)
+{
+    fisnumarasi->setCurrentText(QString::number(number));
+}
+
+void satis::showTodaysCount(int count)
+{
+    fisnogunluk->setText(QStringLiteral("Bugün %1 İşlem").arg(count));
+}
+
+void satis::resetControls()
+{
+    sabitdara->setText(kZeroWeight);
+    // Only the buttons that have a courier or a waiter come back.
+    for (CandyButton *button : motorcu + garson)
+        button->setVisible(!button->text().isEmpty());
+    for (int i = 0; i <= static_cast<int>(PaymentTab::Return); ++i) {
+        satisturu1[i]->show();
+        satisturu1[i]->setEnabled(true);
+    }
+    for (CandyButton *button : {menu, beklet, fiyatgor, kasaac})
+        button->setEnabled(true);
+    applyPostingPermission();
+    satisiptal->setText(QStringLiteral("SATIŞ İPTAL"));
+    lkontor->setText(QStringLiteral("ETİKET YAZDIR"));
+    satilanresim->setPixmap(m_defaultPicture);
+    satilanurun->clear();
+    satilanurun2->clear();
+    terazitoplam->setText(kZeroAmount);
+    birimfiyat->setText(kZeroWeight);
+    barkod->clear();
+    adet->clear();
+    karisikmod->setText(QStringLiteral("MOD"));
+    showHeader();
+    showTotals();
+}
+
+void satis::onGridClicked(const QModelIndex &index)
+{
+    const auto cell = [&](int column) {
+        return m_gridModel->data(m_gridModel->index(index.row(), column)).toString();
+    };
+    urunbarkodu->setText(cell(Column::Barcode).trimmed());
+    urunadi->setText(cell(Column::Name));
+    urunagiirligi->setText(cell(Column::Quantity));
+    aciklama->setText(cell(Column::Description));
+    urunfiyati->setText(cell(Column::UnitPrice));
+    if (settings::value(settings::key::WeighedBarcodeFlag) == QLatin1String("16"))
+        return;
+    if (index.column() != Column::Name)
+        focusBarcode();
+}
+
+void satis::moveEntryToGrid()
+{
+    m_session.setEntryCode(barkod->text());
+    barkod->clear();
+    m_session.RecalculateTotals();
+    focusBarcode();
+}
+
+void satis::focusBarcode()
+{
+    barkod->setFocus();
+}
+
+// ---------------------------------------------------------------- the port
+
+namespace checkout::ui {
+
+signin::SalesScreenPort &salesScreenPort()
+{
+    return screens::get<satis>();
+}
+
+}  // namespace checkout::ui

@@ -1,0 +1,420 @@
+#include "core/backup.h"
+
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/settingskeys.h"
+#include "platform/programfolder.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QUuid>
+
+#include <filesystem>
+#include <optional>
+
+namespace backup {
+
+namespace {
+
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+constexpr int kBusyTimeoutMs = 5000;
+constexpr int kDumpTimeoutMs = 30 * 60 * 1000;
+constexpr int kServerEngine = 2;
+const QString kPrintDatabase = QStringLiteral("ZELTO.ocx");
+const QString kDumpComplete = QStringLiteral("-- PostgreSQL database dump complete");
+
+QString setting(const QString &key)
+{
+    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+}
+
+Outcome failed(const QString &what, const QString &detail)
+{
+    QString error = what;
+    if (!detail.trimmed().isEmpty())
+        error += QLatin1Char('\n') + detail.trimmed();
+    return {false, error};
+}
+
+Outcome notCopied(const QString &source, const QString &target, const QString &detail)
+{
+    return failed(QStringLiteral("Yedeklenemedi: %1\nHedef: %2").arg(source, target), detail);
+}
+
+// A private SQLite connection of its own, removed when it goes out of scope.
+class SqliteFile {
+public:
+    explicit SqliteFile(const QString &path)
+        : m_name(QStringLiteral("dalvex_backup_") + QUuid::createUuid().toString(QUuid::Id128))
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        database.setDatabaseName(path);
+        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        if (!database.open())
+            m_error = database.lastError().text();
+    }
+    ~SqliteFile()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    SqliteFile(const SqliteFile &) = delete;
+    SqliteFile &operator=(const SqliteFile &) = delete;
+
+    bool isOpen() const { return m_error.isEmpty(); }
+    QString error() const { return m_error; }
+    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+    QString m_error;
+};
+
+std::optional<int> sqliteTableCount(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = ?"), {QStringLiteral("table")})
+        || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+// An empty file readable by the owner only, so no byte of a copy is ever
+// readable by others.
+bool createPrivateFile(const QString &path, QString *error)
+{
+    QFile::remove(path);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kOwnerOnly)) {
+        *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+// Puts a checked copy in place of an older one in one step.
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    std::error_code code;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            code);
+    if (code)
+        *error = QString::fromStdString(code.message());
+    return !code;
+}
+
+QString partialPath(const QString &target)
+{
+    return target + QStringLiteral(".part");
+}
+
+QString checkSqliteCopy(const QString &path, int expectedTables)
+{
+    SqliteFile copy(path);
+    if (!copy.isOpen())
+        return QStringLiteral("Kopya açılamadı: ") + copy.error();
+    QSqlQuery query(copy.database());
+    if (!db::exec(query, QStringLiteral("PRAGMA integrity_check")) || !query.next()
+        || query.value(0).toString() != QLatin1String("ok"))
+        return QStringLiteral("Kopya bozuk.");
+    if (sqliteTableCount(copy.database()) != expectedTables)
+        return QStringLiteral("Kopyadaki tablo sayısı tutmuyor.");
+    return {};
+}
+
+QByteArray sha256Of(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(&file);
+    return hash.result();
+}
+
+QString copyBytes(const QString &source, const QString &partial)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return in.errorString();
+    QFile out(partial);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return out.errorString();
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            return in.errorString();
+        if (out.write(chunk) != chunk.size())
+            return out.errorString();
+    }
+    if (!out.flush())
+        return out.errorString();
+    return {};
+}
+
+Outcome copyFile(const QString &source, const QString &target, QFileDevice::Permissions permissions)
+{
+    if (!QFileInfo(source).isFile())
+        return notCopied(source, target, QStringLiteral("Dosya bulunamadı."));
+    const QString partial = partialPath(target);
+    QString error;
+    if (!createPrivateFile(partial, &error))
+        return notCopied(source, target, error);
+    error = copyBytes(source, partial);
+    if (error.isEmpty() && sha256Of(partial) != sha256Of(source))
+        error = QStringLiteral("Kopya kaynakla aynı değil.");
+    if (error.isEmpty() && !QFile::setPermissions(partial, permissions))
+        error = QStringLiteral("Dosya izinleri ayarlanamadı.");
+    if (error.isEmpty() && replaceFile(partial, target, &error))
+        return {true, {}};
+    QFile::remove(partial);
+    return notCopied(source, target, error);
+}
+
+// Secrets written in the clear by an older installation are enciphered in
+// place before the settings file leaves the machine.
+void encipherClearSecrets()
+{
+    using namespace settings::key;
+    for (const QString &name : {ServerPassword, SmsPassword, MailPassword}) {
+        const QString stored = setting(name);
+        if (stored.isEmpty())
+            continue;
+        const QString plain = ayarmodul::ReadSecret(settings::section::Ayar, name);
+        if (plain == stored)
+            ayarmodul::WriteSecret(settings::section::Ayar, name, plain);
+    }
+}
+
+QString serverName()
+{
+    return setting(settings::key::ServerHost) + QLatin1Char('/') + setting(settings::key::ServerDatabase);
+}
+
+std::optional<int> serverTableCount()
+{
+    if (!connection::EnsureOpen() || db::engineOf(connection::Db()) != db::Engine::Postgres)
+        return std::nullopt;
+    QSqlQuery query(connection::Db());
+    if (!db::exec(query,
+                  QStringLiteral("SELECT COUNT(*) FROM information_schema.tables "
+                                 "WHERE table_type = ? AND table_schema NOT IN (?, ?)"),
+                  {QStringLiteral("BASE TABLE"), QStringLiteral("pg_catalog"), QStringLiteral("information_schema")})
+        || !query.next())
+        return std::nullopt;
+    return query.value(0).toInt();
+}
+
+QString checkDump(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return file.errorString();
+    int tables = 0;
+    bool complete = false;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1String("CREATE TABLE ")))
+            ++tables;
+        complete = complete || line == kDumpComplete;
+    }
+    if (!complete)
+        return QStringLiteral("Döküm yarım kaldı.");
+    const std::optional<int> expected = serverTableCount();
+    if (!expected)
+        return QStringLiteral("Sunucudaki tablolar sayılamadı: ") + connection::LastOpenError();
+    if (*expected != tables)
+        return QStringLiteral("Dökümdeki tablo sayısı tutmuyor.");
+    return {};
+}
+
+QStringList dumpArguments(const QString &file)
+{
+    using namespace settings::key;
+    QStringList arguments{QStringLiteral("--host=") + setting(ServerHost),
+                          QStringLiteral("--dbname=") + setting(ServerDatabase),
+                          QStringLiteral("--file=") + file, QStringLiteral("--no-password")};
+    const QString port = setting(ServerPort);
+    if (!port.isEmpty())
+        arguments << QStringLiteral("--port=") + port;
+    if (setting(ServerLoginKind).toInt() != 0)
+        arguments << QStringLiteral("--username=") + setting(ServerUser);
+    return arguments;
+}
+
+// The password reaches pg_dump only through its own environment.
+QProcessEnvironment dumpEnvironment()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("PGPASSWORD"));
+    environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    if (setting(settings::key::ServerLoginKind).toInt() != 0) {
+        const QString password = ayarmodul::ReadSecret(settings::section::Ayar, settings::key::ServerPassword);
+        if (!password.isEmpty())
+            environment.insert(QStringLiteral("PGPASSWORD"), password);
+    }
+    return environment;
+}
+
+QString runDump(const QString &partial)
+{
+    const QString program = QStandardPaths::findExecutable(QStringLiteral("pg_dump"));
+    if (program.isEmpty())
+        return QStringLiteral("pg_dump programı bulunamadı; sunucu veritabanı yedeklenemez. "
+                              "PostgreSQL istemci araçlarını kurun.");
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(dumpArguments(partial));
+    process.setProcessEnvironment(dumpEnvironment());
+    process.start();
+    if (!process.waitForStarted())
+        return process.errorString();
+    if (!process.waitForFinished(kDumpTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        return QStringLiteral("pg_dump zamanında bitmedi.");
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+        return QStringLiteral("pg_dump hata verdi:\n") + QString::fromLocal8Bit(process.readAllStandardError());
+    return {};
+}
+
+QString mainDatabaseCopyName()
+{
+    if (mainDatabaseOnServer())
+        return setting(settings::key::ServerDatabase) + QStringLiteral(".sql");
+    return QFileInfo(setting(settings::key::DatabaseFile)).fileName();
+}
+
+Outcome copyItem(const Item &item)
+{
+    switch (item.kind) {
+    case Item::Kind::Database:
+        return copySqlite(item.source, item.target);
+    case Item::Kind::MainDatabase:
+        return copyMainDatabase(item.target);
+    case Item::Kind::File:
+        return copyFile(item.source, item.target, kOwnerOnly | QFileDevice::ExeOwner);
+    case Item::Kind::SettingsFile:
+        encipherClearSecrets();
+        return copyFile(item.source, item.target, kOwnerOnly);
+    }
+    return {};
+}
+
+}  // namespace
+
+Outcome copySqlite(const QString &source, const QString &target)
+{
+    // Opening a missing file would create an empty database.
+    if (!QFileInfo(source).isFile())
+        return notCopied(source, target, QStringLiteral("Veritabanı dosyası bulunamadı."));
+    const QString partial = partialPath(target);
+    QString error;
+    if (!createPrivateFile(partial, &error))
+        return notCopied(source, target, error);
+    std::optional<int> tables;
+    {
+        SqliteFile live(source);
+        if (!live.isOpen()) {
+            error = live.error();
+        } else {
+            tables = sqliteTableCount(live.database());
+            QSqlQuery query(live.database());
+            // VACUUM INTO reads one consistent snapshot, WAL content included.
+            if (!tables || !db::exec(query, QStringLiteral("VACUUM INTO ?"), {partial}))
+                error = query.lastError().text();
+        }
+    }
+    if (error.isEmpty())
+        error = checkSqliteCopy(partial, *tables);
+    if (error.isEmpty() && replaceFile(partial, target, &error))
+        return {true, {}};
+    QFile::remove(partial);
+    return notCopied(source, target, error);
+}
+
+Outcome dumpServer(const QString &target)
+{
+    const QString source = serverName();
+    if (target.isEmpty())
+        return notCopied(source, target, QStringLiteral("Yedek dosyasının adı geçersiz."));
+    const QString partial = partialPath(target);
+    QString error;
+    if (!createPrivateFile(partial, &error))
+        return notCopied(source, target, error);
+    error = runDump(partial);
+    if (error.isEmpty())
+        error = checkDump(partial);
+    if (error.isEmpty() && replaceFile(partial, target, &error))
+        return {true, {}};
+    QFile::remove(partial);
+    return notCopied(source, target, error);
+}
+
+bool mainDatabaseOnServer()
+{
+    bool numeric = false;
+    return setting(settings::key::Engine).toInt(&numeric) == kServerEngine && numeric;
+}
+
+Outcome copyMainDatabase(const QString &target)
+{
+    if (mainDatabaseOnServer())
+        return dumpServer(target);
+    return copySqlite(setting(settings::key::DatabaseFile), target);
+}
+
+QString deletionCopyPath(const QDateTime &moment)
+{
+    const QString suffix = mainDatabaseOnServer() ? QStringLiteral(".sql") : QStringLiteral(".ocx");
+    return platform::programFolder().filePath(QStringLiteral("zelto") + moment.toString(QStringLiteral("ddMMyyyyHHmmss"))
+                                              + suffix);
+}
+
+QList<Item> plan(const QString &location)
+{
+    const QString folder = QDir(location).filePath(FolderName);
+    const QDir program = platform::programFolder();
+    const QString programFile = QCoreApplication::applicationFilePath();
+    const QString mainName = mainDatabaseCopyName();
+    const QString mainSource = mainDatabaseOnServer() ? serverName() : setting(settings::key::DatabaseFile);
+    return {
+        {Item::Kind::Database, program.filePath(kPrintDatabase), QDir(folder).filePath(kPrintDatabase)},
+        {Item::Kind::File, programFile, QDir(folder).filePath(QFileInfo(programFile).fileName())},
+        {Item::Kind::SettingsFile, ayarmodul::SettingsFile(),
+         QDir(folder).filePath(QFileInfo(ayarmodul::SettingsFile()).fileName())},
+        // The server's database name comes from the settings: keep it inside the folder.
+        {Item::Kind::MainDatabase, mainSource, mainName.isEmpty() ? QString() : platform::pathInside(folder, mainName)},
+    };
+}
+
+Outcome run(const QString &location, const std::function<void(const Item &)> &progress)
+{
+    const QString folder = QDir(location).filePath(FolderName);
+    if (!QDir().mkpath(folder))
+        return failed(QStringLiteral("Yedek klasörü oluşturulamadı: ") + folder, {});
+    QStringList failures;
+    for (const Item &item : plan(location)) {
+        if (progress)
+            progress(item);
+        const Outcome copied = item.target.isEmpty()
+                                   ? notCopied(item.source, folder, QStringLiteral("Yedek dosyasının adı geçersiz."))
+                                   : copyItem(item);
+        if (!copied.ok)
+            failures << copied.error;
+    }
+    if (!failures.isEmpty())
+        return {false, failures.join(QStringLiteral("\n\n"))};
+    return {true, {}};
+}
+
+}  // namespace backup

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLatin1String>
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+// Copies of the installation's files: the backup to a chosen volume or
+// folder, and the copy of the main database before bulk deletions. Every
+// database copy is a consistent copy of the live database, checked after it
+// was written, and readable by the program's user only.
+namespace backup {
+
+// The folder a backup writes into, at the root of the chosen volume or
+// inside the chosen folder.
+inline constexpr QLatin1String FolderName("DUVEVEROZ-Eraro");
+
+struct Outcome {
+    bool ok = false;
+    QString error;  // Turkish, naming what failed
+};
+
+// Copies a live SQLite database: committed rows still in its write-ahead log
+// are included, a write transaction still open elsewhere is not. An older
+// target is replaced only by a copy that passed its check.
+Outcome copySqlite(const QString &source, const QString &target);
+
+// Dumps the server database the settings name (veritabani = 2) with pg_dump.
+Outcome dumpServer(const QString &target);
+
+// The main database as the settings name it: the SQLite file at `ip`, or the
+// server database.
+bool mainDatabaseOnServer();
+Outcome copyMainDatabase(const QString &target);
+
+// The copy made before bulk deletions, in the program folder:
+// "zelto" + ddMMyyyyHHmmss + ".ocx" (".sql" for a server dump).
+QString deletionCopyPath(const QDateTime &moment);
+
+struct Item {
+    enum class Kind { Database, MainDatabase, File, SettingsFile };
+    Kind kind;
+    QString source;  // shown to the user
+    QString target;
+};
+
+// The files a backup into location copies, in order: the print database,
+// the program file, the settings file, the main database.
+QList<Item> plan(const QString &location);
+
+// Copies every item of the plan; progress is told each item before it is
+// copied. Fails when any item failed, naming each one.
+Outcome run(const QString &location, const std::function<void(const Item &)> &progress = {});
+
+}  // namespace backup

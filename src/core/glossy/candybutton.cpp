@@ -1,0 +1,296 @@
+#include "core/glossy/candybutton.h"
+
+#include "core/glossy/candyshape.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+CandyButton::CandyButton(QWidget *parent) : CandyButton(QString(), parent) {}
+
+CandyButton::CandyButton(const QString &caption, QWidget *parent) : QPushButton(caption, parent)
+{
+    // Checked is only ever set by code; see nextCheckState().
+    setCheckable(true);
+    // Enter gives the pressed look but no click, also inside dialogs.
+    setAutoDefault(false);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    connect(this, &QAbstractButton::clicked, this, &CandyButton::Click);
+}
+
+void CandyButton::setCaption(const QString &caption)
+{
+    setText(caption);
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::setForeColor(candy::Colour colour)
+{
+    m_look.foreColor = colour;
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::setStyle(int style)
+{
+    if (style == m_look.style)
+        return;
+    m_look.style = style;
+    rebuildShape();
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::setColorScheme(int scheme)
+{
+    candy::ChooseScheme(m_look.colours, scheme);
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::setColorButtonUp(candy::Colour colour)
+{
+    setColour(&candy::Colours::up, colour);
+}
+
+void CandyButton::setColorButtonHover(candy::Colour colour)
+{
+    setColour(&candy::Colours::hover, colour);
+}
+
+void CandyButton::setColorButtonDown(candy::Colour colour)
+{
+    setColour(&candy::Colours::down, colour);
+}
+
+void CandyButton::setColorBright(candy::Colour colour)
+{
+    setColour(&candy::Colours::bright, colour);
+}
+
+void CandyButton::setBorderBrightness(int brightness)
+{
+    m_look.borderBrightness = candy::ClampBorderBrightness(brightness);
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::setPicture(const QImage &picture)
+{
+    m_look.picture = picture;
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::setPictureAlignment(int alignment)
+{
+    if (alignment == m_look.pictureAlignment)
+        return;
+    m_look.pictureAlignment = alignment;
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::setDisplayHand(bool hand)
+{
+    m_displayHand = hand;
+    setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+candy::Colour CandyButton::BlendColors(candy::Colour first, candy::Colour second,
+                                       int &percentage) const
+{
+    return candy::BlendColors(first, second, percentage, palette());
+}
+
+void CandyButton::GetRGB(int &red, int &green, int &blue, candy::Colour colour) const
+{
+    const olecolor::Channels c = olecolor::Split(olecolor::Translate(colour, palette()));
+    red = c.red;
+    green = c.green;
+    blue = c.blue;
+}
+
+bool CandyButton::event(QEvent *event)
+{
+    // Hover moves arrive also while the button is disabled, as the hover look
+    // and MouseEnter must.
+    if (event->type() == QEvent::HoverMove) {
+        const auto *hover = static_cast<QHoverEvent *>(event);
+        const bool leftOnly = QGuiApplication::mouseButtons() == Qt::LeftButton
+                              && !(hover->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
+        if (m_interaction.hoverMove(leftOnly, hover->position(), size())) {
+            emit MouseEnter();
+            update();
+        }
+    }
+    return QPushButton::event(event);
+}
+
+void CandyButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    candy::Look look = m_look;
+    look.caption = text();
+    look.enabled = isEnabled();
+    const candy::Surroundings around{m_radius, window()->palette().color(QPalette::Window)};
+    candy::Paint(painter, size(), look, drawingState(), around, palette());
+}
+
+void CandyButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    rebuildShape();
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::showEvent(QShowEvent *event)
+{
+    QPushButton::showEvent(event);
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::mousePressEvent(QMouseEvent *event)
+{
+    press(event->button(), event->modifiers(), event->position());
+    if (event->button() == Qt::LeftButton)
+        QPushButton::mousePressEvent(event);
+}
+
+void CandyButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    release(event->button(), event->modifiers(), event->position());
+    // The base class decides whether this completes a click.
+    if (event->button() == Qt::LeftButton)
+        QPushButton::mouseReleaseEvent(event);
+}
+
+void CandyButton::mouseMoveEvent(QMouseEvent *event)
+{
+    emit MouseMove(event->buttons(), event->modifiers(), event->position());
+    const int before = drawingState();
+    m_interaction.move(event->buttons() == Qt::LeftButton, event->position(), size());
+    if (drawingState() != before)
+        update();
+    QPushButton::mouseMoveEvent(event);
+}
+
+void CandyButton::mouseDoubleClickEvent(QMouseEvent *)
+{
+    // The second press of a double tap came as a press of its own before
+    // this, so a keypad does not drop a repeated digit.
+    m_interaction.doubleClick();
+    update();
+    emit DblClick();
+}
+
+void CandyButton::leaveEvent(QEvent *event)
+{
+    if (m_interaction.leave(isChecked())) {
+        emit MouseLeave();
+        update();
+    }
+    QPushButton::leaveEvent(event);
+}
+
+void CandyButton::keyPressEvent(QKeyEvent *event)
+{
+    // Enter looks and reports like a left press; no other key means anything.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat())
+        press(Qt::LeftButton, Qt::NoModifier, QPointF(0, 0));
+}
+
+void CandyButton::keyReleaseEvent(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter) {
+        event->ignore();
+        return;
+    }
+    if (!event->isAutoRepeat())
+        release(Qt::LeftButton, Qt::NoModifier, QPointF(0, 0));
+}
+
+void CandyButton::focusInEvent(QFocusEvent *event)
+{
+    m_interaction.focusIn(isChecked());
+    update();
+    QPushButton::focusInEvent(event);
+}
+
+void CandyButton::focusOutEvent(QFocusEvent *event)
+{
+    m_interaction.focusOut(isChecked());
+    update();
+    QPushButton::focusOutEvent(event);
+}
+
+void CandyButton::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+    case QEvent::FontChange:
+        redraw(candy::StateNormal);
+        break;
+    case QEvent::PaletteChange:
+        update();
+        break;
+    default:
+        break;
+    }
+    QPushButton::changeEvent(event);
+}
+
+bool CandyButton::hitButton(const QPoint &position) const
+{
+    return rect().contains(position);
+}
+
+void CandyButton::checkStateSet()
+{
+    m_interaction.checkedChanged(isChecked());
+    update();
+}
+
+void CandyButton::nextCheckState()
+{
+    // Clicking leaves Checked as it is.
+}
+
+void CandyButton::press(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position)
+{
+    m_interaction.press();
+    update();
+    emit MouseDown(button, shift, position);
+}
+
+void CandyButton::release(Qt::MouseButton button, Qt::KeyboardModifiers shift, QPointF position)
+{
+    m_interaction.release(isChecked());
+    update();
+    emit MouseUp(button, shift, position);
+}
+
+void CandyButton::redraw(int state)
+{
+    m_interaction.redraw(state);
+    update();
+}
+
+void CandyButton::setColour(candy::Colour candy::Colours::*which, candy::Colour colour)
+{
+    candy::SetColour(m_look.colours, which, colour);
+    redraw(candy::StateNormal);
+}
+
+void CandyButton::rebuildShape()
+{
+    if (const std::optional<int> radius = candy::ShapeRadius(m_look.style, size())) {
+        m_radius = *radius;
+        setMask(candy::RoundShape(size(), m_radius));
+    } else {
+        clearMask();
+    }
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Rules of the manager panel: the access code, the mode switches, the bulk
+// deletions and the product walks. The panel's widgets only call these.
+namespace managerpanel {
+
+// The access code every panel button asks for, compared exactly.
+QString accessCode();
+bool isAccessCode(const QString &typed);
+
+// Recipe switch: into the store and the settings file at once.
+void setRecipes(bool on);
+
+// Shop mode: into the store only; the settings screen's save writes it.
+enum class ShopMode { Closed = 0, Tables = 1, Orders = 2 };
+void chooseShopMode(ShopMode mode);
+
+// Scale or market module: into the settings file, for the next start.
+enum class Module { Scale, Market };
+void setModule(Module module);
+
+enum class Deletion {
+    Sales,
+    CashBooks,
+    Customers,
+    Suppliers,
+    Products,
+    IncomeExpense,
+    HeldSales,
+    Orders,
+    Suspicious,
+};
+
+// The tables a deletion empties, in order.
+const QStringList &tablesOf(Deletion deletion);
+
+struct Outcome {
+    bool ok = false;
+    QString message;  // "silindi", or what failed, naming the table
+};
+
+// Empties the deletion's tables in one transaction on the shared connection:
+// all of them or none.
+Outcome runDeletion(Deletion deletion);
+
+enum class ProductWalk {
+    ZeroAllStock,       // stok, STOK2 and kritikstok of every product to 0
+    ZeroNegativeStock,  // the same where stok is below 0
+    ScaleCodesFrom270,  // barcodes beginning with 270 become their 4-digit scale code
+};
+
+struct WalkOutcome {
+    bool ok = false;
+    int walked = 0;   // products walked, changed or not
+    QString error;
+};
+
+WalkOutcome runWalk(ProductWalk walk);
+
+}  // namespace managerpanel

@@ -1,0 +1,28 @@
+#include "core/outsideprogram.h"
+
+#include "core/ayarmodul.h"
+#include "core/settingskeys.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+namespace outsideprogram {
+
+bool start(const QString &key, const QStringList &arguments, QString *error)
+{
+    const QString path = ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+    const QFileInfo program(path);
+    if (path.isEmpty())
+        *error = QStringLiteral("Programın yolu ayarlanmamış (ayar: %1).").arg(key);
+    else if (!program.isAbsolute())
+        *error = QStringLiteral("Programın tam yolu yazılmalı (ayar: %1): %2").arg(key, path);
+    else if (!program.isFile() || !program.isExecutable())
+        *error = QStringLiteral("Program bulunamadı: %1").arg(path);
+    else if (!QProcess::startDetached(path, arguments, program.absolutePath()))
+        *error = QStringLiteral("Program başlatılamadı: %1").arg(path);
+    else
+        return true;
+    return false;
+}
+
+}  // namespace outsideprogram

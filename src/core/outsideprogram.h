@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Outside programs (remote support, updater …) are started only from an
+// absolute path kept in the settings file, with a list of arguments and
+// never through a shell.
+namespace outsideprogram {
+
+// Starts the program that settings key `key` (section "ayar") names,
+// detached. False with the reason in Turkish when the key is empty, the
+// path is not absolute, no executable file is there, or it did not start.
+bool start(const QString &key, const QStringList &arguments, QString *error);
+
+}  // namespace outsideprogram

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/managerpanel.h"
+
+#include <QHash>
+#include <QWidget>
+
+#include <functional>
+
+class ManagerPanelFrame;
+class QCheckBox;
+class QComboBox;
+class QHBoxLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The settings screen: a view and editor of the live settings store. An edit
+// reaches the store at once; "KAYDET" writes the file and ends the program.
+class ayarlar : public QWidget {
+    Q_OBJECT
+public:
+    explicit ayarlar(QWidget *parent = nullptr);
+
+    // How the screen ends the program; the default quits the application.
+    void setQuitHook(std::function<void()> quit);
+
+    // The control that edits a store key.
+    QWidget *control(const QString &key) const { return m_controls.value(key); }
+
+    QLineEdit *firmaadi;
+    QLineEdit *adres1;
+    QLineEdit *musterilimiti;
+    QLineEdit *aylikmesai;
+    QLineEdit *mesaikatsai;
+    QComboBox *dukkan;
+    QPushButton *Command3;
+    QPushButton *vkCommand1;
+    QPushButton *cmdBrowse;
+    QPushButton *Command15;
+    QPushButton *Command5;
+    QCheckBox *chkStartwithWindows;
+    QLabel *Label1;
+    QLabel *say;
+    ManagerPanelFrame *Frame1;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createControls(QWidget *frame);
+    QWidget *createControl(const QString &key, QWidget *frame);
+    QWidget *layoutControls(QWidget *frame);
+    QHBoxLayout *layoutButtons();
+    void showValue(const QString &key);
+    void checkMonthlyHours(const QString &text);
+    void save();
+    void startWithComputer(bool on);
+    void openProductInfoPage();
+    void chooseDatabaseFile();
+    void walkProducts(managerpanel::ProductWalk walk, const QString &question);
+    void quit();
+
+    QHash<QString, QWidget *> m_controls;  // by store key
+    std::function<void()> m_quit;
+};

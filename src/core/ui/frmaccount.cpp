@@ -1,0 +1,111 @@
+#include "core/ui/frmaccount.h"
+
+#include "core/connection.h"
+#include "core/ui/frmaddaccount.h"
+#include "core/ui/frmeditaccount.h"
+#include "core/ui/msgbox.h"
+#include "core/users.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableView>
+#include <QVBoxLayout>
+
+FrmAccount::FrmAccount(QWidget *parent)
+    : QWidget(parent), m_list(new users::AccountList(this)), grid(new QTableView(this))
+{
+    setObjectName(QStringLiteral("FrmAccount"));
+    setWindowTitle(QStringLiteral("Kayıtlı kullanıcılar"));
+
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setModel(m_list);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *frame = new QGroupBox(QStringLiteral("KAYITLI KULLANICILAR"), this);
+    auto *frameLayout = new QVBoxLayout(frame);
+    frameLayout->addWidget(grid);
+
+    auto *buttons = new QHBoxLayout;
+    const auto addButton = [this, buttons](const QString &caption, auto action) {
+        auto *button = new QPushButton(caption, this);
+        buttons->addWidget(button);
+        connect(button, &QPushButton::clicked, this, action);
+    };
+    addButton(QStringLiteral("Ekle"), &FrmAccount::addAccount);
+    addButton(QStringLiteral("Düzenle"), &FrmAccount::editAccount);
+    addButton(QStringLiteral("Yenile"), &FrmAccount::refresh);
+    addButton(QStringLiteral("Sil"), &FrmAccount::deleteAccount);
+    addButton(QStringLiteral("Kapat"), &QWidget::close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+}
+
+void FrmAccount::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    refresh();
+    if (screen())
+        move(screen()->availableGeometry().topLeft());
+}
+
+void FrmAccount::refresh()
+{
+    m_list->refresh(connection::Db());
+    grid->setColumnHidden(users::AccountList::KeyColumn, true);
+    if (m_list->rowCount() > 0)
+        grid->setCurrentIndex(m_list->index(0, users::AccountList::KeyColumn + 1));
+}
+
+int FrmAccount::currentNo() const
+{
+    return m_list->noAt(grid->currentIndex().row());
+}
+
+void FrmAccount::addAccount()
+{
+    auto *screen = new FrmAddAccount(this);
+    connect(screen, &FrmAddAccount::saved, this, &FrmAccount::refresh);
+    openModal(screen);
+}
+
+void FrmAccount::editAccount()
+{
+    const int no = currentNo();
+    if (no == 0)
+        return;
+    auto *screen = new frmEditAccount(no, this);
+    connect(screen, &frmEditAccount::saved, this, &FrmAccount::refresh);
+    openModal(screen);
+}
+
+void FrmAccount::deleteAccount()
+{
+    const int no = currentNo();
+    if (no == 0)
+        return;
+    const users::Result check = users::removable(connection::Db(), no);
+    if (!check.ok()) {
+        if (!check.text.isEmpty())
+            msgbox::show(this, QMessageBox::Critical, check.title, check.text);
+        return;
+    }
+    if (!msgbox::ask(this, QMessageBox::Critical, QStringLiteral("     "),
+                     QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?")))
+        return;
+    const users::Result result = users::remove(connection::Db(), no);
+    msgbox::show(this, result.ok() ? QMessageBox::Information : QMessageBox::Critical, result.title, result.text);
+    refresh();
+}
+
+void FrmAccount::openModal(QWidget *screen)
+{
+    screen->setWindowModality(Qt::ApplicationModal);
+    screen->show();
+}

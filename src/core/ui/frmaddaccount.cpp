@@ -1,0 +1,50 @@
+#include "core/ui/frmaddaccount.h"
+
+#include "core/connection.h"
+#include "core/ui/accountform.h"
+#include "core/ui/msgbox.h"
+#include "core/users.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FrmAddAccount::FrmAddAccount(QWidget *parent)
+    : QWidget(parent, Qt::Window), m_form(new AccountForm(QStringLiteral("KULLANICI EKLE"), this))
+{
+    setObjectName(QStringLiteral("FrmAddAccount"));
+    setWindowTitle(QStringLiteral("Kullanıcı ekle"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *save = new QPushButton(QStringLiteral("Kaydet"), this);
+    auto *close = new QPushButton(QStringLiteral("Kapat"), this);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_form);
+    layout->addLayout(buttons);
+
+    connect(save, &QPushButton::clicked, this, &FrmAddAccount::save);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void FrmAddAccount::save()
+{
+    const users::Result result = users::add(connection::Db(), m_form->entry());
+    if (!result.ok()) {
+        msgbox::show(this, QMessageBox::Critical, result.title, result.text);
+        if (result.problem == users::Problem::LoginTaken) {
+            m_form->clearTexts();
+            m_form->txtusername->setFocus();
+        } else if (result.problem == users::Problem::PasswordTaken) {
+            m_form->clearPasswords();
+            m_form->txtpassword->setFocus();
+        }
+        return;
+    }
+    msgbox::show(this, QMessageBox::Information, result.title, result.text);
+    emit saved();
+    close();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+// Message boxes with the icon and title each message is given, blank titles
+// included; warning.h has the ones that carry the program's title.
+namespace msgbox {
+
+void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+// Yes/No; true on Yes.
+bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+
+}  // namespace msgbox

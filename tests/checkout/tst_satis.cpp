@@ -1,0 +1,414 @@
+#include "checkout/ports.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/satis.h"
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingsstore.h"
+#include "support/testsupport.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct FakeDevices : checkout::DevicesPort {
+    bool opens = false;
+    QList<checkout::ScalePortSettings> openCalls;
+    int zeroCalls = 0;
+    int feedCalls = 0;
+    bool openScale(const checkout::ScalePortSettings &settings) override
+    {
+        openCalls << settings;
+        return opens;
+    }
+    void zeroScale() override { ++zeroCalls; }
+    void sendFeedLine(QTcpSocket &) override { ++feedCalls; }
+};
+
+struct FakeOrders : checkout::OrderScreenPort {
+    int preloads = 0;
+    QStringList pages;
+    QStringList keys;
+    void preloadOrderScreen() override { ++preloads; }
+    QStringList quickKeyPageCaptions() override { return pages; }
+    QStringList quickKeyCaptions() override { return keys; }
+};
+
+signin::User user(const QString &name, const QString &role)
+{
+    signin::User result;
+    result.kullanici = name.toLower();
+    result.ad = name;
+    result.roleText = role;
+    result.role = signin::roleOf(role);
+    return result;
+}
+
+checkout::SaleLine line(const QString &barcode, const QString &name, double quantity, qint64 priceKurus)
+{
+    checkout::SaleLine result;
+    result.barcode = barcode;
+    result.name = name;
+    result.quantity = quantity;
+    result.unitPriceKurus = priceKurus;
+    result.listPriceKurus = priceKurus;
+    return result;
+}
+
+bool addUser(const QString &name, const QString &role)
+{
+    QSqlDatabase database = connection::Db();
+    return db::appendRow(database, QStringLiteral("yetki"),
+                         {{QStringLiteral("kullanici"), name}, {QStringLiteral("ad"), name},
+                          {QStringLiteral("sifre"), name + QStringLiteral("1")}, {QStringLiteral("yetki"), role}});
+}
+
+// Answers the next message box and keeps its text.
+void answerNextMessageBox(QString *text)
+{
+    QTimer::singleShot(0, [text] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+}
+
+}  // namespace
+
+class tst_satis : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    std::unique_ptr<checkout::SaleSession> m_session;
+    std::unique_ptr<satis> m_screen;
+    FakeDevices *m_devices = nullptr;
+    FakeOrders *m_orders = nullptr;
+
+    static settings::Store &store() { return settings::Store::instance(); }
+
+    satis &screen()
+    {
+        if (!m_screen) {
+            m_session = std::make_unique<checkout::SaleSession>();
+            m_screen = std::make_unique<satis>(*m_session);
+        }
+        return *m_screen;
+    }
+
+    // As the sign-in screen does: the program-wide role values first, then the screen.
+    void signIn(const QString &name, const QString &role)
+    {
+        const signin::User signedIn = user(name, role);
+        signin::applyProgramWideValues(signedIn);
+        screen().showSignedIn(signedIn);
+    }
+
+    template <typename T>
+    T *child(const QString &name)
+    {
+        T *found = screen().findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    CandyButton *button(const QString &name, int index = -1)
+    {
+        for (CandyButton *each : screen().findChildren<CandyButton *>(name)) {
+            if (index < 0 || each->property("index").toInt() == index)
+                return each;
+        }
+        qFatal("no button %s(%d)", qPrintable(name), index);
+    }
+
+    QStringList saveButtons() const
+    {
+        return {"kaydet", "kaydet2", "paraustu", "nakit", "kaydetveyazarkasa", "kaydetveyazarkasa2"};
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        connection::OpenDatabase();
+        store().load();
+        auto devices = std::make_unique<FakeDevices>();
+        m_devices = devices.get();
+        checkout::installDevices(std::move(devices));
+        auto orders = std::make_unique<FakeOrders>();
+        m_orders = orders.get();
+        checkout::installOrderScreen(std::move(orders));
+        connection::SalesScreenActivations = 0;
+        connection::NoSaleRole = 0;
+        connection::IsManager = 0;
+        connection::TareReset.clear();
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        m_session.reset();
+        checkout::installDevices(nullptr);
+        checkout::installOrderScreen(nullptr);
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    void everySignInSetsEveryRoleButton_data()
+    {
+        QTest::addColumn<QString>("previousRole");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("manager");
+        QTest::addColumn<bool>("savesEnabled");
+        QTest::newRow("manager after no-sale staff") << "Personel-SatisYok" << "Yönetici" << true << true;
+        QTest::newRow("waiter after manager") << "Yönetici" << "Garson" << false << true;
+        QTest::newRow("courier after no-sale staff") << "Personel-SatisYok" << "Paketci" << false << true;
+        QTest::newRow("staff after manager") << "Yönetici" << "Personel" << false << true;
+        QTest::newRow("no-sale staff after manager") << "Yönetici" << "Personel-SatisYok" << false << false;
+        QTest::newRow("manager after waiter") << "Garson" << "Yönetici" << true << true;
+    }
+
+    void everySignInSetsEveryRoleButton()
+    {
+        QFETCH(QString, previousRole);
+        QFETCH(QString, role);
+        QFETCH(bool, manager);
+        QFETCH(bool, savesEnabled);
+        signIn("ÖNCEKİ", previousRole);
+        signIn("ŞÜKRÜ", role);
+
+        QVERIFY(screen().isVisible());
+        QCOMPARE(child<QLineEdit>("kullanici")->text(), QString("ŞÜKRÜ"));
+        QCOMPARE(!button("menu")->isHidden(), manager);
+        QCOMPARE(!button("vkCommand8")->isHidden(), manager);
+        QCOMPARE(!button("kullanicidegis")->isHidden(), !manager);
+        QVERIFY(!button("satisiptal")->isHidden());
+        for (const QString &name : saveButtons())
+            QVERIFY2(button(name)->isEnabled() == savesEnabled, qPrintable(name));
+        QCOMPARE(connection::IsManager, manager ? 1 : 0);
+        QCOMPARE(connection::NoSaleRole, savesEnabled ? 0 : 1);
+        QCOMPARE(checkout::SaleSession::canPost(), savesEnabled);
+
+        // The reset after a sale keeps the role's posting right.
+        m_session->ResetSaleScreen();
+        for (const QString &name : saveButtons())
+            QVERIFY2(button(name)->isEnabled() == savesEnabled, qPrintable(name));
+    }
+
+    void scaleAtSignIn_data()
+    {
+        QTest::addColumn<QString>("port");
+        QTest::addColumn<int>("model");
+        QTest::addColumn<bool>("opens");
+        QTest::addColumn<bool>("tried");
+        QTest::addColumn<int>("pollMs");
+        QTest::newRow("no port set means no scale") << "" << 0 << true << false << 0;
+        QTest::newRow("port KAPALI") << "KAPALI" << 0 << true << false << 0;
+        QTest::newRow("port fails to open") << "3" << 1 << false << true << 300;
+        QTest::newRow("port opens, first model polls fast") << "3" << 0 << true << true << 100;
+    }
+
+    void scaleAtSignIn()
+    {
+        QFETCH(QString, port);
+        QFETCH(int, model);
+        QFETCH(bool, opens);
+        QFETCH(bool, tried);
+        QFETCH(int, pollMs);
+        QVERIFY(store().setText(settings::key::ScalePort, port));
+        QVERIFY(store().setPosition(settings::key::ScaleModel, model));
+        QVERIFY(store().setText(settings::key::ScaleBaudRate, "9600"));
+        m_devices->opens = opens;
+        signIn("ALİ", "Personel");
+        QCOMPARE(m_devices->openCalls.isEmpty(), !tried);
+        QCOMPARE(child<QFrame>("comdurumu")->property("acik").toBool(), tried && opens);
+        if (tried) {
+            QCOMPARE(m_devices->openCalls.first().port, QString("3"));
+            QCOMPARE(m_devices->openCalls.first().baudRate, 9600);
+            QCOMPARE(m_devices->openCalls.first().pollIntervalMs, pollMs);
+        }
+    }
+
+    void closingIsRefusedWhileTheTotalIsNotZero()
+    {
+        signIn("ALİ", "Personel");
+        m_session->insertLineAtTop(line("869", "SU", 2, 250));
+        m_session->RecalculateTotals();
+        QCOMPARE(button("toplam")->text(), QString("5,00"));
+        QString message;
+        answerNextMessageBox(&message);
+        QVERIFY(!screen().close());
+        QVERIFY(screen().isVisible());
+        QCOMPARE(message, QString("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN"));
+
+        m_session->ResetSaleScreen();
+        QCOMPARE(button("toplam")->text(), QString("0,00"));
+        QVERIFY(screen().close());
+    }
+
+    void startUpFillsStaffReceiptNumberAndNames()
+    {
+        for (const QString &name : QStringList{"ALİ", "VELİ", "AYŞE"})
+            QVERIFY(addUser(name, "Paketci"));
+        QVERIFY(addUser("GÜL", "Garson"));
+        QSqlDatabase database = connection::Db();
+        for (int number : {41, 42})
+            QVERIFY(db::appendRow(database, "fisno", {{"fisno", number}, {"tarih", db::toDb(QDate::currentDate())}}));
+        ayarmodul::WriteSetting("ayar", "yemekkarti2", "TICKET", ayarmodul::SettingsFile());
+        store().writeBusinessName("ÇİÇEK MARKET");
+        store().setText(settings::key::FeedHost, "abc");
+        store().setText(settings::key::FeedPort, "yok");
+
+        screen();
+        QCOMPARE(connection::CourierCount, 3);
+        QCOMPARE(connection::FirstCourier, QString("ALİ"));
+        QCOMPARE(button("motorcu", 2)->text(), QString("AYŞE"));
+        QVERIFY(!button("motorcu", 2)->isHidden());
+        QVERIFY(button("motorcu", 3)->isHidden());
+        QCOMPARE(connection::WaiterCount, 1);
+        QVERIFY(!button("garson", 0)->isHidden());
+        QVERIFY(button("garson", 1)->isHidden());
+        QCOMPARE(child<QComboBox>("fisnumarasi")->currentText(), QString("43"));
+        QCOMPARE(child<QLineEdit>("fisnogunluk")->text(), QString("Bugün 2 İşlem"));
+        QCOMPARE(button("yemekkarti", 1)->text(), QString("TICKET"));
+        QCOMPARE(connection::ReceiptFooter, QString("ÇİÇEK MARKET"));
+        QCOMPARE(child<QLineEdit>("kayanyazitext")->text(), QString("ÇİÇEK MARKET"));
+        QCOMPARE(connection::SaleKind, QString("PERAKENDE"));
+        QCOMPARE(m_devices->zeroCalls, 1);
+        QCOMPARE(connection::FeedState, QString("yok"));
+        QCOMPARE(connection::FeedPort, QString("80"));
+        QCOMPARE(m_devices->feedCalls, 1);
+
+        // A reset brings back only the buttons that have a courier.
+        m_session->ResetSaleScreen();
+        QVERIFY(!button("motorcu", 0)->isHidden());
+        QVERIFY(button("motorcu", 3)->isHidden());
+    }
+
+    void feedConnectsForALongEnoughHost()
+    {
+        store().setText(settings::key::FeedHost, "127.0.0.1");
+        store().setText(settings::key::FeedPort, "1");
+        screen();
+        QCOMPARE(connection::FeedState, QString("var"));
+        QCOMPARE(connection::FeedLine, QString("TAZILIM AÇILDI"));
+        QCOMPARE(m_devices->feedCalls, 2);
+    }
+
+    void layoutByModuleAndRegister_data()
+    {
+        QTest::addColumn<QString>("modul");
+        QTest::addColumn<QString>("registerPort");
+        QTest::addColumn<bool>("scalePanel");
+        QTest::addColumn<bool>("registerButtons");
+        QTest::newRow("scale module with register") << "" << "1" << true << true;
+        QTest::newRow("market module, no register") << "1" << "KAPALI" << false << false;
+    }
+
+    void layoutByModuleAndRegister()
+    {
+        QFETCH(QString, modul);
+        QFETCH(QString, registerPort);
+        QFETCH(bool, scalePanel);
+        QFETCH(bool, registerButtons);
+        ayarmodul::WriteSetting("ayar", "modul", modul, ayarmodul::SettingsFile());
+        store().setText(settings::key::CashRegisterPort, registerPort);
+        for (const QString &name : QStringList{"birimfiyat", "net", "sabitdara", "terazitoplam"})
+            QCOMPARE(!button(name)->isHidden(), scalePanel);
+        QCOMPARE(button("toplam")->font().pointSize(), scalePanel ? 40 : 64);
+        QCOMPARE(!button("kaydetveyazarkasa")->isHidden(), registerButtons);
+        QCOMPARE(!button("kaydetveyazarkasa2")->isHidden(), registerButtons);
+    }
+
+    void secondActivationPreloadsTheOrderScreen_data()
+    {
+        QTest::addColumn<QString>("shopMode");
+        QTest::addColumn<int>("activations");
+        QTest::addColumn<int>("preloads");
+        QTest::newRow("orders on") << "MASA" << 3 << 1;
+        QTest::newRow("shop mode KAPALI") << "KAPALI" << 0 << 0;
+    }
+
+    void secondActivationPreloadsTheOrderScreen()
+    {
+        QFETCH(QString, shopMode);
+        QFETCH(int, activations);
+        QFETCH(int, preloads);
+        store().setText(settings::key::ShopMode, shopMode);
+        for (int i = 0; i < 3; ++i) {
+            QEvent activate(QEvent::WindowActivate);
+            QApplication::sendEvent(&screen(), &activate);
+        }
+        QCOMPARE(connection::SalesScreenActivations, activations);
+        QCOMPARE(m_orders->preloads, preloads);
+        QCOMPARE(button("servis")->isEnabled(), preloads > 0);
+    }
+
+    void gridShowsTheSessionNewestFirst()
+    {
+        auto *grid = child<QTableView>("satisekrani1");
+        QAbstractItemModel *model = grid->model();
+        QCOMPARE(model->rowCount(), 1);
+        QCOMPARE(model->columnCount(), 23);
+        QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString("ÜRÜN ADI"));
+        m_session->insertLineAtTop(line("1", "EKMEK", 1, 1000));
+        m_session->insertLineAtTop(line("2", "PEYNİR", 1.25, 24990));
+        m_session->appendLine(line("3", "ÇAY", 2, 1500));
+        m_session->RecalculateTotals();
+        QCOMPARE(model->rowCount(), 4);
+        QCOMPARE(model->index(0, 2).data().toString(), QString("PEYNİR"));
+        QCOMPARE(model->index(0, 3).data().toString(), QString("1,25"));
+        QCOMPARE(model->index(0, 4).data().toString(), QString("249,90"));
+        QCOMPARE(model->index(0, 5).data().toString(), QString("312,38"));
+        QCOMPARE(model->index(2, 2).data().toString(), QString("ÇAY"));
+        QCOMPARE(button("beklet")->text(), QString("BEK LET"));
+        QCOMPARE(button("toplam")->text(), QString("352,38"));
+
+        // The entry-row timer moves the typed code into the entry row.
+        testsupport::typeText(child<QLineEdit>("barkod"), "2800123");
+        screen().sonagec->start();
+        QTRY_COMPARE(m_session->entryCode(), QString("2800123"));
+        QVERIFY(child<QLineEdit>("barkod")->text().isEmpty());
+        QCOMPARE(model->index(3, 1).data().toString(), QString("2800123"));
+        QCOMPARE(m_session->lineCount(), 3);
+    }
+
+    void screenshot()
+    {
+        for (const QString &name : QStringList{"ALİ", "VELİ"})
+            QVERIFY(addUser(name, "Paketci"));
+        QVERIFY(addUser("GÜL", "Garson"));
+        store().writeBusinessName("ÇİÇEK MARKET");
+        m_orders->pages = {"MANAV", "FIRIN", "İÇECEK", "KAHVALTI", "ŞARKÜTERİ", "TEMİZLİK"};
+        m_orders->keys = {"DOMATES", "SALATALIK", "MUZ", "ELMA", "PATATES", "SOĞAN", "LİMON", "MARUL",
+                          "PORTAKAL", "ÇİLEK", "KİRAZ", "ÜZÜM", "BİBER", "PATLICAN", "HAVUÇ", "ISPANAK"};
+        signIn("AYŞE KAYA", "Yönetici");
+        m_session->insertLineAtTop(line("8690001", "EKMEK 350 GR", 2, 1000));
+        m_session->insertLineAtTop(line("8690002", "BEYAZ PEYNİR KG", 0.745, 24990));
+        m_session->insertLineAtTop(line("8690003", "ÇAY 1000 GR", 1, 18950));
+        m_session->insertLineAtTop(line("8690004", "SÜT 1 LT", 3, 3475));
+        m_session->RecalculateTotals();
+        screen().resize(1280, 800);
+        QTest::qWait(800);
+        const QString folder = QDir::temp().filePath("dalvex-shots");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(screen().grab().save(QDir(folder).filePath("satis.png")));
+    }
+};
+
+QTEST_MAIN(tst_satis)
+#include "tst_satis.moc"

@@ -1,0 +1,216 @@
+#include "core/ayarmodul.h"
+#include "core/backup.h"
+#include "core/connection.h"
+#include "core/schema.h"
+#include "core/settingskeys.h"
+#include "platform/codepage1254.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace key = settings::key;
+namespace section = settings::section;
+
+namespace {
+
+constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// A connection of the test's own to a database file.
+class Connection {
+public:
+    Connection(const QString &name, const QString &path) : m_name(name)
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", name);
+        database.setDatabaseName(path);
+        database.open();
+    }
+    ~Connection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    bool run(const QString &sql) const
+    {
+        QSqlQuery query(db());
+        return query.exec(sql);
+    }
+    int count(const QString &table) const
+    {
+        QSqlQuery query(db());
+        return query.exec("SELECT COUNT(*) FROM " + table) && query.next() ? query.value(0).toInt() : -1;
+    }
+
+private:
+    QString m_name;
+};
+
+int rowsIn(const QString &file, const QString &table)
+{
+    const Connection copy("inspect", file);
+    return copy.count(table);
+}
+
+bool isOwnerOnly(const QString &file)
+{
+    return (QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser))
+           == kOwnerOnly;
+}
+
+}  // namespace
+
+class tst_backup : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+
+    static QString mainDatabase() { return ayarmodul::ReadSetting(section::Ayar, key::DatabaseFile, ayarmodul::SettingsFile()); }
+
+private slots:
+    void init()
+    {
+        connection::CloseDatabase();
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+    }
+
+    void cleanup() { connection::CloseDatabase(); }
+
+    void deletionCopyIsNamedByTheMoment()
+    {
+        const QDateTime moment(QDate(2024, 3, 5), QTime(14, 7, 9));
+        QCOMPARE(backup::deletionCopyPath(moment), m_folder->filePath("zelto05032024140709.ocx"));
+    }
+
+    // A plain file copy would miss committed rows still in the write-ahead
+    // log, and could catch a write half done.
+    void copyOfALiveDatabaseIsConsistent()
+    {
+        const QString source = mainDatabase();
+        const Connection writer("writer", source);
+        QVERIFY(writer.run("PRAGMA journal_mode=WAL"));
+        QVERIFY(writer.run("PRAGMA wal_autocheckpoint=0"));
+        QVERIFY(writer.run("INSERT INTO grub (grubu) VALUES ('committed')"));
+        const Connection other("other", source);
+        QVERIFY(other.run("BEGIN IMMEDIATE"));
+        QVERIFY(other.run("INSERT INTO grub (grubu) VALUES ('open')"));
+
+        QTemporaryDir target;
+        const QString plainCopy = target.filePath("plain.db");
+        QVERIFY(QFile::copy(source, plainCopy));
+        QCOMPARE(rowsIn(plainCopy, "grub"), 0);  // the fixture shows the fault
+
+        const QString copy = target.filePath("copy.db");
+        const backup::Outcome outcome = backup::copySqlite(source, copy);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QCOMPARE(rowsIn(copy, "grub"), 1);
+        QVERIFY(isOwnerOnly(copy));
+        QVERIFY(!QFile::exists(copy + ".part"));
+        QVERIFY(other.run("ROLLBACK"));
+
+        // Copying again replaces the older copy.
+        QVERIFY(writer.run("INSERT INTO grub (grubu) VALUES ('later')"));
+        QVERIFY(backup::copySqlite(source, copy).ok);
+        QCOMPARE(rowsIn(copy, "grub"), 2);
+    }
+
+    void failuresNameWhatFailed()
+    {
+        const backup::Outcome unwritable = backup::copySqlite(mainDatabase(), "/dev/null/x/copy.db");
+        QVERIFY(!unwritable.ok);
+        QVERIFY2(unwritable.error.contains("/dev/null/x/copy.db"), qPrintable(unwritable.error));
+
+        QTemporaryDir target;
+        const backup::Outcome missing = backup::copySqlite(m_folder->filePath("yok.db"), target.filePath("c.db"));
+        QVERIFY(!missing.ok);
+        QVERIFY(missing.error.contains("yok.db"));
+        QVERIFY(!QFile::exists(m_folder->filePath("yok.db")));  // no empty database left behind
+
+        const backup::Outcome folder = backup::run("/dev/null/x");
+        QVERIFY(!folder.ok);
+        QVERIFY2(folder.error.contains("/dev/null/x"), qPrintable(folder.error));
+    }
+
+    void backupCopiesTheFourFiles()
+    {
+        // An older installation left a password in the clear.
+        ayarmodul::WriteSetting(section::Ayar, key::MailPassword, "açık-şifre", ayarmodul::SettingsFile());
+        ayarmodul::WriteSecret(section::Ayar, key::SmsPassword, "sms-şifre");
+
+        QTemporaryDir volume;
+        QStringList told;
+        const backup::Outcome outcome = backup::run(volume.path(), [&told](const backup::Item &item) { told << item.target; });
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        const QDir folder(volume.filePath(QString(backup::FolderName)));
+        const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QCOMPARE(told, QStringList({folder.filePath("ZELTO.ocx"), folder.filePath(programName),
+                                    folder.filePath("ZELTO.dll"), folder.filePath("DALVEXPOS.db")}));
+        for (const QString &copy : told)
+            QVERIFY2(QFile::exists(copy), qPrintable(copy));
+        QCOMPARE(rowsIn(folder.filePath("DALVEXPOS.db"), "yetki"), 1);
+        QVERIFY(isOwnerOnly(folder.filePath("ZELTO.dll")));
+        QVERIFY(isOwnerOnly(folder.filePath("DALVEXPOS.db")));
+
+        QFile settings(folder.filePath("ZELTO.dll"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QString text = cp1254::decode(settings.readAll());
+        QVERIFY(!text.contains("açık-şifre"));
+        QVERIFY(!text.contains("sms-şifre"));
+        QCOMPARE(ayarmodul::ReadSecret(section::Ayar, key::MailPassword), QString("açık-şifre"));
+
+        // A missing main database fails the backup by name; the rest is copied.
+        ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, m_folder->filePath("kayip.db"), ayarmodul::SettingsFile());
+        const backup::Outcome missing = backup::run(volume.path());
+        QVERIFY(!missing.ok);
+        QVERIFY2(missing.error.contains("kayip.db"), qPrintable(missing.error));
+        QVERIFY(!missing.error.contains("ZELTO.ocx"));
+    }
+
+    void serverDatabaseIsDumped()
+    {
+        testsupport::PgDatabase server;
+        DALVEX_REQUIRE_SERVICE(server.isAvailable(), "PostgreSQL");
+        {
+            QSqlDatabase database = server.open("schema");
+            QString error;
+            QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
+            QSqlQuery query(database);
+            QVERIFY(query.exec("INSERT INTO grub (grubu) VALUES ('sunucu')"));
+            database.close();
+        }
+        QSqlDatabase::removeDatabase("schema");
+        const QString file = ayarmodul::SettingsFile();
+        ayarmodul::WriteSetting(section::Ayar, key::Engine, "2", file);
+        ayarmodul::WriteSetting(section::Ayar, key::ServerHost, server.host(), file);
+        ayarmodul::WriteSetting(section::Ayar, key::ServerPort, QString::number(server.port()), file);
+        ayarmodul::WriteSetting(section::Ayar, key::ServerDatabase, server.name(), file);
+        ayarmodul::WriteSetting(section::Ayar, key::ServerUser, server.user(), file);
+        ayarmodul::WriteSetting(section::Ayar, key::ServerLoginKind, "1", file);
+        connection::OpenDatabase();
+        QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+
+        const QString target = backup::deletionCopyPath(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
+        QVERIFY(target.endsWith("zelto05032024140709.sql"));
+        const backup::Outcome outcome = backup::copyMainDatabase(target);
+        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        QVERIFY(isOwnerOnly(target));
+        QFile dump(target);
+        QVERIFY(dump.open(QIODevice::ReadOnly));
+        const QByteArray text = dump.readAll();
+        QVERIFY(text.contains("CREATE TABLE public.urunler"));
+        QVERIFY(text.contains("sunucu"));
+        connection::CloseDatabase();
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_backup)
+#include "tst_backup.moc"
