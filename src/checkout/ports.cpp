@@ -3,37 +3,49 @@
 namespace checkout {
 
 namespace {
-std::unique_ptr<OrderScreenPort> &orderScreenSlot()
+// One installed implementation per port; the do-nothing base until then.
+template <typename Port>
+std::unique_ptr<Port> &slot()
 {
-    static std::unique_ptr<OrderScreenPort> port = std::make_unique<OrderScreenPort>();
+    static std::unique_ptr<Port> port = std::make_unique<Port>();
     return port;
 }
 
-std::unique_ptr<DevicesPort> &devicesSlot()
+template <typename Port>
+void install(std::unique_ptr<Port> port)
 {
-    static std::unique_ptr<DevicesPort> port = std::make_unique<DevicesPort>();
-    return port;
+    slot<Port>() = port ? std::move(port) : std::make_unique<Port>();
 }
 }  // namespace
 
 OrderScreenPort &orderScreen()
 {
-    return *orderScreenSlot();
+    return *slot<OrderScreenPort>();
 }
 
 void installOrderScreen(std::unique_ptr<OrderScreenPort> port)
 {
-    orderScreenSlot() = port ? std::move(port) : std::make_unique<OrderScreenPort>();
+    install(std::move(port));
 }
 
 DevicesPort &devices()
 {
-    return *devicesSlot();
+    return *slot<DevicesPort>();
 }
 
 void installDevices(std::unique_ptr<DevicesPort> port)
 {
-    devicesSlot() = port ? std::move(port) : std::make_unique<DevicesPort>();
+    install(std::move(port));
+}
+
+ReceiptPrintPort &receiptPrinter()
+{
+    return *slot<ReceiptPrintPort>();
+}
+
+void installReceiptPrinter(std::unique_ptr<ReceiptPrintPort> port)
+{
+    install(std::move(port));
 }
 
 }  // namespace checkout

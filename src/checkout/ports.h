@@ -1,5 +1,9 @@
 #pragma once
 
+#include "checkout/saleline.h"
+
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -46,10 +50,31 @@ public:
     virtual void sendFeedLine(QTcpSocket &socket) {}
 };
 
+// A receipt as it was committed, for the print and the devices that follow
+// a posting.
+struct PostedSale {
+    int receiptNumber = 0;
+    QDateTime postedAt;
+    QList<SaleLine> lines;
+    SaleHeader header;
+    SaleTotals totals;
+    QString userName;
+};
+
+// The receipt print of the print keys, run after the posting committed.
+class ReceiptPrintPort {
+public:
+    virtual ~ReceiptPrintPort() = default;
+    virtual void printReceipt(const PostedSale &sale) {}
+};
+
 OrderScreenPort &orderScreen();
 void installOrderScreen(std::unique_ptr<OrderScreenPort> port);
 
 DevicesPort &devices();
 void installDevices(std::unique_ptr<DevicesPort> port);
+
+ReceiptPrintPort &receiptPrinter();
+void installReceiptPrinter(std::unique_ptr<ReceiptPrintPort> port);
 
 }  // namespace checkout
