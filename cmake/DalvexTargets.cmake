@@ -22,11 +22,16 @@ function(dalvex_logic_library name)
 endfunction()
 
 # A test program, registered with CTest and run without a window system.
+# LOCKS names shared test services (such as the CUPS queues) that the test
+# must not use at the same time as another test.
 function(dalvex_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LOCKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE dalvex_testsupport Qt6::Test ${ARG_LINKS})
   dalvex_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 600)
+  if(ARG_LOCKS)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_LOCKS}")
+  endif()
 endfunction()

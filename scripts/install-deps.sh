@@ -16,6 +16,8 @@ packages=(
   libbenchmark-dev
   # Turkish glyphs in rendered text and printouts
   fonts-dejavu-core
+  # rendering printed PDFs to pictures in the receipt tests
+  poppler-utils
   # services the tests talk to (scripts/ci-services.sh)
   postgresql cups socat python3 python3-aiosmtpd
   # running the program without a display

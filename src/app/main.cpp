@@ -1,12 +1,17 @@
 #include "app/startup.h"
 #include "checkout/ui/satis.h"
+#include "core/ui/anamenu.h"
+#include "core/ui/ayarlar.h"
+#include "core/ui/frmbackup.h"
 #include "core/ui/frmlogin.h"
+#include "core/ui/kullaniciislemleri.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "platform/singleinstance.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -21,6 +26,16 @@ void raiseVisibleWindows()
         window->raise();
         window->activateWindow();
     }
+}
+
+// What the main menu's buttons open, for the screens that exist so far.
+void registerMenuScreens()
+{
+    mainmenu::setOpener(QStringLiteral("vkCommand2"), [] { screens::show<kullaniciislemleri>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand9"), [] { screens::get<satis>().showMinimized(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>().gec->start(100); });
 }
 
 }  // namespace
@@ -47,6 +62,10 @@ int main(int argc, char *argv[])
     frmlogin &login = screens::get<frmlogin>();
     login.setSalesScreen(&checkout::ui::salesScreenPort());
     QObject::connect(&login, &frmlogin::programEndRequested, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, [] { QCoreApplication::exit(0); });
+    QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app,
+                     [] { QCoreApplication::exit(0); });
+    registerMenuScreens();
     login.showMaximized();
     return QApplication::exec();
 }

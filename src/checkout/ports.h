@@ -16,6 +16,8 @@ class QTcpSocket;
 // the real ones.
 namespace checkout {
 
+struct PostedSale;
+
 class OrderScreenPort {
 public:
     virtual ~OrderScreenPort() = default;
@@ -25,6 +27,12 @@ public:
     // Captions of the 12 quick-sale pages, and of the 32 keys of the current page.
     virtual QStringList quickKeyPageCaptions() { return {}; }
     virtual QStringList quickKeyCaptions() { return {}; }
+    // Recalls the held sale printed on the ticket with this number.
+    virtual void recallHeldSaleByTicket(const QString &ticketNumber) {}
+    // The table-order save after a posting with kitchen lines: keeps the
+    // lines as an open order under the next production code and sends the
+    // kitchen lines to the kitchen printers.
+    virtual void sendToKitchen(const PostedSale &sale) {}
 };
 
 // The scale port as the settings describe it.
@@ -42,6 +50,8 @@ public:
     virtual bool openScale(const ScalePortSettings &settings) { return false; }
     // Sends the zero command of the chosen scale model.
     virtual void zeroScale() {}
+    // Sends the tare command of the chosen scale model when the port is open.
+    virtual void tareScale() {}
     // Two lines and an amount on the pole display, sent after the delay.
     virtual void showOnPoleDisplay(const QString &firstLine, const QString &secondLine, const QString &amount,
                                    int delayMs) {}
@@ -59,6 +69,11 @@ struct PostedSale {
     SaleHeader header;
     SaleTotals totals;
     QString userName;
+    // What only the receipt print shows.
+    qint64 givenKurus = 0;    // verilen of the change frame; 0 when nothing was given
+    qint64 changeKurus = 0;   // paraüstü
+    qint64 paidNowKurus = 0;  // PrintedPayment: paid at once by the account customer of this sale
+    QString tableName;        // connection::ActiveTableName of a table order
 };
 
 // The receipt print of the print keys, run after the posting committed.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QtGlobal>
 
@@ -49,6 +50,7 @@ struct SaleLine {
 struct SaleHeader {
     PaymentTab paymentTab = PaymentTab::Cash;
     ReturnMethod returnMethod = ReturnMethod::CashRefund;
+    QDate soldOn;                     // iadetarihi: day a returned sale was made; invalid = today
     qint64 cashPartKurus = 0;         // nakitmiktari
     qint64 cardPartKurus = 0;         // posmiktari
     QString customerName = kWalkInCustomerName;  // musteriadi

@@ -82,6 +82,12 @@ void SaleSession::RecalculateTotals()
     emit totalsChanged();
 }
 
+void SaleSession::setAmountToPay(qint64 netKurus)
+{
+    m_totals.netKurus = netKurus;
+    emit totalsChanged();
+}
+
 void SaleSession::ResetSaleScreen()
 {
     connection::MealCardName.clear();
@@ -125,6 +131,11 @@ void SaleSession::CountTodaysReceipts()
 bool SaleSession::canPost()
 {
     return connection::NoSaleRole != 1;
+}
+
+void SaleSession::announceEntry(int index, double quantityAdded, bool merged)
+{
+    emit lineEntered(index, quantityAdded, merged);
 }
 
 QSqlDatabase SaleSession::database() const

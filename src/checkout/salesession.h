@@ -44,6 +44,8 @@ public:
     // to pay and the points, from the lines as they stand.
     void RecalculateTotals();
     const SaleTotals &totals() const { return m_totals; }
+    // A rounded amount to pay, kept until the next re-total.
+    void setAmountToPay(qint64 netKurus);
 
     // Back to an empty walk-in cash sale, including the program-wide order
     // state, and today's receipt count refreshed.
@@ -62,6 +64,10 @@ public:
     // this where it starts.
     static bool canPost();
 
+    // Announces a product entered by its code (scanned, typed or picked): a
+    // new line at the index or a quantity added to it.
+    void announceEntry(int index, double quantityAdded, bool merged);
+
 signals:
     void lineAdded(int index);
     void lineChanged(int index);
@@ -73,6 +79,8 @@ signals:
     void saleReset();
     void receiptNumberChanged(int number);
     void todaysReceiptCountChanged(int count);
+    // The pole display and the second monitor follow the entered products.
+    void lineEntered(int index, double quantityAdded, bool merged);
 
 private:
     QSqlDatabase database() const;

@@ -3,8 +3,10 @@
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
 
+#include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
+#include <QUrl>
 
 namespace outsideprogram {
 
@@ -23,6 +25,25 @@ bool start(const QString &key, const QStringList &arguments, QString *error)
     else
         return true;
     return false;
+}
+
+void closeTransferProgram()
+{
+    const QString inUse = ayarmodul::ReadSetting(settings::section::Ayar, settings::key::PocketTillTransfer,
+                                                 ayarmodul::SettingsFile());
+    if (inUse != QLatin1String("1"))
+        return;
+    QString ignored;
+    start(settings::key::TransferProgram, {QStringLiteral("kapan")}, &ignored);
+}
+
+bool openPage(const QString &key)
+{
+    const QString stored = ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+    const QUrl page(stored, QUrl::StrictMode);
+    if (!page.isValid() || page.scheme() != QLatin1String("https") || page.host().isEmpty())
+        return false;
+    return QDesktopServices::openUrl(page);
 }
 
 }  // namespace outsideprogram

@@ -100,8 +100,12 @@ inline const QString LastScaleFileName = QStringLiteral("TERAZİPLUADİ");
 // Absolute paths of outside programs, started without a shell.
 inline const QString SupportProgram = QStringLiteral("destekprogrami");
 inline const QString UpdaterProgram = QStringLiteral("guncellemeprogrami");
+inline const QString CashDrawerProgram = QStringLiteral("kasaacprogrami");
+inline const QString TransferProgram = QStringLiteral("transferprogrami");
 inline const QString ManagerAccessCode = QStringLiteral("yoneticisifresi");
+// https addresses opened in the default browser.
 inline const QString ProductInfoPage = QStringLiteral("urunbilgisayfasi");
+inline const QString WebSalesPage = QStringLiteral("websatissayfasi");
 
 // Numbered keys: kitchen printers 1-5, VAT departments 1-8, meal cards 1-5,
 // cash-report mail recipients 1-10.

@@ -147,6 +147,10 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
     buildUi();
+    connectBarcodeEntry();
+    connectCommands();
+    connectPrinting();
+    connectPosting();
 
     sonagec->setSingleShot(true);
     sonagec->setInterval(10);

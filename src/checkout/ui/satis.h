@@ -10,6 +10,7 @@ class CandyButton;
 class QComboBox;
 class QFrame;
 class QGridLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QTabBar;
@@ -20,6 +21,12 @@ class QTimer;
 namespace checkout {
 class SaleSession;
 struct RoleButtons;
+class ScanQueue;
+class LabelPrinter;
+struct Scan;
+struct Entry;
+struct EntryOptions;
+enum class PaymentTab;
 namespace ui {
 class SaleGridModel;
 }
@@ -43,6 +50,34 @@ public:
     QTimer *const sonagec;
     // Puts the focus back into `barkod` after the interval it is started with.
     QTimer *const gec;
+
+    // ---- barcode entry (satis_barcode.cpp)
+    // Merges the code into its line or adds the product on top, then clears
+    // the entry; a code the product master does not know opens the frame
+    // for missing products. The quick-sale keys and the scale panel enter
+    // their products through it too.
+    void AddSaleLine(const QString &code, double quantity);
+    // Started at 10 ms by the product picker once it has put the picked
+    // code into connection::PickedBarcode.
+    QTimer *urunbulsat = nullptr;
+
+signals:
+    // Two or more characters that are not a number: the product picker,
+    // filtered by the text, adding to the sale.
+    void productSearchRequested(const QString &text);
+    // F10: the cash report screen.
+    void cashReportRequested();
+    // Alt+S with permission 10: the past-sale screen.
+    void pastSalesRequested();
+    // A product without price 1 was added: the line-edit frame asks its price.
+    void priceRequested(int lineIndex);
+    // ---- end of barcode entry
+
+    // ---- commands (satis_commands.cpp)
+signals:
+    // An exit answered with Yes: the program ends at once, saving nothing.
+    void programEndRequested();
+    // ---- end of commands
 
 protected:
     bool event(QEvent *event) override;
@@ -175,6 +210,70 @@ private:
     QTimer *uyarikapat = nullptr;
     QTimer *urarikapat = nullptr;
     QTcpSocket *alici = nullptr;
+
+    // ---- barcode entry (satis_barcode.cpp)
+    void connectBarcodeEntry();
+    void buildMissingProductFrame();
+    bool onBarcodeKey(QKeyEvent *event);
+    void enterBarcode();
+    void enterQueued(const checkout::Scan &scan);
+    checkout::EntryOptions entryOptions() const;
+    void showEnteredLine(const checkout::Entry &entry);
+    void clearEntry();
+    void switchPaymentTab(checkout::PaymentTab tab);
+    void takeTenPercentOff();
+    void stepNewestQuantity(double step);
+    void takePickedProduct();
+    void showProductMissing(const QString &code);
+    void fillNameFromCatalogue();
+    bool onMissingProductKey(QObject *box, QKeyEvent *event);
+    void quickAddProduct();
+    void closeMissingProduct();
+
+    checkout::ScanQueue *m_scanQueue = nullptr;  // tartiliurunlistesi and its timer karekodlarısat
+    QFrame *urunbulunamadiframesi = nullptr;     // "urunbulunamadıframesi"
+    QLineEdit *bulunulamayaurun = nullptr;
+    QLineEdit *yeniurunadi = nullptr;            // the frame's "urunadi"
+    QLineEdit *urunsatisi = nullptr;
+    QList<CandyButton *> bununamayanurunfiyat;
+    CandyButton *urunbuunamadibeklet = nullptr;
+    CandyButton *urunbuunamadikaydet = nullptr;
+    CandyButton *urunbulunamadikapat = nullptr;
+    CandyButton *klavye1 = nullptr;
+    QTimer *hazirurunlerdenbul = nullptr;
+    // ---- end of barcode entry
+
+    // ---- commands (satis_commands.cpp)
+    void connectCommands();
+    void openProductPicker(const QString &nameFilter);
+    void endProgramFromExitButton();
+    void endProgramFromCloseButton();
+    void toggleWindowSize();
+    void showShortcutHelp();
+    void openPastSales();
+    CandyButton *vkCommand9 = nullptr;
+    // ---- end of commands
+
+    // ---- receipt and label printing (satis_printing.cpp)
+    void connectPrinting();
+    void printLabel();
+    checkout::LabelPrinter *m_labelPrinter = nullptr;
+    // ---- end of printing
+
+    // ---- posting (satis_posting.cpp)
+    void connectPosting();
+    // "KAY DET" and F3.
+    void postFromSaveButton();
+    // "KAYDET" of the change frame: refused while the customer gave too little.
+    void postFromChangeFrame();
+    // "KAYDET YAZDIR" and F5: nothing on an empty sale.
+    void postAndPrint();
+    void postSale(bool print);
+    // The change shown on the change frame; 0 while none is shown.
+    qint64 shownChangeKurus() const;
+    // The chosen meal-card button (MealCardIndex); the meal-card buttons set it.
+    int m_mealCardIndex = 0;
+    // ---- end of posting
 };
 
 namespace checkout::ui {

@@ -1,6 +1,7 @@
 #include "core/ui/ayarlar.h"
 
 #include "core/ayarmodul.h"
+#include "core/outsideprogram.h"
 #include "core/settingsstore.h"
 #include "core/ui/managerpanelframe.h"
 #include "core/ui/msgbox.h"
@@ -12,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-#include <QUrl>
 #include <QVBoxLayout>
 
 using settings::Store;
@@ -352,11 +351,7 @@ void ayarlar::startWithComputer(bool on)
 // shell; with none set the caption does nothing.
 void ayarlar::openProductInfoPage()
 {
-    const QString stored = ayarmodul::ReadSetting(settings::section::Ayar, key::ProductInfoPage,
-                                                  ayarmodul::SettingsFile());
-    const QUrl page(stored, QUrl::StrictMode);
-    if (page.isValid() && page.scheme() == QLatin1String("https") && !page.host().isEmpty())
-        QDesktopServices::openUrl(page);
+    outsideprogram::openPage(key::ProductInfoPage);
 }
 
 // The database file picker: the choice reaches the file only when the

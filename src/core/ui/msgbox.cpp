@@ -8,9 +8,12 @@ void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const Q
     box.exec();
 }
 
-bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
+bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+         QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
     return box.exec() == QMessageBox::Yes;
 }
 

@@ -8,7 +8,8 @@
 namespace msgbox {
 
 void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
-// Yes/No; true on Yes.
-bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text);
+// Yes/No; true on Yes. Enter answers the default button (Yes unless given).
+bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
+         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 
 }  // namespace msgbox

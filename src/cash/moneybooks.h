@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+// The money books `kasa`, `pos`, `kredikarti` and the cash journal
+// `kasadefteri`. Every money movement of the program is one appended row;
+// a book's balance is SUM(farkbakiye). The writers take the caller's
+// connection, so a row lands inside the caller's transaction.
+namespace cash {
+
+enum class Book {
+    Cash,        // kasa: the till's cash
+    Card,        // pos: card takings waiting on the bank
+    CreditCard,  // kredikarti: the business's own credit card
+};
+
+QString tableOf(Book book);
+
+// Kinds of book rows (`islem`); reports select rows by these exact texts.
+namespace kind {
+inline const QString Sale = QStringLiteral("Satış");
+inline const QString Purchase = QStringLiteral("Alış");
+inline const QString Transfer = QStringLiteral("Vriman");
+inline const QString Expense = QStringLiteral("Masraf");
+inline const QString Income = QStringLiteral("Gelir");
+inline const QString CustomerCash = QStringLiteral("Müşteri Nakit");
+inline const QString CustomerCard = QStringLiteral("Müşteri Pos");
+}  // namespace kind
+
+// Fixed notes (`aciklama`) of the sale rows.
+namespace note {
+inline const QString CashSale = QStringLiteral("Nakit Satış");
+inline const QString CardSale = QStringLiteral("Pos Satış");
+inline const QString CashSaleReturn = QStringLiteral("Nakit Satış iade");
+inline const QString CardSaleReturn = QStringLiteral("Pos Satış iade");
+inline const QString CashBuyBack = QStringLiteral("Nakit Alış");
+inline const QString SaleEdit = QStringLiteral("Duzenleme");
+}  // namespace note
+
+// Markers written into `fisno` where no receipt or invoice number applies.
+namespace reference {
+inline const QString Manual = QStringLiteral("1");         // manual, income, expense, outgoing transfer
+inline const QString TransferIn = QStringLiteral("2");     // incoming side of a transfer
+inline const QString CashBuyBack = QStringLiteral("0");
+}  // namespace reference
+
+// One money-book row. Exactly one of `in` and `out` carries the amount;
+// reversing rows put a negative amount into `in`.
+struct BookRow {
+    QDateTime at;       // tarih
+    QString kind;       // islem
+    double in = 0;      // gelen
+    double out = 0;     // cıkan
+    QString user;       // satisiyapan
+    QString reference;  // fisno: receipt or invoice number, or a marker
+    QString note;       // aciklama, cut to 50 characters
+};
+
+// Appends the row with farkbakiye = in − out. False and *error on failure.
+bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QString *error = nullptr);
+
+// One cash-journal row: the movement described in words.
+struct JournalRow {
+    QDateTime at;   // tarih; saat is its time of day
+    QString text;   // islem, cut to 50 characters
+    double in = 0;  // gelen, rounded to 2 decimals
+    double out = 0; // cıkan, rounded to 2 decimals
+    QString user;   // satisiyapan
+};
+
+// Appends the row with farkbakiye = in − out. False and *error on failure.
+bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *error = nullptr);
+
+}  // namespace cash

@@ -1,0 +1,85 @@
+#include "checkout/auditlog.h"
+
+#include "checkout/linefigures.h"
+#include "checkout/salesession.h"
+#include "core/database.h"
+
+namespace checkout::audit {
+
+namespace {
+
+constexpr int kTextLimit = 50;
+
+enum class Copy { WholeSale, SingleLine };
+
+// A sale copy keeps the whole name and cuts the group; a single line does
+// the reverse and is stamped with the moment.
+db::Fields auditRow(const SaleLine &line, const Context &context, const QString &reason, Copy copy)
+{
+    const LineFigures figures = lineFigures(line, context.isReturn);
+    const QDate day = context.isReturn && context.soldOn.isValid() ? context.soldOn : context.at.date();
+    const bool single = copy == Copy::SingleLine;
+    db::Fields fields{{QStringLiteral("musterikod"), context.customerCode},
+                      {QStringLiteral("adet"), trtext::roundQuantity(line.quantity)},
+                      {QStringLiteral("odemesi"), reason},
+                      {QStringLiteral("tarih"), db::toDb(day)},
+                      {QStringLiteral("fiyat"), kurusToAmount(line.unitPriceKurus)},
+                      {QStringLiteral("toplam"), figures.amount},
+                      {QStringLiteral("kar"), figures.profit},
+                      {QStringLiteral("urunstok"), QStringLiteral("0")},
+                      {QStringLiteral("musteriadi"), context.customerName},
+                      {QStringLiteral("urun2"), single ? line.name.left(kTextLimit) : line.name},
+                      {QStringLiteral("grub2"), single ? line.group : line.group.left(kTextLimit)},
+                      {QStringLiteral("satisiyapan"), context.userName.trimmed().left(kTextLimit)},
+                      {QStringLiteral("saat"), trtext::formatTime(context.at.time())},
+                      {QStringLiteral("barkod2"), line.barcode},
+                      {QStringLiteral("urunlernosu"), line.productNo},
+                      {QStringLiteral("fisno"), context.receiptNumber}};
+    if (single)
+        fields.append({QStringLiteral("Tarih2"), db::toDb(context.at)});
+    return fields;
+}
+
+}  // namespace
+
+Context contextOf(const SaleSession &sale, const QString &userName)
+{
+    const SaleHeader &header = sale.header();
+    Context context;
+    context.customerCode = header.customerCode;
+    context.customerName = header.customerName;
+    context.userName = userName;
+    context.receiptNumber = QString::number(sale.receiptNumber());
+    context.isReturn = header.paymentTab == PaymentTab::Return;
+    context.soldOn = header.soldOn;
+    context.at = QDateTime::currentDateTime();
+    return context;
+}
+
+bool logSale(QSqlDatabase &database, const QList<SaleLine> &lines, const Context &context, const QString &reason,
+             QString *error)
+{
+    for (const SaleLine &line : lines) {
+        if (!db::appendRow(database, QStringLiteral("suphelisatislar"),
+                           auditRow(line, context, reason, Copy::WholeSale), error))
+            return false;
+    }
+    return true;
+}
+
+bool logLine(QSqlDatabase &database, const SaleLine &line, const Context &context, const QString &reason,
+             QString *error)
+{
+    return db::appendRow(database, QStringLiteral("suphelisatislar"),
+                         auditRow(line, context, reason, Copy::SingleLine), error);
+}
+
+bool logLineEdit(QSqlDatabase &database, const SaleLine &before, const SaleLine &after, const Context &context,
+                 const QString &reason, QString *error)
+{
+    if (before.quantity == after.quantity && before.unitPriceKurus == after.unitPriceKurus)
+        return true;
+    return logLine(database, after, context, reason, error);
+}
+
+}  // namespace checkout::audit

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "checkout/saleline.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace checkout {
+class SaleSession;
+}
+
+// The audit log `suphelisatislar`: what the cashier took back from a sale.
+// Each call names its own reason; logging never stops the operation that
+// asked for it, so callers may ignore the result.
+namespace checkout::audit {
+
+inline const QString kSaleCancelled = QStringLiteral("Satış iptali");
+inline const QString kBillCancelled = QStringLiteral("Adisyon iptali");
+inline const QString kReturnTaken = QStringLiteral("İade alma");
+inline const QString kLineRemoved = QStringLiteral("Listeden çıkarma");
+inline const QString kQuantityChanged = QStringLiteral("Adet değişti");
+inline const QString kPriceChanged = QStringLiteral("Fiyat değişti");
+
+// What every row takes from the sale besides its line.
+struct Context {
+    QString customerCode;
+    QString customerName;
+    QString userName;
+    QString receiptNumber;
+    bool isReturn = false;  // amounts negated, dated on the day of sale
+    QDate soldOn;           // the day a returned sale was made
+    QDateTime at;
+};
+
+// The sale in progress now: its customer, payment tab and the receipt
+// number shown between sales.
+Context contextOf(const SaleSession &sale, const QString &userName);
+
+// One row per line, in sale order (cancelled sale, cancelled bill, posted
+// return). Nothing for no lines.
+bool logSale(QSqlDatabase &database, const QList<SaleLine> &lines, const Context &context,
+             const QString &reason, QString *error = nullptr);
+
+// One row for a single line (a line removed from the sale).
+bool logLine(QSqlDatabase &database, const SaleLine &line, const Context &context, const QString &reason,
+             QString *error = nullptr);
+
+// One row for an edited line, with its new values; nothing when neither its
+// quantity nor its unit price changed.
+bool logLineEdit(QSqlDatabase &database, const SaleLine &before, const SaleLine &after, const Context &context,
+                 const QString &reason, QString *error = nullptr);
+
+}  // namespace checkout::audit

@@ -1,0 +1,167 @@
+#include "checkout/lineedits.h"
+
+#include "checkout/auditlog.h"
+#include "checkout/salesession.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "platform/turkishtext.h"
+
+#include <QSqlQuery>
+
+#include <optional>
+
+namespace checkout {
+
+namespace {
+
+constexpr int kRemoveFlag = 5;  // permission 6
+constexpr int kPriceFlag = 6;   // permission 7
+
+EditResult refused(const QString &message)
+{
+    return {false, message};
+}
+
+bool validIndex(const SaleSession &sale, int index)
+{
+    return index >= 0 && index < sale.lineCount();
+}
+
+void logEdit(const SaleSession &sale, const Editor &editor, const SaleLine &before, const SaleLine &after)
+{
+    const QString reason = before.unitPriceKurus != after.unitPriceKurus ? audit::kPriceChanged
+                                                                          : audit::kQuantityChanged;
+    QSqlDatabase database = editor.database;
+    audit::logLineEdit(database, before, after, audit::contextOf(sale, editor.userName), reason);
+}
+
+// The line with the typed quantity and price, or why not.
+struct TypedLine {
+    std::optional<SaleLine> line;
+    QString refusal;
+};
+
+TypedLine typedLine(const SaleLine &before, const QString &quantityText, const QString &priceText)
+{
+    const std::optional<double> price = trtext::parseNumber(priceText);
+    if (!price)
+        return {std::nullopt, kPriceNotNumber};
+    SaleLine after = before;
+    if (const std::optional<double> quantity = trtext::parseNumber(quantityText))
+        after.quantity = trtext::roundQuantity(*quantity);
+    after.unitPriceKurus = trtext::toKurus(*price);
+    // Giving a hand-priced line its first price is no price change.
+    if (after.unitPriceKurus != before.unitPriceKurus && before.unitPriceKurus != 0 && !mayChangePrice())
+        return {std::nullopt, kNoPricePermission};
+    return {after, {}};
+}
+
+EditResult applyTyped(SaleSession &sale, const Editor &editor, int index, const SaleLine &after)
+{
+    const SaleLine before = sale.line(index);
+    sale.updateLine(index, after);
+    logEdit(sale, editor, before, after);
+    sale.RecalculateTotals();
+    return {true, {}};
+}
+
+// The first product row of the code, as posting updates it.
+bool writeProductPrices(QSqlDatabase database, const QString &barcode, double price)
+{
+    QSqlQuery query(database);
+    return db::exec(query,
+                    QStringLiteral("UPDATE urunler SET satis = ?, satis2 = ?, satis3 = ?"
+                                   " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)"),
+                    {price, price, price, barcode.trimmed()});
+}
+
+}  // namespace
+
+bool mayChangePrice()
+{
+    return connection::Yetki[kPriceFlag];
+}
+
+bool mayRemoveLine()
+{
+    return connection::Yetki[kRemoveFlag];
+}
+
+EditResult applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
+                         const QString &priceText)
+{
+    if (!validIndex(sale, index))
+        return refused({});
+    const TypedLine typed = typedLine(sale.line(index), quantityText, priceText);
+    if (!typed.line)
+        return refused(typed.refusal);
+    return applyTyped(sale, editor, index, *typed.line);
+}
+
+EditResult changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
+                              const QString &priceText)
+{
+    if (!validIndex(sale, index))
+        return refused({});
+    const std::optional<double> price = trtext::parseNumber(priceText);
+    if (!price)
+        return refused(kNewPriceNotNumber);
+    if (!mayChangePrice())
+        return refused(kNoPricePermission);
+    const TypedLine typed = typedLine(sale.line(index), quantityText, priceText);
+    if (!typed.line)
+        return refused(typed.refusal);
+    // A product missing from the master changes nothing there; the line
+    // still takes the new price.
+    writeProductPrices(editor.database, sale.line(index).barcode, trtext::roundMoney(*price));
+    SaleLine after = *typed.line;
+    after.price1Kurus = after.price2Kurus = after.price3Kurus = after.unitPriceKurus;
+    return applyTyped(sale, editor, index, after);
+}
+
+void addVariant(SaleSession &sale, int index, const QString &variant)
+{
+    if (!validIndex(sale, index))
+        return;
+    SaleLine line = sale.line(index);
+    line.name += QStringLiteral(" -") + variant;
+    sale.updateLine(index, line);
+}
+
+EditResult removeLine(SaleSession &sale, const Editor &editor, int index, QString *feedLine)
+{
+    if (!mayRemoveLine())
+        return refused(kNoRemovePermission);
+    if (!validIndex(sale, index))
+        return refused({});
+    QSqlDatabase database = editor.database;
+    audit::logLine(database, sale.line(index), audit::contextOf(sale, editor.userName), audit::kLineRemoved);
+    if (feedLine)
+        *feedLine = lineRemovedFeedLine(QDateTime::currentDateTime());
+    sale.removeLine(index);
+    sale.RecalculateTotals();
+    return {true, {}};
+}
+
+EditResult stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine)
+{
+    if (!validIndex(sale, index))
+        return refused({});
+    SaleLine line = sale.line(index);
+    if (step < 0 && line.quantity <= 1)
+        return removeLine(sale, editor, index, feedLine);
+    line.quantity = trtext::roundQuantity(line.quantity + step);
+    if (step < 0 && line.quantity < 1)
+        line.quantity = 1;
+    sale.updateLine(index, line);
+    sale.RecalculateTotals();
+    return {true, {}};
+}
+
+QString lineRemovedFeedLine(const QDateTime &at)
+{
+    return QStringLiteral("TARİH=") + trtext::formatDate(at.date()) + QStringLiteral("=SAAT=")
+         + trtext::formatTime(at.time()) + QStringLiteral(" ÜRÜN LİSTEDEN ÇIKARILDI ");
+}
+
+}  // namespace checkout

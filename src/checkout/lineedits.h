@@ -1,0 +1,67 @@
+#pragma once
+
+#include "checkout/saleline.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+// Changing the lines of the sale in progress: quantity and price from the
+// line-edit frame, variants, the permanent price of a product, removing a
+// line, and the keypad's + and −. Each guarded change checks its permission
+// here, where it is made, and writes its audit row.
+namespace checkout {
+
+class SaleSession;
+
+inline const QString kNoPricePermission = QStringLiteral("FİYAT DEĞİŞTİRME  YETKİNİZ BULUNMAMAKTADIR");
+inline const QString kNoRemovePermission = QStringLiteral("LİSTEDEN ÜRÜN SİLME YETKİNİZ BULUNMAMAKTADIR");
+inline const QString kPriceNotNumber = QStringLiteral("FİYAT KISMINA RAKAM GİRİNİZ ");
+inline const QString kNewPriceNotNumber = QStringLiteral("Yeni fiyat sayı olmalıdır");
+inline const QString kQuantityTooLong = QStringLiteral("Adet mikarı 7 haneden fazla olamaz");
+
+// Permission flags of the signed-in user (connection::Yetki).
+bool mayChangePrice();  // flag 7
+bool mayRemoveLine();   // flag 6
+
+// What an edit did; a refused edit changed nothing and says why.
+struct EditResult {
+    bool applied = false;
+    QString message;
+};
+
+// Who edits, for the audit rows.
+struct Editor {
+    QSqlDatabase database;
+    QString userName;
+};
+
+// The quantity and unit price typed in the line-edit frame for the line at
+// `index`. A quantity that is not a number keeps the line's quantity. The
+// price must be a number; a price other than the line's needs flag 7, except
+// for the first price of a line priced 0. The changed line gets one audit
+// row ("Fiyat değişti" when its price changed, else "Adet değişti"); the
+// sale is re-totalled.
+EditResult applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
+                         const QString &priceText);
+
+// Writes the typed price as the product's prices 1, 2 and 3 for good
+// (flag 7), then applies the edit as above, the new prices on the line too.
+EditResult changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
+                              const QString &priceText);
+
+// Adds " -" and the variant to the line's name; no re-total, no audit row.
+void addVariant(SaleSession &sale, int index, const QString &variant);
+
+// Removes the line (flag 6) with its audit row "Listeden çıkarma";
+// re-totals. `feedLine` gets the line for the sales-event feed.
+EditResult removeLine(SaleSession &sale, const Editor &editor, int index, QString *feedLine = nullptr);
+
+// The keypad's + and − on the line: + adds 1; − takes 1 off but never goes
+// below 1, and on a line of 1 or less removes it as removeLine does.
+EditResult stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine = nullptr);
+
+// "TARİH=…=SAAT=… ÜRÜN LİSTEDEN ÇIKARILDI ".
+QString lineRemovedFeedLine(const QDateTime &at);
+
+}  // namespace checkout

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "checkout/saleline.h"
+
+#include <QString>
+
+#include <optional>
+
+// How the sale is paid: the payment keys, re-pricing by payment type, the
+// split into a cash and a card part, the change and the meal cards.
+namespace checkout {
+
+class SaleSession;
+
+inline const QString kSaleFirst = QStringLiteral("Önce satış yapın");
+inline const QString kTooLittleGiven = QStringLiteral("PARAYI EKSİK ALDINIZ");
+inline const QString kGivenNotNumber = QStringLiteral("VERİLEN TUTAR SAYI OLMALIDIR");
+
+// Tab 0: every line takes its price 1; tab 1: its price 2. A line whose
+// price for the tab is 0 (a product priced by hand) keeps its price. Other
+// tabs change nothing. Re-totals.
+void RepriceForPaymentType(SaleSession &sale);
+// Every line takes its price 3; re-totals. The account posting uses it.
+void RepriceAtPrice3(SaleSession &sale);
+
+struct PaymentParts {
+    qint64 cashKurus = 0;
+    qint64 cardKurus = 0;
+};
+
+// The parts a cash or card key sets on the total, with the amount typed in
+// the quantity box; empty when that amount is above the total and the parts
+// stay as they were.
+std::optional<PaymentParts> partsForKey(PaymentTab tab, std::optional<qint64> typedKurus, qint64 totalKurus);
+
+// The parts brought to the total as posting books them: they always add up
+// to the total; the part of the card tab, or of the cash part on every other
+// tab, takes up the difference. On the card tab the card part is never 0.
+PaymentParts settledParts(const SaleHeader &header, qint64 totalKurus);
+
+// Keeps the sale's parts settled after every re-total and header change.
+void keepPartsSettled(SaleSession &sale);
+
+// What pressing a payment-type button asks of the screen besides the sale.
+enum class PaymentChoice {
+    Done,               // tab set
+    AmountKept,         // cash or card: the typed amount is above the total; parts and box stay
+    CustomerList,       // account with no line: the customer list, nothing else changes
+    CustomerPicker,     // account with lines: choose the customer
+    ReturnFrame,        // return: the return frame, method item 0, sold today
+};
+
+// Presses the button of the tab. `typedAmount` is the quantity box's text,
+// taken as the amount paid in that payment type when it is a number.
+// Choosing a tab puts the return method back to its first item.
+PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString &typedAmount);
+
+// The change frame: the amount given read from its box (nothing typed is
+// 0), and the change on the total. The change is given − total.
+struct ChangeFigures {
+    bool givenIsNumber = true;  // false for text that is not an amount
+    qint64 givenKurus = 0;
+    qint64 changeKurus = 0;
+};
+ChangeFigures changeFigures(const QString &givenText, qint64 totalKurus);
+
+// Why the change frame refuses to post or print, or empty.
+std::optional<QString> changeRefusal(const ChangeFigures &figures);
+
+// The change as the frame shows it: "###,###,###.00" (",50", "-,50").
+QString changeText(qint64 changeKurus);
+
+// A money picture pressed: its value added to the given amount, or in
+// place of text that is not a number, written plainly ("250", "200,5").
+QString addMoney(const QString &givenText, qint64 valueKurus);
+
+// A meal-card button pressed: its caption becomes the program's meal card.
+void chooseMealCard(const QString &caption);
+
+}  // namespace checkout

@@ -1,0 +1,62 @@
+#include "checkout/printjob.h"
+
+#include "core/database.h"
+#include "platform/programfolder.h"
+#include "platform/report/report.h"
+
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace checkout::printing {
+
+namespace {
+const QString kPrintDatabaseFile = QStringLiteral("ZELTO.ocx");
+}  // namespace
+
+PrintDatabase::PrintDatabase()
+    : m_connectionName(QStringLiteral("yazdirma-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    const QString path = platform::programFolder().filePath(kPrintDatabaseFile);
+    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+    if (!QFileInfo(path).isFile())
+        return;
+    m_database.setDatabaseName(path);
+    m_database.open();
+}
+
+PrintDatabase::~PrintDatabase()
+{
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+bool clearTables(QSqlDatabase &database, const QStringList &tables, QString *error)
+{
+    // The names are the program's own scratch tables, never data.
+    for (const QString &table : tables) {
+        QSqlQuery query(database);
+        if (!db::exec(query, QStringLiteral("DELETE FROM ") + table)) {
+            *error = table;
+            return false;
+        }
+    }
+    return true;
+}
+
+report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName)
+{
+    PrintDatabase print;
+    if (!print.isOpen())
+        return report::PrintOutcome::Failed;
+    report::Report job;
+    if (!job.loadFromFile(templateName))
+        return report::PrintOutcome::Failed;
+    job.setDatabase(print.database());
+    if (!job.prepare())
+        return report::PrintOutcome::Failed;
+    return job.print(printerName);
+}
+
+}  // namespace checkout::printing

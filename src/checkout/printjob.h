@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/report/output.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What every print job of the sales screen shares: the local print database
+// on a connection of its own for the job, and printing a template from it.
+namespace checkout::printing {
+
+inline const QString kReceiptPrinter = QStringLiteral("fis");
+inline const QString kLabelPrinter = QStringLiteral("barkod");
+
+// The local print database `ZELTO.ocx` of the program folder, open for one
+// job and closed when the job ends. A missing file is not created.
+class PrintDatabase {
+public:
+    PrintDatabase();
+    ~PrintDatabase();
+    PrintDatabase(const PrintDatabase &) = delete;
+    PrintDatabase &operator=(const PrintDatabase &) = delete;
+
+    bool isOpen() const { return m_database.isOpen(); }
+    QSqlDatabase &database() { return m_database; }
+
+private:
+    QString m_connectionName;
+    QSqlDatabase m_database;
+};
+
+// Removes every row of the tables.
+bool clearTables(QSqlDatabase &database, const QStringList &tables, QString *error);
+
+// Loads the template by file name, fills it from the local print database
+// and prints it on the named printer without a dialog. A missing template,
+// print database or printer prints nothing and says nothing.
+report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName);
+
+}  // namespace checkout::printing

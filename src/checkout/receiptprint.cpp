@@ -1,0 +1,176 @@
+#include "checkout/receiptprint.h"
+
+#include "checkout/printjob.h"
+#include "checkout/receipts.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "platform/turkishtext.h"
+
+#include <QTimer>
+
+namespace checkout {
+
+namespace {
+
+const QString kLinePrice = QStringLiteral("###,###,###.00");
+const QString kAmount = QStringLiteral("###,###,##0.00");
+const QString kPlainNumber = QStringLiteral("0.###");
+const QString kNothingGiven = QStringLiteral(".");
+constexpr int kPrintDelayMs = 400;
+
+QString plain(double value)
+{
+    return trtext::formatNumber(value, kPlainNumber);
+}
+
+double vatRateOf(const SaleLine &line)
+{
+    return trtext::parseNumber(line.vatRate).value_or(0);
+}
+
+// The part of a gross amount that is VAT at a rate.
+double vatIn(double gross, double rate)
+{
+    return gross - gross / (1 + rate / 100);
+}
+
+QString paymentKind(PaymentTab tab)
+{
+    switch (tab) {
+    case PaymentTab::Cash:
+        return QStringLiteral("PEŞİN");
+    case PaymentTab::Card:
+        return QStringLiteral("POS");
+    case PaymentTab::Account:
+        return QStringLiteral("VERESİYE");
+    case PaymentTab::Return:
+        return QStringLiteral("İADE");
+    case PaymentTab::DiscountedList:
+        break;
+    }
+    return QString();
+}
+
+bool isWalkIn(const SaleHeader &header)
+{
+    return header.customerCode.trimmed().isEmpty() || header.customerCode.trimmed() == kWalkInCustomerCode;
+}
+
+db::Fields lineRow(const SaleLine &line)
+{
+    const double rate = vatRateOf(line);
+    const double netUnit = kurusToAmount(line.unitPriceKurus) / (1 + rate / 100);
+    return {{QStringLiteral("barkod"), line.barcode.trimmed()},
+            {QStringLiteral("urun"), line.name},
+            {QStringLiteral("adet"), plain(line.quantity)},
+            {QStringLiteral("birim"), QString()},
+            {QStringLiteral("satis"), trtext::formatNumber(kurusToAmount(line.unitPriceKurus), kLinePrice)},
+            {QStringLiteral("toplam"), trtext::formatNumber(kurusToAmount(line.lineTotalKurus), kLinePrice)},
+            {QStringLiteral("kdv"), plain(rate)},
+            {QStringLiteral("kdvdahil"), trtext::formatNumber(netUnit * line.quantity, kAmount)},
+            {QStringLiteral("kdvharic"), trtext::formatNumber(netUnit, kAmount)}};
+}
+
+// VAT of the receipt: each line at its own rate, scaled down with the
+// general discount so it stays the VAT of what is paid.
+double receiptVat(const PostedSale &sale)
+{
+    double vat = 0;
+    qint64 lineSum = 0;
+    for (const SaleLine &line : sale.lines) {
+        vat += vatIn(kurusToAmount(line.lineTotalKurus), vatRateOf(line));
+        lineSum += line.lineTotalKurus;
+    }
+    if (lineSum == 0)
+        return 0;
+    return trtext::roundMoney(vat * static_cast<double>(sale.totals.netKurus) / static_cast<double>(lineSum));
+}
+
+db::Fields infoRow(const PostedSale &sale, const QString &footer, int daySequence)
+{
+    const SaleHeader &header = sale.header;
+    const double total = kurusToAmount(sale.totals.netKurus);
+    const double vat = receiptVat(sale);
+    QString previous = QStringLiteral("0");
+    QString after = QStringLiteral("0");
+    if (!isWalkIn(header)) {
+        const double balance = kurusToAmount(header.previousBalanceKurus);
+        previous = plain(balance);
+        after = plain(header.paymentTab == PaymentTab::Return ? balance - total : balance + total);
+    }
+    const bool given = sale.givenKurus > 0;
+    return {{QStringLiteral("fisalti9"), footer},
+            {QStringLiteral("geneltoplam"), plain(total)},
+            {QStringLiteral("saat"), trtext::formatTime(sale.postedAt.time()).trimmed()},
+            {QStringLiteral("eskiborcu"), previous},
+            {QStringLiteral("sonborcu"), after},
+            {QStringLiteral("fisalti10"), paymentKind(header.paymentTab)},
+            {QStringLiteral("cariadi"), header.customerName},
+            {QStringLiteral("mesaj"), sale.userName},
+            {QStringLiteral("fisalti1"), plain(kurusToAmount(sale.paidNowKurus))},
+            {QStringLiteral("fisno"), QString::number(sale.receiptNumber)},
+            {QStringLiteral("fisalti2"), given ? QStringLiteral("Verilen       : ") + plain(kurusToAmount(sale.givenKurus))
+                                               : kNothingGiven},
+            {QStringLiteral("fisalti3"), given ? QStringLiteral("Para Üstü  : ") + plain(kurusToAmount(sale.changeKurus))
+                                               : kNothingGiven},
+            {QStringLiteral("teslim"), header.customerAddress},
+            {QStringLiteral("hizmetbarkodu"), header.customerPhone},
+            {QStringLiteral("fisalti4"), sale.tableName.left(10)},
+            {QStringLiteral("fisalti5"), QString::number(daySequence)},
+            {QStringLiteral("kdv"), plain(vat)},
+            {QStringLiteral("tutar"), plain(trtext::roundMoney(total - vat))}};
+}
+
+}  // namespace
+
+QString receiptTemplateFor(const PostedSale &sale)
+{
+    const QString code = sale.header.customerCode2.trimmed();
+    return code.isEmpty() || code == QLatin1String("0") ? kReceiptTemplate : kAccountReceiptTemplate;
+}
+
+bool fillReceiptTables(QSqlDatabase &printDatabase, const PostedSale &sale, const QString &footer,
+                       int daySequence, QString *error)
+{
+    db::Transaction transaction(printDatabase);
+    if (!printing::clearTables(printDatabase,
+                               {QStringLiteral("zgecicifisbas"), QStringLiteral("zgecicifisbilgileri")}, error))
+        return false;
+    for (const SaleLine &line : sale.lines) {
+        if (!db::appendRow(printDatabase, QStringLiteral("zgecicifisbas"), lineRow(line), error))
+            return false;
+    }
+    return db::appendRow(printDatabase, QStringLiteral("zgecicifisbilgileri"), infoRow(sale, footer, daySequence),
+                         error)
+           && transaction.commit();
+}
+
+ReceiptPrinter::ReceiptPrinter(QObject *parent)
+    : QObject(parent)
+    , fastyaz(new QTimer(this))
+{
+    fastyaz->setSingleShot(true);
+    fastyaz->setInterval(kPrintDelayMs);
+    connect(fastyaz, &QTimer::timeout, this, &ReceiptPrinter::print);
+}
+
+void ReceiptPrinter::printReceipt(const PostedSale &sale)
+{
+    // The receipt is stored, so the day's count already includes it.
+    const int daySequence = receipts::countOn(connection::Db(), sale.postedAt.date()).value_or(0);
+    printing::PrintDatabase print;
+    QString error;
+    if (!print.isOpen()
+        || !fillReceiptTables(print.database(), sale, connection::ReceiptFooter, qMax(daySequence, 1), &error))
+        return;
+    m_template = receiptTemplateFor(sale);
+    fastyaz->start();
+}
+
+void ReceiptPrinter::print()
+{
+    printing::printTemplate(m_template, printing::kReceiptPrinter);
+    emit finished();
+}
+
+}  // namespace checkout

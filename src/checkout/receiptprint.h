@@ -1,0 +1,48 @@
+#pragma once
+
+#include "checkout/ports.h"
+
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+
+class QTimer;
+
+namespace checkout {
+
+inline const QString kReceiptTemplate = QStringLiteral("fis.fr3");
+inline const QString kAccountReceiptTemplate = QStringLiteral("fiscari.fr3");
+
+// The account customer's receipt when the sale carries one (musterikodu2).
+QString receiptTemplateFor(const PostedSale &sale);
+
+// Empties the receipt scratch tables and writes the posted sale into them:
+// one zgecicifisbas row per line, one zgecicifisbilgileri row of header and
+// footer values. VAT is taken from each line's own rate; `daySequence` is
+// the receipt's number of the day.
+bool fillReceiptTables(QSqlDatabase &printDatabase, const PostedSale &sale, const QString &footer,
+                       int daySequence, QString *error);
+
+// The receipt print of the sales screen: fills the scratch tables from the
+// posted sale at once and prints on the printer "fis" when `fastyaz` fires,
+// after the posting handler has returned.
+class ReceiptPrinter : public QObject, public ReceiptPrintPort {
+    Q_OBJECT
+public:
+    explicit ReceiptPrinter(QObject *parent = nullptr);
+
+    void printReceipt(const PostedSale &sale) override;
+
+    QTimer *const fastyaz;
+
+signals:
+    // The print job ended, printed or not.
+    void finished();
+
+private:
+    void print();
+
+    QString m_template;
+};
+
+}  // namespace checkout

@@ -1,0 +1,39 @@
+#include "checkout/returns.h"
+
+#include "checkout/auditlog.h"
+#include "checkout/salesession.h"
+#include "platform/turkishtext.h"
+
+namespace checkout {
+
+ReturnMethodChoice chooseReturnMethod(SaleSession &sale, ReturnMethod method)
+{
+    SaleHeader header = sale.header();
+    const bool toAccount = method == ReturnMethod::ToAccount;
+    const bool refused = toAccount && sale.isEmpty();
+    header.returnMethod = refused ? ReturnMethod::CashRefund : method;
+    sale.setHeader(header);
+    if (refused)
+        return ReturnMethodChoice::SaleFirst;
+    return toAccount ? ReturnMethodChoice::CustomerPicker : ReturnMethodChoice::Kept;
+}
+
+void setSoldOn(SaleSession &sale, const QDate &day)
+{
+    SaleHeader header = sale.header();
+    header.soldOn = day;
+    sale.setHeader(header);
+}
+
+QString cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at)
+{
+    audit::Context context = audit::contextOf(sale, editor.userName);
+    context.at = at;
+    QSqlDatabase database = editor.database;
+    audit::logSale(database, sale.lines(), context, audit::kSaleCancelled);
+    sale.ResetSaleScreen();
+    return QStringLiteral("TARİH=") + trtext::formatDate(at.date()) + QStringLiteral("=SAAT=")
+         + trtext::formatTime(at.time()) + QStringLiteral(" SATIŞ İPTAL EDİLDİ ");
+}
+
+}  // namespace checkout

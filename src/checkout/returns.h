@@ -1,0 +1,37 @@
+#pragma once
+
+#include "checkout/lineedits.h"
+#include "checkout/saleline.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Returns (payment tab 3): the refund method and the day of the returned
+// sale; and the cancellation of the whole sale in progress.
+namespace checkout {
+
+class SaleSession;
+
+inline const QString kReturnNeedsSale = QStringLiteral("Önce satış yapın.Sonra müşteriyi seçin");
+inline const QString kCancelSaleQuestion = QStringLiteral("  SATIŞ İPTAL EDİLSİNMİ  ?  ");
+inline const QString kCancelPurchaseQuestion = QStringLiteral("  ALIŞ İPTAL EDİLSİNMİ  ?  ");
+
+enum class ReturnMethodChoice {
+    Kept,            // read later by new lines and by posting
+    SaleFirst,       // an account refund with no line: refused, back to the first item
+    CustomerPicker,  // an account refund: choose the customer whose account takes it
+};
+
+// Sets the refund method. Lines already in the sale keep their prices.
+ReturnMethodChoice chooseReturnMethod(SaleSession &sale, ReturnMethod method);
+
+// The day the returned goods were sold.
+void setSoldOn(SaleSession &sale, const QDate &day);
+
+// Cancels the sale: one audit row "Satış iptali" per line (none for an
+// empty sale; a failed write does not stop it), then the sale is reset.
+// Returns the line for the sales-event feed.
+QString cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at = QDateTime::currentDateTime());
+
+}  // namespace checkout

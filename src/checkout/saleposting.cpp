@@ -1,0 +1,555 @@
+#include "checkout/saleposting.h"
+
+#include "cash/moneybooks.h"
+#include "checkout/auditlog.h"
+#include "checkout/linefigures.h"
+#include "checkout/salesession.h"
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/outsideprogram.h"
+#include "core/settingsstore.h"
+#include "platform/turkishtext.h"
+#include "products/recipes.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+
+namespace checkout {
+
+namespace {
+
+constexpr int kAttempts = 5;
+constexpr int kTextLimit = 50;
+constexpr int kMealCards = 5;
+constexpr int kTareDelayMs = 200;
+constexpr int kPoleDelayMs = 100;
+
+const QString kWalkInSaleKind = QStringLiteral("PERAKENDE");
+const QString kCallCompleted = QStringLiteral("TAMAMLANDI");
+const QString kMealCardPayment = QStringLiteral("YEMEK KARTI");
+const QString kSplitPayment = QStringLiteral("PEŞİN + POS");
+const QString kClosed = QStringLiteral("KAPALI");
+
+bool isReturn(const PostingRequest &request)
+{
+    return request.header.paymentTab == PaymentTab::Return;
+}
+
+// "GAZETE İADE" counts only on the return tab; elsewhere a leftover method
+// means nothing.
+bool isStockOnly(const PostingRequest &request)
+{
+    return isReturn(request) && request.header.returnMethod == ReturnMethod::StockOnly;
+}
+
+bool hasMealCard(const PostingRequest &request)
+{
+    return !isReturn(request) && request.mealCardName.size() > 1;
+}
+
+// The grand total split into what the till and the card terminal took; the
+// two always add up to the total.
+struct Payment {
+    qint64 cashKurus = 0;
+    qint64 cardKurus = 0;
+};
+
+// Empty when the typed card part is above the total.
+std::optional<Payment> paymentOf(const PostingRequest &request)
+{
+    const qint64 total = request.totals.netKurus;
+    const qint64 card = request.header.cardPartKurus;
+    if (card > total)
+        return std::nullopt;
+    if (card > 0)
+        return Payment{total - card, card};
+    if (request.header.paymentTab == PaymentTab::Card)
+        return Payment{0, total};
+    return Payment{total, 0};
+}
+
+QString headerKind(PaymentTab tab)
+{
+    switch (tab) {
+    case PaymentTab::Card:
+        return QStringLiteral("POS");
+    case PaymentTab::Account:
+        return QStringLiteral("VERESİYE");
+    case PaymentTab::Return:
+        return QStringLiteral("İADE");
+    case PaymentTab::Cash:
+    case PaymentTab::DiscountedList:
+        break;
+    }
+    return QStringLiteral("PEŞİN");
+}
+
+QString lineKind(const PostingRequest &request, const Payment &payment)
+{
+    if (hasMealCard(request))
+        return request.mealCardName;
+    if (isReturn(request))
+        return QStringLiteral("İADE");
+    if (payment.cashKurus > 0 && payment.cardKurus > 0)
+        return kSplitPayment;
+    if (request.header.paymentTab == PaymentTab::DiscountedList)
+        return QStringLiteral("İNDİRİMLİ");
+    return headerKind(request.header.paymentTab);
+}
+
+bool goesToKitchen(const QList<SaleLine> &lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const SaleLine &line) { return line.preparation.startsWith(QLatin1Char('M')); });
+}
+
+// Errors after which the same posting may succeed: another till took the
+// number first, or the server broke a lock cycle.
+bool isRetryable(const QSqlError &error)
+{
+    static const QStringList serverCodes{QStringLiteral("23505"), QStringLiteral("40001"),
+                                         QStringLiteral("40P01")};
+    return serverCodes.contains(error.nativeErrorCode())
+        || error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
+}
+
+// The statements of one attempt, in one transaction the caller holds.
+class ReceiptWriter {
+public:
+    ReceiptWriter(QSqlDatabase &database, const PostingRequest &request, const Payment &payment)
+        : m_database(database), m_request(request), m_payment(payment),
+          m_user(request.userName.trimmed().left(kTextLimit)),
+          m_total(kurusToAmount(request.totals.netKurus)), m_sign(isReturn(request) ? -1.0 : 1.0)
+    {
+    }
+
+    // The header goes first: inserting it takes the number, and as the
+    // first write it also takes the engine's write lock before anything
+    // was read.
+    bool writeAll()
+    {
+        if (isStockOnly(m_request))
+            return removeOrders() && postStock() && postIngredients();
+        return takeNumberWithHeader() && removeOrders() && postMoneyBooks() && postStock() && postIngredients()
+            && writeLines() && logReturn();
+    }
+
+    int receiptNumber() const { return m_number; }
+    QString error() const { return m_error; }
+    bool retryable() const { return m_retryable; }
+
+private:
+    bool run(const QString &sql, const QVariantList &values)
+    {
+        QSqlQuery query(m_database);
+        return db::exec(query, sql, values) || fail(query.lastError());
+    }
+
+    bool fail(const QSqlError &error)
+    {
+        m_error = error.text();
+        m_retryable = isRetryable(error);
+        return false;
+    }
+
+    bool fail(const QString &error)
+    {
+        m_error = error;
+        return false;
+    }
+
+    bool takeNumberWithHeader();
+    bool removeOrders();
+    bool postMoneyBooks();
+    bool book(cash::Book book, double amount, const QString &note);
+    bool postStock();
+    bool postIngredients();
+    bool writeLines();
+    bool logReturn();
+
+    QSqlDatabase &m_database;
+    const PostingRequest &m_request;
+    const Payment m_payment;
+    const QString m_user;
+    const double m_total;
+    const double m_sign;
+    int m_number = 0;
+    QString m_error;
+    bool m_retryable = false;
+};
+
+bool ReceiptWriter::takeNumberWithHeader()
+{
+    // Waiting tills queue on the lock in turn; without it the last to
+    // commit would start first again and one till could lose every race.
+    if (db::engineOf(m_database) == db::Engine::Postgres) {
+        // A fixed statement that the server does not prepare.
+        QSqlQuery lock(m_database);
+        if (!lock.exec(QStringLiteral("LOCK TABLE fisno IN SHARE ROW EXCLUSIVE MODE")))
+            return fail(lock.lastError());
+    }
+
+    const SaleHeader &header = m_request.header;
+    const double lineSum = kurusToAmount(m_request.totals.lineSumKurus);
+    double cash = kurusToAmount(m_payment.cashKurus);
+    double card = kurusToAmount(m_payment.cardKurus);
+    double account = 0;
+    QString kind = headerKind(header.paymentTab);
+    if (header.paymentTab == PaymentTab::Account) {
+        account = m_total;
+        cash = card = 0;
+    } else if (isReturn(m_request)) {
+        cash = card = 0;
+        if (header.returnMethod == ReturnMethod::CardRefund)
+            card = -m_total;
+        else if (header.returnMethod == ReturnMethod::ToAccount)
+            account = -m_total;
+        else
+            cash = -m_total;
+    }
+    QVariantList mealCards(kMealCards, 0.0);
+    if (hasMealCard(m_request)) {
+        kind = kMealCardPayment;
+        cash = card = account = 0;
+        mealCards[std::clamp(m_request.mealCardIndex, 0, kMealCards - 1)] = m_total;
+    }
+
+    QSqlQuery query(m_database);
+    const bool stored = db::exec(
+        query,
+        QStringLiteral("INSERT INTO fisno (fisno, tarih, Tarih2, saat, odemesi, musteriadi, musterikodu, toplam,"
+                       " iskontotutari, nettoplam, satisiyapan, cari, nakit, pos,"
+                       " yemekkarti1, yemekkarti2, yemekkarti3, yemekkarti4, yemekkarti5)"
+                       " VALUES ((SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno),"
+                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno"),
+        QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at),
+                     trtext::formatTime(m_request.at.time()), kind, header.customerName, header.customerCode,
+                     m_sign * m_total, lineSum - m_total, m_sign * lineSum, m_user, account, cash, card}
+            + mealCards);
+    if (!stored || !query.next())
+        return fail(query.lastError());
+    m_number = query.value(0).toInt();
+    return true;
+}
+
+bool ReceiptWriter::removeOrders()
+{
+    const LoadedOrders &orders = m_request.orders;
+    if (orders.orderLoaded) {
+        const QString rows = orders.orderKind == LoadedOrders::OrderKind::Delivery ? QStringLiteral("paket")
+                           : orders.orderKind == LoadedOrders::OrderKind::Takeaway ? QStringLiteral("gelal")
+                                                                                   : QString();
+        if (!rows.isEmpty()
+            && !run(QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows), {orders.activeOrder}))
+            return false;
+        if (!run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
+                 {kCallCompleted, orders.activeOrder.trimmed()}))
+            return false;
+    }
+    return !orders.tableLoaded
+        || run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {orders.activeTable});
+}
+
+bool ReceiptWriter::postMoneyBooks()
+{
+    if (isReturn(m_request)) {
+        switch (m_request.header.returnMethod) {
+        case ReturnMethod::CashRefund:
+        case ReturnMethod::DiscountedRefund:
+            return book(cash::Book::Cash, -m_total, cash::note::CashSaleReturn);
+        case ReturnMethod::CardRefund:
+            return book(cash::Book::Card, -m_total, cash::note::CardSaleReturn);
+        case ReturnMethod::ToAccount:
+        case ReturnMethod::StockOnly:
+            return true;
+        }
+    }
+    return (m_payment.cashKurus <= 0
+            || book(cash::Book::Cash, kurusToAmount(m_payment.cashKurus), cash::note::CashSale))
+        && (m_payment.cardKurus <= 0
+            || book(cash::Book::Card, kurusToAmount(m_payment.cardKurus), cash::note::CardSale));
+}
+
+bool ReceiptWriter::book(cash::Book book, double amount, const QString &note)
+{
+    cash::BookRow row;
+    row.at = m_request.at;
+    row.kind = cash::kind::Sale;
+    row.in = amount;
+    row.user = m_user;
+    row.reference = QString::number(m_number);
+    row.note = note;
+    QString error;
+    return cash::appendBookRow(m_database, book, row, &error) || fail(error);
+}
+
+bool ReceiptWriter::postStock()
+{
+    // Products are updated in code order, so two postings lock shared
+    // products in the same order.
+    QList<SaleLine> lines = m_request.lines;
+    std::stable_sort(lines.begin(), lines.end(), [](const SaleLine &a, const SaleLine &b) {
+        return a.barcode.trimmed() < b.barcode.trimmed();
+    });
+    QSqlQuery query(m_database);
+    if (!query.prepare(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(STOK2, 0) + ?"
+                                      " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)")))
+        return fail(query.lastError());
+    for (const SaleLine &line : lines) {
+        const double change = -m_sign * trtext::roundQuantity(line.quantity);
+        query.addBindValue(change);
+        query.addBindValue(change);
+        query.addBindValue(line.barcode.trimmed());
+        if (!query.exec())
+            return fail(query.lastError());
+    }
+    return true;
+}
+
+bool ReceiptWriter::postIngredients()
+{
+    if (!m_request.recipesOn)
+        return true;
+    QList<products::recipes::SoldQuantity> sold;
+    for (const SaleLine &line : m_request.lines)
+        sold.append({line.barcode, line.quantity});
+    QString error;
+    const auto uses = products::recipes::ingredientsUsedBy(m_database, sold, &error);
+    if (!uses)
+        return fail(error);
+    const auto direction = isReturn(m_request) ? products::recipes::Direction::GiveBack
+                                               : products::recipes::Direction::Deduct;
+    return products::recipes::applyIngredients(m_database, *uses, direction, &error) || fail(error);
+}
+
+// One statement prepared for all lines: on the server engine every
+// prepare costs a round trip of its own.
+bool ReceiptWriter::writeLines()
+{
+    static const QStringList columns{
+        QStringLiteral("musterikod"), QStringLiteral("adet"),        QStringLiteral("odemesi"),
+        QStringLiteral("tarih"),      QStringLiteral("fiyat"),       QStringLiteral("toplam"),
+        QStringLiteral("kar"),        QStringLiteral("urunstok"),    QStringLiteral("musteriadi"),
+        QStringLiteral("urun2"),      QStringLiteral("grub2"),       QStringLiteral("satisiyapan"),
+        QStringLiteral("saat"),       QStringLiteral("barkod2"),     QStringLiteral("urunlernosu"),
+        QStringLiteral("teslim"),     QStringLiteral("fisno"),       QStringLiteral("aciklama"),
+        QStringLiteral("durum"),      QStringLiteral("Tarih2"),      QStringLiteral("satisturu")};
+    QSqlQuery query(m_database);
+    if (!query.prepare(QStringLiteral("INSERT INTO satislar (%1) VALUES (%2)")
+                           .arg(columns.join(QStringLiteral(", ")),
+                                QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
+        return fail(query.lastError());
+
+    const SaleHeader &header = m_request.header;
+    const QString kind = lineKind(m_request, m_payment);
+    const QString saleKind = m_request.saleKind.isEmpty() ? kWalkInSaleKind : m_request.saleKind;
+    for (qsizetype i = 0; i < m_request.lines.size(); ++i) {
+        const SaleLine &line = m_request.lines[i];
+        const LineFigures figures = lineFigures(line, isReturn(m_request));
+        // The first line carries the receipt's total; the reports sum it.
+        const QVariantList values{header.customerCode,
+                                  trtext::roundQuantity(line.quantity),
+                                  kind,
+                                  db::toDb(m_request.at.date()),
+                                  kurusToAmount(line.unitPriceKurus),
+                                  figures.amount,
+                                  figures.profit,
+                                  QStringLiteral("0"),
+                                  header.customerName,
+                                  line.name.left(kTextLimit),
+                                  line.group,
+                                  m_user,
+                                  trtext::formatTime(m_request.at.time()),
+                                  line.barcode,
+                                  line.productNo,
+                                  line.vatRate,
+                                  QString::number(m_number),
+                                  line.variants,
+                                  i == 0 ? m_sign * m_total : 0.0,
+                                  db::toDb(m_request.at),
+                                  saleKind};
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            return fail(query.lastError());
+    }
+    return true;
+}
+
+bool ReceiptWriter::logReturn()
+{
+    if (!isReturn(m_request))
+        return true;
+    audit::Context context;
+    context.customerCode = m_request.header.customerCode;
+    context.customerName = m_request.header.customerName;
+    context.userName = m_user;
+    context.receiptNumber = QString::number(m_number);
+    context.isReturn = true;
+    context.soldOn = m_request.header.soldOn;
+    context.at = m_request.at;
+    QString error;
+    return audit::logSale(m_database, m_request.lines, context, audit::kReturnTaken, &error) || fail(error);
+}
+
+struct Attempt {
+    bool committed = false;
+    bool retryable = false;
+    int receiptNumber = 0;
+    QString error;
+};
+
+// One transaction: every statement and the commit, or a rollback.
+Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const Payment &payment)
+{
+    Attempt attempt;
+    db::Transaction transaction(database);
+    if (!transaction.isActive()) {
+        attempt.error = database.lastError().text();
+        return attempt;
+    }
+    {
+        // The writer's statements end before the commit.
+        ReceiptWriter writer(database, request, payment);
+        if (!writer.writeAll()) {
+            attempt.error = writer.error();
+            attempt.retryable = writer.retryable();
+            return attempt;
+        }
+        attempt.receiptNumber = writer.receiptNumber();
+    }
+    if (transaction.commit()) {
+        attempt.committed = true;
+        return attempt;
+    }
+    const QSqlError error = database.lastError();
+    database.rollback();
+    attempt.error = error.text();
+    attempt.retryable = isRetryable(error);
+    return attempt;
+}
+
+PostingResult refused(const QString &message)
+{
+    PostingResult result;
+    result.status = PostingStatus::Refused;
+    result.message = message;
+    return result;
+}
+
+}  // namespace
+
+SalePosting::SalePosting(QSqlDatabase database) : m_database(std::move(database)) {}
+
+PostingResult SalePosting::post(SaleSession &sale, const PostingOptions &options)
+{
+    const PostingResult result = write(requestFor(sale, options));
+    if (result.succeeded())
+        afterCommit(sale, result, options);
+    return result;
+}
+
+PostingResult SalePosting::write(const PostingRequest &request)
+{
+    if (!SaleSession::canPost())
+        return refused(kNoSaleRoleRefusal);
+    if (request.lines.isEmpty())
+        return refused(kEmptySaleRefusal);
+    const std::optional<Payment> payment = isReturn(request) ? Payment{} : paymentOf(request);
+    if (!payment)
+        return refused(kCardAboveTotalRefusal);
+
+    Attempt attempt;
+    for (int count = 1; count <= kAttempts; ++count) {
+        attempt = writeOnce(m_database, request, *payment);
+        if (attempt.committed || !attempt.retryable)
+            break;
+    }
+    PostingResult result;
+    if (!attempt.committed) {
+        result.status = PostingStatus::Failed;
+        result.message = kSaleNotSaved + QLatin1Char('\n') + attempt.error;
+        return result;
+    }
+
+    result.status = isStockOnly(request) ? PostingStatus::StockOnly : PostingStatus::Posted;
+    result.toKitchen = result.status == PostingStatus::Posted && !request.orders.tableLoaded
+                    && goesToKitchen(request.lines);
+    result.sale.receiptNumber = attempt.receiptNumber;
+    result.sale.postedAt = request.at;
+    result.sale.lines = request.lines;
+    result.sale.header = request.header;
+    result.sale.header.cashPartKurus = payment->cashKurus;
+    result.sale.header.cardPartKurus = payment->cardKurus;
+    result.sale.totals = request.totals;
+    result.sale.userName = request.userName.trimmed().left(kTextLimit);
+    result.sale.tableName = request.orders.activeTableName;
+    return result;
+}
+
+PostingRequest SalePosting::requestFor(const SaleSession &sale, const PostingOptions &options)
+{
+    PostingRequest request;
+    request.lines = sale.lines();
+    request.header = sale.header();
+    request.totals = sale.totals();
+    request.userName = options.userName;
+    request.saleKind = connection::SaleKind;
+    request.mealCardName = connection::MealCardName;
+    request.mealCardIndex = options.mealCardIndex;
+    request.orders.orderLoaded = connection::OrderLoaded == 1;
+    request.orders.orderKind = connection::SaleKind == QLatin1String("PAKET")    ? LoadedOrders::OrderKind::Delivery
+                             : connection::SaleKind == QLatin1String("GEL AL") ? LoadedOrders::OrderKind::Takeaway
+                                                                                 : LoadedOrders::OrderKind::Unknown;
+    request.orders.activeOrder = connection::ActiveOrder;
+    request.orders.tableLoaded = connection::TableLoaded == 1;
+    request.orders.activeTable = connection::ActiveTable;
+    request.orders.activeTableName = connection::ActiveTableName;
+    request.recipesOn = ayarmodul::ReadSetting(settings::section::Ayar, settings::key::RecipeSwitch,
+                                               ayarmodul::SettingsFile())
+                     == QLatin1String("E");
+    request.at = QDateTime::currentDateTime();
+    return request;
+}
+
+void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, const PostingOptions &options)
+{
+    if (result.status == PostingStatus::Posted) {
+        const int next = result.sale.receiptNumber + 1;
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::LastReceiptNumber, QString::number(next),
+                                ayarmodul::SettingsFile());
+        sale.setReceiptNumber(next);
+        // A missing drawer program is silent, as a missing drawer is.
+        if (settings::position(settings::key::CashDrawerPort) != 0) {
+            QString ignored;
+            outsideprogram::start(settings::key::CashDrawerProgram, {}, &ignored);
+        }
+        if (options.print)
+            receiptPrinter().printReceipt(result.sale);
+        if (result.toKitchen)
+            orderScreen().sendToKitchen(result.sale);
+    }
+    sale.ResetSaleScreen();
+    if (settings::value(settings::key::PoleDisplayPort) != kClosed)
+        devices().showOnPoleDisplay(settings::value(settings::key::BusinessName), QStringLiteral("TESEKKUR EDERIZ"),
+                                    trtext::formatNumber(kurusToAmount(sale.totals().netKurus),
+                                                         QStringLiteral("###,###,##0.00")),
+                                    kPoleDelayMs);
+    const QDateTime now = QDateTime::currentDateTime();
+    connection::FeedLine = QStringLiteral("TARİH=") + trtext::formatDate(now.date()) + QStringLiteral("=SAAT=")
+                         + trtext::formatTime(now.time()) + QStringLiteral(" KAYIT YAPILDI ");
+    if (options.feed)
+        devices().sendFeedLine(*options.feed);
+    QTimer::singleShot(kTareDelayMs, &sale, [] {
+        if (connection::TareReset == QLatin1String("EVET"))
+            devices().tareScale();
+    });
+}
+
+}  // namespace checkout

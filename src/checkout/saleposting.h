@@ -1,0 +1,101 @@
+#pragma once
+
+#include "checkout/ports.h"
+#include "checkout/saleline.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+class QTcpSocket;
+
+namespace checkout {
+
+class SaleSession;
+
+inline const QString kEmptySaleRefusal = QStringLiteral("Önce satış yapın");
+inline const QString kCardAboveTotalRefusal = QStringLiteral("POS TUTARI GENEL TOPLAMDAN BÜYÜK OLAMAZ");
+inline const QString kNoSaleRoleRefusal = QStringLiteral("Bu kullanıcı satış kaydedemez.");
+inline const QString kSaleNotSaved =
+    QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
+
+// The orders of the order screen that were loaded onto the sale; posting
+// removes their rows and closes the call.
+struct LoadedOrders {
+    enum class OrderKind { Delivery, Takeaway, Unknown };
+    bool orderLoaded = false;   // a delivery or takeaway order
+    OrderKind orderKind = OrderKind::Unknown;
+    QString activeOrder;        // masa of its rows, id of its call
+    bool tableLoaded = false;   // a table order
+    QString activeTable;        // masa of its rows
+    QString activeTableName;    // printed on the receipt
+};
+
+// Everything one posting writes, taken when posting starts.
+struct PostingRequest {
+    QList<SaleLine> lines;
+    SaleHeader header;
+    SaleTotals totals;          // netKurus is the grand total T
+    QString userName;           // kullanici
+    QString saleKind;           // PERAKENDE, PAKET, GEL AL, MASA
+    QString mealCardName;       // chosen meal card; one character or less = none
+    int mealCardIndex = 0;      // 0..4: the yemekkarti column it is booked in
+    LoadedOrders orders;
+    bool recipesOn = false;     // BAYİMAİL = "E"
+    QDateTime at;
+};
+
+enum class PostingStatus {
+    Posted,     // a receipt was stored
+    StockOnly,  // a "GAZETE İADE" return: stock only, no receipt
+    Refused,    // nothing written; message says why
+    Failed,     // rolled back; nothing written
+};
+
+struct PostingResult {
+    PostingStatus status = PostingStatus::Failed;
+    QString message;
+    PostedSale sale;          // as committed; receiptNumber 0 without a receipt
+    bool toKitchen = false;   // a line goes to a kitchen
+    bool succeeded() const { return status == PostingStatus::Posted || status == PostingStatus::StockOnly; }
+};
+
+// What the sales screen adds to the sale when it posts.
+struct PostingOptions {
+    QString userName;           // kullanici
+    int mealCardIndex = 0;      // the chosen meal-card button
+    bool print = false;         // "KAYDET YAZDIR": print the receipt after the commit
+    QTcpSocket *feed = nullptr; // the sales-event feed socket, when there is one
+};
+
+// Posting a sale: every record of the receipt (order removal, money books,
+// stock and recipe ingredients, sale lines, receipt header, return audit)
+// is written in one transaction or none is. The receipt number is the
+// highest stored + 1, taken inside the transaction by the header insert
+// that the unique index guards; a till that lost the race to another one
+// tries again with the next number.
+class SalePosting {
+public:
+    explicit SalePosting(QSqlDatabase database);
+
+    // Posts the sale in progress; after the commit writes FİŞNO, opens the
+    // drawer, hands the receipt to the print, feeds the kitchen, resets the
+    // sale and tells the pole display, the feed and the scale. On refusal or
+    // failure the sale stays as it is.
+    PostingResult post(SaleSession &sale, const PostingOptions &options);
+
+    // Only the transaction.
+    PostingResult write(const PostingRequest &request);
+
+    // The request of the sale in progress with the program-wide order and
+    // meal-card state and the recipe switch.
+    static PostingRequest requestFor(const SaleSession &sale, const PostingOptions &options);
+
+private:
+    void afterCommit(SaleSession &sale, const PostingResult &result, const PostingOptions &options);
+
+    QSqlDatabase m_database;
+};
+
+}  // namespace checkout

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "checkout/productsearch.h"
+
+#include <QHash>
+#include <QWidget>
+
+class CandyButton;
+class QLabel;
+class QLineEdit;
+class QTableView;
+
+// The product picker: finds a product by name, barcode, group or
+// description, typed or on its letter keypad, and hands the picked row to
+// the screen behind its mode (`nereye`, see checkout/picktargets.h). It is
+// not modal, and closing it deletes it, so every opening starts afresh.
+class manuelsat : public QWidget {
+    Q_OBJECT
+public:
+    explicit manuelsat(QWidget *parent = nullptr);
+
+    // Shows a fresh picker in front, with the mode a pick goes by.
+    static manuelsat &open(const QString &mode);
+
+    // A caller's own width for a list column (0 hides it); it holds over the
+    // widths every activation sets.
+    void setListColumnWidth(int column, int width);
+
+    // Picks the list's current row (the first when none is chosen).
+    void pick();
+
+    QLineEdit *const nereye;
+    QLineEdit *const txtSearch;
+    QLineEdit *const txtSearch2;
+    QLineEdit *const Text1;
+    QLineEdit *const Text2;
+    QTableView *const DGCustomer;
+    CandyButton *const kapa;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildSearchBoxes();
+    QWidget *buildKeypad();
+    void pressKey(int index, const QString &caption);
+    void search(checkout::ProductSearchField field, const QString &text);
+    void onActivated();
+    void applyColumnWidths();
+
+    checkout::ProductListModel *const m_model;
+    QLineEdit *yer;  // the box the letter keypad types into
+    QLabel *m_nameLabel = nullptr;
+    QLabel *m_groupLabel = nullptr;
+    QLabel *m_descriptionLabel = nullptr;
+    QHash<int, int> m_callerWidths;
+};

@@ -1,0 +1,71 @@
+// The sales screen's posting keys: "KAY DET" (F3), "KAYDET YAZDIR" (F5)
+// and the change frame's "KAYDET".
+
+#include "checkout/saleposting.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/satis.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/warning.h"
+#include "platform/turkishtext.h"
+
+#include <QFrame>
+#include <QLineEdit>
+
+namespace {
+const QString kChangeShort = QStringLiteral("PARAYI EKSİK ALDINIZ");
+// The change frame's figure of given amount − total.
+const QString kChangeFigure = QStringLiteral("paraüstü");
+}  // namespace
+
+void satis::connectPosting()
+{
+    connect(kaydet, &CandyButton::clicked, this, &satis::postFromSaveButton);
+    connect(kaydet2, &CandyButton::clicked, this, &satis::postFromChangeFrame);
+    connect(nakit, &CandyButton::clicked, this, &satis::postAndPrint);
+}
+
+void satis::postFromSaveButton()
+{
+    postSale(false);
+}
+
+void satis::postFromChangeFrame()
+{
+    if (shownChangeKurus() < 0) {
+        modulegeneral::ShowWarning(kChangeShort, this);
+        return;
+    }
+    paraustuframesi->hide();
+    postSale(false);
+}
+
+void satis::postAndPrint()
+{
+    if (m_session.isEmpty())
+        return;
+    postSale(true);
+}
+
+// A refused or failed posting leaves the sale on the screen as it was.
+void satis::postSale(bool print)
+{
+    connection::EnsureOpen();
+    checkout::PostingOptions options;
+    options.userName = kullanici->text();
+    options.mealCardIndex = m_mealCardIndex;
+    options.print = print;
+    options.feed = alici;
+    const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
+    if (!result.succeeded())
+        modulegeneral::ShowWarning(result.message, this);
+    focusBarcode();
+}
+
+qint64 satis::shownChangeKurus() const
+{
+    const auto *figure = paraustuframesi->findChild<CandyButton *>(kChangeFigure);
+    if (!figure)
+        return 0;
+    return trtext::toKurus(trtext::parseNumber(figure->text()).value_or(0));
+}

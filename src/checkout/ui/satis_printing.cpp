@@ -1,0 +1,42 @@
+// The sales screen's receipt and label printing.
+
+#include "checkout/labelprint.h"
+#include "checkout/receiptprint.h"
+#include "checkout/ui/satis.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/msgbox.h"
+
+#include <QLineEdit>
+
+namespace {
+const QString kLabelCaption = QStringLiteral("ETİKET YAZDIR");
+const QString kLabelMessageTitle = QStringLiteral("Dikkat");
+}  // namespace
+
+void satis::connectPrinting()
+{
+    auto printer = std::make_unique<checkout::ReceiptPrinter>();
+    connect(printer.get(), &checkout::ReceiptPrinter::finished, this, &satis::focusBarcode);
+    checkout::installReceiptPrinter(std::move(printer));
+
+    m_labelPrinter = new checkout::LabelPrinter(this);
+    connect(m_labelPrinter, &checkout::LabelPrinter::finished, this, &satis::focusBarcode);
+    connect(lkontor, &CandyButton::clicked, this, &satis::printLabel);
+}
+
+// Prints a label for the line in the line panel; in purchase mode the same
+// button hands the lines over instead, so only its label caption prints.
+void satis::printLabel()
+{
+    if (lkontor->text() != kLabelCaption)
+        return;
+    const checkout::LabelLine line{urunbarkodu->text(), urunadi->text(), urunagiirligi->text(), urunfiyati->text(),
+                                   aciklama->text()};
+    const checkout::LabelPrinter::Started started = m_labelPrinter->printLabel(line);
+    if (!started.message.isEmpty()) {
+        msgbox::show(this, QMessageBox::Information, kLabelMessageTitle, started.message);
+        return;
+    }
+    urunbarkodu->setText(started.code);
+    focusBarcode();
+}

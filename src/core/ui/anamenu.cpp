@@ -1,0 +1,279 @@
+#include "core/ui/anamenu.h"
+
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/outsideprogram.h"
+#include "core/settingskeys.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/warning.h"
+#include "platform/programfolder.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace mainmenu {
+
+namespace {
+
+QHash<QString, Opener> &openers()
+{
+    static QHash<QString, Opener> registered;
+    return registered;
+}
+
+}  // namespace
+
+void setOpener(const QString &buttonName, Opener opener)
+{
+    if (opener)
+        openers().insert(buttonName, std::move(opener));
+    else
+        openers().remove(buttonName);
+}
+
+void showNotReady(QWidget *parent)
+{
+    msgbox::show(parent, QMessageBox::Information, modulegeneral::ProgramTitle(),
+                 QStringLiteral("Bu ekran henüz hazır değil."));
+}
+
+}  // namespace mainmenu
+
+namespace {
+
+constexpr int kButtons = 30;
+constexpr int kColumns = 5;
+constexpr int kShowDesktop = 9;
+constexpr int kBackup = 11;
+constexpr int kSalesScreen = 12;
+constexpr int kEndProgram = 18;
+constexpr int kSupport = 20;
+constexpr int kPocketTill = 28;
+constexpr int kWebSales = 29;
+
+const QStringList &captions()
+{
+    static const QStringList all{
+        QStringLiteral("ÜRÜN TANITIM"), QStringLiteral("KULLANICI İŞLEMLERİ"), QStringLiteral("KASA ÖZET"),
+        QStringLiteral("TOPTANCI İŞLEMLERİ"), QStringLiteral("MÜŞTERİ İŞLEMLERİ"), QStringLiteral("RAPORLAR"),
+        QStringLiteral("ÜRÜN İŞLEMLERİ"), QStringLiteral("PERSONEL İŞLEMLERİ"), QStringLiteral("MASA ÜSTÜ GÖSTER"),
+        QStringLiteral("SERVİS"), QStringLiteral("YEDEKLE"), QStringLiteral("SATIŞ EKRANI"),
+        QStringLiteral("SON SATIŞLAR"), QStringLiteral("GELİR HESAPLARI"), QStringLiteral("GİDER HESAPLARI"),
+        QStringLiteral("SİPARİŞ OLUŞTUR"), QStringLiteral("KASA ÖZET"), QStringLiteral("PROGRAMI KAPAT"),
+        QStringLiteral("ALIŞ FATURASI"), QStringLiteral("DESTEK PROGRAMI"), QStringLiteral("NAKİT"),
+        QStringLiteral("BANKA  KARTI"), QStringLiteral("PERSONEL PERFONMANSI"), QStringLiteral("YILLIK ANALİZ"),
+        QStringLiteral("AYLIK ANALİZ"), QStringLiteral("POS"), QStringLiteral("DİZAYN"),
+        QStringLiteral("KASA CEPTE"), QStringLiteral("WEB SATIŞLAR VE YEDEKLERİM"),
+        QStringLiteral("GÜN SONU KASA RAPORU")};
+    return all;
+}
+
+struct Gate {
+    int permission;  // 1 … 10
+    QList<int> buttons;
+};
+
+// The buttons a missing permission disables.
+const QList<Gate> &gates()
+{
+    static const QList<Gate> all{{1, {17}}, {2, {6}}, {3, {25, 24, 23}}, {4, {3, 21, 26, 22}},
+                                 {8, {7, 1}}, {9, {2}}, {10, {13}}};
+    return all;
+}
+
+QString buttonName(int number)
+{
+    return QStringLiteral("vkCommand%1").arg(number);
+}
+
+// Runs a registered opener; false when the button has none.
+bool runOpener(int number)
+{
+    const auto found = mainmenu::openers().constFind(buttonName(number));
+    if (found == mainmenu::openers().constEnd())
+        return false;
+    const mainmenu::Opener opener = found.value();
+    opener();
+    return true;
+}
+
+const char *const kStyle = R"(
+anamenu { background: #e7edf5; }
+QGroupBox#anamenuframe { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px;
+                         margin-top: 26px; font-size: 16pt; font-weight: bold; color: #1d3557; }
+QGroupBox#anamenuframe::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
+QLabel#logo1 { color: #1d3557; font-size: 20pt; font-weight: bold; }
+)";
+
+}  // namespace
+
+anamenu::anamenu(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("anamenu"));
+    setWindowTitle(QStringLiteral("ANA MENÜ"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+
+    logo1 = new QLabel(modulegeneral::ProgramTitle(), this);
+    logo1->setObjectName(QStringLiteral("logo1"));
+    logo1->setCursor(Qt::PointingHandCursor);
+    logo1->installEventFilter(this);
+    logo3 = new QLabel(this);
+    logo3->setObjectName(QStringLiteral("logo3"));
+    logo3->setFixedHeight(64);
+    logo3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(logo1);
+    header->addStretch(1);
+    header->addWidget(logo3);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 8, 12, 12);
+    root->addLayout(header);
+    root->addWidget(buildButtons(), 1);
+
+    loadLogo();
+}
+
+QWidget *anamenu::buildButtons()
+{
+    auto *frame = new QGroupBox(QStringLiteral("ANA MENÜ"), this);
+    frame->setObjectName(QStringLiteral("anamenuframe"));
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(12, 16, 12, 12);
+    grid->setSpacing(10);
+    for (int number = 1; number <= kButtons; ++number) {
+        auto *button = new CandyButton(captions().at(number - 1), frame);
+        button->setObjectName(buttonName(number));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setMinimumSize(150, 80);
+        // Equal columns, whatever the captions' lengths.
+        button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+        QFont font = button->font();
+        font.setBold(true);
+        font.setPointSize(10);
+        button->setFont(font);
+        grid->addWidget(button, (number - 1) / kColumns, (number - 1) % kColumns);
+        connect(button, &QAbstractButton::clicked, this, [this, number] { press(number); });
+        m_buttons << button;
+    }
+    for (int column = 0; column < kColumns; ++column)
+        grid->setColumnStretch(column, 1);
+    return frame;
+}
+
+bool anamenu::event(QEvent *event)
+{
+    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
+        applyPermissions();
+    return QWidget::event(event);
+}
+
+// Every button is set afresh from the signed-in user's flags: a user with
+// more rights than the one before finds the buttons enabled again.
+void anamenu::applyPermissions()
+{
+    for (CandyButton *button : std::as_const(m_buttons))
+        button->setEnabled(true);
+    for (const Gate &gate : gates()) {
+        if (connection::Yetki[gate.permission - 1])
+            continue;
+        for (int number : gate.buttons)
+            vkCommand(number)->setEnabled(false);
+    }
+}
+
+void anamenu::press(int number)
+{
+    switch (number) {
+    case kShowDesktop:
+        showDesktop();
+        break;
+    case kBackup:
+        openBackup();
+        break;
+    case kSalesScreen:
+        showSalesScreen();
+        break;
+    case kEndProgram:
+        endProgram();
+        break;
+    case kSupport:
+        startSupportProgram();
+        break;
+    case kPocketTill: {
+        QString ignored;
+        outsideprogram::start(settings::key::TransferProgram, {QStringLiteral("tam")}, &ignored);
+        break;
+    }
+    case kWebSales:
+        outsideprogram::openPage(settings::key::WebSalesPage);
+        break;
+    default:
+        open(number);
+        break;
+    }
+}
+
+void anamenu::open(int number)
+{
+    if (!runOpener(number))
+        mainmenu::showNotReady(this);
+}
+
+// The opener of "MASA ÜSTÜ GÖSTER" minimizes the sales screen.
+void anamenu::showDesktop()
+{
+    runOpener(kShowDesktop);
+    close();
+}
+
+void anamenu::openBackup()
+{
+    msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
+                 QStringLiteral("Programın olduğu klasörü Flash bellek gibi bir veri depolama ünitesine kopyalayınız"));
+    open(kBackup);
+}
+
+void anamenu::showSalesScreen()
+{
+    hide();
+    open(kSalesScreen);
+}
+
+void anamenu::endProgram()
+{
+    if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral("Program kapatma"),
+                     QStringLiteral("PROGRAMI KAPATMAK İSTEDİĞİNİZE EMİNMİSİNİZ  ?"), QMessageBox::No))
+        return;
+    outsideprogram::closeTransferProgram();
+    emit programEndRequested();
+}
+
+// A missing support program is skipped; the desktop is shown either way.
+void anamenu::startSupportProgram()
+{
+    QString ignored;
+    outsideprogram::start(settings::key::SupportProgram, {}, &ignored);
+    showDesktop();
+}
+
+bool anamenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == logo1 && event->type() == QEvent::MouseButtonRelease)
+        outsideprogram::openPage(settings::key::ProductInfoPage);
+    return QWidget::eventFilter(watched, event);
+}
+
+void anamenu::loadLogo()
+{
+    const QPixmap logo(platform::programFolder().filePath(QStringLiteral("logo.jpg")));
+    if (!logo.isNull())
+        logo3->setPixmap(logo.scaledToHeight(logo3->height(), Qt::SmoothTransformation));
+}

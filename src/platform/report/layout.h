@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/report/fields.h"
+#include "platform/report/prepared.h"
+#include "platform/report/reporttemplate.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace report {
+
+// Lays the template out over the data: the title once, the page header and
+// footer on every page, the detail band once per row of its data set (side
+// by side when it has columns), the summary once at the end. A page of
+// height 0 grows with its content. Fails with a Turkish message when a field
+// names a data set or column that is not there.
+std::optional<PreparedReport> layOut(const Template &report, const DataSets &data, const QDateTime &now,
+                                     QString *error);
+
+}  // namespace report

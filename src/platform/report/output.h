@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/report/prepared.h"
+
+#include <QImage>
+#include <QString>
+
+class QPainter;
+
+// Everything that draws or writes a prepared report.
+namespace report {
+
+// Draws a page on a painter whose device has the page's size.
+void paintPage(QPainter &painter, const Page &page);
+
+// A page as a picture at a resolution (dots per inch), white background.
+QImage renderPage(const Page &page, int dotsPerInch);
+
+// The pages as one HTML document, elements placed in millimetres.
+QString toHtml(const PreparedReport &report, const QString &title);
+
+// The texts of each page, line by line from top to bottom, those on one line
+// from left to right; pages separated by a form feed line.
+QString toText(const PreparedReport &report);
+
+bool writePdf(const PreparedReport &report, const QString &path, const QString &title, QString *error);
+
+enum class PrintOutcome { Printed, PrinterMissing, Failed };
+
+// Prints on the printer of that name (in any case), without a dialog. A name
+// the print system does not list prints nothing: never on another printer.
+PrintOutcome printOn(const PreparedReport &report, const QString &printerName, const QString &title,
+                     QString *error);
+
+}  // namespace report

@@ -1,0 +1,49 @@
+#include "platform/report/templatestore.h"
+
+#include "platform/programfolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace report::templates {
+
+namespace {
+const QString kFolder = QStringLiteral("templates");
+const QString kShipped = QStringLiteral(":/templates");
+}  // namespace
+
+bool isPlainName(const QString &fileName)
+{
+    return !fileName.trimmed().isEmpty() && !fileName.contains(QLatin1Char('/'))
+           && !fileName.contains(QLatin1Char('\\')) && !fileName.contains(QLatin1Char(':'))
+           && fileName != QLatin1String(".") && fileName != QLatin1String("..");
+}
+
+QString userPath(const QString &fileName)
+{
+    if (!isPlainName(fileName))
+        return QString();
+    return platform::pathInside(platform::programFolder().filePath(kFolder), fileName);
+}
+
+std::optional<QString> read(const QString &fileName, QString *error)
+{
+    if (!isPlainName(fileName)) {
+        *error = QStringLiteral("Şablon adı klasör içeremez: %1").arg(fileName);
+        return std::nullopt;
+    }
+    for (const QString &path : {userPath(fileName), kShipped + QLatin1Char('/') + fileName}) {
+        QFile file(path);
+        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
+            return QString::fromUtf8(file.readAll());
+    }
+    *error = QStringLiteral("Şablon bulunamadı: %1").arg(fileName);
+    return std::nullopt;
+}
+
+QStringList shippedNames()
+{
+    return QDir(kShipped).entryList(QDir::Files, QDir::Name);
+}
+
+}  // namespace report::templates

@@ -1,0 +1,187 @@
+#include "platform/report/ui/templateeditor.h"
+
+#include "platform/programfolder.h"
+#include "platform/report/report.h"
+#include "platform/report/templatestore.h"
+#include "platform/report/ui/reportpreview.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSplitter>
+#include <QSqlDatabase>
+#include <QTimer>
+#include <QUuid>
+#include <QVBoxLayout>
+
+namespace report::ui {
+
+namespace {
+const QString kPrintDatabase = QStringLiteral("ZELTO.ocx");
+constexpr int kRefreshDelayMs = 400;
+
+QStringList templateNames()
+{
+    QStringList names = templates::shippedNames();
+    const QDir own(platform::programFolder().filePath(QStringLiteral("templates")));
+    for (const QString &name : own.entryList({QStringLiteral("*.fr3")}, QDir::Files)) {
+        if (!names.contains(name))
+            names.append(name);
+    }
+    names.sort();
+    return names;
+}
+}  // namespace
+
+TemplateEditor::TemplateEditor(QWidget *parent)
+    : QWidget(parent)
+    , m_connectionName(QStringLiteral("sablon-onizleme-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+{
+    setObjectName(QStringLiteral("sablontasarimi"));
+    resize(1200, 800);
+
+    sablonlar = new QComboBox(this);
+    sablonlar->setObjectName(QStringLiteral("sablonlar"));
+    sablonlar->addItems(templateNames());
+    auto *open = new QPushButton(QStringLiteral("AÇ"), this);
+    auto *saveButton = new QPushButton(QStringLiteral("KAYDET"), this);
+    saveButton->setObjectName(QStringLiteral("kaydet"));
+    auto *close = new QPushButton(QStringLiteral("KAPAT"), this);
+    connect(open, &QPushButton::clicked, this, [this] { openTemplate(sablonlar->currentText()); });
+    connect(saveButton, &QPushButton::clicked, this, &TemplateEditor::save);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+
+    sablonmetni = new QPlainTextEdit(this);
+    sablonmetni->setObjectName(QStringLiteral("sablonmetni"));
+    sablonmetni->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    sablonmetni->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_preview = new ReportPreview(this);
+    durum = new QLabel(this);
+    durum->setObjectName(QStringLiteral("durum"));
+    durum->setWordWrap(true);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Şablon"), this));
+    top->addWidget(sablonlar, 1);
+    top->addWidget(open);
+    top->addWidget(saveButton);
+    top->addWidget(close);
+    auto *splitter = new QSplitter(this);
+    splitter->addWidget(sablonmetni);
+    splitter->addWidget(m_preview);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 1);
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(top);
+    column->addWidget(splitter, 1);
+    column->addWidget(durum);
+
+    m_refresh = new QTimer(this);
+    m_refresh->setSingleShot(true);
+    m_refresh->setInterval(kRefreshDelayMs);
+    connect(m_refresh, &QTimer::timeout, this, &TemplateEditor::refreshPreview);
+    connect(sablonmetni, &QPlainTextEdit::textChanged, m_refresh, qOverload<>(&QTimer::start));
+}
+
+TemplateEditor::~TemplateEditor()
+{
+    if (QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase::database(m_connectionName, false).close();
+        QSqlDatabase::removeDatabase(m_connectionName);
+    }
+}
+
+void TemplateEditor::openTemplate(const QString &fileName)
+{
+    QString error;
+    const auto text = templates::read(fileName, &error);
+    m_fileName = templates::isPlainName(fileName) ? fileName : QString();
+    setWindowTitle(QStringLiteral("ŞABLON TASARIMI - %1").arg(m_fileName));
+    sablonlar->setCurrentText(m_fileName);
+    sablonmetni->setPlainText(text.value_or(QString()));
+    refreshPreview();
+}
+
+bool TemplateEditor::save()
+{
+    const QString path = templates::userPath(m_fileName);
+    if (path.isEmpty()) {
+        setStatus(QStringLiteral("Şablonun adı yok; kaydedilmedi."), true);
+        return false;
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sablonmetni->toPlainText().toUtf8()) < 0) {
+        setStatus(QStringLiteral("Kaydedilemedi: %1").arg(path), true);
+        return false;
+    }
+    setStatus(QStringLiteral("Kaydedildi: %1").arg(path), false);
+    return true;
+}
+
+QString TemplateEditor::status() const
+{
+    return durum->text();
+}
+
+void TemplateEditor::setStatus(const QString &text, bool problem)
+{
+    durum->setText(text);
+    durum->setStyleSheet(problem ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+}
+
+// The preview reads what the last print job left in the scratch tables; a
+// data set or column that is not there shows empty.
+void TemplateEditor::fillWithPrintTables(Report &report)
+{
+    if (!QSqlDatabase::contains(m_connectionName)) {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+        database.setDatabaseName(platform::programFolder().filePath(kPrintDatabase));
+        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    }
+    QSqlDatabase database = QSqlDatabase::database(m_connectionName);
+    const auto references = report.layoutTemplate().references();
+    for (auto it = references.cbegin(); it != references.cend(); ++it) {
+        QString error;
+        DataTable table = readTable(database, it.key(), &error).value_or(DataTable{});
+        for (const QString &field : it.value()) {
+            if (table.columnIndex(field) < 0)
+                table.columns.append(field);
+        }
+        report.setDataSet(it.key(), table);
+    }
+}
+
+void TemplateEditor::refreshPreview()
+{
+    Report report;
+    if (!report.loadFromText(sablonmetni->toPlainText(), m_fileName)) {
+        setStatus(report.errorString(), true);
+        return;
+    }
+    fillWithPrintTables(report);
+    if (!report.prepare()) {
+        setStatus(report.errorString(), true);
+        return;
+    }
+    m_preview->showReport(report.prepared());
+    setStatus(QStringLiteral("Önizleme: %1 sayfa").arg(report.prepared().pages.size()), false);
+}
+
+TemplateEditor *openDesigner(const QString &fileName)
+{
+    auto *editor = new TemplateEditor;
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->openTemplate(fileName);
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+    return editor;
+}
+
+}  // namespace report::ui

@@ -1,0 +1,95 @@
+#include "products/owncodes.h"
+
+#include "core/ayarmodul.h"
+#include "core/modulegeneral.h"
+#include "core/settingskeys.h"
+
+#include <optional>
+
+namespace products {
+
+namespace {
+
+const QString kFirstOwnBarcode = QStringLiteral("4000000");
+const QString kFirstPictureCode = QStringLiteral("4001");
+
+QString readCounter(const QString &key)
+{
+    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+}
+
+void writeCounter(const QString &key, const QString &value)
+{
+    ayarmodul::WriteSetting(settings::section::Ayar, key, value, ayarmodul::SettingsFile());
+}
+
+std::optional<qint64> counterNumber(const QString &value)
+{
+    bool numeric = false;
+    const qint64 number = value.trimmed().toLongLong(&numeric);
+    return numeric ? std::optional<qint64>(number) : std::nullopt;
+}
+
+// Advances the counter past the value just handed out; a value that is not
+// a number leaves the key as it is.
+void advance(const QString &key, const QString &value)
+{
+    if (const auto number = counterNumber(value))
+        writeCounter(key, QString::number(*number + 1));
+}
+
+// 7 to 11 characters make an EAN-8 body, 12 to 20 an EAN-13 body.
+QString barcodeBody(const QString &counter)
+{
+    const qsizetype length = counter.size();
+    if (length >= 7 && length <= 11)
+        return counter.left(7);
+    if (length >= 12 && length <= 20)
+        return counter.left(12);
+    return {};
+}
+
+}  // namespace
+
+OwnCode takeOwnBarcode()
+{
+    QString counter = readCounter(settings::key::NextOwnBarcode);
+    if (counter == QLatin1String("0")) {
+        writeCounter(settings::key::NextOwnBarcode, kFirstOwnBarcode);
+        counter = readCounter(settings::key::NextOwnBarcode);
+    }
+    advance(settings::key::NextOwnBarcode, counter);
+
+    OwnCode result;
+    QString error;
+    if (const auto code = modulegeneral::AppendCheckDigit(barcodeBody(counter), &error)) {
+        result.code = *code;
+    } else if (!counter.isEmpty() && !counterNumber(counter)) {
+        result.message = QStringLiteral("sadece sayı girin!");
+    } else {
+        result.message = QStringLiteral("Barkodun kodunun 12 haneli olmasına dikkat edin.13. hane otomatik  "
+                                        "verilmektedir.: ")
+                         + error;
+    }
+    return result;
+}
+
+QString takeScaleCode()
+{
+    const QString counter = readCounter(settings::key::NextScaleCode);
+    advance(settings::key::NextScaleCode, counter);
+    return counter;
+}
+
+QString takePictureProductCode()
+{
+    const QString counter = readCounter(settings::key::NextScaleCode2);
+    if (!counterNumber(counter)) {
+        writeCounter(settings::key::NextScaleCode2, QString::number(kFirstPictureCode.toInt() + 1));
+        return kFirstPictureCode;
+    }
+    advance(settings::key::NextScaleCode2, counter);
+    return counter;
+}
+
+}  // namespace products

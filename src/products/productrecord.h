@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// The product master `urunler` as the till reads and extends it.
+namespace products {
+
+// One row of `urunler`, the fields the till uses. Money as stored: whole
+// lira with decimals.
+struct Product {
+    qint64 no = 0;
+    QString barkod;
+    QString urun;
+    QString grub;
+    double gelis = 0;
+    double satis = 0;   // cash and account price
+    double satis2 = 0;  // card price
+    double satis3 = 0;  // discounted-list price
+    double stok = 0;
+    QString a;          // unit: "ADET", "KİLOGRAM", "Kg/Adet", "Sayim", "Metre", "REÇETE"
+    double kdv = 0;
+    std::optional<double> kalankar;  // points per unit; empty when not set
+    QString aciklama;
+    QString cesit;
+    QString hazirlanisi;
+    QString numara;
+    QString resimyolu;
+};
+
+inline const QString kUnitPiece = QStringLiteral("ADET");
+inline const QString kUnitKilogram = QStringLiteral("KİLOGRAM");
+inline const QString kUnitCountedByWeight = QStringLiteral("Sayim");
+inline constexpr int kNameLength = 50;
+
+// The product whose code equals the trimmed code; the oldest row when the
+// code was stored twice. Empty when there is none or the query fails.
+std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString &code);
+
+// The till's quick add of a product the master does not know: the name as
+// typed, upper-cased the Turkish way, one price for all three price fields,
+// stock 1, group "Hızlı satış kaydı", VAT 0.
+inline const QString kQuickAddGroup = QStringLiteral("Hızlı satış kaydı");
+// What the quick add refuses, in the order it checks: no name, a price
+// text of 8 or more characters, no price.
+enum class QuickAddField { Name, Price };
+struct QuickAddProblem {
+    QuickAddField field;
+    QString message;
+};
+std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString &priceText);
+
+bool addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, double price,
+                         QString *error = nullptr);
+
+}  // namespace products

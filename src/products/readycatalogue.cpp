@@ -1,0 +1,62 @@
+#include "products/readycatalogue.h"
+
+#include "core/database.h"
+#include "core/sifreleme.h"
+#include "platform/programfolder.h"
+
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace products {
+
+namespace {
+
+const QString kFindName = QStringLiteral("SELECT urun FROM urunler_hazir WHERE barkod = ? ORDER BY rowid LIMIT 1");
+
+std::optional<QString> storedName(const QString &connectionName, const QString &file, const QString &barcode)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    database.setDatabaseName(file);
+    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!database.open())
+        return std::nullopt;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, kFindName, {barcode}) || !query.next())
+        return std::nullopt;
+    return query.value(0).toString();
+}
+
+std::optional<QString> decipher(const QString &stored)
+{
+    if (!sifreleme::AcquireContext())
+        return std::nullopt;
+    const auto plain = sifreleme::DecryptText(stored);
+    sifreleme::ReleaseContext();
+    return plain;
+}
+
+}  // namespace
+
+QString readyCatalogueFile()
+{
+    return platform::programFolder().filePath(QStringLiteral("barcode.data"));
+}
+
+std::optional<QString> lookUpReadyProduct(const QString &barcode, const QString &file)
+{
+    const QString trimmed = barcode.trimmed();
+    // The driver would create a missing file; a missing catalogue stays missing.
+    if (trimmed.isEmpty() || !QFileInfo(file).isFile())
+        return std::nullopt;
+    const QString connectionName = QStringLiteral("dalvex_catalogue_") + QUuid::createUuid().toString(QUuid::Id128);
+    const std::optional<QString> stored = storedName(connectionName, file, trimmed);
+    QSqlDatabase::removeDatabase(connectionName);
+    if (!stored)
+        return std::nullopt;
+    return decipher(*stored);
+}
+
+}  // namespace products

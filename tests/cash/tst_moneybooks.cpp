@@ -1,0 +1,139 @@
+#include "cash/moneybooks.h"
+#include "core/database.h"
+#include "core/schema.h"
+#include "support/testsupport.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QDateTime kAt(QDate(2024, 3, 9), QTime(14, 35, 7));
+const QString kLongNote = QString(60, QLatin1Char('x'));
+
+}  // namespace
+
+class tst_moneybooks : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<testsupport::PgDatabase> m_pg;
+
+    // A fresh main database on the engine the row names.
+    QSqlDatabase database(const QString &name)
+    {
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        const QString connectionName = name + QLatin1Char('_') + tag;
+        QSqlDatabase result;
+        if (tag == QLatin1String("postgres")) {
+            m_pg = std::make_unique<testsupport::PgDatabase>();
+            if (!m_pg->isAvailable())
+                return result;
+            result = m_pg->open(connectionName);
+        } else {
+            result = testsupport::openSqlite(m_dir, connectionName);
+        }
+        QString error;
+        if (!db::schema::create(result, db::schema::Target::Main, &error))
+            qWarning("schema: %s", qPrintable(error));
+        return result;
+    }
+
+    static QVariantList row(QSqlDatabase &database, const QString &sql)
+    {
+        QSqlQuery query(database);
+        QVariantList values;
+        if (query.exec(sql) && query.next()) {
+            for (int i = 0; i < query.record().count(); ++i)
+                values << query.value(i);
+        }
+        return values;
+    }
+
+    static int count(QSqlDatabase &database, const QString &table)
+    {
+        return row(database, QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).toInt();
+    }
+
+    void engines()
+    {
+        QTest::addColumn<bool>("unused");
+        QTest::newRow("sqlite") << true;
+        QTest::newRow("postgres") << true;
+    }
+
+private slots:
+    void cleanup() { m_pg.reset(); }
+
+    void bookRows_data() { engines(); }
+    void bookRows()
+    {
+        QSqlDatabase books = database(QStringLiteral("tst_moneybooks_books"));
+        DALVEX_REQUIRE_SERVICE(books.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
+
+        cash::BookRow in{kAt, cash::kind::Sale, 25.5, 0, QStringLiteral("AYŞE"), QStringLiteral("17"),
+                         cash::note::CashSale};
+        cash::BookRow out{kAt, cash::kind::Expense, 0, 12.345, QStringLiteral("AYŞE"), cash::reference::Manual,
+                          kLongNote};
+        QString error;
+        QVERIFY2(cash::appendBookRow(books, cash::Book::Cash, in, &error), qPrintable(error));
+        QVERIFY2(cash::appendBookRow(books, cash::Book::CreditCard, out, &error), qPrintable(error));
+
+        const QVariantList cashRow = row(books, "SELECT tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno,"
+                                                " aciklama FROM kasa");
+        QCOMPARE(db::dateTimeFromDb(cashRow.value(0)), kAt);
+        QCOMPARE(cashRow.mid(1, 7), (QVariantList{cash::kind::Sale, 25.5, 0.0, 25.5, "AYŞE", "17", "Nakit Satış"}));
+        // The money book keeps all three decimals; the note is cut to 50.
+        const QVariantList cardRow = row(books, "SELECT cıkan, farkbakiye, aciklama FROM kredikarti");
+        QCOMPARE(cardRow.value(0).toDouble(), 12.345);
+        QCOMPARE(cardRow.value(1).toDouble(), -12.345);
+        QCOMPARE(cardRow.value(2).toString(), kLongNote.left(50));
+        QCOMPARE(count(books, "pos"), 0);
+        books.close();
+    }
+
+    void journalRows_data() { engines(); }
+    void journalRows()
+    {
+        QSqlDatabase journal = database(QStringLiteral("tst_moneybooks_journal"));
+        DALVEX_REQUIRE_SERVICE(journal.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
+
+        const QString text = QStringLiteral("KASA GİDER ") + kLongNote;
+        QString error;
+        QVERIFY2(cash::appendJournalRow(journal, {kAt, text, 0, 12.345, QStringLiteral("MEHMET")}, &error),
+                 qPrintable(error));
+        const QVariantList values = row(journal, "SELECT islem, gelen, cıkan, farkbakiye, saat, satisiyapan"
+                                                 " FROM kasadefteri");
+        QCOMPARE(values.value(0).toString(), text.left(50));
+        QCOMPARE(values.value(1).toDouble(), 0.0);
+        QCOMPARE(values.value(2).toDouble(), 12.35);
+        QCOMPARE(values.value(3).toDouble(), -12.35);
+        QCOMPARE(values.value(4).toString(), QStringLiteral("14:35:07"));
+        QCOMPARE(values.value(5).toString(), QStringLiteral("MEHMET"));
+        journal.close();
+    }
+
+    // The writers run inside the caller's transaction and go with it.
+    void rowsFollowTheCallersTransaction_data() { engines(); }
+    void rowsFollowTheCallersTransaction()
+    {
+        QSqlDatabase books = database(QStringLiteral("tst_moneybooks_transaction"));
+        DALVEX_REQUIRE_SERVICE(books.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
+        {
+            db::Transaction transaction(books);
+            QVERIFY(cash::appendBookRow(books, cash::Book::Card, {kAt, cash::kind::Sale, 10, 0, {}, "1", {}}));
+            QVERIFY(cash::appendJournalRow(books, {kAt, QStringLiteral("KASA EKLE"), 10, 0, {}}));
+        }
+        QCOMPARE(count(books, "pos"), 0);
+        QCOMPARE(count(books, "kasadefteri"), 0);
+        books.close();
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_moneybooks)
+#include "tst_moneybooks.moc"

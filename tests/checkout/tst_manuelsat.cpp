@@ -1,0 +1,259 @@
+#include "checkout/picktargets.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/manuelsat.h"
+#include "checkout/ui/satis.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingsstore.h"
+#include "core/ui/screens.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+bool addProduct(const QString &barcode, const QString &name, const QString &group, double price)
+{
+    QSqlDatabase database = connection::Db();
+    return db::appendRow(database, QStringLiteral("urunler"),
+                         {{QStringLiteral("barkod"), barcode}, {QStringLiteral("urun"), name},
+                          {QStringLiteral("grub"), group}, {QStringLiteral("aciklama"), QString()},
+                          {QStringLiteral("a"), QStringLiteral("ADET")}, {QStringLiteral("gelis"), price / 2},
+                          {QStringLiteral("satis"), price}, {QStringLiteral("satis2"), price},
+                          {QStringLiteral("satis3"), price}, {QStringLiteral("stok"), 10.0},
+                          {QStringLiteral("kdv"), 8.0}});
+}
+
+QStringList listedNames(manuelsat &picker)
+{
+    QStringList names;
+    QAbstractItemModel *model = picker.DGCustomer->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        names << model->index(row, 0).data().toString();
+    return names;
+}
+
+// Answers the next message box and keeps its text.
+void answerNextMessageBox(QString *text)
+{
+    QTimer::singleShot(0, [text] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+}
+
+}  // namespace
+
+class tst_manuelsat : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    QPointer<manuelsat> m_picker;
+
+    manuelsat &openPicker(const QString &mode)
+    {
+        m_picker = &manuelsat::open(mode);
+        return *m_picker;
+    }
+
+    CandyButton *key(int index)
+    {
+        for (CandyButton *each : m_picker->findChildren<CandyButton *>(QStringLiteral("vkCommand1"))) {
+            if (each->property("index").toInt() == index)
+                return each;
+        }
+        qFatal("no key %d", index);
+    }
+
+    QString label(const QString &text)
+    {
+        for (QLabel *each : m_picker->findChildren<QLabel *>()) {
+            if (each->text() == text)
+                return text;
+        }
+        return {};
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        connection::OpenDatabase();
+        settings::Store::instance().load();
+        QVERIFY(addProduct("8690001", "EKMEK 350 GR", "FIRIN", 10));
+        QVERIFY(addProduct("8690002", "ŞEKER 1 KG", "GIDA", 45.5));
+        QVERIFY(addProduct("8690003", "ÇAY 1000 GR", "GIDA", 189.5));
+    }
+
+    void cleanup()
+    {
+        delete m_picker;
+        for (const QString &mode : {checkout::pickmode::Sale, checkout::pickmode::Label})
+            checkout::registerPickTarget(mode, {});
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    void typedTextFiltersAndTheLastBoxWins()
+    {
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        QCOMPARE(listedNames(picker).size(), 3);
+        testsupport::typeText(picker.txtSearch, QStringLiteral("şek"));
+        QCOMPARE(listedNames(picker), QStringList{"ŞEKER 1 KG"});
+        testsupport::typeText(picker.Text1, QStringLiteral("gıda"));
+        QCOMPARE(listedNames(picker), (QStringList{"ŞEKER 1 KG", "ÇAY 1000 GR"}));
+        testsupport::typeText(picker.txtSearch2, QStringLiteral("0001"));
+        QCOMPARE(listedNames(picker), QStringList{"EKMEK 350 GR"});
+    }
+
+    void keypadTypesIntoTheChosenBox()
+    {
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        for (int index : {71, 59, 57, 44, 8})  // E K M BOŞLUK 1
+            key(index)->click();
+        QCOMPARE(picker.txtSearch->text(), QStringLiteral("EKM 1"));
+        key(19)->click();  // <-----
+        key(19)->click();
+        QCOMPARE(picker.txtSearch->text(), QStringLiteral("EKM"));
+        QCOMPARE(listedNames(picker), QStringList{"EKMEK 350 GR"});
+        key(18)->click();  // SİL
+        QVERIFY(picker.txtSearch->text().isEmpty());
+
+        picker.txtSearch2->setFocus();
+        QTRY_VERIFY(picker.txtSearch2->hasFocus());
+        for (int index : {8, 10})  // 1 2
+            key(index)->click();
+        QCOMPARE(picker.txtSearch2->text(), QStringLiteral("12"));
+        QVERIFY(picker.txtSearch->text().isEmpty());
+    }
+
+    void backspaceOnAnEmptyBoxAsksToPointAtTheBox()
+    {
+        openPicker(checkout::pickmode::Sale);
+        QString message;
+        answerNextMessageBox(&message);
+        key(19)->click();
+        QCOMPARE(message, QStringLiteral("Fare imlecini programda bilgi girişi yapacağınız yere getirin"));
+    }
+
+    void captionsFollowTheShopType_data()
+    {
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QString>("nameLabel");
+        QTest::addColumn<QString>("groupColumn");
+        QTest::newRow("bookshop") << "K" << "KİTAP VE YAZARI" << "RAF";
+        QTest::newRow("clothes") << "M" << "MODEL" << "RENK";
+        QTest::newRow("plain") << "" << "ÜRÜNDEN ARA" << "GRUP";
+    }
+    void captionsFollowTheShopType()
+    {
+        QFETCH(QString, web);
+        QFETCH(QString, nameLabel);
+        QFETCH(QString, groupColumn);
+        settings::Store::instance().setText(settings::key::TradeCode, web);
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        QTRY_COMPARE(label(nameLabel), nameLabel);
+        QCOMPARE(picker.DGCustomer->model()->headerData(4, Qt::Horizontal).toString(), groupColumn);
+    }
+
+    void aPickGoesToTheModesTargetAndCloses_data()
+    {
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("byKeypad");
+        QTest::addColumn<QString>("handedOver");
+        QTest::newRow("double-click") << "çay" << false << "8690003";
+        QTest::newRow("keypad ENTER") << "şeker" << true << "8690002";
+        QTest::newRow("empty list") << "yok böyle" << true << "";
+    }
+    void aPickGoesToTheModesTargetAndCloses()
+    {
+        QFETCH(QString, search);
+        QFETCH(bool, byKeypad);
+        QFETCH(QString, handedOver);
+        QStringList received;
+        checkout::registerPickTarget(checkout::pickmode::Label,
+                                     [&](const checkout::ProductRow &picked) { received << picked.barkod; });
+        manuelsat &picker = openPicker(checkout::pickmode::Label);
+        testsupport::typeText(picker.txtSearch, search);
+        if (byKeypad) {
+            key(39)->click();
+        } else {
+            QVERIFY(QTest::qWaitForWindowExposed(&picker));
+            QTableView *list = picker.DGCustomer;
+            const QRect cell = list->visualRect(list->model()->index(0, 0));
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        QCOMPARE(received, QStringList{handedOver});
+        QTRY_VERIFY(m_picker.isNull());
+    }
+
+    void aModeWithoutTargetLeavesThePickerOpen()
+    {
+        manuelsat &picker = openPicker(QStringLiteral("bilinmeyen"));
+        picker.pick();
+        QVERIFY(!m_picker.isNull());
+        QVERIFY(picker.isVisible());
+    }
+
+    void escapeCloses()
+    {
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        QTest::keyClick(picker.txtSearch, Qt::Key_Escape);
+        QTRY_VERIFY(m_picker.isNull());
+    }
+
+    void salesScreenAddsThePickedProduct()
+    {
+        checkout::SaleSession session;
+        satis screen(session);
+        screen.show();
+        CandyButton *find = screen.findChild<CandyButton *>(QStringLiteral("urunbul"));
+        QVERIFY(find);
+        find->click();
+        m_picker = &screens::get<manuelsat>();
+        QVERIFY(m_picker->isVisible());
+        QVERIFY(m_picker->DGCustomer->isColumnHidden(1));
+        QCOMPARE(m_picker->DGCustomer->horizontalHeader()->sectionSize(2), 167);
+        testsupport::typeText(m_picker->txtSearch, QStringLiteral("şeker"));
+        m_picker->pick();
+        QCOMPARE(connection::PickedBarcode, QStringLiteral("8690002"));
+        QTRY_VERIFY(m_picker.isNull());
+        QTRY_COMPARE(session.lineCount(), 1);
+        QCOMPARE(session.line(0).barcode, QStringLiteral("8690002"));
+        QTRY_VERIFY(screen.findChild<QLineEdit *>(QStringLiteral("barkod"))->hasFocus());
+    }
+
+    void screenshot()
+    {
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(addProduct(QStringLiteral("86905%1").arg(i, 2, 10, QLatin1Char('0')),
+                               QStringLiteral("ÜRÜN %1 İÇECEK").arg(i + 1), QStringLiteral("İÇECEK"), 12.75 + i));
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        picker.resize(1280, 800);
+        picker.setListColumnWidth(checkout::ProductListModel::Price, 167);
+        testsupport::typeText(picker.txtSearch, QStringLiteral("e"));
+        QTest::qWait(200);
+        const QString folder = QDir::temp().filePath(QStringLiteral("dalvex-shots"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(picker.grab().save(QDir(folder).filePath(QStringLiteral("manuelsat.png"))));
+    }
+};
+
+QTEST_MAIN(tst_manuelsat)
+#include "tst_manuelsat.moc"

@@ -1,0 +1,155 @@
+#include "checkout/productsearch.h"
+#include "core/database.h"
+#include "core/schema.h"
+#include "support/testsupport.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using checkout::ProductSearchField;
+
+Q_DECLARE_METATYPE(ProductSearchField)
+
+namespace {
+
+struct Product {
+    QString barkod;
+    QString urun;
+    QString grub;
+    QString aciklama;
+};
+
+// Names as the writers leave them: capitals from the product editor, and
+// some as typed by an edit.
+const QList<Product> &products()
+{
+    static const QList<Product> all{
+        {"8690001", "EKMEK 350 GR", "FIRIN", "Taze günlük"},
+        {"8690002", "ŞEKER 1 KG", "GIDA", "Toz şeker"},
+        {"8690003", "IŞIK AMPUL", "ELEKTRİK", "led"},
+        {"8690004", "İNCİR", "MEYVE", "kuru"},
+        {"8690005", "Kepekli ekmek", "FIRIN", ""},
+        {"8690006", "%50 İNDİRİMLİ ÇAY", "GIDA", "kampanya"},
+        {"ab_12", "A_B KALEM", "KIRTASİYE", "mavi"},
+    };
+    return all;
+}
+
+bool addProducts(QSqlDatabase database)
+{
+    for (const Product &product : products()) {
+        if (!db::appendRow(database, QStringLiteral("urunler"),
+                           {{QStringLiteral("barkod"), product.barkod},
+                            {QStringLiteral("urun"), product.urun},
+                            {QStringLiteral("grub"), product.grub},
+                            {QStringLiteral("aciklama"), product.aciklama},
+                            {QStringLiteral("satis"), 12.5}}))
+            return false;
+    }
+    return true;
+}
+
+QStringList names(const checkout::ProductCatalogue &catalogue, const std::vector<int> &rows)
+{
+    QStringList result;
+    for (int row : rows)
+        result << catalogue.row(row).urun;
+    return result;
+}
+
+}  // namespace
+
+class tst_productsearch : public QObject {
+    Q_OBJECT
+
+private:
+    void searchCases()
+    {
+        QTest::addColumn<ProductSearchField>("field");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("expected");
+        const auto row = [](const char *name, ProductSearchField field, const QString &text, const QStringList &expected) {
+            QTest::newRow(name) << field << text << expected;
+        };
+        row("name anywhere, any case", ProductSearchField::Name, "ekm", {"EKMEK 350 GR", "Kepekli ekmek"});
+        row("ş finds Ş", ProductSearchField::Name, "şeker", {"ŞEKER 1 KG"});
+        row("ı finds I", ProductSearchField::Name, "ışık", {"IŞIK AMPUL"});
+        row("i finds İ", ProductSearchField::Name, "incir", {"İNCİR"});
+        row("i does not find I", ProductSearchField::Name, "isik", {});
+        row("percent is a letter", ProductSearchField::Name, "%", {"%50 İNDİRİMLİ ÇAY"});
+        row("underscore is a letter", ProductSearchField::Name, "a_b", {"A_B KALEM"});
+        row("quote is a letter", ProductSearchField::Name, "' OR 1=1 --", {});
+        row("empty lists all", ProductSearchField::Name, "", [] {
+            QStringList all;
+            for (const Product &product : products())
+                all << product.urun;
+            return all;
+        }());
+        row("barcode", ProductSearchField::Barcode, "8690002", {"ŞEKER 1 KG"});
+        row("barcode letters", ProductSearchField::Barcode, "AB_", {"A_B KALEM"});
+        row("group", ProductSearchField::Group, "elektrik", {"IŞIK AMPUL"});
+        row("group in many rows", ProductSearchField::Group, "fırın", {"EKMEK 350 GR", "Kepekli ekmek"});
+        row("description", ProductSearchField::Description, "ŞEKER", {"ŞEKER 1 KG"});
+        row("description of none", ProductSearchField::Description, "yok", {});
+    }
+
+    void checkSearch(QSqlDatabase database)
+    {
+        QFETCH(ProductSearchField, field);
+        QFETCH(QString, text);
+        QFETCH(QStringList, expected);
+        checkout::ProductCatalogue catalogue;
+        QString error;
+        QVERIFY2(catalogue.load(database, &error), qPrintable(error));
+        QCOMPARE(names(catalogue, catalogue.search(field, text)), expected);
+    }
+
+private slots:
+    void searchesOnSqlite_data() { searchCases(); }
+    void searchesOnSqlite()
+    {
+        QTemporaryDir dir;
+        QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("search"));
+        QVERIFY(db::schema::create(database, db::schema::Target::Main));
+        QVERIFY(addProducts(database));
+        checkSearch(database);
+        database.close();
+    }
+
+    void searchesOnPostgres_data() { searchCases(); }
+    void searchesOnPostgres()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+        QSqlDatabase database = pg.open(QStringLiteral("search"));
+        QVERIFY(db::schema::create(database, db::schema::Target::Main));
+        QVERIFY(addProducts(database));
+        checkSearch(database);
+        database.close();
+    }
+
+    void listShowsCaptionsOfTheShopType_data()
+    {
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("bookshop") << "K" << QStringList{"KİTAP VE YAZARI", "RAF", "YAYIN EVİ"};
+        QTest::newRow("clothes") << "M" << QStringList{"MODEL", "RENK", "BEDEN"};
+        QTest::newRow("plain") << "X" << QStringList{"ÜRÜN ADI", "GRUP", "AÇIKLAMA"};
+    }
+    void listShowsCaptionsOfTheShopType()
+    {
+        QFETCH(QString, web);
+        QFETCH(QStringList, labels);
+        checkout::ProductListModel model;
+        model.setCaptions(checkout::pickerCaptions(web).columns);
+        const auto caption = [&](int column) { return model.headerData(column, Qt::Horizontal).toString(); };
+        QCOMPARE((QStringList{caption(checkout::ProductListModel::Name), caption(checkout::ProductListModel::Group),
+                              caption(checkout::ProductListModel::Description)}),
+                 labels);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_productsearch)
+#include "tst_productsearch.moc"

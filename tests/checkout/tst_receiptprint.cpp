@@ -1,0 +1,351 @@
+#include "checkout/labelprint.h"
+#include "checkout/printjob.h"
+#include "checkout/receiptprint.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/satis.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingsstore.h"
+#include "platform/report/report.h"
+#include "report/printedjobs.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString kFooter = QStringLiteral("ÇİĞDEM ŞÜKRÜOĞLU GIDA");
+
+checkout::SaleLine line(const QString &barcode, const QString &name, double quantity, qint64 priceKurus,
+                        const QString &vatRate)
+{
+    checkout::SaleLine result;
+    result.barcode = barcode;
+    result.name = name;
+    result.quantity = quantity;
+    result.unitPriceKurus = priceKurus;
+    result.lineTotalKurus = qRound64(quantity * priceKurus);
+    result.vatRate = vatRate;
+    return result;
+}
+
+// A walk-in cash sale of three lines, the newest first as on the grid.
+checkout::PostedSale walkInSale()
+{
+    checkout::PostedSale sale;
+    sale.receiptNumber = 41;
+    sale.postedAt = QDateTime(QDate(2024, 3, 8), QTime(14, 5, 9));
+    sale.userName = QStringLiteral("AYŞE");
+    sale.lines = {line(QStringLiteral("8690000000011 "), QStringLiteral("ÇAY FİLİZ 1000 GR"), 1, 123450, QStringLiteral("18")),
+                  line(QStringLiteral("270123401250"), QStringLiteral("KAŞAR PEYNİRİ"), 1.25, 24000, QStringLiteral("8")),
+                  line(QStringLiteral("1"), QStringLiteral("POŞET"), 1, 50, QStringLiteral("0"))};
+    qint64 sum = 0;
+    for (const checkout::SaleLine &each : sale.lines)
+        sum += each.lineTotalKurus;
+    sale.totals.lineSumKurus = sum;
+    sale.totals.netKurus = sum;
+    return sale;
+}
+
+checkout::PostedSale accountSale(checkout::PaymentTab tab)
+{
+    checkout::PostedSale sale = walkInSale();
+    sale.header.paymentTab = tab;
+    sale.header.customerName = QStringLiteral("İSMAİL ÖZDEMİR");
+    sale.header.customerCode = QStringLiteral("7");
+    sale.header.customerCode2 = QStringLiteral("7");
+    sale.header.previousBalanceKurus = 50000;
+    sale.header.customerAddress = QStringLiteral("Gül Sok. No 3 Çankaya");
+    sale.header.customerPhone = QStringLiteral("05321234567");
+    sale.paidNowKurus = 10000;
+    return sale;
+}
+
+QList<QVariantMap> rowsOf(QSqlDatabase database, const QString &table)
+{
+    QSqlQuery query(database);
+    query.exec(QStringLiteral("SELECT * FROM ") + table);
+    QList<QVariantMap> rows;
+    while (query.next()) {
+        QVariantMap row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row.insert(query.record().fieldName(i), query.value(i));
+        rows.append(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+class tst_receiptprint : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+
+    QVariantMap info(const checkout::PostedSale &sale)
+    {
+        checkout::printing::PrintDatabase print;
+        QString error;
+        if (!checkout::fillReceiptTables(print.database(), sale, kFooter, 12, &error))
+            qFatal("fill failed: %s", qPrintable(error));
+        return rowsOf(print.database(), QStringLiteral("zgecicifisbilgileri")).value(0);
+    }
+
+    report::Report preparedReceipt(const checkout::PostedSale &sale)
+    {
+        checkout::printing::PrintDatabase print;
+        QString error;
+        if (!checkout::fillReceiptTables(print.database(), sale, kFooter, 12, &error))
+            qFatal("fill failed: %s", qPrintable(error));
+        report::Report job;
+        job.loadFromFile(checkout::receiptTemplateFor(sale));
+        job.setDatabase(print.database());
+        job.setNow(sale.postedAt);
+        if (!job.prepare())
+            qFatal("%s", qPrintable(job.errorString()));
+        job.setDatabase(QSqlDatabase());  // the job's connection ends here
+        return job;
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        connection::OpenDatabase();
+        connection::ReceiptFooter = kFooter;
+    }
+
+    void cleanup()
+    {
+        checkout::installReceiptPrinter(nullptr);
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    void linesGoIntoTheScratchTableWithTheirOwnVat()
+    {
+        checkout::printing::PrintDatabase print;
+        QString error;
+        QVERIFY2(checkout::fillReceiptTables(print.database(), walkInSale(), kFooter, 12, &error), qPrintable(error));
+        // A second job empties the tables first.
+        QVERIFY(checkout::fillReceiptTables(print.database(), walkInSale(), kFooter, 12, &error));
+        const auto rows = rowsOf(print.database(), QStringLiteral("zgecicifisbas"));
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows[0]["barkod"].toString(), QStringLiteral("8690000000011"));
+        QCOMPARE(rows[0]["urun"].toString(), QStringLiteral("ÇAY FİLİZ 1000 GR"));
+        QCOMPARE(rows[0]["satis"].toString(), QStringLiteral("1.234,50"));
+        QCOMPARE(rows[0]["kdv"].toString(), QStringLiteral("18"));
+        QCOMPARE(rows[0]["kdvharic"].toString(), QStringLiteral("1.046,19"));  // 1234,50 / 1,18
+        QCOMPARE(rows[1]["adet"].toString(), QStringLiteral("1,25"));
+        QCOMPARE(rows[1]["toplam"].toString(), QStringLiteral("300,00"));
+        QCOMPARE(rows[1]["kdv"].toString(), QStringLiteral("8"));
+        QCOMPARE(rows[1]["kdvdahil"].toString(), QStringLiteral("277,78"));   // 300 / 1,08
+        QCOMPARE(rows[2]["satis"].toString(), QStringLiteral(",50"));
+        QCOMPARE(rows[2]["kdv"].toString(), QStringLiteral("0"));
+        QCOMPARE(rows[2]["birim"].toString(), QString());
+    }
+
+    void headerAndFooterValues()
+    {
+        const QVariantMap walkIn = info(walkInSale());
+        QCOMPARE(walkIn["fisalti9"].toString(), kFooter);
+        QCOMPARE(walkIn["geneltoplam"].toString(), QStringLiteral("1535"));
+        QCOMPARE(walkIn["fisno"].toString(), QStringLiteral("41"));
+        QCOMPARE(walkIn["saat"].toString(), QStringLiteral("14:05:09"));
+        QCOMPARE(walkIn["eskiborcu"].toString(), QStringLiteral("0"));
+        QCOMPARE(walkIn["sonborcu"].toString(), QStringLiteral("0"));
+        QCOMPARE(walkIn["fisalti10"].toString(), QStringLiteral("PEŞİN"));
+        QCOMPARE(walkIn["fisalti1"].toString(), QStringLiteral("0"));
+        QCOMPARE(walkIn["fisalti2"].toString(), QStringLiteral("."));
+        QCOMPARE(walkIn["fisalti3"].toString(), QStringLiteral("."));
+        QCOMPARE(walkIn["fisalti5"].toString(), QStringLiteral("12"));
+        QCOMPARE(walkIn["mesaj"].toString(), QStringLiteral("AYŞE"));
+        // VAT per line: 188,314 at 18 %, 22,222 at 8 %, none at 0 %.
+        QCOMPARE(walkIn["kdv"].toString(), QStringLiteral("210,54"));
+        QCOMPARE(walkIn["tutar"].toString(), QStringLiteral("1324,46"));
+        QCOMPARE(checkout::receiptTemplateFor(walkInSale()), QStringLiteral("fis.fr3"));
+
+        checkout::PostedSale given = walkInSale();
+        given.totals.netKurus = 18750;
+        given.givenKurus = 20000;
+        given.changeKurus = 1250;
+        given.header.paymentTab = checkout::PaymentTab::Card;
+        given.tableName = QStringLiteral("BAHÇE MASA 12");
+        const QVariantMap change = info(given);
+        QCOMPARE(change["fisalti2"].toString(), QStringLiteral("Verilen       : 200"));
+        QCOMPARE(change["fisalti3"].toString(), QStringLiteral("Para Üstü  : 12,5"));
+        QCOMPARE(change["fisalti10"].toString(), QStringLiteral("POS"));
+        QCOMPARE(change["fisalti4"].toString(), QStringLiteral("BAHÇE MASA"));
+        // The general discount lowers the VAT with the amount paid.
+        QCOMPARE(change["kdv"].toString(), QStringLiteral("25,72"));
+
+        const QVariantMap account = info(accountSale(checkout::PaymentTab::Account));
+        QCOMPARE(account["eskiborcu"].toString(), QStringLiteral("500"));
+        QCOMPARE(account["sonborcu"].toString(), QStringLiteral("2035"));
+        QCOMPARE(account["fisalti10"].toString(), QStringLiteral("VERESİYE"));
+        QCOMPARE(account["fisalti1"].toString(), QStringLiteral("100"));
+        QCOMPARE(account["cariadi"].toString(), QStringLiteral("İSMAİL ÖZDEMİR"));
+        QCOMPARE(account["teslim"].toString(), QStringLiteral("Gül Sok. No 3 Çankaya"));
+        QCOMPARE(account["hizmetbarkodu"].toString(), QStringLiteral("05321234567"));
+        QCOMPARE(checkout::receiptTemplateFor(accountSale(checkout::PaymentTab::Account)), QStringLiteral("fiscari.fr3"));
+
+        const QVariantMap accountReturn = info(accountSale(checkout::PaymentTab::Return));
+        QCOMPARE(accountReturn["sonborcu"].toString(), QStringLiteral("-1035"));
+        QCOMPARE(accountReturn["fisalti10"].toString(), QStringLiteral("İADE"));
+
+        // The next walk-in receipt shows no payment of the customer before.
+        QCOMPARE(info(walkInSale())["fisalti1"].toString(), QStringLiteral("0"));
+    }
+
+    void receiptLaysOutInTurkishAndLooksRight()
+    {
+        report::Report walkIn = preparedReceipt(walkInSale());
+        const QString text = walkIn.text();
+        for (const QString &expected :
+             {kFooter, QStringLiteral("SATIŞ FİŞİ"), QStringLiteral("Tarih: 08.03.2024  Saat: 14:05:09"),
+              QStringLiteral("Fiş No: 41  Günün 12. fişi"), QStringLiteral("ÇAY FİLİZ 1000 GR  1  1.234,50  1.234,50"),
+              QStringLiteral("KAŞAR PEYNİRİ  1,25  240,00  300,00"), QStringLiteral("POŞET  1  0,50  0,50"),
+              QStringLiteral("TOPLAM KDV  210,54"), QStringLiteral("TOPLAM  1.535,00 TL"), QStringLiteral("Ödeme: PEŞİN"),
+              QStringLiteral("Kasiyer: AYŞE")})
+            QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + text));
+        QVERIFY(text.trimmed().endsWith(kFooter));
+        QVERIFY(!text.contains(QStringLiteral("Müşteri")));
+        QCOMPARE(walkIn.prepared().pages.size(), 1);
+        QCOMPARE(walkIn.prepared().pages[0].size.width(), 80.0);
+
+        const QString account = preparedReceipt(accountSale(checkout::PaymentTab::Account)).text();
+        for (const QString &expected : {QStringLiteral("Müşteri: İSMAİL ÖZDEMİR"), QStringLiteral("Önceki bakiye  500,00"),
+                                        QStringLiteral("Ödenen  100,00"), QStringLiteral("GÜNCEL BAKİYE  2.035,00")})
+            QVERIFY2(account.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + account));
+
+        // The picture of the receipt, to be looked at.
+        const QString shots = QStringLiteral("/tmp/dalvex-shots");
+        QVERIFY(QDir().mkpath(shots));
+        const QString pdf = shots + QStringLiteral("/fis.pdf");
+        QVERIFY2(walkIn.exportPdf(pdf), qPrintable(walkIn.errorString()));
+        QProcess render;
+        render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
+                                                  QStringLiteral("-singlefile"), pdf, shots + QStringLiteral("/fis")});
+        if (!render.waitForFinished(30000) || render.exitCode() != 0)
+            QSKIP("pdftoppm is not installed");
+        QVERIFY(QFile::exists(shots + QStringLiteral("/fis.png")));
+    }
+
+    void receiptPrintsOnTheQueueFisAfterTheTimer()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        auto printer = std::make_unique<checkout::ReceiptPrinter>();
+        checkout::ReceiptPrinter *receipts = printer.get();
+        QSignalSpy finished(receipts, &checkout::ReceiptPrinter::finished);
+        checkout::installReceiptPrinter(std::move(printer));
+        const QStringList before = printedjobs::all();
+
+        checkout::receiptPrinter().printReceipt(accountSale(checkout::PaymentTab::Account));
+        QVERIFY(receipts->fastyaz->isActive());
+        QCOMPARE(receipts->fastyaz->interval(), 400);
+        QVERIFY(finished.wait(5000));
+        const QString job = printedjobs::waitForNew(QStringLiteral("fis"), before);
+        QVERIFY2(!job.isEmpty(), "no receipt arrived on the queue fis");
+        for (const QString &name : printedjobs::all())
+            QVERIFY2(before.contains(name) || name.startsWith(QStringLiteral("fis-")), qPrintable(name));
+    }
+
+    void missingPrintDatabaseOrTemplatePrintsNothing()
+    {
+        QCOMPARE(checkout::printing::printTemplate(QStringLiteral("yok.fr3"), checkout::printing::kReceiptPrinter),
+                 report::PrintOutcome::Failed);
+        QVERIFY(QFile::remove(m_folder->filePath(QStringLiteral("ZELTO.ocx"))));
+        checkout::ReceiptPrinter printer;
+        printer.printReceipt(walkInSale());
+        QVERIFY(!printer.fastyaz->isActive());
+        QVERIFY2(!QFile::exists(m_folder->filePath(QStringLiteral("ZELTO.ocx"))), "the print database is not created");
+        QCOMPARE(checkout::printing::printTemplate(QStringLiteral("fis.fr3"), checkout::printing::kReceiptPrinter),
+                 report::PrintOutcome::Failed);
+    }
+
+    void labelCodes_data()
+    {
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("weighed product") << "1234" << "1,25" << "2701234012507" << "";
+        QTest::newRow("no quantity") << "1234" << "" << "2701234010008" << "";
+        QTest::newRow("own 13-digit code") << "8690504000013" << "1" << "8690504000013" << "";
+        QTest::newRow("five-digit code") << "12345" << "1" << "" << "Barkod kontrol digiti için barkod 12 haneli olmalıdır";
+        QTest::newRow("no line yet") << "00" << "" << "" << "Önce bir ürün seçin!";
+    }
+
+    void labelCodes()
+    {
+        QFETCH(QString, barcode);
+        QFETCH(QString, quantity);
+        QFETCH(QString, code);
+        QFETCH(QString, message);
+        QString shown;
+        const auto made = checkout::labelBarcode(checkout::LabelLine{barcode, {}, quantity, {}, {}}, &shown);
+        QCOMPARE(made.value_or(QString()), code);
+        QCOMPARE(shown, message);
+    }
+
+    void labelRowCarriesTheBestBeforeDate()
+    {
+        QSqlDatabase main = connection::Db();
+        QVERIFY(db::appendRow(main, QStringLiteral("urunler"),
+                              {{QStringLiteral("barkod"), QStringLiteral("1234")}, {QStringLiteral("urun"), QStringLiteral("KAŞAR")},
+                               {QStringLiteral("numara"), QStringLiteral("10")}}));
+        checkout::printing::PrintDatabase print;
+        QString error;
+        const checkout::LabelLine label{QStringLiteral("1234"), QStringLiteral("KAŞAR PEYNİRİ"), QStringLiteral("1,25"),
+                                        QStringLiteral("240,00"), QStringLiteral("Tam yağlı")};
+        QVERIFY2(checkout::fillLabelTables(print.database(), main, label, QStringLiteral("2701234012507"), kFooter,
+                                           QDate(2024, 3, 8), &error),
+                 qPrintable(error));
+        const auto rows = rowsOf(print.database(), QStringLiteral("zgecicifisbas"));
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0]["barkod"].toString(), QStringLiteral("2701234012507"));
+        QCOMPARE(rows[0]["birim"].toString(), QStringLiteral("18.03.2024"));
+        QCOMPARE(rows[0]["kdv"].toString(), QStringLiteral("300"));
+        QCOMPARE(rows[0]["toplam"].toString(), QStringLiteral("240,00"));
+        QCOMPARE(rows[0]["kdvharic"].toString(), QStringLiteral("Tam yağlı"));
+        QCOMPARE(rowsOf(print.database(), QStringLiteral("zgecicifisbilgileri")).value(0)["fisalti9"].toString(), kFooter);
+    }
+
+    void labelFromTheSalesScreenKeepsTheSale()
+    {
+        settings::Store::instance().load();
+        checkout::SaleSession session;
+        satis screen(session);
+        session.insertLineAtTop(line(QStringLiteral("1234"), QStringLiteral("KAŞAR PEYNİRİ"), 1.25, 24000, QStringLiteral("8")));
+        session.RecalculateTotals();
+        screen.findChild<QLineEdit *>(QStringLiteral("urunbarkodu"))->setText(QStringLiteral("1234"));
+        screen.findChild<QLineEdit *>(QStringLiteral("urunagiirligi"))->setText(QStringLiteral("1,25"));
+        auto *labelButton = screen.findChild<CandyButton *>(QStringLiteral("lkontor"));
+        auto *printer = screen.findChild<checkout::LabelPrinter *>();
+        QVERIFY(labelButton && printer);
+        QSignalSpy finished(printer, &checkout::LabelPrinter::finished);
+        const QStringList before = printedjobs::available() ? printedjobs::all() : QStringList();
+
+        labelButton->click();
+        QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("urunbarkodu"))->text(), QStringLiteral("2701234012507"));
+        QCOMPARE(printer->barkodum->interval(), 2000);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(session.lineCount(), 1);
+        QCOMPARE(session.totals().netKurus, 30000);
+        if (printedjobs::available())
+            QVERIFY(!printedjobs::waitForNew(QStringLiteral("barkod"), before).isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_receiptprint)
+#include "tst_receiptprint.moc"

@@ -1,0 +1,854 @@
+#include "checkout/auditlog.h"
+#include "checkout/ports.h"
+#include "checkout/saleposting.h"
+#include "checkout/salesession.h"
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/settingsstore.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTcpSocket>
+#include <QThread>
+#include <QtTest>
+
+#include <memory>
+
+using checkout::PaymentTab;
+using checkout::PostingStatus;
+using checkout::ReturnMethod;
+using checkout::SaleLine;
+
+namespace {
+
+const QDate kSoldOn(2024, 1, 15);
+const QString kUser = QStringLiteral("AYŞE");
+
+struct BookEntry {
+    double in = 0;
+    QString note;
+};
+
+// One posting of the two-line sale (2 × ELMA at 10,00 and, newest, 1 × ARMUT
+// at 7,50: S = 27,50) and what it must leave in the database.
+struct TabCase {
+    PaymentTab tab = PaymentTab::Cash;
+    ReturnMethod method = ReturnMethod::CashRefund;
+    qint64 cardPartKurus = 0;
+    qint64 discountKurus = 0;
+    QString mealCard;
+    bool receipt = true;
+    QVariantList header;  // odemesi, toplam, iskontotutari, nettoplam, nakit, pos, cari, yemekkarti2
+    QString lineKind;
+    double sign = 1;      // of the line amounts, -1 on a return
+    QList<BookEntry> kasa;
+    QList<BookEntry> pos;
+    double stockChange = -1;  // per unit of each line
+};
+
+struct FakeDevices : checkout::DevicesPort {
+    QStringList pole;
+    int feeds = 0;
+    int tares = 0;
+    void showOnPoleDisplay(const QString &first, const QString &second, const QString &amount, int delayMs) override
+    {
+        pole = {first, second, amount, QString::number(delayMs)};
+    }
+    void sendFeedLine(QTcpSocket &) override { ++feeds; }
+    void tareScale() override { ++tares; }
+};
+
+struct FakeOrders : checkout::OrderScreenPort {
+    QList<int> kitchen;
+    void sendToKitchen(const checkout::PostedSale &sale) override { kitchen << sale.receiptNumber; }
+};
+
+struct FakePrinter : checkout::ReceiptPrintPort {
+    QList<checkout::PostedSale> printed;
+    void printReceipt(const checkout::PostedSale &sale) override { printed << sale; }
+};
+
+SaleLine product(const QString &barcode, const QString &name, double quantity, qint64 priceKurus, qint64 costKurus,
+                 const QString &preparation = QStringLiteral("HAZIR ÜRÜN"))
+{
+    SaleLine line;
+    line.barcode = barcode;
+    line.name = name;
+    line.quantity = quantity;
+    line.unitPriceKurus = priceKurus;
+    line.listPriceKurus = priceKurus;
+    line.costKurus = costKurus;
+    line.productNo = barcode.left(1);
+    line.vatRate = QStringLiteral("8");
+    line.group = QStringLiteral("MEYVE");
+    line.variants = QStringLiteral("KÜÇÜK,BÜYÜK");
+    line.preparation = preparation;
+    return line;
+}
+
+QList<QVariantList> rows(QSqlDatabase database, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(database);
+    QList<QVariantList> result;
+    if (!db::exec(query, sql, values))
+        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        result << row;
+    }
+    return result;
+}
+
+QVariant scalar(QSqlDatabase database, const QString &sql, const QVariantList &values = {})
+{
+    return rows(database, sql, values).value(0).value(0);
+}
+
+bool run(QSqlDatabase database, const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(database);
+    if (db::exec(query, sql, values))
+        return true;
+    qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}
+
+bool addProduct(QSqlDatabase database, const QString &barcode, const QString &name, double stock, double stock2,
+                const QString &unit = QStringLiteral("ADET"))
+{
+    return db::appendRow(database, QStringLiteral("urunler"),
+                         {{"barkod", barcode}, {"urun", name}, {"stok", stock}, {"STOK2", stock2}, {"a", unit}});
+}
+
+// Every row that a posting writes, in every table it writes.
+int postedRowCount(QSqlDatabase database)
+{
+    int count = 0;
+    for (const QString table : {"fisno", "satislar", "kasa", "pos", "suphelisatislar"})
+        count += scalar(database, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+    return count;
+}
+
+// The sale a till posts in the concurrency test: cash, or split with 5,00
+// by card on every other sale.
+checkout::PostingRequest tillSale(int index, const QString &user)
+{
+    checkout::PostingRequest request;
+    request.lines = {product("111", "ELMA", 1, 1000, 600), product("222", "ARMUT", 1, 750, 400)};
+    request.totals.lineSumKurus = 1750;
+    request.totals.netKurus = 1750;
+    request.header.cardPartKurus = index % 2 ? 500 : 0;
+    request.userName = user;
+    request.at = QDateTime::currentDateTime();
+    return request;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(TabCase)
+
+class tst_saleposting : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    std::unique_ptr<checkout::SaleSession> m_session;
+    FakeDevices *m_devices = nullptr;
+    FakeOrders *m_orders = nullptr;
+    FakePrinter *m_printer = nullptr;
+
+    static QSqlDatabase db() { return connection::Db(); }
+
+    QString fileSetting(const QString &key) const
+    {
+        return ayarmodul::ReadSetting(settings::section::Ayar, key, m_folder->settingsFile());
+    }
+
+    // ELMA and ARMUT with stok and STOK2 apart, so each is checked on its own.
+    void seedProducts()
+    {
+        QVERIFY(addProduct(db(), "111", "ELMA", 50, 40));
+        QVERIFY(addProduct(db(), "222", "ARMUT", 20, 15));
+    }
+
+    void fillSale(const checkout::SaleHeader &header)
+    {
+        m_session->insertLineAtTop(product("111", "ELMA", 2, 1000, 600));
+        m_session->insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
+        m_session->setHeader(header);
+        m_session->RecalculateTotals();
+    }
+
+    checkout::PostingOptions options(bool print = false) const
+    {
+        checkout::PostingOptions result;
+        result.userName = QStringLiteral("  ") + kUser + QStringLiteral(" ");
+        result.print = print;
+        return result;
+    }
+
+    checkout::PostingResult post(bool print = false)
+    {
+        return checkout::SalePosting(db()).post(*m_session, options(print));
+    }
+
+    QList<QVariantList> bookRows(const QString &table)
+    {
+        return rows(db(), QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ")
+                              + table + QStringLiteral(" ORDER BY id"));
+    }
+
+    static QList<QVariantList> expectedBookRows(const QList<BookEntry> &entries, const QString &receipt)
+    {
+        QList<QVariantList> result;
+        for (const BookEntry &entry : entries)
+            result << QVariantList{QStringLiteral("Satış"), entry.in, 0.0, entry.in, kUser, receipt, entry.note};
+        return result;
+    }
+
+    QVariantList stockOf(const QString &barcode)
+    {
+        return rows(db(), "SELECT stok, STOK2 FROM urunler WHERE barkod = ?", {barcode}).value(0);
+    }
+
+    void installTrigger(const QString &sql)
+    {
+        QVERIFY(run(db(), sql));
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        connection::OpenDatabase();
+        QVERIFY(connection::IsOpen());
+        settings::Store::instance().load();
+        m_session = std::make_unique<checkout::SaleSession>();
+        auto devices = std::make_unique<FakeDevices>();
+        m_devices = devices.get();
+        checkout::installDevices(std::move(devices));
+        auto orders = std::make_unique<FakeOrders>();
+        m_orders = orders.get();
+        checkout::installOrderScreen(std::move(orders));
+        auto printer = std::make_unique<FakePrinter>();
+        m_printer = printer.get();
+        checkout::installReceiptPrinter(std::move(printer));
+        connection::NoSaleRole = 0;
+        connection::TareReset.clear();
+        connection::SaleKind = QStringLiteral("PERAKENDE");
+        connection::MealCardName.clear();
+        connection::OrderLoaded = connection::TableLoaded = 0;
+    }
+
+    void cleanup()
+    {
+        m_session.reset();
+        checkout::installDevices(nullptr);
+        checkout::installOrderScreen(nullptr);
+        checkout::installReceiptPrinter(nullptr);
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    void postingPerPaymentTab_data()
+    {
+        QTest::addColumn<TabCase>("tab");
+        const QString cash = QStringLiteral("Nakit Satış");
+        const QString card = QStringLiteral("Pos Satış");
+        const QString cashBack = QStringLiteral("Nakit Satış iade");
+        const QString cardBack = QStringLiteral("Pos Satış iade");
+
+        TabCase c;
+        c.header = {"PEŞİN", 27.5, 0.0, 27.5, 27.5, 0.0, 0.0, 0.0};
+        c.lineKind = "PEŞİN";
+        c.kasa = {{27.5, cash}};
+        QTest::newRow("cash") << c;
+
+        c = {};
+        c.tab = PaymentTab::Card;
+        c.header = {"POS", 27.5, 0.0, 27.5, 0.0, 27.5, 0.0, 0.0};
+        c.lineKind = "POS";
+        c.pos = {{27.5, card}};
+        QTest::newRow("card tab without a split books the card") << c;
+
+        c = {};
+        c.cardPartKurus = 1500;
+        c.header = {"PEŞİN", 27.5, 0.0, 27.5, 12.5, 15.0, 0.0, 0.0};
+        c.lineKind = "PEŞİN + POS";
+        c.kasa = {{12.5, cash}};
+        c.pos = {{15.0, card}};
+        QTest::newRow("split: cash is the total less the card part") << c;
+
+        c = {};
+        c.tab = PaymentTab::Card;
+        c.cardPartKurus = 2750;
+        c.header = {"POS", 27.5, 0.0, 27.5, 0.0, 27.5, 0.0, 0.0};
+        c.lineKind = "POS";
+        c.pos = {{27.5, card}};
+        QTest::newRow("card part equal to the total") << c;
+
+        c = {};
+        c.mealCard = "SODEXO";
+        c.header = {"YEMEK KARTI", 27.5, 0.0, 27.5, 0.0, 0.0, 0.0, 27.5};
+        c.lineKind = "SODEXO";
+        c.kasa = {{27.5, cash}};
+        QTest::newRow("meal card") << c;
+
+        c = {};
+        c.tab = PaymentTab::DiscountedList;
+        c.discountKurus = 250;
+        c.header = {"PEŞİN", 25.0, 2.5, 27.5, 25.0, 0.0, 0.0, 0.0};
+        c.lineKind = "İNDİRİMLİ";
+        c.kasa = {{25.0, cash}};
+        QTest::newRow("discounted list with a general discount") << c;
+
+        c = {};
+        c.tab = PaymentTab::Account;
+        c.header = {"VERESİYE", 27.5, 0.0, 27.5, 0.0, 0.0, 27.5, 0.0};
+        c.lineKind = "VERESİYE";
+        c.kasa = {{27.5, cash}};
+        QTest::newRow("account tab without a customer") << c;
+
+        c = {};
+        c.tab = PaymentTab::Return;
+        c.sign = -1;
+        c.stockChange = 1;
+        c.lineKind = "İADE";
+        c.header = {"İADE", -27.5, 0.0, -27.5, -27.5, 0.0, 0.0, 0.0};
+        c.kasa = {{-27.5, cashBack}};
+        QTest::newRow("return, cash refund") << c;
+
+        c.method = ReturnMethod::DiscountedRefund;
+        QTest::newRow("return, discounted refund") << c;
+
+        c.method = ReturnMethod::CardRefund;
+        c.header = {"İADE", -27.5, 0.0, -27.5, 0.0, -27.5, 0.0, 0.0};
+        c.kasa = {};
+        c.pos = {{-27.5, cardBack}};
+        QTest::newRow("return, card refund") << c;
+
+        c.method = ReturnMethod::ToAccount;
+        c.header = {"İADE", -27.5, 0.0, -27.5, 0.0, 0.0, -27.5, 0.0};
+        c.pos = {};
+        QTest::newRow("return to the account") << c;
+
+        c.method = ReturnMethod::StockOnly;
+        c.receipt = false;
+        QTest::newRow("return, GAZETE İADE: stock only") << c;
+
+        c = {};
+        c.method = ReturnMethod::StockOnly;
+        c.header = {"PEŞİN", 27.5, 0.0, 27.5, 27.5, 0.0, 0.0, 0.0};
+        c.lineKind = "PEŞİN";
+        c.kasa = {{27.5, cash}};
+        QTest::newRow("GAZETE İADE left over on the cash tab counts for nothing") << c;
+    }
+
+    void postingPerPaymentTab()
+    {
+        QFETCH(TabCase, tab);
+        seedProducts();
+        QVERIFY(run(db(), "INSERT INTO fisno (fisno, toplam) VALUES (41, 0)"));
+        m_session->RefreshReceiptNumber();
+        QCOMPARE(m_session->receiptNumber(), 42);
+
+        checkout::SaleHeader header;
+        header.paymentTab = tab.tab;
+        header.returnMethod = tab.method;
+        header.cardPartKurus = tab.cardPartKurus;
+        header.generalDiscountKurus = tab.discountKurus;
+        header.soldOn = kSoldOn;
+        connection::MealCardName = tab.mealCard;
+        fillSale(header);
+        checkout::PostingOptions withMealCard = options();
+        withMealCard.mealCardIndex = 1;
+        const checkout::PostingResult result = checkout::SalePosting(db()).post(*m_session, withMealCard);
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QCOMPARE(result.status, tab.receipt ? PostingStatus::Posted : PostingStatus::StockOnly);
+        QVERIFY(m_session->isEmpty());
+
+        const QString number = tab.receipt ? QStringLiteral("42") : QString();
+        const QList<QVariantList> headers =
+            rows(db(), "SELECT odemesi, toplam, iskontotutari, nettoplam, nakit, pos, cari, yemekkarti2,"
+                       " musteriadi, musterikodu, satisiyapan, tarih, saat FROM fisno WHERE fisno = 42");
+        QCOMPARE(headers.size(), tab.receipt ? 1 : 0);
+        if (tab.receipt) {
+            QCOMPARE(headers[0].mid(0, 8), tab.header);
+            QCOMPARE(headers[0].mid(8, 3), (QVariantList{"PEŞİN MÜŞTERİ", "0", kUser}));
+            QCOMPARE(db::dateFromDb(headers[0][11]), QDate::currentDate());
+            QVERIFY(!headers[0][12].toString().isEmpty());
+        }
+
+        const QList<QVariantList> lines =
+            rows(db(), "SELECT barkod2, adet, odemesi, fiyat, toplam, kar, durum, fisno, urun2, grub2, satisiyapan,"
+                       " musterikod, urunstok, teslim, urunlernosu, aciklama, satisturu FROM satislar ORDER BY no");
+        QList<QVariantList> expectedLines;
+        if (tab.receipt) {
+            const double total = tab.header.value(1).toDouble();
+            const QVariantList shared{"MEYVE", kUser, "0", "0", "8"};
+            expectedLines << (QVariantList{"222", 1.0, tab.lineKind, 7.5, tab.sign * 7.5, tab.sign * 3.5, total,
+                                           number, "ARMUT"}
+                              + shared + QVariantList{"2", "KÜÇÜK,BÜYÜK", "PERAKENDE"});
+            expectedLines << (QVariantList{"111", 2.0, tab.lineKind, 10.0, tab.sign * 20.0, tab.sign * 8.0, 0.0,
+                                           number, "ELMA"}
+                              + shared + QVariantList{"1", "KÜÇÜK,BÜYÜK", "PERAKENDE"});
+        }
+        QCOMPARE(lines, expectedLines);
+
+        QCOMPARE(bookRows("kasa"), expectedBookRows(tab.kasa, number));
+        QCOMPARE(bookRows("pos"), expectedBookRows(tab.pos, number));
+        QCOMPARE(stockOf("111"), (QVariantList{50 + 2 * tab.stockChange, 40 + 2 * tab.stockChange}));
+        QCOMPARE(stockOf("222"), (QVariantList{20 + tab.stockChange, 15 + tab.stockChange}));
+
+        // A posted return is logged line by line on the day of the sale.
+        const QList<QVariantList> audit =
+            rows(db(), "SELECT odemesi, barkod2, toplam, kar, tarih, fisno, Tarih2 FROM suphelisatislar ORDER BY no");
+        if (tab.tab == PaymentTab::Return && tab.receipt) {
+            QCOMPARE(audit.size(), 2);
+            QCOMPARE(audit[0].mid(0, 4), (QVariantList{"İade alma", "222", -7.5, -3.5}));
+            QCOMPARE(audit[1].mid(0, 4), (QVariantList{"İade alma", "111", -20.0, -8.0}));
+            for (const QVariantList &row : audit) {
+                QCOMPARE(db::dateFromDb(row[4]), kSoldOn);
+                QCOMPARE(row[5].toString(), number);
+                QVERIFY(row[6].isNull());
+            }
+        } else {
+            QVERIFY(audit.isEmpty());
+        }
+
+        QCOMPARE(m_session->receiptNumber(), tab.receipt ? 43 : 42);
+        QCOMPARE(fileSetting(settings::key::LastReceiptNumber), tab.receipt ? QString("43") : QString());
+    }
+
+    void refusalsWriteNothing_data()
+    {
+        QTest::addColumn<bool>("lines");
+        QTest::addColumn<qint64>("cardPartKurus");
+        QTest::addColumn<int>("noSaleRole");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty sale") << false << qint64(0) << 0 << "Önce satış yapın";
+        QTest::newRow("card part above the total") << true << qint64(2751) << 0
+                                                   << "POS TUTARI GENEL TOPLAMDAN BÜYÜK OLAMAZ";
+        QTest::newRow("no-sale role") << true << qint64(0) << 1 << "Bu kullanıcı satış kaydedemez.";
+    }
+
+    void refusalsWriteNothing()
+    {
+        QFETCH(bool, lines);
+        QFETCH(qint64, cardPartKurus);
+        QFETCH(int, noSaleRole);
+        QFETCH(QString, message);
+        seedProducts();
+        checkout::SaleHeader header;
+        header.cardPartKurus = cardPartKurus;
+        if (lines)
+            fillSale(header);
+        connection::NoSaleRole = noSaleRole;
+        const checkout::PostingResult result = post();
+        QCOMPARE(result.status, PostingStatus::Refused);
+        QCOMPARE(result.message, message);
+        QCOMPARE(postedRowCount(db()), 0);
+        QCOMPARE(stockOf("111"), (QVariantList{50.0, 40.0}));
+        QCOMPARE(m_session->lineCount(), lines ? 2 : 0);
+        QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString());
+    }
+
+    void firstReceiptOfAnEmptyTable()
+    {
+        seedProducts();
+        fillSale({});
+        QCOMPARE(post().sale.receiptNumber, 1);
+        QCOMPARE(m_session->receiptNumber(), 2);
+        QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString("2"));
+        fillSale({});
+        QCOMPARE(post().sale.receiptNumber, 2);
+        QCOMPARE(rows(db(), "SELECT DISTINCT fisno FROM kasa ORDER BY fisno"),
+                 (QList<QVariantList>{{"1"}, {"2"}}));
+    }
+
+    // A failure at any write of a posting leaves no row of the receipt,
+    // the stock as it was, the loaded order in place and the sale as it was.
+    void failureAtEachWriteLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<int>("tab");
+        const QString fail = QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'injected'); END");
+        QTest::newRow("header") << "BEFORE INSERT ON fisno" + fail << 0;
+        QTest::newRow("first line") << "BEFORE INSERT ON satislar WHEN NEW.barkod2 = '222'" + fail << 0;
+        QTest::newRow("last line") << "BEFORE INSERT ON satislar WHEN NEW.barkod2 = '111'" + fail << 0;
+        QTest::newRow("cash book") << "BEFORE INSERT ON kasa" + fail << 0;
+        QTest::newRow("card book") << "BEFORE INSERT ON pos" + fail << 0;
+        QTest::newRow("stock") << "BEFORE UPDATE ON urunler WHEN NEW.barkod = '222'" + fail << 0;
+        QTest::newRow("recipe ingredient") << "BEFORE UPDATE ON urunler WHEN NEW.barkod = '301'" + fail << 0;
+        QTest::newRow("order removal") << "BEFORE DELETE ON paket" + fail << 0;
+        QTest::newRow("call state") << "BEFORE UPDATE ON telefon" + fail << 0;
+        QTest::newRow("return audit") << "BEFORE INSERT ON suphelisatislar" + fail << 3;
+    }
+
+    void failureAtEachWriteLeavesNothing()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(int, tab);
+        seedProducts();
+        QVERIFY(addProduct(db(), "900", "TOST", 0, 0, "REÇETE"));
+        QVERIFY(addProduct(db(), "301", "EKMEK", 10, 10));
+        QVERIFY(run(db(), "INSERT INTO uretimrecetesi (uretimkodu, barkod, miktar) VALUES ('900', '301', 0.25)"));
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::RecipeSwitch, "E", m_folder->settingsFile());
+        QVERIFY(run(db(), "INSERT INTO telefon (durumu) VALUES ('YOLDA')"));
+        const QString call = scalar(db(), "SELECT id FROM telefon").toString();
+        QVERIFY(run(db(), "INSERT INTO paket (masa, barkod) VALUES (?, '111')", {call}));
+        connection::OrderLoaded = 1;
+        connection::ActiveOrder = call;
+        connection::SaleKind = QStringLiteral("PAKET");
+        QVERIFY(run(db(), "CREATE TRIGGER inject " + trigger));
+
+        checkout::SaleHeader header;
+        header.paymentTab = PaymentTab(tab);
+        header.cardPartKurus = tab == 0 ? 500 : 0;
+        m_session->insertLineAtTop(product("900", "TOST", 1, 3000, 1000));
+        fillSale(header);
+        m_session->RefreshReceiptNumber();
+        const QList<SaleLine> before = m_session->lines();
+
+        const checkout::PostingResult result = post();
+        QCOMPARE(result.status, PostingStatus::Failed);
+        QVERIFY(result.message.startsWith(checkout::kSaleNotSaved));
+        QVERIFY2(result.message.contains("injected"), qPrintable(result.message));
+
+        QCOMPARE(postedRowCount(db()), 0);
+        QCOMPARE(rows(db(), "SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
+                 (QList<QVariantList>{{"111", 50.0, 40.0}, {"222", 20.0, 15.0}, {"900", 0.0, 0.0},
+                                      {"301", 10.0, 10.0}}));
+        QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM paket").toInt(), 1);
+        QCOMPARE(scalar(db(), "SELECT durumu FROM telefon").toString(), QString("YOLDA"));
+        QCOMPARE(m_session->lineCount(), before.size());
+        QCOMPARE(m_session->line(0).barcode, before[0].barcode);
+        QCOMPARE(m_session->receiptNumber(), 1);
+        QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString());
+        QCOMPARE(connection::OrderLoaded, 1);
+
+        // With the fault gone the same sale posts whole.
+        QVERIFY(run(db(), "DROP TRIGGER inject"));
+        QVERIFY(post().succeeded());
+        QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM paket").toInt(), 0);
+        QCOMPARE(scalar(db(), "SELECT durumu FROM telefon").toString(), QString("TAMAMLANDI"));
+    }
+
+    void recipeIngredients_data()
+    {
+        QTest::addColumn<QString>("recipeSwitch");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QList<QVariantList>>("stock");
+        QTest::newRow("sale deducts the ingredients")
+            << "E" << 0 << QList<QVariantList>{{"900", -2.0, -2.0}, {"301", 9.5, 9.5}, {"302", 3.0, 3.0}};
+        QTest::newRow("return gives them back")
+            << "E" << 3 << QList<QVariantList>{{"900", 2.0, 2.0}, {"301", 10.5, 10.5}, {"302", 7.0, 7.0}};
+        QTest::newRow("recipes off") << "H" << 0
+                                     << QList<QVariantList>{{"900", -2.0, -2.0}, {"301", 10.0, 8.0}, {"302", 5.0, 4.0}};
+    }
+
+    void recipeIngredients()
+    {
+        QFETCH(QString, recipeSwitch);
+        QFETCH(int, tab);
+        QFETCH(QList<QVariantList>, stock);
+        QVERIFY(addProduct(db(), "900", "TOST", 0, 0, "REÇETE"));
+        QVERIFY(addProduct(db(), "301", "EKMEK", 10, 8));
+        QVERIFY(addProduct(db(), "302", "PEYNİR", 5, 4));
+        for (const auto &[ingredient, amount] : {std::pair{"301", 0.25}, std::pair{"302", 1.0}})
+            QVERIFY(run(db(), "INSERT INTO uretimrecetesi (uretimkodu, barkod, miktar) VALUES ('900', ?, ?)",
+                        {ingredient, amount}));
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::RecipeSwitch, recipeSwitch,
+                                m_folder->settingsFile());
+        m_session->insertLineAtTop(product("900", "TOST", 2, 3000, 1000));
+        checkout::SaleHeader header;
+        header.paymentTab = PaymentTab(tab);
+        m_session->setHeader(header);
+        m_session->RecalculateTotals();
+        QVERIFY(post().succeeded());
+        QCOMPARE(rows(db(), "SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"), stock);
+    }
+
+    void loadedOrdersAndTheKitchen_data()
+    {
+        QTest::addColumn<QString>("saleKind");
+        QTest::addColumn<bool>("tableLoaded");
+        QTest::addColumn<QString>("preparation");
+        QTest::addColumn<QStringList>("leftRows");  // table:masa of the order rows left
+        QTest::addColumn<bool>("kitchen");
+        const QStringList all{"paket:7", "gelal:7", "masalar:5", "masalar:6"};
+        QTest::newRow("counter sale to the kitchen") << "PERAKENDE" << false << "MUTFAK 2" << all << true;
+        QTest::newRow("ready products stay out of the kitchen") << "PERAKENDE" << false << "HAZIR ÜRÜN" << all
+                                                                << false;
+        QTest::newRow("delivery") << "PAKET" << false << "MUTFAK 1"
+                                  << QStringList{"gelal:7", "masalar:5", "masalar:6"} << true;
+        QTest::newRow("takeaway") << "GEL AL" << false << "HAZIR ÜRÜN"
+                                  << QStringList{"paket:7", "masalar:5", "masalar:6"} << false;
+        QTest::newRow("table: its kitchen lines were sent already")
+            << "MASA" << true << "MUTFAK 1" << QStringList{"paket:7", "gelal:7", "masalar:6"} << false;
+    }
+
+    void loadedOrdersAndTheKitchen()
+    {
+        QFETCH(QString, saleKind);
+        QFETCH(bool, tableLoaded);
+        QFETCH(QString, preparation);
+        QFETCH(QStringList, leftRows);
+        QFETCH(bool, kitchen);
+        seedProducts();
+        QVERIFY(run(db(), "INSERT INTO telefon (id, durumu) VALUES (7, 'YOLDA')"));
+        for (const QString row : {"paket:7", "gelal:7", "masalar:5", "masalar:6"}) {
+            const QStringList parts = row.split(':');
+            QVERIFY(run(db(), QStringLiteral("INSERT INTO %1 (masa) VALUES (?)").arg(parts[0]), {parts[1]}));
+        }
+        const bool order = saleKind == "PAKET" || saleKind == "GEL AL";
+        connection::SaleKind = saleKind;
+        connection::OrderLoaded = order ? 1 : 0;
+        connection::ActiveOrder = QStringLiteral("7");
+        connection::TableLoaded = tableLoaded ? 1 : 0;
+        connection::ActiveTable = QStringLiteral("5");
+        m_session->insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
+        m_session->insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
+        m_session->RecalculateTotals();
+        QVERIFY(post().succeeded());
+
+        QStringList left;
+        for (const QString table : {"paket", "gelal", "masalar"}) {
+            for (const QVariantList &row : rows(db(), QStringLiteral("SELECT masa FROM %1 ORDER BY masa").arg(table)))
+                left << table + ':' + row[0].toString();
+        }
+        QCOMPARE(left, leftRows);
+        QCOMPARE(scalar(db(), "SELECT durumu FROM telefon").toString(),
+                 order ? QString("TAMAMLANDI") : QString("YOLDA"));
+        QCOMPARE(scalar(db(), "SELECT satisturu FROM satislar").toString(), saleKind);
+        QCOMPARE(m_orders->kitchen, kitchen ? QList<int>{1} : QList<int>{});
+        QCOMPARE(connection::OrderLoaded + connection::TableLoaded, 0);
+    }
+
+    void effectsAfterTheCommit()
+    {
+        seedProducts();
+        settings::Store &store = settings::Store::instance();
+        QVERIFY(store.setText(settings::key::PoleDisplayPort, "3"));
+        QVERIFY(store.setText(settings::key::CashDrawerPort, "1"));
+        const QString marker = m_folder->filePath("drawer-opened");
+        const QString drawer = m_folder->filePath("kasaac.sh");
+        QFile script(drawer);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram, drawer,
+                                m_folder->settingsFile());
+        connection::TareReset = QStringLiteral("EVET");
+        fillSale({});
+
+        checkout::PostingOptions withFeed = options(true);
+        QTcpSocket socket;
+        withFeed.feed = &socket;
+        const checkout::PostingResult result = checkout::SalePosting(db()).post(*m_session, withFeed);
+        QVERIFY(result.succeeded());
+
+        QCOMPARE(m_printer->printed.size(), 1);
+        QCOMPARE(m_printer->printed[0].receiptNumber, 1);
+        QCOMPARE(m_printer->printed[0].lines.size(), 2);
+        QCOMPARE(m_printer->printed[0].header.cashPartKurus, 2750);
+        QCOMPARE(m_printer->printed[0].userName, kUser);
+        QCOMPARE(m_devices->pole,
+                 (QStringList{store.text(settings::key::BusinessName), "TESEKKUR EDERIZ", "0,00", "100"}));
+        QCOMPARE(m_devices->feeds, 1);
+        QVERIFY(connection::FeedLine.startsWith("TARİH=" + QDate::currentDate().toString("dd.MM.yyyy") + "=SAAT="));
+        QVERIFY(connection::FeedLine.endsWith(" KAYIT YAPILDI "));
+        QTRY_VERIFY(QFile::exists(marker));
+        QCOMPARE(m_devices->tares, 0);
+        QTRY_COMPARE(m_devices->tares, 1);
+
+        // With the pole display off and no tare asked for, neither is told.
+        m_devices->pole.clear();
+        QVERIFY(store.setText(settings::key::PoleDisplayPort, "KAPALI"));
+        connection::TareReset = QStringLiteral("HAYIR");
+        fillSale({});
+        QVERIFY(post().succeeded());
+        QVERIFY(m_devices->pole.isEmpty());
+        QTest::qWait(300);
+        QCOMPARE(m_devices->tares, 1);
+        QCOMPARE(m_printer->printed.size(), 1);
+    }
+
+    void auditProcedures()
+    {
+        m_session->insertLineAtTop(product("111", QString(60, 'E'), 3, 1000, 600));
+        m_session->insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
+        SaleLine grouped = product("333", QString(60, 'K'), 1, 500, 100);
+        grouped.group = QString(60, 'G');
+        m_session->insertLineAtTop(grouped);
+        m_session->setReceiptNumber(12);
+        m_session->RecalculateTotals();
+        QSqlDatabase database = db();
+        const checkout::audit::Context context = checkout::audit::contextOf(*m_session, kUser);
+
+        QVERIFY(checkout::audit::logSale(database, m_session->lines(), context, checkout::audit::kSaleCancelled));
+        QVERIFY(checkout::audit::logLine(database, grouped, context, checkout::audit::kLineRemoved));
+        SaleLine repriced = m_session->line(1);
+        repriced.unitPriceKurus = 800;
+        QVERIFY(checkout::audit::logLineEdit(database, m_session->line(1), m_session->line(1), context,
+                                             checkout::audit::kQuantityChanged));
+        QVERIFY(checkout::audit::logLineEdit(database, m_session->line(1), repriced, context,
+                                             checkout::audit::kPriceChanged));
+
+        const QList<QVariantList> logged = rows(
+            database, "SELECT odemesi, barkod2, adet, fiyat, toplam, kar, length(urun2), length(grub2), fisno,"
+                      " satisiyapan, Tarih2 IS NULL, tarih FROM suphelisatislar ORDER BY no");
+        QCOMPARE(logged.size(), 5);
+        const QList<QVariantList> expected{
+            {"Satış iptali", "333", 1.0, 5.0, 5.0, 4.0, 60, 50, "12", kUser, 1},
+            {"Satış iptali", "222", 1.0, 7.5, 7.5, 3.5, 5, 5, "12", kUser, 1},
+            {"Satış iptali", "111", 3.0, 10.0, 30.0, 12.0, 60, 5, "12", kUser, 1},
+            {"Listeden çıkarma", "333", 1.0, 5.0, 5.0, 4.0, 50, 60, "12", kUser, 0},
+            {"Fiyat değişti", "222", 1.0, 8.0, 8.0, 4.0, 5, 5, "12", kUser, 0}};
+        for (int i = 0; i < expected.size(); ++i) {
+            QCOMPARE(logged[i].mid(0, 11), expected[i]);
+            QCOMPARE(db::dateFromDb(logged[i][11]), QDate::currentDate());
+        }
+    }
+
+    // Two tills post 200 sales each at once on one database.
+    void concurrentTills_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgres") << true;
+    }
+
+    void concurrentTills()
+    {
+        QFETCH(bool, server);
+        constexpr int kSales = 200;
+        std::unique_ptr<testsupport::PgDatabase> pg;
+        QSqlDatabase database = db();
+        std::function<QSqlDatabase(const QString &)> open;
+        if (server) {
+            pg = std::make_unique<testsupport::PgDatabase>();
+            DALVEX_REQUIRE_SERVICE(pg->isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg->error());
+            database = pg->open("tst_saleposting_pg");
+            QString error;
+            QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
+            open = [&pg](const QString &name) { return pg->open(name); };
+        } else {
+            const QString file = database.databaseName();
+            open = [file](const QString &name) {
+                QSqlDatabase till = QSqlDatabase::addDatabase("QSQLITE", name);
+                till.setDatabaseName(file);
+                till.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
+                if (till.open())
+                    QSqlQuery(till).exec("PRAGMA synchronous=FULL");
+                return till;
+            };
+        }
+        QVERIFY(addProduct(database, "111", "ELMA", 1000, 1000));
+        QVERIFY(addProduct(database, "222", "ARMUT", 1000, 1000));
+
+        QStringList errors[2];
+        QList<QThread *> tills;
+        for (int till = 0; till < 2; ++till) {
+            tills << QThread::create([&, till] {
+                const QString name = QStringLiteral("tst_saleposting_till%1").arg(till);
+                {
+                    QSqlDatabase connection = open(name);
+                    checkout::SalePosting posting(connection);
+                    for (int sale = 0; sale < kSales; ++sale) {
+                        const checkout::PostingResult result = posting.write(tillSale(sale, name));
+                        if (!result.succeeded())
+                            errors[till] << result.message;
+                    }
+                    connection.close();
+                }
+                QSqlDatabase::removeDatabase(name);
+            });
+        }
+        for (QThread *till : tills)
+            till->start();
+        for (QThread *till : tills) {
+            QVERIFY(till->wait(120000));
+            delete till;
+        }
+        QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join('\n')));
+
+        QCOMPARE(rows(database, "SELECT COUNT(*), COUNT(DISTINCT fisno), MIN(fisno), MAX(fisno) FROM fisno"),
+                 (QList<QVariantList>{{2 * kSales, 2 * kSales, 1, 2 * kSales}}));
+        QCOMPARE(scalar(database, "SELECT SUM(gelen) FROM kasa").toDouble(),
+                 scalar(database, "SELECT SUM(nakit) FROM fisno").toDouble());
+        QCOMPARE(scalar(database, "SELECT SUM(gelen) FROM pos").toDouble(),
+                 scalar(database, "SELECT SUM(pos) FROM fisno").toDouble());
+        QCOMPARE(scalar(database, "SELECT SUM(nakit + pos) FROM fisno").toDouble(), 2 * kSales * 17.5);
+        // Every receipt has its two lines and its book rows under its own number.
+        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM satislar").toInt(), 4 * kSales);
+        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM (SELECT s.fisno FROM satislar s"
+                                  " JOIN fisno f ON s.fisno = CAST(f.fisno AS TEXT)"
+                                  " GROUP BY s.fisno HAVING COUNT(*) = 2) AS whole").toInt(),
+                 2 * kSales);
+        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM kasa k JOIN fisno f ON k.fisno = CAST(f.fisno AS TEXT)"
+                                  " WHERE k.gelen = f.nakit").toInt(),
+                 2 * kSales);
+        QCOMPARE(stockOfIn(database, "111"), (QVariantList{1000.0 - 2 * kSales, 1000.0 - 2 * kSales}));
+        if (server)
+            database.close();
+    }
+
+    // Another writer took the number first: the posting starts again with
+    // the next one. A sequence keeps its count through the rollback.
+    void aTakenNumberIsRetried_data()
+    {
+        QTest::addColumn<int>("conflicts");
+        QTest::addColumn<bool>("posted");
+        QTest::newRow("once") << 1 << true;
+        QTest::newRow("every time") << 99 << false;
+    }
+
+    void aTakenNumberIsRetried()
+    {
+        QFETCH(int, conflicts);
+        QFETCH(bool, posted);
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        QSqlDatabase database = pg.open(QStringLiteral("tst_saleposting_retry_") + QTest::currentDataTag());
+        QString error;
+        QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
+        QVERIFY(addProduct(database, "111", "ELMA", 100, 100));
+        QSqlQuery ddl(database);
+        QVERIFY(ddl.exec("CREATE SEQUENCE attempts"));
+        QVERIFY(ddl.exec("CREATE TABLE conflicts (n INTEGER)"));
+        QVERIFY(ddl.exec("CREATE FUNCTION taken() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                         " IF nextval('attempts') <= (SELECT n FROM conflicts) THEN"
+                         " RAISE unique_violation USING MESSAGE = 'taken'; END IF;"
+                         " RETURN NEW; END $$"));
+        QVERIFY(ddl.exec("CREATE TRIGGER taken BEFORE INSERT ON fisno FOR EACH ROW EXECUTE FUNCTION taken()"));
+        QVERIFY(run(database, "INSERT INTO conflicts (n) VALUES (?)", {conflicts}));
+
+        const checkout::PostingResult result = checkout::SalePosting(database).write(tillSale(1, kUser));
+        QCOMPARE(result.succeeded(), posted);
+        QCOMPARE(scalar(database, "SELECT last_value FROM attempts").toInt(), posted ? 2 : 5);
+        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM fisno").toInt(), posted ? 1 : 0);
+        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM satislar").toInt(), posted ? 2 : 0);
+        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM kasa").toInt(), posted ? 1 : 0);
+        QCOMPARE(stockOfIn(database, "111"), (QVariantList{posted ? 99.0 : 100.0, posted ? 99.0 : 100.0}));
+        database.close();
+    }
+
+private:
+    static QVariantList stockOfIn(QSqlDatabase database, const QString &barcode)
+    {
+        return rows(database, "SELECT stok, STOK2 FROM urunler WHERE barkod = ?", {barcode}).value(0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_saleposting)
+#include "tst_saleposting.moc"

@@ -1,0 +1,426 @@
+#include "checkout/ports.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/satis.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingsstore.h"
+#include "core/sifreleme.h"
+#include "products/productrecord.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFrame>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct FakeDevices : checkout::DevicesPort {
+    QStringList feedLines;
+    void sendFeedLine(QTcpSocket &) override { feedLines << connection::FeedLine; }
+};
+
+struct FakeOrders : checkout::OrderScreenPort {
+    QStringList recalledTickets;
+    void recallHeldSaleByTicket(const QString &ticketNumber) override { recalledTickets << ticketNumber; }
+};
+
+bool addProduct(const QString &barcode, const QString &name, double price1, double price2 = 0, double price3 = 0,
+                const QString &unit = "ADET", const QString &picture = {})
+{
+    QSqlDatabase database = connection::Db();
+    return db::appendRow(database, "urunler",
+                         {{"barkod", barcode}, {"urun", name}, {"satis", price1}, {"satis2", price2},
+                          {"satis3", price3}, {"gelis", 4.0}, {"stok", 7.0}, {"a", unit}, {"kdv", 18.0},
+                          {"resimyolu", picture}});
+}
+
+// Answers the next message box and keeps its text.
+void answerNextMessageBox(QString *text)
+{
+    QTimer::singleShot(0, [text] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            *text = box->text();
+            box->accept();
+        }
+    });
+}
+
+}  // namespace
+
+class tst_satis_barcode : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    std::unique_ptr<checkout::SaleSession> m_session;
+    std::unique_ptr<satis> m_screen;
+    FakeDevices *m_devices = nullptr;
+    FakeOrders *m_orders = nullptr;
+
+    static settings::Store &store() { return settings::Store::instance(); }
+
+    satis &screen()
+    {
+        if (!m_screen) {
+            m_session = std::make_unique<checkout::SaleSession>();
+            m_screen = std::make_unique<satis>(*m_session);
+            m_devices->feedLines.clear();
+        }
+        return *m_screen;
+    }
+
+    checkout::SaleSession &sale()
+    {
+        screen();
+        return *m_session;
+    }
+
+    template <typename T>
+    T *child(const QString &name, QObject *parent = nullptr)
+    {
+        T *found = (parent ? parent : &screen())->findChild<T *>(name);
+        if (!found)
+            qFatal("no control %s", qPrintable(name));
+        return found;
+    }
+
+    QLineEdit *barkod() { return child<QLineEdit>("barkod"); }
+    QFrame *missingFrame() { return child<QFrame>("urunbulunamadıframesi"); }
+
+    void scan(const QString &code)
+    {
+        testsupport::typeText(barkod(), code);
+        QTest::keyClick(barkod(), Qt::Key_Return);
+    }
+
+    QString lineText(int index)
+    {
+        const checkout::SaleLine &line = sale().line(index);
+        return QStringLiteral("%1 %2 x%3 @%4").arg(line.barcode, line.name).arg(line.quantity).arg(line.unitPriceKurus);
+    }
+
+    QString total() { return child<CandyButton>("toplam")->text(); }
+
+    CandyButton *paymentButton(int index)
+    {
+        for (CandyButton *button : screen().findChildren<CandyButton *>("satisturu1")) {
+            if (button->property("index").toInt() == index)
+                return button;
+        }
+        qFatal("no payment button %d", index);
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        connection::OpenDatabase();
+        store().load();
+        auto devices = std::make_unique<FakeDevices>();
+        m_devices = devices.get();
+        checkout::installDevices(std::move(devices));
+        auto orders = std::make_unique<FakeOrders>();
+        m_orders = orders.get();
+        checkout::installOrderScreen(std::move(orders));
+        connection::IsManager = 0;
+        connection::Yetki.fill(false);
+        QVERIFY(store().setText(settings::key::RepeatedCodeHandling, "TOPLAYARAK"));
+        QVERIFY(addProduct("8690001", "SU 0,5 LT", 10, 12, 9.5));
+        QVERIFY(addProduct("8690002", "EKMEK", 7.5, 8, 7));
+        QVERIFY(addProduct("0012", "BEYAZ PEYNİR", 249.9, 259.9, 239.9, "KİLOGRAM"));
+        QVERIFY(addProduct("1234567", "SAKIZ", 2.5));
+    }
+
+    void cleanup()
+    {
+        m_screen.reset();
+        m_session.reset();
+        checkout::installDevices(nullptr);
+        checkout::installOrderScreen(nullptr);
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    void repeatedCodesMergeOrStack_data()
+    {
+        QTest::addColumn<QString>("handling");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("merging") << "TOPLAYARAK" << QStringList{"8690002 EKMEK x1 @750", "8690001 SU 0,5 LT x3 @1000"};
+        QTest::newRow("one below the other")
+            << "ALT ALTA"
+            << QStringList{"8690001 SU 0,5 LT x1 @1000", "8690002 EKMEK x1 @750", "8690001 SU 0,5 LT x1 @1000",
+                           "8690001 SU 0,5 LT x1 @1000"};
+    }
+
+    void repeatedCodesMergeOrStack()
+    {
+        QFETCH(QString, handling);
+        QFETCH(QStringList, lines);
+        QVERIFY(store().setText(settings::key::RepeatedCodeHandling, handling));
+        for (const char *code : {"8690001", "8690001", "8690002", "8690001"})
+            scan(code);
+        QStringList shown;
+        for (int i = 0; i < sale().lineCount(); ++i)
+            shown << lineText(i);
+        QCOMPARE(shown, lines);
+        QCOMPARE(total(), QString("37,50"));
+        QCOMPARE(m_devices->feedLines.size(), 4);
+        QVERIFY(m_devices->feedLines.last().contains("=BARKOD=8690001=ÜRÜN=SU 0,5 LT=ADET=1=FİYAT=10,00=TOPLAM=10,00="));
+        QVERIFY(barkod()->text().isEmpty());
+        QVERIFY(!missingFrame()->isVisible());
+    }
+
+    void newLinesTakeThePriceOfTheTab()
+    {
+        scan("8690001");
+        QTest::keyClick(barkod(), Qt::Key_F2);
+        scan("8690002");
+        QCOMPARE(lineText(0), QString("8690002 EKMEK x1 @800"));
+        QCOMPARE(lineText(1), QString("8690001 SU 0,5 LT x1 @1000"));
+        QCOMPARE(total(), QString("18,00"));
+        QVERIFY(paymentButton(1)->isChecked());
+        QVERIFY(!paymentButton(0)->isChecked());
+
+        QTest::keyClick(barkod(), Qt::Key_F9);
+        checkout::SaleHeader header = sale().header();
+        header.returnMethod = checkout::ReturnMethod::DiscountedRefund;
+        sale().setHeader(header);
+        QVERIFY(store().setText(settings::key::RepeatedCodeHandling, "ALT ALTA"));
+        scan("8690001");
+        QCOMPARE(lineText(0), QString("8690001 SU 0,5 LT x1 @950"));
+
+        QTest::keyClick(barkod(), Qt::Key_F1);
+        header = sale().header();
+        header.discountToggle = true;
+        sale().setHeader(header);
+        scan("8690002");
+        QCOMPARE(lineText(0), QString("8690002 EKMEK x1 @700"));
+        QCOMPARE(total(), QString("34,50"));
+        // The feed reports price 1 whatever the tab.
+        QVERIFY(m_devices->feedLines.last().contains("=FİYAT=7,50="));
+    }
+
+    void scaleAndCountCodes()
+    {
+        scan("2700012012502");
+        QCOMPARE(lineText(0), QString("0012 BEYAZ PEYNİR x1.25 @24990"));
+        QCOMPARE(total(), QString("312,38"));
+        QCOMPARE(child<QLineEdit>("urunagiirligi")->text(), QString("1,25"));
+
+        // Count codes wait 900 ms after the last scan.
+        QVERIFY(store().setText(settings::key::RepeatedCodeHandling, "ALT ALTA"));
+        scan("2400012000127");
+        QVERIFY(barkod()->text().isEmpty());
+        QCOMPARE(sale().lineCount(), 1);
+        QTRY_COMPARE(sale().lineCount(), 2);
+        QCOMPARE(lineText(0), QString("0012 BEYAZ PEYNİR x12 @24990"));
+
+        QVERIFY(store().setText(settings::key::WeighedCodeQueue, "Evet"));
+        scan("2700012012502");
+        QCOMPARE(sale().lineCount(), 2);
+        QTRY_COMPARE(sale().lineCount(), 3);
+        QCOMPARE(lineText(0), QString("0012 BEYAZ PEYNİR x1.25 @24990"));
+
+        scan("0000012345670");
+        QCOMPARE(lineText(0), QString("1234567 SAKIZ x1 @250"));
+    }
+
+    void unreadableScaleCodeAddsNothing()
+    {
+        QString message;
+        answerNextMessageBox(&message);
+        scan("2700012000002");
+        QVERIFY2(message.contains("Terazi barkodu okunamadı"), qPrintable(message));
+        QVERIFY(sale().isEmpty());
+        QVERIFY(barkod()->text().isEmpty());
+        QVERIFY(!missingFrame()->isVisible());
+    }
+
+    void quantityBoxAndKeypadKeys()
+    {
+        testsupport::typeText(barkod(), "3");
+        QTest::keyClick(barkod(), Qt::Key_Asterisk, Qt::KeypadModifier);
+        QCOMPARE(child<QLineEdit>("adet")->text(), QString("3"));
+        QVERIFY(barkod()->text().isEmpty());
+        scan("8690002");
+        QCOMPARE(lineText(0), QString("8690002 EKMEK x3 @750"));
+        QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
+
+        QTest::keyClick(barkod(), Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(sale().line(0).quantity, 4.0);
+        QTest::keyClick(barkod(), Qt::Key_Minus, Qt::KeypadModifier);
+        QTest::keyClick(barkod(), Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(sale().line(0).quantity, 2.0);
+        QCOMPARE(total(), QString("15,00"));
+        QVERIFY(barkod()->text().isEmpty());
+
+        child<QLineEdit>("adet")->setText("1.5");
+        scan("8690001");
+        QCOMPARE(lineText(0), QString("8690001 SU 0,5 LT x1.5 @1000"));
+    }
+
+    void lettersSearchAndCommandsNeedAlt()
+    {
+        connection::Yetki[9] = true;
+        QSignalSpy pastSales(&screen(), &satis::pastSalesRequested);
+        QSignalSpy search(&screen(), &satis::productSearchRequested);
+        scan("SÜT");
+        QCOMPARE(pastSales.count(), 0);
+        QCOMPARE(search.count(), 1);
+        QCOMPARE(search.first().first().toString(), QString("SÜT"));
+        QVERIFY(barkod()->text().isEmpty());
+
+        QString notReady;
+        answerNextMessageBox(&notReady);
+        QTest::keyClick(barkod(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(pastSales.count(), 1);
+        QVERIFY(barkod()->text().isEmpty());
+        connection::Yetki[9] = false;
+        QTest::keyClick(barkod(), Qt::Key_S, Qt::AltModifier);
+        QCOMPARE(pastSales.count(), 1);
+    }
+
+    void heldTicketRecallsAndAddsNothing()
+    {
+        QVERIFY(store().setText(settings::key::RovingClerk, "Evet"));
+        QVERIFY(store().setText(settings::key::HeldSaleTickets, "Evet"));
+        scan("0000123456785");
+        QCOMPARE(m_orders->recalledTickets, QStringList{"12345678"});
+        QVERIFY(sale().isEmpty());
+        QVERIFY(!missingFrame()->isVisible());
+    }
+
+    void zeroPriceStockCaptionAndDiscountKey()
+    {
+        QVERIFY(addProduct("555", "BEDAVA", 0));
+        QVERIFY(store().setText(settings::key::ZeroPriceProduct, "FİYAT GİR"));
+        QVERIFY(store().setText(settings::key::TradeCode, "C"));
+        connection::IsManager = 1;
+        QSignalSpy priceAsked(&screen(), &satis::priceRequested);
+        scan("555");
+        QCOMPARE(priceAsked.count(), 1);
+        QCOMPARE(priceAsked.first().first().toInt(), 0);
+        QCOMPARE(child<QLabel>("satilanurun2")->text(), QString("BEDAVA Kalan Stok 7"));
+        connection::IsManager = 0;
+        scan("8690002");
+        QCOMPARE(priceAsked.count(), 1);
+        QCOMPARE(child<QLabel>("satilanurun2")->text(), QString("EKMEK"));
+
+        // F4 with the account button reading "İND." takes 10 % off what is to pay.
+        sale().ResetSaleScreen();
+        child<QLineEdit>("adet")->setText("20");
+        scan("8690001");
+        QCOMPARE(total(), QString("200,00"));
+        QTest::keyClick(barkod(), Qt::Key_F4);
+        QCOMPARE(total(), QString("180,00"));
+        QTest::keyClick(barkod(), Qt::Key_F4);
+        QCOMPARE(total(), QString("162,00"));
+        QVERIFY(!paymentButton(2)->isEnabled());
+        QCOMPARE(sale().header().paymentTab, checkout::PaymentTab::Cash);
+    }
+
+    void missingProductTakesTheCatalogueNameAndQuickAdds()
+    {
+        QSqlDatabase catalogue = QSqlDatabase::addDatabase("QSQLITE", "catalogue_writer");
+        catalogue.setDatabaseName(m_folder->filePath("barcode.data"));
+        QVERIFY(catalogue.open());
+        QVERIFY(sifreleme::AcquireContext());
+        const QString stored = sifreleme::EncryptText("Çiğ Köfte 250 gr").value_or(QString());
+        sifreleme::ReleaseContext();
+        QVERIFY(db::appendRow(catalogue, "urunler_hazir", {{"barkod", "8699999000011"}, {"urun", stored}}));
+        catalogue.close();
+        catalogue = QSqlDatabase();
+        QSqlDatabase::removeDatabase("catalogue_writer");
+
+        screen().show();
+        scan("8699999000011");
+        QVERIFY(missingFrame()->isVisible());
+        QCOMPARE(child<QLineEdit>("bulunulamayaurun")->text(), QString("8699999000011"));
+        QVERIFY(barkod()->text().isEmpty());
+        auto *name = child<QLineEdit>("urunadi", missingFrame());
+        QTRY_COMPARE(name->text(), QString("Çiğ Köfte 250 gr"));
+
+        // Only digits and the comma reach the price box.
+        auto *price = child<QLineEdit>("urunsatisi");
+        testsupport::typeText(price, "1a5");
+        QCOMPARE(price->text(), QString("15"));
+        QString message;
+        answerNextMessageBox(&message);
+        name->clear();
+        QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);
+        QCOMPARE(message, QString("Ürün adı giriniz"));
+        testsupport::typeText(name, "çiğ köfte ıslak");
+        QCOMPARE(name->text(), QString("ÇİĞ KÖFTE ISLAK"));
+
+        QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);
+        QVERIFY(!missingFrame()->isVisible());
+        QCOMPARE(sale().lineCount(), 1);
+        QCOMPARE(lineText(0), QString("8699999000011 ÇİĞ KÖFTE ISLAK x1 @1500"));
+        QCOMPARE(total(), QString("15,00"));
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "SELECT grub, stok, satis3 FROM urunler WHERE barkod = ?", {"8699999000011"}));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QString("Hızlı satış kaydı"));
+        QCOMPARE(query.value(1).toDouble(), 1.0);
+        QCOMPARE(query.value(2).toDouble(), 15.0);
+    }
+
+    void closingTheFrameAddsNothing()
+    {
+        screen().show();
+        scan("4444");
+        QVERIFY(missingFrame()->isVisible());
+        QTRY_VERIFY(!screen().findChild<QTimer *>("hazirurunlerdenbul")->isActive());
+        QVERIFY(child<QLineEdit>("urunadi", missingFrame())->text().isEmpty());
+        QTest::mouseClick(child<CandyButton>("urunbulunamadikapat"), Qt::LeftButton);
+        QVERIFY(!missingFrame()->isVisible());
+        QVERIFY(sale().isEmpty());
+        QVERIFY(!products::findByBarcode(connection::Db(), "4444"));
+    }
+
+    void pickedProductHandOver()
+    {
+        QVERIFY(QDir(m_folder->path()).mkpath("resim"));
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(m_folder->filePath("resim/kiraz.png")));
+        QVERIFY(picture.save(m_folder->filePath("disari.png")));
+        QVERIFY(addProduct("0077", "KİRAZ", 80, 90, 70, "KİLOGRAM", "kiraz.png"));
+        QVERIFY(addProduct("0078", "VİŞNE", 60, 65, 55, "KİLOGRAM", "../disari.png"));
+        auto *shown = child<QLabel>("satilanresim");
+
+        // Weighed products wait in the entry row for the scale, priced by the tab.
+        QTest::keyClick(barkod(), Qt::Key_F2);
+        connection::PickedBarcode = "0077";
+        screen().urunbulsat->start();
+        QTRY_COMPARE(sale().entryCode(), QString("0077"));
+        QVERIFY(sale().isEmpty());
+        QCOMPARE(child<CandyButton>("birimfiyat")->text(), QString("90,00"));
+        QVERIFY(!shown->pixmap().isNull());
+
+        // A picture name that climbs out of the picture folder is not shown.
+        connection::PickedBarcode = "0078";
+        screen().urunbulsat->start();
+        QTRY_COMPARE(sale().entryCode(), QString("0078"));
+        QVERIFY(shown->pixmap().isNull());
+
+        connection::PickedBarcode = "8690001";
+        screen().urunbulsat->start();
+        QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(lineText(0), QString("8690001 SU 0,5 LT x1 @1200"));
+    }
+};
+
+QTEST_MAIN(tst_satis_barcode)
+#include "tst_satis_barcode.moc"

@@ -1,0 +1,196 @@
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingskeys.h"
+#include "core/ui/anamenu.h"
+#include "messagecatcher.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using Flags = std::array<bool, 10>;
+
+Flags allGranted()
+{
+    Flags flags;
+    flags.fill(true);
+    return flags;
+}
+
+Flags without(std::initializer_list<int> permissions)
+{
+    Flags flags = allGranted();
+    for (int permission : permissions)
+        flags[permission - 1] = false;
+    return flags;
+}
+
+QString readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+}  // namespace
+
+class tst_anamenu : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    std::unique_ptr<anamenu> m_menu;
+
+    QList<int> disabledButtons() const
+    {
+        QList<int> disabled;
+        for (int number = 1; number <= 30; ++number) {
+            if (!m_menu->vkCommand(number)->isEnabled())
+                disabled << number;
+        }
+        return disabled;
+    }
+
+    void showFor(const Flags &flags)
+    {
+        connection::Yetki = flags;
+        m_menu->show();
+        m_menu->activateWindow();
+        QTest::qWait(20);
+    }
+
+    // A stand-in outside program that appends its arguments to a file.
+    QString fakeProgram(const QString &log)
+    {
+        const QString path = m_folder->filePath(QStringLiteral("transfer.sh"));
+        QFile script(path);
+        if (!script.open(QIODevice::WriteOnly))
+            return {};
+        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(log).toUtf8());
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+        return path;
+    }
+
+    void setFileSetting(const QString &key, const QString &value)
+    {
+        ayarmodul::WriteSetting(settings::section::Ayar, key, value, m_folder->settingsFile());
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        m_menu = std::make_unique<anamenu>();
+    }
+
+    void cleanup()
+    {
+        m_menu.reset();
+        mainmenu::setOpener(QStringLiteral("vkCommand8"), {});
+        m_folder.reset();
+    }
+
+    void captionsOfTheButtons()
+    {
+        QCOMPARE(m_menu->vkCommand(1)->text(), QStringLiteral("ÜRÜN TANITIM"));
+        QCOMPARE(m_menu->vkCommand(17)->text(), QStringLiteral("KASA ÖZET"));
+        QCOMPARE(m_menu->vkCommand(22)->text(), QStringLiteral("BANKA  KARTI"));
+        QCOMPARE(m_menu->vkCommand(30)->text(), QStringLiteral("GÜN SONU KASA RAPORU"));
+    }
+
+    void permissionsDisableTheirButtons_data()
+    {
+        QTest::addColumn<Flags>("flags");
+        QTest::addColumn<QList<int>>("disabled");
+        QTest::newRow("all granted") << allGranted() << QList<int>{};
+        QTest::newRow("none granted") << without({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
+                                      << QList<int>{1, 2, 3, 6, 7, 13, 17, 21, 22, 23, 24, 25, 26};
+        QTest::newRow("1 chart summary") << without({1}) << QList<int>{17};
+        QTest::newRow("2 reports") << without({2}) << QList<int>{6};
+        QTest::newRow("3 analyses") << without({3}) << QList<int>{23, 24, 25};
+        QTest::newRow("4 cash books") << without({4}) << QList<int>{3, 21, 22, 26};
+        QTest::newRow("5 to 7 gate the sales screen") << without({5, 6, 7}) << QList<int>{};
+        QTest::newRow("8 products") << without({8}) << QList<int>{1, 7};
+        QTest::newRow("9 users") << without({9}) << QList<int>{2};
+        QTest::newRow("10 past sales") << without({10}) << QList<int>{13};
+    }
+    void permissionsDisableTheirButtons()
+    {
+        QFETCH(Flags, flags);
+        QFETCH(QList<int>, disabled);
+        showFor(flags);
+        QCOMPARE(disabledButtons(), disabled);
+    }
+
+    void aLaterUserWithMoreRightsFindsTheButtonsEnabled()
+    {
+        showFor(without({1, 2, 3, 4, 8, 9, 10}));
+        QCOMPARE(disabledButtons().size(), 13);
+        m_menu->hide();
+        showFor(allGranted());
+        QCOMPARE(disabledButtons(), QList<int>{});
+    }
+
+    void aButtonOpensItsRegisteredScreenOrSaysItIsNotReady()
+    {
+        showFor(allGranted());
+        MessageCatcher catcher;
+        m_menu->vkCommand(8)->click();
+        QTRY_COMPARE(catcher.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));
+
+        int opened = 0;
+        mainmenu::setOpener(QStringLiteral("vkCommand8"), [&opened] { ++opened; });
+        m_menu->vkCommand(8)->click();
+        QCOMPARE(opened, 1);
+        QCOMPARE(catcher.messages.size(), 1);
+    }
+
+    void endingTheProgram_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::addColumn<QString>("transferInUse");
+        QTest::addColumn<bool>("ends");
+        QTest::addColumn<QString>("started");
+        QTest::newRow("no") << QMessageBox::No << "1" << false << "";
+        QTest::newRow("yes, transfer in use") << QMessageBox::Yes << "1" << true << "kapan\n";
+        QTest::newRow("yes, no transfer") << QMessageBox::Yes << "2" << true << "";
+    }
+    void endingTheProgram()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        QFETCH(QString, transferInUse);
+        QFETCH(bool, ends);
+        QFETCH(QString, started);
+        const QString log = m_folder->filePath(QStringLiteral("started.log"));
+        setFileSetting(settings::key::TransferProgram, fakeProgram(log));
+        setFileSetting(settings::key::PocketTillTransfer, transferInUse);
+        showFor(allGranted());
+        QSignalSpy endRequests(m_menu.get(), &anamenu::programEndRequested);
+        MessageCatcher catcher;
+        catcher.queueAnswers({answer});
+        m_menu->vkCommand(18)->click();
+        QCOMPARE(catcher.messages.value(0).title, QStringLiteral("Program kapatma"));
+        QCOMPARE(endRequests.size(), ends ? 1 : 0);
+        QTRY_COMPARE(readFile(log), started);
+    }
+
+    void screenshot()
+    {
+        m_menu->resize(1280, 800);
+        showFor(without({10}));
+        const QString folder = QDir::temp().filePath(QStringLiteral("dalvex-shots"));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(m_menu->grab().save(QDir(folder).filePath(QStringLiteral("anamenu.png"))));
+    }
+};
+
+QTEST_MAIN(tst_anamenu)
+#include "tst_anamenu.moc"

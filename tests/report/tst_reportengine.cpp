@@ -1,0 +1,347 @@
+#include "platform/programfolder.h"
+#include "platform/report/barcodesymbol.h"
+#include "platform/report/report.h"
+#include "platform/report/templatestore.h"
+#include "report/printedjobs.h"
+#include "support/testsupport.h"
+
+#include <QGuiApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+report::DataTable table(const QStringList &columns, const QList<QVariantList> &rows)
+{
+    return report::DataTable{columns, rows};
+}
+
+// A small A4 list: title, page header with page numbers, one row per item,
+// a summary with the total.
+const char *const kList = R"(
+page size=a4 margin=10
+font size=10
+band title height=10
+  text x=0 y=0 w=190 h=8 size=14 bold "[firma.adi]"
+end
+band pageheader height=6
+  text x=0 y=0 w=100 h=5 "ÜRÜN"
+  text x=150 y=0 w=40 h=5 align=right "Sayfa [page]/[pages]"
+end
+band detail source=kalem orderby=sira height=6
+  text x=0 y=0 w=20 h=5 "[row]."
+  text x=20 y=0 w=100 h=5 "[kalem.urun]"
+  text x=150 y=0 w=40 h=5 align=right "[kalem.tutar|#,##0.00]"
+end
+band summary height=8
+  text x=0 y=0 w=100 h=6 "[count(kalem)] kalem, [[toplam]"
+  text x=150 y=0 w=40 h=6 align=right bold "[sum(kalem.tutar)|#,##0.00]"
+end
+)";
+
+}  // namespace
+
+class tst_reportengine : public QObject {
+    Q_OBJECT
+
+private:
+    report::Report listReport(const QList<QVariantList> &rows)
+    {
+        report::Report job;
+        if (!job.loadFromText(QString::fromUtf8(kList), QStringLiteral("liste.fr3")))
+            qFatal("%s", qPrintable(job.errorString()));
+        job.setDataSet(QStringLiteral("firma"), table({QStringLiteral("ADI")}, {{QStringLiteral("ÇİÇEK ŞÜKRÜ GIDA")}}));
+        job.setDataSet(QStringLiteral("kalem"), table({QStringLiteral("sira"), QStringLiteral("urun"), QStringLiteral("tutar")}, rows));
+        return job;
+    }
+
+private slots:
+    void parseErrorsSayWhereAndWhat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("unknown command") << "page size=a4\nsayfa x=1" << "Satır 2: bilinmeyen komut 'sayfa'";
+        QTest::newRow("unknown item") << "band summary height=5\n  txt x=0 \"a\"\nend" << "Satır 2: bilinmeyen öğe 'txt'";
+        QTest::newRow("missing measure") << "band summary\n text x=0 y=0 w=10 \"a\"\nend" << "Satır 2: 'text' için 'h' değeri eksik";
+        QTest::newRow("not a number") << "band summary\n text x=0 y=0 w=1,5 h=4 \"a\"\nend" << "Satır 2: 'w' için sayı bekleniyordu";
+        QTest::newRow("unknown attribute") << "band summary\n line x1=0 y1=0 x2=5 y2=0 colour=red\nend" << "Satır 2: 'line' için bilinmeyen özellik 'colour'";
+        QTest::newRow("bad choice") << "band summary\n text x=0 y=0 w=5 h=4 align=middle \"a\"\nend" << "geçerli olanlar: center, left, right";
+        QTest::newRow("unclosed quote") << "band summary\n text x=0 y=0 w=5 h=4 \"abc\nend" << "Satır 2: kapanmayan tırnak";
+        QTest::newRow("unclosed band") << "page size=a4\n\nband detail source=fis\n" << "Satır 3: bant 'end' ile kapanmadan";
+        QTest::newRow("detail without data") << "band detail height=4\nend" << "Satır 1: detail bandı için source";
+        QTest::newRow("bad field") << "band summary\n text x=0 y=0 w=5 h=4 \"[fis]\"\nend" << "Satır 2: geçersiz alan [fis]";
+        QTest::newRow("unclosed field") << "band summary\n text x=0 y=0 w=5 h=4 \"[fis.toplam\"\nend" << "Satır 2: kapanmayan alan";
+        QTest::newRow("table name as SQL") << "band detail source=\"fis; drop\"\nend" << "bir tablo ya da alan adı olmalı";
+    }
+
+    void parseErrorsSayWhereAndWhat()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        report::Report job;
+        QVERIFY(!job.loadFromText(text, QStringLiteral("bozuk.fr3")));
+        QVERIFY2(job.errorString().startsWith(QStringLiteral("bozuk.fr3, ")), qPrintable(job.errorString()));
+        QVERIFY2(job.errorString().contains(expected), qPrintable(job.errorString()));
+        QVERIFY(!job.prepare());
+    }
+
+    void fieldsFormatsAndRowsFill()
+    {
+        report::Report job = listReport({{3, QStringLiteral("ÜÇÜNCÜ"), QStringLiteral("0,5")},
+                                         {1, QStringLiteral("BİRİNCİ ığüşöç"), 1234.5},
+                                         {2, QStringLiteral("İKİNCİ"), QStringLiteral("1.000")}});
+        QVERIFY2(job.prepare(), qPrintable(job.errorString()));
+        const QStringList lines = job.text().split(QLatin1Char('\n'));
+        QCOMPARE(lines, (QStringList{QStringLiteral("ÇİÇEK ŞÜKRÜ GIDA"), QStringLiteral("ÜRÜN  Sayfa 1/1"),
+                                     QStringLiteral("1.  BİRİNCİ ığüşöç  1.234,50"), QStringLiteral("2.  İKİNCİ  1.000,00"),
+                                     QStringLiteral("3.  ÜÇÜNCÜ  0,50"), QStringLiteral("3 kalem, [toplam]  2.235,00")}));
+    }
+
+    void fieldOfMissingDataFailsPrepare()
+    {
+        report::Report job;
+        QVERIFY(job.loadFromText(QStringLiteral("band summary\n text x=0 y=0 w=5 h=4 \"[fis.yok]\"\nend"),
+                                 QStringLiteral("a.fr3")));
+        job.setDataSet(QStringLiteral("fis"), table({QStringLiteral("var")}, {{1}}));
+        QVERIFY(!job.prepare());
+        QCOMPARE(job.errorString(), QStringLiteral("a.fr3, Satır 2: alan yok: fis.yok"));
+        QCOMPARE(job.print(QStringLiteral("fis")), report::PrintOutcome::Failed);
+    }
+
+    void pagesBreakWithHeadersRepeated()
+    {
+        QList<QVariantList> rows;
+        for (int i = 1; i <= 100; ++i)
+            rows.append({i, QStringLiteral("ÜRÜN %1").arg(i), i});
+        report::Report job = listReport(rows);
+        QVERIFY(job.prepare());
+        const auto &pages = job.prepared().pages;
+        // 297 - 20 margin = 277 mm: title 10 + header 6 leaves 43 rows on
+        // page 1, header 6 leaves 45 on page 2, the rest and the summary on 3.
+        QCOMPARE(pages.size(), 3);
+        const QStringList texts = job.text().split(QStringLiteral("\n\f\n"));
+        QVERIFY(texts[0].contains(QStringLiteral("43.  ÜRÜN 43")) && !texts[0].contains(QStringLiteral("44.")));
+        QVERIFY(texts[1].startsWith(QStringLiteral("ÜRÜN  Sayfa 2/3\n44.  ÜRÜN 44")));
+        QVERIFY(texts[2].endsWith(QStringLiteral("100 kalem, [toplam]  5.050,00")));
+        for (const report::Page &page : pages)
+            QCOMPARE(page.size, QSizeF(210, 297));
+    }
+
+    void receiptRollGrowsWithItsRows()
+    {
+        const QString receipt = QStringLiteral("page size=receipt80 margin=2\n"
+                                               "band detail source=fis height=5\n text x=0 y=0 w=76 h=5 wrap \"[fis.urun]\"\nend\n"
+                                               "band pagefooter height=10\n text x=0 y=0 w=76 h=5 \"SON\"\nend\n");
+        const auto heightFor = [&](const QList<QVariantList> &rows) {
+            report::Report job;
+            job.loadFromText(receipt, QStringLiteral("r.fr3"));
+            job.setDataSet(QStringLiteral("fis"), table({QStringLiteral("urun")}, rows));
+            if (!job.prepare())
+                return -1.0;
+            return job.prepared().pages.size() == 1 ? job.prepared().pages[0].size.height() : -1.0;
+        };
+        QCOMPARE(heightFor({}), 2.0 + 10 + 2);
+        QCOMPARE(heightFor({{QStringLiteral("A")}, {QStringLiteral("B")}}), 2.0 + 10 + 10 + 2);
+        // A wrapped long name makes its row taller.
+        QVERIFY(heightFor({{QStringLiteral("ÇOK UZUN BİR ÜRÜN ADI ").repeated(4)}}) > 2.0 + 5 + 10 + 2 + 3);
+    }
+
+    void labelsOnePerPageAndSheetsInColumns()
+    {
+        report::Report labels;
+        QVERIFY(labels.loadFromText(QStringLiteral("page width=50 height=30 margin=1 pagebreak\n"
+                                                   "band detail source=e height=28\n text x=0 y=0 w=48 h=5 \"[e.urun]\"\nend"),
+                                    QStringLiteral("e.fr3")));
+        labels.setDataSet(QStringLiteral("e"), table({QStringLiteral("urun")}, {{"A"}, {"B"}, {"C"}}));
+        QVERIFY(labels.prepare());
+        QCOMPARE(labels.text(), QStringLiteral("A\n\f\nB\n\f\nC"));
+
+        report::Report sheet;
+        QVERIFY(sheet.loadFromText(QStringLiteral("page size=a4 margin=10\n"
+                                                  "band detail source=e columns=3 height=30\n text x=0 y=0 w=60 h=5 \"[e.urun]\"\nend"),
+                                   QStringLiteral("s.fr3")));
+        sheet.setDataSet(QStringLiteral("e"), table({QStringLiteral("urun")}, {{"A"}, {"B"}, {"C"}, {"D"}}));
+        QVERIFY(sheet.prepare());
+        QCOMPARE(sheet.text(), QStringLiteral("A  B  C\nD"));
+        const auto &elements = sheet.prepared().pages[0].elements;
+        QCOMPARE(elements[1].rect.topLeft(), QPointF(10 + 190.0 / 3, 10));
+        QCOMPARE(elements[3].rect.topLeft(), QPointF(10, 40));
+    }
+
+    void barcodesEncodeOrDrawNothing_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<bool>("bars");
+        QTest::newRow("ean13 with check digit") << "ean13" << "8690504000013" << true;
+        QTest::newRow("ean13 body") << "ean13" << "270123401250" << true;
+        QTest::newRow("ean13 wrong check digit") << "ean13" << "8690504000019" << false;
+        QTest::newRow("ean13 too short") << "ean13" << "12345" << false;
+        QTest::newRow("ean8") << "ean8" << "1234567" << true;
+        QTest::newRow("code128") << "code128" << "ABC-123" << true;
+        QTest::newRow("empty") << "code128" << "" << false;
+    }
+
+    void barcodesEncodeOrDrawNothing()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, data);
+        QFETCH(bool, bars);
+        report::Report job;
+        QVERIFY(job.loadFromText(QStringLiteral("page width=50 height=30 margin=0\nband summary\n"
+                                                "barcode x=5 y=2 w=40 h=20 type=%1 \"[e.kod]\"\nend").arg(type),
+                                 QStringLiteral("b.fr3")));
+        job.setDataSet(QStringLiteral("e"), table({QStringLiteral("kod")}, {{data}}));
+        QVERIFY(job.prepare());
+        const auto &elements = job.prepared().pages[0].elements;
+        const auto found = std::find_if(elements.cbegin(), elements.cend(), [](const report::Element &element) {
+            return element.kind == report::Element::Kind::Bars;
+        });
+        QCOMPARE(found != elements.cend(), bars);
+        if (bars) {
+            QVERIFY(found->bars.size() > 10);
+            for (const QRectF &bar : found->bars)
+                QVERIFY(QRectF(5, 2, 40, 20).adjusted(-0.01, -0.01, 0.01, 0.01).contains(bar));
+        }
+        QCOMPARE(job.text(), data);  // the digits under the bars
+    }
+
+    void tablesAndBoundQueriesFromTheDatabase()
+    {
+        QTemporaryDir dir;
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("veri"));
+        database.setDatabaseName(dir.filePath(QStringLiteral("v.db")));
+        QVERIFY(database.open());
+        QSqlQuery query(database);
+        QVERIFY(query.exec(QStringLiteral("CREATE TABLE zgecicifisbas (no INTEGER PRIMARY KEY, urun TEXT, toplam TEXT)")));
+        QVERIFY(query.exec(QStringLiteral("INSERT INTO zgecicifisbas (urun, toplam) VALUES ('ELMA', '1.234,50'), ('ARMUT', ',50')")));
+        report::Report job;
+        QVERIFY(job.loadFromText(QStringLiteral("band detail source=zgecicifisbas orderby=no\n"
+                                                " text x=0 y=0 w=40 h=5 \"[zgecicifisbas.urun] [zgecicifisbas.toplam|#,##0.00]\"\nend\n"
+                                                "band summary\n text x=0 y=0 w=40 h=5 \"[secilen.urun]\"\nend"),
+                                 QStringLiteral("t.fr3")));
+        job.setDatabase(database);
+        QVERIFY2(!job.prepare(), "a data set neither in the database nor handed over");
+        QCOMPARE(job.errorString(), QStringLiteral("veri kümesi yok: secilen"));
+        QSqlQuery chosen(database);
+        chosen.prepare(QStringLiteral("SELECT urun FROM zgecicifisbas WHERE toplam = ?"));
+        chosen.addBindValue(QStringLiteral(",50"));
+        QString error;
+        const auto rows = report::readQuery(chosen, &error);
+        QVERIFY2(rows, qPrintable(error));
+        job.setDataSet(QStringLiteral("secilen"), *rows);
+        QVERIFY2(job.prepare(), qPrintable(job.errorString()));
+        QCOMPARE(job.text(), QStringLiteral("ELMA 1.234,50\nARMUT 0,50\nARMUT"));
+        database.close();
+    }
+
+    void templatesAreLookedUpByPlainNameOnly()
+    {
+        QTemporaryDir folder;
+        platform::setProgramFolder(folder.path());
+        report::Report job;
+        for (const QString &name : {QStringLiteral("../fis.fr3"), QStringLiteral("templates/fis.fr3"),
+                                    QStringLiteral("..\\fis.fr3"), QStringLiteral("/etc/passwd"), QStringLiteral("c:fis.fr3"),
+                                    QStringLiteral(".."), QString()}) {
+            QVERIFY2(!job.loadFromFile(name), qPrintable(name));
+            QVERIFY(job.errorString().startsWith(QStringLiteral("Şablon adı klasör içeremez")));
+            QVERIFY(report::templates::userPath(name).isEmpty());
+        }
+        QVERIFY(!job.loadFromFile(QStringLiteral("yok.fr3")));
+        QCOMPARE(job.errorString(), QStringLiteral("Şablon bulunamadı: yok.fr3"));
+        QVERIFY(!job.prepare());
+
+        // The shipped copy until the program folder has one of its own.
+        QVERIFY(job.loadFromFile(QStringLiteral("fis.fr3")));
+        QCOMPARE(job.layoutTemplate().page.width, 80.0);
+        QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("templates")));
+        QFile own(report::templates::userPath(QStringLiteral("fis.fr3")));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("page size=receipt58\n");
+        own.close();
+        QVERIFY(job.loadFromFile(QStringLiteral("fis.fr3")));
+        QCOMPARE(job.layoutTemplate().page.width, 58.0);
+    }
+
+    void everyTemplateNameIsShippedAndParses_data()
+    {
+        QTest::addColumn<QString>("name");
+        const QStringList names{"fis.fr3", "fiscari.fr3", "fatura.fr3", "bekletme.fr3", "siparis.fr3", "adisyon.fr3",
+                                "barkod.fr3", "rafetiketi.fr3", "rafetiketifis.fr3", "rafetiketifis1.fr3",
+                                "miniafis.fr3", "terazi1.fr3", "musteri.fr3", "toptanci.fr3",
+                                "musterihareketleri.fr3", "toptancihareketleri.fr3", "tahsilat_makbuzu.fr3",
+                                "mutfak1.fr3", "mutfak2.fr3", "mutfak3.fr3", "mutfak4.fr3", "mutfak5.fr3",
+                                "kasa.fr3", "siparis-satis.fr3"};
+        for (const QString &name : names)
+            QTest::newRow(qPrintable(name)) << name;
+    }
+
+    void everyTemplateNameIsShippedAndParses()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir empty;
+        platform::setProgramFolder(empty.path());
+        report::Report job;
+        QVERIFY2(job.loadFromFile(name), qPrintable(job.errorString()));
+        // Filled with empty data sets of the columns it reads, it lays out.
+        const auto references = job.layoutTemplate().references();
+        for (auto it = references.cbegin(); it != references.cend(); ++it)
+            job.setDataSet(it.key(), report::DataTable{it.value().values(), {}});
+        QVERIFY2(job.prepare(), qPrintable(job.errorString()));
+        QVERIFY(!job.prepared().pages.isEmpty());
+    }
+
+    void exportsHtmlAndPdf()
+    {
+        report::Report job = listReport({{1, QStringLiteral("<b>ŞEKER</b> & ÇAY"), 10}});
+        QVERIFY(job.prepare());
+        QTemporaryDir dir;
+        const QString html = dir.filePath(QStringLiteral("liste.html"));
+        QVERIFY(job.exportHtml(html));
+        QFile file(html);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString written = QString::fromUtf8(file.readAll());
+        QVERIFY(written.contains(QStringLiteral("&lt;b&gt;ŞEKER&lt;/b&gt; &amp; ÇAY")));
+        QVERIFY(written.contains(QStringLiteral("class=\"page\" style=\"width:210.00mm;height:297.00mm\"")));
+        QVERIFY(written.contains(QStringLiteral("left:30.00mm;top:26.00mm")));
+        const QString pdf = dir.filePath(QStringLiteral("liste.pdf"));
+        QVERIFY(job.exportPdf(pdf));
+        QFile pdfFile(pdf);
+        QVERIFY(pdfFile.open(QIODevice::ReadOnly));
+        QVERIFY(pdfFile.read(4) == "%PDF");
+        QVERIFY(!job.exportPdf(dir.filePath(QStringLiteral("yok/klasor/liste.pdf"))));
+    }
+
+    void unknownPrinterPrintsNowhere()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        report::Report job = listReport({{1, QStringLiteral("ÇAY"), 10}});
+        QVERIFY(job.prepare());
+        const QStringList before = printedjobs::all();
+        for (const QString &name : {QStringLiteral("fiss"), QStringLiteral(" fis"), QStringLiteral("mutfak9"), QString()})
+            QCOMPARE(job.print(name), report::PrintOutcome::PrinterMissing);
+        QTest::qWait(1500);
+        QCOMPARE(printedjobs::all(), before);
+    }
+
+    void printsOnTheNamedQueue()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        report::Report job = listReport({{1, QStringLiteral("ÇAY"), 10}});
+        QVERIFY(job.prepare());
+        const QStringList before = printedjobs::all();
+        QCOMPARE(job.print(QStringLiteral("barkod")), report::PrintOutcome::Printed);
+        const QString printed = printedjobs::waitForNew(QStringLiteral("barkod"), before);
+        QVERIFY2(!printed.isEmpty(), "no job arrived on the queue barkod");
+        QFile file(printed);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(4) == "%PDF");
+        for (const QString &name : printedjobs::all())
+            QVERIFY2(before.contains(name) || name.startsWith(QStringLiteral("barkod-")), qPrintable(name));
+    }
+};
+
+QTEST_MAIN(tst_reportengine)
+#include "tst_reportengine.moc"

@@ -1,0 +1,58 @@
+#include "platform/programfolder.h"
+#include "platform/report/templatestore.h"
+#include "platform/report/ui/reportpreview.h"
+#include "platform/report/ui/templateeditor.h"
+
+#include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class tst_templateeditor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void editsWithLivePreviewAndSavesIntoTheProgramFolder()
+    {
+        QTemporaryDir folder;
+        platform::setProgramFolder(folder.path());
+        {
+            // What the last print job left in the scratch tables.
+            QSqlDatabase print = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hazirlik"));
+            print.setDatabaseName(folder.filePath(QStringLiteral("ZELTO.ocx")));
+            QVERIFY(print.open());
+            QSqlQuery query(print);
+            QVERIFY(query.exec(QStringLiteral("CREATE TABLE zgecicifisbilgileri (fisalti9 TEXT)")));
+            QVERIFY(query.exec(QStringLiteral("INSERT INTO zgecicifisbilgileri VALUES ('DENEME MARKET')")));
+            print.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("hazirlik"));
+
+        report::ui::TemplateEditor editor;
+        editor.openTemplate(QStringLiteral("fis.fr3"));
+        QCOMPARE(editor.fileName(), QStringLiteral("fis.fr3"));
+        QVERIFY2(editor.status().startsWith(QStringLiteral("Önizleme: 1 sayfa")), qPrintable(editor.status()));
+        QCOMPARE(editor.preview()->pageCount(), 1);
+
+        auto *text = editor.findChild<QPlainTextEdit *>(QStringLiteral("sablonmetni"));
+        text->setPlainText(QStringLiteral("page size=receipt58\nband title height=5\n text x=0 y=0 w=50 \"x\"\nend\n"));
+        QTRY_VERIFY(editor.status().startsWith(QStringLiteral("fis.fr3, Satır 3: 'text' için 'h' değeri eksik")));
+
+        text->setPlainText(QStringLiteral("page size=receipt58\nband title height=5\n"
+                                          " text x=0 y=0 w=50 h=5 \"[zgecicifisbilgileri.fisalti9]\"\nend\n"));
+        QTRY_VERIFY(editor.status().startsWith(QStringLiteral("Önizleme: 1 sayfa")));
+        QVERIFY(editor.save());
+        QFile saved(report::templates::userPath(QStringLiteral("fis.fr3")));
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().contains("receipt58"));
+
+        // Without a name there is nowhere to save.
+        editor.openTemplate(QStringLiteral("../disari.fr3"));
+        QVERIFY(!editor.save());
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("disari.fr3"))));
+    }
+};
+
+QTEST_MAIN(tst_templateeditor)
+#include "tst_templateeditor.moc"
