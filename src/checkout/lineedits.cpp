@@ -50,8 +50,7 @@ TypedLine typedLine(const SaleLine &before, const QString &quantityText, const Q
     if (const std::optional<double> quantity = trtext::parseNumber(quantityText))
         after.quantity = trtext::roundQuantity(*quantity);
     after.unitPriceKurus = trtext::toKurus(*price);
-    // Giving a hand-priced line its first price is no price change.
-    if (after.unitPriceKurus != before.unitPriceKurus && before.unitPriceKurus != 0 && !mayChangePrice())
+    if (after.unitPriceKurus != before.unitPriceKurus && !mayChangePriceOf(before))
         return {std::nullopt, kNoPricePermission};
     return {after, {}};
 }
@@ -85,6 +84,11 @@ bool mayChangePrice()
 bool mayRemoveLine()
 {
     return connection::Yetki[kRemoveFlag];
+}
+
+bool mayChangePriceOf(const SaleLine &line)
+{
+    return line.unitPriceKurus == 0 || mayChangePrice();
 }
 
 EditResult applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,

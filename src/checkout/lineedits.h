@@ -23,6 +23,8 @@ inline const QString kQuantityTooLong = QStringLiteral("Adet mikarı 7 haneden f
 // Permission flags of the signed-in user (connection::Yetki).
 bool mayChangePrice();  // flag 7
 bool mayRemoveLine();   // flag 6
+// Giving a line priced 0 its first price needs no permission.
+bool mayChangePriceOf(const SaleLine &line);
 
 // What an edit did; a refused edit changed nothing and says why.
 struct EditResult {

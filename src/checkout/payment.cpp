@@ -172,6 +172,14 @@ QString addMoney(const QString &givenText, qint64 valueKurus)
     return trtext::formatNumber(kurusToAmount(given + valueKurus), kPlainAmount);
 }
 
+bool isAmountKey(const QString &typed)
+{
+    if (typed.isEmpty() || typed.at(0).unicode() < 0x20)
+        return true;
+    const QChar ch = typed.at(0);
+    return ch == QLatin1Char(',') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
+}
+
 void chooseMealCard(const QString &caption)
 {
     connection::MealCardName = caption;

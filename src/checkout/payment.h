@@ -74,6 +74,10 @@ QString changeText(qint64 changeKurus);
 // place of text that is not a number, written plainly ("250", "200,5").
 QString addMoney(const QString &givenText, qint64 valueKurus);
 
+// Amount and quantity boxes take digits and the decimal comma; keys that
+// type no character, and control characters, pass.
+bool isAmountKey(const QString &typed);
+
 // A meal-card button pressed: its caption becomes the program's meal card.
 void chooseMealCard(const QString &caption);
 

@@ -449,7 +449,9 @@ SalePosting::SalePosting(QSqlDatabase database) : m_database(std::move(database)
 
 PostingResult SalePosting::post(SaleSession &sale, const PostingOptions &options)
 {
-    const PostingResult result = write(requestFor(sale, options));
+    PostingResult result = write(requestFor(sale, options));
+    result.sale.givenKurus = options.givenKurus;
+    result.sale.changeKurus = options.changeKurus;
     if (result.succeeded())
         afterCommit(sale, result, options);
     return result;

@@ -67,6 +67,8 @@ struct PostingOptions {
     int mealCardIndex = 0;      // the chosen meal-card button
     bool print = false;         // "KAYDET YAZDIR": print the receipt after the commit
     QTcpSocket *feed = nullptr; // the sales-event feed socket, when there is one
+    qint64 givenKurus = 0;      // the change frame's amount given and change, for the print
+    qint64 changeKurus = 0;
 };
 
 // Posting a sale: every record of the receipt (order removal, money books,

@@ -318,6 +318,7 @@ private slots:
         QCOMPARE(child<QLabel>("satilanurun2")->text(), QString("EKMEK"));
 
         // F4 with the account button reading "İND." takes 10 % off what is to pay.
+        connection::Yetki[4] = true;  // permission 5: discounts
         sale().ResetSaleScreen();
         child<QLineEdit>("adet")->setText("20");
         scan("8690001");

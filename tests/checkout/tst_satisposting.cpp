@@ -83,17 +83,11 @@ private:
 
     QString shownReceiptNumber() { return child<QComboBox>("fisnumarasi")->currentText(); }
 
-    // The change frame's change figure, as the change frame shows it.
-    void showChange(const QString &change)
+    // The amount the customer gave, typed into the change frame.
+    void giveMoney(const QString &given)
     {
-        auto *frame = child<QFrame>("paraustuframesi");
-        auto *figure = frame->findChild<CandyButton *>("paraüstü");
-        if (!figure) {
-            figure = new CandyButton(QString(), frame);
-            figure->setObjectName("paraüstü");
-        }
-        figure->setText(change);
-        frame->show();
+        child<QFrame>("paraustuframesi")->show();
+        child<QLineEdit>("verilen")->setText(given);
     }
 
 private slots:
@@ -135,13 +129,13 @@ private slots:
     void changeFrameRefusesTooLittleMoney()
     {
         addLine();
-        showChange("-,50");
+        giveMoney("4,50");
         child<CandyButton>("kaydet2")->click();
         QCOMPARE(m_messages->lastText(), QString("PARAYI EKSİK ALDINIZ"));
         QCOMPARE(count("fisno"), 0);
         QCOMPARE(m_session->lineCount(), 1);
 
-        showChange("0,00");
+        giveMoney("5");
         child<CandyButton>("kaydet2")->click();
         QCOMPARE(count("fisno"), 1);
         QVERIFY(child<QFrame>("paraustuframesi")->isHidden());

@@ -151,6 +151,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectCommands();
     connectPrinting();
     connectPosting();
+    connectPayment();
 
     sonagec->setSingleShot(true);
     sonagec->setInterval(10);
@@ -501,20 +502,9 @@ QWidget *satis::buildPaymentRow()
         row->addWidget(button);
     }
 
-    iadeturu = new QComboBox(panel);
-    iadeturu->setObjectName(QStringLiteral("iadeturu"));
-    iadeturu->addItems({QStringLiteral("PEŞİN"), QStringLiteral("POS"), QStringLiteral("İNDİRİMLİ"),
-                        QStringLiteral("VERESİYE"), QStringLiteral("GAZETE İADE")});
-    iadeturu->setFocusPolicy(Qt::NoFocus);
-
     column->addWidget(satisturu);
     column->addLayout(row);
-    auto *returnRow = new QHBoxLayout;
-    QLabel *returnCaption = makeLabel(QStringLiteral("İADE TÜRÜ"), {}, panel);
-    returnCaption->setProperty("class", QStringLiteral("caption"));
-    returnRow->addWidget(returnCaption);
-    returnRow->addWidget(iadeturu, 1);
-    column->addLayout(returnRow);
+    column->addLayout(buildPaymentParts(panel));
     return panel;
 }
 
@@ -572,25 +562,7 @@ QWidget *satis::buildKeypadAndActions()
 
 void satis::buildHiddenFrames()
 {
-    paraustuframesi = new QFrame(this);
-    paraustuframesi->setObjectName(QStringLiteral("paraustuframesi"));
-    auto *change = new QGridLayout(paraustuframesi);
-    QLabel *changeTitle = makeLabel(QStringLiteral("PARA ÜSTÜ HESAPLA"), {}, paraustuframesi);
-    change->addWidget(changeTitle, 0, 0, 1, kMealCards);
-    for (int i = 0; i < kMealCards; ++i) {
-        yemekkarti << makeButton({}, QStringLiteral("yemekkarti"), paraustuframesi, i);
-        yemekkarti.last()->setCheckable(true);
-        change->addWidget(yemekkarti.last(), 1, i);
-    }
-    kaydet2 = makeButton(QStringLiteral("KAYDET"), QStringLiteral("kaydet2"), paraustuframesi);
-    kaydetveyazarkasa2 = makeButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa2"), paraustuframesi);
-    paraustuyazdir = makeButton(QStringLiteral("YAZDIR"), QStringLiteral("paraustuyazdir"), paraustuframesi);
-    paraustukapat = makeButton(QStringLiteral("KAPAT"), QStringLiteral("paraustukapat"), paraustuframesi);
-    change->addWidget(kaydet2, 2, 0);
-    change->addWidget(kaydetveyazarkasa2, 2, 1);
-    change->addWidget(paraustuyazdir, 2, 2);
-    change->addWidget(paraustukapat, 2, 3, 1, 2);
-    paraustuframesi->hide();
+    buildPaymentFrames();
 
     uyari = new QFrame(this);
     uyari->setObjectName(QStringLiteral("uyari"));

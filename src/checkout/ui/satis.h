@@ -7,12 +7,15 @@
 #include <QWidget>
 
 class CandyButton;
+class QBoxLayout;
 class QComboBox;
+class QDateEdit;
 class QFrame;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QModelIndex;
 class QTabBar;
 class QTableView;
 class QTcpSocket;
@@ -27,6 +30,8 @@ struct Scan;
 struct Entry;
 struct EntryOptions;
 enum class PaymentTab;
+struct ChangeFigures;
+struct Editor;
 namespace ui {
 class SaleGridModel;
 }
@@ -78,6 +83,13 @@ signals:
     // An exit answered with Yes: the program ends at once, saving nothing.
     void programEndRequested();
     // ---- end of commands
+
+    // ---- payment, line edits and returns (satis_payment.cpp)
+signals:
+    // The product's new price was stored: the quick label screen prints its
+    // label (modal; the line is changed when it returns).
+    void quickLabelRequested(const QString &barcode);
+    // ---- end of payment
 
 protected:
     bool event(QEvent *event) override;
@@ -269,11 +281,92 @@ private:
     // "KAYDET YAZDIR" and F5: nothing on an empty sale.
     void postAndPrint();
     void postSale(bool print);
-    // The change shown on the change frame; 0 while none is shown.
-    qint64 shownChangeKurus() const;
     // The chosen meal-card button (MealCardIndex); the meal-card buttons set it.
     int m_mealCardIndex = 0;
     // ---- end of posting
+
+    // ---- payment, line edits and returns (satis_payment.cpp)
+    void connectPayment();
+    QBoxLayout *buildPaymentParts(QWidget *panel);
+    void buildPaymentFrames();
+    void buildChangeFrame();
+    void buildLineEditFrame();
+    void buildDiscountFrame();
+    void buildReturnFrame();
+    void showPaymentParts();
+    void choosePayment(int index);
+    void toggleChangeFrame();
+    void ShowChangeOnDisplay();
+    void printFromChangeFrame();
+    void closeChangeFrame();
+    void clearChangeFrame();
+    // The change frame's figures; false, with the message shown, when they
+    // refuse a posting (not a number, or too little money).
+    checkout::ChangeFigures changeFrameFigures() const;
+    bool changeFrameAccepts();
+    void chooseMealCard(int index);
+    void onGridCellClicked(const QModelIndex &index);
+    void openLineEdit(int line, bool askPrice);
+    void selectLineEditBox(int mode);
+    void applyLineEdit();
+    void changePriceForGood(bool printLabel);
+    void addVariant(const QString &variant);
+    void removeEditedLine();
+    void closeLineEdit();
+    // The keypad's + and − on a line; − on a line of 1 removes it.
+    void stepLineQuantity(int line, int step);
+    bool onQuantityKey(QKeyEvent *event);
+    void openDiscountFrame();
+    void selectDiscountBox(int mode);
+    void confirmDiscount();
+    void roundAmountToPay(bool toTenLira);
+    void closeDiscountFrame();
+    void chooseReturnMethod(int index);
+    void cancelSale();
+    void showAmountToPayOnPole(int delayMs);
+    void sendFeed(const QString &line);
+    checkout::Editor editor() const;
+
+    QLineEdit *nakitmiktari = nullptr;
+    QLineEdit *posmiktari = nullptr;
+
+    QLineEdit *verilen = nullptr;
+    CandyButton *toplam1 = nullptr;
+    CandyButton *paraustuetiketi = nullptr;  // "paraüstü"
+    QList<CandyButton *> paramgir;
+    QList<CandyButton *> para;
+    QLabel *secilenkart = nullptr;
+
+    QFrame *urunislemleri = nullptr;
+    QLabel *urununadi = nullptr;
+    int m_editedLine = -1;    // satir
+    int m_lineEditMode = 1;   // LineEditMode: 1 quantity, 2 price
+    QLineEdit *adetdegis = nullptr;
+    QLineEdit *fiyatdegis = nullptr;
+    QList<CandyButton *> duzenlemetusu;
+    QList<CandyButton *> urun;
+    CandyButton *satiskalici = nullptr;
+    CandyButton *vkCommand7 = nullptr;
+    CandyButton *urunsil = nullptr;
+    CandyButton *urunislemlerikapat = nullptr;
+
+    QFrame *iskontoframesi = nullptr;
+    QLabel *baa = nullptr;
+    QLineEdit *iskontotutar = nullptr;
+    QLineEdit *iskmikari = nullptr;
+    int m_discountEntryMode = 1;  // DiscountEntryMode: 1 amount, 2 percent
+    QList<CandyButton *> iskontotustakimi;
+    CandyButton *vkCommand5 = nullptr;
+    CandyButton *vkCommand4 = nullptr;
+    CandyButton *vkCommand6 = nullptr;
+    CandyButton *vkCommand3 = nullptr;
+    CandyButton *vkCommand1 = nullptr;
+    CandyButton *iskkapat = nullptr;
+
+    QFrame *iadesecenekleri = nullptr;
+    QDateEdit *iadetarihi = nullptr;
+    CandyButton *iadesecenekikapat = nullptr;
+    // ---- end of payment
 };
 
 namespace checkout::ui {

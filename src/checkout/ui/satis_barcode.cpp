@@ -4,6 +4,7 @@
 #include "checkout/ui/satis.h"
 
 #include "checkout/barcodescan.h"
+#include "checkout/discounts.h"
 #include "checkout/ports.h"
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
@@ -49,7 +50,6 @@ const QString kBlankTitle = QStringLiteral("    ");
 const QString kNameKeyboardCode = QStringLiteral("satis.urunadi");
 constexpr int kMergeOnItem = 1;  // satisislemi "TOPLAYARAK"
 constexpr int kPastSalesPermission = 9;  // permission 10
-constexpr int kTenPercent = 10;
 constexpr int kHandOverMs = 10;
 constexpr int kDeleteKey = 2;  // "SİL" of the frame's keypad
 
@@ -311,11 +311,11 @@ void satis::takeTenPercentOff()
         switchPaymentTab(PaymentTab::Account);
         return;
     }
-    const qint64 net = m_session.totals().netKurus;
-    checkout::SaleHeader header = m_session.header();
-    header.generalDiscountKurus += trtext::toKurus(checkout::kurusToAmount(net) / 100 * kTenPercent);
-    m_session.setHeader(header);
-    m_session.RecalculateTotals();
+    const checkout::DiscountResult discount = checkout::takeTenPercentOff(m_session);
+    if (!discount.applied) {
+        modulegeneral::ShowWarning(discount.notice.text, this);
+        return;
+    }
     for (CandyButton *button : satisturu1)
         button->setChecked(false);
     account->setEnabled(false);
@@ -324,12 +324,8 @@ void satis::takeTenPercentOff()
 void satis::stepNewestQuantity(double step)
 {
     barkod->clear();
-    if (!m_session.isEmpty()) {
-        checkout::SaleLine newest = m_session.line(0);
-        newest.quantity = trtext::roundQuantity(newest.quantity + step);
-        m_session.updateLine(0, newest);
-        m_session.RecalculateTotals();
-    }
+    if (!m_session.isEmpty())
+        stepLineQuantity(0, step > 0 ? 1 : -1);
     focusBarcode();
 }
 

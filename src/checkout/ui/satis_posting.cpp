@@ -1,22 +1,16 @@
 // The sales screen's posting keys: "KAY DET" (F3), "KAYDET YAZDIR" (F5)
 // and the change frame's "KAYDET".
 
+#include "checkout/payment.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/warning.h"
-#include "platform/turkishtext.h"
 
 #include <QFrame>
 #include <QLineEdit>
-
-namespace {
-const QString kChangeShort = QStringLiteral("PARAYI EKSİK ALDINIZ");
-// The change frame's figure of given amount − total.
-const QString kChangeFigure = QStringLiteral("paraüstü");
-}  // namespace
 
 void satis::connectPosting()
 {
@@ -32,10 +26,8 @@ void satis::postFromSaveButton()
 
 void satis::postFromChangeFrame()
 {
-    if (shownChangeKurus() < 0) {
-        modulegeneral::ShowWarning(kChangeShort, this);
+    if (!changeFrameAccepts())
         return;
-    }
     paraustuframesi->hide();
     postSale(false);
 }
@@ -56,16 +48,11 @@ void satis::postSale(bool print)
     options.mealCardIndex = m_mealCardIndex;
     options.print = print;
     options.feed = alici;
+    const checkout::ChangeFigures change = changeFrameFigures();
+    options.givenKurus = change.givenKurus;
+    options.changeKurus = change.changeKurus;
     const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
     if (!result.succeeded())
         modulegeneral::ShowWarning(result.message, this);
     focusBarcode();
-}
-
-qint64 satis::shownChangeKurus() const
-{
-    const auto *figure = paraustuframesi->findChild<CandyButton *>(kChangeFigure);
-    if (!figure)
-        return 0;
-    return trtext::toKurus(trtext::parseNumber(figure->text()).value_or(0));
 }

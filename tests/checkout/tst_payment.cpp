@@ -1,0 +1,643 @@
+#include "checkout/auditlog.h"
+#include "checkout/discounts.h"
+#include "checkout/lineedits.h"
+#include "checkout/payment.h"
+#include "checkout/returns.h"
+#include "checkout/saleentry.h"
+#include "checkout/saleposting.h"
+#include "checkout/salesession.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/settingsstore.h"
+#include "platform/turkishtext.h"
+#include "support/testsupport.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <memory>
+#include <optional>
+
+using checkout::PaymentChoice;
+using checkout::PaymentTab;
+using checkout::ReturnMethod;
+
+namespace {
+
+const QDate kSoldOn(2024, 3, 5);
+
+enum Flag { Discount = 4, Remove = 5, Price = 6 };
+
+QList<QVariantList> rows(const QString &sql, const QVariantList &values = {})
+{
+    QSqlQuery query(connection::Db());
+    QList<QVariantList> result;
+    if (!db::exec(query, sql, values))
+        return result;
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        result << row;
+    }
+    return result;
+}
+
+bool addProduct(const QString &barcode, const QString &name, double price1, double price2, double price3,
+                const QString &variants = {})
+{
+    QSqlDatabase database = connection::Db();
+    return db::appendRow(database, "urunler",
+                         {{"barkod", barcode}, {"urun", name}, {"satis", price1}, {"satis2", price2},
+                          {"satis3", price3}, {"gelis", 1.0}, {"stok", 10.0}, {"a", "ADET"}, {"kdv", 8.0},
+                          {"cesit", variants}});
+}
+
+QString amount(qint64 kurus)
+{
+    return QString::number(checkout::kurusToAmount(kurus), 'f', 2);
+}
+
+}  // namespace
+
+class tst_payment : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    std::unique_ptr<checkout::SaleSession> m_sale;
+
+    checkout::SaleSession &sale() { return *m_sale; }
+    checkout::Editor editor() { return {connection::Db(), QStringLiteral("AYŞE")}; }
+
+    // Enters a product as a scan does, at the price of the sale's tab.
+    void scan(const QString &code, double quantity = 1)
+    {
+        const checkout::Entry entry = checkout::enterCode(sale(), connection::Db(), code, quantity, {});
+        QVERIFY(entry.outcome == checkout::EntryOutcome::Added || entry.outcome == checkout::EntryOutcome::Merged);
+    }
+
+    void setTab(PaymentTab tab)
+    {
+        checkout::SaleHeader header = sale().header();
+        header.paymentTab = tab;
+        sale().setHeader(header);
+    }
+
+    QString parts()
+    {
+        return amount(sale().header().cashPartKurus) + "+" + amount(sale().header().cardPartKurus);
+    }
+
+    QList<QVariantList> auditRows()
+    {
+        return rows("SELECT odemesi, urun2, adet, fiyat, tarih, satisiyapan FROM suphelisatislar ORDER BY no");
+    }
+
+    void post()
+    {
+        checkout::PostingOptions options;
+        options.userName = QStringLiteral("AYŞE");
+        const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        connection::OpenDatabase();
+        settings::Store::instance().load();
+        connection::Yetki.fill(false);
+        connection::MealCardName.clear();
+        QVERIFY(addProduct("1", "ELMA", 10, 12, 9));
+        QVERIFY(addProduct("2", "ARMUT", 7.5, 8, 7));
+        QVERIFY(addProduct("3", "TARTILI", 0, 0, 0));
+        QVERIFY(addProduct("4", "LAHMACUN", 50, 0, 45, "ACILI,SADE"));
+        m_sale = std::make_unique<checkout::SaleSession>();
+        checkout::keepPartsSettled(sale());
+    }
+
+    void cleanup()
+    {
+        m_sale.reset();
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    // ---------------------------------------------------------------- payment
+
+    void repricingByTab_data()
+    {
+        QTest::addColumn<int>("scannedOn");
+        QTest::addColumn<int>("chosen");
+        QTest::addColumn<QList<qint64>>("prices");  // ELMA, ARMUT, TARTILI (priced 3,00 by hand), LAHMACUN
+        QTest::newRow("card to cash: price 1; a hand price stays") << 1 << 0 << QList<qint64>{1000, 750, 300, 5000};
+        QTest::newRow("cash to card: price 2; no price 2 keeps the price") << 0 << 1 << QList<qint64>{1200, 800, 300, 5000};
+        QTest::newRow("discounted list changes nothing") << 0 << 4 << QList<qint64>{1000, 750, 300, 5000};
+    }
+
+    void repricingByTab()
+    {
+        QFETCH(int, scannedOn);
+        QFETCH(int, chosen);
+        QFETCH(QList<qint64>, prices);
+        setTab(static_cast<PaymentTab>(scannedOn));
+        for (const QString code : {"4", "3", "2", "1"})
+            scan(code);
+        checkout::SaleLine handPriced = sale().line(2);
+        handPriced.unitPriceKurus = 300;
+        sale().updateLine(2, handPriced);
+        sale().RecalculateTotals();
+
+        checkout::choosePaymentType(sale(), static_cast<PaymentTab>(chosen), {});
+        QList<qint64> shown;
+        for (const checkout::SaleLine &line : sale().lines())
+            shown << line.unitPriceKurus;
+        QCOMPARE(shown, prices);
+        qint64 sum = 0;
+        for (qint64 price : prices)
+            sum += price;
+        QCOMPARE(sale().totals().netKurus, sum);
+
+        checkout::RepriceAtPrice3(sale());
+        QCOMPARE(sale().line(0).unitPriceKurus, 900);
+        QCOMPARE(sale().totals().netKurus, 900 + 700 + 0 + 4500);
+    }
+
+    void paymentKeysSplit_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("choice");
+        QTest::addColumn<QString>("parts");
+        QTest::newRow("cash, 50 typed") << 0 << "50" << int(PaymentChoice::Done) << "50.00+70.00";
+        QTest::newRow("card, 50 typed") << 1 << "50" << int(PaymentChoice::Done) << "70.00+50.00";
+        QTest::newRow("cash, nothing typed") << 0 << "" << int(PaymentChoice::Done) << "120.00+0.00";
+        QTest::newRow("card, nothing typed") << 1 << "" << int(PaymentChoice::Done) << "0.00+120.00";
+        QTest::newRow("cash, letters count as nothing") << 0 << "ab" << int(PaymentChoice::Done) << "120.00+0.00";
+        QTest::newRow("above the total: parts stay") << 0 << "150" << int(PaymentChoice::AmountKept)
+                                                     << "120.00+0.00";
+        QTest::newRow("card, all typed on the card") << 1 << "120" << int(PaymentChoice::Done) << "0.00+120.00";
+    }
+
+    void paymentKeysSplit()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, typed);
+        QFETCH(int, choice);
+        QFETCH(QString, parts);
+        scan("1", 12);
+        checkout::SaleLine line = sale().line(0);
+        line.price2Kurus = 1000;  // the same on the card, so the total stays 120,00
+        sale().updateLine(0, line);
+        sale().RecalculateTotals();
+        QCOMPARE(int(checkout::choosePaymentType(sale(), static_cast<PaymentTab>(tab), typed)), choice);
+        QCOMPARE(this->parts(), parts);
+    }
+
+    // Whatever changes the total, the parts shown add up to it and are
+    // what posting books.
+    void partsFollowEveryChange()
+    {
+        scan("1", 12);
+        QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::Cash, "50"), PaymentChoice::Done);
+        QCOMPARE(parts(), QString("50.00+70.00"));
+        scan("2", 2);                      // 135,00: the cash part takes it up
+        QCOMPARE(parts(), QString("65.00+70.00"));
+        connection::Yetki[Discount] = true;
+        checkout::confirmDiscount(sale(), {}, "10");  // 13,50 off: 121,50
+        QCOMPARE(parts(), QString("51.50+70.00"));
+        connection::Yetki[Remove] = true;
+        checkout::removeLine(sale(), editor(), 0, nullptr);  // ARMUT out: 106,50
+        QCOMPARE(parts(), QString("36.50+70.00"));
+        checkout::roundToLira(sale());     // 106,00 until the next re-total
+        QCOMPARE(parts(), QString("36.00+70.00"));
+
+        checkout::choosePaymentType(sale(), PaymentTab::Card, "50");  // ELMA at 12,00: 130,50
+        QCOMPARE(parts(), QString("80.50+50.00"));
+        scan("2");                         // ARMUT at 8,00: the card part takes it up on the card tab
+        QCOMPARE(parts(), QString("80.50+58.00"));
+        setTab(PaymentTab::Cash);          // F1: the tab alone; the parts stay
+        QCOMPARE(parts(), QString("80.50+58.00"));
+
+        post();
+        QCOMPARE(rows("SELECT nakit, pos FROM fisno"), (QList<QVariantList>{{80.5, 58.0}}));
+        QCOMPARE(rows("SELECT gelen FROM kasa"), (QList<QVariantList>{{80.5}}));
+        QCOMPARE(rows("SELECT gelen FROM pos"), (QList<QVariantList>{{58.0}}));
+    }
+
+    // F2 after a cash line puts the whole on the card, as posting books it.
+    void cardTabWithoutCardPartIsAllCard()
+    {
+        scan("1");
+        QCOMPARE(parts(), QString("10.00+0.00"));
+        setTab(PaymentTab::Card);
+        QCOMPARE(parts(), QString("0.00+10.00"));
+    }
+
+    void accountAndReturnChoices()
+    {
+        QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::Account, {}), PaymentChoice::CustomerList);
+        scan("1");
+        QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::Account, {}), PaymentChoice::CustomerPicker);
+        QCOMPARE(sale().header().paymentTab, PaymentTab::Cash);
+
+        checkout::SaleHeader header = sale().header();
+        header.returnMethod = ReturnMethod::CardRefund;
+        header.soldOn = kSoldOn;
+        sale().setHeader(header);
+        QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::Return, {}), PaymentChoice::ReturnFrame);
+        QCOMPARE(sale().header().returnMethod, ReturnMethod::CashRefund);
+        QCOMPARE(sale().header().soldOn, QDate::currentDate());
+        QCOMPARE(sale().line(0).unitPriceKurus, 1000);  // lines keep their prices
+
+        QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::DiscountedList, {}), PaymentChoice::Done);
+        QCOMPARE(sale().line(0).unitPriceKurus, 1000);
+        scan("2");
+        QCOMPARE(sale().line(0).unitPriceKurus, 700);
+    }
+
+    void change_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("200 on 187,50") << "200" << qint64(18750) << "12,50" << "";
+        QTest::newRow("187 on 187,50") << "187" << qint64(18750) << "-,50" << "PARAYI EKSİK ALDINIZ";
+        QTest::newRow("exact") << "187,50" << qint64(18750) << ",00" << "";
+        QTest::newRow("grouped") << "1.000" << qint64(18750) << "812,50" << "";
+        QTest::newRow("not a number") << "12,3,4" << qint64(18750) << ",00" << "VERİLEN TUTAR SAYI OLMALIDIR";
+        QTest::newRow("nothing given") << "" << qint64(18750) << ",00" << "";
+    }
+
+    void change()
+    {
+        QFETCH(QString, given);
+        QFETCH(qint64, total);
+        QFETCH(QString, shown);
+        QFETCH(QString, refusal);
+        const checkout::ChangeFigures figures = checkout::changeFigures(given, total);
+        QCOMPARE(checkout::changeText(figures.changeKurus), shown);
+        QCOMPARE(checkout::changeRefusal(figures).value_or(QString()), refusal);
+    }
+
+    void moneyPictures()
+    {
+        QCOMPARE(checkout::addMoney("", 20000), QString("200"));
+        QCOMPARE(checkout::addMoney("200", 20000), QString("400"));
+        QCOMPARE(checkout::addMoney("200", 50), QString("200,5"));
+        QCOMPARE(checkout::addMoney("abc", 1000), QString("10"));
+    }
+
+    void mealCards_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QVariantList>("header");  // odemesi, nakit, yemekkarti3
+        QTest::newRow("a named card") << "MENÜKART" << QVariantList{"YEMEK KARTI", 0.0, 10.0};
+        QTest::newRow("an empty button is no card") << "" << QVariantList{"PEŞİN", 10.0, 0.0};
+    }
+
+    void mealCards()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QVariantList, header);
+        scan("1");
+        checkout::chooseMealCard(caption);
+        QCOMPARE(connection::MealCardName, caption);
+        checkout::PostingOptions options;
+        options.mealCardIndex = 2;
+        QVERIFY(checkout::SalePosting(connection::Db()).post(sale(), options).succeeded());
+        QCOMPARE(rows("SELECT odemesi, nakit, yemekkarti3 FROM fisno").value(0), header);
+        QVERIFY(connection::MealCardName.isEmpty());
+    }
+
+    // ---------------------------------------------------------------- line edits
+
+    void lineEdits_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<bool>("mayChangePrice");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("line");   // quantity @ price after the edit
+        QTest::addColumn<QString>("audit");  // reason of the audit row, empty for none
+        QTest::newRow("quantity") << "1" << "3" << "10,00" << false << "" << "3@1000" << "Adet değişti";
+        QTest::newRow("price without permission 7")
+            << "1" << "" << "8" << false << "FİYAT DEĞİŞTİRME  YETKİNİZ BULUNMAMAKTADIR" << "1@1000" << "";
+        QTest::newRow("price with permission 7") << "1" << "" << "8" << true << "" << "1@800" << "Fiyat değişti";
+        QTest::newRow("empty price box") << "1" << "2" << "" << true << "FİYAT KISMINA RAKAM GİRİNİZ " << "1@1000"
+                                         << "";
+        QTest::newRow("first price of a hand-priced line") << "3" << "" << "4,25" << false << "" << "1@425"
+                                                           << "Fiyat değişti";
+        QTest::newRow("nothing changed writes nothing") << "1" << "" << "10,00" << false << "" << "1@1000" << "";
+    }
+
+    void lineEdits()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        QFETCH(bool, mayChangePrice);
+        QFETCH(QString, message);
+        QFETCH(QString, line);
+        QFETCH(QString, audit);
+        scan(code);
+        connection::Yetki[Price] = mayChangePrice;
+        const checkout::EditResult result = checkout::applyLineEdit(sale(), editor(), 0, quantity, price);
+        QCOMPARE(result.message, message);
+        QCOMPARE(result.applied, message.isEmpty());
+        const checkout::SaleLine &edited = sale().line(0);
+        QCOMPARE(QString("%1@%2").arg(edited.quantity).arg(edited.unitPriceKurus), line);
+        QCOMPARE(sale().totals().netKurus, trtext::toKurus(edited.quantity * edited.unitPriceKurus / 100.0));
+        const QList<QVariantList> logged = auditRows();
+        QCOMPARE(logged.size(), audit.isEmpty() ? 0 : 1);
+        if (!audit.isEmpty()) {
+            QCOMPARE(logged[0][0].toString(), audit);
+            QCOMPARE(logged[0][5].toString(), QString("AYŞE"));
+        }
+    }
+
+    void permanentPriceChange_data()
+    {
+        QTest::addColumn<bool>("mayChangePrice");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QVariantList>("stored");
+        QTest::newRow("with permission 7") << true << "11" << "" << QVariantList{11.0, 11.0, 11.0};
+        QTest::newRow("without permission 7") << false << "11" << "FİYAT DEĞİŞTİRME  YETKİNİZ BULUNMAMAKTADIR"
+                                              << QVariantList{10.0, 12.0, 9.0};
+        QTest::newRow("not a number") << true << "" << "Yeni fiyat sayı olmalıdır" << QVariantList{10.0, 12.0, 9.0};
+    }
+
+    void permanentPriceChange()
+    {
+        QFETCH(bool, mayChangePrice);
+        QFETCH(QString, price);
+        QFETCH(QString, message);
+        QFETCH(QVariantList, stored);
+        scan("1");
+        connection::Yetki[Price] = mayChangePrice;
+        QCOMPARE(checkout::changePriceForGood(sale(), editor(), 0, {}, price).message, message);
+        QCOMPARE(rows("SELECT satis, satis2, satis3 FROM urunler WHERE barkod = ?", {"1"}).value(0), stored);
+        if (message.isEmpty()) {
+            QCOMPARE(sale().line(0).unitPriceKurus, 1100);
+            // A later payment key keeps the new price.
+            checkout::choosePaymentType(sale(), PaymentTab::Card, {});
+            QCOMPARE(sale().line(0).unitPriceKurus, 1100);
+        }
+    }
+
+    void variantsNeitherRetotalNorLog()
+    {
+        scan("4");
+        checkout::addVariant(sale(), 0, "ACILI");
+        QCOMPARE(sale().line(0).name, QString("LAHMACUN -ACILI"));
+        QVERIFY(auditRows().isEmpty());
+    }
+
+    void removalAndKeypadSteps_data()
+    {
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<int>("step");       // 0: "LİSTEDEN SİL"
+        QTest::addColumn<bool>("mayRemove");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("left");    // quantity of the line after, -1 when removed
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("remove without permission 6") << 2.0 << 0 << false << "LİSTEDEN ÜRÜN SİLME YETKİNİZ BULUNMAMAKTADIR"
+                                                     << 2.0 << false;
+        QTest::newRow("remove with permission 6") << 2.0 << 0 << true << "" << -1.0 << true;
+        QTest::newRow("+ adds one") << 2.0 << 1 << false << "" << 3.0 << false;
+        QTest::newRow("− takes one off") << 3.0 << -1 << false << "" << 2.0 << false;
+        QTest::newRow("− stops at 1") << 1.5 << -1 << false << "" << 1.0 << false;
+        QTest::newRow("− on 1 without permission 6") << 1.0 << -1 << false
+                                                     << "LİSTEDEN ÜRÜN SİLME YETKİNİZ BULUNMAMAKTADIR" << 1.0 << false;
+        QTest::newRow("− on 1 with permission 6 removes") << 1.0 << -1 << true << "" << -1.0 << true;
+        QTest::newRow("− on a weighed 0,5 removes") << 0.5 << -1 << true << "" << -1.0 << true;
+    }
+
+    void removalAndKeypadSteps()
+    {
+        QFETCH(double, quantity);
+        QFETCH(int, step);
+        QFETCH(bool, mayRemove);
+        QFETCH(QString, message);
+        QFETCH(double, left);
+        QFETCH(bool, logged);
+        scan("2");
+        scan("1", quantity);
+        connection::Yetki[Remove] = mayRemove;
+        QString feed;
+        const checkout::EditResult result = step == 0 ? checkout::removeLine(sale(), editor(), 0, &feed)
+                                                      : checkout::stepQuantity(sale(), editor(), 0, step, &feed);
+        QCOMPARE(result.message, message);
+        if (left < 0) {
+            QCOMPARE(sale().lineCount(), 1);
+            QCOMPARE(sale().line(0).name, QString("ARMUT"));
+            QVERIFY(feed.endsWith(" ÜRÜN LİSTEDEN ÇIKARILDI "));
+        } else {
+            QCOMPARE(sale().line(0).quantity, left);
+            QVERIFY(feed.isEmpty());
+        }
+        qint64 net = 0;
+        for (const checkout::SaleLine &line : sale().lines())
+            net += line.lineTotalKurus;
+        QCOMPARE(sale().totals().netKurus, net);
+        const QList<QVariantList> audit = auditRows();
+        QCOMPARE(audit.size(), logged ? 1 : 0);
+        if (logged) {
+            QCOMPARE(audit[0][0].toString(), QString("Listeden çıkarma"));
+            QCOMPARE(audit[0][1].toString(), QString("ELMA"));
+            QCOMPARE(audit[0][2].toDouble(), quantity);
+        }
+    }
+
+    // ---------------------------------------------------------------- discounts
+
+    void discounts_data()
+    {
+        QTest::addColumn<bool>("mayDiscount");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<bool>("applied");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<qint64>("net");  // on lines of 200,00 with an earlier 5,00 off
+        QTest::newRow("10 %") << true << "" << "10" << true << "" << qint64(18000);
+        QTest::newRow("amount") << true << "30" << "" << true << "" << qint64(17000);
+        QTest::newRow("amount wins over percent") << true << "30" << "10" << true << "" << qint64(17000);
+        QTest::newRow("amount above the lines") << true << "200,01" << "" << true
+                                                << "iskonto miktarı Toplamdan  fazla olamaz" << qint64(20000);
+        QTest::newRow("150 %") << true << "" << "150" << true << "iskonto miktarı 100 den  fazla olamaz"
+                               << qint64(20000);
+        QTest::newRow("100,5 %") << true << "" << "100,5" << true << "iskonto miktarı 100 den  fazla olamaz"
+                                 << qint64(20000);
+        QTest::newRow("no percent") << true << "" << "" << false << " LÜTFEN İSKONTOYU GİRİN " << qint64(19500);
+        QTest::newRow("percent not a number") << true << "" << "1,2,3" << false << " LÜTFEN İSKONTOYU  SAYI GİRİN "
+                                              << qint64(19500);
+        QTest::newRow("without permission 5") << false << "30" << "" << false << "İSKONTO YETKİNİZ BULUNMAMAKTADIR"
+                                              << qint64(19500);
+    }
+
+    void discounts()
+    {
+        QFETCH(bool, mayDiscount);
+        QFETCH(QString, amount);
+        QFETCH(QString, percent);
+        QFETCH(bool, applied);
+        QFETCH(QString, message);
+        QFETCH(qint64, net);
+        scan("1", 20);
+        connection::Yetki[Discount] = true;
+        QVERIFY(checkout::confirmDiscount(sale(), "5", {}).applied);
+        connection::Yetki[Discount] = mayDiscount;
+        const checkout::DiscountResult result = checkout::confirmDiscount(sale(), amount, percent);
+        QCOMPARE(result.applied, applied);
+        QCOMPARE(result.notice.text, message);
+        QCOMPARE(sale().totals().netKurus, net);
+    }
+
+    void discountFrameAndTenPercentKey()
+    {
+        connection::Yetki[Discount] = true;
+        QCOMPARE(checkout::discountFrameRefusal(sale()).text, QString(" LÜTFEN önce satış yapın "));
+        QCOMPARE(checkout::discountFrameRefusal(sale()).title, QString("  "));
+        scan("1", 20);
+        QVERIFY(checkout::discountFrameRefusal(sale()).isEmpty());
+        QVERIFY(checkout::takeTenPercentOff(sale()).applied);
+        QCOMPARE(sale().totals().netKurus, 18000);
+        QVERIFY(checkout::takeTenPercentOff(sale()).applied);
+        QCOMPARE(sale().totals().netKurus, 16200);
+
+        connection::Yetki[Discount] = false;
+        QCOMPARE(checkout::discountFrameRefusal(sale()).text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
+        QCOMPARE(checkout::takeTenPercentOff(sale()).notice.text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
+        QCOMPARE(checkout::roundToLira(sale()).text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
+        QCOMPARE(sale().totals().netKurus, 16200);
+    }
+
+    void roundings_data()
+    {
+        QTest::addColumn<qint64>("amount");
+        QTest::addColumn<qint64>("toLira");
+        QTest::addColumn<qint64>("toTenLira");
+        QTest::newRow("187,65") << qint64(18765) << qint64(18700) << qint64(18000);
+        QTest::newRow("1.234,56") << qint64(123456) << qint64(123400) << qint64(123000);
+        QTest::newRow("0,65") << qint64(65) << qint64(65) << qint64(65);
+        QTest::newRow("9,99") << qint64(999) << qint64(900) << qint64(999);
+        QTest::newRow("10,00") << qint64(1000) << qint64(1000) << qint64(1000);
+        QTest::newRow("-12,50") << qint64(-1250) << qint64(-1200) << qint64(-1000);
+    }
+
+    void roundings()
+    {
+        QFETCH(qint64, amount);
+        QFETCH(qint64, toLira);
+        QFETCH(qint64, toTenLira);
+        QCOMPARE(checkout::cutToLira(amount), toLira);
+        QCOMPARE(checkout::cutToTenLira(amount), toTenLira);
+    }
+
+    // The rounding is posted, and a later line change brings the kuruş back.
+    void roundingLastsUntilTheNextRetotal()
+    {
+        connection::Yetki[Discount] = true;
+        scan("1", 18.765);
+        QCOMPARE(sale().totals().netKurus, 18765);
+        QVERIFY(checkout::roundToLira(sale()).isEmpty());
+        QCOMPARE(sale().totals().netKurus, 18700);
+        scan("2");
+        QCOMPARE(sale().totals().netKurus, 19515);
+        QVERIFY(checkout::roundToTenLira(sale()).isEmpty());
+        QCOMPARE(sale().totals().netKurus, 19000);
+        post();
+        const QVariantList stored = rows("SELECT toplam, iskontotutari, nakit FROM fisno").value(0);
+        QCOMPARE(stored.value(0).toDouble(), 190.0);
+        QCOMPARE(stored.value(1).toDouble(), 5.15);
+        QCOMPARE(stored.value(2).toDouble(), 190.0);
+    }
+
+    // ---------------------------------------------------------------- returns and cancellation
+
+    void returnMethods_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::addColumn<qint64>("price");           // of ELMA scanned after the method was chosen
+        QTest::addColumn<QVariantList>("header");    // nakit, pos, cari; empty: no receipt
+        QTest::addColumn<QList<QVariantList>>("kasa");
+        QTest::addColumn<QList<QVariantList>>("pos");
+        QTest::newRow("PEŞİN") << 0 << qint64(1000) << QVariantList{-20.0, 0.0, 0.0}
+                               << QList<QVariantList>{{-20.0}} << QList<QVariantList>{};
+        QTest::newRow("POS") << 1 << qint64(1200) << QVariantList{0.0, -24.0, 0.0} << QList<QVariantList>{}
+                             << QList<QVariantList>{{-24.0}};
+        QTest::newRow("İNDİRİMLİ") << 2 << qint64(900) << QVariantList{-18.0, 0.0, 0.0}
+                                   << QList<QVariantList>{{-18.0}} << QList<QVariantList>{};
+        QTest::newRow("GAZETE İADE") << 4 << qint64(1000) << QVariantList{} << QList<QVariantList>{}
+                                     << QList<QVariantList>{};
+    }
+
+    void returnMethods()
+    {
+        QFETCH(int, method);
+        QFETCH(qint64, price);
+        QFETCH(QVariantList, header);
+        QFETCH(QList<QVariantList>, kasa);
+        QFETCH(QList<QVariantList>, pos);
+        QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::Return, {}), PaymentChoice::ReturnFrame);
+        checkout::setSoldOn(sale(), kSoldOn);
+        QCOMPARE(checkout::chooseReturnMethod(sale(), static_cast<ReturnMethod>(method)),
+                 checkout::ReturnMethodChoice::Kept);
+        scan("1", 2);
+        QCOMPARE(sale().line(0).unitPriceKurus, price);
+        post();
+
+        QCOMPARE(rows("SELECT nakit, pos, cari FROM fisno").value(0), header);
+        QCOMPARE(rows("SELECT gelen FROM kasa"), kasa);
+        QCOMPARE(rows("SELECT gelen FROM pos"), pos);
+        QCOMPARE(rows("SELECT stok FROM urunler WHERE barkod = ?", {"1"}).value(0).value(0).toDouble(), 12.0);
+        const QList<QVariantList> audit = auditRows();
+        QCOMPARE(audit.size(), header.isEmpty() ? 0 : 1);
+        if (!header.isEmpty()) {
+            QCOMPARE(audit[0][0].toString(), QString("İade alma"));
+            QCOMPARE(db::dateFromDb(audit[0][4]), kSoldOn);
+        }
+    }
+
+    void accountRefundNeedsASaleAndACustomer()
+    {
+        checkout::choosePaymentType(sale(), PaymentTab::Return, {});
+        QCOMPARE(checkout::chooseReturnMethod(sale(), ReturnMethod::ToAccount), checkout::ReturnMethodChoice::SaleFirst);
+        QCOMPARE(sale().header().returnMethod, ReturnMethod::CashRefund);
+        scan("1");
+        QCOMPARE(checkout::chooseReturnMethod(sale(), ReturnMethod::ToAccount),
+                 checkout::ReturnMethodChoice::CustomerPicker);
+        // Changing the method leaves the scanned prices alone.
+        checkout::chooseReturnMethod(sale(), ReturnMethod::CardRefund);
+        QCOMPARE(sale().line(0).unitPriceKurus, 1000);
+    }
+
+    void cancellation()
+    {
+        const QDateTime at(QDate(2024, 5, 6), QTime(14, 30, 5));
+        QCOMPARE(checkout::cancelSale(sale(), editor(), at), QString("TARİH=06.05.2024=SAAT=14:30:05 SATIŞ İPTAL EDİLDİ "));
+        QVERIFY(auditRows().isEmpty());
+
+        scan("1", 2);
+        scan("2");
+        checkout::cancelSale(sale(), editor(), at);
+        const QList<QVariantList> audit = auditRows();
+        QCOMPARE(audit.size(), 2);
+        QCOMPARE(audit[0].mid(0, 4), (QVariantList{"Satış iptali", "ARMUT", 1.0, 7.5}));
+        QCOMPARE(audit[1].mid(0, 4), (QVariantList{"Satış iptali", "ELMA", 2.0, 10.0}));
+        QCOMPARE(db::dateFromDb(audit[0][4]), at.date());
+        QVERIFY(sale().isEmpty());
+        QCOMPARE(sale().totals().netKurus, 0);
+        QVERIFY(rows("SELECT fisno FROM fisno").isEmpty());
+    }
+};
+
+QTEST_MAIN(tst_payment)
+#include "tst_payment.moc"
