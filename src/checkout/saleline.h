@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/turkishtext.h"
+
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -78,5 +80,8 @@ struct SaleTotals {
 };
 
 inline double kurusToAmount(qint64 kurus) { return static_cast<double>(kurus) / 100.0; }
+
+// An amount as the screens show it: "1.234,50".
+inline QString kurusText(qint64 kurus) { return trtext::formatAmount(kurusToAmount(kurus)); }
 
 }  // namespace checkout

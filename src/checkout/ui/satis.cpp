@@ -34,7 +34,6 @@ namespace {
 using checkout::PaymentTab;
 using Column = checkout::ui::SaleGridModel::Column;
 
-const QString kGroupedAmount = QStringLiteral("###,###,##0.00");
 const QString kZeroAmount = QStringLiteral("0,00");
 const QString kZeroWeight = QStringLiteral("0,000");
 const QString kClosed = QStringLiteral("KAPALI");
@@ -50,10 +49,6 @@ constexpr int kButtonHeight = 50;
 constexpr int kMarketTotalPoints = 64;
 constexpr int kScaleTotalPoints = 40;
 
-QString amountText(qint64 kurus)
-{
-    return trtext::formatNumber(checkout::kurusToAmount(kurus), kGroupedAmount);
-}
 
 QString fileSetting(const QString &key)
 {
@@ -639,7 +634,7 @@ void satis::load()
     if (settings::value(settings::key::PoleDisplayPort) != kClosed)
         checkout::devices().showOnPoleDisplay(settings::value(settings::key::BusinessName),
                                               QStringLiteral("TESEKKUR EDERIZ"),
-                                              amountText(m_session.totals().netKurus), 100);
+                                              checkout::kurusText(m_session.totals().netKurus), 100);
 
     m_session.RefreshReceiptNumber();
     showReceiptNumber(m_session.receiptNumber());
@@ -835,11 +830,11 @@ void satis::setScaleStatus(bool open)
 void satis::showTotals()
 {
     const checkout::SaleTotals &totals = m_session.totals();
-    toplam->setText(amountText(totals.netKurus));
-    toplamnedir->setText(amountText(totals.listPriceTotalKurus));
-    uruniskontotoplami->setText(amountText(totals.lineDiscountKurus));
-    geneliskoto->setText(amountText(totals.generalDiscountKurus));
-    netim->setText(amountText(totals.netKurus));
+    toplam->setText(checkout::kurusText(totals.netKurus));
+    toplamnedir->setText(checkout::kurusText(totals.listPriceTotalKurus));
+    uruniskontotoplami->setText(checkout::kurusText(totals.lineDiscountKurus));
+    geneliskoto->setText(checkout::kurusText(totals.generalDiscountKurus));
+    netim->setText(checkout::kurusText(totals.netKurus));
     beklet->setText(m_session.isEmpty() ? QStringLiteral("BEK LEYEN") : QStringLiteral("BEK LET"));
     focusBarcode();
 }

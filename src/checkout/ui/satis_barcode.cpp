@@ -5,10 +5,12 @@
 
 #include "checkout/barcodescan.h"
 #include "checkout/discounts.h"
+#include "checkout/payment.h"
 #include "checkout/ports.h"
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
 #include "checkout/scanqueue.h"
+#include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
@@ -42,7 +44,6 @@ const QString kYes = QStringLiteral("Evet");
 const QString kDiscountCaption = QStringLiteral("İND.");
 const QString kZeroPrice = QStringLiteral("FİYAT GİR");
 const QString kPurchaseModeCaption = QStringLiteral("ALIŞ EKRANINA AL");
-const QString kGroupedAmount = QStringLiteral("###,###,##0.00");
 const QString kQuantity = QStringLiteral("0.###");
 const QString kZeroAmount = QStringLiteral("0,00");
 const QString kZeroWeight = QStringLiteral("0,000");
@@ -53,72 +54,6 @@ constexpr int kPastSalesPermission = 9;  // permission 10
 constexpr int kHandOverMs = 10;
 constexpr int kDeleteKey = 2;  // "SİL" of the frame's keypad
 
-QString amountText(qint64 kurus)
-{
-    return trtext::formatNumber(checkout::kurusToAmount(kurus), kGroupedAmount);
-}
-
-// Hands the key events of one control to a handler; true from the handler
-// swallows the key.
-class KeyFilter : public QObject {
-public:
-    KeyFilter(std::function<bool(QKeyEvent *)> handler, QObject *parent)
-        : QObject(parent)
-        , m_handler(std::move(handler))
-    {
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress && m_handler(static_cast<QKeyEvent *>(event)))
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<bool(QKeyEvent *)> m_handler;
-};
-
-void filterKeys(QWidget *widget, std::function<bool(QKeyEvent *)> handler)
-{
-    widget->installEventFilter(new KeyFilter(std::move(handler), widget));
-}
-
-CandyButton *frameButton(const QString &caption, const QString &name, QWidget *parent, int index = -1)
-{
-    auto *button = new CandyButton(caption, parent);
-    button->setObjectName(name);
-    if (index >= 0)
-        button->setProperty("index", index);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumSize(56, 44);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(14);
-    button->setFont(font);
-    return button;
-}
-
-QLineEdit *frameBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    QFont font = box->font();
-    font.setPointSize(14);
-    font.setBold(true);
-    box->setFont(font);
-    return box;
-}
-
-bool isAmountCharacter(const QString &text)
-{
-    // Control keys pass; of the rest only digits and the decimal comma.
-    if (text.isEmpty() || text.at(0).unicode() < 0x20)
-        return true;
-    const QChar ch = text.at(0);
-    return ch == QLatin1Char(',') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
-}
 
 }  // namespace
 
@@ -135,7 +70,7 @@ void satis::connectBarcodeEntry()
     urunbulsat->setInterval(kHandOverMs);
     connect(urunbulsat, &QTimer::timeout, this, &satis::takePickedProduct);
 
-    filterKeys(barkod, [this](QKeyEvent *event) { return onBarcodeKey(event); });
+    checkout::ui::hookEvents(barkod, {}, [this](QKeyEvent *event) { return onBarcodeKey(event); });
     buildMissingProductFrame();
 }
 
@@ -147,18 +82,18 @@ void satis::buildMissingProductFrame()
         "QFrame#urunbulunamadıframesi { background: #fff4e5; border: 2px solid #b23a48; border-radius: 6px; }"));
     auto *grid = new QGridLayout(urunbulunamadiframesi);
 
-    urunbuunamadibeklet = frameButton(QStringLiteral("ÜRÜN BULUNAMADI"), QStringLiteral("urunbuunamadibeklet"),
+    urunbuunamadibeklet = checkout::ui::frameButton(QStringLiteral("ÜRÜN BULUNAMADI"), QStringLiteral("urunbuunamadibeklet"),
                                       urunbulunamadiframesi);
     urunbuunamadibeklet->setFocusPolicy(Qt::StrongFocus);
-    bulunulamayaurun = frameBox(QStringLiteral("bulunulamayaurun"), urunbulunamadiframesi);
-    yeniurunadi = frameBox(QStringLiteral("urunadi"), urunbulunamadiframesi);
+    bulunulamayaurun = checkout::ui::frameBox(QStringLiteral("bulunulamayaurun"), urunbulunamadiframesi);
+    yeniurunadi = checkout::ui::frameBox(QStringLiteral("urunadi"), urunbulunamadiframesi);
     yeniurunadi->setMaxLength(products::kNameLength);
-    urunsatisi = frameBox(QStringLiteral("urunsatisi"), urunbulunamadiframesi);
+    urunsatisi = checkout::ui::frameBox(QStringLiteral("urunsatisi"), urunbulunamadiframesi);
     urunsatisi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    klavye1 = frameButton(QStringLiteral("KLAVYE"), QStringLiteral("klavye1"), urunbulunamadiframesi);
-    urunbuunamadikaydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("urunbuunamadikaydet"),
+    klavye1 = checkout::ui::frameButton(QStringLiteral("KLAVYE"), QStringLiteral("klavye1"), urunbulunamadiframesi);
+    urunbuunamadikaydet = checkout::ui::frameButton(QStringLiteral("KAYDET"), QStringLiteral("urunbuunamadikaydet"),
                                       urunbulunamadiframesi);
-    urunbulunamadikapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunbulunamadikapat"),
+    urunbulunamadikapat = checkout::ui::frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunbulunamadikapat"),
                                       urunbulunamadiframesi);
 
     grid->addWidget(urunbuunamadibeklet, 0, 0, 1, 4);
@@ -178,7 +113,7 @@ void satis::buildMissingProductFrame()
     const QList<int> layout{9, 10, 11, 6, 7, 8, 3, 4, 5, 1, 0, kDeleteKey};
     auto *keypad = new QGridLayout;
     for (int index = 0; index < captions.size(); ++index)
-        bununamayanurunfiyat << frameButton(captions[index], QStringLiteral("bununamayanurunfiyat"),
+        bununamayanurunfiyat << checkout::ui::frameButton(captions[index], QStringLiteral("bununamayanurunfiyat"),
                                             urunbulunamadiframesi, index);
     for (int place = 0; place < layout.size(); ++place)
         keypad->addWidget(bununamayanurunfiyat[layout[place]], place / 3, place % 3);
@@ -206,7 +141,7 @@ void satis::buildMissingProductFrame()
     });
     for (QWidget *box : {static_cast<QWidget *>(urunbuunamadibeklet), static_cast<QWidget *>(urunsatisi),
                          static_cast<QWidget *>(yeniurunadi)})
-        filterKeys(box, [this, box](QKeyEvent *event) { return onMissingProductKey(box, event); });
+        checkout::ui::hookEvents(box, {}, [this, box](QKeyEvent *event) { return onMissingProductKey(box, event); });
     connect(urunbuunamadikaydet, &CandyButton::clicked, this, &satis::quickAddProduct);
     connect(urunbulunamadikapat, &CandyButton::clicked, this, &satis::closeMissingProduct);
 
@@ -415,7 +350,7 @@ void satis::showEnteredLine(const checkout::Entry &entry)
         urunadi->setText(line.name);
         urunagiirligi->setText(trtext::formatNumber(line.quantity, kQuantity));
         aciklama->setText(line.description);
-        urunfiyati->setText(amountText(line.unitPriceKurus));
+        urunfiyati->setText(checkout::kurusText(line.unitPriceKurus));
 
         birimfiyat->setText(kZeroAmount);
         terazitoplam->setText(kZeroAmount);
@@ -461,7 +396,7 @@ void satis::takePickedProduct()
     }
     if (product && (product->a == products::kUnitKilogram || product->a == products::kUnitCountedByWeight)) {
         const checkout::SaleHeader &header = m_session.header();
-        birimfiyat->setText(amountText(checkout::priceForTab(*product, header.paymentTab, header.returnMethod)));
+        birimfiyat->setText(checkout::kurusText(checkout::priceForTab(*product, header.paymentTab, header.returnMethod)));
         m_session.setEntryCode(product->barkod);
         focusBarcode();
         return;
@@ -525,7 +460,7 @@ bool satis::onMissingProductKey(QObject *box, QKeyEvent *event)
         else if (key == Qt::Key_F9)
             quickAddProduct();
         else
-            return !isAmountCharacter(event->text());
+            return !checkout::isAmountKey(event->text());
         return true;
     }
     return key == Qt::Key_Return || key == Qt::Key_Enter;

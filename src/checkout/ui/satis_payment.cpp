@@ -10,6 +10,7 @@
 #include "checkout/returns.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/salegridmodel.h"
+#include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
@@ -36,7 +37,6 @@ namespace {
 using checkout::PaymentTab;
 using Column = checkout::ui::SaleGridModel::Column;
 
-const QString kGroupedAmount = QStringLiteral("###,###,##0.00");
 const QString kZeroAmount = QStringLiteral("0,00");
 const QString kClosed = QStringLiteral("KAPALI");
 const QString kDelete = QStringLiteral("SİL");
@@ -56,68 +56,10 @@ constexpr int kPriceMode = 2;
 constexpr int kAmountMode = 1;
 constexpr int kPercentMode = 2;
 
-QString amountText(qint64 kurus)
-{
-    return trtext::formatNumber(checkout::kurusToAmount(kurus), kGroupedAmount);
-}
-
-// Runs handlers on a control's mouse presses and key presses; a key handler
-// that returns true swallows the key.
-class Hook : public QObject {
-public:
-    Hook(QWidget *watched, std::function<void()> onPress, std::function<bool(QKeyEvent *)> onKey)
-        : QObject(watched)
-        , m_onPress(std::move(onPress))
-        , m_onKey(std::move(onKey))
-    {
-        watched->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::MouseButtonPress && m_onPress)
-            m_onPress();
-        if (event->type() == QEvent::KeyPress && m_onKey && m_onKey(static_cast<QKeyEvent *>(event)))
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> m_onPress;
-    std::function<bool(QKeyEvent *)> m_onKey;
-};
 
 bool dropsNonAmountKey(QKeyEvent *event)
 {
     return !checkout::isAmountKey(event->text());
-}
-
-CandyButton *frameButton(const QString &caption, const QString &name, QWidget *parent, int index = -1)
-{
-    auto *button = new CandyButton(caption, parent);
-    button->setObjectName(name);
-    if (index >= 0)
-        button->setProperty("index", index);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumSize(64, 48);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(14);
-    button->setFont(font);
-    return button;
-}
-
-QLineEdit *frameBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont font = box->font();
-    font.setPointSize(16);
-    font.setBold(true);
-    box->setFont(font);
-    return box;
 }
 
 QFrame *hiddenFrame(const QString &name, QWidget *parent)
@@ -183,7 +125,7 @@ void satis::connectPayment()
     connect(satisiptal, &CandyButton::clicked, this, &satis::cancelSale);
     connect(satisekrani1, &QTableView::clicked, this, &satis::onGridCellClicked);
     connect(this, &satis::priceRequested, this, [this](int line) { openLineEdit(line, true); });
-    new Hook(adet, {}, [this](QKeyEvent *event) { return onQuantityKey(event); });
+    checkout::ui::hookEvents(adet, {}, [this](QKeyEvent *event) { return onQuantityKey(event); });
 }
 
 QBoxLayout *satis::buildPaymentParts(QWidget *panel)
@@ -192,7 +134,7 @@ QBoxLayout *satis::buildPaymentParts(QWidget *panel)
     const auto addPart = [&](const QString &caption, const QString &name) {
         auto *label = new QLabel(caption, panel);
         label->setProperty("class", QStringLiteral("caption"));
-        QLineEdit *box = frameBox(name, panel);
+        QLineEdit *box = checkout::ui::frameBox(name, panel, Qt::AlignRight | Qt::AlignVCenter);
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setText(kZeroAmount);
@@ -227,10 +169,10 @@ void satis::buildChangeFrame()
         label->setObjectName(QStringLiteral("etiketp"));
         grid->addWidget(label, 1 + i, 0, 1, 2);
     }
-    toplam1 = frameButton(kZeroAmount, QStringLiteral("toplam1"), paraustuframesi);
-    verilen = frameBox(QStringLiteral("verilen"), paraustuframesi);
+    toplam1 = checkout::ui::frameButton(kZeroAmount, QStringLiteral("toplam1"), paraustuframesi);
+    verilen = checkout::ui::frameBox(QStringLiteral("verilen"), paraustuframesi, Qt::AlignRight | Qt::AlignVCenter);
     verilen->setPlaceholderText(kZeroAmount);
-    paraustuetiketi = frameButton(kZeroAmount, QStringLiteral("paraüstü"), paraustuframesi);
+    paraustuetiketi = checkout::ui::frameButton(kZeroAmount, QStringLiteral("paraüstü"), paraustuframesi);
     grid->addWidget(toplam1, 1, 2, 1, 3);
     grid->addWidget(verilen, 2, 2, 1, 3);
     grid->addWidget(paraustuetiketi, 3, 2, 1, 3);
@@ -242,7 +184,7 @@ void satis::buildChangeFrame()
                                           {1, QStringLiteral("0")}, {2, QStringLiteral(",")}, {3, kDelete}};
     auto *keypad = new QGridLayout;
     for (int place = 0; place < keys.size(); ++place) {
-        CandyButton *key = frameButton(keys[place].second, QStringLiteral("paramgir"), paraustuframesi, keys[place].first);
+        CandyButton *key = checkout::ui::frameButton(keys[place].second, QStringLiteral("paramgir"), paraustuframesi, keys[place].first);
         paramgir << key;
         keypad->addWidget(key, place / 3, place % 3);
         connect(key, &CandyButton::clicked, this, [this, key] {
@@ -261,7 +203,7 @@ void satis::buildChangeFrame()
                                               {QStringLiteral("1"), 100},     {QStringLiteral("0,50"), 50}};
     auto *notes = new QGridLayout;
     for (int i = 0; i < money.size(); ++i) {
-        CandyButton *note = frameButton(money[i].first, QStringLiteral("para"), paraustuframesi, i);
+        CandyButton *note = checkout::ui::frameButton(money[i].first, QStringLiteral("para"), paraustuframesi, i);
         para << note;
         notes->addWidget(note, i / 2, i % 2);
         const qint64 value = money[i].second;
@@ -273,7 +215,7 @@ void satis::buildChangeFrame()
     grid->addLayout(notes, 4, 3, 1, 2);
 
     for (int i = 0; i < kMealCards; ++i) {
-        CandyButton *card = frameButton({}, QStringLiteral("yemekkarti"), paraustuframesi, i);
+        CandyButton *card = checkout::ui::frameButton({}, QStringLiteral("yemekkarti"), paraustuframesi, i);
         card->setCheckable(true);
         yemekkarti << card;
         grid->addWidget(card, 5, i);
@@ -283,10 +225,10 @@ void satis::buildChangeFrame()
     secilenkart->setObjectName(QStringLiteral("secilenkart"));
     grid->addWidget(secilenkart, 6, 0, 1, 5);
 
-    kaydet2 = frameButton(QStringLiteral("KAYDET"), QStringLiteral("kaydet2"), paraustuframesi);
-    kaydetveyazarkasa2 = frameButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa2"), paraustuframesi);
-    paraustuyazdir = frameButton(QStringLiteral("YAZDIR"), QStringLiteral("paraustuyazdir"), paraustuframesi);
-    paraustukapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("paraustukapat"), paraustuframesi);
+    kaydet2 = checkout::ui::frameButton(QStringLiteral("KAYDET"), QStringLiteral("kaydet2"), paraustuframesi);
+    kaydetveyazarkasa2 = checkout::ui::frameButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa2"), paraustuframesi);
+    paraustuyazdir = checkout::ui::frameButton(QStringLiteral("YAZDIR"), QStringLiteral("paraustuyazdir"), paraustuframesi);
+    paraustukapat = checkout::ui::frameButton(QStringLiteral("KAPAT"), QStringLiteral("paraustukapat"), paraustuframesi);
     grid->addWidget(kaydet2, 7, 0);
     grid->addWidget(kaydetveyazarkasa2, 7, 1);
     grid->addWidget(paraustuyazdir, 7, 2);
@@ -299,7 +241,7 @@ void satis::buildChangeFrame()
             ShowChangeOnDisplay();
     });
     // Enter posts as the frame's "KAYDET" does, so a sale runs on the keyboard alone.
-    new Hook(
+    checkout::ui::hookEvents(
         verilen,
         [this] {
             verilen->clear();
@@ -322,21 +264,21 @@ void satis::buildLineEditFrame()
     urununadi = frameTitle({}, urunislemleri);
     urununadi->setObjectName(QStringLiteral("urununadi"));
     grid->addWidget(urununadi, 1, 0, 1, 3);
-    adetdegis = frameBox(QStringLiteral("adetdegis"), urunislemleri);
-    fiyatdegis = frameBox(QStringLiteral("fiyatdegis"), urunislemleri);
+    adetdegis = checkout::ui::frameBox(QStringLiteral("adetdegis"), urunislemleri, Qt::AlignRight | Qt::AlignVCenter);
+    fiyatdegis = checkout::ui::frameBox(QStringLiteral("fiyatdegis"), urunislemleri, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(new QLabel(QStringLiteral("ADET"), urunislemleri), 2, 0);
     grid->addWidget(adetdegis, 2, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("FİYAT"), urunislemleri), 3, 0);
     grid->addWidget(fiyatdegis, 3, 1, 1, 2);
-    new Hook(adetdegis, [this] { selectLineEditBox(kQuantityMode); }, dropsNonAmountKey);
-    new Hook(fiyatdegis, [this] { selectLineEditBox(kPriceMode); }, dropsNonAmountKey);
+    checkout::ui::hookEvents(adetdegis, [this] { selectLineEditBox(kQuantityMode); }, dropsNonAmountKey);
+    checkout::ui::hookEvents(fiyatdegis, [this] { selectLineEditBox(kPriceMode); }, dropsNonAmountKey);
 
     const QStringList keys{QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("4"),
                            QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2"),
                            QStringLiteral("3"), QStringLiteral("0"), QStringLiteral(","), kDelete};
     auto *keypad = new QGridLayout;
     for (int i = 0; i < keys.size(); ++i) {
-        CandyButton *key = frameButton(keys[i], QStringLiteral("duzenlemetusu"), urunislemleri, i);
+        CandyButton *key = checkout::ui::frameButton(keys[i], QStringLiteral("duzenlemetusu"), urunislemleri, i);
         duzenlemetusu << key;
         keypad->addWidget(key, i / 3, i % 3);
         connect(key, &CandyButton::clicked, this, [this, key] {
@@ -353,7 +295,7 @@ void satis::buildLineEditFrame()
 
     auto *variants = new QGridLayout;
     for (int i = 0; i < kVariantButtons; ++i) {
-        CandyButton *variant = frameButton({}, QStringLiteral("urun"), urunislemleri, i);
+        CandyButton *variant = checkout::ui::frameButton({}, QStringLiteral("urun"), urunislemleri, i);
         variant->hide();
         urun << variant;
         variants->addWidget(variant, i / 4, i % 4);
@@ -361,12 +303,12 @@ void satis::buildLineEditFrame()
     }
     grid->addLayout(variants, 0, 3, 5, 1);
 
-    satiskalici = frameButton(QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR"), QStringLiteral("satiskalici"),
+    satiskalici = checkout::ui::frameButton(QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR"), QStringLiteral("satiskalici"),
                               urunislemleri);
-    vkCommand7 = frameButton(QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR VE ETİKET YAZDIR"),
+    vkCommand7 = checkout::ui::frameButton(QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR VE ETİKET YAZDIR"),
                              QStringLiteral("vkCommand7"), urunislemleri);
-    urunsil = frameButton(QStringLiteral("LİSTEDEN SİL"), QStringLiteral("urunsil"), urunislemleri);
-    urunislemlerikapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunislemlerikapat"), urunislemleri);
+    urunsil = checkout::ui::frameButton(QStringLiteral("LİSTEDEN SİL"), QStringLiteral("urunsil"), urunislemleri);
+    urunislemlerikapat = checkout::ui::frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunislemlerikapat"), urunislemleri);
     grid->addWidget(satiskalici, 5, 0, 1, 4);
     grid->addWidget(vkCommand7, 6, 0, 1, 4);
     grid->addWidget(urunsil, 7, 0, 1, 2);
@@ -384,16 +326,16 @@ void satis::buildDiscountFrame()
     grid->addWidget(frameTitle(QStringLiteral("İSKONTO"), iskontoframesi), 0, 0, 1, 3);
     baa = frameTitle(kZeroAmount, iskontoframesi);
     baa->setObjectName(QStringLiteral("baa"));
-    iskontotutar = frameBox(QStringLiteral("iskontotutar"), iskontoframesi);
-    iskmikari = frameBox(QStringLiteral("iskmikari"), iskontoframesi);
+    iskontotutar = checkout::ui::frameBox(QStringLiteral("iskontotutar"), iskontoframesi, Qt::AlignRight | Qt::AlignVCenter);
+    iskmikari = checkout::ui::frameBox(QStringLiteral("iskmikari"), iskontoframesi, Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(new QLabel(QStringLiteral("TOPLAM"), iskontoframesi), 1, 0);
     grid->addWidget(baa, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("TUTAR OLARAK"), iskontoframesi), 2, 0);
     grid->addWidget(iskontotutar, 2, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("YÜZDE OLARAK"), iskontoframesi), 3, 0);
     grid->addWidget(iskmikari, 3, 1, 1, 2);
-    new Hook(iskontotutar, [this] { selectDiscountBox(kAmountMode); }, dropsNonAmountKey);
-    new Hook(iskmikari, [this] { selectDiscountBox(kPercentMode); }, dropsNonAmountKey);
+    checkout::ui::hookEvents(iskontotutar, [this] { selectDiscountBox(kAmountMode); }, dropsNonAmountKey);
+    checkout::ui::hookEvents(iskmikari, [this] { selectDiscountBox(kPercentMode); }, dropsNonAmountKey);
 
     // "SİL" is key 17.
     const QList<QPair<int, QString>> keys{{7, QStringLiteral("7")}, {8, QStringLiteral("8")}, {9, QStringLiteral("9")},
@@ -402,7 +344,7 @@ void satis::buildDiscountFrame()
                                           {0, QStringLiteral("0")}, {10, QStringLiteral(",")}, {17, kDelete}};
     auto *keypad = new QGridLayout;
     for (int place = 0; place < keys.size(); ++place) {
-        CandyButton *key = frameButton(keys[place].second, QStringLiteral("iskontotustakimi"), iskontoframesi,
+        CandyButton *key = checkout::ui::frameButton(keys[place].second, QStringLiteral("iskontotustakimi"), iskontoframesi,
                                        keys[place].first);
         iskontotustakimi << key;
         keypad->addWidget(key, place / 3, place % 3);
@@ -418,12 +360,12 @@ void satis::buildDiscountFrame()
     }
     grid->addLayout(keypad, 4, 0, 1, 3);
 
-    vkCommand5 = frameButton(QStringLiteral("TUTAR SEÇ"), QStringLiteral("vkCommand5"), iskontoframesi);
-    vkCommand4 = frameButton(QStringLiteral("YÜZDE SEÇ"), QStringLiteral("vkCommand4"), iskontoframesi);
-    vkCommand6 = frameButton(QStringLiteral("ONAYLA"), QStringLiteral("vkCommand6"), iskontoframesi);
-    vkCommand3 = frameButton(QStringLiteral("KURUŞ YUVARLA"), QStringLiteral("vkCommand3"), iskontoframesi);
-    vkCommand1 = frameButton(QStringLiteral("LİRA YUVARLA"), QStringLiteral("vkCommand1"), iskontoframesi);
-    iskkapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("iskkapat"), iskontoframesi);
+    vkCommand5 = checkout::ui::frameButton(QStringLiteral("TUTAR SEÇ"), QStringLiteral("vkCommand5"), iskontoframesi);
+    vkCommand4 = checkout::ui::frameButton(QStringLiteral("YÜZDE SEÇ"), QStringLiteral("vkCommand4"), iskontoframesi);
+    vkCommand6 = checkout::ui::frameButton(QStringLiteral("ONAYLA"), QStringLiteral("vkCommand6"), iskontoframesi);
+    vkCommand3 = checkout::ui::frameButton(QStringLiteral("KURUŞ YUVARLA"), QStringLiteral("vkCommand3"), iskontoframesi);
+    vkCommand1 = checkout::ui::frameButton(QStringLiteral("LİRA YUVARLA"), QStringLiteral("vkCommand1"), iskontoframesi);
+    iskkapat = checkout::ui::frameButton(QStringLiteral("KAPAT"), QStringLiteral("iskkapat"), iskontoframesi);
     grid->addWidget(vkCommand5, 5, 0);
     grid->addWidget(vkCommand4, 5, 1);
     grid->addWidget(vkCommand6, 5, 2);
@@ -452,7 +394,7 @@ void satis::buildReturnFrame()
     iadetarihi->setObjectName(QStringLiteral("iadetarihi"));
     iadetarihi->setCalendarPopup(true);
     iadetarihi->setFocusPolicy(Qt::NoFocus);
-    iadesecenekikapat = frameButton(QStringLiteral("TAMAM"), QStringLiteral("iadesecenekikapat"), iadesecenekleri);
+    iadesecenekikapat = checkout::ui::frameButton(QStringLiteral("TAMAM"), QStringLiteral("iadesecenekikapat"), iadesecenekleri);
     grid->addWidget(new QLabel(QStringLiteral("SATIŞ TÜRÜ"), iadesecenekleri), 1, 0);
     grid->addWidget(iadeturu, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("SATILDIĞI TARİH"), iadesecenekleri), 2, 0);
@@ -471,8 +413,8 @@ void satis::buildReturnFrame()
 
 void satis::showPaymentParts()
 {
-    nakitmiktari->setText(amountText(m_session.header().cashPartKurus));
-    posmiktari->setText(amountText(m_session.header().cardPartKurus));
+    nakitmiktari->setText(checkout::kurusText(m_session.header().cashPartKurus));
+    posmiktari->setText(checkout::kurusText(m_session.header().cardPartKurus));
 }
 
 void satis::choosePayment(int index)
@@ -510,7 +452,7 @@ void satis::toggleChangeFrame()
         showFrameAt(paraustuframesi, QPoint(0, 0));
         verilen->setFocus();
     }
-    toplam1->setText(amountText(m_session.totals().netKurus));
+    toplam1->setText(checkout::kurusText(m_session.totals().netKurus));
     verilen->clear();
     paraustuetiketi->setText(kZeroAmount);
 }
@@ -518,16 +460,16 @@ void satis::toggleChangeFrame()
 void satis::ShowChangeOnDisplay()
 {
     const qint64 total = m_session.totals().netKurus;
-    toplam1->setText(amountText(total));
+    toplam1->setText(checkout::kurusText(total));
     // Until an amount is given there is no change to show.
     const checkout::ChangeFigures figures = changeFrameFigures();
     const bool given = figures.givenIsNumber && !verilen->text().trimmed().isEmpty();
     const qint64 change = figures.changeKurus;
     paraustuetiketi->setText(given ? checkout::changeText(change) : kZeroAmount);
     if (poleDisplayOn())
-        checkout::devices().showOnPoleDisplay(kPoleTotal + amountText(total),
-                                              QStringLiteral("PARA USTU: ") + amountText(change),
-                                              amountText(total), kPoleAfterEditMs);
+        checkout::devices().showOnPoleDisplay(kPoleTotal + checkout::kurusText(total),
+                                              QStringLiteral("PARA USTU: ") + checkout::kurusText(change),
+                                              checkout::kurusText(total), kPoleAfterEditMs);
 }
 
 checkout::ChangeFigures satis::changeFrameFigures() const
@@ -597,7 +539,7 @@ void satis::openLineEdit(int line, bool askPrice)
     m_editedLine = line;
     urununadi->setText(saleLine.name);
     adetdegis->clear();
-    fiyatdegis->setText(askPrice ? QString() : amountText(saleLine.unitPriceKurus));
+    fiyatdegis->setText(askPrice ? QString() : checkout::kurusText(saleLine.unitPriceKurus));
     const QStringList variants = saleLine.variants.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (int i = 0; i < urun.size(); ++i) {
         urun[i]->setText(variants.value(i).trimmed());
@@ -634,7 +576,7 @@ void satis::applyLineEdit()
         if (result.message == checkout::kPriceNotNumber)
             fiyatdegis->clear();
         else
-            fiyatdegis->setText(amountText(m_session.line(m_editedLine).unitPriceKurus));
+            fiyatdegis->setText(checkout::kurusText(m_session.line(m_editedLine).unitPriceKurus));
         fiyatdegis->setFocus();
         return;
     }
@@ -754,7 +696,7 @@ void satis::confirmDiscount()
                      result.notice.text);
     if (!result.applied)
         return;
-    iskontotutar->setText(amountText(result.discountKurus));
+    iskontotutar->setText(checkout::kurusText(result.discountKurus));
     closeDiscountFrame();
 }
 
@@ -805,7 +747,7 @@ void satis::cancelSale()
     sendFeed(checkout::cancelSale(m_session, editor()));
     if (poleDisplayOn())
         checkout::devices().showOnPoleDisplay(settings::value(settings::key::BusinessName), kPoleThanks,
-                                              amountText(m_session.totals().netKurus), kPoleAfterEditMs);
+                                              checkout::kurusText(m_session.totals().netKurus), kPoleAfterEditMs);
     focusBarcode();
 }
 
@@ -815,7 +757,7 @@ void satis::showAmountToPayOnPole(int delayMs)
 {
     if (!poleDisplayOn())
         return;
-    const QString amount = amountText(m_session.totals().netKurus);
+    const QString amount = checkout::kurusText(m_session.totals().netKurus);
     checkout::devices().showOnPoleDisplay(kPoleBlank, kPoleTotal + amount, amount, delayMs);
 }
 
