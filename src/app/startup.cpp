@@ -15,6 +15,17 @@ void showError(const QString &text)
 {
     QMessageBox::critical(nullptr, modulegeneral::ProgramTitle(), text);
 }
+
+// Shown once, and printed for a start without anyone at the screen.
+void tellFirstManagerPassword(const QString &what, const QString &password)
+{
+    const QString text = what
+                         + QStringLiteral("\n\nİlk yönetici şifresi: %1\n"
+                                          "Bu şifreyi not edin ve kullanıcı ekranından değiştirin.")
+                               .arg(password);
+    QTextStream(stdout) << text << Qt::endl;
+    QMessageBox::information(nullptr, modulegeneral::ProgramTitle(), text);
+}
 }  // namespace
 
 bool prepareProgramFolder(const QString &folder)
@@ -24,22 +35,27 @@ bool prepareProgramFolder(const QString &folder)
         showError(result.error);
         return false;
     }
-    if (result.created) {
-        const QString text = QStringLiteral("Program klasörü oluşturuldu:\n%1\n\n"
-                                            "İlk yönetici şifresi: %2\n"
-                                            "Bu şifreyi not edin ve kullanıcı ekranından değiştirin.")
-                                 .arg(folder, result.firstManagerPassword);
-        QTextStream(stdout) << text << Qt::endl;
-        QMessageBox::information(nullptr, modulegeneral::ProgramTitle(), text);
-    }
+    if (result.created)
+        tellFirstManagerPassword(QStringLiteral("Program klasörü oluşturuldu:\n%1").arg(folder),
+                                 result.firstManagerPassword);
     return true;
 }
 
 bool openMainDatabase()
 {
     connection::OpenDatabase();
-    if (connection::IsOpen())
+    if (connection::IsOpen()) {
+        QSqlDatabase database = connection::Db();
+        const programsetup::Result prepared = programsetup::prepareEmptyDatabase(database);
+        if (!prepared.ok) {
+            showError(prepared.error);
+            return false;
+        }
+        if (prepared.created)
+            tellFirstManagerPassword(QStringLiteral("Veritabanında tablolar oluşturuldu:\n%1").arg(database.databaseName()),
+                                     prepared.firstManagerPassword);
         return true;
+    }
     const QString where = ayarmodul::ReadSetting(QStringLiteral("ayar"), QStringLiteral("ip"),
                                                  ayarmodul::SettingsFile());
     showError(QStringLiteral("Veritabanı açılamadı:\n%1\n\n%2").arg(where, connection::LastOpenError()));

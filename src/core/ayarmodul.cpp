@@ -25,8 +25,12 @@ void WriteSetting(const QString &section, const QString &key, const QString &val
 QString ReadSecret(const QString &section, const QString &key)
 {
     const QString stored = ReadSetting(section, key, SettingsFile());
-    if (!stored.startsWith(kSecretMark))
+    if (!stored.startsWith(kSecretMark)) {
+        // A secret typed into the file by hand is enciphered at its first use.
+        if (!stored.isEmpty())
+            WriteSecret(section, key, stored);
         return stored;
+    }
     if (!sifreleme::AcquireContext())
         return {};
     const auto plain = sifreleme::DecryptText(stored.mid(kSecretMark.size()));

@@ -16,8 +16,9 @@ void WriteSetting(const QString &section, const QString &key, const QString &val
                   const QString &file);
 
 // Secrets (server, SMS and mail passwords) are kept enciphered in the
-// settings file of the program folder. A value written in the clear by an
-// older installation is still read as it stands.
+// settings file of the program folder. A value found in the clear (an older
+// installation, or typed in by hand) is read as it stands and enciphered in
+// the file at once.
 QString ReadSecret(const QString &section, const QString &key);
 void WriteSecret(const QString &section, const QString &key, const QString &value);
 

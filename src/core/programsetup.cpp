@@ -91,6 +91,18 @@ Result failure(const QString &what, const QString &path, const QString &detail)
 
 }  // namespace
 
+Result prepareEmptyDatabase(QSqlDatabase &database)
+{
+    if (!database.tables().isEmpty())
+        return Result{true, false, {}, {}};
+    QString error;
+    const QString password = randomDigits(kPasswordDigits);
+    if (!db::schema::create(database, db::schema::Target::Main, &error)
+        || !addFirstManager(database, password, &error))
+        return failure(QStringLiteral("Veritabanı tabloları oluşturulamadı:"), database.databaseName(), error);
+    return Result{true, true, {}, password};
+}
+
 QString mainDatabaseName()
 {
     return QStringLiteral("DALVEXPOS.db");

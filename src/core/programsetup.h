@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 
 // First start: turns an empty or missing program folder into a working one.
@@ -19,5 +20,9 @@ QString mainDatabaseName();
 // folder has no settings file yet. The settings file is written last, so an
 // interrupted first start is simply repeated.
 Result ensureProgramFolder(const QString &folder);
+
+// A database without any table (a new server database, typically) gets the
+// shipped tables and a first manager; any other database is left alone.
+Result prepareEmptyDatabase(QSqlDatabase &database);
 
 }  // namespace programsetup

@@ -128,9 +128,13 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("Parola123"));
         QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString("Parola123"));
-        // A clear value of an older installation still reads.
-        setSetting(folder, "sqlsifre", "eski");
-        QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString("eski"));
+        // A clear value of an older installation still reads, and is enciphered at once.
+        setSetting(folder, "sqlsifre", "eskiparola");
+        QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString("eskiparola"));
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("eskiparola"));
+        QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString("eskiparola"));
     }
 
     void formatAmountUsesTurkishNumbers()

@@ -92,6 +92,41 @@ private slots:
         QVERIFY(result.error.contains("/dev/null/DALVEXPOS"));
     }
 
+    void emptyDatabaseGetsTablesAndAManagerOnce_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgres") << true;
+    }
+
+    void emptyDatabaseGetsTablesAndAManagerOnce()
+    {
+        QFETCH(bool, server);
+        QTemporaryDir dir;
+        testsupport::PgDatabase pg;
+        QSqlDatabase database;
+        if (server) {
+            DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+            database = pg.open("empty_pg");
+        } else {
+            database = testsupport::openSqlite(dir, "empty_lite");
+        }
+        const programsetup::Result first = programsetup::prepareEmptyDatabase(database);
+        QVERIFY2(first.ok, qPrintable(first.error));
+        QVERIFY(first.created);
+        QSqlQuery query("SELECT sifre FROM yetki", database);
+        QVERIFY(query.next());
+        QVERIFY(passwordhash::verify(first.firstManagerPassword, query.value(0).toString()));
+
+        const programsetup::Result second = programsetup::prepareEmptyDatabase(database);
+        QVERIFY(second.ok);
+        QVERIFY(!second.created);
+        QSqlQuery count("SELECT COUNT(*) FROM yetki", database);
+        QVERIFY(count.next());
+        QCOMPARE(count.value(0).toInt(), 1);
+        database.close();
+    }
+
     void passwordHashes()
     {
         const QString first = passwordhash::hash("1234");
