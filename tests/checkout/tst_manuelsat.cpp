@@ -1,38 +1,27 @@
 #include "checkout/picktargets.h"
-#include "checkout/salesession.h"
 #include "checkout/ui/manuelsat.h"
-#include "checkout/ui/satis.h"
+#include "checkoutfixture.h"
 #include "core/connection.h"
-#include "core/database.h"
-#include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
 #include "core/ui/screens.h"
+#include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPointer>
 #include <QTableView>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
-bool addProduct(const QString &barcode, const QString &name, const QString &group, double price)
+// A product at one price on every list, bought at half of it.
+bool addOnePriceProduct(const QString &barcode, const QString &name, const QString &group, double price)
 {
-    QSqlDatabase database = connection::Db();
-    return db::appendRow(database, QStringLiteral("urunler"),
-                         {{QStringLiteral("barkod"), barcode}, {QStringLiteral("urun"), name},
-                          {QStringLiteral("grub"), group}, {QStringLiteral("aciklama"), QString()},
-                          {QStringLiteral("a"), QStringLiteral("ADET")}, {QStringLiteral("gelis"), price / 2},
-                          {QStringLiteral("satis"), price}, {QStringLiteral("satis2"), price},
-                          {QStringLiteral("satis3"), price}, {QStringLiteral("stok"), 10.0},
-                          {QStringLiteral("kdv"), 8.0}});
+    return checkoutfixture::addProduct({.barcode = barcode, .name = name, .price1 = price, .price2 = price,
+                                        .price3 = price, .cost = price / 2, .group = group});
 }
 
 QStringList listedNames(manuelsat &picker)
@@ -44,24 +33,12 @@ QStringList listedNames(manuelsat &picker)
     return names;
 }
 
-// Answers the next message box and keeps its text.
-void answerNextMessageBox(QString *text)
-{
-    QTimer::singleShot(0, [text] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *text = box->text();
-            box->accept();
-        }
-    });
-}
-
 }  // namespace
 
-class tst_manuelsat : public QObject {
+class tst_manuelsat : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
     QPointer<manuelsat> m_picker;
 
     manuelsat &openPicker(const QString &mode)
@@ -91,13 +68,10 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        settings::Store::instance().load();
-        QVERIFY(addProduct("8690001", "EKMEK 350 GR", "FIRIN", 10));
-        QVERIFY(addProduct("8690002", "ŞEKER 1 KG", "GIDA", 45.5));
-        QVERIFY(addProduct("8690003", "ÇAY 1000 GR", "GIDA", 189.5));
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        QVERIFY(addOnePriceProduct("8690001", "EKMEK 350 GR", "FIRIN", 10));
+        QVERIFY(addOnePriceProduct("8690002", "ŞEKER 1 KG", "GIDA", 45.5));
+        QVERIFY(addOnePriceProduct("8690003", "ÇAY 1000 GR", "GIDA", 189.5));
     }
 
     void cleanup()
@@ -105,8 +79,7 @@ private slots:
         delete m_picker;
         for (const QString &mode : {checkout::pickmode::Sale, checkout::pickmode::Label})
             checkout::registerPickTarget(mode, {});
-        connection::CloseDatabase();
-        m_folder.reset();
+        tearDownSales();
     }
 
     void typedTextFiltersAndTheLastBoxWins()
@@ -145,10 +118,9 @@ private slots:
     void backspaceOnAnEmptyBoxAsksToPointAtTheBox()
     {
         openPicker(checkout::pickmode::Sale);
-        QString message;
-        answerNextMessageBox(&message);
+        testsupport::MessageCatcher messages;
         key(19)->click();
-        QCOMPARE(message, QStringLiteral("Fare imlecini programda bilgi girişi yapacağınız yere getirin"));
+        QCOMPARE(messages.lastText(), QStringLiteral("Fare imlecini programda bilgi girişi yapacağınız yere getirin"));
     }
 
     void captionsFollowTheShopType_data()
@@ -220,12 +192,8 @@ private slots:
 
     void salesScreenAddsThePickedProduct()
     {
-        checkout::SaleSession session;
-        satis screen(session);
-        screen.show();
-        CandyButton *find = screen.findChild<CandyButton *>(QStringLiteral("urunbul"));
-        QVERIFY(find);
-        find->click();
+        screen().show();
+        button(QStringLiteral("urunbul"))->click();
         m_picker = &screens::get<manuelsat>();
         QVERIFY(m_picker->isVisible());
         QVERIFY(m_picker->DGCustomer->isColumnHidden(1));
@@ -234,16 +202,16 @@ private slots:
         m_picker->pick();
         QCOMPARE(connection::PickedBarcode, QStringLiteral("8690002"));
         QTRY_VERIFY(m_picker.isNull());
-        QTRY_COMPARE(session.lineCount(), 1);
-        QCOMPARE(session.line(0).barcode, QStringLiteral("8690002"));
-        QTRY_VERIFY(screen.findChild<QLineEdit *>(QStringLiteral("barkod"))->hasFocus());
+        QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(sale().line(0).barcode, QStringLiteral("8690002"));
+        QTRY_VERIFY(child<QLineEdit>(QStringLiteral("barkod"))->hasFocus());
     }
 
     void screenshot()
     {
         for (int i = 0; i < 30; ++i)
-            QVERIFY(addProduct(QStringLiteral("86905%1").arg(i, 2, 10, QLatin1Char('0')),
-                               QStringLiteral("ÜRÜN %1 İÇECEK").arg(i + 1), QStringLiteral("İÇECEK"), 12.75 + i));
+            QVERIFY(addOnePriceProduct(QStringLiteral("86905%1").arg(i, 2, 10, QLatin1Char('0')),
+                                       QStringLiteral("ÜRÜN %1 İÇECEK").arg(i + 1), QStringLiteral("İÇECEK"), 12.75 + i));
         manuelsat &picker = openPicker(checkout::pickmode::Sale);
         picker.resize(1280, 800);
         picker.setListColumnWidth(checkout::ProductListModel::Price, 167);

@@ -5,54 +5,25 @@
 #include "checkout/returns.h"
 #include "checkout/saleentry.h"
 #include "checkout/saleposting.h"
-#include "checkout/salesession.h"
+#include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
-#include "core/settingsstore.h"
 #include "platform/turkishtext.h"
 #include "support/testsupport.h"
 
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
-
-#include <memory>
-#include <optional>
 
 using checkout::PaymentChoice;
 using checkout::PaymentTab;
 using checkout::ReturnMethod;
+using checkoutfixture::addProduct;
+using checkoutfixture::rows;
 
 namespace {
 
 const QDate kSoldOn(2024, 3, 5);
 
 enum Flag { Discount = 4, Remove = 5, Price = 6 };
-
-QList<QVariantList> rows(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(connection::Db());
-    QList<QVariantList> result;
-    if (!db::exec(query, sql, values))
-        return result;
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row << query.value(i);
-        result << row;
-    }
-    return result;
-}
-
-bool addProduct(const QString &barcode, const QString &name, double price1, double price2, double price3,
-                const QString &variants = {})
-{
-    QSqlDatabase database = connection::Db();
-    return db::appendRow(database, "urunler",
-                         {{"barkod", barcode}, {"urun", name}, {"satis", price1}, {"satis2", price2},
-                          {"satis3", price3}, {"gelis", 1.0}, {"stok", 10.0}, {"a", "ADET"}, {"kdv", 8.0},
-                          {"cesit", variants}});
-}
 
 QString amount(qint64 kurus)
 {
@@ -61,14 +32,10 @@ QString amount(qint64 kurus)
 
 }  // namespace
 
-class tst_payment : public QObject {
+class tst_payment : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
-    std::unique_ptr<checkout::SaleSession> m_sale;
-
-    checkout::SaleSession &sale() { return *m_sale; }
     checkout::Editor editor() { return {connection::Db(), QStringLiteral("AYŞE")}; }
 
     // Enters a product as a scan does, at the price of the sale's tab.
@@ -106,26 +73,15 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        settings::Store::instance().load();
-        connection::Yetki.fill(false);
-        connection::MealCardName.clear();
-        QVERIFY(addProduct("1", "ELMA", 10, 12, 9));
-        QVERIFY(addProduct("2", "ARMUT", 7.5, 8, 7));
-        QVERIFY(addProduct("3", "TARTILI", 0, 0, 0));
-        QVERIFY(addProduct("4", "LAHMACUN", 50, 0, 45, "ACILI,SADE"));
-        m_sale = std::make_unique<checkout::SaleSession>();
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        QVERIFY(addProduct({.barcode = "1", .name = "ELMA", .price1 = 10, .price2 = 12, .price3 = 9}));
+        QVERIFY(addProduct({.barcode = "2", .name = "ARMUT", .price1 = 7.5, .price2 = 8, .price3 = 7}));
+        QVERIFY(addProduct({.barcode = "3", .name = "TARTILI"}));
+        QVERIFY(addProduct({.barcode = "4", .name = "LAHMACUN", .price1 = 50, .price3 = 45, .variants = "ACILI,SADE"}));
         checkout::keepPartsSettled(sale());
     }
 
-    void cleanup()
-    {
-        m_sale.reset();
-        connection::CloseDatabase();
-        m_folder.reset();
-    }
+    void cleanup() { tearDownSales(); }
 
     // ---------------------------------------------------------------- payment
 

@@ -1,12 +1,9 @@
 #include "checkout/labelprint.h"
 #include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
-#include "checkout/salesession.h"
-#include "checkout/ui/satis.h"
+#include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
-#include "core/glossy/candybutton.h"
-#include "core/settingsstore.h"
 #include "platform/report/report.h"
 #include "report/printedjobs.h"
 #include "support/testsupport.h"
@@ -24,14 +21,11 @@ namespace {
 
 const QString kFooter = QStringLiteral("ÇİĞDEM ŞÜKRÜOĞLU GIDA");
 
+// A line as it was posted, with its total and VAT rate.
 checkout::SaleLine line(const QString &barcode, const QString &name, double quantity, qint64 priceKurus,
                         const QString &vatRate)
 {
-    checkout::SaleLine result;
-    result.barcode = barcode;
-    result.name = name;
-    result.quantity = quantity;
-    result.unitPriceKurus = priceKurus;
+    checkout::SaleLine result = checkoutfixture::saleLine(barcode, name, quantity, priceKurus);
     result.lineTotalKurus = qRound64(quantity * priceKurus);
     result.vatRate = vatRate;
     return result;
@@ -85,11 +79,10 @@ QList<QVariantMap> rowsOf(QSqlDatabase database, const QString &table)
 
 }  // namespace
 
-class tst_receiptprint : public QObject {
+class tst_receiptprint : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
 
     QVariantMap info(const checkout::PostedSale &sale)
     {
@@ -119,18 +112,11 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
         connection::ReceiptFooter = kFooter;
     }
 
-    void cleanup()
-    {
-        checkout::installReceiptPrinter(nullptr);
-        connection::CloseDatabase();
-        m_folder.reset();
-    }
+    void cleanup() { tearDownSales(); }
 
     void linesGoIntoTheScratchTableWithTheirOwnVat()
     {
@@ -264,11 +250,11 @@ private slots:
     {
         QCOMPARE(checkout::printing::printTemplate(QStringLiteral("yok.fr3"), checkout::printing::kReceiptPrinter),
                  report::PrintOutcome::Failed);
-        QVERIFY(QFile::remove(m_folder->filePath(QStringLiteral("ZELTO.ocx"))));
+        QVERIFY(QFile::remove(folder().filePath(QStringLiteral("ZELTO.ocx"))));
         checkout::ReceiptPrinter printer;
         printer.printReceipt(walkInSale());
         QVERIFY(!printer.fastyaz->isActive());
-        QVERIFY2(!QFile::exists(m_folder->filePath(QStringLiteral("ZELTO.ocx"))), "the print database is not created");
+        QVERIFY2(!QFile::exists(folder().filePath(QStringLiteral("ZELTO.ocx"))), "the print database is not created");
         QCOMPARE(checkout::printing::printTemplate(QStringLiteral("fis.fr3"), checkout::printing::kReceiptPrinter),
                  report::PrintOutcome::Failed);
     }
@@ -323,25 +309,22 @@ private slots:
 
     void labelFromTheSalesScreenKeepsTheSale()
     {
-        settings::Store::instance().load();
-        checkout::SaleSession session;
-        satis screen(session);
-        session.insertLineAtTop(line(QStringLiteral("1234"), QStringLiteral("KAŞAR PEYNİRİ"), 1.25, 24000, QStringLiteral("8")));
-        session.RecalculateTotals();
-        screen.findChild<QLineEdit *>(QStringLiteral("urunbarkodu"))->setText(QStringLiteral("1234"));
-        screen.findChild<QLineEdit *>(QStringLiteral("urunagiirligi"))->setText(QStringLiteral("1,25"));
-        auto *labelButton = screen.findChild<CandyButton *>(QStringLiteral("lkontor"));
-        auto *printer = screen.findChild<checkout::LabelPrinter *>();
+        auto *labelButton = child<CandyButton>(QStringLiteral("lkontor"));
+        auto *printer = screen().findChild<checkout::LabelPrinter *>();
         QVERIFY(labelButton && printer);
+        sale().insertLineAtTop(line(QStringLiteral("1234"), QStringLiteral("KAŞAR PEYNİRİ"), 1.25, 24000, QStringLiteral("8")));
+        sale().RecalculateTotals();
+        child<QLineEdit>(QStringLiteral("urunbarkodu"))->setText(QStringLiteral("1234"));
+        child<QLineEdit>(QStringLiteral("urunagiirligi"))->setText(QStringLiteral("1,25"));
         QSignalSpy finished(printer, &checkout::LabelPrinter::finished);
         const QStringList before = printedjobs::available() ? printedjobs::all() : QStringList();
 
         labelButton->click();
-        QCOMPARE(screen.findChild<QLineEdit *>(QStringLiteral("urunbarkodu"))->text(), QStringLiteral("2701234012507"));
+        QCOMPARE(child<QLineEdit>(QStringLiteral("urunbarkodu"))->text(), QStringLiteral("2701234012507"));
         QCOMPARE(printer->barkodum->interval(), 2000);
         QVERIFY(finished.wait(5000));
-        QCOMPARE(session.lineCount(), 1);
-        QCOMPARE(session.totals().netKurus, 30000);
+        QCOMPARE(sale().lineCount(), 1);
+        QCOMPARE(sale().totals().netKurus, 30000);
         if (printedjobs::available())
             QVERIFY(!printedjobs::waitForNew(QStringLiteral("barkod"), before).isEmpty());
     }

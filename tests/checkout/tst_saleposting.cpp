@@ -1,7 +1,6 @@
 #include "checkout/auditlog.h"
-#include "checkout/ports.h"
 #include "checkout/saleposting.h"
-#include "checkout/salesession.h"
+#include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -12,7 +11,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTcpSocket>
 #include <QThread>
 #include <QtTest>
@@ -23,6 +21,8 @@ using checkout::PaymentTab;
 using checkout::PostingStatus;
 using checkout::ReturnMethod;
 using checkout::SaleLine;
+using checkoutfixture::addProduct;
+using checkoutfixture::rows;
 
 namespace {
 
@@ -41,47 +41,28 @@ struct TabCase {
     ReturnMethod method = ReturnMethod::CashRefund;
     qint64 cardPartKurus = 0;
     qint64 discountKurus = 0;
-    QString mealCard;
+    QString mealCard{};
     bool receipt = true;
-    QVariantList header;  // odemesi, toplam, iskontotutari, nettoplam, nakit, pos, cari, yemekkarti2
-    QString lineKind;
+    QVariantList header{};  // odemesi, toplam, iskontotutari, nettoplam, nakit, pos, cari, yemekkarti2
+    QString lineKind{};
     double sign = 1;      // of the line amounts, -1 on a return
-    QList<BookEntry> kasa;
-    QList<BookEntry> pos;
+    QList<BookEntry> kasa{};
+    QList<BookEntry> pos{};
     double stockChange = -1;  // per unit of each line
 };
 
-struct FakeDevices : checkout::DevicesPort {
-    QStringList pole;
-    int feeds = 0;
-    int tares = 0;
-    void showOnPoleDisplay(const QString &first, const QString &second, const QString &amount, int delayMs) override
-    {
-        pole = {first, second, amount, QString::number(delayMs)};
-    }
-    void sendFeedLine(QTcpSocket &) override { ++feeds; }
-    void tareScale() override { ++tares; }
-};
-
-struct FakeOrders : checkout::OrderScreenPort {
-    QList<int> kitchen;
-    void sendToKitchen(const checkout::PostedSale &sale) override { kitchen << sale.receiptNumber; }
-};
-
-struct FakePrinter : checkout::ReceiptPrintPort {
-    QList<checkout::PostedSale> printed;
-    void printReceipt(const checkout::PostedSale &sale) override { printed << sale; }
-};
+// A return of the two lines, refunded the way method says.
+TabCase returned(ReturnMethod method, const QVariantList &header, const QList<BookEntry> &kasa,
+                 const QList<BookEntry> &pos, bool receipt = true)
+{
+    return {.tab = PaymentTab::Return, .method = method, .receipt = receipt, .header = header,
+            .lineKind = QStringLiteral("İADE"), .sign = -1, .kasa = kasa, .pos = pos, .stockChange = 1};
+}
 
 SaleLine product(const QString &barcode, const QString &name, double quantity, qint64 priceKurus, qint64 costKurus,
                  const QString &preparation = QStringLiteral("HAZIR ÜRÜN"))
 {
-    SaleLine line;
-    line.barcode = barcode;
-    line.name = name;
-    line.quantity = quantity;
-    line.unitPriceKurus = priceKurus;
-    line.listPriceKurus = priceKurus;
+    SaleLine line = checkoutfixture::saleLine(barcode, name, quantity, priceKurus);
     line.costKurus = costKurus;
     line.productNo = barcode.left(1);
     line.vatRate = QStringLiteral("8");
@@ -91,27 +72,12 @@ SaleLine product(const QString &barcode, const QString &name, double quantity, q
     return line;
 }
 
-QList<QVariantList> rows(QSqlDatabase database, const QString &sql, const QVariantList &values = {})
+QVariant scalar(const QString &sql, const QVariantList &values = {}, QSqlDatabase database = connection::Db())
 {
-    QSqlQuery query(database);
-    QList<QVariantList> result;
-    if (!db::exec(query, sql, values))
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row << query.value(i);
-        result << row;
-    }
-    return result;
+    return rows(sql, values, database).value(0).value(0);
 }
 
-QVariant scalar(QSqlDatabase database, const QString &sql, const QVariantList &values = {})
-{
-    return rows(database, sql, values).value(0).value(0);
-}
-
-bool run(QSqlDatabase database, const QString &sql, const QVariantList &values = {})
+bool run(const QString &sql, const QVariantList &values = {}, QSqlDatabase database = connection::Db())
 {
     QSqlQuery query(database);
     if (db::exec(query, sql, values))
@@ -120,19 +86,12 @@ bool run(QSqlDatabase database, const QString &sql, const QVariantList &values =
     return false;
 }
 
-bool addProduct(QSqlDatabase database, const QString &barcode, const QString &name, double stock, double stock2,
-                const QString &unit = QStringLiteral("ADET"))
-{
-    return db::appendRow(database, QStringLiteral("urunler"),
-                         {{"barkod", barcode}, {"urun", name}, {"stok", stock}, {"STOK2", stock2}, {"a", unit}});
-}
-
 // Every row that a posting writes, in every table it writes.
 int postedRowCount(QSqlDatabase database)
 {
     int count = 0;
     for (const QString table : {"fisno", "satislar", "kasa", "pos", "suphelisatislar"})
-        count += scalar(database, QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        count += scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, database).toInt();
     return count;
 }
 
@@ -154,36 +113,30 @@ checkout::PostingRequest tillSale(int index, const QString &user)
 
 Q_DECLARE_METATYPE(TabCase)
 
-class tst_saleposting : public QObject {
+class tst_saleposting : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
-    std::unique_ptr<checkout::SaleSession> m_session;
-    FakeDevices *m_devices = nullptr;
-    FakeOrders *m_orders = nullptr;
-    FakePrinter *m_printer = nullptr;
-
     static QSqlDatabase db() { return connection::Db(); }
 
     QString fileSetting(const QString &key) const
     {
-        return ayarmodul::ReadSetting(settings::section::Ayar, key, m_folder->settingsFile());
+        return ayarmodul::ReadSetting(settings::section::Ayar, key, folder().settingsFile());
     }
 
     // ELMA and ARMUT with stok and STOK2 apart, so each is checked on its own.
     void seedProducts()
     {
-        QVERIFY(addProduct(db(), "111", "ELMA", 50, 40));
-        QVERIFY(addProduct(db(), "222", "ARMUT", 20, 15));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 50, .stock2 = 40}));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 20, .stock2 = 15}));
     }
 
     void fillSale(const checkout::SaleHeader &header)
     {
-        m_session->insertLineAtTop(product("111", "ELMA", 2, 1000, 600));
-        m_session->insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
-        m_session->setHeader(header);
-        m_session->RecalculateTotals();
+        sale().insertLineAtTop(product("111", "ELMA", 2, 1000, 600));
+        sale().insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
+        sale().setHeader(header);
+        sale().RecalculateTotals();
     }
 
     checkout::PostingOptions options(bool print = false) const
@@ -196,13 +149,13 @@ private:
 
     checkout::PostingResult post(bool print = false)
     {
-        return checkout::SalePosting(db()).post(*m_session, options(print));
+        return checkout::SalePosting(db()).post(sale(), options(print));
     }
 
     QList<QVariantList> bookRows(const QString &table)
     {
-        return rows(db(), QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ")
-                              + table + QStringLiteral(" ORDER BY id"));
+        return rows(QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ") + table
+                    + QStringLiteral(" ORDER BY id"));
     }
 
     static QList<QVariantList> expectedBookRows(const QList<BookEntry> &entries, const QString &receipt)
@@ -213,50 +166,20 @@ private:
         return result;
     }
 
-    QVariantList stockOf(const QString &barcode)
+    static QVariantList stockOf(const QString &barcode, QSqlDatabase database = connection::Db())
     {
-        return rows(db(), "SELECT stok, STOK2 FROM urunler WHERE barkod = ?", {barcode}).value(0);
-    }
-
-    void installTrigger(const QString &sql)
-    {
-        QVERIFY(run(db(), sql));
+        return rows("SELECT stok, STOK2 FROM urunler WHERE barkod = ?", {barcode}, database).value(0);
     }
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        QVERIFY(connection::IsOpen());
-        settings::Store::instance().load();
-        m_session = std::make_unique<checkout::SaleSession>();
-        auto devices = std::make_unique<FakeDevices>();
-        m_devices = devices.get();
-        checkout::installDevices(std::move(devices));
-        auto orders = std::make_unique<FakeOrders>();
-        m_orders = orders.get();
-        checkout::installOrderScreen(std::move(orders));
-        auto printer = std::make_unique<FakePrinter>();
-        m_printer = printer.get();
-        checkout::installReceiptPrinter(std::move(printer));
-        connection::NoSaleRole = 0;
-        connection::TareReset.clear();
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        installFakePrinter();
         connection::SaleKind = QStringLiteral("PERAKENDE");
-        connection::MealCardName.clear();
-        connection::OrderLoaded = connection::TableLoaded = 0;
     }
 
-    void cleanup()
-    {
-        m_session.reset();
-        checkout::installDevices(nullptr);
-        checkout::installOrderScreen(nullptr);
-        checkout::installReceiptPrinter(nullptr);
-        connection::CloseDatabase();
-        m_folder.reset();
-    }
+    void cleanup() { tearDownSales(); }
 
     void postingPerPaymentTab_data()
     {
@@ -266,99 +189,54 @@ private slots:
         const QString cashBack = QStringLiteral("Nakit Satış iade");
         const QString cardBack = QStringLiteral("Pos Satış iade");
 
-        TabCase c;
-        c.header = {"PEŞİN", 27.5, 0.0, 27.5, 27.5, 0.0, 0.0, 0.0};
-        c.lineKind = "PEŞİN";
-        c.kasa = {{27.5, cash}};
-        QTest::newRow("cash") << c;
+        QTest::newRow("cash") << TabCase{.header = {"PEŞİN", 27.5, 0.0, 27.5, 27.5, 0.0, 0.0, 0.0},
+                                         .lineKind = "PEŞİN", .kasa = {{27.5, cash}}};
+        QTest::newRow("card tab without a split books the card")
+            << TabCase{.tab = PaymentTab::Card, .header = {"POS", 27.5, 0.0, 27.5, 0.0, 27.5, 0.0, 0.0},
+                       .lineKind = "POS", .pos = {{27.5, card}}};
+        QTest::newRow("split: cash is the total less the card part")
+            << TabCase{.cardPartKurus = 1500, .header = {"PEŞİN", 27.5, 0.0, 27.5, 12.5, 15.0, 0.0, 0.0},
+                       .lineKind = "PEŞİN + POS", .kasa = {{12.5, cash}}, .pos = {{15.0, card}}};
+        QTest::newRow("card part equal to the total")
+            << TabCase{.tab = PaymentTab::Card, .cardPartKurus = 2750,
+                       .header = {"POS", 27.5, 0.0, 27.5, 0.0, 27.5, 0.0, 0.0}, .lineKind = "POS",
+                       .pos = {{27.5, card}}};
+        QTest::newRow("meal card") << TabCase{.mealCard = "SODEXO",
+                                              .header = {"YEMEK KARTI", 27.5, 0.0, 27.5, 0.0, 0.0, 0.0, 27.5},
+                                              .lineKind = "SODEXO", .kasa = {{27.5, cash}}};
+        QTest::newRow("discounted list with a general discount")
+            << TabCase{.tab = PaymentTab::DiscountedList, .discountKurus = 250,
+                       .header = {"PEŞİN", 25.0, 2.5, 27.5, 25.0, 0.0, 0.0, 0.0}, .lineKind = "İNDİRİMLİ",
+                       .kasa = {{25.0, cash}}};
+        QTest::newRow("account tab without a customer")
+            << TabCase{.tab = PaymentTab::Account, .header = {"VERESİYE", 27.5, 0.0, 27.5, 0.0, 0.0, 27.5, 0.0},
+                       .lineKind = "VERESİYE", .kasa = {{27.5, cash}}};
 
-        c = {};
-        c.tab = PaymentTab::Card;
-        c.header = {"POS", 27.5, 0.0, 27.5, 0.0, 27.5, 0.0, 0.0};
-        c.lineKind = "POS";
-        c.pos = {{27.5, card}};
-        QTest::newRow("card tab without a split books the card") << c;
+        const QVariantList cashBackHeader{"İADE", -27.5, 0.0, -27.5, -27.5, 0.0, 0.0, 0.0};
+        const QVariantList toAccountHeader{"İADE", -27.5, 0.0, -27.5, 0.0, 0.0, -27.5, 0.0};
+        QTest::newRow("return, cash refund")
+            << returned(ReturnMethod::CashRefund, cashBackHeader, {{-27.5, cashBack}}, {});
+        QTest::newRow("return, discounted refund")
+            << returned(ReturnMethod::DiscountedRefund, cashBackHeader, {{-27.5, cashBack}}, {});
+        QTest::newRow("return, card refund")
+            << returned(ReturnMethod::CardRefund, {"İADE", -27.5, 0.0, -27.5, 0.0, -27.5, 0.0, 0.0}, {},
+                        {{-27.5, cardBack}});
+        QTest::newRow("return to the account") << returned(ReturnMethod::ToAccount, toAccountHeader, {}, {});
+        QTest::newRow("return, GAZETE İADE: stock only")
+            << returned(ReturnMethod::StockOnly, toAccountHeader, {}, {}, false);
 
-        c = {};
-        c.cardPartKurus = 1500;
-        c.header = {"PEŞİN", 27.5, 0.0, 27.5, 12.5, 15.0, 0.0, 0.0};
-        c.lineKind = "PEŞİN + POS";
-        c.kasa = {{12.5, cash}};
-        c.pos = {{15.0, card}};
-        QTest::newRow("split: cash is the total less the card part") << c;
-
-        c = {};
-        c.tab = PaymentTab::Card;
-        c.cardPartKurus = 2750;
-        c.header = {"POS", 27.5, 0.0, 27.5, 0.0, 27.5, 0.0, 0.0};
-        c.lineKind = "POS";
-        c.pos = {{27.5, card}};
-        QTest::newRow("card part equal to the total") << c;
-
-        c = {};
-        c.mealCard = "SODEXO";
-        c.header = {"YEMEK KARTI", 27.5, 0.0, 27.5, 0.0, 0.0, 0.0, 27.5};
-        c.lineKind = "SODEXO";
-        c.kasa = {{27.5, cash}};
-        QTest::newRow("meal card") << c;
-
-        c = {};
-        c.tab = PaymentTab::DiscountedList;
-        c.discountKurus = 250;
-        c.header = {"PEŞİN", 25.0, 2.5, 27.5, 25.0, 0.0, 0.0, 0.0};
-        c.lineKind = "İNDİRİMLİ";
-        c.kasa = {{25.0, cash}};
-        QTest::newRow("discounted list with a general discount") << c;
-
-        c = {};
-        c.tab = PaymentTab::Account;
-        c.header = {"VERESİYE", 27.5, 0.0, 27.5, 0.0, 0.0, 27.5, 0.0};
-        c.lineKind = "VERESİYE";
-        c.kasa = {{27.5, cash}};
-        QTest::newRow("account tab without a customer") << c;
-
-        c = {};
-        c.tab = PaymentTab::Return;
-        c.sign = -1;
-        c.stockChange = 1;
-        c.lineKind = "İADE";
-        c.header = {"İADE", -27.5, 0.0, -27.5, -27.5, 0.0, 0.0, 0.0};
-        c.kasa = {{-27.5, cashBack}};
-        QTest::newRow("return, cash refund") << c;
-
-        c.method = ReturnMethod::DiscountedRefund;
-        QTest::newRow("return, discounted refund") << c;
-
-        c.method = ReturnMethod::CardRefund;
-        c.header = {"İADE", -27.5, 0.0, -27.5, 0.0, -27.5, 0.0, 0.0};
-        c.kasa = {};
-        c.pos = {{-27.5, cardBack}};
-        QTest::newRow("return, card refund") << c;
-
-        c.method = ReturnMethod::ToAccount;
-        c.header = {"İADE", -27.5, 0.0, -27.5, 0.0, 0.0, -27.5, 0.0};
-        c.pos = {};
-        QTest::newRow("return to the account") << c;
-
-        c.method = ReturnMethod::StockOnly;
-        c.receipt = false;
-        QTest::newRow("return, GAZETE İADE: stock only") << c;
-
-        c = {};
-        c.method = ReturnMethod::StockOnly;
-        c.header = {"PEŞİN", 27.5, 0.0, 27.5, 27.5, 0.0, 0.0, 0.0};
-        c.lineKind = "PEŞİN";
-        c.kasa = {{27.5, cash}};
-        QTest::newRow("GAZETE İADE left over on the cash tab counts for nothing") << c;
+        QTest::newRow("GAZETE İADE left over on the cash tab counts for nothing")
+            << TabCase{.method = ReturnMethod::StockOnly, .header = {"PEŞİN", 27.5, 0.0, 27.5, 27.5, 0.0, 0.0, 0.0},
+                       .lineKind = "PEŞİN", .kasa = {{27.5, cash}}};
     }
 
     void postingPerPaymentTab()
     {
         QFETCH(TabCase, tab);
         seedProducts();
-        QVERIFY(run(db(), "INSERT INTO fisno (fisno, toplam) VALUES (41, 0)"));
-        m_session->RefreshReceiptNumber();
-        QCOMPARE(m_session->receiptNumber(), 42);
+        QVERIFY(run("INSERT INTO fisno (fisno, toplam) VALUES (41, 0)"));
+        sale().RefreshReceiptNumber();
+        QCOMPARE(sale().receiptNumber(), 42);
 
         checkout::SaleHeader header;
         header.paymentTab = tab.tab;
@@ -370,15 +248,15 @@ private slots:
         fillSale(header);
         checkout::PostingOptions withMealCard = options();
         withMealCard.mealCardIndex = 1;
-        const checkout::PostingResult result = checkout::SalePosting(db()).post(*m_session, withMealCard);
+        const checkout::PostingResult result = checkout::SalePosting(db()).post(sale(), withMealCard);
         QVERIFY2(result.succeeded(), qPrintable(result.message));
         QCOMPARE(result.status, tab.receipt ? PostingStatus::Posted : PostingStatus::StockOnly);
-        QVERIFY(m_session->isEmpty());
+        QVERIFY(sale().isEmpty());
 
         const QString number = tab.receipt ? QStringLiteral("42") : QString();
         const QList<QVariantList> headers =
-            rows(db(), "SELECT odemesi, toplam, iskontotutari, nettoplam, nakit, pos, cari, yemekkarti2,"
-                       " musteriadi, musterikodu, satisiyapan, tarih, saat FROM fisno WHERE fisno = 42");
+            rows("SELECT odemesi, toplam, iskontotutari, nettoplam, nakit, pos, cari, yemekkarti2,"
+                 " musteriadi, musterikodu, satisiyapan, tarih, saat FROM fisno WHERE fisno = 42");
         QCOMPARE(headers.size(), tab.receipt ? 1 : 0);
         if (tab.receipt) {
             QCOMPARE(headers[0].mid(0, 8), tab.header);
@@ -388,8 +266,8 @@ private slots:
         }
 
         const QList<QVariantList> lines =
-            rows(db(), "SELECT barkod2, adet, odemesi, fiyat, toplam, kar, durum, fisno, urun2, grub2, satisiyapan,"
-                       " musterikod, urunstok, teslim, urunlernosu, aciklama, satisturu FROM satislar ORDER BY no");
+            rows("SELECT barkod2, adet, odemesi, fiyat, toplam, kar, durum, fisno, urun2, grub2, satisiyapan,"
+                 " musterikod, urunstok, teslim, urunlernosu, aciklama, satisturu FROM satislar ORDER BY no");
         QList<QVariantList> expectedLines;
         if (tab.receipt) {
             const double total = tab.header.value(1).toDouble();
@@ -410,7 +288,7 @@ private slots:
 
         // A posted return is logged line by line on the day of the sale.
         const QList<QVariantList> audit =
-            rows(db(), "SELECT odemesi, barkod2, toplam, kar, tarih, fisno, Tarih2 FROM suphelisatislar ORDER BY no");
+            rows("SELECT odemesi, barkod2, toplam, kar, tarih, fisno, Tarih2 FROM suphelisatislar ORDER BY no");
         if (tab.tab == PaymentTab::Return && tab.receipt) {
             QCOMPARE(audit.size(), 2);
             QCOMPARE(audit[0].mid(0, 4), (QVariantList{"İade alma", "222", -7.5, -3.5}));
@@ -424,7 +302,7 @@ private slots:
             QVERIFY(audit.isEmpty());
         }
 
-        QCOMPARE(m_session->receiptNumber(), tab.receipt ? 43 : 42);
+        QCOMPARE(sale().receiptNumber(), tab.receipt ? 43 : 42);
         QCOMPARE(fileSetting(settings::key::LastReceiptNumber), tab.receipt ? QString("43") : QString());
     }
 
@@ -457,7 +335,7 @@ private slots:
         QCOMPARE(result.message, message);
         QCOMPARE(postedRowCount(db()), 0);
         QCOMPARE(stockOf("111"), (QVariantList{50.0, 40.0}));
-        QCOMPARE(m_session->lineCount(), lines ? 2 : 0);
+        QCOMPARE(sale().lineCount(), lines ? 2 : 0);
         QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString());
     }
 
@@ -466,11 +344,11 @@ private slots:
         seedProducts();
         fillSale({});
         QCOMPARE(post().sale.receiptNumber, 1);
-        QCOMPARE(m_session->receiptNumber(), 2);
+        QCOMPARE(sale().receiptNumber(), 2);
         QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString("2"));
         fillSale({});
         QCOMPARE(post().sale.receiptNumber, 2);
-        QCOMPARE(rows(db(), "SELECT DISTINCT fisno FROM kasa ORDER BY fisno"),
+        QCOMPARE(rows("SELECT DISTINCT fisno FROM kasa ORDER BY fisno"),
                  (QList<QVariantList>{{"1"}, {"2"}}));
     }
 
@@ -498,25 +376,25 @@ private slots:
         QFETCH(QString, trigger);
         QFETCH(int, tab);
         seedProducts();
-        QVERIFY(addProduct(db(), "900", "TOST", 0, 0, "REÇETE"));
-        QVERIFY(addProduct(db(), "301", "EKMEK", 10, 10));
-        QVERIFY(run(db(), "INSERT INTO uretimrecetesi (uretimkodu, barkod, miktar) VALUES ('900', '301', 0.25)"));
-        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::RecipeSwitch, "E", m_folder->settingsFile());
-        QVERIFY(run(db(), "INSERT INTO telefon (durumu) VALUES ('YOLDA')"));
-        const QString call = scalar(db(), "SELECT id FROM telefon").toString();
-        QVERIFY(run(db(), "INSERT INTO paket (masa, barkod) VALUES (?, '111')", {call}));
+        QVERIFY(addProduct({.barcode = "900", .name = "TOST", .stock = 0, .stock2 = 0, .unit = "REÇETE"}));
+        QVERIFY(addProduct({.barcode = "301", .name = "EKMEK", .stock = 10, .stock2 = 10}));
+        QVERIFY(run("INSERT INTO uretimrecetesi (uretimkodu, barkod, miktar) VALUES ('900', '301', 0.25)"));
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::RecipeSwitch, "E", folder().settingsFile());
+        QVERIFY(run("INSERT INTO telefon (durumu) VALUES ('YOLDA')"));
+        const QString call = scalar("SELECT id FROM telefon").toString();
+        QVERIFY(run("INSERT INTO paket (masa, barkod) VALUES (?, '111')", {call}));
         connection::OrderLoaded = 1;
         connection::ActiveOrder = call;
         connection::SaleKind = QStringLiteral("PAKET");
-        QVERIFY(run(db(), "CREATE TRIGGER inject " + trigger));
+        QVERIFY(run("CREATE TRIGGER inject " + trigger));
 
         checkout::SaleHeader header;
         header.paymentTab = PaymentTab(tab);
         header.cardPartKurus = tab == 0 ? 500 : 0;
-        m_session->insertLineAtTop(product("900", "TOST", 1, 3000, 1000));
+        sale().insertLineAtTop(product("900", "TOST", 1, 3000, 1000));
         fillSale(header);
-        m_session->RefreshReceiptNumber();
-        const QList<SaleLine> before = m_session->lines();
+        sale().RefreshReceiptNumber();
+        const QList<SaleLine> before = sale().lines();
 
         const checkout::PostingResult result = post();
         QCOMPARE(result.status, PostingStatus::Failed);
@@ -524,22 +402,22 @@ private slots:
         QVERIFY2(result.message.contains("injected"), qPrintable(result.message));
 
         QCOMPARE(postedRowCount(db()), 0);
-        QCOMPARE(rows(db(), "SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
+        QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
                  (QList<QVariantList>{{"111", 50.0, 40.0}, {"222", 20.0, 15.0}, {"900", 0.0, 0.0},
                                       {"301", 10.0, 10.0}}));
-        QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM paket").toInt(), 1);
-        QCOMPARE(scalar(db(), "SELECT durumu FROM telefon").toString(), QString("YOLDA"));
-        QCOMPARE(m_session->lineCount(), before.size());
-        QCOMPARE(m_session->line(0).barcode, before[0].barcode);
-        QCOMPARE(m_session->receiptNumber(), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM paket").toInt(), 1);
+        QCOMPARE(scalar("SELECT durumu FROM telefon").toString(), QString("YOLDA"));
+        QCOMPARE(sale().lineCount(), before.size());
+        QCOMPARE(sale().line(0).barcode, before[0].barcode);
+        QCOMPARE(sale().receiptNumber(), 1);
         QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString());
         QCOMPARE(connection::OrderLoaded, 1);
 
         // With the fault gone the same sale posts whole.
-        QVERIFY(run(db(), "DROP TRIGGER inject"));
+        QVERIFY(run("DROP TRIGGER inject"));
         QVERIFY(post().succeeded());
-        QCOMPARE(scalar(db(), "SELECT COUNT(*) FROM paket").toInt(), 0);
-        QCOMPARE(scalar(db(), "SELECT durumu FROM telefon").toString(), QString("TAMAMLANDI"));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM paket").toInt(), 0);
+        QCOMPARE(scalar("SELECT durumu FROM telefon").toString(), QString("TAMAMLANDI"));
     }
 
     void recipeIngredients_data()
@@ -560,21 +438,21 @@ private slots:
         QFETCH(QString, recipeSwitch);
         QFETCH(int, tab);
         QFETCH(QList<QVariantList>, stock);
-        QVERIFY(addProduct(db(), "900", "TOST", 0, 0, "REÇETE"));
-        QVERIFY(addProduct(db(), "301", "EKMEK", 10, 8));
-        QVERIFY(addProduct(db(), "302", "PEYNİR", 5, 4));
+        QVERIFY(addProduct({.barcode = "900", .name = "TOST", .stock = 0, .stock2 = 0, .unit = "REÇETE"}));
+        QVERIFY(addProduct({.barcode = "301", .name = "EKMEK", .stock = 10, .stock2 = 8}));
+        QVERIFY(addProduct({.barcode = "302", .name = "PEYNİR", .stock = 5, .stock2 = 4}));
         for (const auto &[ingredient, amount] : {std::pair{"301", 0.25}, std::pair{"302", 1.0}})
-            QVERIFY(run(db(), "INSERT INTO uretimrecetesi (uretimkodu, barkod, miktar) VALUES ('900', ?, ?)",
+            QVERIFY(run("INSERT INTO uretimrecetesi (uretimkodu, barkod, miktar) VALUES ('900', ?, ?)",
                         {ingredient, amount}));
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::RecipeSwitch, recipeSwitch,
-                                m_folder->settingsFile());
-        m_session->insertLineAtTop(product("900", "TOST", 2, 3000, 1000));
+                                folder().settingsFile());
+        sale().insertLineAtTop(product("900", "TOST", 2, 3000, 1000));
         checkout::SaleHeader header;
         header.paymentTab = PaymentTab(tab);
-        m_session->setHeader(header);
-        m_session->RecalculateTotals();
+        sale().setHeader(header);
+        sale().RecalculateTotals();
         QVERIFY(post().succeeded());
-        QCOMPARE(rows(db(), "SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"), stock);
+        QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"), stock);
     }
 
     void loadedOrdersAndTheKitchen_data()
@@ -604,10 +482,10 @@ private slots:
         QFETCH(QStringList, leftRows);
         QFETCH(bool, kitchen);
         seedProducts();
-        QVERIFY(run(db(), "INSERT INTO telefon (id, durumu) VALUES (7, 'YOLDA')"));
+        QVERIFY(run("INSERT INTO telefon (id, durumu) VALUES (7, 'YOLDA')"));
         for (const QString row : {"paket:7", "gelal:7", "masalar:5", "masalar:6"}) {
             const QStringList parts = row.split(':');
-            QVERIFY(run(db(), QStringLiteral("INSERT INTO %1 (masa) VALUES (?)").arg(parts[0]), {parts[1]}));
+            QVERIFY(run(QStringLiteral("INSERT INTO %1 (masa) VALUES (?)").arg(parts[0]), {parts[1]}));
         }
         const bool order = saleKind == "PAKET" || saleKind == "GEL AL";
         connection::SaleKind = saleKind;
@@ -615,21 +493,21 @@ private slots:
         connection::ActiveOrder = QStringLiteral("7");
         connection::TableLoaded = tableLoaded ? 1 : 0;
         connection::ActiveTable = QStringLiteral("5");
-        m_session->insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
-        m_session->insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
-        m_session->RecalculateTotals();
+        sale().insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
+        sale().insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
+        sale().RecalculateTotals();
         QVERIFY(post().succeeded());
 
         QStringList left;
         for (const QString table : {"paket", "gelal", "masalar"}) {
-            for (const QVariantList &row : rows(db(), QStringLiteral("SELECT masa FROM %1 ORDER BY masa").arg(table)))
+            for (const QVariantList &row : rows(QStringLiteral("SELECT masa FROM %1 ORDER BY masa").arg(table)))
                 left << table + ':' + row[0].toString();
         }
         QCOMPARE(left, leftRows);
-        QCOMPARE(scalar(db(), "SELECT durumu FROM telefon").toString(),
+        QCOMPARE(scalar("SELECT durumu FROM telefon").toString(),
                  order ? QString("TAMAMLANDI") : QString("YOLDA"));
-        QCOMPARE(scalar(db(), "SELECT satisturu FROM satislar").toString(), saleKind);
-        QCOMPARE(m_orders->kitchen, kitchen ? QList<int>{1} : QList<int>{});
+        QCOMPARE(scalar("SELECT satisturu FROM satislar").toString(), saleKind);
+        QCOMPARE(orders().kitchen, kitchen ? QList<int>{1} : QList<int>{});
         QCOMPARE(connection::OrderLoaded + connection::TableLoaded, 0);
     }
 
@@ -639,74 +517,74 @@ private slots:
         settings::Store &store = settings::Store::instance();
         QVERIFY(store.setText(settings::key::PoleDisplayPort, "3"));
         QVERIFY(store.setText(settings::key::CashDrawerPort, "1"));
-        const QString marker = m_folder->filePath("drawer-opened");
-        const QString drawer = m_folder->filePath("kasaac.sh");
+        const QString marker = folder().filePath("drawer-opened");
+        const QString drawer = folder().filePath("kasaac.sh");
         QFile script(drawer);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
         script.close();
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram, drawer,
-                                m_folder->settingsFile());
+                                folder().settingsFile());
         connection::TareReset = QStringLiteral("EVET");
         fillSale({});
 
         checkout::PostingOptions withFeed = options(true);
         QTcpSocket socket;
         withFeed.feed = &socket;
-        const checkout::PostingResult result = checkout::SalePosting(db()).post(*m_session, withFeed);
+        const checkout::PostingResult result = checkout::SalePosting(db()).post(sale(), withFeed);
         QVERIFY(result.succeeded());
 
-        QCOMPARE(m_printer->printed.size(), 1);
-        QCOMPARE(m_printer->printed[0].receiptNumber, 1);
-        QCOMPARE(m_printer->printed[0].lines.size(), 2);
-        QCOMPARE(m_printer->printed[0].header.cashPartKurus, 2750);
-        QCOMPARE(m_printer->printed[0].userName, kUser);
-        QCOMPARE(m_devices->pole,
+        QCOMPARE(printer().printed.size(), 1);
+        QCOMPARE(printer().printed[0].receiptNumber, 1);
+        QCOMPARE(printer().printed[0].lines.size(), 2);
+        QCOMPARE(printer().printed[0].header.cashPartKurus, 2750);
+        QCOMPARE(printer().printed[0].userName, kUser);
+        QCOMPARE(devices().pole,
                  (QStringList{store.text(settings::key::BusinessName), "TESEKKUR EDERIZ", "0,00", "100"}));
-        QCOMPARE(m_devices->feeds, 1);
+        QCOMPARE(devices().feedLines.size(), 1);
         QVERIFY(connection::FeedLine.startsWith("TARİH=" + QDate::currentDate().toString("dd.MM.yyyy") + "=SAAT="));
         QVERIFY(connection::FeedLine.endsWith(" KAYIT YAPILDI "));
         QTRY_VERIFY(QFile::exists(marker));
-        QCOMPARE(m_devices->tares, 0);
-        QTRY_COMPARE(m_devices->tares, 1);
+        QCOMPARE(devices().tareCalls, 0);
+        QTRY_COMPARE(devices().tareCalls, 1);
 
         // With the pole display off and no tare asked for, neither is told.
-        m_devices->pole.clear();
+        devices().pole.clear();
         QVERIFY(store.setText(settings::key::PoleDisplayPort, "KAPALI"));
         connection::TareReset = QStringLiteral("HAYIR");
         fillSale({});
         QVERIFY(post().succeeded());
-        QVERIFY(m_devices->pole.isEmpty());
+        QVERIFY(devices().pole.isEmpty());
         QTest::qWait(300);
-        QCOMPARE(m_devices->tares, 1);
-        QCOMPARE(m_printer->printed.size(), 1);
+        QCOMPARE(devices().tareCalls, 1);
+        QCOMPARE(printer().printed.size(), 1);
     }
 
     void auditProcedures()
     {
-        m_session->insertLineAtTop(product("111", QString(60, 'E'), 3, 1000, 600));
-        m_session->insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
+        sale().insertLineAtTop(product("111", QString(60, 'E'), 3, 1000, 600));
+        sale().insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
         SaleLine grouped = product("333", QString(60, 'K'), 1, 500, 100);
         grouped.group = QString(60, 'G');
-        m_session->insertLineAtTop(grouped);
-        m_session->setReceiptNumber(12);
-        m_session->RecalculateTotals();
+        sale().insertLineAtTop(grouped);
+        sale().setReceiptNumber(12);
+        sale().RecalculateTotals();
         QSqlDatabase database = db();
-        const checkout::audit::Context context = checkout::audit::contextOf(*m_session, kUser);
+        const checkout::audit::Context context = checkout::audit::contextOf(sale(), kUser);
 
-        QVERIFY(checkout::audit::logSale(database, m_session->lines(), context, checkout::audit::kSaleCancelled));
+        QVERIFY(checkout::audit::logSale(database, sale().lines(), context, checkout::audit::kSaleCancelled));
         QVERIFY(checkout::audit::logLine(database, grouped, context, checkout::audit::kLineRemoved));
-        SaleLine repriced = m_session->line(1);
+        SaleLine repriced = sale().line(1);
         repriced.unitPriceKurus = 800;
-        QVERIFY(checkout::audit::logLineEdit(database, m_session->line(1), m_session->line(1), context,
+        QVERIFY(checkout::audit::logLineEdit(database, sale().line(1), sale().line(1), context,
                                              checkout::audit::kQuantityChanged));
-        QVERIFY(checkout::audit::logLineEdit(database, m_session->line(1), repriced, context,
+        QVERIFY(checkout::audit::logLineEdit(database, sale().line(1), repriced, context,
                                              checkout::audit::kPriceChanged));
 
-        const QList<QVariantList> logged = rows(
-            database, "SELECT odemesi, barkod2, adet, fiyat, toplam, kar, length(urun2), length(grub2), fisno,"
-                      " satisiyapan, Tarih2 IS NULL, tarih FROM suphelisatislar ORDER BY no");
+        const QList<QVariantList> logged =
+            rows("SELECT odemesi, barkod2, adet, fiyat, toplam, kar, length(urun2), length(grub2), fisno,"
+                 " satisiyapan, Tarih2 IS NULL, tarih FROM suphelisatislar ORDER BY no");
         QCOMPARE(logged.size(), 5);
         const QList<QVariantList> expected{
             {"Satış iptali", "333", 1.0, 5.0, 5.0, 4.0, 60, 50, "12", kUser, 1},
@@ -753,8 +631,8 @@ private slots:
                 return till;
             };
         }
-        QVERIFY(addProduct(database, "111", "ELMA", 1000, 1000));
-        QVERIFY(addProduct(database, "222", "ARMUT", 1000, 1000));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 1000, .stock2 = 1000}, database));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 1000, .stock2 = 1000}, database));
 
         QStringList errors[2];
         QList<QThread *> tills;
@@ -782,23 +660,27 @@ private slots:
         }
         QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join('\n')));
 
-        QCOMPARE(rows(database, "SELECT COUNT(*), COUNT(DISTINCT fisno), MIN(fisno), MAX(fisno) FROM fisno"),
+        QCOMPARE(rows("SELECT COUNT(*), COUNT(DISTINCT fisno), MIN(fisno), MAX(fisno) FROM fisno", {}, database),
                  (QList<QVariantList>{{2 * kSales, 2 * kSales, 1, 2 * kSales}}));
-        QCOMPARE(scalar(database, "SELECT SUM(gelen) FROM kasa").toDouble(),
-                 scalar(database, "SELECT SUM(nakit) FROM fisno").toDouble());
-        QCOMPARE(scalar(database, "SELECT SUM(gelen) FROM pos").toDouble(),
-                 scalar(database, "SELECT SUM(pos) FROM fisno").toDouble());
-        QCOMPARE(scalar(database, "SELECT SUM(nakit + pos) FROM fisno").toDouble(), 2 * kSales * 17.5);
+        QCOMPARE(scalar("SELECT SUM(gelen) FROM kasa", {}, database).toDouble(),
+                 scalar("SELECT SUM(nakit) FROM fisno", {}, database).toDouble());
+        QCOMPARE(scalar("SELECT SUM(gelen) FROM pos", {}, database).toDouble(),
+                 scalar("SELECT SUM(pos) FROM fisno", {}, database).toDouble());
+        QCOMPARE(scalar("SELECT SUM(nakit + pos) FROM fisno", {}, database).toDouble(), 2 * kSales * 17.5);
         // Every receipt has its two lines and its book rows under its own number.
-        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM satislar").toInt(), 4 * kSales);
-        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM (SELECT s.fisno FROM satislar s"
-                                  " JOIN fisno f ON s.fisno = CAST(f.fisno AS TEXT)"
-                                  " GROUP BY s.fisno HAVING COUNT(*) = 2) AS whole").toInt(),
+        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar", {}, database).toInt(), 4 * kSales);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM (SELECT s.fisno FROM satislar s"
+                        " JOIN fisno f ON s.fisno = CAST(f.fisno AS TEXT)"
+                        " GROUP BY s.fisno HAVING COUNT(*) = 2) AS whole",
+                        {}, database)
+                     .toInt(),
                  2 * kSales);
-        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM kasa k JOIN fisno f ON k.fisno = CAST(f.fisno AS TEXT)"
-                                  " WHERE k.gelen = f.nakit").toInt(),
+        QCOMPARE(scalar("SELECT COUNT(*) FROM kasa k JOIN fisno f ON k.fisno = CAST(f.fisno AS TEXT)"
+                        " WHERE k.gelen = f.nakit",
+                        {}, database)
+                     .toInt(),
                  2 * kSales);
-        QCOMPARE(stockOfIn(database, "111"), (QVariantList{1000.0 - 2 * kSales, 1000.0 - 2 * kSales}));
+        QCOMPARE(stockOf("111", database), (QVariantList{1000.0 - 2 * kSales, 1000.0 - 2 * kSales}));
         if (server)
             database.close();
     }
@@ -822,7 +704,7 @@ private slots:
         QSqlDatabase database = pg.open(QStringLiteral("tst_saleposting_retry_") + QTest::currentDataTag());
         QString error;
         QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
-        QVERIFY(addProduct(database, "111", "ELMA", 100, 100));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 100, .stock2 = 100}, database));
         QSqlQuery ddl(database);
         QVERIFY(ddl.exec("CREATE SEQUENCE attempts"));
         QVERIFY(ddl.exec("CREATE TABLE conflicts (n INTEGER)"));
@@ -831,23 +713,18 @@ private slots:
                          " RAISE unique_violation USING MESSAGE = 'taken'; END IF;"
                          " RETURN NEW; END $$"));
         QVERIFY(ddl.exec("CREATE TRIGGER taken BEFORE INSERT ON fisno FOR EACH ROW EXECUTE FUNCTION taken()"));
-        QVERIFY(run(database, "INSERT INTO conflicts (n) VALUES (?)", {conflicts}));
+        QVERIFY(run("INSERT INTO conflicts (n) VALUES (?)", {conflicts}, database));
 
         const checkout::PostingResult result = checkout::SalePosting(database).write(tillSale(1, kUser));
         QCOMPARE(result.succeeded(), posted);
-        QCOMPARE(scalar(database, "SELECT last_value FROM attempts").toInt(), posted ? 2 : 5);
-        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM fisno").toInt(), posted ? 1 : 0);
-        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM satislar").toInt(), posted ? 2 : 0);
-        QCOMPARE(scalar(database, "SELECT COUNT(*) FROM kasa").toInt(), posted ? 1 : 0);
-        QCOMPARE(stockOfIn(database, "111"), (QVariantList{posted ? 99.0 : 100.0, posted ? 99.0 : 100.0}));
+        QCOMPARE(scalar("SELECT last_value FROM attempts", {}, database).toInt(), posted ? 2 : 5);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno", {}, database).toInt(), posted ? 1 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar", {}, database).toInt(), posted ? 2 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM kasa", {}, database).toInt(), posted ? 1 : 0);
+        QCOMPARE(stockOf("111", database), (QVariantList{posted ? 99.0 : 100.0, posted ? 99.0 : 100.0}));
         database.close();
     }
 
-private:
-    static QVariantList stockOfIn(QSqlDatabase database, const QString &barcode)
-    {
-        return rows(database, "SELECT stok, STOK2 FROM urunler WHERE barkod = ?", {barcode}).value(0);
-    }
 };
 
 QTEST_GUILESS_MAIN(tst_saleposting)

@@ -1,11 +1,9 @@
-#include "checkout/ports.h"
-#include "checkout/salesession.h"
-#include "checkout/ui/satis.h"
+#include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
-#include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
+#include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemModel>
@@ -13,126 +11,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
 
-#include <memory>
+using checkoutfixture::addUser;
+using checkoutfixture::saleLine;
 
-namespace {
-
-struct FakeDevices : checkout::DevicesPort {
-    bool opens = false;
-    QList<checkout::ScalePortSettings> openCalls;
-    int zeroCalls = 0;
-    int feedCalls = 0;
-    bool openScale(const checkout::ScalePortSettings &settings) override
-    {
-        openCalls << settings;
-        return opens;
-    }
-    void zeroScale() override { ++zeroCalls; }
-    void sendFeedLine(QTcpSocket &) override { ++feedCalls; }
-};
-
-struct FakeOrders : checkout::OrderScreenPort {
-    int preloads = 0;
-    QStringList pages;
-    QStringList keys;
-    void preloadOrderScreen() override { ++preloads; }
-    QStringList quickKeyPageCaptions() override { return pages; }
-    QStringList quickKeyCaptions() override { return keys; }
-};
-
-signin::User user(const QString &name, const QString &role)
-{
-    signin::User result;
-    result.kullanici = name.toLower();
-    result.ad = name;
-    result.roleText = role;
-    result.role = signin::roleOf(role);
-    return result;
-}
-
-checkout::SaleLine line(const QString &barcode, const QString &name, double quantity, qint64 priceKurus)
-{
-    checkout::SaleLine result;
-    result.barcode = barcode;
-    result.name = name;
-    result.quantity = quantity;
-    result.unitPriceKurus = priceKurus;
-    result.listPriceKurus = priceKurus;
-    return result;
-}
-
-bool addUser(const QString &name, const QString &role)
-{
-    QSqlDatabase database = connection::Db();
-    return db::appendRow(database, QStringLiteral("yetki"),
-                         {{QStringLiteral("kullanici"), name}, {QStringLiteral("ad"), name},
-                          {QStringLiteral("sifre"), name + QStringLiteral("1")}, {QStringLiteral("yetki"), role}});
-}
-
-// Answers the next message box and keeps its text.
-void answerNextMessageBox(QString *text)
-{
-    QTimer::singleShot(0, [text] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *text = box->text();
-            box->accept();
-        }
-    });
-}
-
-}  // namespace
-
-class tst_satis : public QObject {
+class tst_satis : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
-    std::unique_ptr<checkout::SaleSession> m_session;
-    std::unique_ptr<satis> m_screen;
-    FakeDevices *m_devices = nullptr;
-    FakeOrders *m_orders = nullptr;
-
     static settings::Store &store() { return settings::Store::instance(); }
-
-    satis &screen()
-    {
-        if (!m_screen) {
-            m_session = std::make_unique<checkout::SaleSession>();
-            m_screen = std::make_unique<satis>(*m_session);
-        }
-        return *m_screen;
-    }
-
-    // As the sign-in screen does: the program-wide role values first, then the screen.
-    void signIn(const QString &name, const QString &role)
-    {
-        const signin::User signedIn = user(name, role);
-        signin::applyProgramWideValues(signedIn);
-        screen().showSignedIn(signedIn);
-    }
-
-    template <typename T>
-    T *child(const QString &name)
-    {
-        T *found = screen().findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-
-    CandyButton *button(const QString &name, int index = -1)
-    {
-        for (CandyButton *each : screen().findChildren<CandyButton *>(name)) {
-            if (index < 0 || each->property("index").toInt() == index)
-                return each;
-        }
-        qFatal("no button %s(%d)", qPrintable(name), index);
-    }
 
     QStringList saveButtons() const
     {
@@ -140,33 +29,9 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        store().load();
-        auto devices = std::make_unique<FakeDevices>();
-        m_devices = devices.get();
-        checkout::installDevices(std::move(devices));
-        auto orders = std::make_unique<FakeOrders>();
-        m_orders = orders.get();
-        checkout::installOrderScreen(std::move(orders));
-        connection::SalesScreenActivations = 0;
-        connection::NoSaleRole = 0;
-        connection::IsManager = 0;
-        connection::TareReset.clear();
-    }
+    void init() { QVERIFY2(setUpSales(), qPrintable(setUpError())); }
 
-    void cleanup()
-    {
-        m_screen.reset();
-        m_session.reset();
-        checkout::installDevices(nullptr);
-        checkout::installOrderScreen(nullptr);
-        connection::CloseDatabase();
-        m_folder.reset();
-    }
+    void cleanup() { tearDownSales(); }
 
     void everySignInSetsEveryRoleButton_data()
     {
@@ -204,7 +69,7 @@ private slots:
         QCOMPARE(checkout::SaleSession::canPost(), savesEnabled);
 
         // The reset after a sale keeps the role's posting right.
-        m_session->ResetSaleScreen();
+        sale().ResetSaleScreen();
         for (const QString &name : saveButtons())
             QVERIFY2(button(name)->isEnabled() == savesEnabled, qPrintable(name));
     }
@@ -232,30 +97,29 @@ private slots:
         QVERIFY(store().setText(settings::key::ScalePort, port));
         QVERIFY(store().setPosition(settings::key::ScaleModel, model));
         QVERIFY(store().setText(settings::key::ScaleBaudRate, "9600"));
-        m_devices->opens = opens;
+        devices().opens = opens;
         signIn("ALİ", "Personel");
-        QCOMPARE(m_devices->openCalls.isEmpty(), !tried);
+        QCOMPARE(devices().openCalls.isEmpty(), !tried);
         QCOMPARE(child<QFrame>("comdurumu")->property("acik").toBool(), tried && opens);
         if (tried) {
-            QCOMPARE(m_devices->openCalls.first().port, QString("3"));
-            QCOMPARE(m_devices->openCalls.first().baudRate, 9600);
-            QCOMPARE(m_devices->openCalls.first().pollIntervalMs, pollMs);
+            QCOMPARE(devices().openCalls.first().port, QString("3"));
+            QCOMPARE(devices().openCalls.first().baudRate, 9600);
+            QCOMPARE(devices().openCalls.first().pollIntervalMs, pollMs);
         }
     }
 
     void closingIsRefusedWhileTheTotalIsNotZero()
     {
         signIn("ALİ", "Personel");
-        m_session->insertLineAtTop(line("869", "SU", 2, 250));
-        m_session->RecalculateTotals();
+        sale().insertLineAtTop(saleLine("869", "SU", 2, 250));
+        sale().RecalculateTotals();
         QCOMPARE(button("toplam")->text(), QString("5,00"));
-        QString message;
-        answerNextMessageBox(&message);
+        testsupport::MessageCatcher messages;
         QVERIFY(!screen().close());
         QVERIFY(screen().isVisible());
-        QCOMPARE(message, QString("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN"));
+        QCOMPARE(messages.lastText(), QString("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN"));
 
-        m_session->ResetSaleScreen();
+        sale().ResetSaleScreen();
         QCOMPARE(button("toplam")->text(), QString("0,00"));
         QVERIFY(screen().close());
     }
@@ -288,13 +152,13 @@ private slots:
         QCOMPARE(connection::ReceiptFooter, QString("ÇİÇEK MARKET"));
         QCOMPARE(child<QLineEdit>("kayanyazitext")->text(), QString("ÇİÇEK MARKET"));
         QCOMPARE(connection::SaleKind, QString("PERAKENDE"));
-        QCOMPARE(m_devices->zeroCalls, 1);
+        QCOMPARE(devices().zeroCalls, 1);
         QCOMPARE(connection::FeedState, QString("yok"));
         QCOMPARE(connection::FeedPort, QString("80"));
-        QCOMPARE(m_devices->feedCalls, 1);
+        QCOMPARE(devices().feedLines.size(), 1);
 
         // A reset brings back only the buttons that have a courier.
-        m_session->ResetSaleScreen();
+        sale().ResetSaleScreen();
         QVERIFY(!button("motorcu", 0)->isHidden());
         QVERIFY(button("motorcu", 3)->isHidden());
     }
@@ -306,7 +170,7 @@ private slots:
         screen();
         QCOMPARE(connection::FeedState, QString("var"));
         QCOMPARE(connection::FeedLine, QString("TAZILIM AÇILDI"));
-        QCOMPARE(m_devices->feedCalls, 2);
+        QCOMPARE(devices().feedLines.size(), 2);
     }
 
     void layoutByModuleAndRegister_data()
@@ -354,7 +218,7 @@ private slots:
             QApplication::sendEvent(&screen(), &activate);
         }
         QCOMPARE(connection::SalesScreenActivations, activations);
-        QCOMPARE(m_orders->preloads, preloads);
+        QCOMPARE(orders().preloads, preloads);
         QCOMPARE(button("servis")->isEnabled(), preloads > 0);
     }
 
@@ -365,10 +229,10 @@ private slots:
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->columnCount(), 23);
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString("ÜRÜN ADI"));
-        m_session->insertLineAtTop(line("1", "EKMEK", 1, 1000));
-        m_session->insertLineAtTop(line("2", "PEYNİR", 1.25, 24990));
-        m_session->appendLine(line("3", "ÇAY", 2, 1500));
-        m_session->RecalculateTotals();
+        sale().insertLineAtTop(saleLine("1", "EKMEK", 1, 1000));
+        sale().insertLineAtTop(saleLine("2", "PEYNİR", 1.25, 24990));
+        sale().appendLine(saleLine("3", "ÇAY", 2, 1500));
+        sale().RecalculateTotals();
         QCOMPARE(model->rowCount(), 4);
         QCOMPARE(model->index(0, 2).data().toString(), QString("PEYNİR"));
         QCOMPARE(model->index(0, 3).data().toString(), QString("1,25"));
@@ -381,10 +245,10 @@ private slots:
         // The entry-row timer moves the typed code into the entry row.
         testsupport::typeText(child<QLineEdit>("barkod"), "2800123");
         screen().sonagec->start();
-        QTRY_COMPARE(m_session->entryCode(), QString("2800123"));
+        QTRY_COMPARE(sale().entryCode(), QString("2800123"));
         QVERIFY(child<QLineEdit>("barkod")->text().isEmpty());
         QCOMPARE(model->index(3, 1).data().toString(), QString("2800123"));
-        QCOMPARE(m_session->lineCount(), 3);
+        QCOMPARE(sale().lineCount(), 3);
     }
 
     void screenshot()
@@ -393,15 +257,15 @@ private slots:
             QVERIFY(addUser(name, "Paketci"));
         QVERIFY(addUser("GÜL", "Garson"));
         store().writeBusinessName("ÇİÇEK MARKET");
-        m_orders->pages = {"MANAV", "FIRIN", "İÇECEK", "KAHVALTI", "ŞARKÜTERİ", "TEMİZLİK"};
-        m_orders->keys = {"DOMATES", "SALATALIK", "MUZ", "ELMA", "PATATES", "SOĞAN", "LİMON", "MARUL",
+        orders().pages = {"MANAV", "FIRIN", "İÇECEK", "KAHVALTI", "ŞARKÜTERİ", "TEMİZLİK"};
+        orders().keys = {"DOMATES", "SALATALIK", "MUZ", "ELMA", "PATATES", "SOĞAN", "LİMON", "MARUL",
                           "PORTAKAL", "ÇİLEK", "KİRAZ", "ÜZÜM", "BİBER", "PATLICAN", "HAVUÇ", "ISPANAK"};
         signIn("AYŞE KAYA", "Yönetici");
-        m_session->insertLineAtTop(line("8690001", "EKMEK 350 GR", 2, 1000));
-        m_session->insertLineAtTop(line("8690002", "BEYAZ PEYNİR KG", 0.745, 24990));
-        m_session->insertLineAtTop(line("8690003", "ÇAY 1000 GR", 1, 18950));
-        m_session->insertLineAtTop(line("8690004", "SÜT 1 LT", 3, 3475));
-        m_session->RecalculateTotals();
+        sale().insertLineAtTop(saleLine("8690001", "EKMEK 350 GR", 2, 1000));
+        sale().insertLineAtTop(saleLine("8690002", "BEYAZ PEYNİR KG", 0.745, 24990));
+        sale().insertLineAtTop(saleLine("8690003", "ÇAY 1000 GR", 1, 18950));
+        sale().insertLineAtTop(saleLine("8690004", "SÜT 1 LT", 3, 3475));
+        sale().RecalculateTotals();
         screen().resize(1280, 800);
         QTest::qWait(800);
         const QString folder = QDir::temp().filePath("dalvex-shots");

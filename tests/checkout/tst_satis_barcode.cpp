@@ -1,98 +1,28 @@
-#include "checkout/ports.h"
-#include "checkout/salesession.h"
-#include "checkout/ui/satis.h"
+#include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
-#include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
 #include "products/productrecord.h"
+#include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 
-#include <memory>
+using checkoutfixture::addProduct;
 
-namespace {
-
-struct FakeDevices : checkout::DevicesPort {
-    QStringList feedLines;
-    void sendFeedLine(QTcpSocket &) override { feedLines << connection::FeedLine; }
-};
-
-struct FakeOrders : checkout::OrderScreenPort {
-    QStringList recalledTickets;
-    void recallHeldSaleByTicket(const QString &ticketNumber) override { recalledTickets << ticketNumber; }
-};
-
-bool addProduct(const QString &barcode, const QString &name, double price1, double price2 = 0, double price3 = 0,
-                const QString &unit = "ADET", const QString &picture = {})
-{
-    QSqlDatabase database = connection::Db();
-    return db::appendRow(database, "urunler",
-                         {{"barkod", barcode}, {"urun", name}, {"satis", price1}, {"satis2", price2},
-                          {"satis3", price3}, {"gelis", 4.0}, {"stok", 7.0}, {"a", unit}, {"kdv", 18.0},
-                          {"resimyolu", picture}});
-}
-
-// Answers the next message box and keeps its text.
-void answerNextMessageBox(QString *text)
-{
-    QTimer::singleShot(0, [text] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            *text = box->text();
-            box->accept();
-        }
-    });
-}
-
-}  // namespace
-
-class tst_satis_barcode : public QObject {
+class tst_satis_barcode : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
-    std::unique_ptr<checkout::SaleSession> m_session;
-    std::unique_ptr<satis> m_screen;
-    FakeDevices *m_devices = nullptr;
-    FakeOrders *m_orders = nullptr;
-
     static settings::Store &store() { return settings::Store::instance(); }
-
-    satis &screen()
-    {
-        if (!m_screen) {
-            m_session = std::make_unique<checkout::SaleSession>();
-            m_screen = std::make_unique<satis>(*m_session);
-            m_devices->feedLines.clear();
-        }
-        return *m_screen;
-    }
-
-    checkout::SaleSession &sale()
-    {
-        screen();
-        return *m_session;
-    }
-
-    template <typename T>
-    T *child(const QString &name, QObject *parent = nullptr)
-    {
-        T *found = (parent ? parent : &screen())->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
 
     QLineEdit *barkod() { return child<QLineEdit>("barkod"); }
     QFrame *missingFrame() { return child<QFrame>("urunbulunamadıframesi"); }
@@ -111,46 +41,20 @@ private:
 
     QString total() { return child<CandyButton>("toplam")->text(); }
 
-    CandyButton *paymentButton(int index)
-    {
-        for (CandyButton *button : screen().findChildren<CandyButton *>("satisturu1")) {
-            if (button->property("index").toInt() == index)
-                return button;
-        }
-        qFatal("no payment button %d", index);
-    }
-
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        store().load();
-        auto devices = std::make_unique<FakeDevices>();
-        m_devices = devices.get();
-        checkout::installDevices(std::move(devices));
-        auto orders = std::make_unique<FakeOrders>();
-        m_orders = orders.get();
-        checkout::installOrderScreen(std::move(orders));
-        connection::IsManager = 0;
-        connection::Yetki.fill(false);
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        dropStartUpFeedLines();
         QVERIFY(store().setText(settings::key::RepeatedCodeHandling, "TOPLAYARAK"));
-        QVERIFY(addProduct("8690001", "SU 0,5 LT", 10, 12, 9.5));
-        QVERIFY(addProduct("8690002", "EKMEK", 7.5, 8, 7));
-        QVERIFY(addProduct("0012", "BEYAZ PEYNİR", 249.9, 259.9, 239.9, "KİLOGRAM"));
-        QVERIFY(addProduct("1234567", "SAKIZ", 2.5));
+        QVERIFY(addProduct({.barcode = "8690001", .name = "SU 0,5 LT", .price1 = 10, .price2 = 12, .price3 = 9.5}));
+        QVERIFY(addProduct({.barcode = "8690002", .name = "EKMEK", .price1 = 7.5, .price2 = 8, .price3 = 7}));
+        QVERIFY(addProduct(
+            {.barcode = "0012", .name = "BEYAZ PEYNİR", .price1 = 249.9, .price2 = 259.9, .price3 = 239.9, .unit = "KİLOGRAM"}));
+        QVERIFY(addProduct({.barcode = "1234567", .name = "SAKIZ", .price1 = 2.5}));
     }
 
-    void cleanup()
-    {
-        m_screen.reset();
-        m_session.reset();
-        checkout::installDevices(nullptr);
-        checkout::installOrderScreen(nullptr);
-        connection::CloseDatabase();
-        m_folder.reset();
-    }
+    void cleanup() { tearDownSales(); }
 
     void repeatedCodesMergeOrStack_data()
     {
@@ -175,8 +79,8 @@ private slots:
             shown << lineText(i);
         QCOMPARE(shown, lines);
         QCOMPARE(total(), QString("37,50"));
-        QCOMPARE(m_devices->feedLines.size(), 4);
-        QVERIFY(m_devices->feedLines.last().contains("=BARKOD=8690001=ÜRÜN=SU 0,5 LT=ADET=1=FİYAT=10,00=TOPLAM=10,00="));
+        QCOMPARE(devices().feedLines.size(), 4);
+        QVERIFY(devices().feedLines.last().contains("=BARKOD=8690001=ÜRÜN=SU 0,5 LT=ADET=1=FİYAT=10,00=TOPLAM=10,00="));
         QVERIFY(barkod()->text().isEmpty());
         QVERIFY(!missingFrame()->isVisible());
     }
@@ -189,8 +93,8 @@ private slots:
         QCOMPARE(lineText(0), QString("8690002 EKMEK x1 @800"));
         QCOMPARE(lineText(1), QString("8690001 SU 0,5 LT x1 @1000"));
         QCOMPARE(total(), QString("18,00"));
-        QVERIFY(paymentButton(1)->isChecked());
-        QVERIFY(!paymentButton(0)->isChecked());
+        QVERIFY(button("satisturu1", 1)->isChecked());
+        QVERIFY(!button("satisturu1", 0)->isChecked());
 
         QTest::keyClick(barkod(), Qt::Key_F9);
         checkout::SaleHeader header = sale().header();
@@ -208,7 +112,7 @@ private slots:
         QCOMPARE(lineText(0), QString("8690002 EKMEK x1 @700"));
         QCOMPARE(total(), QString("34,50"));
         // The feed reports price 1 whatever the tab.
-        QVERIFY(m_devices->feedLines.last().contains("=FİYAT=7,50="));
+        QVERIFY(devices().feedLines.last().contains("=FİYAT=7,50="));
     }
 
     void scaleAndCountCodes()
@@ -238,10 +142,9 @@ private slots:
 
     void unreadableScaleCodeAddsNothing()
     {
-        QString message;
-        answerNextMessageBox(&message);
+        testsupport::MessageCatcher messages;
         scan("2700012000002");
-        QVERIFY2(message.contains("Terazi barkodu okunamadı"), qPrintable(message));
+        QVERIFY2(messages.lastText().contains("Terazi barkodu okunamadı"), qPrintable(messages.lastText()));
         QVERIFY(sale().isEmpty());
         QVERIFY(barkod()->text().isEmpty());
         QVERIFY(!missingFrame()->isVisible());
@@ -281,8 +184,7 @@ private slots:
         QCOMPARE(search.first().first().toString(), QString("SÜT"));
         QVERIFY(barkod()->text().isEmpty());
 
-        QString notReady;
-        answerNextMessageBox(&notReady);
+        testsupport::MessageCatcher notReady;
         QTest::keyClick(barkod(), Qt::Key_S, Qt::AltModifier);
         QCOMPARE(pastSales.count(), 1);
         QVERIFY(barkod()->text().isEmpty());
@@ -296,14 +198,14 @@ private slots:
         QVERIFY(store().setText(settings::key::RovingClerk, "Evet"));
         QVERIFY(store().setText(settings::key::HeldSaleTickets, "Evet"));
         scan("0000123456785");
-        QCOMPARE(m_orders->recalledTickets, QStringList{"12345678"});
+        QCOMPARE(orders().recalledTickets, QStringList{"12345678"});
         QVERIFY(sale().isEmpty());
         QVERIFY(!missingFrame()->isVisible());
     }
 
     void zeroPriceStockCaptionAndDiscountKey()
     {
-        QVERIFY(addProduct("555", "BEDAVA", 0));
+        QVERIFY(addProduct({.barcode = "555", .name = "BEDAVA", .stock = 7}));
         QVERIFY(store().setText(settings::key::ZeroPriceProduct, "FİYAT GİR"));
         QVERIFY(store().setText(settings::key::TradeCode, "C"));
         connection::IsManager = 1;
@@ -327,14 +229,14 @@ private slots:
         QCOMPARE(total(), QString("180,00"));
         QTest::keyClick(barkod(), Qt::Key_F4);
         QCOMPARE(total(), QString("162,00"));
-        QVERIFY(!paymentButton(2)->isEnabled());
+        QVERIFY(!button("satisturu1", 2)->isEnabled());
         QCOMPARE(sale().header().paymentTab, checkout::PaymentTab::Cash);
     }
 
     void missingProductTakesTheCatalogueNameAndQuickAdds()
     {
         QSqlDatabase catalogue = QSqlDatabase::addDatabase("QSQLITE", "catalogue_writer");
-        catalogue.setDatabaseName(m_folder->filePath("barcode.data"));
+        catalogue.setDatabaseName(folder().filePath("barcode.data"));
         QVERIFY(catalogue.open());
         QVERIFY(sifreleme::AcquireContext());
         const QString stored = sifreleme::EncryptText("Çiğ Köfte 250 gr").value_or(QString());
@@ -356,11 +258,10 @@ private slots:
         auto *price = child<QLineEdit>("urunsatisi");
         testsupport::typeText(price, "1a5");
         QCOMPARE(price->text(), QString("15"));
-        QString message;
-        answerNextMessageBox(&message);
+        testsupport::MessageCatcher messages;
         name->clear();
         QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);
-        QCOMPARE(message, QString("Ürün adı giriniz"));
+        QCOMPARE(messages.lastText(), QString("Ürün adı giriniz"));
         testsupport::typeText(name, "çiğ köfte ıslak");
         QCOMPARE(name->text(), QString("ÇİĞ KÖFTE ISLAK"));
 
@@ -392,13 +293,15 @@ private slots:
 
     void pickedProductHandOver()
     {
-        QVERIFY(QDir(m_folder->path()).mkpath("resim"));
+        QVERIFY(QDir(folder().path()).mkpath("resim"));
         QImage picture(4, 4, QImage::Format_RGB32);
         picture.fill(Qt::red);
-        QVERIFY(picture.save(m_folder->filePath("resim/kiraz.png")));
-        QVERIFY(picture.save(m_folder->filePath("disari.png")));
-        QVERIFY(addProduct("0077", "KİRAZ", 80, 90, 70, "KİLOGRAM", "kiraz.png"));
-        QVERIFY(addProduct("0078", "VİŞNE", 60, 65, 55, "KİLOGRAM", "../disari.png"));
+        QVERIFY(picture.save(folder().filePath("resim/kiraz.png")));
+        QVERIFY(picture.save(folder().filePath("disari.png")));
+        QVERIFY(addProduct({.barcode = "0077", .name = "KİRAZ", .price1 = 80, .price2 = 90, .price3 = 70, .unit = "KİLOGRAM",
+                            .picture = "kiraz.png"}));
+        QVERIFY(addProduct({.barcode = "0078", .name = "VİŞNE", .price1 = 60, .price2 = 65, .price3 = 55, .unit = "KİLOGRAM",
+                            .picture = "../disari.png"}));
         auto *shown = child<QLabel>("satilanresim");
 
         // Weighed products wait in the entry row for the scale, priced by the tab.

@@ -1,12 +1,7 @@
-#include "../core/messagecatcher.h"
-#include "checkout/ports.h"
-#include "checkout/salesession.h"
 #include "checkout/ui/salegridmodel.h"
-#include "checkout/ui/satis.h"
+#include "checkoutfixture.h"
 #include "core/connection.h"
-#include "core/database.h"
-#include "core/glossy/candybutton.h"
-#include "core/settingsstore.h"
+#include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -15,11 +10,12 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
 #include <memory>
+
+using checkoutfixture::addProduct;
 
 namespace {
 
@@ -27,71 +23,28 @@ using Column = checkout::ui::SaleGridModel::Column;
 
 enum Flag { Discount = 4, Remove = 5, Price = 6 };
 
-struct FakeDevices : checkout::DevicesPort {
-    QStringList feedLines;
-    void sendFeedLine(QTcpSocket &) override { feedLines << connection::FeedLine; }
-};
-
-struct FakePrinter : checkout::ReceiptPrintPort {
-    QList<checkout::PostedSale> printed;
-    void printReceipt(const checkout::PostedSale &sale) override { printed << sale; }
-};
-
-bool addProduct(const QString &barcode, const QString &name, double price1, double price2)
-{
-    QSqlDatabase database = connection::Db();
-    return db::appendRow(database, "urunler",
-                         {{"barkod", barcode}, {"urun", name}, {"satis", price1}, {"satis2", price2},
-                          {"satis3", price1}, {"gelis", 1.0}, {"stok", 10.0}, {"a", "ADET"}, {"kdv", 8.0}});
-}
-
 QStringList column(const QString &sql)
 {
-    QSqlQuery query(connection::Db());
     QStringList values;
-    if (query.exec(sql)) {
-        while (query.next())
-            values << query.value(0).toString();
-    }
+    for (const QVariantList &row : checkoutfixture::rows(sql))
+        values << row.value(0).toString();
     return values;
 }
 
 }  // namespace
 
-class tst_satispayment : public QObject {
+class tst_satispayment : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
-    std::unique_ptr<checkout::SaleSession> m_session;
-    std::unique_ptr<satis> m_screen;
-    std::unique_ptr<MessageCatcher> m_messages;
-    FakeDevices *m_devices = nullptr;
-
-    template <typename T>
-    T *child(const QString &name)
-    {
-        T *found = m_screen->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-
-    CandyButton *button(const QString &name, int index = -1)
-    {
-        for (CandyButton *each : m_screen->findChildren<CandyButton *>(name)) {
-            if (index < 0 || each->property("index").toInt() == index)
-                return each;
-        }
-        qFatal("no button %s(%d)", qPrintable(name), index);
-    }
+    std::unique_ptr<testsupport::MessageCatcher> m_messages;
 
     // Keys go where the focus is, as they do for the cashier. The offscreen
     // platform does not give the activation back after a message box.
     QWidget *focused()
     {
-        if (QApplication::activeWindow() != m_screen.get())
-            QApplication::setActiveWindow(m_screen.get());
+        if (QApplication::activeWindow() != &screen())
+            QApplication::setActiveWindow(&screen());
         QWidget *widget = QApplication::focusWidget();
         if (!widget)
             qFatal("nothing has the focus");
@@ -121,37 +74,22 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        settings::Store::instance().load();
-        auto devices = std::make_unique<FakeDevices>();
-        m_devices = devices.get();
-        checkout::installDevices(std::move(devices));
-        connection::Yetki.fill(false);
-        connection::NoSaleRole = 0;
-        QVERIFY(addProduct("8690001", "SU", 10, 12));
-        QVERIFY(addProduct("8690002", "EKMEK", 7.5, 8));
-        QVERIFY(addProduct("8690003", "ÇAY", 5, 6));
-        m_session = std::make_unique<checkout::SaleSession>();
-        m_screen = std::make_unique<satis>(*m_session);
-        m_screen->resize(1280, 900);
-        m_screen->show();
-        QApplication::setActiveWindow(m_screen.get());
-        QVERIFY(QTest::qWaitForWindowActive(m_screen.get()));
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        QVERIFY(addProduct({.barcode = "8690001", .name = "SU", .price1 = 10, .price2 = 12, .price3 = 10}));
+        QVERIFY(addProduct({.barcode = "8690002", .name = "EKMEK", .price1 = 7.5, .price2 = 8, .price3 = 7.5}));
+        QVERIFY(addProduct({.barcode = "8690003", .name = "ÇAY", .price1 = 5, .price2 = 6, .price3 = 5}));
+        screen().resize(1280, 900);
+        screen().show();
+        QApplication::setActiveWindow(&screen());
+        QVERIFY(QTest::qWaitForWindowActive(&screen()));
         QTest::qWait(750);  // the start-up curtain
-        m_messages = std::make_unique<MessageCatcher>();
+        m_messages = std::make_unique<testsupport::MessageCatcher>();
     }
 
     void cleanup()
     {
         m_messages.reset();
-        m_screen.reset();
-        m_session.reset();
-        checkout::installDevices(nullptr);
-        checkout::installReceiptPrinter(nullptr);
-        connection::CloseDatabase();
-        m_folder.reset();
+        tearDownSales();
     }
 
     // Scan, card key, change frame, amount given and posting, all from the
@@ -189,7 +127,7 @@ private slots:
         QCOMPARE(column("SELECT odemesi || '/' || nakit || '/' || pos FROM fisno"), QStringList{"POS/0.0/33.5"});
         QCOMPARE(column("SELECT gelen FROM pos"), QStringList{"33.5"});
         QVERIFY(column("SELECT gelen FROM kasa").isEmpty());
-        QVERIFY(m_session->isEmpty());
+        QVERIFY(sale().isEmpty());
         QVERIFY(!child<QFrame>("paraustuframesi")->isVisible());
         QCOMPARE(focused()->objectName(), QString("barkod"));
         QCOMPARE(text("verilen"), QString());
@@ -197,9 +135,7 @@ private slots:
 
     void printingFromTheChangeFrameShowsGivenAndChange()
     {
-        auto printer = std::make_unique<FakePrinter>();
-        FakePrinter *printed = printer.get();
-        checkout::installReceiptPrinter(std::move(printer));
+        installFakePrinter();
         scan("8690002");
         child<CandyButton>("paraustu")->click();
         button("para", 0)->click();  // 200
@@ -214,9 +150,9 @@ private slots:
         QCOMPARE(child<QLabel>("secilenkart")->text(), QString("MENÜKART"));
         child<CandyButton>("paraustuyazdir")->click();
 
-        QCOMPARE(printed->printed.size(), 1);
-        QCOMPARE(printed->printed[0].givenKurus, 20000);
-        QCOMPARE(printed->printed[0].changeKurus, 19250);
+        QCOMPARE(printer().printed.size(), 1);
+        QCOMPARE(printer().printed[0].givenKurus, 20000);
+        QCOMPARE(printer().printed[0].changeKurus, 19250);
         QCOMPARE(column("SELECT odemesi || '/' || yemekkarti2 FROM fisno"), QStringList{"YEMEK KARTI/7.5"});
         QVERIFY(!child<QFrame>("paraustuframesi")->isVisible());
         QCOMPARE(child<QLabel>("secilenkart")->text(), QString());
@@ -254,7 +190,7 @@ private slots:
         button("urunislemlerikapat")->click();
         QCOMPARE(m_messages->lastText(), QString("FİYAT DEĞİŞTİRME  YETKİNİZ BULUNMAMAKTADIR"));
         QVERIFY(frame->isVisible());
-        QCOMPARE(m_session->line(0).unitPriceKurus, 1000);
+        QCOMPARE(sale().line(0).unitPriceKurus, 1000);
 
         connection::Yetki[Price] = true;
         QTest::mouseClick(price, Qt::LeftButton);
@@ -262,7 +198,7 @@ private slots:
         button("duzenlemetusu", 1)->click();  // 8
         button("urunislemlerikapat")->click();
         QVERIFY(!frame->isVisible());
-        QCOMPARE(m_session->line(0).unitPriceKurus, 800);
+        QCOMPARE(sale().line(0).unitPriceKurus, 800);
         QCOMPARE(caption("toplam"), QString("8,00"));
         QCOMPARE(text("nakitmiktari"), QString("8,00"));
         QCOMPARE(column("SELECT odemesi || '/' || fiyat FROM suphelisatislar"), QStringList{"Fiyat değişti/8.0"});
@@ -274,15 +210,15 @@ private slots:
         scan("8690001");
         press(Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(m_messages->lastText(), QString("LİSTEDEN ÜRÜN SİLME YETKİNİZ BULUNMAMAKTADIR"));
-        QCOMPARE(m_session->lineCount(), 2);
+        QCOMPARE(sale().lineCount(), 2);
 
         connection::Yetki[Remove] = true;
         child<QLineEdit>("barkod")->setFocus();
         press(Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(m_session->lineCount(), 1);
+        QCOMPARE(sale().lineCount(), 1);
         QCOMPARE(caption("toplam"), QString("7,50"));
         QCOMPARE(column("SELECT odemesi || '/' || urun2 FROM suphelisatislar"), QStringList{"Listeden çıkarma/SU"});
-        QVERIFY(m_devices->feedLines.last().endsWith(" ÜRÜN LİSTEDEN ÇIKARILDI "));
+        QVERIFY(devices().feedLines.last().endsWith(" ÜRÜN LİSTEDEN ÇIKARILDI "));
     }
 
     void discountsNeedPermission5()
@@ -326,7 +262,7 @@ private slots:
         emit methods->activated(1);
         child<QDateEdit>("iadetarihi")->setDate(QDate(2024, 2, 3));
         scan("8690001");
-        QCOMPARE(m_session->line(0).unitPriceKurus, 1200);
+        QCOMPARE(sale().line(0).unitPriceKurus, 1200);
         button("iadesecenekikapat")->click();
         QVERIFY(!child<QFrame>("iadesecenekleri")->isVisible());
         button("kaydet")->click();
@@ -338,19 +274,19 @@ private slots:
     {
         scan("8690001");
         scan("8690002");
-        m_devices->feedLines.clear();
+        devices().feedLines.clear();
         m_messages->queueAnswers({QMessageBox::No});
         button("satisiptal")->click();
         QCOMPARE(m_messages->lastText(), QString("  SATIŞ İPTAL EDİLSİNMİ  ?  "));
-        QCOMPARE(m_session->lineCount(), 2);
-        QVERIFY(m_devices->feedLines.isEmpty());
+        QCOMPARE(sale().lineCount(), 2);
+        QVERIFY(devices().feedLines.isEmpty());
 
         button("satisiptal")->click();
-        QVERIFY(m_session->isEmpty());
+        QVERIFY(sale().isEmpty());
         QCOMPARE(caption("toplam"), QString("0,00"));
         QCOMPARE(column("SELECT odemesi FROM suphelisatislar"), (QStringList{"Satış iptali", "Satış iptali"}));
-        QCOMPARE(m_devices->feedLines.size(), 1);
-        QVERIFY(m_devices->feedLines[0].endsWith(" SATIŞ İPTAL EDİLDİ "));
+        QCOMPARE(devices().feedLines.size(), 1);
+        QVERIFY(devices().feedLines[0].endsWith(" SATIŞ İPTAL EDİLDİ "));
     }
 };
 

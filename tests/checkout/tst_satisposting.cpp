@@ -1,14 +1,9 @@
-#include "../core/messagecatcher.h"
-#include "checkout/ports.h"
 #include "checkout/saleposting.h"
-#include "checkout/salesession.h"
-#include "checkout/ui/satis.h"
+#include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
-#include "core/database.h"
-#include "core/glossy/candybutton.h"
-#include "core/settingsstore.h"
-#include "core/signin.h"
+#include "core/settingskeys.h"
+#include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -21,64 +16,31 @@
 
 namespace {
 
-checkout::SaleLine line(const QString &barcode, double quantity, qint64 priceKurus)
-{
-    checkout::SaleLine result;
-    result.barcode = barcode;
-    result.name = QStringLiteral("SU");
-    result.quantity = quantity;
-    result.unitPriceKurus = priceKurus;
-    result.listPriceKurus = priceKurus;
-    return result;
-}
-
+// -1 when the table cannot be counted.
 int count(const QString &table)
 {
-    QSqlQuery query(connection::Db());
-    query.exec(QStringLiteral("SELECT COUNT(*) FROM ") + table);
-    return query.next() ? query.value(0).toInt() : -1;
+    const QList<QVariantList> counted = checkoutfixture::rows(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+    return counted.isEmpty() ? -1 : counted[0].value(0).toInt();
 }
 
 }  // namespace
 
-class tst_satisposting : public QObject {
+class tst_satisposting : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
-    std::unique_ptr<checkout::SaleSession> m_session;
-    std::unique_ptr<satis> m_screen;
-    std::unique_ptr<MessageCatcher> m_messages;
-
-    template <typename T>
-    T *child(const QString &name)
-    {
-        T *found = m_screen->findChild<T *>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
-
-    void signIn(const QString &role)
-    {
-        signin::User user;
-        user.kullanici = user.ad = QStringLiteral("ŞÜKRÜ");
-        user.roleText = role;
-        user.role = signin::roleOf(role);
-        signin::applyProgramWideValues(user);
-        m_screen->showSignedIn(user);
-    }
+    std::unique_ptr<testsupport::MessageCatcher> m_messages;
 
     void addLine()
     {
-        m_session->insertLineAtTop(line("869", 2, 250));
-        m_session->RecalculateTotals();
+        sale().insertLineAtTop(checkoutfixture::saleLine("869", "SU", 2, 250));
+        sale().RecalculateTotals();
     }
 
     QString fileReceiptNumber() const
     {
         return ayarmodul::ReadSetting(settings::section::Ayar, settings::key::LastReceiptNumber,
-                                      m_folder->settingsFile());
+                                      folder().settingsFile());
     }
 
     QString shownReceiptNumber() { return child<QComboBox>("fisnumarasi")->currentText(); }
@@ -93,26 +55,15 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        settings::Store::instance().load();
-        checkout::installDevices(nullptr);
-        checkout::installOrderScreen(nullptr);
-        m_session = std::make_unique<checkout::SaleSession>();
-        m_screen = std::make_unique<satis>(*m_session);
-        m_messages = std::make_unique<MessageCatcher>();
-        signIn("Personel");
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        m_messages = std::make_unique<testsupport::MessageCatcher>();
+        signIn("ŞÜKRÜ", "Personel");
     }
 
     void cleanup()
     {
         m_messages.reset();
-        m_screen.reset();
-        m_session.reset();
-        checkout::installReceiptPrinter(nullptr);
-        connection::CloseDatabase();
-        m_folder.reset();
+        tearDownSales();
     }
 
     void emptySaleRefusals()
@@ -133,13 +84,13 @@ private slots:
         child<CandyButton>("kaydet2")->click();
         QCOMPARE(m_messages->lastText(), QString("PARAYI EKSİK ALDINIZ"));
         QCOMPARE(count("fisno"), 0);
-        QCOMPARE(m_session->lineCount(), 1);
+        QCOMPARE(sale().lineCount(), 1);
 
         giveMoney("5");
         child<CandyButton>("kaydet2")->click();
         QCOMPARE(count("fisno"), 1);
         QVERIFY(child<QFrame>("paraustuframesi")->isHidden());
-        QVERIFY(m_session->isEmpty());
+        QVERIFY(sale().isEmpty());
     }
 
     // F3 in the barcode box posts; the box then shows the next number.
@@ -154,7 +105,7 @@ private slots:
         QCOMPARE(shownReceiptNumber(), QString("2"));
         QCOMPARE(fileReceiptNumber(), QString("2"));
         QCOMPARE(child<CandyButton>("toplam")->text(), QString("0,00"));
-        QVERIFY(m_session->isEmpty());
+        QVERIFY(sale().isEmpty());
 
         QSqlQuery query(connection::Db());
         QVERIFY(query.exec("SELECT satisiyapan, fisno FROM kasa") && query.next());
@@ -169,7 +120,7 @@ private slots:
         addLine();
         child<CandyButton>("kaydet")->click();
         QVERIFY(m_messages->lastText().startsWith(checkout::kSaleNotSaved));
-        QCOMPARE(m_session->lineCount(), 1);
+        QCOMPARE(sale().lineCount(), 1);
         QCOMPARE(child<CandyButton>("toplam")->text(), QString("5,00"));
         QCOMPARE(shownReceiptNumber(), QString("1"));
         QCOMPARE(fileReceiptNumber(), QString());
@@ -178,12 +129,12 @@ private slots:
 
     void theNoSaleRoleCannotPost()
     {
-        signIn("Personel-SatisYok");
+        signIn("ŞÜKRÜ", "Personel-SatisYok");
         addLine();
         QTest::keyClick(child<QLineEdit>("barkod"), Qt::Key_F3);
         QTest::keyClick(child<QLineEdit>("barkod"), Qt::Key_F5);
         QCOMPARE(count("fisno"), 0);
-        QCOMPARE(m_session->lineCount(), 1);
+        QCOMPARE(sale().lineCount(), 1);
     }
 };
 

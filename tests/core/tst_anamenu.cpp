@@ -3,11 +3,10 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
-#include "messagecatcher.h"
+#include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
 #include <QDir>
-#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -30,12 +29,6 @@ Flags without(std::initializer_list<int> permissions)
     for (int permission : permissions)
         flags[permission - 1] = false;
     return flags;
-}
-
-QString readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
 }  // namespace
@@ -63,19 +56,6 @@ private:
         m_menu->show();
         m_menu->activateWindow();
         QTest::qWait(20);
-    }
-
-    // A stand-in outside program that appends its arguments to a file.
-    QString fakeProgram(const QString &log)
-    {
-        const QString path = m_folder->filePath(QStringLiteral("transfer.sh"));
-        QFile script(path);
-        if (!script.open(QIODevice::WriteOnly))
-            return {};
-        script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(log).toUtf8());
-        script.close();
-        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-        return path;
     }
 
     void setFileSetting(const QString &key, const QString &value)
@@ -142,7 +122,7 @@ private slots:
     void aButtonOpensItsRegisteredScreenOrSaysItIsNotReady()
     {
         showFor(allGranted());
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
         m_menu->vkCommand(8)->click();
         QTRY_COMPARE(catcher.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));
 
@@ -170,16 +150,17 @@ private slots:
         QFETCH(bool, ends);
         QFETCH(QString, started);
         const QString log = m_folder->filePath(QStringLiteral("started.log"));
-        setFileSetting(settings::key::TransferProgram, fakeProgram(log));
+        setFileSetting(settings::key::TransferProgram,
+                       testsupport::writeArgumentLogger(m_folder->filePath(QStringLiteral("transfer.sh")), log));
         setFileSetting(settings::key::PocketTillTransfer, transferInUse);
         showFor(allGranted());
         QSignalSpy endRequests(m_menu.get(), &anamenu::programEndRequested);
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
         catcher.queueAnswers({answer});
         m_menu->vkCommand(18)->click();
         QCOMPARE(catcher.messages.value(0).title, QStringLiteral("Program kapatma"));
         QCOMPARE(endRequests.size(), ends ? 1 : 0);
-        QTRY_COMPARE(readFile(log), started);
+        QTRY_COMPARE(testsupport::readTextFile(log), started);
     }
 
     void screenshot()

@@ -3,7 +3,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/managerpanelframe.h"
-#include "messagecatcher.h"
+#include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -120,7 +120,7 @@ private slots:
         testsupport::typeText(m_screen->mesaikatsai, "1,5x");
         QCOMPARE(settings::value(key::OvertimeMultiplier), QString("1,5"));
 
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
         testsupport::typeText(m_screen->aylikmesai, "720");
         QCOMPARE(settings::value(key::MonthlyWorkingHours), QString("720"));
         QVERIFY(catcher.messages.isEmpty());
@@ -169,7 +169,7 @@ private slots:
     void wrongCodeEndsTheProgram()
     {
         openPanelWithCode("802846KQ");
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
         QTest::mouseClick(m_screen->Frame1->Command20, Qt::LeftButton);
         QCOMPARE(m_quits, 1);
         QCOMPARE(catcher.messages.size(), 1);
@@ -217,7 +217,7 @@ private slots:
         QTest::keyClick(m_screen->firmaadi, Qt::Key_Backspace);
         testsupport::typeText(m_screen->firmaadi, "KARDEŞLER GIDA ŞTİ.");
         openPanelWithCode(kAccessCode);
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
         QTest::mouseClick(m_screen->Frame1->Command17, Qt::LeftButton);
         QCOMPARE(catcher.messages.size(), 1);
         QCOMPARE(catcher.lastText(), QString("Firma Ünvanı Değişti."));
@@ -238,7 +238,7 @@ private slots:
         ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, m_folder->filePath("yok.db"), ayarmodul::SettingsFile());
         openPanelWithCode(kAccessCode);
         {
-            MessageCatcher catcher;
+            testsupport::MessageCatcher catcher;
             QTest::mouseClick(m_screen->Frame1->Command18, Qt::LeftButton);
             QCOMPARE(catcher.messages.size(), 1);
             QVERIFY2(catcher.lastText().contains("yok.db"), qPrintable(catcher.lastText()));
@@ -247,7 +247,7 @@ private slots:
 
         ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, mainDatabase, ayarmodul::SettingsFile());
         {
-            MessageCatcher catcher;
+            testsupport::MessageCatcher catcher;
             QTest::mouseClick(m_screen->Frame1->Command18, Qt::LeftButton);
             QCOMPARE(catcher.messages.size(), 1);
             QVERIFY2(catcher.lastText().startsWith("VERİTABANI " + m_folder->path() + "/zelto"),
@@ -260,7 +260,7 @@ private slots:
 
         QTest::keyClick(m_screen->firmaadi, Qt::Key_F3);
         QVERIFY(m_screen->Frame1->silmekeran->isVisible());
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
         QTest::mouseClick(m_screen->Frame1->Command9, Qt::LeftButton);
         QCOMPARE(catcher.messages.size(), 1);
         QCOMPARE(catcher.lastText(), QString("silindi"));

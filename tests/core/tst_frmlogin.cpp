@@ -2,7 +2,7 @@
 #include "core/connection.h"
 #include "core/passwordhash.h"
 #include "core/ui/frmlogin.h"
-#include "messagecatcher.h"
+#include "support/messagecatcher.h"
 #include "usersdatabase.h"
 
 #include <QAbstractButton>
@@ -117,14 +117,14 @@ private slots:
         frmlogin login;
         login.setSalesScreen(&sales);
         login.show();
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
 
         for (int attempt = 1; attempt <= 3; ++attempt) {
             testsupport::typeText(passwordBox(login), "0000");
             button(login, "cmdenter")->click();
             QCOMPARE(catcher.messages.size(), attempt);
         }
-        const MessageCatcher::Message message = catcher.messages.last();
+        const testsupport::MessageCatcher::Message message = catcher.messages.last();
         QCOMPARE(message.text, QString("Kayıtlı kullanıcı yok."));
         QCOMPARE(message.title, QString("    "));
         QCOMPARE(message.icon, QMessageBox::Critical);
@@ -198,7 +198,7 @@ private slots:
         frmlogin login;
         QSignalSpy ends(&login, &frmlogin::programEndRequested);
         login.show();
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
 
         // Not configured, relative, missing: told, and the screen stays.
         for (const QString &path : {QString(), QString("guncelle.sh"), database.folder().filePath("yok.sh")}) {
@@ -228,7 +228,7 @@ private slots:
         frmlogin login;
         QSignalSpy ends(&login, &frmlogin::programEndRequested);
         login.show();
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
         catcher.queueAnswers({QMessageBox::No});
         button(login, "cmdclose")->click();
         QCOMPARE(catcher.messages.size(), 1);

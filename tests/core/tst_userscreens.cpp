@@ -7,7 +7,7 @@
 #include "core/ui/kullaniciislemleri.h"
 #include "core/ui/screens.h"
 #include "core/users.h"
-#include "messagecatcher.h"
+#include "support/messagecatcher.h"
 #include "usersdatabase.h"
 
 #include <QAbstractButton>
@@ -119,7 +119,7 @@ private slots:
         list.show();
         QCOMPARE(grid(list)->model()->rowCount(), 1);
         QVERIFY(grid(list)->isColumnHidden(users::AccountList::KeyColumn));
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
 
         byText(&list, "Ekle")->click();
         QPointer<FrmAddAccount> add = list.findChild<FrmAddAccount *>();
@@ -166,7 +166,7 @@ private slots:
         const int no = database.addUser("veli", "VELİ", "Garson", stored);
         FrmAccount list;
         list.show();
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
         selectRow(list, 1);
 
         byText(&list, "Düzenle")->click();
@@ -201,7 +201,7 @@ private slots:
         database.addUser("veli", "VELİ", "Personel", passwordhash::hash("7777"));
         FrmAccount list;
         list.show();
-        MessageCatcher catcher;
+        testsupport::MessageCatcher catcher;
 
         selectRow(list, 0);
         byText(&list, "Sil")->click();

@@ -5,6 +5,7 @@
 #include "platform/programfolder.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -125,6 +126,23 @@ QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
     database.setDatabaseName(dir.filePath(connectionName + QStringLiteral(".db")));
     database.open();
     return database;
+}
+
+QString readTextFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+QString writeArgumentLogger(const QString &scriptPath, const QString &logPath)
+{
+    QFile script(scriptPath);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QStringLiteral("#!/bin/sh\necho \"$@\" >> '%1'\n").arg(logPath).toUtf8());
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    return scriptPath;
 }
 
 void typeText(QWidget *widget, const QString &text)

@@ -62,6 +62,14 @@ private:
 // A fresh SQLite database file in a temporary folder.
 QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName);
 
+// A file's whole text; empty when it cannot be read.
+QString readTextFile(const QString &path);
+
+// A stand-in outside program written at scriptPath: each run appends its
+// arguments as a line to logPath. Returns scriptPath, empty when it cannot
+// be written.
+QString writeArgumentLogger(const QString &scriptPath, const QString &logPath);
+
 // Types text into a widget as key events that carry the text, one per
 // character: QTest::keyClicks cannot type Turkish letters.
 void typeText(QWidget *widget, const QString &text);

@@ -1,0 +1,172 @@
+#include "checkoutfixture.h"
+
+#include "core/database.h"
+#include "core/settingsstore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace checkoutfixture {
+
+namespace {
+// A signed-in user as the sign-in screen hands it over.
+signin::User user(const QString &name, const QString &role)
+{
+    signin::User result;
+    result.kullanici = name.toLower();
+    result.ad = name;
+    result.roleText = role;
+    result.role = signin::roleOf(role);
+    return result;
+}
+}  // namespace
+
+bool FakeDevices::openScale(const checkout::ScalePortSettings &settings)
+{
+    openCalls << settings;
+    return opens;
+}
+
+void FakeDevices::showOnPoleDisplay(const QString &first, const QString &second, const QString &amount, int delayMs)
+{
+    pole = {first, second, amount, QString::number(delayMs)};
+}
+
+bool addProduct(const Product &product, QSqlDatabase database)
+{
+    db::Fields fields{{QStringLiteral("barkod"), product.barcode}, {QStringLiteral("urun"), product.name},
+                      {QStringLiteral("satis"), product.price1},   {QStringLiteral("satis2"), product.price2},
+                      {QStringLiteral("satis3"), product.price3},  {QStringLiteral("gelis"), product.cost},
+                      {QStringLiteral("stok"), product.stock},     {QStringLiteral("kdv"), product.vat},
+                      {QStringLiteral("a"), product.unit},         {QStringLiteral("grub"), product.group},
+                      {QStringLiteral("cesit"), product.variants}, {QStringLiteral("resimyolu"), product.picture}};
+    if (product.stock2)
+        fields.append({QStringLiteral("STOK2"), *product.stock2});
+    return db::appendRow(database, QStringLiteral("urunler"), fields);
+}
+
+bool addUser(const QString &name, const QString &role)
+{
+    QSqlDatabase database = connection::Db();
+    return db::appendRow(database, QStringLiteral("yetki"),
+                         {{QStringLiteral("kullanici"), name}, {QStringLiteral("ad"), name},
+                          {QStringLiteral("sifre"), name + QStringLiteral("1")}, {QStringLiteral("yetki"), role}});
+}
+
+checkout::SaleLine saleLine(const QString &barcode, const QString &name, double quantity, qint64 priceKurus)
+{
+    checkout::SaleLine result;
+    result.barcode = barcode;
+    result.name = name;
+    result.quantity = quantity;
+    result.unitPriceKurus = priceKurus;
+    result.listPriceKurus = priceKurus;
+    return result;
+}
+
+QList<QVariantList> rows(const QString &sql, const QVariantList &values, QSqlDatabase database)
+{
+    QSqlQuery query(database);
+    QList<QVariantList> result;
+    if (!db::exec(query, sql, values)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        return result;
+    }
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        result << row;
+    }
+    return result;
+}
+
+bool SalesFixture::setUpSales()
+{
+    m_folder = std::make_unique<testsupport::TempProgramFolder>();
+    if (!m_folder->isValid()) {
+        m_error = m_folder->error();
+        return false;
+    }
+    connection::OpenDatabase();
+    if (!connection::IsOpen()) {
+        m_error = QStringLiteral("the main database did not open");
+        return false;
+    }
+    settings::Store::instance().load();
+
+    auto devices = std::make_unique<FakeDevices>();
+    m_devices = devices.get();
+    checkout::installDevices(std::move(devices));
+    auto orders = std::make_unique<FakeOrders>();
+    m_orders = orders.get();
+    checkout::installOrderScreen(std::move(orders));
+
+    connection::Yetki.fill(false);
+    connection::IsManager = 0;
+    connection::NoSaleRole = 0;
+    connection::TareReset.clear();
+    connection::SaleKind.clear();
+    connection::MealCardName.clear();
+    connection::OrderLoaded = 0;
+    connection::TableLoaded = 0;
+    connection::SalesScreenActivations = 0;
+    return true;
+}
+
+void SalesFixture::tearDownSales()
+{
+    m_screen.reset();
+    m_sale.reset();
+    checkout::installDevices(nullptr);
+    checkout::installOrderScreen(nullptr);
+    checkout::installReceiptPrinter(nullptr);
+    m_devices = nullptr;
+    m_orders = nullptr;
+    m_printer = nullptr;
+    connection::CloseDatabase();
+    m_folder.reset();
+}
+
+void SalesFixture::installFakePrinter()
+{
+    auto printer = std::make_unique<FakePrinter>();
+    m_printer = printer.get();
+    checkout::installReceiptPrinter(std::move(printer));
+}
+
+checkout::SaleSession &SalesFixture::sale()
+{
+    if (!m_sale)
+        m_sale = std::make_unique<checkout::SaleSession>();
+    return *m_sale;
+}
+
+satis &SalesFixture::screen()
+{
+    if (!m_screen) {
+        m_screen = std::make_unique<satis>(sale());
+        if (m_dropStartUpFeed)
+            m_devices->feedLines.clear();
+    }
+    return *m_screen;
+}
+
+void SalesFixture::signIn(const QString &name, const QString &role)
+{
+    const signin::User signedIn = user(name, role);
+    signin::applyProgramWideValues(signedIn);
+    screen().showSignedIn(signedIn);
+}
+
+CandyButton *SalesFixture::button(const QString &name, int index)
+{
+    for (CandyButton *each : screen().findChildren<CandyButton *>(name)) {
+        if (index < 0 || each->property("index").toInt() == index)
+            return each;
+    }
+    qFatal("no button %s(%d)", qPrintable(name), index);
+}
+
+}  // namespace checkoutfixture
