@@ -61,10 +61,10 @@ int main(int argc, char *argv[])
 
     frmlogin &login = screens::get<frmlogin>();
     login.setSalesScreen(&checkout::ui::salesScreenPort());
-    QObject::connect(&login, &frmlogin::programEndRequested, &app, [] { QCoreApplication::exit(0); });
-    QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, [] { QCoreApplication::exit(0); });
-    QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app,
-                     [] { QCoreApplication::exit(0); });
+    const auto endProgram = [] { QCoreApplication::exit(0); };
+    QObject::connect(&login, &frmlogin::programEndRequested, &app, endProgram);
+    QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, endProgram);
+    QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app, endProgram);
     registerMenuScreens();
     login.showMaximized();
     return QApplication::exec();

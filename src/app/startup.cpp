@@ -3,6 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/programsetup.h"
+#include "core/settingskeys.h"
 #include "core/ui/warning.h"
 
 #include <QMessageBox>
@@ -56,8 +57,7 @@ bool openMainDatabase()
                                      prepared.firstManagerPassword);
         return true;
     }
-    const QString where = ayarmodul::ReadSetting(QStringLiteral("ayar"), QStringLiteral("ip"),
-                                                 ayarmodul::SettingsFile());
+    const QString where = ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
     showError(QStringLiteral("Veritabanı açılamadı:\n%1\n\n%2").arg(where, connection::LastOpenError()));
     return false;
 }

@@ -68,11 +68,9 @@ bool fillLabelTables(QSqlDatabase &printDatabase, const QSqlDatabase &mainDataba
     if (const QVariant date = bestBefore(mainDatabase, code, today); date.isValid())
         label.append({QStringLiteral("birim"), date});
     db::Transaction transaction(printDatabase);
-    return printing::clearTables(printDatabase, {QStringLiteral("zgecicifisbas"), QStringLiteral("zgecicifisbilgileri")},
-                                 error)
-           && db::appendRow(printDatabase, QStringLiteral("zgecicifisbas"), label, error)
-           && db::appendRow(printDatabase, QStringLiteral("zgecicifisbilgileri"), {{QStringLiteral("fisalti9"), footer}},
-                            error)
+    return printing::clearScratchTables(printDatabase, error)
+           && db::appendRow(printDatabase, printing::kLineTable, label, error)
+           && db::appendRow(printDatabase, printing::kFooterTable, {{QStringLiteral("fisalti9"), footer}}, error)
            && transaction.commit();
 }
 

@@ -2,6 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
+#include "checkout/salesscreenrules.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
@@ -164,8 +165,7 @@ EditResult stepQuantity(SaleSession &sale, const Editor &editor, int index, int 
 
 QString lineRemovedFeedLine(const QDateTime &at)
 {
-    return QStringLiteral("TARİH=") + trtext::formatDate(at.date()) + QStringLiteral("=SAAT=")
-         + trtext::formatTime(at.time()) + QStringLiteral(" ÜRÜN LİSTEDEN ÇIKARILDI ");
+    return feedEventLine(at, QStringLiteral(" ÜRÜN LİSTEDEN ÇIKARILDI "));
 }
 
 }  // namespace checkout

@@ -44,6 +44,23 @@ void settleParts(SaleSession &sale)
 
 }  // namespace
 
+QString paymentKindOf(PaymentTab tab)
+{
+    switch (tab) {
+    case PaymentTab::Cash:
+        return QStringLiteral("PEŞİN");
+    case PaymentTab::Card:
+        return QStringLiteral("POS");
+    case PaymentTab::Account:
+        return QStringLiteral("VERESİYE");
+    case PaymentTab::Return:
+        return QStringLiteral("İADE");
+    case PaymentTab::DiscountedList:
+        break;
+    }
+    return QString();
+}
+
 void RepriceForPaymentType(SaleSession &sale)
 {
     switch (sale.header().paymentTab) {

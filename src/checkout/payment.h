@@ -12,9 +12,12 @@ namespace checkout {
 
 class SaleSession;
 
-inline const QString kSaleFirst = QStringLiteral("Önce satış yapın");
 inline const QString kTooLittleGiven = QStringLiteral("PARAYI EKSİK ALDINIZ");
 inline const QString kGivenNotNumber = QStringLiteral("VERİLEN TUTAR SAYI OLMALIDIR");
+
+// The payment kind of the tab as receipts name it: "PEŞİN", "POS",
+// "VERESİYE", "İADE"; empty for the discounted-list tab, which has none.
+QString paymentKindOf(PaymentTab tab);
 
 // Tab 0: every line takes its price 1; tab 1: its price 2. A line whose
 // price for the tab is 0 (a product priced by hand) keeps its price. Other

@@ -10,14 +10,10 @@
 
 namespace checkout::printing {
 
-namespace {
-const QString kPrintDatabaseFile = QStringLiteral("ZELTO.ocx");
-}  // namespace
-
 PrintDatabase::PrintDatabase()
     : m_connectionName(QStringLiteral("yazdirma-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    const QString path = platform::programFolder().filePath(kPrintDatabaseFile);
+    const QString path = platform::programFolder().filePath(platform::PrintDatabaseFileName);
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!QFileInfo(path).isFile())
         return;
@@ -32,10 +28,9 @@ PrintDatabase::~PrintDatabase()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-bool clearTables(QSqlDatabase &database, const QStringList &tables, QString *error)
+bool clearScratchTables(QSqlDatabase &database, QString *error)
 {
-    // The names are the program's own scratch tables, never data.
-    for (const QString &table : tables) {
+    for (const QString &table : {kLineTable, kFooterTable}) {
         QSqlQuery query(database);
         if (!db::exec(query, QStringLiteral("DELETE FROM ") + table)) {
             *error = table;

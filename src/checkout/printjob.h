@@ -4,7 +4,6 @@
 
 #include <QSqlDatabase>
 #include <QString>
-#include <QStringList>
 
 // What every print job of the sales screen shares: the local print database
 // on a connection of its own for the job, and printing a template from it.
@@ -12,6 +11,11 @@ namespace checkout::printing {
 
 inline const QString kReceiptPrinter = QStringLiteral("fis");
 inline const QString kLabelPrinter = QStringLiteral("barkod");
+
+// The scratch tables a template reads: one row per printed line, and one
+// row of header and footer values.
+inline const QString kLineTable = QStringLiteral("zgecicifisbas");
+inline const QString kFooterTable = QStringLiteral("zgecicifisbilgileri");
 
 // The local print database `ZELTO.ocx` of the program folder, open for one
 // job and closed when the job ends. A missing file is not created.
@@ -30,8 +34,8 @@ private:
     QSqlDatabase m_database;
 };
 
-// Removes every row of the tables.
-bool clearTables(QSqlDatabase &database, const QStringList &tables, QString *error);
+// Removes every row of both scratch tables.
+bool clearScratchTables(QSqlDatabase &database, QString *error);
 
 // Loads the template by file name, fills it from the local print database
 // and prints it on the named printer without a dialog. A missing template,

@@ -1,5 +1,6 @@
 #include "checkout/receiptprint.h"
 
+#include "checkout/payment.h"
 #include "checkout/printjob.h"
 #include "checkout/receipts.h"
 #include "core/connection.h"
@@ -13,15 +14,8 @@ namespace checkout {
 namespace {
 
 const QString kLinePrice = QStringLiteral("###,###,###.00");
-const QString kAmount = QStringLiteral("###,###,##0.00");
-const QString kPlainNumber = QStringLiteral("0.###");
 const QString kNothingGiven = QStringLiteral(".");
 constexpr int kPrintDelayMs = 400;
-
-QString plain(double value)
-{
-    return trtext::formatNumber(value, kPlainNumber);
-}
 
 double vatRateOf(const SaleLine &line)
 {
@@ -32,23 +26,6 @@ double vatRateOf(const SaleLine &line)
 double vatIn(double gross, double rate)
 {
     return gross - gross / (1 + rate / 100);
-}
-
-QString paymentKind(PaymentTab tab)
-{
-    switch (tab) {
-    case PaymentTab::Cash:
-        return QStringLiteral("PEŞİN");
-    case PaymentTab::Card:
-        return QStringLiteral("POS");
-    case PaymentTab::Account:
-        return QStringLiteral("VERESİYE");
-    case PaymentTab::Return:
-        return QStringLiteral("İADE");
-    case PaymentTab::DiscountedList:
-        break;
-    }
-    return QString();
 }
 
 bool isWalkIn(const SaleHeader &header)
@@ -62,13 +39,13 @@ db::Fields lineRow(const SaleLine &line)
     const double netUnit = kurusToAmount(line.unitPriceKurus) / (1 + rate / 100);
     return {{QStringLiteral("barkod"), line.barcode.trimmed()},
             {QStringLiteral("urun"), line.name},
-            {QStringLiteral("adet"), plain(line.quantity)},
+            {QStringLiteral("adet"), plainNumber(line.quantity)},
             {QStringLiteral("birim"), QString()},
             {QStringLiteral("satis"), trtext::formatNumber(kurusToAmount(line.unitPriceKurus), kLinePrice)},
             {QStringLiteral("toplam"), trtext::formatNumber(kurusToAmount(line.lineTotalKurus), kLinePrice)},
-            {QStringLiteral("kdv"), plain(rate)},
-            {QStringLiteral("kdvdahil"), trtext::formatNumber(netUnit * line.quantity, kAmount)},
-            {QStringLiteral("kdvharic"), trtext::formatNumber(netUnit, kAmount)}};
+            {QStringLiteral("kdv"), plainNumber(rate)},
+            {QStringLiteral("kdvdahil"), trtext::formatAmount(netUnit * line.quantity)},
+            {QStringLiteral("kdvharic"), trtext::formatAmount(netUnit)}};
 }
 
 // VAT of the receipt: each line at its own rate, scaled down with the
@@ -95,30 +72,30 @@ db::Fields infoRow(const PostedSale &sale, const QString &footer, int daySequenc
     QString after = QStringLiteral("0");
     if (!isWalkIn(header)) {
         const double balance = kurusToAmount(header.previousBalanceKurus);
-        previous = plain(balance);
-        after = plain(header.paymentTab == PaymentTab::Return ? balance - total : balance + total);
+        previous = plainNumber(balance);
+        after = plainNumber(header.paymentTab == PaymentTab::Return ? balance - total : balance + total);
     }
     const bool given = sale.givenKurus > 0;
     return {{QStringLiteral("fisalti9"), footer},
-            {QStringLiteral("geneltoplam"), plain(total)},
+            {QStringLiteral("geneltoplam"), plainNumber(total)},
             {QStringLiteral("saat"), trtext::formatTime(sale.postedAt.time()).trimmed()},
             {QStringLiteral("eskiborcu"), previous},
             {QStringLiteral("sonborcu"), after},
-            {QStringLiteral("fisalti10"), paymentKind(header.paymentTab)},
+            {QStringLiteral("fisalti10"), paymentKindOf(header.paymentTab)},
             {QStringLiteral("cariadi"), header.customerName},
             {QStringLiteral("mesaj"), sale.userName},
-            {QStringLiteral("fisalti1"), plain(kurusToAmount(sale.paidNowKurus))},
+            {QStringLiteral("fisalti1"), plainNumber(kurusToAmount(sale.paidNowKurus))},
             {QStringLiteral("fisno"), QString::number(sale.receiptNumber)},
-            {QStringLiteral("fisalti2"), given ? QStringLiteral("Verilen       : ") + plain(kurusToAmount(sale.givenKurus))
+            {QStringLiteral("fisalti2"), given ? QStringLiteral("Verilen       : ") + plainNumber(kurusToAmount(sale.givenKurus))
                                                : kNothingGiven},
-            {QStringLiteral("fisalti3"), given ? QStringLiteral("Para Üstü  : ") + plain(kurusToAmount(sale.changeKurus))
+            {QStringLiteral("fisalti3"), given ? QStringLiteral("Para Üstü  : ") + plainNumber(kurusToAmount(sale.changeKurus))
                                                : kNothingGiven},
             {QStringLiteral("teslim"), header.customerAddress},
             {QStringLiteral("hizmetbarkodu"), header.customerPhone},
             {QStringLiteral("fisalti4"), sale.tableName.left(10)},
             {QStringLiteral("fisalti5"), QString::number(daySequence)},
-            {QStringLiteral("kdv"), plain(vat)},
-            {QStringLiteral("tutar"), plain(trtext::roundMoney(total - vat))}};
+            {QStringLiteral("kdv"), plainNumber(vat)},
+            {QStringLiteral("tutar"), plainNumber(trtext::roundMoney(total - vat))}};
 }
 
 }  // namespace
@@ -133,15 +110,13 @@ bool fillReceiptTables(QSqlDatabase &printDatabase, const PostedSale &sale, cons
                        int daySequence, QString *error)
 {
     db::Transaction transaction(printDatabase);
-    if (!printing::clearTables(printDatabase,
-                               {QStringLiteral("zgecicifisbas"), QStringLiteral("zgecicifisbilgileri")}, error))
+    if (!printing::clearScratchTables(printDatabase, error))
         return false;
     for (const SaleLine &line : sale.lines) {
-        if (!db::appendRow(printDatabase, QStringLiteral("zgecicifisbas"), lineRow(line), error))
+        if (!db::appendRow(printDatabase, printing::kLineTable, lineRow(line), error))
             return false;
     }
-    return db::appendRow(printDatabase, QStringLiteral("zgecicifisbilgileri"), infoRow(sale, footer, daySequence),
-                         error)
+    return db::appendRow(printDatabase, printing::kFooterTable, infoRow(sale, footer, daySequence), error)
            && transaction.commit();
 }
 

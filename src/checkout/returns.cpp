@@ -2,7 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
-#include "platform/turkishtext.h"
+#include "checkout/salesscreenrules.h"
 
 namespace checkout {
 
@@ -32,8 +32,7 @@ QString cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at)
     QSqlDatabase database = editor.database;
     audit::logSale(database, sale.lines(), context, audit::kSaleCancelled);
     sale.ResetSaleScreen();
-    return QStringLiteral("TARİH=") + trtext::formatDate(at.date()) + QStringLiteral("=SAAT=")
-         + trtext::formatTime(at.time()) + QStringLiteral(" SATIŞ İPTAL EDİLDİ ");
+    return feedEventLine(at, QStringLiteral(" SATIŞ İPTAL EDİLDİ "));
 }
 
 }  // namespace checkout

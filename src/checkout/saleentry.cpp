@@ -1,14 +1,13 @@
 #include "checkout/saleentry.h"
 
 #include "checkout/salesession.h"
+#include "checkout/salesscreenrules.h"
 #include "platform/turkishtext.h"
 
 namespace checkout {
 
 namespace {
 
-const QString kGroupedAmount = QStringLiteral("###,###,##0.00");
-const QString kQuantity = QStringLiteral("0.###");
 const QString kPlainNumber = QStringLiteral("0.######");
 const QString kReadyToServe = QStringLiteral("HAZIR ÜRÜN");
 const QString kStockLeft = QStringLiteral(" Kalan Stok ");
@@ -138,12 +137,10 @@ QString feedLineText(const QDateTime &at, const QString &code, const QString &na
                      qint64 priceKurus)
 {
     const double price = kurusToAmount(priceKurus);
-    return QStringLiteral("TARİH=") + trtext::formatDate(at.date()) + QStringLiteral("=SAAT=")
-           + trtext::formatTime(at.time()) + QStringLiteral("=BARKOD=") + code.trimmed()
-           + QStringLiteral("=ÜRÜN=") + name.trimmed() + QStringLiteral("=ADET=")
-           + trtext::formatNumber(quantity, kQuantity) + QStringLiteral("=FİYAT=")
-           + trtext::formatNumber(price, kGroupedAmount) + QStringLiteral("=TOPLAM=")
-           + trtext::formatNumber(quantity * price, kGroupedAmount) + QStringLiteral("=");
+    return feedEventLine(at, QStringLiteral("=BARKOD=") + code.trimmed() + QStringLiteral("=ÜRÜN=") + name.trimmed()
+                                 + QStringLiteral("=ADET=") + plainNumber(quantity) + QStringLiteral("=FİYAT=")
+                                 + trtext::formatAmount(price) + QStringLiteral("=TOPLAM=")
+                                 + trtext::formatAmount(quantity * price) + QStringLiteral("="));
 }
 
 Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QString &code, double quantity,

@@ -19,6 +19,7 @@ enum class ReturnMethod { CashRefund = 0, CardRefund = 1, DiscountedRefund = 2, 
 
 inline const QString kWalkInCustomerName = QStringLiteral("PEŞİN MÜŞTERİ");
 inline const QString kWalkInCustomerCode = QStringLiteral("0");
+inline const QString kWalkInSaleKind = QStringLiteral("PERAKENDE");
 
 // One line of the sale grid; each field is the grid column named beside it.
 // Column 0 is the grid's row-header column and carries no data.
@@ -83,5 +84,8 @@ inline double kurusToAmount(qint64 kurus) { return static_cast<double>(kurus) / 
 
 // An amount as the screens show it: "1.234,50".
 inline QString kurusText(qint64 kurus) { return trtext::formatAmount(kurusToAmount(kurus)); }
+
+// A quantity or a printed figure without grouping, to 3 decimals: "1,5".
+inline QString plainNumber(double value) { return trtext::formatNumber(value, QStringLiteral("0.###")); }
 
 }  // namespace checkout

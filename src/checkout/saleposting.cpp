@@ -3,7 +3,9 @@
 #include "cash/moneybooks.h"
 #include "checkout/auditlog.h"
 #include "checkout/linefigures.h"
+#include "checkout/payment.h"
 #include "checkout/salesession.h"
+#include "checkout/salesscreenrules.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -30,7 +32,6 @@ constexpr int kMealCards = 5;
 constexpr int kTareDelayMs = 200;
 constexpr int kPoleDelayMs = 100;
 
-const QString kWalkInSaleKind = QStringLiteral("PERAKENDE");
 const QString kCallCompleted = QStringLiteral("TAMAMLANDI");
 const QString kMealCardPayment = QStringLiteral("YEMEK KARTI");
 const QString kSplitPayment = QStringLiteral("PEŞİN + POS");
@@ -74,20 +75,11 @@ std::optional<Payment> paymentOf(const PostingRequest &request)
     return Payment{total, 0};
 }
 
+// The header of a discounted-list sale books it as a cash sale; only its
+// lines tell it apart.
 QString headerKind(PaymentTab tab)
 {
-    switch (tab) {
-    case PaymentTab::Card:
-        return QStringLiteral("POS");
-    case PaymentTab::Account:
-        return QStringLiteral("VERESİYE");
-    case PaymentTab::Return:
-        return QStringLiteral("İADE");
-    case PaymentTab::Cash:
-    case PaymentTab::DiscountedList:
-        break;
-    }
-    return QStringLiteral("PEŞİN");
+    return paymentKindOf(tab == PaymentTab::DiscountedList ? PaymentTab::Cash : tab);
 }
 
 QString lineKind(const PostingRequest &request, const Payment &payment)
@@ -95,12 +87,12 @@ QString lineKind(const PostingRequest &request, const Payment &payment)
     if (hasMealCard(request))
         return request.mealCardName;
     if (isReturn(request))
-        return QStringLiteral("İADE");
+        return paymentKindOf(PaymentTab::Return);
     if (payment.cashKurus > 0 && payment.cardKurus > 0)
         return kSplitPayment;
     if (request.header.paymentTab == PaymentTab::DiscountedList)
         return QStringLiteral("İNDİRİMLİ");
-    return headerKind(request.header.paymentTab);
+    return paymentKindOf(request.header.paymentTab);
 }
 
 bool goesToKitchen(const QList<SaleLine> &lines)
@@ -513,9 +505,7 @@ PostingRequest SalePosting::requestFor(const SaleSession &sale, const PostingOpt
     request.orders.tableLoaded = connection::TableLoaded == 1;
     request.orders.activeTable = connection::ActiveTable;
     request.orders.activeTableName = connection::ActiveTableName;
-    request.recipesOn = ayarmodul::ReadSetting(settings::section::Ayar, settings::key::RecipeSwitch,
-                                               ayarmodul::SettingsFile())
-                     == QLatin1String("E");
+    request.recipesOn = ayarmodul::ReadProgramSetting(settings::key::RecipeSwitch) == QLatin1String("E");
     request.at = QDateTime::currentDateTime();
     return request;
 }
@@ -540,12 +530,8 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
     sale.ResetSaleScreen();
     if (settings::value(settings::key::PoleDisplayPort) != kClosed)
         devices().showOnPoleDisplay(settings::value(settings::key::BusinessName), QStringLiteral("TESEKKUR EDERIZ"),
-                                    trtext::formatNumber(kurusToAmount(sale.totals().netKurus),
-                                                         QStringLiteral("###,###,##0.00")),
-                                    kPoleDelayMs);
-    const QDateTime now = QDateTime::currentDateTime();
-    connection::FeedLine = QStringLiteral("TARİH=") + trtext::formatDate(now.date()) + QStringLiteral("=SAAT=")
-                         + trtext::formatTime(now.time()) + QStringLiteral(" KAYIT YAPILDI ");
+                                    kurusText(sale.totals().netKurus), kPoleDelayMs);
+    connection::FeedLine = feedEventLine(QDateTime::currentDateTime(), QStringLiteral(" KAYIT YAPILDI "));
     if (options.feed)
         devices().sendFeedLine(*options.feed);
     QTimer::singleShot(kTareDelayMs, &sale, [] {

@@ -6,10 +6,6 @@
 
 namespace checkout {
 
-namespace {
-const QString kWalkInSaleKind = QStringLiteral("PERAKENDE");
-}
-
 SaleSession::SaleSession(QObject *parent)
     : QObject(parent)
 {

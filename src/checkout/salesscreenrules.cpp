@@ -1,6 +1,7 @@
 #include "checkout/salesscreenrules.h"
 
 #include "core/database.h"
+#include "platform/turkishtext.h"
 
 #include <QSqlQuery>
 
@@ -35,6 +36,12 @@ FeedAddress feedAddress(const QString &hostSetting, const QString &portSetting)
     address.port = numeric ? portSetting.trimmed() : QStringLiteral("80");
     address.enabled = hostSetting.size() >= kShortestHost;
     return address;
+}
+
+QString feedEventLine(const QDateTime &at, const QString &event)
+{
+    return QStringLiteral("TARİH=") + trtext::formatDate(at.date()) + QStringLiteral("=SAAT=")
+         + trtext::formatTime(at.time()) + event;
 }
 
 QStringList staffNames(const QSqlDatabase &database, const QString &roleText)

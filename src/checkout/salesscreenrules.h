@@ -2,6 +2,7 @@
 
 #include "core/signin.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -31,6 +32,9 @@ struct FeedAddress {
     bool enabled = false;
 };
 FeedAddress feedAddress(const QString &hostSetting, const QString &portSetting);
+
+// A sales-event feed line: "TARİH=" + date + "=SAAT=" + time + the event text.
+QString feedEventLine(const QDateTime &at, const QString &event);
 
 inline constexpr int kStaffButtons = 4;
 inline const QString kCourierRole = QStringLiteral("Paketci");

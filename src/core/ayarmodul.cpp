@@ -1,5 +1,6 @@
 #include "core/ayarmodul.h"
 
+#include "core/settingskeys.h"
 #include "core/sifreleme.h"
 #include "platform/inifile.h"
 #include "platform/programfolder.h"
@@ -14,6 +15,11 @@ const QString kSecretMark = QStringLiteral("enc:");
 QString ReadSetting(const QString &section, const QString &key, const QString &file)
 {
     return platform::IniFile(file).value(section, key).left(kMaxValueLength);
+}
+
+QString ReadProgramSetting(const QString &key)
+{
+    return ReadSetting(settings::section::Ayar, key, SettingsFile());
 }
 
 void WriteSetting(const QString &section, const QString &key, const QString &value,
@@ -31,28 +37,19 @@ QString ReadSecret(const QString &section, const QString &key)
             WriteSecret(section, key, stored);
         return stored;
     }
-    if (!sifreleme::AcquireContext())
-        return {};
-    const auto plain = sifreleme::DecryptText(stored.mid(kSecretMark.size()));
-    sifreleme::ReleaseContext();
-    return plain.value_or(QString());
+    return sifreleme::Decipher(stored.mid(kSecretMark.size())).value_or(QString());
 }
 
 void WriteSecret(const QString &section, const QString &key, const QString &value)
 {
-    if (value.isEmpty() || !sifreleme::AcquireContext()) {
-        WriteSetting(section, key, QString(), SettingsFile());
-        return;
-    }
-    const auto cipher = sifreleme::EncryptText(value);
-    sifreleme::ReleaseContext();
+    const auto cipher = value.isEmpty() ? std::nullopt : sifreleme::Encipher(value);
     // Never fall back to the clear text.
     WriteSetting(section, key, cipher ? kSecretMark + *cipher : QString(), SettingsFile());
 }
 
 QString SettingsFile()
 {
-    return platform::programFolder().filePath(QStringLiteral("ZELTO.dll"));
+    return platform::programFolder().filePath(platform::SettingsFileName);
 }
 
 }  // namespace ayarmodul

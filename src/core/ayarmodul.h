@@ -9,6 +9,8 @@ namespace ayarmodul {
 // Value of the key, at most 254 characters; empty when file, section or key
 // is missing. Section and key names are matched case-blind after trimming.
 QString ReadSetting(const QString &section, const QString &key, const QString &file);
+// The same for a key of section "ayar" in the program's settings file.
+QString ReadProgramSetting(const QString &key);
 
 // Stores the value, creating key, section and file as needed. Failures are
 // not reported, as callers expect.

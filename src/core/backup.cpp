@@ -27,14 +27,7 @@ namespace {
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kDumpTimeoutMs = 30 * 60 * 1000;
-constexpr int kServerEngine = 2;
-const QString kPrintDatabase = QStringLiteral("ZELTO.ocx");
 const QString kDumpComplete = QStringLiteral("-- PostgreSQL database dump complete");
-
-QString setting(const QString &key)
-{
-    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
-}
 
 Outcome failed(const QString &what, const QString &detail)
 {
@@ -185,7 +178,7 @@ void encipherClearSecrets()
 {
     using namespace settings::key;
     for (const QString &name : {ServerPassword, SmsPassword, MailPassword}) {
-        const QString stored = setting(name);
+        const QString stored = ayarmodul::ReadProgramSetting(name);
         if (stored.isEmpty())
             continue;
         const QString plain = ayarmodul::ReadSecret(settings::section::Ayar, name);
@@ -196,7 +189,8 @@ void encipherClearSecrets()
 
 QString serverName()
 {
-    return setting(settings::key::ServerHost) + QLatin1Char('/') + setting(settings::key::ServerDatabase);
+    return ayarmodul::ReadProgramSetting(settings::key::ServerHost) + QLatin1Char('/')
+           + ayarmodul::ReadProgramSetting(settings::key::ServerDatabase);
 }
 
 std::optional<int> serverTableCount()
@@ -239,14 +233,14 @@ QString checkDump(const QString &path)
 QStringList dumpArguments(const QString &file)
 {
     using namespace settings::key;
-    QStringList arguments{QStringLiteral("--host=") + setting(ServerHost),
-                          QStringLiteral("--dbname=") + setting(ServerDatabase),
+    QStringList arguments{QStringLiteral("--host=") + ayarmodul::ReadProgramSetting(ServerHost),
+                          QStringLiteral("--dbname=") + ayarmodul::ReadProgramSetting(ServerDatabase),
                           QStringLiteral("--file=") + file, QStringLiteral("--no-password")};
-    const QString port = setting(ServerPort);
+    const QString port = ayarmodul::ReadProgramSetting(ServerPort);
     if (!port.isEmpty())
         arguments << QStringLiteral("--port=") + port;
-    if (setting(ServerLoginKind).toInt() != 0)
-        arguments << QStringLiteral("--username=") + setting(ServerUser);
+    if (ayarmodul::ReadProgramSetting(ServerLoginKind).toInt() != 0)
+        arguments << QStringLiteral("--username=") + ayarmodul::ReadProgramSetting(ServerUser);
     return arguments;
 }
 
@@ -256,7 +250,7 @@ QProcessEnvironment dumpEnvironment()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("PGPASSWORD"));
     environment.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
-    if (setting(settings::key::ServerLoginKind).toInt() != 0) {
+    if (ayarmodul::ReadProgramSetting(settings::key::ServerLoginKind).toInt() != 0) {
         const QString password = ayarmodul::ReadSecret(settings::section::Ayar, settings::key::ServerPassword);
         if (!password.isEmpty())
             environment.insert(QStringLiteral("PGPASSWORD"), password);
@@ -289,9 +283,9 @@ QString runDump(const QString &partial)
 
 QString mainDatabaseCopyName()
 {
-    if (mainDatabaseOnServer())
-        return setting(settings::key::ServerDatabase) + QStringLiteral(".sql");
-    return QFileInfo(setting(settings::key::DatabaseFile)).fileName();
+    if (connection::ServerEngineChosen())
+        return ayarmodul::ReadProgramSetting(settings::key::ServerDatabase) + QStringLiteral(".sql");
+    return QFileInfo(ayarmodul::ReadProgramSetting(settings::key::DatabaseFile)).fileName();
 }
 
 Outcome copyItem(const Item &item)
@@ -360,22 +354,16 @@ Outcome dumpServer(const QString &target)
     return notCopied(source, target, error);
 }
 
-bool mainDatabaseOnServer()
-{
-    bool numeric = false;
-    return setting(settings::key::Engine).toInt(&numeric) == kServerEngine && numeric;
-}
-
 Outcome copyMainDatabase(const QString &target)
 {
-    if (mainDatabaseOnServer())
+    if (connection::ServerEngineChosen())
         return dumpServer(target);
-    return copySqlite(setting(settings::key::DatabaseFile), target);
+    return copySqlite(ayarmodul::ReadProgramSetting(settings::key::DatabaseFile), target);
 }
 
 QString deletionCopyPath(const QDateTime &moment)
 {
-    const QString suffix = mainDatabaseOnServer() ? QStringLiteral(".sql") : QStringLiteral(".ocx");
+    const QString suffix = connection::ServerEngineChosen() ? QStringLiteral(".sql") : QStringLiteral(".ocx");
     return platform::programFolder().filePath(QStringLiteral("zelto") + moment.toString(QStringLiteral("ddMMyyyyHHmmss"))
                                               + suffix);
 }
@@ -386,12 +374,14 @@ QList<Item> plan(const QString &location)
     const QDir program = platform::programFolder();
     const QString programFile = QCoreApplication::applicationFilePath();
     const QString mainName = mainDatabaseCopyName();
-    const QString mainSource = mainDatabaseOnServer() ? serverName() : setting(settings::key::DatabaseFile);
+    const QString mainSource = connection::ServerEngineChosen()
+                                   ? serverName()
+                                   : ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
     return {
-        {Item::Kind::Database, program.filePath(kPrintDatabase), QDir(folder).filePath(kPrintDatabase)},
+        {Item::Kind::Database, program.filePath(platform::PrintDatabaseFileName),
+         QDir(folder).filePath(platform::PrintDatabaseFileName)},
         {Item::Kind::File, programFile, QDir(folder).filePath(QFileInfo(programFile).fileName())},
-        {Item::Kind::SettingsFile, ayarmodul::SettingsFile(),
-         QDir(folder).filePath(QFileInfo(ayarmodul::SettingsFile()).fileName())},
+        {Item::Kind::SettingsFile, ayarmodul::SettingsFile(), QDir(folder).filePath(platform::SettingsFileName)},
         // The server's database name comes from the settings: keep it inside the folder.
         {Item::Kind::MainDatabase, mainSource, mainName.isEmpty() ? QString() : platform::pathInside(folder, mainName)},
     };

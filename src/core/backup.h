@@ -32,7 +32,6 @@ Outcome dumpServer(const QString &target);
 
 // The main database as the settings name it: the SQLite file at `ip`, or the
 // server database.
-bool mainDatabaseOnServer();
 Outcome copyMainDatabase(const QString &target);
 
 // The copy made before bulk deletions, in the program folder:

@@ -1,11 +1,14 @@
 #include "core/connection.h"
 
 #include "core/ayarmodul.h"
+#include "core/settingskeys.h"
 #include "platform/turkishtext.h"
 
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <optional>
 
 namespace connection {
 
@@ -52,9 +55,12 @@ constexpr int kServerConnectTimeoutS = 10;
 
 QString lastError;
 
-QString setting(const QString &key)
+// The engine number of the settings; empty when it is not a number.
+std::optional<int> chosenEngine()
 {
-    return ayarmodul::ReadSetting(QStringLiteral("ayar"), key, ayarmodul::SettingsFile());
+    bool numeric = false;
+    const int engine = ayarmodul::ReadProgramSetting(settings::key::Engine).toInt(&numeric);
+    return numeric ? std::optional<int>(engine) : std::nullopt;
 }
 
 void dropConnection()
@@ -80,7 +86,7 @@ bool runAll(QSqlDatabase &database, const QStringList &statements)
 void openSqlite()
 {
     DateDelimiter = QStringLiteral("#");
-    const QString path = setting(QStringLiteral("ip"));
+    const QString path = ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
     dropConnection();
     // The driver would create an empty file for a wrong path; a missing
     // database must stay a closed connection.
@@ -106,22 +112,22 @@ void openPostgres()
     if (IsOpen())
         return;
     bool loginKnown = false;
-    const int loginKind = setting(QStringLiteral("sql_baglanti_sekli")).toInt(&loginKnown);
+    const int loginKind = ayarmodul::ReadProgramSetting(settings::key::ServerLoginKind).toInt(&loginKnown);
     if (!loginKnown) {
         lastError = QStringLiteral("sql_baglanti_sekli ayarı geçersiz.");
         return;
     }
     dropConnection();
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kConnectionName);
-    database.setHostName(setting(QStringLiteral("sqladi")));
+    database.setHostName(ayarmodul::ReadProgramSetting(settings::key::ServerHost));
     bool portOk = false;
-    const int port = setting(QStringLiteral("port")).toInt(&portOk);
+    const int port = ayarmodul::ReadProgramSetting(settings::key::ServerPort).toInt(&portOk);
     if (portOk)
         database.setPort(port);
-    database.setDatabaseName(setting(QStringLiteral("sqldata")));
+    database.setDatabaseName(ayarmodul::ReadProgramSetting(settings::key::ServerDatabase));
     if (loginKind != 0) {
-        database.setUserName(setting(QStringLiteral("sqlkullanici")));
-        database.setPassword(ayarmodul::ReadSecret(QStringLiteral("ayar"), QStringLiteral("sqlsifre")));
+        database.setUserName(ayarmodul::ReadProgramSetting(settings::key::ServerUser));
+        database.setPassword(ayarmodul::ReadSecret(settings::section::Ayar, settings::key::ServerPassword));
     }
     // An unanswering server must not hold the till for ever.
     database.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kServerConnectTimeoutS));
@@ -148,16 +154,20 @@ bool IsOpen()
 void OpenDatabase()
 {
     lastError.clear();
-    bool numeric = false;
-    const int engine = setting(QStringLiteral("veritabani")).toInt(&numeric);
-    if (!numeric) {
+    const std::optional<int> engine = chosenEngine();
+    if (!engine) {
         lastError = QStringLiteral("veritabani ayarı boş ya da sayı değil.");
         return;
     }
-    if (engine == kServerEngine)
+    if (*engine == kServerEngine)
         openPostgres();
     else
         openSqlite();
+}
+
+bool ServerEngineChosen()
+{
+    return chosenEngine() == kServerEngine;
 }
 
 void CloseDatabase()

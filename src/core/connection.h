@@ -20,6 +20,8 @@ bool IsOpen();
 // opens nothing. Failures leave the connection closed; LastOpenError() says why.
 void OpenDatabase();
 void CloseDatabase();
+// Whether the settings choose the server engine (veritabani = 2).
+bool ServerEngineChosen();
 // Probes the open connection and reopens it only when the probe fails.
 bool EnsureOpen();
 QString LastOpenError();

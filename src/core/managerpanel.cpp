@@ -50,8 +50,7 @@ Statement walkStatement(ProductWalk walk)
 
 QString accessCode()
 {
-    const QString stored = ayarmodul::ReadSetting(settings::section::Ayar, settings::key::ManagerAccessCode,
-                                                  ayarmodul::SettingsFile());
+    const QString stored = ayarmodul::ReadProgramSetting(settings::key::ManagerAccessCode);
     return stored.isEmpty() ? kDefaultAccessCode : stored;
 }
 

@@ -12,7 +12,7 @@ namespace outsideprogram {
 
 bool start(const QString &key, const QStringList &arguments, QString *error)
 {
-    const QString path = ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+    const QString path = ayarmodul::ReadProgramSetting(key);
     const QFileInfo program(path);
     if (path.isEmpty())
         *error = QStringLiteral("Programın yolu ayarlanmamış (ayar: %1).").arg(key);
@@ -29,8 +29,7 @@ bool start(const QString &key, const QStringList &arguments, QString *error)
 
 void closeTransferProgram()
 {
-    const QString inUse = ayarmodul::ReadSetting(settings::section::Ayar, settings::key::PocketTillTransfer,
-                                                 ayarmodul::SettingsFile());
+    const QString inUse = ayarmodul::ReadProgramSetting(settings::key::PocketTillTransfer);
     if (inUse != QLatin1String("1"))
         return;
     QString ignored;
@@ -39,7 +38,7 @@ void closeTransferProgram()
 
 bool openPage(const QString &key)
 {
-    const QString stored = ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+    const QString stored = ayarmodul::ReadProgramSetting(key);
     const QUrl page(stored, QUrl::StrictMode);
     if (!page.isValid() || page.scheme() != QLatin1String("https") || page.host().isEmpty())
         return false;

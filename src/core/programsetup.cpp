@@ -4,6 +4,8 @@
 #include "core/database.h"
 #include "core/passwordhash.h"
 #include "core/schema.h"
+#include "core/settingskeys.h"
+#include "platform/programfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +25,7 @@ constexpr int kPasswordDigits = 6;
 const QStringList &mediaFolders()
 {
     static const QStringList folders{QStringLiteral("slayt"), QStringLiteral("resim"),
-                                     QStringLiteral("grafik"), QStringLiteral("templates")};
+                                     QStringLiteral("grafik"), platform::TemplatesFolderName};
     return folders;
 }
 
@@ -111,8 +113,8 @@ QString mainDatabaseName()
 Result ensureProgramFolder(const QString &folder)
 {
     const QDir dir(folder);
-    const QString settings = dir.filePath(QStringLiteral("ZELTO.dll"));
-    if (QFile::exists(settings))
+    const QString settingsFile = dir.filePath(platform::SettingsFileName);
+    if (QFile::exists(settingsFile))
         return Result{true, false, {}, {}};
 
     if (!QDir().mkpath(folder))
@@ -130,17 +132,18 @@ Result ensureProgramFolder(const QString &folder)
     };
     if (!createDatabaseFile(mainPath, db::schema::Target::Main, &error, fillMain))
         return failure(QStringLiteral("Veritabanı oluşturulamadı:"), mainPath, error);
-    const QString printPath = dir.filePath(QStringLiteral("ZELTO.ocx"));
+    const QString printPath = dir.filePath(platform::PrintDatabaseFileName);
     if (!createDatabaseFile(printPath, db::schema::Target::PrintDatabase, &error))
         return failure(QStringLiteral("Yazdırma veritabanı oluşturulamadı:"), printPath, error);
-    const QString cataloguePath = dir.filePath(QStringLiteral("barcode.data"));
+    const QString cataloguePath = dir.filePath(platform::CatalogueFileName);
     if (!createDatabaseFile(cataloguePath, db::schema::Target::Catalogue, &error))
         return failure(QStringLiteral("Hazır ürün kataloğu oluşturulamadı:"), cataloguePath, error);
 
-    ayarmodul::WriteSetting(QStringLiteral("ayar"), QStringLiteral("veritabani"), QStringLiteral("1"), settings);
-    ayarmodul::WriteSetting(QStringLiteral("ayar"), QStringLiteral("ip"), mainPath, settings);
-    if (ayarmodul::ReadSetting(QStringLiteral("ayar"), QStringLiteral("ip"), settings) != mainPath)
-        return failure(QStringLiteral("Ayar dosyası yazılamadı:"), settings, {});
+    using namespace settings;
+    ayarmodul::WriteSetting(section::Ayar, key::Engine, QStringLiteral("1"), settingsFile);
+    ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, mainPath, settingsFile);
+    if (ayarmodul::ReadSetting(section::Ayar, key::DatabaseFile, settingsFile) != mainPath)
+        return failure(QStringLiteral("Ayar dosyası yazılamadı:"), settingsFile, {});
     return Result{true, true, {}, password};
 }
 

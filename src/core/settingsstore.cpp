@@ -188,11 +188,7 @@ QString Store::storedValue(const StoreKey &key) const
     const QString stored = ayarmodul::ReadSetting(key.section, key.name, ayarmodul::SettingsFile());
     if (key.name != key::BusinessName || stored.isEmpty())
         return stored;
-    if (!sifreleme::AcquireContext())
-        return {};
-    const auto plain = sifreleme::DecryptText(stored);
-    sifreleme::ReleaseContext();
-    return plain.value_or(QString());
+    return sifreleme::Decipher(stored).value_or(QString());
 }
 
 void Store::assign(const StoreKey &key, const QString &stored)
@@ -271,11 +267,7 @@ void Store::save()
 
 void Store::writeBusinessName(const QString &name)
 {
-    QString stored;
-    if (sifreleme::AcquireContext()) {
-        stored = sifreleme::EncryptText(name).value_or(QString());
-        sifreleme::ReleaseContext();
-    }
+    const QString stored = sifreleme::Encipher(name).value_or(QString());
     ayarmodul::WriteSetting(section::Business, key::BusinessName, stored, ayarmodul::SettingsFile());
     const StoreKey *key = findStoreKey(key::BusinessName);
     assign(*key, name);

@@ -18,11 +18,6 @@ constexpr qint64 kCounterLimit = 99999999;
 // Stands for the provider handle: opened by AcquireContext, closed by ReleaseContext.
 bool contextOpen = false;
 
-QString setting(QLatin1String key)
-{
-    return ayarmodul::ReadSetting(QStringLiteral("ayar"), key, ayarmodul::SettingsFile());
-}
-
 // Every character a table character can become (its code plus 0 to 9) must
 // be a printable single byte that is not blank.
 bool isUsableTable(const QString &table)
@@ -59,13 +54,13 @@ bool isStorable(const QString &cipher)
 
 QString FixedKey()
 {
-    const QString key = setting(FixedKeySetting);
+    const QString key = ayarmodul::ReadProgramSetting(FixedKeySetting);
     return key.isEmpty() ? kDefaultFixedKey : key;
 }
 
 QString OffsetTable()
 {
-    const QString table = setting(OffsetTableSetting);
+    const QString table = ayarmodul::ReadProgramSetting(OffsetTableSetting);
     if (table.isEmpty())
         return kDefaultOffsetTable;
     if (!isUsableTable(table)) {
@@ -114,6 +109,24 @@ std::optional<QString> DecryptText(const QString &cipher, const QString &key)
         return std::nullopt;
     }
     return ApplyRC4(cipher.mid(kCodeLength), key + QString::number(*counter));
+}
+
+std::optional<QString> Encipher(const QString &plain)
+{
+    if (!AcquireContext())
+        return std::nullopt;
+    const auto cipher = EncryptText(plain);
+    ReleaseContext();
+    return cipher;
+}
+
+std::optional<QString> Decipher(const QString &cipher)
+{
+    if (!AcquireContext())
+        return std::nullopt;
+    const auto plain = DecryptText(cipher);
+    ReleaseContext();
+    return plain;
 }
 
 QString ApplyRC4(const QString &text, const QString &password)

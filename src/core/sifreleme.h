@@ -37,6 +37,10 @@ std::optional<QString> EncryptText(const QString &plain, const QString &key = Fi
 // The counter code is not checked: a damaged one deciphers to other text.
 std::optional<QString> DecryptText(const QString &cipher, const QString &key = FixedKey());
 
+// EncryptText / DecryptText under the fixed key inside a context of their own.
+std::optional<QString> Encipher(const QString &plain);
+std::optional<QString> Decipher(const QString &cipher);
+
 // RC4 of the text's code page 1254 bytes under the password's, back to text.
 // RC4 enciphers and deciphers alike. Empty when no context is open.
 QString ApplyRC4(const QString &text, const QString &password);

@@ -26,11 +26,6 @@ struct StoredUser {
     QString sifre;
 };
 
-QString fileSetting(const QString &key)
-{
-    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
-}
-
 StoredUser userOf(const QSqlQuery &query)
 {
     StoredUser row;
@@ -111,8 +106,8 @@ void applyProgramWideValues(const User &user)
     connection::CurrentUserName = user.ad;
     connection::IsManager = user.role == Role::Manager ? 1 : 0;
     connection::NoSaleRole = user.role == Role::StaffNoSale ? 1 : 0;
-    connection::KeepSlideshow = fileSetting(settings::key::KeepSlideshow);
-    connection::TareReset = fileSetting(settings::key::TareAfterSale);
+    connection::KeepSlideshow = ayarmodul::ReadProgramSetting(settings::key::KeepSlideshow);
+    connection::TareReset = ayarmodul::ReadProgramSetting(settings::key::TareAfterSale);
 }
 
 std::chrono::milliseconds Throttle::recordFailure()

@@ -6,6 +6,12 @@
 
 namespace platform {
 
+// Files and folders of the program folder.
+inline const QString SettingsFileName = QStringLiteral("ZELTO.dll");
+inline const QString PrintDatabaseFileName = QStringLiteral("ZELTO.ocx");
+inline const QString CatalogueFileName = QStringLiteral("barcode.data");
+inline const QString TemplatesFolderName = QStringLiteral("templates");
+
 // The writable data folder that stands where the original kept its files
 // next to the program: settings, databases, templates, media.
 QDir programFolder();

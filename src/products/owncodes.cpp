@@ -15,7 +15,7 @@ const QString kFirstPictureCode = QStringLiteral("4001");
 
 QString readCounter(const QString &key)
 {
-    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+    return ayarmodul::ReadProgramSetting(key);
 }
 
 void writeCounter(const QString &key, const QString &value)

@@ -29,20 +29,11 @@ std::optional<QString> storedName(const QString &connectionName, const QString &
     return query.value(0).toString();
 }
 
-std::optional<QString> decipher(const QString &stored)
-{
-    if (!sifreleme::AcquireContext())
-        return std::nullopt;
-    const auto plain = sifreleme::DecryptText(stored);
-    sifreleme::ReleaseContext();
-    return plain;
-}
-
 }  // namespace
 
 QString readyCatalogueFile()
 {
-    return platform::programFolder().filePath(QStringLiteral("barcode.data"));
+    return platform::programFolder().filePath(platform::CatalogueFileName);
 }
 
 std::optional<QString> lookUpReadyProduct(const QString &barcode, const QString &file)
@@ -56,7 +47,7 @@ std::optional<QString> lookUpReadyProduct(const QString &barcode, const QString 
     QSqlDatabase::removeDatabase(connectionName);
     if (!stored)
         return std::nullopt;
-    return decipher(*stored);
+    return sifreleme::Decipher(*stored);
 }
 
 }  // namespace products

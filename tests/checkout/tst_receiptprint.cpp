@@ -175,6 +175,12 @@ private slots:
         // The general discount lowers the VAT with the amount paid.
         QCOMPARE(change["kdv"].toString(), QStringLiteral("25,72"));
 
+        // The discounted-list tab has no payment kind of its own on the receipt,
+        // though posting books its header as "PEŞİN".
+        checkout::PostedSale discounted = walkInSale();
+        discounted.header.paymentTab = checkout::PaymentTab::DiscountedList;
+        QCOMPARE(info(discounted)["fisalti10"].toString(), QString());
+
         const QVariantMap account = info(accountSale(checkout::PaymentTab::Account));
         QCOMPARE(account["eskiborcu"].toString(), QStringLiteral("500"));
         QCOMPARE(account["sonborcu"].toString(), QStringLiteral("2035"));

@@ -6,14 +6,7 @@
 namespace checkout::ui {
 
 namespace {
-const QString kGroupedAmount = QStringLiteral("###,###,##0.00");
 const QString kPlainAmount = QStringLiteral("##0.00");
-const QString kQuantity = QStringLiteral("0.###");
-
-QString kurusText(qint64 kurus, const QString &pattern = kGroupedAmount)
-{
-    return trtext::formatNumber(kurusToAmount(kurus), pattern);
-}
 }  // namespace
 
 SaleGridModel::SaleGridModel(SaleSession &session, QObject *parent)
@@ -80,16 +73,16 @@ QString SaleGridModel::cellText(int row, int column) const
     switch (column) {
     case Barcode: return line.barcode;
     case Name: return line.name;
-    case Quantity: return trtext::formatNumber(line.quantity, kQuantity);
+    case Quantity: return plainNumber(line.quantity);
     case UnitPrice: return kurusText(line.unitPriceKurus);
-    case LineTotal: return kurusText(line.lineTotalKurus, kPlainAmount);
+    case LineTotal: return trtext::formatNumber(kurusToAmount(line.lineTotalKurus), kPlainAmount);
     case Cost: return kurusText(line.costKurus);
     case ProductNo: return line.productNo;
     case VatRate: return line.vatRate;
     case Group: return line.group;
     case Stock: return line.stockOnHand;
     case Note: return line.kitchenNote;
-    case Points: return trtext::formatNumber(line.points, kGroupedAmount);
+    case Points: return trtext::formatAmount(line.points);
     case Unit: return line.unit;
     case Number: return line.number;
     case Description: return line.description;

@@ -4,6 +4,8 @@
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/salegridmodel.h"
+#include "checkout/ui/satis_constants.h"
+#include "checkout/ui/touchparts.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
@@ -34,9 +36,14 @@ namespace {
 using checkout::PaymentTab;
 using Column = checkout::ui::SaleGridModel::Column;
 
-const QString kZeroAmount = QStringLiteral("0,00");
-const QString kZeroWeight = QStringLiteral("0,000");
-const QString kClosed = QStringLiteral("KAPALI");
+using checkout::ui::kClosed;
+using checkout::ui::kDiscountCaption;
+using checkout::ui::kLabelCaption;
+using checkout::ui::kMealCards;
+using checkout::ui::kPoleThanks;
+using checkout::ui::kZeroAmount;
+using checkout::ui::kZeroWeight;
+
 const QString kMarketModule = QStringLiteral("1");
 const QString kUnfinishedSale = QStringLiteral("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN");
 
@@ -44,30 +51,26 @@ constexpr int kQuickPages = 12;
 constexpr int kQuickKeys = 32;
 constexpr int kQuickKeyColumns = 8;
 constexpr int kQuickPagesPerRow = 6;
-constexpr int kMealCards = 5;
 constexpr int kButtonHeight = 50;
 constexpr int kMarketTotalPoints = 64;
 constexpr int kScaleTotalPoints = 40;
 
 
-QString fileSetting(const QString &key)
+void setPointSize(QWidget *widget, int points)
 {
-    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
+    QFont font = widget->font();
+    font.setPointSize(points);
+    font.setBold(true);
+    widget->setFont(font);
 }
 
+// A frame key that fills its cell of the screen's layouts.
 CandyButton *makeButton(const QString &caption, const QString &name, QWidget *parent, int index = -1)
 {
-    auto *button = new CandyButton(caption, parent);
-    button->setObjectName(name);
-    if (index >= 0)
-        button->setProperty("index", index);
-    button->setFocusPolicy(Qt::NoFocus);
+    CandyButton *button = checkout::ui::frameButton(caption, name, parent, index);
     button->setMinimumSize(1, kButtonHeight);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(12);
-    button->setFont(font);
+    setPointSize(button, 12);
     return button;
 }
 
@@ -96,14 +99,6 @@ QLabel *makeLabel(const QString &text, const QString &name, QWidget *parent)
     return label;
 }
 
-void setPointSize(QWidget *widget, int points)
-{
-    QFont font = widget->font();
-    font.setPointSize(points);
-    font.setBold(true);
-    widget->setFont(font);
-}
-
 const char *const kStyle = R"(
 satis { background: #e7edf5; }
 QFrame#ustbar { background: #1d3557; }
@@ -126,7 +121,7 @@ QFrame#comdurumu[acik="true"] { background: #1faa3a; }
 QComboBox#iadeturu { font-size: 13pt; font-weight: bold; min-height: 36px; }
 QComboBox#fisnumarasi { font-size: 13pt; font-weight: bold; min-height: 30px; }
 QLabel#perde { background: #1d3557; color: white; font-size: 28pt; font-weight: bold; }
-QFrame#paraustuframesi, QFrame#uyari { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
+QFrame#uyari { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
 )";
 
 }  // namespace
@@ -533,7 +528,7 @@ QWidget *satis::buildKeypadAndActions()
     servis = makeButton(QStringLiteral("SİPARİŞ"), QStringLiteral("servis"), panel);
     fiyatgor = makeButton(QStringLiteral("FİYAT GÖR"), QStringLiteral("fiyatgor"), panel);
     kasaac = makeButton(QStringLiteral("KASA AÇ"), QStringLiteral("kasaac"), panel);
-    lkontor = makeButton(QStringLiteral("ETİKET YAZDIR"), QStringLiteral("lkontor"), panel);
+    lkontor = makeButton(kLabelCaption, QStringLiteral("lkontor"), panel);
     for (CandyButton *button : {nakit, paraustu, kaydetveyazarkasa, satisiptal, vkCommand8, beklet, servis,
                                 fiyatgor, kasaac, lkontor})
         setPointSize(button, 11);
@@ -594,9 +589,8 @@ void satis::applyColumnWidths()
 void satis::load()
 {
     connection::EnsureOpen();
-    connection::MealCardName.clear();
     for (int i = 0; i < kMealCards; ++i)
-        yemekkarti[i]->setText(fileSetting(settings::key::MealCard(i + 1)));
+        yemekkarti[i]->setText(ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)));
     sabitdara->setText(kZeroWeight);
 
     perde->setGeometry(rect());
@@ -610,7 +604,6 @@ void satis::load()
     });
     uyarikapat->start(700);
 
-    connection::BuyBackMode = 0;
     m_defaultPicture.load(platform::programFolder().filePath(QStringLiteral("slayt/0.jpg")));
 
     if (settings::value(settings::key::CashRegisterPort) == kClosed) {
@@ -618,10 +611,10 @@ void satis::load()
         kaydetveyazarkasa2->hide();
         m_actionGrid->addWidget(nakit, 0, 1, 2, 1);
     }
-    if (fileSetting(settings::key::ScaleOrMarketModule) == kMarketModule)
+    if (ayarmodul::ReadProgramSetting(settings::key::ScaleOrMarketModule) == kMarketModule)
         useMarketLayout();
     if (settings::value(settings::key::TradeCode) == QLatin1String("C"))
-        satisturu1[static_cast<int>(PaymentTab::Account)]->setText(QStringLiteral("İND."));
+        satisturu1[static_cast<int>(PaymentTab::Account)]->setText(kDiscountCaption);
 
     // The session's reset brings the grid, the payment type and the
     // program-wide order state to a walk-in sale and counts today's receipts.
@@ -633,7 +626,7 @@ void satis::load()
 
     if (settings::value(settings::key::PoleDisplayPort) != kClosed)
         checkout::devices().showOnPoleDisplay(settings::value(settings::key::BusinessName),
-                                              QStringLiteral("TESEKKUR EDERIZ"),
+                                              kPoleThanks,
                                               checkout::kurusText(m_session.totals().netKurus), 100);
 
     m_session.RefreshReceiptNumber();
@@ -765,8 +758,7 @@ void satis::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    if (connection::FeedHost.size() > 5)
-        alici->abort();
+    alici->abort();
     event->accept();
 }
 
@@ -875,7 +867,7 @@ void satis::resetControls()
         button->setEnabled(true);
     applyPostingPermission();
     satisiptal->setText(QStringLiteral("SATIŞ İPTAL"));
-    lkontor->setText(QStringLiteral("ETİKET YAZDIR"));
+    lkontor->setText(kLabelCaption);
     satilanresim->setPixmap(m_defaultPicture);
     satilanurun->clear();
     satilanurun2->clear();

@@ -10,6 +10,7 @@
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
 #include "checkout/scanqueue.h"
+#include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/controls/keyboardtargets.h"
@@ -39,21 +40,19 @@
 namespace {
 
 using checkout::PaymentTab;
+using checkout::ui::kDiscountCaption;
+using checkout::ui::kPastSalesPermission;
+using checkout::ui::kPurchaseModeCaption;
+using checkout::ui::kZeroAmount;
+using checkout::ui::kZeroWeight;
 
 const QString kYes = QStringLiteral("Evet");
-const QString kDiscountCaption = QStringLiteral("İND.");
 const QString kZeroPrice = QStringLiteral("FİYAT GİR");
-const QString kPurchaseModeCaption = QStringLiteral("ALIŞ EKRANINA AL");
-const QString kQuantity = QStringLiteral("0.###");
-const QString kZeroAmount = QStringLiteral("0,00");
-const QString kZeroWeight = QStringLiteral("0,000");
 const QString kBlankTitle = QStringLiteral("    ");
 const QString kNameKeyboardCode = QStringLiteral("satis.urunadi");
 constexpr int kMergeOnItem = 1;  // satisislemi "TOPLAYARAK"
-constexpr int kPastSalesPermission = 9;  // permission 10
 constexpr int kHandOverMs = 10;
 constexpr int kDeleteKey = 2;  // "SİL" of the frame's keypad
-
 
 }  // namespace
 
@@ -348,7 +347,7 @@ void satis::showEnteredLine(const checkout::Entry &entry)
         satilanurun2->setText(entry.soldCaption);
         urunbarkodu->setText(line.barcode);
         urunadi->setText(line.name);
-        urunagiirligi->setText(trtext::formatNumber(line.quantity, kQuantity));
+        urunagiirligi->setText(checkout::plainNumber(line.quantity));
         aciklama->setText(line.description);
         urunfiyati->setText(checkout::kurusText(line.unitPriceKurus));
 

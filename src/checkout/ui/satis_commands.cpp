@@ -5,6 +5,7 @@
 
 #include "checkout/picktargets.h"
 #include "checkout/ui/manuelsat.h"
+#include "checkout/ui/satis_constants.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
@@ -80,7 +81,7 @@ void satis::connectCommands()
     connect(this, &satis::pastSalesRequested, this, &satis::openPastSales);
 
     new ClickWatcher(kullanici, [this] {
-        if (connection::Yetki[9])
+        if (connection::Yetki[checkout::ui::kPastSalesPermission])
             openPastSales();
     });
     new ClickWatcher(kayanyazitext, [this] { showShortcutHelp(); });

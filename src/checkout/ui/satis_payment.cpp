@@ -10,6 +10,7 @@
 #include "checkout/returns.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/salegridmodel.h"
+#include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
@@ -36,12 +37,13 @@ namespace {
 
 using checkout::PaymentTab;
 using Column = checkout::ui::SaleGridModel::Column;
+using checkout::ui::kClosed;
+using checkout::ui::kMealCards;
+using checkout::ui::kPoleThanks;
+using checkout::ui::kPurchaseModeCaption;
+using checkout::ui::kZeroAmount;
 
-const QString kZeroAmount = QStringLiteral("0,00");
-const QString kClosed = QStringLiteral("KAPALI");
 const QString kDelete = QStringLiteral("SİL");
-const QString kPurchaseModeCaption = QStringLiteral("ALIŞ EKRANINA AL");
-const QString kPoleThanks = QStringLiteral("TESEKKUR EDERIZ");
 const QString kPoleTotal = QStringLiteral("TOPLAM : ");
 const QString kPoleBlank = QStringLiteral("     ");
 
@@ -49,13 +51,11 @@ constexpr int kFocusBackMs = 700;
 constexpr int kPoleAfterEditMs = 100;
 constexpr int kPoleAfterRemovalMs = 200;
 constexpr int kLongestQuantity = 8;
-constexpr int kMealCards = 5;
 constexpr int kVariantButtons = 20;
 constexpr int kQuantityMode = 1;
 constexpr int kPriceMode = 2;
 constexpr int kAmountMode = 1;
 constexpr int kPercentMode = 2;
-
 
 bool dropsNonAmountKey(QKeyEvent *event)
 {
@@ -96,6 +96,13 @@ void appendToBox(QLineEdit *box, const QString &text)
     box->setFocus();
     box->setText(box->text() + text);
     box->end(false);
+}
+
+// A notice without a title of its own goes under the program's title.
+void showNotice(QWidget *parent, const checkout::Notice &notice)
+{
+    msgbox::show(parent, QMessageBox::Warning, notice.title.isEmpty() ? modulegeneral::ProgramTitle() : notice.title,
+                 notice.text);
 }
 
 bool poleDisplayOn()
@@ -157,9 +164,7 @@ void satis::buildPaymentFrames()
 
 void satis::buildChangeFrame()
 {
-    paraustuframesi = new QFrame(this);
-    paraustuframesi->setObjectName(QStringLiteral("paraustuframesi"));
-    paraustuframesi->hide();
+    paraustuframesi = hiddenFrame(QStringLiteral("paraustuframesi"), this);
     auto *grid = new QGridLayout(paraustuframesi);
     grid->addWidget(frameTitle(QStringLiteral("PARA ÜSTÜ HESAPLA"), paraustuframesi), 0, 0, 1, 5);
 
@@ -668,8 +673,7 @@ void satis::openDiscountFrame()
     toplam->setChecked(false);
     const checkout::Notice refusal = checkout::discountFrameRefusal(m_session);
     if (!refusal.isEmpty()) {
-        msgbox::show(this, QMessageBox::Warning,
-                     refusal.title.isEmpty() ? modulegeneral::ProgramTitle() : refusal.title, refusal.text);
+        showNotice(this, refusal);
         focusBarcode();
         return;
     }
@@ -691,9 +695,7 @@ void satis::confirmDiscount()
     const checkout::DiscountResult result =
         checkout::confirmDiscount(m_session, iskontotutar->text(), iskmikari->text());
     if (!result.notice.isEmpty())
-        msgbox::show(this, QMessageBox::Warning,
-                     result.notice.title.isEmpty() ? modulegeneral::ProgramTitle() : result.notice.title,
-                     result.notice.text);
+        showNotice(this, result.notice);
     if (!result.applied)
         return;
     iskontotutar->setText(checkout::kurusText(result.discountKurus));

@@ -3,13 +3,15 @@
 #include "checkout/labelprint.h"
 #include "checkout/receiptprint.h"
 #include "checkout/ui/satis.h"
+#include "checkout/ui/satis_constants.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
 
 #include <QLineEdit>
 
 namespace {
-const QString kLabelCaption = QStringLiteral("ETİKET YAZDIR");
+using checkout::ui::kLabelCaption;
+
 const QString kLabelMessageTitle = QStringLiteral("Dikkat");
 }  // namespace
 

@@ -1,5 +1,8 @@
 #include "core/ui/accountform.h"
 
+#include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -16,14 +19,6 @@ QLineEdit *textBox(const QString &name, QWidget *parent)
     return box;
 }
 
-QLineEdit *passwordBox(const QString &name, QWidget *parent)
-{
-    QLineEdit *box = textBox(name, parent);
-    box->setEchoMode(QLineEdit::Password);
-    box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    return box;
-}
-
 // A list-only combo that starts with no choice.
 QComboBox *choice(const QString &name, const QStringList &items, QWidget *parent)
 {
@@ -35,6 +30,8 @@ QComboBox *choice(const QString &name, const QStringList &items, QWidget *parent
 }
 
 }  // namespace
+
+using namedwidgets::passwordBox;
 
 AccountForm::AccountForm(const QString &frame, QWidget *parent)
     : QGroupBox(frame, parent),
@@ -107,4 +104,16 @@ void AccountForm::clearPasswords()
 {
     txtpassword->clear();
     txtconfirm->clear();
+}
+
+void AccountForm::showRefusal(const users::Result &refusal)
+{
+    msgbox::show(window(), QMessageBox::Critical, refusal.title, refusal.text);
+    if (refusal.problem == users::Problem::LoginTaken) {
+        clearTexts();
+        txtusername->setFocus();
+    } else if (refusal.problem == users::Problem::PasswordTaken) {
+        clearPasswords();
+        txtpassword->setFocus();
+    }
 }

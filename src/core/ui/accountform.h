@@ -21,6 +21,8 @@ public:
     void showAccount(const users::Account &account);
     void clearTexts();
     void clearPasswords();
+    // Shows why a save was refused and clears and focuses the boxes at fault.
+    void showRefusal(const users::Result &refusal);
 
     QLineEdit *txtname;
     QLineEdit *txtsurname;

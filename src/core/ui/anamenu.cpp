@@ -5,6 +5,7 @@
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
@@ -149,9 +150,7 @@ QWidget *anamenu::buildButtons()
     grid->setContentsMargins(12, 16, 12, 12);
     grid->setSpacing(10);
     for (int number = 1; number <= kButtons; ++number) {
-        auto *button = new CandyButton(captions().at(number - 1), frame);
-        button->setObjectName(buttonName(number));
-        button->setFocusPolicy(Qt::NoFocus);
+        CandyButton *button = namedwidgets::touchButton(buttonName(number), captions().at(number - 1), frame);
         button->setMinimumSize(150, 80);
         // Equal columns, whatever the captions' lengths.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);

@@ -5,6 +5,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/managerpanelframe.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "platform/autostart.h"
 #include "platform/programfolder.h"
@@ -27,6 +28,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+using namedwidgets::button;
 using settings::Store;
 namespace key = settings::key;
 
@@ -53,14 +55,6 @@ void addRow(QGridLayout *grid, int row, int column, QLabel *label, const QList<Q
         grid->addWidget(label, row, column * 2);
     }
     grid->addLayout(cell, row, column * 2 + 1);
-}
-
-QPushButton *button(const QString &objectName, const QString &text, QWidget *parent)
-{
-    auto *created = new QPushButton(text, parent);
-    created->setObjectName(objectName);
-    created->setAutoDefault(false);
-    return created;
 }
 
 }  // namespace

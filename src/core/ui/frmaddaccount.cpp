@@ -6,7 +6,6 @@
 #include "core/users.h"
 
 #include <QHBoxLayout>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -34,14 +33,7 @@ void FrmAddAccount::save()
 {
     const users::Result result = users::add(connection::Db(), m_form->entry());
     if (!result.ok()) {
-        msgbox::show(this, QMessageBox::Critical, result.title, result.text);
-        if (result.problem == users::Problem::LoginTaken) {
-            m_form->clearTexts();
-            m_form->txtusername->setFocus();
-        } else if (result.problem == users::Problem::PasswordTaken) {
-            m_form->clearPasswords();
-            m_form->txtpassword->setFocus();
-        }
+        m_form->showRefusal(result);
         return;
     }
     msgbox::show(this, QMessageBox::Information, result.title, result.text);

@@ -44,11 +44,7 @@ void frmEditAccount::save()
 {
     const users::Result result = users::update(connection::Db(), m_no, m_form->entry());
     if (!result.ok()) {
-        msgbox::show(this, QMessageBox::Critical, result.title, result.text);
-        if (result.problem == users::Problem::PasswordTaken) {
-            m_form->clearPasswords();
-            m_form->txtpassword->setFocus();
-        }
+        m_form->showRefusal(result);
         return;
     }
     emit saved();

@@ -6,6 +6,7 @@
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
@@ -19,11 +20,12 @@
 #include <QVBoxLayout>
 #include <QVersionNumber>
 
+using namedwidgets::touchButton;
+
 namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int kServerEngine = 2;
 const QString kDelete = QStringLiteral("SİL");
 
 struct Key {
@@ -44,24 +46,12 @@ const QList<Key> &keypad()
     return keys;
 }
 
-QString fileSetting(const QString &key)
-{
-    return ayarmodul::ReadSetting(settings::section::Ayar, key, ayarmodul::SettingsFile());
-}
-
-CandyButton *touchButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *button = new CandyButton(caption, parent);
-    button->setObjectName(name);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 }  // namespace
 
 frmlogin::frmlogin(QWidget *parent)
     : QWidget(parent),
-      txtpassword(new QLineEdit(this)),
+      txtpassword(namedwidgets::passwordBox(QStringLiteral("txtpassword"), this)),
       vkCommand1(buildKeypad()),
       cmdenter(touchButton(QStringLiteral("cmdenter"), QStringLiteral("GİRİŞ"), this)),
       cmdclose(touchButton(QStringLiteral("cmdclose"), QStringLiteral("KAPAT"), this)),
@@ -74,16 +64,13 @@ frmlogin::frmlogin(QWidget *parent)
     setObjectName(QStringLiteral("frmlogin"));
     setWindowTitle(modulegeneral::ProgramTitle());
 
-    txtpassword->setObjectName(QStringLiteral("txtpassword"));
-    txtpassword->setEchoMode(QLineEdit::Password);
-    txtpassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     ver->setObjectName(QStringLiteral("ver"));
     logo1->setObjectName(QStringLiteral("logo1"));
     logo1->setAlignment(Qt::AlignCenter);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
 
-    const bool serverEngine = fileSetting(settings::key::Engine).toInt() == kServerEngine;
+    const bool serverEngine = connection::ServerEngineChosen();
     ver->setText(signin::versionLabel(QVersionNumber::fromString(QCoreApplication::applicationVersion()),
                                       serverEngine));
 

@@ -3,6 +3,7 @@
 #include "core/backup.h"
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 
 #include <QDateTime>
@@ -10,6 +11,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+using namedwidgets::button;
 
 namespace {
 
@@ -37,29 +40,29 @@ ManagerPanelFrame::ManagerPanelFrame(QWidget *parent)
     sif->setEchoMode(QLineEdit::Password);
     sif->setMaximumWidth(220);
 
-    Command17 = addButton(QStringLiteral("Command17"), QStringLiteral("İŞYERİ ADI DEĞİŞTİR"), this);
-    Command18 = addButton(QStringLiteral("Command18"), QStringLiteral("SİLME EKRANI"), this);
-    Command19 = addButton(QStringLiteral("Command19"), QStringLiteral("SİPARİŞ AÇIK"), this);
-    Command22 = addButton(QStringLiteral("Command22"), QStringLiteral("SİPARİŞ KAPALI"), this);
-    Command23 = addButton(QStringLiteral("Command23"), QStringLiteral("MASA AÇIK"), this);
-    Command24 = addButton(QStringLiteral("Command24"), QStringLiteral("MASA  KAPALI"), this);
-    Command20 = addButton(QStringLiteral("Command20"), QStringLiteral("TERAZİ MODULU"), this);
-    Command21 = addButton(QStringLiteral("Command21"), QStringLiteral("MARKET MODULU"), this);
-    Command26 = addButton(QStringLiteral("Command26"), QStringLiteral("REÇETE AÇIK"), this);
-    Command25 = addButton(QStringLiteral("Command25"), QStringLiteral("REÇETE KAPALI"), this);
+    Command17 = button(QStringLiteral("Command17"), QStringLiteral("İŞYERİ ADI DEĞİŞTİR"), this);
+    Command18 = button(QStringLiteral("Command18"), QStringLiteral("SİLME EKRANI"), this);
+    Command19 = button(QStringLiteral("Command19"), QStringLiteral("SİPARİŞ AÇIK"), this);
+    Command22 = button(QStringLiteral("Command22"), QStringLiteral("SİPARİŞ KAPALI"), this);
+    Command23 = button(QStringLiteral("Command23"), QStringLiteral("MASA AÇIK"), this);
+    Command24 = button(QStringLiteral("Command24"), QStringLiteral("MASA  KAPALI"), this);
+    Command20 = button(QStringLiteral("Command20"), QStringLiteral("TERAZİ MODULU"), this);
+    Command21 = button(QStringLiteral("Command21"), QStringLiteral("MARKET MODULU"), this);
+    Command26 = button(QStringLiteral("Command26"), QStringLiteral("REÇETE AÇIK"), this);
+    Command25 = button(QStringLiteral("Command25"), QStringLiteral("REÇETE KAPALI"), this);
 
     silmekeran = new QGroupBox(QStringLiteral("SİLME EKRANI"), this);
     silmekeran->setObjectName(QStringLiteral("silmekeran"));
-    Command8 = addButton(QStringLiteral("Command8"), QStringLiteral("SATIIŞLARI SİL"), silmekeran);
-    Command9 = addButton(QStringLiteral("Command9"), QStringLiteral("KASALARI SİL"), silmekeran);
-    Command10 = addButton(QStringLiteral("Command10"), QStringLiteral("MÜŞTERİ SİL"), silmekeran);
-    Command11 = addButton(QStringLiteral("Command11"), QStringLiteral("TOPTANCI SİL"), silmekeran);
-    Command12 = addButton(QStringLiteral("Command12"), QStringLiteral("ÜRÜN ADI  SİL"), silmekeran);
-    Command13 = addButton(QStringLiteral("Command13"), QStringLiteral("GELİR * GİDER"), silmekeran);
-    Command14 = addButton(QStringLiteral("Command14"), QStringLiteral("BEKLETME"), silmekeran);
-    Command16 = addButton(QStringLiteral("Command16"), QStringLiteral("MASA-SİPARİS-TELEFON  SİL"), silmekeran);
-    Command27 = addButton(QStringLiteral("Command27"), QStringLiteral("ŞÜPHELİ SİL"), silmekeran);
-    Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("STOK MİKTARLARINI 0 YAP"), silmekeran);
+    Command8 = button(QStringLiteral("Command8"), QStringLiteral("SATIIŞLARI SİL"), silmekeran);
+    Command9 = button(QStringLiteral("Command9"), QStringLiteral("KASALARI SİL"), silmekeran);
+    Command10 = button(QStringLiteral("Command10"), QStringLiteral("MÜŞTERİ SİL"), silmekeran);
+    Command11 = button(QStringLiteral("Command11"), QStringLiteral("TOPTANCI SİL"), silmekeran);
+    Command12 = button(QStringLiteral("Command12"), QStringLiteral("ÜRÜN ADI  SİL"), silmekeran);
+    Command13 = button(QStringLiteral("Command13"), QStringLiteral("GELİR * GİDER"), silmekeran);
+    Command14 = button(QStringLiteral("Command14"), QStringLiteral("BEKLETME"), silmekeran);
+    Command16 = button(QStringLiteral("Command16"), QStringLiteral("MASA-SİPARİS-TELEFON  SİL"), silmekeran);
+    Command27 = button(QStringLiteral("Command27"), QStringLiteral("ŞÜPHELİ SİL"), silmekeran);
+    Command1 = button(QStringLiteral("Command1"), QStringLiteral("STOK MİKTARLARINI 0 YAP"), silmekeran);
 
     auto *deletions = new QGridLayout(silmekeran);
     placeInGrid(deletions, {Command8, Command9, Command10, Command11, Command12, Command13, Command14, Command16,
@@ -103,14 +106,6 @@ void ManagerPanelFrame::openForCode()
 {
     show();
     sif->setFocus(Qt::ShortcutFocusReason);
-}
-
-QPushButton *ManagerPanelFrame::addButton(const QString &objectName, const QString &caption, QWidget *parent)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(objectName);
-    button->setAutoDefault(false);
-    return button;
 }
 
 void ManagerPanelFrame::guarded(QPushButton *button, const std::function<void()> &action)

@@ -50,7 +50,6 @@ signals:
     void zeroAllStockRequested();
 
 private:
-    QPushButton *addButton(const QString &objectName, const QString &caption, QWidget *parent);
     void guarded(QPushButton *button, const std::function<void()> &action);
     void chooseShopMode(managerpanel::ShopMode mode);
     void setModule(managerpanel::Module module);

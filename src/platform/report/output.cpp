@@ -97,14 +97,11 @@ bool paintPages(QPagedPaintDevice &device, const PreparedReport &report)
     QPainter painter;
     for (int i = 0; i < report.pages.size(); ++i) {
         const Page &page = report.pages[i];
-        if (i == 0) {
-            device.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
-            if (!painter.begin(&device))
-                return false;
-        } else {
-            device.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
+        device.setPageLayout(QPageLayout(pageSizeOf(page), QPageLayout::Portrait, QMarginsF()));
+        if (i > 0)
             device.newPage();
-        }
+        else if (!painter.begin(&device))
+            return false;
         paintPage(painter, page);
     }
     return painter.end();

@@ -8,8 +8,12 @@
 namespace report::templates {
 
 namespace {
-const QString kFolder = QStringLiteral("templates");
 const QString kShipped = QStringLiteral(":/templates");
+
+QString userFolder()
+{
+    return platform::programFolder().filePath(platform::TemplatesFolderName);
+}
 }  // namespace
 
 bool isPlainName(const QString &fileName)
@@ -23,7 +27,7 @@ QString userPath(const QString &fileName)
 {
     if (!isPlainName(fileName))
         return QString();
-    return platform::pathInside(platform::programFolder().filePath(kFolder), fileName);
+    return platform::pathInside(userFolder(), fileName);
 }
 
 std::optional<QString> read(const QString &fileName, QString *error)
@@ -41,9 +45,15 @@ std::optional<QString> read(const QString &fileName, QString *error)
     return std::nullopt;
 }
 
-QStringList shippedNames()
+QStringList names()
 {
-    return QDir(kShipped).entryList(QDir::Files, QDir::Name);
+    QStringList all = QDir(kShipped).entryList(QDir::Files, QDir::Name);
+    for (const QString &name : QDir(userFolder()).entryList({QStringLiteral("*.fr3")}, QDir::Files)) {
+        if (!all.contains(name))
+            all.append(name);
+    }
+    all.sort();
+    return all;
 }
 
 }  // namespace report::templates

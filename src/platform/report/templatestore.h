@@ -19,7 +19,7 @@ std::optional<QString> read(const QString &fileName, QString *error);
 // Where the template editor saves a template; empty for a refused name.
 QString userPath(const QString &fileName);
 
-// The names of the shipped templates, sorted.
-QStringList shippedNames();
+// The names of the shipped templates and of the program folder's own, sorted.
+QStringList names();
 
 }  // namespace report::templates

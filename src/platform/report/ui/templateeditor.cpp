@@ -22,20 +22,7 @@
 namespace report::ui {
 
 namespace {
-const QString kPrintDatabase = QStringLiteral("ZELTO.ocx");
 constexpr int kRefreshDelayMs = 400;
-
-QStringList templateNames()
-{
-    QStringList names = templates::shippedNames();
-    const QDir own(platform::programFolder().filePath(QStringLiteral("templates")));
-    for (const QString &name : own.entryList({QStringLiteral("*.fr3")}, QDir::Files)) {
-        if (!names.contains(name))
-            names.append(name);
-    }
-    names.sort();
-    return names;
-}
 }  // namespace
 
 TemplateEditor::TemplateEditor(QWidget *parent)
@@ -47,7 +34,7 @@ TemplateEditor::TemplateEditor(QWidget *parent)
 
     sablonlar = new QComboBox(this);
     sablonlar->setObjectName(QStringLiteral("sablonlar"));
-    sablonlar->addItems(templateNames());
+    sablonlar->addItems(templates::names());
     auto *open = new QPushButton(QStringLiteral("AÇ"), this);
     auto *saveButton = new QPushButton(QStringLiteral("KAYDET"), this);
     saveButton->setObjectName(QStringLiteral("kaydet"));
@@ -141,7 +128,7 @@ void TemplateEditor::fillWithPrintTables(Report &report)
 {
     if (!QSqlDatabase::contains(m_connectionName)) {
         QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        database.setDatabaseName(platform::programFolder().filePath(kPrintDatabase));
+        database.setDatabaseName(platform::programFolder().filePath(platform::PrintDatabaseFileName));
         database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     }
     QSqlDatabase database = QSqlDatabase::database(m_connectionName);

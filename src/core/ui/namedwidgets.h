@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class CandyButton;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// Widgets made with the object name screens and tests find them by.
+namespace namedwidgets {
+
+// A push button that Enter in a box of the screen does not press.
+QPushButton *button(const QString &objectName, const QString &caption, QWidget *parent);
+
+// A touch button that never takes the focus from the box being typed in.
+CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent);
+
+// A password box showing a star for each character.
+QLineEdit *passwordBox(const QString &objectName, QWidget *parent);
+
+}  // namespace namedwidgets
