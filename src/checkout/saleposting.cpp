@@ -180,11 +180,10 @@ bool ReceiptWriter::takeNumberWithHeader()
 {
     // Waiting tills queue on the lock in turn; without it the last to
     // commit would start first again and one till could lose every race.
-    if (db::engineOf(m_database) == db::Engine::Postgres) {
-        // A fixed statement that the server does not prepare.
-        QSqlQuery lock(m_database);
-        if (!lock.exec(QStringLiteral("LOCK TABLE fisno IN SHARE ROW EXCLUSIVE MODE")))
-            return fail(lock.lastError());
+    {
+        QString error;
+        if (!db::Dialect::of(m_database).lockTable(m_database, QStringLiteral("fisno"), &error))
+            return fail(error);
     }
 
     const SaleHeader &header = m_request.header;

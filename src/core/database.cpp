@@ -93,6 +93,54 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
     return query.exec();
 }
 
+QString Dialect::limit(int rows) const
+{
+    return QStringLiteral(" LIMIT %1").arg(rows);
+}
+
+QString Dialect::firstByKey(const QString &select, const QString &key) const
+{
+    return select + QStringLiteral(" ORDER BY ") + key + limit(1);
+}
+
+QString Dialect::insertionOrder() const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+bool Dialect::lockTable(QSqlDatabase &database, const QString &table, QString *error) const
+{
+    if (m_engine != Engine::Postgres)
+        return true;
+    // A fixed statement that the server need not prepare.
+    QSqlQuery lock(database);
+    if (lock.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)))
+        return true;
+    if (error)
+        *error = lock.lastError().text();
+    return false;
+}
+
+QVariant DayRange::beforeValue(Column kind) const
+{
+    return kind == Column::Date ? toDb(m_first) : toDb(m_first.startOfDay());
+}
+
+QString DayRange::sql(const QString &column) const
+{
+    return QStringLiteral("%1 >= ? AND %1 < ?").arg(column);
+}
+
+// Dates are bound in the column's own form: SQLite compares stored text, and
+// "2026-01-01" sorts before "2026-01-01 00:00:00".
+QVariantList DayRange::values(Column kind) const
+{
+    const QDate after = m_last.addDays(1);
+    if (kind == Column::Date)
+        return {toDb(m_first), toDb(after)};
+    return {toDb(m_first.startOfDay()), toDb(after.startOfDay())};
+}
+
 Transaction::Transaction(QSqlDatabase database) : m_database(std::move(database))
 {
     m_active = m_database.transaction();

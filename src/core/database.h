@@ -34,6 +34,53 @@ bool appendRow(QSqlDatabase &database, const QString &table, const Fields &field
 // Prepares and runs a statement with positional bound values.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
 
+// The few places where the two engines need different SQL, in one spot.
+// Everything else is written once for both.
+class Dialect {
+public:
+    explicit Dialect(Engine engine) : m_engine(engine) {}
+    static Dialect of(const QSqlDatabase &database) { return Dialect(engineOf(database)); }
+    Engine engine() const { return m_engine; }
+
+    // " LIMIT n": appended after ORDER BY.
+    QString limit(int rows) const;
+    // The query with the first row by the key only: `select` must end with
+    // its WHERE part, `key` is a column (or list) to order by.
+    QString firstByKey(const QString &select, const QString &key) const;
+    // The column that orders rows as they were inserted, for tables without
+    // a key of their own.
+    QString insertionOrder() const;
+
+    // Makes waiting writers queue for the table until the transaction ends,
+    // where the engine needs it (PostgreSQL); SQLite takes its one write
+    // lock at the first write anyway. Call inside a transaction.
+    bool lockTable(QSqlDatabase &database, const QString &table, QString *error = nullptr) const;
+
+private:
+    Engine m_engine;
+};
+
+// A period of whole days, half-open: from the start of `first` up to, not
+// including, the start of the day after `last`. sql() is the condition on a
+// column, values() its two bound values in the column's storage form.
+class DayRange {
+public:
+    enum class Column { DateTime, Date };
+    DayRange(const QDate &first, const QDate &last) : m_first(first), m_last(last) {}
+    // Everything strictly before the first day (a carried-over balance).
+    static QString beforeSql(const QString &column) { return column + QStringLiteral(" < ?"); }
+    QVariant beforeValue(Column kind = Column::DateTime) const;
+
+    QString sql(const QString &column) const;
+    QVariantList values(Column kind = Column::DateTime) const;
+    const QDate &first() const { return m_first; }
+    const QDate &last() const { return m_last; }
+
+private:
+    QDate m_first;
+    QDate m_last;
+};
+
 // Rolls back unless commit() was called.
 class Transaction {
 public:

@@ -58,12 +58,6 @@ std::string scaledDigits(double value, int places)
     return first == std::string::npos ? "0" : scaled.substr(first);
 }
 
-qint64 scaledInteger(double value, int places)
-{
-    const qint64 magnitude = std::stoll(scaledDigits(value, places));
-    return value < 0 ? -magnitude : magnitude;
-}
-
 struct Pattern {
     QString prefix;
     QString suffix;
@@ -105,11 +99,13 @@ QString grouped(const QString &digits)
 
 }  // namespace
 
-QString formatNumber(double value, const QString &pattern)
+namespace {
+
+// Lays out the digits of |value| × 10^maxDecimals (already rounded) by the
+// pattern.
+QString layOut(QString digits, bool negative, const Pattern &p)
 {
-    const Pattern p = parsePattern(pattern);
-    QString digits = QString::fromStdString(scaledDigits(value, p.maxDecimals));
-    const bool negative = value < 0 && digits != QLatin1String("0");
+    negative = negative && digits != QLatin1String("0");
     if (digits.size() <= p.maxDecimals)
         digits = QString(p.maxDecimals + 1 - digits.size(), QLatin1Char('0')) + digits;
 
@@ -133,47 +129,147 @@ QString formatNumber(double value, const QString &pattern)
     return out;
 }
 
+// Digits of |value| / 10^places × 10^wanted, rounded by the rule.
+QString rescaledDigits(qint64 value, int places, int wanted)
+{
+    const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
+    QString digits = QString::number(magnitude);
+    if (wanted >= places)
+        return digits + QString(wanted - places, QLatin1Char('0'));
+    const int drop = places - wanted;
+    if (digits.size() < drop)
+        digits.prepend(QString(drop - digits.size(), QLatin1Char('0')));
+    QString kept = QStringLiteral("0") + digits.left(digits.size() - drop);
+    if (digits.at(digits.size() - drop) >= QLatin1Char('5')) {
+        qsizetype i = kept.size();
+        while (i-- > 0) {
+            if (kept.at(i) == QLatin1Char('9')) {
+                kept[i] = QLatin1Char('0');
+            } else {
+                kept[i] = QChar(kept.at(i).unicode() + 1);
+                break;
+            }
+        }
+    }
+    qsizetype first = 0;
+    while (first + 1 < kept.size() && kept.at(first) == QLatin1Char('0'))
+        ++first;
+    return kept.mid(first);
+}
+
+}  // namespace
+
+QString formatNumber(double value, const QString &pattern)
+{
+    const Pattern p = parsePattern(pattern);
+    return layOut(QString::fromStdString(scaledDigits(value, p.maxDecimals)), value < 0, p);
+}
+
+QString formatScaled(qint64 value, int places, const QString &pattern)
+{
+    const Pattern p = parsePattern(pattern);
+    return layOut(rescaledDigits(value, places, p.maxDecimals), value < 0, p);
+}
+
 QString formatAmount(double value)
 {
     return formatNumber(value, QStringLiteral("#,##0.00"));
 }
 
-std::optional<double> parseNumber(const QString &text)
+namespace {
+
+// The parts of a typed number, or empty when it is not one.
+struct TypedNumber {
+    bool negative = false;
+    QString integer;   // digits without grouping, may be empty
+    QString decimals;  // may be empty
+};
+
+std::optional<TypedNumber> splitTyped(const QString &text)
 {
     static const QRegularExpression number(
         QStringLiteral("^([+-]?)([0-9]{1,3}(?:\\.[0-9]{3})+|[0-9]*)(?:,([0-9]*))?$"));
     const QRegularExpressionMatch match = number.match(text.trimmed());
     if (!match.hasMatch())
         return std::nullopt;
-    QString integer = match.captured(2);
-    const QString decimals = match.captured(3);
-    if (integer.isEmpty() && decimals.isEmpty())
+    TypedNumber typed;
+    typed.negative = match.captured(1) == QLatin1String("-");
+    typed.integer = match.captured(2);
+    typed.decimals = match.captured(3);
+    if (typed.integer.isEmpty() && typed.decimals.isEmpty())
         return std::nullopt;
-    integer.remove(QLatin1Char('.'));
-    const std::string plain = (match.captured(1) + (integer.isEmpty() ? QStringLiteral("0") : integer)
-                               + QLatin1Char('.') + decimals + QLatin1Char('0'))
+    typed.integer.remove(QLatin1Char('.'));
+    return typed;
+}
+
+constexpr qint64 kScaledLimit = 1'000'000'000'000'000'000LL;
+
+}  // namespace
+
+std::optional<double> parseNumber(const QString &text)
+{
+    const std::optional<TypedNumber> typed = splitTyped(text);
+    if (!typed)
+        return std::nullopt;
+    const std::string plain = ((typed->negative ? QStringLiteral("-") : QString())
+                               + (typed->integer.isEmpty() ? QStringLiteral("0") : typed->integer)
+                               + QLatin1Char('.') + typed->decimals + QLatin1Char('0'))
                                   .toStdString();
     double value = 0;
-    const char *begin = plain.c_str() + (plain.front() == '+' ? 1 : 0);
-    const auto result = std::from_chars(begin, plain.c_str() + plain.size(), value);
-    if (result.ec != std::errc())
+    const auto result = std::from_chars(plain.c_str(), plain.c_str() + plain.size(), value);
+    if (result.ec != std::errc() || !std::isfinite(value))
         return std::nullopt;
     return value;
 }
 
+std::optional<qint64> parseScaled(const QString &text, int places)
+{
+    const std::optional<TypedNumber> typed = splitTyped(text);
+    if (!typed)
+        return std::nullopt;
+    QString integer = typed->integer;
+    while (integer.size() > 1 && integer.startsWith(QLatin1Char('0')))
+        integer.remove(0, 1);
+    // Eighteen digits and more cannot be held; refuse before converting.
+    if (integer.size() + places > 18)
+        return std::nullopt;
+    QString decimals = typed->decimals;
+    const bool roundUp = decimals.size() > places && decimals.at(places) >= QLatin1Char('5');
+    decimals = decimals.left(places).leftJustified(places, QLatin1Char('0'));
+    qint64 magnitude = (integer + decimals).toLongLong();
+    if (roundUp)
+        ++magnitude;
+    if (magnitude >= kScaledLimit)
+        return std::nullopt;
+    return typed->negative ? -magnitude : magnitude;
+}
+
+std::optional<qint64> scaledInteger(double value, int places)
+{
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const std::string digits = scaledDigits(value, places);
+    if (digits.size() > 18)
+        return std::nullopt;
+    const qint64 magnitude = std::strtoll(digits.c_str(), nullptr, 10);
+    if (magnitude >= kScaledLimit)
+        return std::nullopt;
+    return value < 0 ? -magnitude : magnitude;
+}
+
 qint64 toKurus(double amount)
 {
-    return scaledInteger(amount, 2);
+    return scaledInteger(amount, 2).value_or(0);
 }
 
 double roundMoney(double amount)
 {
-    return static_cast<double>(scaledInteger(amount, 2)) / 100.0;
+    return static_cast<double>(toKurus(amount)) / 100.0;
 }
 
 double roundQuantity(double quantity)
 {
-    return static_cast<double>(scaledInteger(quantity, 3)) / 1000.0;
+    return static_cast<double>(scaledInteger(quantity, 3).value_or(0)) / 1000.0;
 }
 
 QString upperProductName(const QString &text)

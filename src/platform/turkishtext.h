@@ -25,6 +25,11 @@ namespace trtext {
 // "0.000": -1.25 -> "-1,250"; "#0000000": 42 -> "0000042".
 QString formatNumber(double value, const QString &pattern);
 
+// A whole number that stands for value / 10^places (kuruş with places 2,
+// thousandths with 3) in a pattern as above, exactly, without passing
+// through a double.
+QString formatScaled(qint64 value, int places, const QString &pattern);
+
 // Amount shown to the user: "#,##0.00".
 QString formatAmount(double value);
 
@@ -35,7 +40,17 @@ QString formatAmount(double value);
 // other character. Empty on refusal.
 std::optional<double> parseNumber(const QString &text);
 
-// Whole kuruş of an amount, by the rounding rule above. |amount| < 9e16.
+// Typed text as parseNumber reads it, times 10^places, exactly; further
+// decimals are rounded by the rule above. Empty on refusal and when the
+// result has more than 18 digits.
+std::optional<qint64> parseScaled(const QString &text, int places);
+
+// value × 10^places rounded by the rule above; empty when it is not finite
+// or has more than 18 digits.
+std::optional<qint64> scaledInteger(double value, int places);
+
+// Whole kuruş of an amount, by the rounding rule above; 0 for what
+// scaledInteger refuses.
 qint64 toKurus(double amount);
 // Amount rounded to 2 decimals, quantity to 3, by the rounding rule above.
 double roundMoney(double amount);

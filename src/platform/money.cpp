@@ -1,0 +1,115 @@
+#include "platform/money.h"
+
+#include "platform/turkishtext.h"
+
+namespace {
+
+using Wide = __int128;
+
+// Rounds numerator / denominator half away from zero; denominator > 0.
+Wide roundedWide(Wide numerator, Wide denominator)
+{
+    const Wide magnitude = numerator < 0 ? -numerator : numerator;
+    const Wide rounded = (magnitude * 2 + denominator) / (denominator * 2);
+    return numerator < 0 ? -rounded : rounded;
+}
+
+qint64 clamped(Wide value, qint64 limit)
+{
+    if (value > limit)
+        return limit;
+    if (value < -limit)
+        return -limit;
+    return static_cast<qint64>(value);
+}
+
+}  // namespace
+
+qint64 roundedQuotient(qint64 numerator, qint64 denominator)
+{
+    return static_cast<qint64>(roundedWide(numerator, denominator));
+}
+
+std::optional<Money> Money::fromDouble(double amount)
+{
+    const std::optional<qint64> kurus = trtext::scaledInteger(amount, 2);
+    if (!kurus || *kurus > kMaxKurus || *kurus < -kMaxKurus)
+        return std::nullopt;
+    return Money(*kurus);
+}
+
+Money Money::fromStored(double amount)
+{
+    return fromDouble(amount).value_or(Money());
+}
+
+std::optional<Money> Money::parse(const QString &text)
+{
+    const std::optional<qint64> kurus = trtext::parseScaled(text, 2);
+    if (!kurus || *kurus > kMaxKurus || *kurus < -kMaxKurus)
+        return std::nullopt;
+    return Money(*kurus);
+}
+
+QString Money::text() const
+{
+    return trtext::formatScaled(m_kurus, 2, QStringLiteral("#,##0.00"));
+}
+
+QString Money::plainText() const
+{
+    return trtext::formatScaled(m_kurus, 2, QStringLiteral("0.00"));
+}
+
+Money Money::scaled(qint64 numerator, qint64 denominator) const
+{
+    if (denominator < 0) {
+        numerator = -numerator;
+        denominator = -denominator;
+    }
+    if (denominator == 0)
+        return Money();
+    return Money(clamped(roundedWide(Wide(m_kurus) * numerator, denominator), kMaxKurus));
+}
+
+Money Money::percent(const Quantity &rate) const
+{
+    return scaled(rate.thousandths(), 100'000);
+}
+
+std::optional<Quantity> Quantity::fromDouble(double value)
+{
+    const std::optional<qint64> thousandths = trtext::scaledInteger(value, 3);
+    if (!thousandths || *thousandths > kMaxThousandths || *thousandths < -kMaxThousandths)
+        return std::nullopt;
+    return Quantity(*thousandths);
+}
+
+Quantity Quantity::fromStored(double value)
+{
+    return fromDouble(value).value_or(Quantity());
+}
+
+std::optional<Quantity> Quantity::parse(const QString &text)
+{
+    const std::optional<qint64> thousandths = trtext::parseScaled(text, 3);
+    if (!thousandths || *thousandths > kMaxThousandths || *thousandths < -kMaxThousandths)
+        return std::nullopt;
+    return Quantity(*thousandths);
+}
+
+QString Quantity::text() const
+{
+    return trtext::formatScaled(m_thousandths, 3, QStringLiteral("0.###"));
+}
+
+Quantity Quantity::times(Quantity other) const
+{
+    return Quantity(clamped(roundedWide(Wide(m_thousandths) * other.m_thousandths, 1000), kMaxThousandths));
+}
+
+Money operator*(const Quantity &quantity, const Money &unitPrice)
+{
+    return Money::fromKurus(
+        clamped(roundedWide(Wide(quantity.thousandths()) * unitPrice.kurus(), 1000), Money::kMaxKurus));
+}

@@ -1,0 +1,164 @@
+#include "platform/money.h"
+#include "platform/turkishtext.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+class tst_money : public QObject {
+    Q_OBJECT
+
+private slots:
+    void linePrices_data();
+    void linePrices();
+    void randomProductsMatchExactArithmetic();
+    void parses_data();
+    void parses();
+    void parserSurvivesAnyInput();
+    void formats_data();
+    void formats();
+    void rowBoundary();
+    void scalesAndPercentages();
+};
+
+void tst_money::linePrices_data()
+{
+    QTest::addColumn<QString>("quantity");
+    QTest::addColumn<QString>("price");
+    QTest::addColumn<qint64>("kurus");
+    // Products that double arithmetic rounds down by one kuruş.
+    QTest::newRow("0,022 kg × 2,50") << "0,022" << "2,50" << qint64(6);
+    QTest::newRow("0,100 × 1,15") << "0,100" << "1,15" << qint64(12);
+    QTest::newRow("0,090 × 2,50") << "0,090" << "2,50" << qint64(23);
+    QTest::newRow("whole pieces") << "3" << "19,99" << qint64(5997);
+    QTest::newRow("half away from zero, negative") << "-0,022" << "2,50" << qint64(-6);
+    QTest::newRow("below half rounds down") << "0,001" << "4,99" << qint64(0);
+    QTest::newRow("exact half rounds up") << "0,001" << "5,00" << qint64(1);
+    QTest::newRow("large") << "1000000" << "99999,99" << qint64(9999999000000);
+}
+
+void tst_money::linePrices()
+{
+    QFETCH(QString, quantity);
+    QFETCH(QString, price);
+    QFETCH(qint64, kurus);
+    const Quantity q = *Quantity::parse(quantity);
+    const Money p = *Money::parse(price);
+    QCOMPARE((q * p).kurus(), kurus);
+    QCOMPARE((p * q).kurus(), kurus);
+}
+
+// The product in kuruş is thousandths × kuruş / 1000 exactly; the rounded
+// result r must lie within half a kuruş of it, and a tie must go away from
+// zero.
+void tst_money::randomProductsMatchExactArithmetic()
+{
+    QRandomGenerator random(20261213);
+    for (int i = 0; i < 100000; ++i) {
+        const qint64 thousandths = random.bounded(-5'000'000, 5'000'000);
+        const qint64 kurus = random.bounded(0, 10'000'000);
+        const qint64 exactTimes1000 = thousandths * kurus;
+        const qint64 r = (Quantity::fromThousandths(thousandths) * Money::fromKurus(kurus)).kurus();
+        const qint64 diff = exactTimes1000 - r * 1000;  // error × 1000
+        QVERIFY2(2 * std::llabs(diff) <= 1000,
+                 qPrintable(QStringLiteral("%1 × %2 gave %3").arg(thousandths).arg(kurus).arg(r)));
+        if (2 * std::llabs(diff) == 1000)
+            QVERIFY(std::llabs(r * 1000) > std::llabs(exactTimes1000));
+    }
+}
+
+void tst_money::parses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("kurus");
+    QTest::newRow("plain") << "12,50" << true << qint64(1250);
+    QTest::newRow("grouped") << "1.234,5" << true << qint64(123450);
+    QTest::newRow("negative") << "-3" << true << qint64(-300);
+    QTest::newRow("leading comma") << ",5" << true << qint64(50);
+    QTest::newRow("three decimals round") << "0,125" << true << qint64(13);
+    QTest::newRow("many decimals round once") << "0,1249999" << true << qint64(12);
+    QTest::newRow("blanks") << "  7 " << true << qint64(700);
+    QTest::newRow("ambiguous dot") << "1.5" << false << qint64(0);
+    QTest::newRow("letters") << "12a" << false << qint64(0);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("eighteen digits") << "123456789012345678" << false << qint64(0);
+    QTest::newRow("largest held") << "10000000000000" << true << Money::kMaxKurus;
+    QTest::newRow("beyond largest") << "10000000000000,01" << false << qint64(0);
+}
+
+void tst_money::parses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, kurus);
+    const std::optional<Money> money = Money::parse(text);
+    QCOMPARE(money.has_value(), ok);
+    if (ok)
+        QCOMPARE(money->kurus(), kurus);
+}
+
+void tst_money::parserSurvivesAnyInput()
+{
+    QRandomGenerator random(7);
+    const QString alphabet = QStringLiteral("0123456789,.-+ a");
+    for (int i = 0; i < 20000; ++i) {
+        QString text;
+        const int length = random.bounded(0, i % 10 == 0 ? 400 : 30);
+        for (int c = 0; c < length; ++c)
+            text += alphabet.at(random.bounded(alphabet.size()));
+        const std::optional<Money> money = Money::parse(text);
+        const std::optional<Quantity> quantity = Quantity::parse(text);
+        trtext::parseNumber(text);
+        if (money)
+            QCOMPARE(Money::parse(money->text())->kurus(), money->kurus());
+        if (quantity)
+            QCOMPARE(Quantity::parse(quantity->text())->thousandths(), quantity->thousandths());
+    }
+    QVERIFY(!Money::fromDouble(1e300).has_value());
+    QVERIFY(!Money::fromDouble(std::numeric_limits<double>::quiet_NaN()).has_value());
+    QCOMPARE(trtext::toKurus(1e30), 0);
+}
+
+void tst_money::formats_data()
+{
+    QTest::addColumn<qint64>("kurus");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("zero") << qint64(0) << "0,00" << "0,00";
+    QTest::newRow("grouped") << qint64(123456789) << "1.234.567,89" << "1234567,89";
+    QTest::newRow("small negative") << qint64(-5) << "-0,05" << "-0,05";
+    QTest::newRow("largest") << Money::kMaxKurus << "10.000.000.000.000,00" << "10000000000000,00";
+}
+
+void tst_money::formats()
+{
+    QFETCH(qint64, kurus);
+    QFETCH(QString, text);
+    QFETCH(QString, plain);
+    QCOMPARE(Money::fromKurus(kurus).text(), text);
+    QCOMPARE(Money::fromKurus(kurus).plainText(), plain);
+}
+
+void tst_money::rowBoundary()
+{
+    QCOMPARE(Money::fromStored(1.005).kurus(), 101);
+    QCOMPARE(Money::fromStored(-2.675).kurus(), -268);
+    QCOMPARE(Money::fromStored(0.1 + 0.2).kurus(), 30);
+    QCOMPARE(Money::fromKurus(1999).toDouble(), 19.99);
+    QCOMPARE(Quantity::fromStored(0.0225).thousandths(), 23);
+    QCOMPARE(Quantity::fromThousandths(1500).text(), QStringLiteral("1,5"));
+    QCOMPARE(Quantity::fromThousandths(25).text(), QStringLiteral("0,025"));
+    QCOMPARE(Quantity::units(2).text(), QStringLiteral("2"));
+}
+
+void tst_money::scalesAndPercentages()
+{
+    QCOMPARE(Money::fromKurus(1999).percent(*Quantity::parse("10")).kurus(), 200);
+    QCOMPARE(Money::fromKurus(1000).percent(*Quantity::parse("12,5")).kurus(), 125);
+    QCOMPARE(Money::fromKurus(-1005).scaled(1, 10).kurus(), -101);
+    QCOMPARE(Money::fromKurus(100).scaled(1, 0).kurus(), 0);
+    QCOMPARE(Quantity::fromThousandths(250).times(Quantity::fromThousandths(3500)).thousandths(), 875);
+}
+
+QTEST_GUILESS_MAIN(tst_money)
+#include "tst_money.moc"
