@@ -2,9 +2,9 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
-#include "checkout/salesscreenrules.h"
 #include "core/connection.h"
 #include "core/database.h"
+#include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlQuery>
@@ -165,7 +165,7 @@ EditResult stepQuantity(SaleSession &sale, const Editor &editor, int index, int 
 
 QString lineRemovedFeedLine(const QDateTime &at)
 {
-    return feedEventLine(at, QStringLiteral(" ÜRÜN LİSTEDEN ÇIKARILDI "));
+    return devices::feed::eventLine(at, devices::feed::kLineRemoved);
 }
 
 }  // namespace checkout

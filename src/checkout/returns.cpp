@@ -2,7 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
-#include "checkout/salesscreenrules.h"
+#include "devices/salesfeed.h"
 
 namespace checkout {
 
@@ -32,7 +32,7 @@ QString cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at)
     QSqlDatabase database = editor.database;
     audit::logSale(database, sale.lines(), context, audit::kSaleCancelled);
     sale.ResetSaleScreen();
-    return feedEventLine(at, QStringLiteral(" SATIŞ İPTAL EDİLDİ "));
+    return devices::feed::eventLine(at, devices::feed::kSaleCancelled);
 }
 
 }  // namespace checkout

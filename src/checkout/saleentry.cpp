@@ -1,7 +1,7 @@
 #include "checkout/saleentry.h"
 
 #include "checkout/salesession.h"
-#include "checkout/salesscreenrules.h"
+#include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
 
 namespace checkout {
@@ -136,11 +136,9 @@ SaleLine lineFor(const products::Product &product, double quantity, const SaleHe
 QString feedLineText(const QDateTime &at, const QString &code, const QString &name, double quantity,
                      qint64 priceKurus)
 {
-    const double price = kurusToAmount(priceKurus);
-    return feedEventLine(at, QStringLiteral("=BARKOD=") + code.trimmed() + QStringLiteral("=ÜRÜN=") + name.trimmed()
-                                 + QStringLiteral("=ADET=") + plainNumber(quantity) + QStringLiteral("=FİYAT=")
-                                 + trtext::formatAmount(price) + QStringLiteral("=TOPLAM=")
-                                 + trtext::formatAmount(quantity * price) + QStringLiteral("="));
+    const Money price = Money::fromKurus(priceKurus);
+    return devices::feed::productLine(at, code, name, plainNumber(quantity), price,
+                                      Quantity::fromDouble(quantity).value_or(Quantity()) * price);
 }
 
 Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QString &code, double quantity,

@@ -5,12 +5,12 @@
 #include "checkout/linefigures.h"
 #include "checkout/payment.h"
 #include "checkout/salesession.h"
-#include "checkout/salesscreenrules.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/outsideprogram.h"
 #include "core/settingsstore.h"
+#include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
 #include "products/recipes.h"
 
@@ -530,7 +530,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
     if (settings::value(settings::key::PoleDisplayPort) != kClosed)
         devices().showOnPoleDisplay(settings::value(settings::key::BusinessName), QStringLiteral("TESEKKUR EDERIZ"),
                                     kurusText(sale.totals().netKurus), kPoleDelayMs);
-    connection::FeedLine = feedEventLine(QDateTime::currentDateTime(), QStringLiteral(" KAYIT YAPILDI "));
+    connection::FeedLine = devices::feed::eventLine(QDateTime::currentDateTime(), devices::feed::kSalePosted);
     if (options.feed)
         devices().sendFeedLine(*options.feed);
     QTimer::singleShot(kTareDelayMs, &sale, [] {

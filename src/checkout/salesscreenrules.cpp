@@ -1,7 +1,6 @@
 #include "checkout/salesscreenrules.h"
 
 #include "core/database.h"
-#include "platform/turkishtext.h"
 
 #include <QSqlQuery>
 
@@ -24,24 +23,6 @@ RoleButtons roleButtonsFor(signin::Role role)
         break;
     }
     return buttons;
-}
-
-FeedAddress feedAddress(const QString &hostSetting, const QString &portSetting)
-{
-    constexpr int kShortestHost = 6;
-    FeedAddress address;
-    address.host = hostSetting.trimmed();
-    bool numeric = false;
-    portSetting.trimmed().toUShort(&numeric);
-    address.port = numeric ? portSetting.trimmed() : QStringLiteral("80");
-    address.enabled = hostSetting.size() >= kShortestHost;
-    return address;
-}
-
-QString feedEventLine(const QDateTime &at, const QString &event)
-{
-    return QStringLiteral("TARİH=") + trtext::formatDate(at.date()) + QStringLiteral("=SAAT=")
-         + trtext::formatTime(at.time()) + event;
 }
 
 QStringList staffNames(const QSqlDatabase &database, const QString &roleText)

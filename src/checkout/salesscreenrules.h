@@ -1,14 +1,14 @@
 #pragma once
 
 #include "core/signin.h"
+#include "devices/salesfeed.h"
 
-#include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 // Rules of the sales screen that need no window: what a role may see and
-// do, where the sales-event feed goes, who the couriers and waiters are.
+// do, who the couriers and waiters are.
 namespace checkout {
 
 // The role-dependent state of the sales screen. Every sign-in sets all of
@@ -24,17 +24,10 @@ struct RoleButtons {
 // unknown text) get the plain staff state.
 RoleButtons roleButtonsFor(signin::Role role);
 
-// Where the sales-event feed connects; `enabled` only for a host text
-// longer than 5 characters. A port that is not a number means "80".
-struct FeedAddress {
-    QString host;
-    QString port;
-    bool enabled = false;
-};
-FeedAddress feedAddress(const QString &hostSetting, const QString &portSetting);
-
-// A sales-event feed line: "TARİH=" + date + "=SAAT=" + time + the event text.
-QString feedEventLine(const QDateTime &at, const QString &event);
+// The sales-event feed's protocol, address rule included, is the device
+// links' (devices/salesfeed.h).
+using devices::FeedAddress;
+using devices::feedAddress;
 
 inline constexpr int kStaffButtons = 4;
 inline const QString kCourierRole = QStringLiteral("Paketci");

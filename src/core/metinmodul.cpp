@@ -5,11 +5,24 @@
 
 namespace metinmodul {
 
-QString FoldToAscii(const QString &text)
+namespace {
+
+using Replacements = QList<QPair<QString, QString>>;
+
+QString replaceInOrder(const QString &text, const Replacements &steps)
 {
-    // The order matters: "Ş" becomes "S" before "##S##" is looked for, and a
-    // plain capital I becomes a small i.
-    static const QList<QPair<QString, QString>> steps = {
+    QString out = text;
+    for (const auto &[from, to] : steps)
+        out.replace(from, to);
+    return out;
+}
+
+}  // namespace
+
+QString FoldTurkishLetters(const QString &text)
+{
+    // A plain capital I becomes a small i, as the dotted and dotless ones do.
+    static const Replacements letters = {
         {QStringLiteral("Ğ"), QStringLiteral("G")},
         {QStringLiteral("ğ"), QStringLiteral("g")},
         {QStringLiteral("I"), QStringLiteral("i")},
@@ -23,6 +36,14 @@ QString FoldToAscii(const QString &text)
         {QStringLiteral("ş"), QStringLiteral("s")},
         {QStringLiteral("Ç"), QStringLiteral("C")},
         {QStringLiteral("ç"), QStringLiteral("c")},
+    };
+    return replaceInOrder(text, letters);
+}
+
+QString FoldToAscii(const QString &text)
+{
+    // The order matters: "Ş" becomes "S" before "##S##" is looked for.
+    static const Replacements steps = {
         {QStringLiteral("é"), QStringLiteral("e")},
         {QStringLiteral("`"), QStringLiteral(" ")},
         {QStringLiteral("^"), QStringLiteral(" ")},
@@ -42,10 +63,7 @@ QString FoldToAscii(const QString &text)
         {QStringLiteral("/"), QStringLiteral(" ")},
         {QStringLiteral("."), QStringLiteral(" ")},
     };
-    QString folded = text;
-    for (const auto &[from, to] : steps)
-        folded.replace(from, to);
-    return folded;
+    return replaceInOrder(FoldTurkishLetters(text), steps);
 }
 
 }  // namespace metinmodul

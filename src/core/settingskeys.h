@@ -103,6 +103,8 @@ inline const QString UpdaterProgram = QStringLiteral("guncellemeprogrami");
 inline const QString CashDrawerProgram = QStringLiteral("kasaacprogrami");
 inline const QString TransferProgram = QStringLiteral("transferprogrami");
 inline const QString ManagerAccessCode = QStringLiteral("yoneticisifresi");
+// Serial devices: the path prefix of the port numbers ("/dev/ttyUSB"); port n is prefix + (n - 1).
+inline const QString SerialDevicePrefix = QStringLiteral("seriportyolu");
 // https addresses opened in the default browser.
 inline const QString ProductInfoPage = QStringLiteral("urunbilgisayfasi");
 inline const QString WebSalesPage = QStringLiteral("websatissayfasi");

@@ -30,31 +30,6 @@ class tst_salesscreenrules : public QObject {
 private slots:
     void cleanup() { connection::CloseDatabase(); }
 
-    void feedAddress_data()
-    {
-        QTest::addColumn<QString>("host");
-        QTest::addColumn<QString>("port");
-        QTest::addColumn<bool>("enabled");
-        QTest::addColumn<QString>("usedPort");
-        QTest::newRow("no host") << "" << "" << false << "80";
-        QTest::newRow("5 characters are too short") << "abcde" << "9000" << false << "9000";
-        QTest::newRow("6 characters connect") << "host.a" << "9000" << true << "9000";
-        QTest::newRow("port not a number") << "192.168.1.20" << "yok" << true << "80";
-        QTest::newRow("port blanks trimmed") << "192.168.1.20" << " 7000 " << true << "7000";
-    }
-
-    void feedAddress()
-    {
-        QFETCH(QString, host);
-        QFETCH(QString, port);
-        QFETCH(bool, enabled);
-        QFETCH(QString, usedPort);
-        const checkout::FeedAddress address = checkout::feedAddress(host, port);
-        QCOMPARE(address.enabled, enabled);
-        QCOMPARE(address.port, usedPort);
-        QCOMPARE(address.host, host.trimmed());
-    }
-
     void rolesSetEveryButton_data()
     {
         QTest::addColumn<QString>("role");

@@ -1,0 +1,264 @@
+#include "devices/scalelink.h"
+
+#include "core/settingskeys.h"
+#include "core/settingsstore.h"
+#include "devices/scalenumbers.h"
+#include "platform/codepage1254.h"
+
+namespace devices {
+
+namespace {
+
+constexpr int kDrainingMinimum = 3;  // bytes model 15 needs before it reads
+const QString kRetryNote = QStringLiteral(" Bir sonraki okumada yeniden denenecek.");
+
+QString commandName(scale::Command command)
+{
+    return command == scale::Command::Zero ? QStringLiteral("Sıfırlama") : QStringLiteral("Dara");
+}
+
+}  // namespace
+
+ScaleLinkConfig ScaleLinkConfig::fromSettings()
+{
+    ScaleLinkConfig config;
+    config.model = qMax(0, settings::position(settings::key::ScaleModel));
+    if (settings::position(settings::key::ScalePort) > 0)
+        config.portNumber = settings::value(settings::key::ScalePort).trimmed();
+    const double speed = scalenumbers::leadingNumber(settings::value(settings::key::ScaleBaudRate));
+    config.settingsText = QString::number(static_cast<qint64>(speed)) + QStringLiteral(",N,8,1");
+    return config;
+}
+
+ScaleLink::ScaleLink(QObject *parent) : QObject(parent)
+{
+    m_pollTimer.setSingleShot(true);
+    m_waitTimer.setSingleShot(true);
+    m_stepTimer.setSingleShot(true);
+    connect(&m_pollTimer, &QTimer::timeout, this, &ScaleLink::poll);
+    connect(&m_waitTimer, &QTimer::timeout, this, &ScaleLink::onWaitOver);
+    connect(&m_stepTimer, &QTimer::timeout, this, &ScaleLink::writeQueuedSteps);
+    connect(&m_port, &SerialLink::readyRead, this, &ScaleLink::onReadyRead);
+    connect(&m_port, &SerialLink::closedByError, this, &ScaleLink::onPortLost);
+}
+
+bool ScaleLink::start(const ScaleLinkConfig &config)
+{
+    const bool open = this->open(config);
+    if (!m_config.hasScale())
+        return false;
+    m_running = true;
+    m_pollTimer.start(scale::pollIntervalMs(m_config.model));
+    return open;
+}
+
+bool ScaleLink::open(const ScaleLinkConfig &config)
+{
+    stop();
+    m_config = config;
+    if (!m_config.hasScale())
+        return false;
+    const bool open = openPort();
+    if (!open)
+        emit failed(QStringLiteral("Terazi bağlantısı kurulamadı: ") + m_port.errorText()
+                    + QStringLiteral(" Her okumada yeniden denenecek."));
+    return open;
+}
+
+void ScaleLink::stop()
+{
+    m_running = false;
+    m_pollTimer.stop();
+    m_waitTimer.stop();
+    m_stepTimer.stop();
+    m_steps.clear();
+    m_retry.reset();
+    m_waiting = false;
+    m_tickRunning = false;
+    m_port.close();
+    setOpen(false);
+}
+
+bool ScaleLink::openPort()
+{
+    const SerialSettings line = parseSerialSettings(m_config.settingsText).value_or(SerialSettings{});
+    const bool open = m_port.open(serialDevicePath(m_config.portNumber), line);
+    setOpen(open);
+    return open;
+}
+
+void ScaleLink::setOpen(bool open)
+{
+    if (m_shownOpen == open)
+        return;
+    m_shownOpen = open;
+    emit stateChanged(open);
+}
+
+void ScaleLink::poll()
+{
+    if (!m_config.hasScale() || m_tickRunning)
+        return;
+    m_tickRunning = true;
+    if (!m_port.isOpen())
+        openPort();
+    if (m_retry) {
+        const scale::Command retried = *m_retry;
+        m_retry.reset();
+        if (!sendNow(retried))
+            emit failed(commandName(retried) + QStringLiteral(" yeniden denendi, teraziye yine ulaşılamadı."));
+    }
+    if (!m_port.isOpen() || !scale::pollReads(m_config.model)) {
+        finishPoll();
+        return;
+    }
+    m_port.write(scale::pollRequest(m_config.model));
+    if (m_config.model == scale::kDrainingModel) {
+        readBlankSeparated();
+        finishPoll();
+        return;
+    }
+    const std::optional<int> wait = scale::waitCount(m_config.model);
+    if (!wait || m_port.bytesAvailable() > *wait) {
+        readPoll();
+        finishPoll();
+        return;
+    }
+    m_waiting = true;
+    m_waitTimer.start(m_waitLimitMs);
+}
+
+void ScaleLink::onReadyRead()
+{
+    if (!m_waiting)
+        return;
+    const std::optional<int> wait = scale::waitCount(m_config.model);
+    if (wait && m_port.bytesAvailable() <= *wait)
+        return;
+    m_waiting = false;
+    m_waitTimer.stop();
+    readPoll();
+    finishPoll();
+}
+
+void ScaleLink::onWaitOver()
+{
+    // A silent scale: this poll ends without a reading.
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    finishPoll();
+}
+
+void ScaleLink::finishPoll()
+{
+    m_tickRunning = false;
+    emit pollFinished();
+    if (m_running && !m_pollTimer.isActive())
+        m_pollTimer.start(scale::pollIntervalMs(m_config.model));
+}
+
+QString ScaleLink::readText()
+{
+    return cp1254::decode(m_port.readAll());
+}
+
+void ScaleLink::readPoll()
+{
+    const QString reply = readText();
+    if (m_config.model == scale::kReplyBoxModel) {
+        const QString trimmed = reply.trimmed();
+        emit replyRead(trimmed);
+        if (trimmed == scale::kEmptyScaleReply)
+            emit liveWeightRead(QStringLiteral("0,000"));
+        return;
+    }
+    if (const std::optional<QString> net = scale::netFromReply(m_config.model, reply))
+        emit netRead(*net);
+}
+
+void ScaleLink::readBlankSeparated()
+{
+    // A scale that keeps sending is drained, each text read the same way.
+    while (m_port.bytesAvailable() >= kDrainingMinimum) {
+        const std::optional<QString> net = scale::netFromBlankSeparatedText(readText().trimmed());
+        if (!net)
+            return;
+        emit netRead(*net);
+    }
+}
+
+void ScaleLink::readReply()
+{
+    if (m_port.isOpen())
+        emit replyRead(readText().trimmed());
+}
+
+void ScaleLink::run(scale::Command command)
+{
+    if (!m_config.hasScale())
+        return;
+    if (scale::readsAfterwards(command)) {
+        if (!sendNow(command)) {
+            m_retry = command;
+            reportCommandFailure(command);
+        }
+        return;
+    }
+    if (m_port.isOpen())
+        queueSteps(scale::commandSteps(m_config.model, command));
+}
+
+bool ScaleLink::sendNow(scale::Command command)
+{
+    if (!m_port.isOpen())
+        return false;
+    for (const scale::CommandStep &step : scale::commandSteps(m_config.model, command)) {
+        if (!m_port.write(step.bytes))
+            return false;
+    }
+    readReply();
+    return true;
+}
+
+void ScaleLink::reportCommandFailure(scale::Command command)
+{
+    emit failed(commandName(command) + QStringLiteral(" teraziye gönderilemedi: terazi bağlantısı yok.") + kRetryNote);
+}
+
+void ScaleLink::queueSteps(const QList<scale::CommandStep> &steps)
+{
+    m_steps += steps;
+    if (!m_stepTimer.isActive())
+        writeQueuedSteps();
+}
+
+void ScaleLink::writeQueuedSteps()
+{
+    // A pause between two writes is a timer, never a blocking wait.
+    while (!m_steps.isEmpty()) {
+        scale::CommandStep &next = m_steps.first();
+        if (next.pauseBeforeMs > 0) {
+            m_stepTimer.start(next.pauseBeforeMs);
+            next.pauseBeforeMs = 0;
+            return;
+        }
+        m_port.write(next.bytes);
+        m_steps.removeFirst();
+    }
+}
+
+void ScaleLink::onPortLost(const QString &reason)
+{
+    m_steps.clear();
+    m_stepTimer.stop();
+    setOpen(false);
+    emit failed(QStringLiteral("Terazi bağlantısı koptu: ") + reason + QStringLiteral(" Her okumada yeniden denenecek."));
+    if (m_waiting) {
+        m_waiting = false;
+        m_waitTimer.stop();
+        finishPoll();
+    }
+}
+
+}  // namespace devices

@@ -1,0 +1,110 @@
+#include "devices/scalenumbers.h"
+
+#include "platform/turkishtext.h"
+
+namespace devices::scalenumbers {
+
+std::optional<QString> mid(const QString &text, int start, int length)
+{
+    if (start < 1)
+        return std::nullopt;
+    return text.mid(start - 1, length);
+}
+
+double leadingNumber(const QString &text)
+{
+    QString digits;
+    bool signSeen = false;
+    bool pointSeen = false;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char(' ') || ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+            continue;
+        if ((ch == QLatin1Char('-') || ch == QLatin1Char('+')) && !signSeen && digits.isEmpty() && !pointSeen) {
+            signSeen = true;
+            if (ch == QLatin1Char('-'))
+                digits += ch;
+            continue;
+        }
+        if (ch == QLatin1Char('.') && !pointSeen) {
+            pointSeen = true;
+            digits += ch;
+            continue;
+        }
+        if (!ch.isDigit() || ch.unicode() > '9')
+            break;
+        digits += ch;
+    }
+    bool ok = false;
+    const double value = digits.toDouble(&ok);
+    return ok ? value : 0;
+}
+
+double leadingNumber9(const QString &field)
+{
+    return leadingNumber(field.left(9));
+}
+
+std::optional<double> regionalNumber(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    QString plain;
+    bool commaSeen = false;
+    bool digitSeen = false;
+    for (int i = 0; i < trimmed.size(); ++i) {
+        const QChar ch = trimmed.at(i);
+        if (i == 0 && (ch == QLatin1Char('-') || ch == QLatin1Char('+'))) {
+            if (ch == QLatin1Char('-'))
+                plain += ch;
+            continue;
+        }
+        if (ch == QLatin1Char('.'))
+            continue;
+        if (ch == QLatin1Char(',')) {
+            if (commaSeen)
+                return std::nullopt;
+            commaSeen = true;
+            plain += QLatin1Char('.');
+            continue;
+        }
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return std::nullopt;
+        digitSeen = true;
+        plain += ch;
+    }
+    if (!digitSeen)
+        return std::nullopt;
+    bool ok = false;
+    const double value = plain.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+QString f3(double value)
+{
+    return trtext::formatNumber(value, QStringLiteral("#,##0.000"));
+}
+
+QString f3Plain(double value)
+{
+    return trtext::formatNumber(value, QStringLiteral("0.000"));
+}
+
+QString f2(double value)
+{
+    return trtext::formatNumber(value, QStringLiteral("#,##0.00"));
+}
+
+QString gramText(double grams)
+{
+    return trtext::formatNumber(grams, QStringLiteral("0,000"));
+}
+
+QString dotToComma(const QString &text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('.'), QLatin1Char(','));
+    return out;
+}
+
+}  // namespace devices::scalenumbers

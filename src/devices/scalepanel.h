@@ -1,0 +1,156 @@
+#pragma once
+
+#include "devices/scalemodels.h"
+#include "platform/money.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The scale panel of the sales screen without its widgets: the net weight,
+// unit price, price total and fixed tare displays, the boxes that hold the
+// last scale reply, the weighing modes, and the rules that turn a weighing
+// into a sale line. The screen shows its captions and forwards its buttons.
+namespace devices {
+
+class ScaleLink;
+
+inline const QString kZeroWeight = QStringLiteral("0,000");
+inline const QString kZeroAmount = QStringLiteral("0,00");
+inline const QString kNothingWeighed = QStringLiteral("yok");
+inline const QString kFreePriceCode = QStringLiteral("0");
+
+// A line the panel asks the sale for: the code goes into the code box, the
+// quantity text into the quantity box; a unit price, when given, replaces
+// the product's price.
+struct ScaleSaleLine {
+    QString code;
+    QString quantityText;
+    std::optional<Money> unitPrice;
+    bool operator==(const ScaleSaleLine &) const = default;
+};
+
+// A product picked on a quick key or in the picker to be weighed.
+struct WeighedProduct {
+    QString name;
+    QString code;
+    QString unitPriceText;  // the price for the payment tab, or the piece weight
+    bool countMode = false; // unit "Sayim": count pieces by weight
+};
+
+// What the last reply of the scale said (model-0 layout).
+struct ReplyBoxes {
+    QString reply;          // terazidengelen
+    QString state;          // terazidurumu: "ST" or "NS"
+    QString plu;            // treaziplu
+    QString weight;         // teraziagirlik
+    QString tareFlag;       // terazidara
+    QString unitPrice;      // terazibirimfiyat
+    QString liveWeight;     // teraziagirlikhareketli
+    QString liveUnitPrice;  // terazibirimfiyathareketli
+};
+
+enum class PanelPicture { Empty, Product, FreePrice };
+
+class ScalePanel : public QObject {
+    Q_OBJECT
+public:
+    explicit ScalePanel(QObject *parent = nullptr);
+
+    // Readings of the link go to the panel, its commands to the link.
+    void attach(ScaleLink &link);
+
+    QString net() const { return m_net; }
+    QString unitPrice() const { return m_unitPrice; }
+    QString priceTotal() const { return m_priceTotal; }
+    QString fixedTare() const { return m_fixedTare; }
+    QString productName() const { return m_productName; }
+    PanelPicture picture() const { return m_picture; }
+    const ReplyBoxes &replyBoxes() const { return m_boxes; }
+
+    bool scaleSaleMode() const { return m_scaleSaleMode; }
+    bool mixedMode() const { return m_mixedMode; }
+    bool freePrice() const { return m_freePrice; }
+    bool countMode() const { return m_countMode; }
+    QString weighedCode() const { return m_weighedCode; }
+
+    // Whether the sale's grand total reads 0: a negative weight then zeroes
+    // the scale at the end of every poll.
+    void setSaleTotalZero(bool zero) { m_saleTotalZero = zero; }
+
+    // From the link.
+    void takeReply(const QString &reply);
+    void takeLiveWeight(const QString &weight);
+    void takeNet(const QString &net);
+    void finishPoll();
+
+    // The tare button: a number typed before it is a container weight and
+    // becomes the fixed tare (true: the quantity box is to be emptied);
+    // otherwise the scale is tared.
+    bool pressTare(const QString &typedQuantity);
+    void pressZero();
+    void toggleScaleSaleMode();
+
+    // The mixed-mode button: a number typed before it is a staff quick-switch
+    // code (returned, two digits); otherwise mixed mode is switched.
+    std::optional<QString> pressMixedMode(const QString &typedQuantity);
+
+    // The unit-price display switches free unit-price entry on and off.
+    void pressUnitPrice();
+    // A keypad key: types into the quantity box (returned) or, during free
+    // unit-price entry, into the unit price.
+    QString pressKey(const QString &caption, const QString &typedQuantity);
+
+    // The product picture: asks for the weighed line. False when nothing is
+    // being weighed, or there is neither a weight nor a typed quantity.
+    bool confirmWeighing(const QString &typedQuantity);
+
+    void pickForWeighing(const WeighedProduct &product, bool fromQuickKey);
+
+    // The unit price any line added now takes from the panel: the typed
+    // free price, or the price the scale sent for its free item (000) in
+    // scale-sale mode; empty for the product's own price.
+    std::optional<Money> lineUnitPrice() const;
+
+    // After the sale has added a line: displays cleared, the scale read (or,
+    // in mixed mode, tared), free price and count mode off.
+    void lineAdded();
+
+    // After the sale is reset.
+    void resetForNewSale();
+
+signals:
+    void displaysChanged();
+    void lineRequested(const ScaleSaleLine &line);
+    void commandRequested(scale::Command command);
+    void replyReadRequested();
+
+private:
+    void setWeight(const QString &weight);
+    void setLiveWeight(const QString &weight);
+    void updatePriceTotal();
+    void addAutomaticLine();
+
+    QString m_net = kZeroWeight;
+    QString m_unitPrice = kZeroAmount;
+    QString m_priceTotal = kZeroAmount;
+    QString m_fixedTare = kZeroWeight;
+    QString m_productName;
+    PanelPicture m_picture = PanelPicture::Empty;
+    ReplyBoxes m_boxes;
+
+    bool m_scaleSaleMode = false;
+    bool m_mixedMode = false;
+    bool m_freePrice = false;
+    bool m_countMode = false;
+    bool m_freeSaleHadProduct = false;
+    QString m_weighedCode = kNothingWeighed;
+    double m_scalePrice = 0;
+    bool m_saleTotalZero = true;
+
+    // The stable weighing that already made its line: product and weight.
+    std::optional<std::pair<QString, QString>> m_lineMadeFor;
+};
+
+}  // namespace devices

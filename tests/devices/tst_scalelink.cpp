@@ -1,0 +1,444 @@
+#include "core/settingskeys.h"
+#include "core/settingsstore.h"
+#include "devices/scalelink.h"
+#include "devices/scalemodels.h"
+#include "devices/scalepanel.h"
+#include "ptypair.h"
+#include "support/testsupport.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using devices::ScaleLink;
+using devices::ScalePanel;
+using devices::scale::Command;
+using devices::scale::CommandStep;
+
+namespace {
+
+// What the poll leaves in the net display when it reads nothing.
+const QString kUnchanged = QStringLiteral("9,999");
+
+settings::Store &store()
+{
+    return settings::Store::instance();
+}
+
+// The command table in words: K17, K32, T, TK, ZK, W (W CR LF), $ and P, a
+// pause of half a second before the next write.
+QList<CommandStep> stepsOf(const QString &words)
+{
+    QList<CommandStep> steps;
+    int pause = 0;
+    for (const QString &word : words.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (word == QLatin1String("P")) {
+            pause = 500;
+            continue;
+        }
+        QByteArray bytes;
+        if (word == QLatin1String("K17"))
+            bytes = QByteArray("KEY17") + char(0xAF) + "\r\n";
+        else if (word == QLatin1String("K32"))
+            bytes = QByteArray("KEY32") + char(0xB2) + "\r\n";
+        else if (word == QLatin1String("TK"))
+            bytes = "<TK>\t";
+        else if (word == QLatin1String("ZK"))
+            bytes = "<ZK>\t";
+        else if (word == QLatin1String("W"))
+            bytes = "W\r\n";
+        else
+            bytes = word.toLatin1();
+        // Writes without a pause between them go out as one.
+        if (pause == 0 && !steps.isEmpty())
+            steps.last().bytes += bytes;
+        else
+            steps.append({bytes, pause});
+        pause = 0;
+    }
+    return steps;
+}
+
+QByteArray bytesOf(const QList<CommandStep> &steps)
+{
+    QByteArray bytes;
+    for (const CommandStep &step : steps)
+        bytes += step.bytes;
+    return bytes;
+}
+
+const QList<Command> kCommands{Command::Tare,           Command::MixedModeTare, Command::AfterSaleTare,
+                               Command::LeaveMixedMode, Command::Zero,          Command::ProductPicked};
+
+// Per model: tare button, mixed-mode tare, after-sale tare, leaving mixed
+// mode, zero, product picked.
+const QList<QStringList> kCommandTable{
+    /* 0 */ {"K17", "K17 P K17", "K17", "K17", "", "W"},
+    /* 1 */ {"T", "T", "T", "T", "K32", ""},
+    /* 2 */ {"K17", "K17 P K17", "K17", "K17", "K32", ""},
+    /* 3 */ {"", "P K17", "", "", "", ""},
+    /* 4 */ {"K17 T", "K17 P K17", "K17", "K17", "K32", ""},
+    /* 5 */ {"K17", "K17 P K17", "K17", "K17", "K32", ""},
+    /* 6 */ {"K17", "", "", "K17", "", ""},
+    /* 7 */ {"T", "T", "", "T", "", ""},
+    /* 8 */ {"T", "T", "", "T", "", ""},
+    /* 9 */ {"", "", "", "", "", ""},
+    /* 10 */ {"", "", "", "", "", "W"},
+    /* 11 */ {"", "", "", "", "", "$"},
+    /* 12 */ {"", "", "", "", "", ""},
+    /* 13 */ {"", "", "", "", "", ""},
+    /* 14 */ {"K17 T", "", "", "K17", "", ""},
+    /* 15 */ {"K17 T", "K17 P K17", "", "K17", "K32", ""},
+    /* 16 */ {"K17 T", "K17 P K17", "", "K17", "K32", ""},
+    /* 17 */ {"K17 T", "K17 P K17", "", "K17 T", "K32", ""},
+    /* 18 */ {"K17 T", "K17 P K17", "", "K17", "K32", ""},
+    /* 19 */ {"K17 T", "K17 P K17", "", "K17", "K32", ""},
+    /* 20 */ {"T K17", "T", "K17 T", "T", "T", ""},
+    /* 21 */ {"TK", "P TK", "TK", "TK", "ZK", ""},
+    /* 22 */ {"", "", "", "", "", ""},
+};
+
+}  // namespace
+
+class tst_scalelink : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    std::unique_ptr<PtyPair> m_pty;
+    std::unique_ptr<ScaleLink> m_link;
+    std::unique_ptr<ScalePanel> m_panel;
+
+    void requirePty()
+    {
+        DALVEX_REQUIRE_SERVICE(m_pty->isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
+    }
+
+    // A scale of the model on port 1, opened but not polling by itself.
+    bool openScale(int model)
+    {
+        store().setPosition(settings::key::ScaleModel, model);
+        store().setText(settings::key::ScalePort, "1");
+        store().setText(settings::key::ScaleBaudRate, "9600");
+        return m_link->open(devices::ScaleLinkConfig::fromSettings());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        store().load();
+        m_pty = std::make_unique<PtyPair>(m_folder->settingsFile());
+    }
+
+    void init()
+    {
+        m_link = std::make_unique<ScaleLink>();
+        m_panel = std::make_unique<ScalePanel>();
+        m_panel->attach(*m_link);
+        if (m_pty->isAvailable()) {
+            QVERIFY(m_pty->connectPort(1));
+            QVERIFY(m_pty->openDevice());
+        }
+    }
+
+    void cleanup()
+    {
+        m_panel.reset();
+        m_link.reset();
+        m_pty->closeDevice();
+    }
+
+    void serialSettings_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("baud");
+        QTest::addColumn<int>("parity");
+        QTest::addColumn<int>("dataBits");
+        QTest::addColumn<int>("stopBits");
+        QTest::newRow("scale") << "9600,N,8,1" << true << 9600 << int(QSerialPort::NoParity) << 8
+                               << int(QSerialPort::OneStop);
+        QTest::newRow("even, 7 bits, 2 stop") << "2400,E,7,2" << true << 2400 << int(QSerialPort::EvenParity) << 7
+                                              << int(QSerialPort::TwoStop);
+        QTest::newRow("one and a half stop") << "19200,o,8,1.5" << true << 19200 << int(QSerialPort::OddParity)
+                                             << 8 << int(QSerialPort::OneAndHalfStop);
+        QTest::newRow("speed missing") << ",N,8,1" << false << 0 << 0 << 0 << 0;
+        QTest::newRow("nine data bits") << "9600,N,9,1" << false << 0 << 0 << 0 << 0;
+        QTest::newRow("unknown parity") << "9600,X,8,1" << false << 0 << 0 << 0 << 0;
+    }
+
+    void serialSettings()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        const std::optional<devices::SerialSettings> parsed = devices::parseSerialSettings(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (!valid)
+            return;
+        QTEST(int(parsed->baudRate), "baud");
+        QTEST(int(parsed->parity), "parity");
+        QTEST(int(parsed->dataBits), "dataBits");
+        QTEST(int(parsed->stopBits), "stopBits");
+    }
+
+    void portNumbersMapToDevices()
+    {
+        const QString file = m_folder->settingsFile();
+        const QString key = settings::key::SerialDevicePrefix;
+        ayarmodul::WriteSetting("ayar", key, "", file);
+        QCOMPARE(devices::serialDevicePath("1"), QString("/dev/ttyS0"));
+        QCOMPARE(devices::serialDevicePath(" 20 "), QString("/dev/ttyS19"));
+        QCOMPARE(devices::serialDevicePath("KAPALI"), QString());
+        QCOMPARE(devices::serialDevicePath("21"), QString());
+        ayarmodul::WriteSetting("ayar", key, "/dev/ttyUSB", file);
+        QCOMPARE(devices::serialDevicePath("2"), QString("/dev/ttyUSB1"));
+        m_pty = std::make_unique<PtyPair>(file);  // back to the test's own links
+    }
+
+    void configFromSettings()
+    {
+        store().setPosition(settings::key::ScaleModel, 0);
+        store().setText(settings::key::ScalePort, "KAPALI");
+        QVERIFY(!devices::ScaleLinkConfig::fromSettings().hasScale());
+        QVERIFY(!m_link->start(devices::ScaleLinkConfig::fromSettings()));
+
+        store().setPosition(settings::key::ScaleModel, 7);
+        store().setText(settings::key::ScalePort, "3");
+        store().setText(settings::key::ScaleBaudRate, "19200");
+        const devices::ScaleLinkConfig config = devices::ScaleLinkConfig::fromSettings();
+        QCOMPARE(config.model, 7);
+        QCOMPARE(config.portNumber, QString("3"));
+        QCOMPARE(config.settingsText, QString("19200,N,8,1"));
+        QCOMPARE(devices::scale::pollIntervalMs(0), 100);
+        QCOMPARE(devices::scale::pollIntervalMs(7), 300);
+    }
+
+    void pollReadsEveryModel_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QByteArray>("request");
+
+        const QByteArray tem("X  01.250 kg    t\r\n");  // "t" at 17, the field 15 before it
+        QTest::newRow("0 stable reply") << 0 << QByteArray("ST N 012 01.250 0020.00 0025.00\r\n") << "01,250"
+                                        << QByteArray("W\r\n");
+        QTest::newRow("0 empty scale") << 0 << QByteArray("ST N 000 00.000 0000.00 0000.00\r\n") << "0,000"
+                                       << QByteArray("W\r\n");
+        QTest::newRow("0 moving reply") << 0 << QByteArray("NT N 000 02.105 0000.00 0000.00\r\n") << "02,105"
+                                        << QByteArray("W\r\n");
+        QTest::newRow("1 S marker") << 1 << QByteArray("S 001.250kg     \r\n") << "1,250" << QByteArray();
+        QTest::newRow("1 no marker: the whole reply") << 1 << QByteArray("  12.5 kg       \r\n") << "12,500"
+                                                      << QByteArray();
+        QTest::newRow("2 .: marker") << 2 << QByteArray("NET.:  1.234 kg  \r\n") << "1,234" << QByteArray();
+        QTest::newRow("2 no marker") << 2 << QByteArray("NET   1.234 kg  \r\n") << kUnchanged << QByteArray();
+        QTest::newRow("3 t after 16") << 3 << tem << "1,250" << QByteArray();
+        QTest::newRow("3 no t empties") << 3 << QByteArray("X  01.250 kg\r\n") << "" << QByteArray();
+        QTest::newRow("4 t after 16") << 4 << tem << "1,250" << QByteArray();
+        QTest::newRow("4 no t keeps") << 4 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("5 blank marker") << 5 << QByteArray("W 0001250 g     \r\n") << "1,250" << QByteArray();
+        QTest::newRow("6 plus after 11") << 6 << QByteArray("ST,NT,0000 +0001250   \r\n") << "1,250"
+                                         << QByteArray();
+        QTest::newRow("6 60 kg keeps") << 6 << QByteArray("ST,NT,0000 +0065000   \r\n") << kUnchanged
+                                       << QByteArray();
+        QTest::newRow("6 no plus empties") << 6 << QByteArray("ST,NT,0000 0001250\r\n") << "" << QByteArray();
+        QTest::newRow("7 kg marker") << 7 << QByteArray("ST,GS, 001250 kg\r\n") << "1,250" << QByteArray();
+        QTest::newRow("8 number reply") << 8 << QByteArray("001250\r\n") << "1,250" << QByteArray("$\r\n");
+        QTest::newRow("8 no number keeps") << 8 << QByteArray("ERR\r\n") << kUnchanged << QByteArray("$\r\n");
+        QTest::newRow("9 @ marker") << 9 << QByteArray("@ 01.250  \r\n") << "1,250" << QByteArray();
+        QTest::newRow("10 reads nothing") << 10 << QByteArray("001250\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("11 reads nothing") << 11 << QByteArray("001250\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("12 g marker, two decimals") << 12 << QByteArray("ST,+  1.250g          \r\n") << "1,25"
+                                                   << QByteArray();
+        QTest::newRow("13 ST marker") << 13 << QByteArray("ST,GS,  1.250kg\r\n") << "1,250" << QByteArray();
+        QTest::newRow("14 S,G marker") << 14 << QByteArray("S,G,  +1.250kg\r\n") << "1,250" << QByteArray();
+        QTest::newRow("15 blank-separated") << 15 << QByteArray("W 01.250 kg\r\n") << "01,250" << QByteArray();
+        QTest::newRow("15 too short") << 15 << QByteArray("W 1 k\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("15 blanks too far apart") << 15 << QByteArray("W 0001.2500 kg\r\n") << kUnchanged
+                                                 << QByteArray();
+        QTest::newRow("15 long rest fails the length test")
+            << 15 << QByteArray("ABCDEFGHIJKLMNOP 01.25 XXXXXXXXXXXXXXXXXXXXXX\r\n") << kUnchanged << QByteArray();
+        QTest::newRow("16 t after 16") << 16 << tem << "1,250" << QByteArray();
+        QTest::newRow("16 no t empties") << 16 << QByteArray("X  01.250 kg\r\n") << "" << QByteArray();
+        QTest::newRow("17 S with k") << 17 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
+        QTest::newRow("18 plus, no grouping") << 18 << QByteArray("+   1234.5\r\n") << "1234,500" << QByteArray();
+        QTest::newRow("19 the field itself") << 19 << tem << "01,250" << QByteArray();
+        QTest::newRow("19 no t empties") << 19 << QByteArray("X  01.250 kg\r\n") << "" << QByteArray();
+        QTest::newRow("20 S with k") << 20 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
+        QTest::newRow("21 S with k") << 21 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
+        QTest::newRow("22 KG marker") << 22 << QByteArray("ST,GS,  1,250KG   \r\n") << "1,250" << QByteArray();
+    }
+
+    void pollReadsEveryModel()
+    {
+        requirePty();
+        QFETCH(int, model);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, net);
+        QFETCH(QByteArray, request);
+
+        QVERIFY(openScale(model));
+        m_panel->takeNet(kUnchanged);
+        QSignalSpy finished(m_link.get(), &ScaleLink::pollFinished);
+        if (devices::scale::waitCount(model)) {
+            // The poll waits for the bytes without holding up the program.
+            m_link->poll();
+            QVERIFY(m_link->isPolling());
+            m_pty->send(reply);
+        } else {
+            m_pty->send(reply);
+            QTRY_COMPARE(m_link->bytesBuffered(), qint64(reply.size()));
+            m_link->poll();
+        }
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(m_panel->net(), net);
+        if (!request.isEmpty())
+            QCOMPARE(m_pty->receive(request.size()), request);
+    }
+
+    void waitingModelGivesUpAfterTheLimit()
+    {
+        requirePty();
+        QVERIFY(openScale(1));
+        m_link->setWaitLimitMs(200);
+        m_panel->takeNet(kUnchanged);
+        QSignalSpy finished(m_link.get(), &ScaleLink::pollFinished);
+        QSignalSpy read(m_link.get(), &ScaleLink::netRead);
+        m_link->poll();
+        m_pty->send("S 001");  // fewer bytes than the model waits for
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(read.size(), 0);
+        QCOMPARE(m_panel->net(), kUnchanged);
+        QVERIFY(!m_link->isPolling());
+    }
+
+    void commandBytes_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("words");
+        for (int model = 0; model < devices::scale::kModelCount; ++model) {
+            for (int c = 0; c < kCommands.size(); ++c) {
+                const QString words = kCommandTable.at(model).at(c);
+                QTest::addRow("model %d command %d %s", model, c, qPrintable(words)) << model << c << words;
+            }
+        }
+    }
+
+    void commandBytes()
+    {
+        QFETCH(int, model);
+        QFETCH(int, command);
+        QFETCH(QString, words);
+        const QList<CommandStep> expected = stepsOf(words);
+        QCOMPARE(devices::scale::commandSteps(model, kCommands.at(command)), expected);
+        if (expected.isEmpty())
+            return;
+
+        requirePty();
+        QVERIFY(openScale(model));
+        m_link->run(kCommands.at(command));
+        const QByteArray bytes = bytesOf(expected);
+        QCOMPARE(m_pty->receive(bytes.size()), bytes);
+    }
+
+    void tareAndZeroReadTheReplyBoxes()
+    {
+        requirePty();
+        QVERIFY(openScale(0));
+        m_pty->send("ST N 000 00.500 0000.00 0000.00\r\n");
+        QTRY_VERIFY(m_link->bytesBuffered() > 0);
+        QSignalSpy replies(m_link.get(), &ScaleLink::replyRead);
+        m_link->run(Command::Tare);
+        QCOMPARE(replies.size(), 1);
+        QCOMPARE(replies.first().first().toString(), QString("ST N 000 00.500 0000.00 0000.00"));
+        QCOMPARE(m_panel->net(), QString("00,500"));
+    }
+
+    void failedOpenIsRetriedAtTheNextPoll()
+    {
+        requirePty();
+        m_pty->disconnectPort(2);
+        store().setPosition(settings::key::ScaleModel, 2);
+        store().setText(settings::key::ScalePort, "2");
+        QSignalSpy states(m_link.get(), &ScaleLink::stateChanged);
+        QSignalSpy failures(m_link.get(), &ScaleLink::failed);
+        QVERIFY(!m_link->open(devices::ScaleLinkConfig::fromSettings()));
+        QVERIFY(!m_link->isOpen());
+        QCOMPARE(states.size(), 0);  // never shown open
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.first().first().toString().contains("bulunamadı"));
+
+        // Still missing: the poll tries again without a new message.
+        m_link->poll();
+        QTRY_VERIFY(!m_link->isPolling());
+        QCOMPARE(failures.size(), 1);
+
+        QVERIFY(m_pty->connectPort(2));
+        m_link->poll();
+        QVERIFY(m_link->isOpen());
+        QCOMPARE(states.size(), 1);
+        QCOMPARE(states.first().first().toBool(), true);
+    }
+
+    void failedTareIsReportedAndSentAtTheNextPoll()
+    {
+        requirePty();
+        m_pty->disconnectPort(2);
+        store().setPosition(settings::key::ScaleModel, 0);
+        store().setText(settings::key::ScalePort, "2");
+        QVERIFY(!m_link->open(devices::ScaleLinkConfig::fromSettings()));
+        QSignalSpy failures(m_link.get(), &ScaleLink::failed);
+        m_link->run(Command::Tare);
+        QCOMPARE(failures.size(), 1);
+        QVERIFY(failures.first().first().toString().startsWith("Dara teraziye gönderilemedi"));
+
+        QVERIFY(m_pty->connectPort(2));
+        m_link->poll();
+        QVERIFY(m_link->isOpen());
+        // The tare goes out first, then the poll's request.
+        QCOMPARE(m_pty->receive(8 + 3), QByteArray("KEY17") + char(0xAF) + "\r\nW\r\n");
+        QCOMPARE(failures.size(), 1);
+    }
+
+    void failedZeroIsRetriedOnce()
+    {
+        requirePty();
+        m_pty->disconnectPort(2);
+        store().setPosition(settings::key::ScaleModel, 2);
+        store().setText(settings::key::ScalePort, "2");
+        QVERIFY(!m_link->open(devices::ScaleLinkConfig::fromSettings()));
+        QSignalSpy failures(m_link.get(), &ScaleLink::failed);
+        m_link->run(Command::Zero);
+        m_link->poll();
+        QTRY_VERIFY(!m_link->isPolling());
+        QCOMPARE(failures.size(), 2);
+        QVERIFY(failures.last().first().toString().startsWith("Sıfırlama yeniden denendi"));
+
+        // Not again: the scale is reached now, and no old zero goes out.
+        QVERIFY(m_pty->connectPort(2));
+        m_link->poll();
+        QVERIFY(m_link->isOpen());
+        m_link->run(Command::Tare);
+        QCOMPARE(m_pty->receive(8), QByteArray("KEY17") + char(0xAF) + "\r\n");
+        QCOMPARE(failures.size(), 2);
+    }
+
+    void noScaleWritesAndReportsNothing()
+    {
+        store().setText(settings::key::ScalePort, "KAPALI");
+        QSignalSpy failures(m_link.get(), &ScaleLink::failed);
+        QVERIFY(!m_link->start(devices::ScaleLinkConfig::fromSettings()));
+        m_link->run(Command::Tare);
+        m_link->run(Command::Zero);
+        m_link->poll();
+        QCOMPARE(failures.size(), 0);
+        QVERIFY(!m_link->isPolling());
+    }
+};
+
+QTEST_MAIN(tst_scalelink)
+#include "tst_scalelink.moc"

@@ -1,0 +1,264 @@
+#include "devices/scalemodels.h"
+#include "devices/scalepanel.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using devices::ScalePanel;
+using devices::ScaleSaleLine;
+using devices::scale::Command;
+
+Q_DECLARE_METATYPE(devices::ScaleSaleLine)
+Q_DECLARE_METATYPE(devices::scale::Command)
+
+namespace {
+
+const QString kStable012 = QStringLiteral("ST N 012 01.250 0020.00 0025.00");
+
+ScaleSaleLine lineOf(const QSignalSpy &spy, int index)
+{
+    return spy.at(index).first().value<ScaleSaleLine>();
+}
+
+QList<Command> commandsOf(const QSignalSpy &spy)
+{
+    QList<Command> commands;
+    for (const QList<QVariant> &call : spy)
+        commands << call.first().value<Command>();
+    return commands;
+}
+
+void pick(ScalePanel &panel, const QString &code, const QString &price, bool countMode = false)
+{
+    panel.pickForWeighing({QStringLiteral("DOMATES"), code, price, countMode}, false);
+}
+
+}  // namespace
+
+class tst_scalepanel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<ScaleSaleLine>();
+        qRegisterMetaType<Command>();
+    }
+
+    void stableReplyFillsTheBoxes()
+    {
+        ScalePanel panel;
+        panel.takeReply(kStable012);
+        const devices::ReplyBoxes &boxes = panel.replyBoxes();
+        QCOMPARE(boxes.state, QString("ST"));
+        QCOMPARE(boxes.plu, QString("012"));
+        QCOMPARE(boxes.weight, QString("01,250"));
+        QCOMPARE(boxes.tareFlag, QString("N"));
+        QCOMPARE(boxes.unitPrice, QString("0020,00"));
+        QCOMPARE(panel.net(), QString("01,250"));
+
+        // Other texts leave the last reading.
+        panel.takeReply(QStringLiteral("?? garbage"));
+        QCOMPARE(panel.net(), QString("01,250"));
+        QCOMPARE(boxes.state, QString("ST"));
+    }
+
+    void scaleSaleModeAddsOneLinePerStableWeighing()
+    {
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        panel.takeReply(kStable012);
+        QCOMPARE(lines.size(), 0);  // not in scale-sale mode
+
+        panel.toggleScaleSaleMode();
+        panel.takeReply(QString());
+        panel.takeReply(kStable012);
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"12", "01,250", std::nullopt}));
+
+        // The same reply next tick, the empty text the line add reads, and
+        // the same reply again: nothing more.
+        panel.lineAdded();
+        panel.takeReply(kStable012);
+        panel.takeReply(QString());
+        panel.takeReply(kStable012);
+        QCOMPARE(lines.size(), 1);
+
+        // Another weight is another weighing.
+        panel.takeReply(QStringLiteral("ST N 012 00.750 0020.00 0015.00"));
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lineOf(lines, 1).quantityText, QString("00,750"));
+        // So is the same weight after the scale was emptied.
+        panel.takeReply(devices::scale::kEmptyScaleReply);
+        panel.takeReply(QStringLiteral("ST N 012 00.750 0020.00 0015.00"));
+        QCOMPARE(lines.size(), 3);
+    }
+
+    void freeItemTakesTheScalesPrice()
+    {
+        ScalePanel panel;
+        panel.toggleScaleSaleMode();
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        panel.takeReply(QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "01,250", Money::fromKurus(2000)}));
+        // An empty scale adds nothing.
+        panel.takeReply(devices::scale::kEmptyScaleReply);
+        QCOMPARE(lines.size(), 1);
+    }
+
+    void priceTotal_data()
+    {
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("unitPrice");
+        QTest::addColumn<bool>("countMode");
+        QTest::addColumn<QString>("total");
+        QTest::newRow("weight times price") << "1,234" << "15,5" << false << "19,13";
+        QTest::newRow("60 kg keeps the total") << "60,000" << "15,5" << false << "0,00";
+        QTest::newRow("empty unit price keeps it") << "1,234" << "" << false << "0,00";
+        QTest::newRow("cut to 7 characters") << "59,999" << "1234,5" << false << "74068,70";
+        QTest::newRow("count of pieces") << "1,250" << "0,120" << true << "10";
+        QTest::newRow("zero piece weight keeps it") << "1,250" << "0" << true << "0,00";
+    }
+
+    void priceTotal()
+    {
+        QFETCH(QString, net);
+        QFETCH(QString, unitPrice);
+        QFETCH(bool, countMode);
+        QFETCH(QString, total);
+        ScalePanel panel;
+        pick(panel, "5", unitPrice, countMode);
+        panel.takeNet(net);
+        panel.finishPoll();
+        QCOMPARE(panel.priceTotal(), total);
+    }
+
+    void negativeWeightZeroesTheScaleWhileTheSaleIsEmpty()
+    {
+        ScalePanel panel;
+        QSignalSpy commands(&panel, &ScalePanel::commandRequested);
+        panel.takeNet("-0,015");
+        panel.finishPoll();
+        panel.finishPoll();
+        QCOMPARE(commandsOf(commands), (QList<Command>{Command::Zero, Command::Zero}));
+
+        panel.setSaleTotalZero(false);
+        panel.finishPoll();
+        panel.setSaleTotalZero(true);
+        panel.takeNet("0,000");
+        panel.finishPoll();
+        QCOMPARE(commands.size(), 2);
+    }
+
+    void fixedTareComesOffTheWeighing()
+    {
+        ScalePanel panel;
+        QSignalSpy commands(&panel, &ScalePanel::commandRequested);
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        QVERIFY(panel.pressTare("0,250"));
+        QCOMPARE(panel.fixedTare(), QString("0,250"));
+        QCOMPARE(commands.size(), 0);  // nothing to the scale
+
+        pick(panel, "8690001", "12,00");
+        panel.takeNet("1,500");
+        QVERIFY(panel.confirmWeighing(QString()));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", "1,250", std::nullopt}));
+        QCOMPARE(panel.fixedTare(), QString("0,000"));
+        QCOMPARE(panel.weighedCode(), devices::kNothingWeighed);
+
+        // Without a typed number the button tares the scale.
+        QVERIFY(!panel.pressTare(QString()));
+        QCOMPARE(commandsOf(commands), QList<Command>{Command::Tare});
+    }
+
+    void freeUnitPrice()
+    {
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        panel.takeNet("1,500");
+        panel.pressUnitPrice();
+        QVERIFY(panel.freePrice());
+        QCOMPARE(panel.picture(), devices::PanelPicture::FreePrice);
+        for (const QString key : {"1", "2", ",", "5"})
+            QCOMPARE(panel.pressKey(key, "7"), QString("7"));  // the quantity box is left alone
+        QCOMPARE(panel.unitPrice(), QString("12,5"));
+        QCOMPARE(panel.priceTotal(), QString("18,750"));
+        QVERIFY(panel.confirmWeighing(QString()));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "1,500", Money::fromKurus(1250)}));
+        QVERIFY(!panel.freePrice());
+    }
+
+    void freeUnitPriceTakesTheFixedTareOffAndKeepsThePickedProduct()
+    {
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        QVERIFY(panel.pressTare("0,100"));
+        pick(panel, "8690001", "9,90");
+        panel.takeNet("1,500");
+        panel.pressUnitPrice();
+        panel.pressKey("8", QString());
+        QVERIFY(panel.confirmWeighing(QString()));
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", "1,400", Money::fromKurus(800)}));
+    }
+
+    void confirmNeedsAProductAndAQuantity()
+    {
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        panel.takeNet("1,500");
+        QVERIFY(!panel.confirmWeighing(QString()));  // nothing picked
+        pick(panel, "5", "3,00");
+        panel.takeNet(devices::kZeroWeight);
+        QVERIFY(!panel.confirmWeighing("abc"));
+        QVERIFY(panel.confirmWeighing("2"));  // a typed quantity without weight
+        QCOMPARE(lineOf(lines, 0).quantityText, QString("2,000"));
+    }
+
+    void keypadTypesTheQuantity()
+    {
+        ScalePanel panel;
+        QCOMPARE(panel.pressKey("3", "1"), QString("13"));
+        QCOMPARE(panel.pressKey("C", "13"), QString());
+    }
+
+    void mixedModeAndStaffCode()
+    {
+        ScalePanel panel;
+        QSignalSpy commands(&panel, &ScalePanel::commandRequested);
+        QSignalSpy reads(&panel, &ScalePanel::replyReadRequested);
+        QCOMPARE(panel.pressMixedMode("5"), std::optional<QString>("05"));
+        QCOMPARE(panel.pressMixedMode("12"), std::optional<QString>("12"));
+        QVERIFY(!panel.mixedMode());
+
+        QCOMPARE(panel.pressMixedMode(QString()), std::nullopt);
+        QVERIFY(panel.mixedMode());
+        panel.lineAdded();  // tares in mixed mode
+        QCOMPARE(reads.size(), 0);
+        QCOMPARE(panel.pressMixedMode(QString()), std::nullopt);
+        QVERIFY(!panel.mixedMode());
+        panel.lineAdded();  // reads the scale otherwise
+        QCOMPARE(reads.size(), 1);
+        QCOMPARE(commandsOf(commands), (QList<Command>{Command::MixedModeTare, Command::LeaveMixedMode}));
+
+        panel.pressMixedMode(QString());
+        panel.resetForNewSale();
+        QVERIFY(!panel.mixedMode());
+    }
+
+    void quickKeyPickAsksTheScale()
+    {
+        ScalePanel panel;
+        QSignalSpy commands(&panel, &ScalePanel::commandRequested);
+        panel.pickForWeighing({"ELMA", "77", "0,150", true}, true);
+        QCOMPARE(commandsOf(commands), QList<Command>{Command::ProductPicked});
+        QVERIFY(panel.countMode());
+        panel.lineAdded();
+        QVERIFY(!panel.countMode());
+        QCOMPARE(panel.net(), devices::kZeroWeight);
+        QCOMPARE(panel.unitPrice(), devices::kZeroAmount);
+    }
+};
+
+QTEST_MAIN(tst_scalepanel)
+#include "tst_scalepanel.moc"
