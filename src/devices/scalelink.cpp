@@ -60,7 +60,7 @@ bool ScaleLink::open(const ScaleLinkConfig &config)
         return false;
     const bool open = openPort();
     if (!open)
-        emit failed(QStringLiteral("Terazi bağlantısı kurulamadı: ") + m_port.errorText()
+        report(QStringLiteral("Terazi bağlantısı kurulamadı: ") + m_port.errorText()
                     + QStringLiteral(" Her okumada yeniden denenecek."));
     return open;
 }
@@ -92,7 +92,19 @@ void ScaleLink::setOpen(bool open)
     if (m_shownOpen == open)
         return;
     m_shownOpen = open;
+    if (open)
+        m_reported.clear();
     emit stateChanged(open);
+}
+
+void ScaleLink::report(const QString &message)
+{
+    // Until the port opens again each message is said once: the zero that a
+    // negative weight asks for at every poll would repeat it.
+    if (m_reported.contains(message))
+        return;
+    m_reported.insert(message);
+    emit failed(message);
 }
 
 void ScaleLink::poll()
@@ -106,7 +118,7 @@ void ScaleLink::poll()
         const scale::Command retried = *m_retry;
         m_retry.reset();
         if (!sendNow(retried))
-            emit failed(commandName(retried) + QStringLiteral(" yeniden denendi, teraziye yine ulaşılamadı."));
+            report(commandName(retried) + QStringLiteral(" yeniden denendi, teraziye yine ulaşılamadı."));
     }
     if (!m_port.isOpen() || !scale::pollReads(m_config.model)) {
         finishPoll();
@@ -223,7 +235,7 @@ bool ScaleLink::sendNow(scale::Command command)
 
 void ScaleLink::reportCommandFailure(scale::Command command)
 {
-    emit failed(commandName(command) + QStringLiteral(" teraziye gönderilemedi: terazi bağlantısı yok.") + kRetryNote);
+    report(commandName(command) + QStringLiteral(" teraziye gönderilemedi: terazi bağlantısı yok.") + kRetryNote);
 }
 
 void ScaleLink::queueSteps(const QList<scale::CommandStep> &steps)
@@ -253,7 +265,7 @@ void ScaleLink::onPortLost(const QString &reason)
     m_steps.clear();
     m_stepTimer.stop();
     setOpen(false);
-    emit failed(QStringLiteral("Terazi bağlantısı koptu: ") + reason + QStringLiteral(" Her okumada yeniden denenecek."));
+    report(QStringLiteral("Terazi bağlantısı koptu: ") + reason + QStringLiteral(" Her okumada yeniden denenecek."));
     if (m_waiting) {
         m_waiting = false;
         m_waitTimer.stop();

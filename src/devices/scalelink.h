@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -82,6 +83,7 @@ signals:
 private:
     bool openPort();
     void setOpen(bool open);
+    void report(const QString &message);
     void finishPoll();
     void readPoll();
     void readBlankSeparated();
@@ -106,6 +108,7 @@ private:
     bool m_tickRunning = false;
     bool m_waiting = false;
     bool m_shownOpen = false;
+    QSet<QString> m_reported;
 };
 
 }  // namespace devices

@@ -115,13 +115,20 @@ private:
         DALVEX_REQUIRE_SERVICE(m_pty->isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
     }
 
-    // A scale of the model on port 1, opened but not polling by itself.
-    bool openScale(int model)
+    // A scale of the model on the port, opened but not polling by itself.
+    bool openScale(int model, int port = 1)
     {
         store().setPosition(settings::key::ScaleModel, model);
-        store().setText(settings::key::ScalePort, "1");
+        store().setText(settings::key::ScalePort, QString::number(port));
         store().setText(settings::key::ScaleBaudRate, "9600");
         return m_link->open(devices::ScaleLinkConfig::fromSettings());
+    }
+
+    // The same on port 2, which leads nowhere until connected.
+    bool openMissingScale(int model)
+    {
+        m_pty->disconnectPort(2);
+        return openScale(model, 2);
     }
 
 private slots:
@@ -361,12 +368,9 @@ private slots:
     void failedOpenIsRetriedAtTheNextPoll()
     {
         requirePty();
-        m_pty->disconnectPort(2);
-        store().setPosition(settings::key::ScaleModel, 2);
-        store().setText(settings::key::ScalePort, "2");
         QSignalSpy states(m_link.get(), &ScaleLink::stateChanged);
         QSignalSpy failures(m_link.get(), &ScaleLink::failed);
-        QVERIFY(!m_link->open(devices::ScaleLinkConfig::fromSettings()));
+        QVERIFY(!openMissingScale(2));
         QVERIFY(!m_link->isOpen());
         QCOMPARE(states.size(), 0);  // never shown open
         QCOMPARE(failures.size(), 1);
@@ -387,10 +391,7 @@ private slots:
     void failedTareIsReportedAndSentAtTheNextPoll()
     {
         requirePty();
-        m_pty->disconnectPort(2);
-        store().setPosition(settings::key::ScaleModel, 0);
-        store().setText(settings::key::ScalePort, "2");
-        QVERIFY(!m_link->open(devices::ScaleLinkConfig::fromSettings()));
+        QVERIFY(!openMissingScale(0));
         QSignalSpy failures(m_link.get(), &ScaleLink::failed);
         m_link->run(Command::Tare);
         QCOMPARE(failures.size(), 1);
@@ -407,10 +408,7 @@ private slots:
     void failedZeroIsRetriedOnce()
     {
         requirePty();
-        m_pty->disconnectPort(2);
-        store().setPosition(settings::key::ScaleModel, 2);
-        store().setText(settings::key::ScalePort, "2");
-        QVERIFY(!m_link->open(devices::ScaleLinkConfig::fromSettings()));
+        QVERIFY(!openMissingScale(2));
         QSignalSpy failures(m_link.get(), &ScaleLink::failed);
         m_link->run(Command::Zero);
         m_link->poll();
@@ -425,6 +423,27 @@ private slots:
         m_link->run(Command::Tare);
         QCOMPARE(m_pty->receive(8), QByteArray("KEY17") + char(0xAF) + "\r\n");
         QCOMPARE(failures.size(), 2);
+    }
+
+    void unreachableScaleSaysEachProblemOnce()
+    {
+        requirePty();
+        QSignalSpy failures(m_link.get(), &ScaleLink::failed);
+        QVERIFY(!openMissingScale(2));
+        // A negative weight on an empty sale asks for a zero at every poll.
+        m_panel->takeNet("-0,010");
+        for (int poll = 0; poll < 4; ++poll) {
+            m_link->poll();
+            QTRY_VERIFY(!m_link->isPolling());
+        }
+        QCOMPARE(failures.size(), 3);  // no connection, zero not sent, zero retried in vain
+
+        // Once the port has been open, the same problem is told again.
+        QVERIFY(m_pty->connectPort(2));
+        m_link->poll();
+        QVERIFY(m_link->isOpen());
+        QVERIFY(!openMissingScale(2));
+        QCOMPARE(failures.size(), 4);
     }
 
     void noScaleWritesAndReportsNothing()
