@@ -29,7 +29,6 @@ namespace {
 constexpr int kAttempts = 5;
 constexpr int kTextLimit = 50;
 constexpr int kMealCards = 5;
-constexpr int kTareDelayMs = 200;
 constexpr int kPoleDelayMs = 100;
 
 const QString kCallCompleted = QStringLiteral("TAMAMLANDI");

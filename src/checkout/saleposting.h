@@ -14,6 +14,9 @@ namespace checkout {
 
 class SaleSession;
 
+// The scale is tared this long after a posting committed.
+constexpr int kTareDelayMs = 200;
+
 inline const QString kEmptySaleRefusal = QStringLiteral("Önce satış yapın");
 inline const QString kCardAboveTotalRefusal = QStringLiteral("POS TUTARI GENEL TOPLAMDAN BÜYÜK OLAMAZ");
 inline const QString kNoSaleRoleRefusal = QStringLiteral("Bu kullanıcı satış kaydedemez.");

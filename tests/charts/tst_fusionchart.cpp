@@ -1,7 +1,6 @@
-#include "chartshots.h"
-
 #include "core/charts/chartxml.h"
 #include "core/charts/fusionchart.h"
+#include "support/screensupport.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -81,7 +80,7 @@ void tst_fusionchart::eachMovieKind()
     QTEST(chart.kind(), "kind");
     QVERIFY(chart.chartView());
     QCOMPARE(chart.message(), QString());
-    QVERIFY(saveChartShot(chart, QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(testsupport::saveScreenshot(&chart, QString::fromLatin1(QTest::currentDataTag())));
 }
 
 void tst_fusionchart::multiSeriesFromArray()
@@ -99,8 +98,9 @@ void tst_fusionchart::multiSeriesFromArray()
     QVERIFY(bars);
     QCOMPARE(bars->count(), 2);
     QCOMPARE(bars->barSets().at(1)->label(), QStringLiteral("Ali'nin 2024"));
-    QTest::qWait(1500);   // no animation attribute: the columns grow first
-    QVERIFY(saveChartShot(chart, QStringLiteral("fusionchart-a4-two-series")));
+    if (testsupport::screenshotsWanted())
+        QTest::qWait(1500);   // no animation attribute: the columns grow first
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("fusionchart-a4-two-series")));
 }
 
 void tst_fusionchart::dataBeforeTheMovieIsDropped()

@@ -1,6 +1,5 @@
-#include "chartshots.h"
-
 #include "core/charts/ucchartbar.h"
+#include "support/screensupport.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -78,7 +77,9 @@ void tst_ucchartbar::eachStyleAndOrientation()
     chart.setLook(look);
     addThreeSeries(chart);
     chart.show();
-    QVERIFY(saveChartShot(chart, QString::fromLatin1(QTest::currentDataTag())));
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTRY_VERIFY(!chart.series().first().barBoxes.isEmpty());  // laid out when painted
+    QVERIFY(testsupport::saveScreenshot(&chart, QString::fromLatin1(QTest::currentDataTag())));
 
     // Every bar lies inside the control, and each series has its legend box.
     for (const ChartSerie& serie : chart.series()) {
@@ -104,12 +105,14 @@ void tst_ucchartbar::chartReportLook()
     chart.AddAxisItems({QStringLiteral("Ali'nin çayı"), QStringLiteral("Simit"), QStringLiteral("Ayran")}, false, 0, 1);
     chart.AddSerie(QStringLiteral("TOP"), Blue, {1250, 12.5, 430});
     chart.show();
-    QVERIFY(saveChartShot(chart, QStringLiteral("ucchartbar-report")));
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTRY_VERIFY(!chart.series().first().barBoxes.isEmpty());  // laid out when painted
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-report")));
 
     // Hovering the middle bar shows its tooltip.
     moveTo(chart, chart.series().first().barBoxes.at(1).center());
     QCOMPARE(chart.hoveredBar(), 1);
-    QVERIFY(saveChartShot(chart, QStringLiteral("ucchartbar-report-tooltip")));
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-report-tooltip")));
 }
 
 void tst_ucchartbar::singleSeriesBarsAreCentredWithoutGap()
@@ -172,7 +175,7 @@ void tst_ucchartbar::hoverHighlightsBarOrSeries()
     moveTo(chart, chart.series().at(1).legendBox.center());
     QCOMPARE(chart.hoveredSerie(), 1);
     QCOMPARE(chart.hoveredBar(), -1);
-    QVERIFY(saveChartShot(chart, QStringLiteral("ucchartbar-hover-legend")));
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-hover-legend")));
 
     moveTo(chart, chart.series().at(2).barBoxes.at(3).center());
     QCOMPARE(chart.hoveredSerie(), 2);

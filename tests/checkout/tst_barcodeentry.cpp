@@ -2,6 +2,7 @@
 #include "checkout/saleentry.h"
 #include "checkout/scanqueue.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <memory>
@@ -155,10 +156,16 @@ private slots:
         checkout::ScanQueue queue;
         QSignalSpy due(&queue, &checkout::ScanQueue::due);
         queue.push(scan(ScanKind::Queued, "0012", 12));
-        QTest::qWait(500);
-        queue.push(scan(ScanKind::Queued, "0013", 1));
-        QTest::qWait(500);
+        QTest::qWait(500);  // a second code comes half-way through the wait
         QCOMPARE(due.count(), 0);
+        QElapsedTimer sinceSecond;
+        sinceSecond.start();
+        queue.push(scan(ScanKind::Queued, "0013", 1));
+        QVERIFY(due.wait(10000));
+        // The wait began again: nothing came sooner than most of a delay later
+        // (a coarse timer may end up to 5 % early).
+        QVERIFY2(sinceSecond.elapsed() >= checkout::ScanQueue::kDelayMs * 95 / 100,
+                 qPrintable(QString::number(sinceSecond.elapsed())));
         QTRY_COMPARE(due.count(), 2);
     }
 

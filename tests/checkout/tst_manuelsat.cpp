@@ -5,9 +5,9 @@
 #include "core/settingsstore.h"
 #include "core/ui/screens.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
-#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -209,6 +209,7 @@ private slots:
 
     void screenshot()
     {
+        DALVEX_SCREENSHOT_TEST();
         for (int i = 0; i < 30; ++i)
             QVERIFY(addOnePriceProduct(QStringLiteral("86905%1").arg(i, 2, 10, QLatin1Char('0')),
                                        QStringLiteral("ÜRÜN %1 İÇECEK").arg(i + 1), QStringLiteral("İÇECEK"), 12.75 + i));
@@ -216,10 +217,8 @@ private slots:
         picker.resize(1280, 800);
         picker.setListColumnWidth(checkout::ProductListModel::Price, 167);
         testsupport::typeText(picker.txtSearch, QStringLiteral("e"));
-        QTest::qWait(200);
-        const QString folder = QDir::temp().filePath(QStringLiteral("dalvex-shots"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(picker.grab().save(QDir(folder).filePath(QStringLiteral("manuelsat.png"))));
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QVERIFY(testsupport::saveScreenshot(&picker, QStringLiteral("manuelsat")));
     }
 };
 

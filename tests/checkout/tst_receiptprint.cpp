@@ -6,6 +6,7 @@
 #include "core/database.h"
 #include "platform/report/report.h"
 #include "report/printedjobs.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -221,16 +223,18 @@ private slots:
             QVERIFY2(account.contains(expected), qPrintable(expected + QStringLiteral("\n---\n") + account));
 
         // The picture of the receipt, to be looked at.
-        const QString shots = QStringLiteral("/tmp/dalvex-shots");
-        QVERIFY(QDir().mkpath(shots));
-        const QString pdf = shots + QStringLiteral("/fis.pdf");
+        QTemporaryDir exported;
+        const QString pdf = exported.filePath(QStringLiteral("fis.pdf"));
         QVERIFY2(walkIn.exportPdf(pdf), qPrintable(walkIn.errorString()));
+        if (!testsupport::screenshotsWanted())
+            return;
+        const QString picture = QDir(testsupport::screenshotFolder()).filePath(QStringLiteral("fis"));
         QProcess render;
         render.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("150"),
-                                                  QStringLiteral("-singlefile"), pdf, shots + QStringLiteral("/fis")});
+                                                  QStringLiteral("-singlefile"), pdf, picture});
         if (!render.waitForFinished(30000) || render.exitCode() != 0)
             QSKIP("pdftoppm is not installed");
-        QVERIFY(QFile::exists(shots + QStringLiteral("/fis.png")));
+        QVERIFY(QFile::exists(picture + QStringLiteral(".png")));
     }
 
     void receiptPrintsOnTheQueueFisAfterTheTimer()

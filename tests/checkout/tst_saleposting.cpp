@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QTcpSocket>
 #include <QThread>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -556,7 +557,10 @@ private slots:
         fillSale({});
         QVERIFY(post().succeeded());
         QVERIFY(devices().pole.isEmpty());
-        QTest::qWait(300);
+        // A timer of the tare's delay started now ends after the tare's would.
+        bool tareTimePassed = false;
+        QTimer::singleShot(checkout::kTareDelayMs, [&] { tareTimePassed = true; });
+        QTRY_VERIFY(tareTimePassed);
         QCOMPARE(devices().tareCalls, 1);
         QCOMPARE(printer().printed.size(), 1);
     }

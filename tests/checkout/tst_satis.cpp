@@ -4,12 +4,13 @@
 #include "core/database.h"
 #include "core/settingsstore.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QtTest>
@@ -253,6 +254,7 @@ private slots:
 
     void screenshot()
     {
+        DALVEX_SCREENSHOT_TEST();
         for (const QString &name : QStringList{"ALİ", "VELİ"})
             QVERIFY(addUser(name, "Paketci"));
         QVERIFY(addUser("GÜL", "Garson"));
@@ -267,10 +269,8 @@ private slots:
         sale().insertLineAtTop(saleLine("8690004", "SÜT 1 LT", 3, 3475));
         sale().RecalculateTotals();
         screen().resize(1280, 800);
-        QTest::qWait(800);
-        const QString folder = QDir::temp().filePath("dalvex-shots");
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(screen().grab().save(QDir(folder).filePath("satis.png")));
+        QTRY_VERIFY(!child<QLabel>("perde")->isVisible());
+        QVERIFY(testsupport::saveScreenshot(&screen(), "satis"));
     }
 };
 

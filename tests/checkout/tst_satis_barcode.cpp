@@ -5,6 +5,7 @@
 #include "core/sifreleme.h"
 #include "products/productrecord.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -92,7 +92,6 @@ private slots:
         connection::Yetki.fill(true);
         connection::Yetki[9] = false;
         QTest::mouseClick(user, Qt::LeftButton);
-        QTest::qWait(50);
         QVERIFY(catcher.messages.isEmpty());
         connection::Yetki[9] = true;
         QTest::mouseClick(user, Qt::LeftButton);

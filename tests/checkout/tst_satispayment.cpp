@@ -2,6 +2,7 @@
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ private slots:
         screen().show();
         QApplication::setActiveWindow(&screen());
         QVERIFY(QTest::qWaitForWindowActive(&screen()));
-        QTest::qWait(750);  // the start-up curtain
+        QTRY_VERIFY(!child<QLabel>("perde")->isVisible());  // the start-up curtain
         m_messages = std::make_unique<testsupport::MessageCatcher>();
     }
 

@@ -1,8 +1,8 @@
 #include "core/controls/button_xp.h"
 #include "core/olecolor.h"
+#include "support/screensupport.h"
 
 #include <QDesktopServices>
-#include <QDir>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
@@ -265,13 +265,10 @@ void tst_button_xp::propertiesThatChangeOthers()
     QCOMPARE(m_button->Picture().size(), QSize(48, 24));
 }
 
-// Grabs every look into DALVEX_SHOTS (a folder) to be looked at by eye.
+// Grabs every look, to be looked at by eye.
 void tst_button_xp::looksForTheEye()
 {
-    const QString folder = qEnvironmentVariable("DALVEX_SHOTS");
-    if (folder.isEmpty())
-        QSKIP("set DALVEX_SHOTS to a folder to write the pictures");
-    QVERIFY(QDir().mkpath(folder));
+    DALVEX_SCREENSHOT_TEST();
 
     QImage picture(24, 24, QImage::Format_RGB32);
     picture.fill(Qt::black);  // black is the mask colour
@@ -334,14 +331,13 @@ void tst_button_xp::looksForTheEye()
                 button->setFocus();
             if (state == QLatin1String("disabled"))
                 button->setEnabled(false);
-            const QString name = QStringLiteral("%1/button_xp_style%2_%3_%4.png")
-                                     .arg(folder)
+            const QString name = QStringLiteral("button_xp_style%1_%2_%3")
                                      .arg(rows[r].style)
                                      .arg(r)
                                      .arg(state);
             const QPixmap shot = button->grab();
             painter.drawPixmap(button->pos(), shot);
-            QVERIFY(shot.scaled(button->size() * 3).save(name));
+            QVERIFY(testsupport::saveScreenshot(shot.scaled(button->size() * 3).toImage(), name));
             if (state == QLatin1String("pressed"))
                 QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(200, 200));
             if (state == QLatin1String("hover"))
@@ -349,7 +345,7 @@ void tst_button_xp::looksForTheEye()
         }
     }
     painter.end();
-    QVERIFY(overview.save(folder + QStringLiteral("/button_xp_sheet.png")));
+    QVERIFY(testsupport::saveScreenshot(overview, QStringLiteral("button_xp_sheet")));
 }
 
 QTEST_MAIN(tst_button_xp)

@@ -4,9 +4,9 @@
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
-#include <QDir>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -55,7 +55,7 @@ private:
         connection::Yetki = flags;
         m_menu->show();
         m_menu->activateWindow();
-        QTest::qWait(20);
+        QVERIFY(QTest::qWaitForWindowExposed(m_menu.get()));
     }
 
     void setFileSetting(const QString &key, const QString &value)
@@ -165,11 +165,10 @@ private slots:
 
     void screenshot()
     {
+        DALVEX_SCREENSHOT_TEST();
         m_menu->resize(1280, 800);
         showFor(without({10}));
-        const QString folder = QDir::temp().filePath(QStringLiteral("dalvex-shots"));
-        QVERIFY(QDir().mkpath(folder));
-        QVERIFY(m_menu->grab().save(QDir(folder).filePath(QStringLiteral("anamenu.png"))));
+        QVERIFY(testsupport::saveScreenshot(m_menu.get(), QStringLiteral("anamenu")));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "core/ui/ayarlar.h"
 #include "core/ui/managerpanelframe.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>

@@ -3,6 +3,7 @@
 #include "core/passwordhash.h"
 #include "core/ui/frmlogin.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "usersdatabase.h"
 
 #include <QAbstractButton>

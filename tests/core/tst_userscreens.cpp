@@ -8,6 +8,7 @@
 #include "core/ui/screens.h"
 #include "core/users.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "usersdatabase.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "core/glossy/candybutton.h"
+#include "support/screensupport.h"
 
-#include <QDir>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -313,6 +313,7 @@ void tst_candybutton::styleBuildsTheShape()
 
 void tst_candybutton::sheetOfStylesSchemesAndStates()
 {
+    DALVEX_SCREENSHOT_TEST();
     const QStringList captions{"KAYDET", "SİL", "ÇIKIŞ", "ÜRÜN BUL", "KAPAT", "İPTAL",
                                "ÖDEME", "FİŞ", "7", "TAMAM", "ALIŞ"};
     const QStringList columns{"şema 1", "şema 2", "şema 3", "şema 4", "şema 5", "şema 6",
@@ -388,9 +389,7 @@ void tst_candybutton::sheetOfStylesSchemesAndStates()
             showState(stated[i], states[column - 6]);
     }
     showState(lit, candy::StateHover);
-    const QString folder = QStringLiteral("/tmp/dalvex-shots");
-    QVERIFY(QDir().mkpath(folder));
-    QVERIFY(sheet.grab().save(folder + QStringLiteral("/candy.png")));
+    QVERIFY(testsupport::saveScreenshot(&sheet, QStringLiteral("candy")));
 }
 
 QTEST_MAIN(tst_candybutton)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <QTest>
 
@@ -27,16 +26,17 @@ inline QStringList all()
 // Waits until a job file of the queue appears that was not there before.
 inline QString waitForNew(const QString &queue, const QStringList &before, int timeoutMs = 30000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < timeoutMs) {
-        for (const QString &name : all()) {
-            if (name.startsWith(queue + QLatin1Char('-')) && !before.contains(name))
-                return QDir(folder()).filePath(name);
-        }
-        QTest::qWait(200);
-    }
-    return QString();
+    QString arrived;
+    QTest::qWaitFor(
+        [&] {
+            for (const QString &name : all()) {
+                if (name.startsWith(queue + QLatin1Char('-')) && !before.contains(name))
+                    arrived = QDir(folder()).filePath(name);
+            }
+            return !arrived.isEmpty();
+        },
+        timeoutMs);
+    return arrived;
 }
 
 }  // namespace printedjobs

@@ -4,13 +4,10 @@
 #include "core/programsetup.h"
 #include "platform/programfolder.h"
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QKeyEvent>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
-#include <QWidget>
 
 namespace testsupport {
 
@@ -143,16 +140,6 @@ QString writeArgumentLogger(const QString &scriptPath, const QString &logPath)
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     return scriptPath;
-}
-
-void typeText(QWidget *widget, const QString &text)
-{
-    for (const QChar ch : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QCoreApplication::sendEvent(widget, &release);
-    }
 }
 
 }  // namespace testsupport

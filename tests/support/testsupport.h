@@ -8,8 +8,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace testsupport {
 
 // True when running under CI, where a missing service is a failure.
@@ -69,10 +67,6 @@ QString readTextFile(const QString &path);
 // arguments as a line to logPath. Returns scriptPath, empty when it cannot
 // be written.
 QString writeArgumentLogger(const QString &scriptPath, const QString &logPath);
-
-// Types text into a widget as key events that carry the text, one per
-// character: QTest::keyClicks cannot type Turkish letters.
-void typeText(QWidget *widget, const QString &text);
 
 }  // namespace testsupport
 

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+class QImage;
+class QWidget;
+
+// Helpers of the tests that drive screens.
+namespace testsupport {
+
+// Types text into a widget as key events that carry the text, one per
+// character: QTest::keyClicks cannot type Turkish letters.
+void typeText(QWidget *widget, const QString &text);
+
+// Pictures for a person to look at are taken only when the environment
+// variable DALVEX_SCREENSHOTS is 1. They go into one temporary folder per
+// test program, made on first use; its path is logged.
+bool screenshotsWanted();
+QString screenshotFolder();
+
+// Saves the widget's (or the image's) picture as name.png in that folder.
+// True when it was saved or no picture is wanted.
+bool saveScreenshot(QWidget *widget, const QString &name);
+bool saveScreenshot(const QImage &image, const QString &name);
+
+}  // namespace testsupport
+
+// Skips a test whose only purpose is a picture when none is wanted.
+#define DALVEX_SCREENSHOT_TEST()                                                  \
+    do {                                                                          \
+        if (!testsupport::screenshotsWanted())                                    \
+            QSKIP("set DALVEX_SCREENSHOTS=1 to take the pictures");               \
+    } while (false)
