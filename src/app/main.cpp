@@ -8,11 +8,14 @@
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
+#include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+
+#include <memory>
 
 namespace {
 
@@ -58,6 +61,8 @@ int main(int argc, char *argv[])
         return 1;
     if (!startup::openMainDatabase())
         return 1;
+
+    report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
 
     frmlogin &login = screens::get<frmlogin>();
     login.setSalesScreen(&checkout::ui::salesScreenPort());

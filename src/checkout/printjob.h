@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/report/output.h"
+#include "platform/report/printer.h"
 
 #include <QSqlDatabase>
 #include <QString>

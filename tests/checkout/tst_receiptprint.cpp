@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/database.h"
 #include "platform/report/report.h"
+#include "platform/report/ui/systemprinter.h"
 #include "report/printedjobs.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -112,6 +113,9 @@ private:
     }
 
 private slots:
+    // Printing goes to the print system, as the program installs it.
+    void initTestCase() { report::installPrinter(std::make_unique<report::ui::SystemPrinter>()); }
+
     void init()
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));

@@ -27,7 +27,7 @@ inline QStringList all()
 inline QString waitForNew(const QString &queue, const QStringList &before, int timeoutMs = 30000)
 {
     QString arrived;
-    QTest::qWaitFor(
+    const bool came = QTest::qWaitFor(
         [&] {
             for (const QString &name : all()) {
                 if (name.startsWith(queue + QLatin1Char('-')) && !before.contains(name))
@@ -36,7 +36,7 @@ inline QString waitForNew(const QString &queue, const QStringList &before, int t
             return !arrived.isEmpty();
         },
         timeoutMs);
-    return arrived;
+    return came ? arrived : QString();
 }
 
 }  // namespace printedjobs

@@ -2,14 +2,18 @@
 #include "platform/report/barcodesymbol.h"
 #include "platform/report/report.h"
 #include "platform/report/templatestore.h"
+#include "platform/report/ui/systemprinter.h"
 #include "report/printedjobs.h"
 #include "support/testsupport.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -58,6 +62,9 @@ private:
     }
 
 private slots:
+    // Printing goes to the print system, as the program installs it.
+    void initTestCase() { report::installPrinter(std::make_unique<report::ui::SystemPrinter>()); }
+
     void parseErrorsSayWhereAndWhat_data()
     {
         QTest::addColumn<QString>("text");
@@ -322,8 +329,17 @@ private slots:
         const QStringList before = printedjobs::all();
         for (const QString &name : {QStringLiteral("fiss"), QStringLiteral(" fis"), QStringLiteral("mutfak9"), QString()})
             QCOMPARE(job.print(name), report::PrintOutcome::PrinterMissing);
-        QTest::qWait(1500);
-        QCOMPARE(printedjobs::all(), before);
+        // One job on each queue after them: once both are there, a job sent
+        // astray before them would be there too.
+        QStringList expected = before;
+        for (const QString &queue : {QStringLiteral("fis"), QStringLiteral("barkod")}) {
+            QCOMPARE(job.print(queue), report::PrintOutcome::Printed);
+            const QString printed = printedjobs::waitForNew(queue, before);
+            QVERIFY2(!printed.isEmpty(), qPrintable(QStringLiteral("no job arrived on the queue ") + queue));
+            expected.append(QFileInfo(printed).fileName());
+        }
+        expected.sort();
+        QCOMPARE(printedjobs::all(), expected);
     }
 
     void printsOnTheNamedQueue()

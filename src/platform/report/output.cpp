@@ -5,8 +5,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 #include <map>
@@ -92,6 +90,8 @@ QString svgShapes(const Page &page)
     return svg;
 }
 
+}  // namespace
+
 bool paintPages(QPagedPaintDevice &device, const PreparedReport &report)
 {
     QPainter painter;
@@ -106,8 +106,6 @@ bool paintPages(QPagedPaintDevice &device, const PreparedReport &report)
     }
     return painter.end();
 }
-
-}  // namespace
 
 void paintPage(QPainter &painter, const Page &page)
 {
@@ -225,34 +223,6 @@ bool writePdf(const PreparedReport &report, const QString &path, const QString &
         return false;
     }
     return true;
-}
-
-PrintOutcome printOn(const PreparedReport &report, const QString &printerName, const QString &title,
-                     QString *error)
-{
-    // Printer names are matched without regard to case, as the print system
-    // does; anything else is refused rather than left to a default printer.
-    const QStringList known = QPrinterInfo::availablePrinterNames();
-    const auto listed = std::find_if(known.cbegin(), known.cend(), [&](const QString &name) {
-        return name.compare(printerName, Qt::CaseInsensitive) == 0;
-    });
-    const QPrinterInfo info = listed == known.cend() ? QPrinterInfo() : QPrinterInfo::printerInfo(*listed);
-    if (info.isNull()) {
-        *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
-        return PrintOutcome::PrinterMissing;
-    }
-    QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid() || printer.printerName() != info.printerName()) {
-        *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
-        return PrintOutcome::PrinterMissing;
-    }
-    printer.setFullPage(true);
-    printer.setDocName(title);
-    if (report.pages.isEmpty() || !paintPages(printer, report)) {
-        *error = QStringLiteral("Yazdırılamadı: %1").arg(printerName);
-        return PrintOutcome::Failed;
-    }
-    return PrintOutcome::Printed;
 }
 
 }  // namespace report

@@ -5,13 +5,18 @@
 #include <QImage>
 #include <QString>
 
+class QPagedPaintDevice;
 class QPainter;
 
-// Everything that draws or writes a prepared report.
+// Everything that draws or writes a prepared report, short of a printer.
 namespace report {
 
 // Draws a page on a painter whose device has the page's size.
 void paintPage(QPainter &painter, const Page &page);
+
+// Draws every page on a paged device (a PDF writer, a printer), each page
+// at its own size without margins. False when the device cannot be painted.
+bool paintPages(QPagedPaintDevice &device, const PreparedReport &report);
 
 // A page as a picture at a resolution (dots per inch), white background.
 QImage renderPage(const Page &page, int dotsPerInch);
@@ -24,12 +29,5 @@ QString toHtml(const PreparedReport &report, const QString &title);
 QString toText(const PreparedReport &report);
 
 bool writePdf(const PreparedReport &report, const QString &path, const QString &title, QString *error);
-
-enum class PrintOutcome { Printed, PrinterMissing, Failed };
-
-// Prints on the printer of that name (in any case), without a dialog. A name
-// the print system does not list prints nothing: never on another printer.
-PrintOutcome printOn(const PreparedReport &report, const QString &printerName, const QString &title,
-                     QString *error);
 
 }  // namespace report

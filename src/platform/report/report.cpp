@@ -94,7 +94,7 @@ PrintOutcome Report::print(const QString &printerName)
 {
     if (!m_ready)
         return PrintOutcome::Failed;
-    return printOn(m_prepared, printerName, m_name, &m_error);
+    return printer().print(m_prepared, printerName, m_name, &m_error);
 }
 
 bool Report::exportPdf(const QString &path)

@@ -3,6 +3,7 @@
 #include "platform/report/fields.h"
 #include "platform/report/output.h"
 #include "platform/report/prepared.h"
+#include "platform/report/printer.h"
 #include "platform/report/reporttemplate.h"
 
 #include <QDateTime>
@@ -32,6 +33,7 @@ public:
 
     bool prepare();
 
+    // Through the installed printer (report::printer()).
     PrintOutcome print(const QString &printerName);
     bool exportPdf(const QString &path);
     bool exportHtml(const QString &path);

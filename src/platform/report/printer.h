@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/report/prepared.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace report {
+
+enum class PrintOutcome { Printed, PrinterMissing, Failed };
+
+// Where prepared pages go to paper. The program installs the print system's
+// printer when it starts; until then no printer is known and nothing prints.
+class PrinterPort {
+public:
+    virtual ~PrinterPort() = default;
+    // Prints on the printer of that name without a dialog. A name the print
+    // system does not list prints nothing: never on another printer.
+    virtual PrintOutcome print(const PreparedReport &report, const QString &printerName, const QString &title,
+                               QString *error);
+};
+
+PrinterPort &printer();
+// nullptr puts the do-nothing printer back.
+void installPrinter(std::unique_ptr<PrinterPort> port);
+
+}  // namespace report

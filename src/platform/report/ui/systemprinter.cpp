@@ -1,0 +1,40 @@
+#include "platform/report/ui/systemprinter.h"
+
+#include "platform/report/output.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace report::ui {
+
+PrintOutcome SystemPrinter::print(const PreparedReport &report, const QString &printerName, const QString &title,
+                                  QString *error)
+{
+    // Printer names are matched without regard to case, as the print system
+    // does; anything else is refused rather than left to a default printer.
+    const QStringList known = QPrinterInfo::availablePrinterNames();
+    const auto listed = std::find_if(known.cbegin(), known.cend(), [&](const QString &name) {
+        return name.compare(printerName, Qt::CaseInsensitive) == 0;
+    });
+    const QPrinterInfo info = listed == known.cend() ? QPrinterInfo() : QPrinterInfo::printerInfo(*listed);
+    if (info.isNull()) {
+        *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
+        return PrintOutcome::PrinterMissing;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    if (!printer.isValid() || printer.printerName() != info.printerName()) {
+        *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
+        return PrintOutcome::PrinterMissing;
+    }
+    printer.setFullPage(true);
+    printer.setDocName(title);
+    if (report.pages.isEmpty() || !paintPages(printer, report)) {
+        *error = QStringLiteral("Yazdırılamadı: %1").arg(printerName);
+        return PrintOutcome::Failed;
+    }
+    return PrintOutcome::Printed;
+}
+
+}  // namespace report::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/report/printer.h"
+
+namespace report::ui {
+
+// Prints through the print system (CUPS here) with QPrinter, chosen by name.
+class SystemPrinter : public PrinterPort {
+public:
+    PrintOutcome print(const PreparedReport &report, const QString &printerName, const QString &title,
+                       QString *error) override;
+};
+
+}  // namespace report::ui

@@ -1,0 +1,1 @@
+// Never built: the guard project is only configured.
