@@ -10,6 +10,8 @@ packages=(
   # Qt 6.4; libqt6opengl6-dev is needed by Qt Charts' CMake config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev libgl-dev
+  # Qt's own texts in Turkish (standard buttons, dialogs, calendars)
+  qt6-translations-l10n
   # libraries the program calls
   libcups2-dev libzint-dev libfreexl-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
   # benchmarks

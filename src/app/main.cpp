@@ -10,6 +10,7 @@
 #include "platform/programfolder.h"
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
+#include "platform/turkishlocale.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -48,6 +49,8 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(modulegeneral::ProgramTitle());
     QApplication::setApplicationVersion(QStringLiteral(DALVEX_VERSION));
+    if (!platform::useTurkish())
+        qWarning("Qt's Turkish translations are not installed: Qt's own buttons and dialogs stay English");
 
     const QString folder = platform::resolveProgramFolder(QApplication::arguments());
     platform::setProgramFolder(folder);
