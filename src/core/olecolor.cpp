@@ -15,7 +15,8 @@ int clampChannel(int value)
     return std::clamp(value, 0, 255);
 }
 
-// Where each system colour of the original platform lives in a Qt palette.
+// Where each numbered system colour (0 scroll bar … 30 menu bar) of a stored
+// colour value lives in a Qt palette.
 std::optional<QPalette::ColorRole> roleOf(int number)
 {
     switch (number) {

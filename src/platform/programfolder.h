@@ -12,8 +12,8 @@ inline const QString PrintDatabaseFileName = QStringLiteral("ZELTO.ocx");
 inline const QString CatalogueFileName = QStringLiteral("barcode.data");
 inline const QString TemplatesFolderName = QStringLiteral("templates");
 
-// The writable data folder that stands where the original kept its files
-// next to the program: settings, databases, templates, media.
+// The writable data folder of the program: settings, databases, templates,
+// media.
 QDir programFolder();
 void setProgramFolder(const QString &path);
 

@@ -152,7 +152,7 @@ void satis::showShortcutHelp()
     msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), totals.join(QLatin1Char('\n')));
 }
 
-// The past-sale screen comes with its own step.
+// The past-sale screen is not built yet.
 void satis::openPastSales()
 {
     mainmenu::showNotReady(this);

@@ -434,7 +434,7 @@ void satis::choosePayment(int index)
         break;
     case checkout::PaymentChoice::CustomerList:
     case checkout::PaymentChoice::CustomerPicker:
-        // The customer accounts come with their own step.
+        // The customer account screens are not built yet.
         mainmenu::showNotReady(this);
         break;
     case checkout::PaymentChoice::ReturnFrame:
@@ -728,8 +728,8 @@ void satis::chooseReturnMethod(int index)
         modulegeneral::ShowWarning(checkout::kReturnNeedsSale, this);
         break;
     case checkout::ReturnMethodChoice::CustomerPicker:
-        // The customer accounts come with their own step; until then the
-        // account refund is not offered.
+        // The customer account screens are not built yet; until they are,
+        // the account refund is not offered.
         iadesecenekleri->hide();
         mainmenu::showNotReady(this);
         checkout::chooseReturnMethod(m_session, checkout::ReturnMethod::CashRefund);

@@ -8,7 +8,7 @@ namespace jdialog {
 
 namespace {
 
-// "*.*" means every file on the original platform; here that is "*".
+// "*.*" in a filter means every file, also those without a dot: "*".
 QString patternsOf(const QString &part)
 {
     QStringList patterns;
