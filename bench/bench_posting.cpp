@@ -50,7 +50,7 @@ checkout::PostingRequest tenLineSale()
     }
     request.totals.lineSumKurus = request.totals.netKurus = kLines * 1250;
     request.userName = QStringLiteral("KASİYER");
-    request.saleKind = QStringLiteral("PERAKENDE");
+    request.header.order.SaleKind = QStringLiteral("PERAKENDE");
     request.at = QDateTime::currentDateTime();
     return request;
 }

@@ -1,7 +1,7 @@
 #include "checkout/discounts.h"
 
 #include "checkout/salesession.h"
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "platform/turkishtext.h"
 
 #include <optional>
@@ -10,7 +10,7 @@ namespace checkout {
 
 namespace {
 
-constexpr int kDiscountFlag = 4;  // permission 5
+constexpr int kDiscountPermission = 5;
 constexpr int kTenPercent = 10;
 constexpr qint64 kLira = 100;
 constexpr qint64 kTenLira = 1000;
@@ -41,7 +41,7 @@ Notice roundAmountToPay(SaleSession &sale, qint64 (*cut)(qint64))
 
 bool mayDiscount()
 {
-    return connection::Yetki[kDiscountFlag];
+    return signin::currentUser().Yetki(kDiscountPermission);
 }
 
 Notice discountFrameRefusal(const SaleSession &sale)

@@ -96,7 +96,7 @@ LabelPrinter::Started LabelPrinter::printLabel(const LabelLine &line)
     printing::PrintDatabase print;
     QString error;
     if (print.isOpen()
-        && fillLabelTables(print.database(), connection::Db(), line, *code, connection::ReceiptFooter,
+        && fillLabelTables(print.database(), connection::Db(), line, *code, printing::receiptFooter(),
                            QDate::currentDate(), &error))
         barkodum->start();
     return started;

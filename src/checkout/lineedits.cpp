@@ -2,7 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/database.h"
 #include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
@@ -15,8 +15,8 @@ namespace checkout {
 
 namespace {
 
-constexpr int kRemoveFlag = 5;  // permission 6
-constexpr int kPriceFlag = 6;   // permission 7
+constexpr int kRemovePermission = 6;
+constexpr int kPricePermission = 7;
 
 EditResult refused(const QString &message)
 {
@@ -79,12 +79,12 @@ bool writeProductPrices(QSqlDatabase database, const QString &barcode, double pr
 
 bool mayChangePrice()
 {
-    return connection::Yetki[kPriceFlag];
+    return signin::currentUser().Yetki(kPricePermission);
 }
 
 bool mayRemoveLine()
 {
-    return connection::Yetki[kRemoveFlag];
+    return signin::currentUser().Yetki(kRemovePermission);
 }
 
 bool mayChangePriceOf(const SaleLine &line)

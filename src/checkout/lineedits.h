@@ -20,9 +20,9 @@ inline const QString kPriceNotNumber = QStringLiteral("FİYAT KISMINA RAKAM GİR
 inline const QString kNewPriceNotNumber = QStringLiteral("Yeni fiyat sayı olmalıdır");
 inline const QString kQuantityTooLong = QStringLiteral("Adet mikarı 7 haneden fazla olamaz");
 
-// Permission flags of the signed-in user (connection::Yetki).
-bool mayChangePrice();  // flag 7
-bool mayRemoveLine();   // flag 6
+// Permissions of the signed-in user.
+bool mayChangePrice();  // permission 7
+bool mayRemoveLine();   // permission 6
 // Giving a line priced 0 its first price needs no permission.
 bool mayChangePriceOf(const SaleLine &line);
 

@@ -1,7 +1,6 @@
 #include "checkout/payment.h"
 
 #include "checkout/salesession.h"
-#include "core/connection.h"
 #include "platform/turkishtext.h"
 
 #include <QDate>
@@ -197,9 +196,11 @@ bool isAmountKey(const QString &typed)
     return ch == QLatin1Char(',') || (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'));
 }
 
-void chooseMealCard(const QString &caption)
+void chooseMealCard(SaleSession &sale, const QString &caption)
 {
-    connection::MealCardName = caption;
+    SaleHeader header = sale.header();
+    header.MealCardName = caption;
+    sale.setHeader(header);
 }
 
 }  // namespace checkout

@@ -81,7 +81,7 @@ QString addMoney(const QString &givenText, qint64 valueKurus);
 // type no character, and control characters, pass.
 bool isAmountKey(const QString &typed);
 
-// A meal-card button pressed: its caption becomes the program's meal card.
-void chooseMealCard(const QString &caption);
+// A meal-card button pressed: its caption becomes the sale's meal card.
+void chooseMealCard(SaleSession &sale, const QString &caption);
 
 }  // namespace checkout

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "devices/salesfeed.h"
 
 #include <QDateTime>
 #include <QList>
@@ -8,8 +9,6 @@
 #include <QStringList>
 
 #include <memory>
-
-class QTcpSocket;
 
 // What the sales screen calls of the order subsystem and the device links.
 // Both come with a do-nothing default until their own subsystems install
@@ -55,9 +54,9 @@ public:
     // Two lines and an amount on the pole display, sent after the delay.
     virtual void showOnPoleDisplay(const QString &firstLine, const QString &secondLine, const QString &amount,
                                    int delayMs) {}
-    // Sends connection::FeedLine over the feed socket when the feed is on
-    // and the socket connected.
-    virtual void sendFeedLine(QTcpSocket &socket) {}
+    // Hands a line to the sales screen's feed, which sends it while it is
+    // connected.
+    virtual void sendFeedLine(::devices::SalesFeed &feed, const QString &line) { feed.send(line); }
 };
 
 // A receipt as it was committed, for the print and the devices that follow
@@ -73,7 +72,7 @@ struct PostedSale {
     qint64 givenKurus = 0;    // verilen of the change frame; 0 when nothing was given
     qint64 changeKurus = 0;   // paraüstü
     qint64 paidNowKurus = 0;  // PrintedPayment: paid at once by the account customer of this sale
-    QString tableName;        // connection::ActiveTableName of a table order
+    QString tableName;        // ActiveTableName of a table order
 };
 
 // The receipt print of the print keys, run after the posting committed.

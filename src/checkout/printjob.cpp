@@ -1,6 +1,7 @@
 #include "checkout/printjob.h"
 
 #include "core/database.h"
+#include "core/settingsstore.h"
 #include "platform/programfolder.h"
 #include "platform/report/report.h"
 
@@ -9,6 +10,11 @@
 #include <QUuid>
 
 namespace checkout::printing {
+
+QString receiptFooter()
+{
+    return settings::value(settings::key::BusinessName);
+}
 
 PrintDatabase::PrintDatabase()
     : m_connectionName(QStringLiteral("yazdirma-") + QUuid::createUuid().toString(QUuid::WithoutBraces))

@@ -34,6 +34,10 @@ private:
     QSqlDatabase m_database;
 };
 
+// ReceiptFooter: the business name, printed at the foot of every receipt
+// and label as it stands when the job starts.
+QString receiptFooter();
+
 // Removes every row of both scratch tables.
 bool clearScratchTables(QSqlDatabase &database, QString *error);
 

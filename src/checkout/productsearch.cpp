@@ -102,7 +102,7 @@ std::vector<int> ProductCatalogue::search(ProductSearchField field, const QStrin
 
 ProductListModel::ProductListModel(QObject *parent)
     : QAbstractTableModel(parent)
-    , m_captions(pickerCaptions({}).columns)
+    , m_captions(pickerCaptions(settings::TradeCode::Plain).columns)
 {
 }
 
@@ -180,13 +180,13 @@ QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, 
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 
-PickerCaptions pickerCaptions(const QString &tradeCode)
+PickerCaptions pickerCaptions(settings::TradeCode tradeCode)
 {
     PickerCaptions captions;
-    if (tradeCode == QLatin1String("K")) {
+    if (tradeCode == settings::TradeCode::Bookshop) {
         captions = {QStringLiteral("KİTAP VE YAZARI"), QStringLiteral("RAF"), QStringLiteral("YAYIN EVİ"), {}};
         captions.columns << captions.name;
-    } else if (tradeCode == QLatin1String("M")) {
+    } else if (tradeCode == settings::TradeCode::Clothing) {
         captions = {QStringLiteral("MODEL"), QStringLiteral("RENK"), QStringLiteral("BEDEN"), {}};
         captions.columns << captions.name;
     } else {

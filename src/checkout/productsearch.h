@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settingschoices.h"
+
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
 #include <QString>
@@ -78,14 +80,14 @@ private:
     QStringList m_captions;
 };
 
-// Captions that follow the shop type (settings key `WEB`): "K" a bookshop,
-// "M" a clothes shop, anything else a plain shop.
+// Captions that follow the shop type (settings key `WEB`): a bookshop, a
+// clothes shop, or for any other code a plain shop.
 struct PickerCaptions {
     QString name;         // label of the name search
     QString group;        // label of the group search
     QString description;  // label of the description search
     QStringList columns;  // of the list, by position
 };
-PickerCaptions pickerCaptions(const QString &tradeCode);
+PickerCaptions pickerCaptions(settings::TradeCode tradeCode);
 
 }  // namespace checkout

@@ -136,7 +136,7 @@ void ReceiptPrinter::printReceipt(const PostedSale &sale)
     printing::PrintDatabase print;
     QString error;
     if (!print.isOpen()
-        || !fillReceiptTables(print.database(), sale, connection::ReceiptFooter, qMax(daySequence, 1), &error))
+        || !fillReceiptTables(print.database(), sale, printing::receiptFooter(), qMax(daySequence, 1), &error))
         return;
     m_template = receiptTemplateFor(sale);
     fastyaz->start();

@@ -11,8 +11,9 @@ std::optional<int> countOn(const QSqlDatabase &database, const QDate &day)
     if (!database.isOpen())
         return std::nullopt;
     QSqlQuery query(database);
-    const QVariant date = db::toDb(day);
-    if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM fisno WHERE tarih BETWEEN ? AND ?"), {date, date})
+    const db::DayRange range(day, day);
+    if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM fisno WHERE ") + range.sql(QStringLiteral("tarih")),
+                  range.values(db::DayRange::Column::Date))
         || !query.next())
         return std::nullopt;
     return query.value(0).toInt();

@@ -19,7 +19,11 @@ enum class ReturnMethod { CashRefund = 0, CardRefund = 1, DiscountedRefund = 2, 
 
 inline const QString kWalkInCustomerName = QStringLiteral("PEŞİN MÜŞTERİ");
 inline const QString kWalkInCustomerCode = QStringLiteral("0");
+// Sale kinds (`satisturu` of the sale lines).
 inline const QString kWalkInSaleKind = QStringLiteral("PERAKENDE");
+inline const QString kDeliverySaleKind = QStringLiteral("PAKET");
+inline const QString kTakeawaySaleKind = QStringLiteral("GEL AL");
+inline const QString kTableSaleKind = QStringLiteral("MASA");
 
 // One line of the sale grid; each field is the grid column named beside it.
 // Column 0 is the grid's row-header column and carries no data.
@@ -48,8 +52,23 @@ struct SaleLine {
     QString variants;           // 22 urunler.cesit, comma-separated
 };
 
-// Payment, customer and discount of the sale; a default header is a walk-in
-// cash sale.
+// The order the order screens loaded onto the sale; posting removes its
+// rows. Named as the program-wide values it stands for.
+struct OrderContext {
+    QString ActiveTable;                 // masa of the loaded table order's rows
+    QString ActiveTableName;             // the table's caption, printed on the receipt
+    bool TableLoaded = false;            // a table order is on the sale
+    bool OrderLoaded = false;            // a delivery or takeaway order is on the sale
+    QString ActiveOrder;                 // masa of its rows, id of its call
+    QString SaleKind = kWalkInSaleKind;  // PERAKENDE, PAKET, GEL AL or MASA
+};
+
+// The customer picker's buy-back boxes (BuyBackMode).
+enum class BuyBack { None = 0, ForCash = 1, OnAccount = 2 };
+
+// Payment, customer, discount and order of the sale; a default header is a
+// walk-in cash sale. Everything here applies to the one posting it was made
+// for: the reset after it starts a default header.
 struct SaleHeader {
     PaymentTab paymentTab = PaymentTab::Cash;
     ReturnMethod returnMethod = ReturnMethod::CashRefund;
@@ -68,6 +87,13 @@ struct SaleHeader {
     bool freePrice = false;           // serbest: next line takes the scale panel's unit price
     bool countCode = false;           // sayim
     bool noRounding = false;          // yuvarlmama
+    OrderContext order;
+    // The customer picker's choices.
+    BuyBack BuyBackMode = BuyBack::None;
+    bool CustomerPaysNow = false;     // the customer pays the account sale at once
+    QString PriceGroup;               // musteriler.fiyatgrubu; "2" prices the account sale at price 3
+    // The meal card chosen for the sale; a name of one character or less is none.
+    QString MealCardName;
 };
 
 // What RecalculateTotals derives from the lines and the general discount.

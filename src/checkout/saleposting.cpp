@@ -6,9 +6,10 @@
 #include "checkout/payment.h"
 #include "checkout/salesession.h"
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/database.h"
 #include "core/outsideprogram.h"
+#include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
@@ -34,7 +35,6 @@ constexpr int kPoleDelayMs = 100;
 const QString kCallCompleted = QStringLiteral("TAMAMLANDI");
 const QString kMealCardPayment = QStringLiteral("YEMEK KARTI");
 const QString kSplitPayment = QStringLiteral("PEŞİN + POS");
-const QString kClosed = QStringLiteral("KAPALI");
 
 bool isReturn(const PostingRequest &request)
 {
@@ -50,7 +50,7 @@ bool isStockOnly(const PostingRequest &request)
 
 bool hasMealCard(const PostingRequest &request)
 {
-    return !isReturn(request) && request.mealCardName.size() > 1;
+    return !isReturn(request) && request.header.MealCardName.size() > 1;
 }
 
 // The grand total split into what the till and the card terminal took; the
@@ -84,7 +84,7 @@ QString headerKind(PaymentTab tab)
 QString lineKind(const PostingRequest &request, const Payment &payment)
 {
     if (hasMealCard(request))
-        return request.mealCardName;
+        return request.header.MealCardName;
     if (isReturn(request))
         return paymentKindOf(PaymentTab::Return);
     if (payment.cashKurus > 0 && payment.cardKurus > 0)
@@ -230,20 +230,20 @@ bool ReceiptWriter::takeNumberWithHeader()
 
 bool ReceiptWriter::removeOrders()
 {
-    const LoadedOrders &orders = m_request.orders;
-    if (orders.orderLoaded) {
-        const QString rows = orders.orderKind == LoadedOrders::OrderKind::Delivery ? QStringLiteral("paket")
-                           : orders.orderKind == LoadedOrders::OrderKind::Takeaway ? QStringLiteral("gelal")
-                                                                                   : QString();
+    const OrderContext &order = m_request.header.order;
+    if (order.OrderLoaded) {
+        const QString rows = order.SaleKind == kDeliverySaleKind   ? QStringLiteral("paket")
+                           : order.SaleKind == kTakeawaySaleKind ? QStringLiteral("gelal")
+                                                                 : QString();
         if (!rows.isEmpty()
-            && !run(QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows), {orders.activeOrder}))
+            && !run(QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows), {order.ActiveOrder}))
             return false;
         if (!run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
-                 {kCallCompleted, orders.activeOrder.trimmed()}))
+                 {kCallCompleted, order.ActiveOrder.trimmed()}))
             return false;
     }
-    return !orders.tableLoaded
-        || run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {orders.activeTable});
+    return !order.TableLoaded
+        || run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable});
 }
 
 bool ReceiptWriter::postMoneyBooks()
@@ -338,7 +338,7 @@ bool ReceiptWriter::writeLines()
 
     const SaleHeader &header = m_request.header;
     const QString kind = lineKind(m_request, m_payment);
-    const QString saleKind = m_request.saleKind.isEmpty() ? kWalkInSaleKind : m_request.saleKind;
+    const QString saleKind = header.order.SaleKind.isEmpty() ? kWalkInSaleKind : header.order.SaleKind;
     for (qsizetype i = 0; i < m_request.lines.size(); ++i) {
         const SaleLine &line = m_request.lines[i];
         const LineFigures figures = lineFigures(line, isReturn(m_request));
@@ -471,7 +471,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
     }
 
     result.status = isStockOnly(request) ? PostingStatus::StockOnly : PostingStatus::Posted;
-    result.toKitchen = result.status == PostingStatus::Posted && !request.orders.tableLoaded
+    result.toKitchen = result.status == PostingStatus::Posted && !request.header.order.TableLoaded
                     && goesToKitchen(request.lines);
     result.sale.receiptNumber = attempt.receiptNumber;
     result.sale.postedAt = request.at;
@@ -481,7 +481,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
     result.sale.header.cardPartKurus = payment->cardKurus;
     result.sale.totals = request.totals;
     result.sale.userName = request.userName.trimmed().left(kTextLimit);
-    result.sale.tableName = request.orders.activeTableName;
+    result.sale.tableName = request.header.order.ActiveTableName;
     return result;
 }
 
@@ -492,18 +492,8 @@ PostingRequest SalePosting::requestFor(const SaleSession &sale, const PostingOpt
     request.header = sale.header();
     request.totals = sale.totals();
     request.userName = options.userName;
-    request.saleKind = connection::SaleKind;
-    request.mealCardName = connection::MealCardName;
     request.mealCardIndex = options.mealCardIndex;
-    request.orders.orderLoaded = connection::OrderLoaded == 1;
-    request.orders.orderKind = connection::SaleKind == QLatin1String("PAKET")    ? LoadedOrders::OrderKind::Delivery
-                             : connection::SaleKind == QLatin1String("GEL AL") ? LoadedOrders::OrderKind::Takeaway
-                                                                                 : LoadedOrders::OrderKind::Unknown;
-    request.orders.activeOrder = connection::ActiveOrder;
-    request.orders.tableLoaded = connection::TableLoaded == 1;
-    request.orders.activeTable = connection::ActiveTable;
-    request.orders.activeTableName = connection::ActiveTableName;
-    request.recipesOn = ayarmodul::ReadProgramSetting(settings::key::RecipeSwitch) == QLatin1String("E");
+    request.recipesOn = settings::recipesOn();
     request.at = QDateTime::currentDateTime();
     return request;
 }
@@ -516,7 +506,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
                                 ayarmodul::SettingsFile());
         sale.setReceiptNumber(next);
         // A missing drawer program is silent, as a missing drawer is.
-        if (settings::position(settings::key::CashDrawerPort) != 0) {
+        if (!settings::port(settings::key::CashDrawerPort).isClosed()) {
             QString ignored;
             outsideprogram::start(settings::key::CashDrawerProgram, {}, &ignored);
         }
@@ -526,14 +516,14 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
             orderScreen().sendToKitchen(result.sale);
     }
     sale.ResetSaleScreen();
-    if (settings::value(settings::key::PoleDisplayPort) != kClosed)
+    if (!settings::port(settings::key::PoleDisplayPort).isClosed())
         devices().showOnPoleDisplay(settings::value(settings::key::BusinessName), QStringLiteral("TESEKKUR EDERIZ"),
                                     kurusText(sale.totals().netKurus), kPoleDelayMs);
-    connection::FeedLine = devices::feed::eventLine(QDateTime::currentDateTime(), devices::feed::kSalePosted);
     if (options.feed)
-        devices().sendFeedLine(*options.feed);
+        devices().sendFeedLine(*options.feed,
+                               ::devices::feed::eventLine(QDateTime::currentDateTime(), ::devices::feed::kSalePosted));
     QTimer::singleShot(kTareDelayMs, &sale, [] {
-        if (connection::TareReset == QLatin1String("EVET"))
+        if (signin::currentUser().TareReset())
             devices().tareScale();
     });
 }

@@ -8,8 +8,6 @@
 #include <QSqlDatabase>
 #include <QString>
 
-class QTcpSocket;
-
 namespace checkout {
 
 class SaleSession;
@@ -23,28 +21,13 @@ inline const QString kNoSaleRoleRefusal = QStringLiteral("Bu kullanıcı satış
 inline const QString kSaleNotSaved =
     QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
 
-// The orders of the order screen that were loaded onto the sale; posting
-// removes their rows and closes the call.
-struct LoadedOrders {
-    enum class OrderKind { Delivery, Takeaway, Unknown };
-    bool orderLoaded = false;   // a delivery or takeaway order
-    OrderKind orderKind = OrderKind::Unknown;
-    QString activeOrder;        // masa of its rows, id of its call
-    bool tableLoaded = false;   // a table order
-    QString activeTable;        // masa of its rows
-    QString activeTableName;    // printed on the receipt
-};
-
 // Everything one posting writes, taken when posting starts.
 struct PostingRequest {
     QList<SaleLine> lines;
-    SaleHeader header;
+    SaleHeader header;          // with the loaded order, the meal card and the customer's choices
     SaleTotals totals;          // netKurus is the grand total T
     QString userName;           // kullanici
-    QString saleKind;           // PERAKENDE, PAKET, GEL AL, MASA
-    QString mealCardName;       // chosen meal card; one character or less = none
-    int mealCardIndex = 0;      // 0..4: the yemekkarti column it is booked in
-    LoadedOrders orders;
+    int mealCardIndex = 0;      // 0..4: the yemekkarti column the meal card is booked in
     bool recipesOn = false;     // BAYİMAİL = "E"
     QDateTime at;
 };
@@ -69,7 +52,7 @@ struct PostingOptions {
     QString userName;           // kullanici
     int mealCardIndex = 0;      // the chosen meal-card button
     bool print = false;         // "KAYDET YAZDIR": print the receipt after the commit
-    QTcpSocket *feed = nullptr; // the sales-event feed socket, when there is one
+    ::devices::SalesFeed *feed = nullptr;  // the sales screen's feed, when there is one
     qint64 givenKurus = 0;      // the change frame's amount given and change, for the print
     qint64 changeKurus = 0;
 };
@@ -93,8 +76,7 @@ public:
     // Only the transaction.
     PostingResult write(const PostingRequest &request);
 
-    // The request of the sale in progress with the program-wide order and
-    // meal-card state and the recipe switch.
+    // The request of the sale in progress with the recipe switch.
     static PostingRequest requestFor(const SaleSession &sale, const PostingOptions &options);
 
 private:

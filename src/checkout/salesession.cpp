@@ -2,6 +2,7 @@
 
 #include "checkout/receipts.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "platform/turkishtext.h"
 
 namespace checkout {
@@ -13,12 +14,14 @@ SaleSession::SaleSession(QObject *parent)
 
 void SaleSession::insertLineAtTop(const SaleLine &line)
 {
+    emit lineAboutToBeAdded(0);
     m_lines.prepend(line);
     emit lineAdded(0);
 }
 
 void SaleSession::appendLine(const SaleLine &line)
 {
+    emit lineAboutToBeAdded(lineCount());
     m_lines.append(line);
     emit lineAdded(lineCount() - 1);
 }
@@ -35,6 +38,7 @@ void SaleSession::removeLine(int index)
 {
     if (index < 0 || index >= lineCount())
         return;
+    emit lineAboutToBeRemoved(index);
     m_lines.removeAt(index);
     emit lineRemoved(index);
 }
@@ -86,13 +90,7 @@ void SaleSession::setAmountToPay(qint64 netKurus)
 
 void SaleSession::ResetSaleScreen()
 {
-    connection::MealCardName.clear();
-    connection::ActiveTable.clear();
-    connection::BuyBackMode = 0;
-    connection::OrderLoaded = 0;
-    connection::TableLoaded = 0;
-    connection::SaleKind = kWalkInSaleKind;
-
+    emit saleAboutToBeReset();
     m_lines.clear();
     m_entryCode.clear();
     m_header = SaleHeader();
@@ -126,7 +124,7 @@ void SaleSession::CountTodaysReceipts()
 
 bool SaleSession::canPost()
 {
-    return connection::NoSaleRole != 1;
+    return !signin::currentUser().NoSaleRole();
 }
 
 void SaleSession::announceEntry(int index, double quantityAdded, bool merged)

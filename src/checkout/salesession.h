@@ -47,8 +47,8 @@ public:
     // A rounded amount to pay, kept until the next re-total.
     void setAmountToPay(qint64 netKurus);
 
-    // Back to an empty walk-in cash sale, including the program-wide order
-    // state, and today's receipt count refreshed.
+    // Back to an empty walk-in cash sale with no order, customer choice or
+    // meal card, and today's receipt count refreshed.
     void ResetSaleScreen();
 
     // Receipt number shown between sales: the highest stored one + 1.
@@ -69,13 +69,18 @@ public:
     void announceEntry(int index, double quantityAdded, bool merged);
 
 signals:
+    // Each change of the lines is announced before and after it is made,
+    // so that views see the count change in step.
+    void lineAboutToBeAdded(int index);
     void lineAdded(int index);
     void lineChanged(int index);
+    void lineAboutToBeRemoved(int index);
     void lineRemoved(int index);
     void entryCodeChanged();
     void headerChanged();
     void totalsChanged();
-    // Every line, the header and the totals were replaced at once.
+    // Every line, the header and the totals are replaced at once.
+    void saleAboutToBeReset();
     void saleReset();
     void receiptNumberChanged(int number);
     void todaysReceiptCountChanged(int count);

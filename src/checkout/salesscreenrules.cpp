@@ -31,7 +31,9 @@ QStringList staffNames(const QSqlDatabase &database, const QString &roleText)
     if (!database.isOpen())
         return names;
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT ad FROM yetki WHERE yetki = ? ORDER BY no LIMIT %1").arg(kStaffButtons),
+    if (!db::exec(query,
+                  QStringLiteral("SELECT ad FROM yetki WHERE yetki = ? ORDER BY no")
+                      + db::Dialect::of(database).limit(kStaffButtons),
                   {roleText}))
         return names;
     while (query.next())

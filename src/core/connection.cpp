@@ -12,39 +12,6 @@
 
 namespace connection {
 
-QString DateDelimiter;
-
-std::array<bool, 10> Yetki{};
-QString CurrentUserName;
-int IsManager = 0;
-int NoSaleRole = 0;
-QString TareReset;
-QString KeepSlideshow;
-
-QString ActiveTable;
-QString ActiveTableName;
-int TableLoaded = 0;
-int OrderLoaded = 0;
-QString ActiveOrder;
-QString SaleKind;
-
-int BuyBackMode = 0;
-int CustomerPaysNow = 0;
-QString PriceGroup;
-
-int CourierCount = 0;
-QString FirstCourier;
-int WaiterCount = 0;
-QString FirstWaiter;
-QString FeedHost;
-QString FeedPort;
-QString FeedState;
-QString FeedLine;
-QString PickedBarcode;
-QString ReceiptFooter;
-QString MealCardName;
-int SalesScreenActivations = 0;
-
 namespace {
 
 const QString kConnectionName = QStringLiteral("dalvex_shared");
@@ -85,7 +52,6 @@ bool runAll(QSqlDatabase &database, const QStringList &statements)
 
 void openSqlite()
 {
-    DateDelimiter = QStringLiteral("#");
     const QString path = ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
     dropConnection();
     // The driver would create an empty file for a wrong path; a missing
@@ -108,7 +74,6 @@ void openSqlite()
 
 void openPostgres()
 {
-    DateDelimiter = QStringLiteral("'");
     if (IsOpen())
         return;
     bool loginKnown = false;

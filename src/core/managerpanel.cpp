@@ -61,7 +61,7 @@ bool isAccessCode(const QString &typed)
 
 void setRecipes(bool on)
 {
-    const QString value = on ? QStringLiteral("E") : QStringLiteral("H");
+    const QString value = settings::recipeSwitchText(on);
     settings::Store::instance().setText(settings::key::RecipeSwitch, value);
     ayarmodul::WriteSetting(settings::section::Ayar, settings::key::RecipeSwitch, value, ayarmodul::SettingsFile());
 }
@@ -74,7 +74,7 @@ void chooseShopMode(ShopMode mode)
 void setModule(Module module)
 {
     ayarmodul::WriteSetting(settings::section::Ayar, settings::key::ScaleOrMarketModule,
-                            module == Module::Scale ? QStringLiteral("0") : QStringLiteral("1"),
+                            settings::moduleText(module),
                             ayarmodul::SettingsFile());
 }
 

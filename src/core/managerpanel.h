@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settingschoices.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,11 +17,11 @@ bool isAccessCode(const QString &typed);
 void setRecipes(bool on);
 
 // Shop mode: into the store only; the settings screen's save writes it.
-enum class ShopMode { Closed = 0, Tables = 1, Orders = 2 };
+using settings::ShopMode;
 void chooseShopMode(ShopMode mode);
 
 // Scale or market module: into the settings file, for the next start.
-enum class Module { Scale, Market };
+using settings::Module;
 void setModule(Module module);
 
 enum class Deletion {

@@ -1,6 +1,7 @@
 #include "core/outsideprogram.h"
 
 #include "core/ayarmodul.h"
+#include "core/settingschoices.h"
 #include "core/settingskeys.h"
 
 #include <QDesktopServices>
@@ -29,8 +30,7 @@ bool start(const QString &key, const QStringList &arguments, QString *error)
 
 void closeTransferProgram()
 {
-    const QString inUse = ayarmodul::ReadProgramSetting(settings::key::PocketTillTransfer);
-    if (inUse != QLatin1String("1"))
+    if (!settings::pocketTillTransferOn())
         return;
     QString ignored;
     start(settings::key::TransferProgram, {QStringLiteral("kapan")}, &ignored);

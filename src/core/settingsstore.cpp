@@ -117,17 +117,6 @@ const QStringList &counterKeys()
     return counters;
 }
 
-int itemIndex(const StoreKey &key, const QString &text)
-{
-    // Windows trims stored values, so "TEM KASA " comes back as "TEM KASA".
-    const QString wanted = text.trimmed();
-    for (int i = 0; i < key.items.size(); ++i) {
-        if (key.items[i].trimmed() == wanted)
-            return i;
-    }
-    return -1;
-}
-
 bool isDigitsOnly(const QString &text)
 {
     if (text.isEmpty())
@@ -164,6 +153,17 @@ const QStringList &saveOrder()
     return order;
 }
 
+// Windows trims stored values, so "TEM KASA " comes back as "TEM KASA".
+int itemPosition(const StoreKey &key, const QString &text)
+{
+    const QString wanted = text.trimmed();
+    for (int i = 0; i < key.items.size(); ++i) {
+        if (key.items[i].trimmed() == wanted)
+            return i;
+    }
+    return -1;
+}
+
 const StoreKey *findStoreKey(const QString &name)
 {
     for (const StoreKey &key : storeKeys()) {
@@ -197,7 +197,7 @@ void Store::assign(const StoreKey &key, const QString &stored)
     if (key.name == key::CustomerCreditAllowance && !isDigitsOnly(value))
         value = QStringLiteral("0");
     if (key.kind == Kind::ListOnly) {
-        const int index = itemIndex(key, value);
+        const int index = itemPosition(key, value);
         const int shown = index >= 0 ? index : key.preselected;
         value = shown >= 0 ? key.items[shown] : QString();
     }
@@ -222,17 +222,17 @@ QString Store::text(const QString &name) const
 int Store::position(const QString &name) const
 {
     const StoreKey *key = findStoreKey(name);
-    return key ? itemIndex(*key, m_values.value(name)) : -1;
+    return key ? itemPosition(*key, m_values.value(name)) : -1;
 }
 
 bool Store::setText(const QString &name, const QString &value)
 {
     const StoreKey *key = findStoreKey(name);
-    if (!key || (key->kind == Kind::ListOnly && !value.isEmpty() && itemIndex(*key, value) < 0))
+    if (!key || (key->kind == Kind::ListOnly && !value.isEmpty() && itemPosition(*key, value) < 0))
         return false;
     if (counterKeys().contains(name))
         m_editedCounters.insert(name);
-    const QString stored = key->kind == Kind::ListOnly && !value.isEmpty() ? key->items[itemIndex(*key, value)] : value;
+    const QString stored = key->kind == Kind::ListOnly && !value.isEmpty() ? key->items[itemPosition(*key, value)] : value;
     if (m_values.value(name) != stored) {
         m_values.insert(name, stored);
         emit changed(name);

@@ -31,6 +31,9 @@ const QList<StoreKey> &storeKeys();
 // The 53 keys the save writes, in the order it writes them (all but ADI).
 const QStringList &saveOrder();
 const StoreKey *findStoreKey(const QString &name);
+// Position of a text among the key's items, blanks around it ignored; -1
+// when it is none of them.
+int itemPosition(const StoreKey &key, const QString &text);
 
 // The live settings of the program: loaded from the settings file once,
 // edited by the settings screen, read by every other screen. An edit is

@@ -1,10 +1,8 @@
 #include "core/signin.h"
 
-#include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/database.h"
 #include "core/passwordhash.h"
-#include "core/settingskeys.h"
 
 #include <QSqlQuery>
 
@@ -100,16 +98,6 @@ QString versionLabel(const QVersionNumber &version, bool serverEngine)
     return serverEngine ? QStringLiteral("SQL ") + text : text;
 }
 
-void applyProgramWideValues(const User &user)
-{
-    connection::Yetki = user.flags;
-    connection::CurrentUserName = user.ad;
-    connection::IsManager = user.role == Role::Manager ? 1 : 0;
-    connection::NoSaleRole = user.role == Role::StaffNoSale ? 1 : 0;
-    connection::KeepSlideshow = ayarmodul::ReadProgramSetting(settings::key::KeepSlideshow);
-    connection::TareReset = ayarmodul::ReadProgramSetting(settings::key::TareAfterSale);
-}
-
 std::chrono::milliseconds Throttle::recordFailure()
 {
     ++m_failures;
@@ -149,7 +137,7 @@ Attempt Gate::signIn(QSqlDatabase database, const QString &password)
     if (!passwordhash::isHash(found->sifre))
         hashInPlace(database, *found, password);
     m_throttle.reset();
-    applyProgramWideValues(found->user);
+    currentUser().signIn(found->user);
     attempt.outcome = Outcome::SignedIn;
     attempt.user = found->user;
     return attempt;

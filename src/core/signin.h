@@ -44,10 +44,6 @@ bool passwordMatches(const QString &typed, const QString &stored);
 // "Versiyon: 7-1-6", with "SQL " in front on the server engine.
 QString versionLabel(const QVersionNumber &version, bool serverEngine);
 
-// Sets every program-wide value of the signed-in user afresh, so nothing of
-// the previous user survives a change of user.
-void applyProgramWideValues(const User &user);
-
 // Wrong passwords in a row slow further tries down: from the third on, each
 // one makes the next try wait twice as long, 1 s up to 30 s.
 class Throttle {
@@ -71,7 +67,8 @@ struct Attempt {
     std::chrono::milliseconds wait{0};  // before the next try is taken
 };
 
-// Sign-in by password alone. The typed text never reaches SQL: every row's
+// Sign-in by password alone; the user found is signed in as the program's
+// current user (core/currentuser.h). The typed text never reaches SQL: every row's
 // stored password is checked in code, in row order, and the first match is
 // the user. A password found in the clear is hashed in place.
 class Gate {

@@ -1,6 +1,6 @@
 #include "core/users.h"
 
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/database.h"
 #include "core/passwordhash.h"
 #include "core/signin.h"
@@ -15,7 +15,7 @@ namespace {
 
 const QString kAttention = QStringLiteral("Dikkat");
 const QString kBlankTitle = QStringLiteral("     ");
-constexpr int kUserOperationsFlag = 8;  // yetki9
+constexpr int kUserOperationsPermission = 9;
 
 const QString kColumns = QStringLiteral("kullanici, ad, soyad, gorevi, yetki, yetki1, yetki2, yetki3, "
                                         "yetki4, yetki5, yetki6, yetki7, yetki8, yetki9, yetki10");
@@ -37,7 +37,7 @@ Result databaseFailed(const QSqlQuery &query)
 
 std::optional<Result> lacksPermission()
 {
-    if (connection::Yetki[kUserOperationsFlag])
+    if (signin::currentUser().Yetki(kUserOperationsPermission))
         return std::nullopt;
     return refused(Problem::NoPermission, QStringLiteral("KULLANICI İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
 }

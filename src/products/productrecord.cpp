@@ -9,9 +9,9 @@ namespace products {
 
 namespace {
 
-const QString kFindByBarcode = QStringLiteral(
+const QString kSelectByBarcode = QStringLiteral(
     "SELECT no, barkod, urun, grub, gelis, satis, satis2, satis3, stok, a, kdv, kalankar, aciklama, cesit, "
-    "hazirlanisi, numara, resimyolu FROM urunler WHERE barkod = ? ORDER BY no LIMIT 1");
+    "hazirlanisi, numara, resimyolu FROM urunler WHERE barkod = ?");
 
 QString text(const QSqlQuery &query, int column)
 {
@@ -27,7 +27,8 @@ std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString
         return std::nullopt;
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, kFindByBarcode, {trimmed}) || !query.next())
+    if (!db::exec(query, db::Dialect::of(database).firstByKey(kSelectByBarcode, QStringLiteral("no")), {trimmed})
+        || !query.next())
         return std::nullopt;
     Product product;
     product.no = query.value(0).toLongLong();

@@ -13,8 +13,6 @@ namespace products {
 
 namespace {
 
-const QString kFindName = QStringLiteral("SELECT urun FROM urunler_hazir WHERE barkod = ? ORDER BY rowid LIMIT 1");
-
 std::optional<QString> storedName(const QString &connectionName, const QString &file, const QString &barcode)
 {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
@@ -24,7 +22,10 @@ std::optional<QString> storedName(const QString &connectionName, const QString &
         return std::nullopt;
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, kFindName, {barcode}) || !query.next())
+    const db::Dialect dialect = db::Dialect::of(database);
+    const QString findName = dialect.firstByKey(QStringLiteral("SELECT urun FROM urunler_hazir WHERE barkod = ?"),
+                                                dialect.insertionOrder());
+    if (!db::exec(query, findName, {barcode}) || !query.next())
         return std::nullopt;
     return query.value(0).toString();
 }

@@ -103,15 +103,7 @@ bool SalesFixture::setUpSales()
     m_orders = orders.get();
     checkout::installOrderScreen(std::move(orders));
 
-    connection::Yetki.fill(false);
-    connection::IsManager = 0;
-    connection::NoSaleRole = 0;
-    connection::TareReset.clear();
-    connection::SaleKind.clear();
-    connection::MealCardName.clear();
-    connection::OrderLoaded = 0;
-    connection::TableLoaded = 0;
-    connection::SalesScreenActivations = 0;
+    signin::currentUser().signOut();
     return true;
 }
 
@@ -156,7 +148,7 @@ satis &SalesFixture::screen()
 void SalesFixture::signIn(const QString &name, const QString &role)
 {
     const signin::User signedIn = user(name, role);
-    signin::applyProgramWideValues(signedIn);
+    signin::currentUser().signIn(signedIn);
     screen().showSignedIn(signedIn);
 }
 

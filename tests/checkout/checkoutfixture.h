@@ -5,6 +5,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/signin.h"
 #include "support/testsupport.h"
@@ -28,13 +29,13 @@ struct FakeDevices : checkout::DevicesPort {
     int zeroCalls = 0;
     int tareCalls = 0;
     QStringList pole;       // the last pole display: two lines, amount, delay
-    QStringList feedLines;  // connection::FeedLine at each send
+    QStringList feedLines;  // the feed's line at each send
 
     bool openScale(const checkout::ScalePortSettings &settings) override;
     void zeroScale() override { ++zeroCalls; }
     void tareScale() override { ++tareCalls; }
     void showOnPoleDisplay(const QString &first, const QString &second, const QString &amount, int delayMs) override;
-    void sendFeedLine(QTcpSocket &) override { feedLines << connection::FeedLine; }
+    void sendFeedLine(devices::SalesFeed &, const QString &line) override { feedLines << line; }
 };
 
 struct FakeOrders : checkout::OrderScreenPort {
@@ -87,7 +88,7 @@ QList<QVariantList> rows(const QString &sql, const QVariantList &values = {},
                          QSqlDatabase database = connection::Db());
 
 // A fresh program folder with its databases open and its settings loaded,
-// the program-wide values as at start, fakes in the device and order ports,
+// nobody signed in, fakes in the device and order ports,
 // and a sale and sales screen made on first use.
 class SalesFixture {
 public:
@@ -111,7 +112,7 @@ public:
     // those of the test's own steps are kept.
     void dropStartUpFeedLines() { m_dropStartUpFeed = true; }
 
-    // As the sign-in screen does: the program-wide role values first, then the screen.
+    // As the sign-in screen does: the user signed in first, then the screen.
     void signIn(const QString &name, const QString &role);
 
     // A control of the screen, or of parent; a missing one ends the test program.

@@ -200,7 +200,6 @@ private slots:
         QCOMPARE(m_picker->DGCustomer->horizontalHeader()->sectionSize(2), 167);
         testsupport::typeText(m_picker->txtSearch, QStringLiteral("şeker"));
         m_picker->pick();
-        QCOMPARE(connection::PickedBarcode, QStringLiteral("8690002"));
         QTRY_VERIFY(m_picker.isNull());
         QTRY_COMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().line(0).barcode, QStringLiteral("8690002"));

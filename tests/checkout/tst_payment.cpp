@@ -23,7 +23,16 @@ namespace {
 
 const QDate kSoldOn(2024, 3, 5);
 
-enum Flag { Discount = 4, Remove = 5, Price = 6 };
+enum Permission { Discount = 5, Remove = 6, Price = 7 };
+
+// Signs in a user with only this permission, or with none.
+void grantOnly(Permission permission, bool granted = true)
+{
+    if (granted)
+        testsupport::signInUser({permission});
+    else
+        testsupport::signInUser();
+}
 
 QString amount(qint64 kurus)
 {
@@ -163,10 +172,10 @@ private slots:
         QCOMPARE(parts(), QString("50.00+70.00"));
         scan("2", 2);                      // 135,00: the cash part takes it up
         QCOMPARE(parts(), QString("65.00+70.00"));
-        connection::Yetki[Discount] = true;
+        grantOnly(Discount);
         checkout::confirmDiscount(sale(), {}, "10");  // 13,50 off: 121,50
         QCOMPARE(parts(), QString("51.50+70.00"));
-        connection::Yetki[Remove] = true;
+        testsupport::signInUser({Discount, Remove});
         checkout::removeLine(sale(), editor(), 0, nullptr);  // ARMUT out: 106,50
         QCOMPARE(parts(), QString("36.50+70.00"));
         checkout::roundToLira(sale());     // 106,00 until the next re-total
@@ -262,13 +271,13 @@ private slots:
         QFETCH(QString, caption);
         QFETCH(QVariantList, header);
         scan("1");
-        checkout::chooseMealCard(caption);
-        QCOMPARE(connection::MealCardName, caption);
+        checkout::chooseMealCard(sale(), caption);
+        QCOMPARE(sale().header().MealCardName, caption);
         checkout::PostingOptions options;
         options.mealCardIndex = 2;
         QVERIFY(checkout::SalePosting(connection::Db()).post(sale(), options).succeeded());
         QCOMPARE(rows("SELECT odemesi, nakit, yemekkarti3 FROM fisno").value(0), header);
-        QVERIFY(connection::MealCardName.isEmpty());
+        QVERIFY(sale().header().MealCardName.isEmpty());
     }
 
     // ---------------------------------------------------------------- line edits
@@ -303,7 +312,7 @@ private slots:
         QFETCH(QString, line);
         QFETCH(QString, audit);
         scan(code);
-        connection::Yetki[Price] = mayChangePrice;
+        grantOnly(Price, mayChangePrice);
         const checkout::EditResult result = checkout::applyLineEdit(sale(), editor(), 0, quantity, price);
         QCOMPARE(result.message, message);
         QCOMPARE(result.applied, message.isEmpty());
@@ -337,7 +346,7 @@ private slots:
         QFETCH(QString, message);
         QFETCH(QVariantList, stored);
         scan("1");
-        connection::Yetki[Price] = mayChangePrice;
+        grantOnly(Price, mayChangePrice);
         QCOMPARE(checkout::changePriceForGood(sale(), editor(), 0, {}, price).message, message);
         QCOMPARE(rows("SELECT satis, satis2, satis3 FROM urunler WHERE barkod = ?", {"1"}).value(0), stored);
         if (message.isEmpty()) {
@@ -386,7 +395,7 @@ private slots:
         QFETCH(bool, logged);
         scan("2");
         scan("1", quantity);
-        connection::Yetki[Remove] = mayRemove;
+        grantOnly(Remove, mayRemove);
         QString feed;
         const checkout::EditResult result = step == 0 ? checkout::removeLine(sale(), editor(), 0, &feed)
                                                       : checkout::stepQuantity(sale(), editor(), 0, step, &feed);
@@ -447,9 +456,9 @@ private slots:
         QFETCH(QString, message);
         QFETCH(qint64, net);
         scan("1", 20);
-        connection::Yetki[Discount] = true;
+        grantOnly(Discount);
         QVERIFY(checkout::confirmDiscount(sale(), "5", {}).applied);
-        connection::Yetki[Discount] = mayDiscount;
+        grantOnly(Discount, mayDiscount);
         const checkout::DiscountResult result = checkout::confirmDiscount(sale(), amount, percent);
         QCOMPARE(result.applied, applied);
         QCOMPARE(result.notice.text, message);
@@ -458,7 +467,7 @@ private slots:
 
     void discountFrameAndTenPercentKey()
     {
-        connection::Yetki[Discount] = true;
+        grantOnly(Discount);
         QCOMPARE(checkout::discountFrameRefusal(sale()).text, QString(" LÜTFEN önce satış yapın "));
         QCOMPARE(checkout::discountFrameRefusal(sale()).title, QString("  "));
         scan("1", 20);
@@ -468,7 +477,7 @@ private slots:
         QVERIFY(checkout::takeTenPercentOff(sale()).applied);
         QCOMPARE(sale().totals().netKurus, 16200);
 
-        connection::Yetki[Discount] = false;
+        grantOnly(Discount, false);
         QCOMPARE(checkout::discountFrameRefusal(sale()).text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(checkout::takeTenPercentOff(sale()).notice.text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(checkout::roundToLira(sale()).text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
@@ -500,7 +509,7 @@ private slots:
     // The rounding is posted, and a later line change brings the kuruş back.
     void roundingLastsUntilTheNextRetotal()
     {
-        connection::Yetki[Discount] = true;
+        grantOnly(Discount);
         scan("1", 18.765);
         QCOMPARE(sale().totals().netKurus, 18765);
         QVERIFY(checkout::roundToLira(sale()).isEmpty());

@@ -1,8 +1,10 @@
 #include "checkout/productsearch.h"
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/settingschoices.h"
 #include "support/testsupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -11,6 +13,7 @@
 using checkout::ProductSearchField;
 
 Q_DECLARE_METATYPE(ProductSearchField)
+Q_DECLARE_METATYPE(settings::TradeCode)
 
 namespace {
 
@@ -132,15 +135,16 @@ private slots:
 
     void listShowsCaptionsOfTheShopType_data()
     {
-        QTest::addColumn<QString>("web");
+        QTest::addColumn<settings::TradeCode>("web");
         QTest::addColumn<QStringList>("labels");
-        QTest::newRow("bookshop") << "K" << QStringList{"KİTAP VE YAZARI", "RAF", "YAYIN EVİ"};
-        QTest::newRow("clothes") << "M" << QStringList{"MODEL", "RENK", "BEDEN"};
-        QTest::newRow("plain") << "X" << QStringList{"ÜRÜN ADI", "GRUP", "AÇIKLAMA"};
+        QTest::newRow("bookshop") << settings::TradeCode::Bookshop << QStringList{"KİTAP VE YAZARI", "RAF", "YAYIN EVİ"};
+        QTest::newRow("clothes") << settings::TradeCode::Clothing << QStringList{"MODEL", "RENK", "BEDEN"};
+        QTest::newRow("plain") << settings::TradeCode::Plain << QStringList{"ÜRÜN ADI", "GRUP", "AÇIKLAMA"};
+        QTest::newRow("cafe") << settings::TradeCode::Cafe << QStringList{"ÜRÜN ADI", "GRUP", "AÇIKLAMA"};
     }
     void listShowsCaptionsOfTheShopType()
     {
-        QFETCH(QString, web);
+        QFETCH(settings::TradeCode, web);
         QFETCH(QStringList, labels);
         checkout::ProductListModel model;
         model.setCaptions(checkout::pickerCaptions(web).columns);
@@ -148,6 +152,25 @@ private slots:
         QCOMPARE((QStringList{caption(checkout::ProductListModel::Name), caption(checkout::ProductListModel::Group),
                               caption(checkout::ProductListModel::Description)}),
                  labels);
+    }
+
+    void listModelKeepsItsContract()
+    {
+        QTemporaryDir dir;
+        QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("model"));
+        QVERIFY(db::schema::create(database, db::schema::Target::Main));
+        QVERIFY(addProducts(database));
+        checkout::ProductListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(model.load(database));
+        QCOMPARE(model.rowCount(), static_cast<int>(products().size()));
+        model.search(ProductSearchField::Name, QStringLiteral("ekm"));
+        QCOMPARE(model.rowCount(), 2);
+        QCOMPARE(model.index(1, checkout::ProductListModel::Name).data().toString(), QString("Kepekli ekmek"));
+        model.search(ProductSearchField::Barcode, QStringLiteral("yok"));
+        QCOMPARE(model.rowCount(), 0);
+        model.setCaptions(checkout::pickerCaptions(settings::TradeCode::Bookshop).columns);
+        database.close();
     }
 };
 

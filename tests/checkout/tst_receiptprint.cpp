@@ -4,6 +4,7 @@
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
+#include "core/settingsstore.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/systemprinter.h"
 #include "report/printedjobs.h"
@@ -119,7 +120,7 @@ private slots:
     void init()
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
-        connection::ReceiptFooter = kFooter;
+        settings::Store::instance().writeBusinessName(kFooter);
     }
 
     void cleanup() { tearDownSales(); }

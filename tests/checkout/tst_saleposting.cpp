@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
 #include <QtTest>
@@ -177,7 +176,6 @@ private slots:
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
         installFakePrinter();
-        connection::SaleKind = QStringLiteral("PERAKENDE");
     }
 
     void cleanup() { tearDownSales(); }
@@ -245,7 +243,7 @@ private slots:
         header.cardPartKurus = tab.cardPartKurus;
         header.generalDiscountKurus = tab.discountKurus;
         header.soldOn = kSoldOn;
-        connection::MealCardName = tab.mealCard;
+        header.MealCardName = tab.mealCard;
         fillSale(header);
         checkout::PostingOptions withMealCard = options();
         withMealCard.mealCardIndex = 1;
@@ -330,7 +328,7 @@ private slots:
         header.cardPartKurus = cardPartKurus;
         if (lines)
             fillSale(header);
-        connection::NoSaleRole = noSaleRole;
+        testsupport::signInUser({}, noSaleRole ? signin::Role::StaffNoSale : signin::Role::Staff);
         const checkout::PostingResult result = post();
         QCOMPARE(result.status, PostingStatus::Refused);
         QCOMPARE(result.message, message);
@@ -384,12 +382,12 @@ private slots:
         QVERIFY(run("INSERT INTO telefon (durumu) VALUES ('YOLDA')"));
         const QString call = scalar("SELECT id FROM telefon").toString();
         QVERIFY(run("INSERT INTO paket (masa, barkod) VALUES (?, '111')", {call}));
-        connection::OrderLoaded = 1;
-        connection::ActiveOrder = call;
-        connection::SaleKind = QStringLiteral("PAKET");
         QVERIFY(run("CREATE TRIGGER inject " + trigger));
 
         checkout::SaleHeader header;
+        header.order.OrderLoaded = true;
+        header.order.ActiveOrder = call;
+        header.order.SaleKind = QStringLiteral("PAKET");
         header.paymentTab = PaymentTab(tab);
         header.cardPartKurus = tab == 0 ? 500 : 0;
         sale().insertLineAtTop(product("900", "TOST", 1, 3000, 1000));
@@ -412,7 +410,7 @@ private slots:
         QCOMPARE(sale().line(0).barcode, before[0].barcode);
         QCOMPARE(sale().receiptNumber(), 1);
         QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString());
-        QCOMPARE(connection::OrderLoaded, 1);
+        QVERIFY(sale().header().order.OrderLoaded);
 
         // With the fault gone the same sale posts whole.
         QVERIFY(run("DROP TRIGGER inject"));
@@ -489,11 +487,13 @@ private slots:
             QVERIFY(run(QStringLiteral("INSERT INTO %1 (masa) VALUES (?)").arg(parts[0]), {parts[1]}));
         }
         const bool order = saleKind == "PAKET" || saleKind == "GEL AL";
-        connection::SaleKind = saleKind;
-        connection::OrderLoaded = order ? 1 : 0;
-        connection::ActiveOrder = QStringLiteral("7");
-        connection::TableLoaded = tableLoaded ? 1 : 0;
-        connection::ActiveTable = QStringLiteral("5");
+        checkout::SaleHeader header;
+        header.order.SaleKind = saleKind;
+        header.order.OrderLoaded = order;
+        header.order.ActiveOrder = QStringLiteral("7");
+        header.order.TableLoaded = tableLoaded;
+        header.order.ActiveTable = QStringLiteral("5");
+        sale().setHeader(header);
         sale().insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
         sale().insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
         sale().RecalculateTotals();
@@ -509,7 +509,7 @@ private slots:
                  order ? QString("TAMAMLANDI") : QString("YOLDA"));
         QCOMPARE(scalar("SELECT satisturu FROM satislar").toString(), saleKind);
         QCOMPARE(orders().kitchen, kitchen ? QList<int>{1} : QList<int>{});
-        QCOMPARE(connection::OrderLoaded + connection::TableLoaded, 0);
+        QVERIFY(!sale().header().order.OrderLoaded && !sale().header().order.TableLoaded);
     }
 
     void effectsAfterTheCommit()
@@ -527,12 +527,14 @@ private slots:
         script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram, drawer,
                                 folder().settingsFile());
-        connection::TareReset = QStringLiteral("EVET");
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::TareAfterSale, "EVET",
+                                folder().settingsFile());
+        testsupport::signInUser();
         fillSale({});
 
         checkout::PostingOptions withFeed = options(true);
-        QTcpSocket socket;
-        withFeed.feed = &socket;
+        devices::SalesFeed feed;
+        withFeed.feed = &feed;
         const checkout::PostingResult result = checkout::SalePosting(db()).post(sale(), withFeed);
         QVERIFY(result.succeeded());
 
@@ -544,8 +546,8 @@ private slots:
         QCOMPARE(devices().pole,
                  (QStringList{store.text(settings::key::BusinessName), "TESEKKUR EDERIZ", "0,00", "100"}));
         QCOMPARE(devices().feedLines.size(), 1);
-        QVERIFY(connection::FeedLine.startsWith("TARİH=" + QDate::currentDate().toString("dd.MM.yyyy") + "=SAAT="));
-        QVERIFY(connection::FeedLine.endsWith(" KAYIT YAPILDI "));
+        QVERIFY(devices().feedLines[0].startsWith("TARİH=" + QDate::currentDate().toString("dd.MM.yyyy") + "=SAAT="));
+        QVERIFY(devices().feedLines[0].endsWith(" KAYIT YAPILDI "));
         QTRY_VERIFY(QFile::exists(marker));
         QCOMPARE(devices().tareCalls, 0);
         QTRY_COMPARE(devices().tareCalls, 1);
@@ -553,7 +555,9 @@ private slots:
         // With the pole display off and no tare asked for, neither is told.
         devices().pole.clear();
         QVERIFY(store.setText(settings::key::PoleDisplayPort, "KAPALI"));
-        connection::TareReset = QStringLiteral("HAYIR");
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::TareAfterSale, "HAYIR",
+                                folder().settingsFile());
+        testsupport::signInUser();
         fillSale({});
         QVERIFY(post().succeeded());
         QVERIFY(devices().pole.isEmpty());

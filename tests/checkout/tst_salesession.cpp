@@ -1,6 +1,7 @@
 #include "checkout/receipts.h"
 #include "checkout/salesession.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "support/testsupport.h"
@@ -150,14 +151,17 @@ private slots:
         header.generalDiscountKurus = 100;
         header.cashPartKurus = 300;
         header.discountToggle = true;
+        header.order.SaleKind = "PAKET";
+        header.order.TableLoaded = true;
+        header.order.OrderLoaded = true;
+        header.order.ActiveTable = "7";
+        header.order.ActiveTableName = "MASA 7";
+        header.BuyBackMode = checkout::BuyBack::OnAccount;
+        header.CustomerPaysNow = true;
+        header.PriceGroup = "2";
+        header.MealCardName = "SODEXO";
         session.setHeader(header);
         session.RecalculateTotals();
-        connection::SaleKind = "PAKET";
-        connection::TableLoaded = 1;
-        connection::OrderLoaded = 1;
-        connection::BuyBackMode = 2;
-        connection::MealCardName = "SODEXO";
-        connection::ActiveTable = "7";
         QVERIFY(addReceipt(connection::Db(), 1, QDate::currentDate()));
 
         QSignalSpy reset(&session, &SaleSession::saleReset);
@@ -173,12 +177,16 @@ private slots:
         QCOMPARE(session.header().generalDiscountKurus, qint64(0));
         QCOMPARE(session.header().cashPartKurus, qint64(0));
         QVERIFY(!session.header().discountToggle);
-        QCOMPARE(connection::SaleKind, QString("PERAKENDE"));
-        QCOMPARE(connection::TableLoaded, 0);
-        QCOMPARE(connection::OrderLoaded, 0);
-        QCOMPARE(connection::BuyBackMode, 0);
-        QVERIFY(connection::MealCardName.isEmpty());
-        QVERIFY(connection::ActiveTable.isEmpty());
+        const checkout::SaleHeader &after = session.header();
+        QCOMPARE(after.order.SaleKind, QString("PERAKENDE"));
+        QVERIFY(!after.order.TableLoaded);
+        QVERIFY(!after.order.OrderLoaded);
+        QVERIFY(after.order.ActiveTable.isEmpty());
+        QVERIFY(after.order.ActiveTableName.isEmpty());
+        QCOMPARE(after.BuyBackMode, checkout::BuyBack::None);
+        QVERIFY(!after.CustomerPaysNow);
+        QVERIFY(after.PriceGroup.isEmpty());
+        QVERIFY(after.MealCardName.isEmpty());
         QCOMPARE(session.todaysReceiptCount(), 1);
     }
 
@@ -233,9 +241,11 @@ private slots:
 
     void canPostFollowsTheNoSaleRole()
     {
-        connection::NoSaleRole = 1;
+        testsupport::signInUser({}, signin::Role::StaffNoSale);
         QVERIFY(!SaleSession::canPost());
-        connection::NoSaleRole = 0;
+        testsupport::signInUser({}, signin::Role::Staff);
+        QVERIFY(SaleSession::canPost());
+        signin::currentUser().signOut();
         QVERIFY(SaleSession::canPost());
     }
 };

@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include <QAbstractItemModel>
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -65,8 +66,8 @@ private slots:
         QVERIFY(!button("satisiptal")->isHidden());
         for (const QString &name : saveButtons())
             QVERIFY2(button(name)->isEnabled() == savesEnabled, qPrintable(name));
-        QCOMPARE(connection::IsManager, manager ? 1 : 0);
-        QCOMPARE(connection::NoSaleRole, savesEnabled ? 0 : 1);
+        QCOMPARE(signin::currentUser().IsManager(), manager);
+        QCOMPARE(signin::currentUser().NoSaleRole(), !savesEnabled);
         QCOMPARE(checkout::SaleSession::canPost(), savesEnabled);
 
         // The reset after a sale keeps the role's posting right.
@@ -139,24 +140,25 @@ private slots:
         store().setText(settings::key::FeedPort, "yok");
 
         screen();
-        QCOMPARE(connection::CourierCount, 3);
-        QCOMPARE(connection::FirstCourier, QString("ALİ"));
+        QCOMPARE(screen().CourierCount(), 3);
+        QCOMPARE(screen().FirstCourier(), QString("ALİ"));
         QCOMPARE(button("motorcu", 2)->text(), QString("AYŞE"));
         QVERIFY(!button("motorcu", 2)->isHidden());
         QVERIFY(button("motorcu", 3)->isHidden());
-        QCOMPARE(connection::WaiterCount, 1);
+        QCOMPARE(screen().WaiterCount(), 1);
+        QCOMPARE(screen().FirstWaiter(), QString("GÜL"));
         QVERIFY(!button("garson", 0)->isHidden());
         QVERIFY(button("garson", 1)->isHidden());
         QCOMPARE(child<QComboBox>("fisnumarasi")->currentText(), QString("43"));
         QCOMPARE(child<QLineEdit>("fisnogunluk")->text(), QString("Bugün 2 İşlem"));
         QCOMPARE(button("yemekkarti", 1)->text(), QString("TICKET"));
-        QCOMPARE(connection::ReceiptFooter, QString("ÇİÇEK MARKET"));
         QCOMPARE(child<QLineEdit>("kayanyazitext")->text(), QString("ÇİÇEK MARKET"));
-        QCOMPARE(connection::SaleKind, QString("PERAKENDE"));
+        QCOMPARE(sale().header().order.SaleKind, QString("PERAKENDE"));
         QCOMPARE(devices().zeroCalls, 1);
-        QCOMPARE(connection::FeedState, QString("yok"));
-        QCOMPARE(connection::FeedPort, QString("80"));
-        QCOMPARE(devices().feedLines.size(), 1);
+        QCOMPARE(screen().feed().state(), QString("yok"));
+        QCOMPARE(screen().feed().host(), QString("abc"));
+        QCOMPARE(screen().feed().port(), QString("80"));
+        QVERIFY(screen().feed().pendingLine().isEmpty());
 
         // A reset brings back only the buttons that have a courier.
         sale().ResetSaleScreen();
@@ -169,9 +171,9 @@ private slots:
         store().setText(settings::key::FeedHost, "127.0.0.1");
         store().setText(settings::key::FeedPort, "1");
         screen();
-        QCOMPARE(connection::FeedState, QString("var"));
-        QCOMPARE(connection::FeedLine, QString("TAZILIM AÇILDI"));
-        QCOMPARE(devices().feedLines.size(), 2);
+        QCOMPARE(screen().feed().state(), QString("var"));
+        // Announced at once; it goes out only if the connection already stands.
+        QCOMPARE(screen().feed().pendingLine(), QString("TAZILIM AÇILDI"));
     }
 
     void layoutByModuleAndRegister_data()
@@ -218,7 +220,7 @@ private slots:
             QEvent activate(QEvent::WindowActivate);
             QApplication::sendEvent(&screen(), &activate);
         }
-        QCOMPARE(connection::SalesScreenActivations, activations);
+        QCOMPARE(screen().SalesScreenActivations(), activations);
         QCOMPARE(orders().preloads, preloads);
         QCOMPARE(button("servis")->isEnabled(), preloads > 0);
     }
@@ -227,6 +229,7 @@ private slots:
     {
         auto *grid = child<QTableView>("satisekrani1");
         QAbstractItemModel *model = grid->model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), 1);
         QCOMPARE(model->columnCount(), 23);
         QCOMPARE(model->headerData(2, Qt::Horizontal).toString(), QString("ÜRÜN ADI"));
@@ -250,6 +253,12 @@ private slots:
         QVERIFY(child<QLineEdit>("barkod")->text().isEmpty());
         QCOMPARE(model->index(3, 1).data().toString(), QString("2800123"));
         QCOMPARE(sale().lineCount(), 3);
+
+        sale().removeLine(1);
+        QCOMPARE(model->rowCount(), 3);
+        QCOMPARE(model->index(1, 2).data().toString(), QString("ÇAY"));
+        sale().ResetSaleScreen();
+        QCOMPARE(model->rowCount(), 1);
     }
 
     void screenshot()

@@ -1,3 +1,4 @@
+#include "checkout/picktargets.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -32,6 +33,14 @@ private:
     {
         testsupport::typeText(barkod(), code);
         QTest::keyClick(barkod(), Qt::Key_Return);
+    }
+
+    // The product picker hands a pick to the sales screen.
+    static void pick(const QString &code)
+    {
+        checkout::ProductRow row;
+        row.barkod = code;
+        checkout::handOverPick(checkout::pickmode::Sale, row);
     }
 
     QString lineText(int index)
@@ -176,7 +185,7 @@ private slots:
 
     void lettersSearchAndCommandsNeedAlt()
     {
-        connection::Yetki[9] = true;
+        testsupport::signInUser({10});
         QSignalSpy pastSales(&screen(), &satis::pastSalesRequested);
         QSignalSpy search(&screen(), &satis::productSearchRequested);
         scan("SÜT");
@@ -189,7 +198,7 @@ private slots:
         QTest::keyClick(barkod(), Qt::Key_S, Qt::AltModifier);
         QCOMPARE(pastSales.count(), 1);
         QVERIFY(barkod()->text().isEmpty());
-        connection::Yetki[9] = false;
+        testsupport::signInUser();
         QTest::keyClick(barkod(), Qt::Key_S, Qt::AltModifier);
         QCOMPARE(pastSales.count(), 1);
     }
@@ -209,19 +218,19 @@ private slots:
         QVERIFY(addProduct({.barcode = "555", .name = "BEDAVA", .stock = 7}));
         QVERIFY(store().setText(settings::key::ZeroPriceProduct, "FİYAT GİR"));
         QVERIFY(store().setText(settings::key::TradeCode, "C"));
-        connection::IsManager = 1;
+        testsupport::signInUser({}, signin::Role::Manager);
         QSignalSpy priceAsked(&screen(), &satis::priceRequested);
         scan("555");
         QCOMPARE(priceAsked.count(), 1);
         QCOMPARE(priceAsked.first().first().toInt(), 0);
         QCOMPARE(child<QLabel>("satilanurun2")->text(), QString("BEDAVA Kalan Stok 7"));
-        connection::IsManager = 0;
+        testsupport::signInUser();
         scan("8690002");
         QCOMPARE(priceAsked.count(), 1);
         QCOMPARE(child<QLabel>("satilanurun2")->text(), QString("EKMEK"));
 
         // F4 with the account button reading "İND." takes 10 % off what is to pay.
-        connection::Yetki[4] = true;  // permission 5: discounts
+        testsupport::signInUser({5});  // discounts
         sale().ResetSaleScreen();
         child<QLineEdit>("adet")->setText("20");
         scan("8690001");
@@ -307,21 +316,18 @@ private slots:
 
         // Weighed products wait in the entry row for the scale, priced by the tab.
         QTest::keyClick(barkod(), Qt::Key_F2);
-        connection::PickedBarcode = "0077";
-        screen().urunbulsat->start();
+        pick("0077");
         QTRY_COMPARE(sale().entryCode(), QString("0077"));
         QVERIFY(sale().isEmpty());
         QCOMPARE(child<CandyButton>("birimfiyat")->text(), QString("90,00"));
         QVERIFY(!shown->pixmap().isNull());
 
         // A picture name that climbs out of the picture folder is not shown.
-        connection::PickedBarcode = "0078";
-        screen().urunbulsat->start();
+        pick("0078");
         QTRY_COMPARE(sale().entryCode(), QString("0078"));
         QVERIFY(shown->pixmap().isNull());
 
-        connection::PickedBarcode = "8690001";
-        screen().urunbulsat->start();
+        pick("8690001");
         QTRY_COMPARE(sale().lineCount(), 1);
         QCOMPARE(lineText(0), QString("8690001 SU 0,5 LT x1 @1200"));
     }

@@ -89,11 +89,10 @@ private slots:
     {
         QLineEdit *user = child<QLineEdit>(QStringLiteral("kullanici"));
         testsupport::MessageCatcher catcher;
-        connection::Yetki.fill(true);
-        connection::Yetki[9] = false;
+        testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9});
         QTest::mouseClick(user, Qt::LeftButton);
         QVERIFY(catcher.messages.isEmpty());
-        connection::Yetki[9] = true;
+        testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         QTest::mouseClick(user, Qt::LeftButton);
         QTRY_COMPARE(catcher.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));
     }

@@ -22,7 +22,7 @@ namespace {
 
 using Column = checkout::ui::SaleGridModel::Column;
 
-enum Flag { Discount = 4, Remove = 5, Price = 6 };
+enum Permission { Discount = 5, Remove = 6, Price = 7 };
 
 QStringList column(const QString &sql)
 {
@@ -147,7 +147,7 @@ private slots:
         QCOMPARE(caption("paraüstü"), QString("192,50"));
         button("yemekkarti", 1)->setText("MENÜKART");
         button("yemekkarti", 1)->click();
-        QCOMPARE(connection::MealCardName, QString("MENÜKART"));
+        QCOMPARE(sale().header().MealCardName, QString("MENÜKART"));
         QCOMPARE(child<QLabel>("secilenkart")->text(), QString("MENÜKART"));
         child<CandyButton>("paraustuyazdir")->click();
 
@@ -193,7 +193,7 @@ private slots:
         QVERIFY(frame->isVisible());
         QCOMPARE(sale().line(0).unitPriceKurus, 1000);
 
-        connection::Yetki[Price] = true;
+        testsupport::signInUser({Price});
         QTest::mouseClick(price, Qt::LeftButton);
         QCOMPARE(price->text(), QString());
         button("duzenlemetusu", 1)->click();  // 8
@@ -213,7 +213,7 @@ private slots:
         QCOMPARE(m_messages->lastText(), QString("LİSTEDEN ÜRÜN SİLME YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(sale().lineCount(), 2);
 
-        connection::Yetki[Remove] = true;
+        testsupport::signInUser({Remove});
         child<QLineEdit>("barkod")->setFocus();
         press(Qt::Key_Minus, Qt::KeypadModifier);
         QCOMPARE(sale().lineCount(), 1);
@@ -236,7 +236,7 @@ private slots:
         QCOMPARE(m_messages->lastText(), QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(caption("toplam"), QString("10,00"));
 
-        connection::Yetki[Discount] = true;
+        testsupport::signInUser({Discount});
         child<CandyButton>("toplam")->click();
         QVERIFY(child<QFrame>("iskontoframesi")->isVisible());
         QCOMPARE(focused()->objectName(), QString("iskontotutar"));

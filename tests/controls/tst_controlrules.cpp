@@ -2,10 +2,7 @@
 #include "core/controls/jdialogrules.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/movehandles.h"
-#include "support/testsupport.h"
 
-#include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -32,8 +29,7 @@ private slots:
     void keysThatClose();
     void registryRoutesByCodeText();
     void registryForgetsDestroyedScreens();
-    void boxTargetsOfAScreen();
-    void invoiceNumberCheckBindsTheText();
+    void checksRefuseBeforeDelivery();
     void nameFilters_data();
     void nameFilters();
     void defaultExtension();
@@ -152,37 +148,28 @@ void tst_controlrules::registryForgetsDestroyedScreens()
     QCOMPARE(calls, 0);
 }
 
-void tst_controlrules::boxTargetsOfAScreen()
+void tst_controlrules::checksRefuseBeforeDelivery()
 {
-    const QList<klavye::BoxTarget> customer = klavye::BoxTargetsOf(QStringLiteral("musteriek"));
-    QCOMPARE(customer.size(), 7);
-    QCOMPARE(customer.first().code, QStringLiteral("13"));
-    QCOMPARE(customer.first().box, QStringLiteral("txtLName"));
-    QCOMPARE(customer.first().focusBox, QStringLiteral("txtFName"));
-    const QList<klavye::BoxTarget> expenses = klavye::BoxTargetsOf(QStringLiteral("gider"));
-    QCOMPARE(expenses.size(), 2);
-    QVERIFY(expenses.first().focusBox.isEmpty());
-    // The sales report filters its grid with a receiver of its own.
-    QVERIFY(klavye::BoxTargetsOf(QStringLiteral("raporlaryeni")).isEmpty());
-}
-
-void tst_controlrules::invoiceNumberCheckBindsTheText()
-{
-    QTemporaryDir dir;
-    QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("tst_controlrules_invoice"));
-    QVERIFY(database.isOpen());
+    klavye::TargetRegistry registry;
+    QStringList received;
     {
-        QSqlQuery query(database);
-        QVERIFY(query.exec(QStringLiteral("CREATE TABLE alislar (faturano TEXT)")));
-        QVERIFY(query.exec(QStringLiteral("INSERT INTO alislar (faturano) VALUES ('A''12')")));
+        QObject screen;
+        registry.add(
+            QStringLiteral("22"), &screen, [&](const QString &text) { received << text; },
+            [](const QString &text) {
+                return text == QLatin1String("F1") ? std::optional<QString>(QStringLiteral("kullanıldı"))
+                                                   : std::nullopt;
+            });
+        QCOMPARE(registry.refusal(QStringLiteral("22"), QStringLiteral("F1")), std::optional<QString>("kullanıldı"));
+        QCOMPARE(registry.refusal(QStringLiteral("22"), QStringLiteral("F2")), std::nullopt);
+        QVERIFY(registry.deliver(QStringLiteral("22"), QStringLiteral("F2")));
+        // A box without a check takes any text.
+        registry.add(QStringLiteral("23"), &screen, [&](const QString &text) { received << text; });
+        QCOMPARE(registry.refusal(QStringLiteral("23"), QStringLiteral("F1")), std::nullopt);
     }
-    QVERIFY(klavye::InvoiceNumberUsed(database, QStringLiteral("A'12")));
-    QVERIFY(klavye::InvoiceNumberUsed(database, QStringLiteral("  A'12 ")));
-    QVERIFY(!klavye::InvoiceNumberUsed(database, QStringLiteral("A12")));
-    QVERIFY(!klavye::InvoiceNumberUsed(database, QStringLiteral("x' OR '1'='1")));
-    database.close();
-    // A check that cannot run does not block the number.
-    QVERIFY(!klavye::InvoiceNumberUsed(database, QStringLiteral("A'12")));
+    // The check goes with the screen that registered it.
+    QCOMPARE(registry.refusal(QStringLiteral("22"), QStringLiteral("F1")), std::nullopt);
+    QCOMPARE(received, QStringList{QStringLiteral("F2")});
 }
 
 void tst_controlrules::nameFilters_data()

@@ -1,3 +1,4 @@
+#include "accounts/purchaseinvoices.h"
 #include "core/connection.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
@@ -60,7 +61,10 @@ void tst_klavyeyeni::init()
 {
     m_screen = makeScreen(QStringLiteral("musteriek"), {QStringLiteral("txtLName"), QStringLiteral("txtFName"),
                                                          QStringLiteral("txtCourse")});
-    klavyeyeni::RegisterScreen(m_screen.get());
+    klavyeyeni::RegisterBoxes(m_screen.get(),
+                              {{QStringLiteral("13"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},
+                               {QStringLiteral("14"), QStringLiteral("txtFName"), QStringLiteral("txtCourse")},
+                               {QStringLiteral("15"), QStringLiteral("txtCourse"), QStringLiteral("txtCourse")}});
     m_screen->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_screen.get()));
     m_keyboard = std::make_unique<klavyeyeni>(m_screen.get());
@@ -143,8 +147,15 @@ void tst_klavyeyeni::usedInvoiceNumberIsRefused()
         query.addBindValue(QStringLiteral("F'100"));
         QVERIFY(query.exec());
     }
+    // The purchase screen registers its invoice-number box with the check.
+    const QString invoiceCode = QStringLiteral("22");
     const auto purchase = makeScreen(QStringLiteral("alisyeni"), {QStringLiteral("faturano"), QStringLiteral("odenen")});
-    klavyeyeni::RegisterScreen(purchase.get());
+    klavyeyeni::RegisterBoxes(purchase.get(),
+                              {{invoiceCode, QStringLiteral("faturano"), QStringLiteral("faturano"),
+                                [](const QString &text) {
+                                    return accounts::purchases::invoiceNumberRefusal(connection::Db(), text);
+                                }},
+                               {QStringLiteral("23"), QStringLiteral("odenen"), QStringLiteral("odenen")}});
     QLineEdit *invoice = box(purchase.get(), QStringLiteral("faturano"));
 
     QString shownMessage;
@@ -157,17 +168,17 @@ void tst_klavyeyeni::usedInvoiceNumberIsRefused()
         });
     };
 
-    m_keyboard->nereye->setText(klavye::InvoiceNumberCode);
+    m_keyboard->nereye->setText(invoiceCode);
     m_keyboard->show();
     m_keyboard->yazilan->setText(QStringLiteral(" F'100 "));
     answerTheMessage();
     press({klavye::KeyEnter});
-    QCOMPARE(shownMessage, klavye::InvoiceNumberUsedMessage);
+    QCOMPARE(shownMessage, accounts::purchases::kInvoiceNumberUsed);
     QCOMPARE(invoice->text(), QString());
     QVERIFY(!m_keyboard->isVisible());
 
     klavyeyeni fresh(m_screen.get());
-    fresh.nereye->setText(klavye::InvoiceNumberCode);
+    fresh.nereye->setText(invoiceCode);
     fresh.show();
     fresh.yazilan->setText(QStringLiteral("F'101"));
     QTest::mouseClick(fresh.vkCommand1(klavye::KeyEnter), Qt::LeftButton);

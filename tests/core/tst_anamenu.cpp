@@ -1,5 +1,5 @@
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
@@ -52,7 +52,9 @@ private:
 
     void showFor(const Flags &flags)
     {
-        connection::Yetki = flags;
+        signin::User user;
+        user.flags = flags;
+        signin::currentUser().signIn(user);
         m_menu->show();
         m_menu->activateWindow();
         QVERIFY(QTest::qWaitForWindowExposed(m_menu.get()));

@@ -28,26 +28,24 @@ private slots:
     {
         QTest::addColumn<QString>("veritabani");
         QTest::addColumn<bool>("opens");
-        QTest::addColumn<QString>("delimiter");
-        QTest::newRow("1 embedded") << "1" << true << "#";
-        QTest::newRow("0 embedded too") << "0" << true << "#";
-        QTest::newRow("empty opens nothing") << "" << false << "unchanged";
-        QTest::newRow("not a number") << "SQL" << false << "unchanged";
+        QTest::newRow("1 embedded") << "1" << true;
+        QTest::newRow("0 embedded too") << "0" << true;
+        QTest::newRow("empty opens nothing") << "" << false;
+        QTest::newRow("not a number") << "SQL" << false;
     }
 
     void engineChoiceByVeritabani()
     {
         QFETCH(QString, veritabani);
         QFETCH(bool, opens);
-        QFETCH(QString, delimiter);
         testsupport::TempProgramFolder folder;
         QVERIFY2(folder.isValid(), qPrintable(folder.error()));
         setSetting(folder, "veritabani", veritabani);
-        connection::DateDelimiter = "unchanged";
         connection::OpenDatabase();
         QCOMPARE(connection::IsOpen(), opens);
-        QCOMPARE(connection::DateDelimiter, delimiter);
-        if (!opens)
+        if (opens)
+            QCOMPARE(db::engineOf(connection::Db()), db::Engine::Sqlite);
+        else
             QVERIFY(!connection::LastOpenError().isEmpty());
     }
 
@@ -110,7 +108,7 @@ private slots:
         setSetting(folder, "sql_baglanti_sekli", "1");
         connection::OpenDatabase();
         QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
-        QCOMPARE(connection::DateDelimiter, QString("'"));
+        QCOMPARE(db::engineOf(connection::Db()), db::Engine::Postgres);
         QCOMPARE(scalar("SHOW statement_timeout"), QString("5s"));
         QCOMPARE(connection::Db().password(), QString("gizli"));
 

@@ -1,5 +1,5 @@
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/passwordhash.h"
 #include "core/ui/frmlogin.h"
 #include "support/messagecatcher.h"
@@ -101,12 +101,14 @@ private slots:
         QCOMPARE(sales.shown[0].no, no);
         QCOMPARE(sales.shown[0].ad, QString("AYŞE"));
         QCOMPARE(sales.shown[0].role, signin::Role::Staff);
-        QCOMPARE(connection::CurrentUserName, QString("AYŞE"));
+        QCOMPARE(signin::currentUser().CurrentUserName(), QString("AYŞE"));
         QVERIFY(!login.isVisible());
         QVERIFY(passwordBox(login)->text().isEmpty());
 
         login.changeUser();
         QCOMPARE(sales.hidden, 1);
+        QVERIFY(!signin::currentUser().isSignedIn());
+        QCOMPARE(signin::currentUser().CurrentUserName(), QString());
         QVERIFY(login.isVisible());
     }
 

@@ -1,4 +1,5 @@
 #include "core/ayarmodul.h"
+#include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
 #include "platform/codepage1254.h"
@@ -129,6 +130,70 @@ private slots:
         QCOMPARE(fileValue(section::Ayar, key::NextOwnBarcode), QString("4000009"));
         QCOMPARE(fileValue(section::Ayar, key::NextScaleCode), QString("500"));
         QCOMPARE(store.text(key::NextOwnBarcode), QString("4000009"));
+    }
+
+    // Choices are read as typed values from the live store; what stands in
+    // the store decides, and a text among no items is no choice.
+    void choicesReadAsTypedValues()
+    {
+        Store &store = Store::instance();
+        QVERIFY(isYes(key::RovingClerk));  // "Evet" by default
+        QVERIFY(store.setText(key::RovingClerk, "Hayır"));
+        QVERIFY(!isYes(key::RovingClerk));
+        QVERIFY(store.setText(key::TareAfterSale, " EVET "));
+        QVERIFY(isYes(key::TareAfterSale));
+        QVERIFY(store.setText(key::TareAfterSale, "1"));
+        QVERIFY(!isYes(key::TareAfterSale));
+        QVERIFY(isYes(key::HeldSaleTickets, "Evet"));
+        QVERIFY(!isYes(key::HeldSaleTickets, "EVET"));
+
+        QCOMPARE(choice<RepeatedCode>(), RepeatedCode::Merged);
+        QVERIFY(store.setText(key::RepeatedCodeHandling, "ALT ALTA"));
+        QCOMPARE(choice<RepeatedCode>(), RepeatedCode::OneUnderAnother);
+        QVERIFY(store.setText(key::ShopMode, "SİPARİŞ"));
+        QCOMPARE(choice<ShopMode>(), ShopMode::Orders);
+        QVERIFY(store.setText(key::ShopMode, "ÖZEL"));
+        QCOMPARE(choice<ShopMode>(), std::nullopt);
+
+        QVERIFY(!port(key::PoleDisplayPort).isChosen());
+        QVERIFY(!port(key::PoleDisplayPort).isClosed());
+        QVERIFY(store.setText(key::PoleDisplayPort, "KAPALI"));
+        QVERIFY(port(key::PoleDisplayPort).isClosed());
+        QCOMPARE(port(key::PoleDisplayPort).number(), 0);
+        QVERIFY(store.setText(key::PoleDisplayPort, "12"));
+        QCOMPARE(port(key::PoleDisplayPort).number(), 12);
+
+        QVERIFY(store.setText(key::WeighedBarcodeFlag, "016"));
+        QCOMPARE(number(key::WeighedBarcodeFlag), 16);
+        QVERIFY(store.setText(key::WeighedBarcodeFlag, "1x"));
+        QCOMPARE(number(key::WeighedBarcodeFlag), std::nullopt);
+
+        QCOMPARE(tradeCode(), TradeCode::Plain);
+        for (const auto &[text, code] : {std::pair{"K", TradeCode::Bookshop}, std::pair{"M", TradeCode::Clothing},
+                                         std::pair{"C", TradeCode::Cafe}, std::pair{"101", TradeCode::AmountInWords},
+                                         std::pair{"c", TradeCode::Plain}}) {
+            QVERIFY(store.setText(key::TradeCode, text));
+            QCOMPARE(tradeCode(), code);
+        }
+    }
+
+    // Keys kept out of the store are read from the file at each call.
+    void fileChoicesAndTheirStoredText()
+    {
+        QCOMPARE(module(), Module::Scale);
+        writeFile(section::Ayar, key::ScaleOrMarketModule, moduleText(Module::Market));
+        QCOMPARE(module(), Module::Market);
+        QCOMPARE(fileValue(section::Ayar, key::ScaleOrMarketModule), QString("1"));
+
+        QVERIFY(!recipesOn());
+        writeFile(section::Ayar, key::RecipeSwitch, recipeSwitchText(true));
+        QVERIFY(recipesOn());
+        QCOMPARE(fileValue(section::Ayar, key::RecipeSwitch), QString("E"));
+        QCOMPARE(recipeSwitchText(false), QString("H"));
+
+        QVERIFY(!pocketTillTransferOn());
+        writeFile(section::Ayar, key::PocketTillTransfer, "1");
+        QVERIFY(pocketTillTransferOn());
     }
 };
 

@@ -1,5 +1,5 @@
 #include "core/ayarmodul.h"
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/passwordhash.h"
 #include "core/signin.h"
 #include "usersdatabase.h"
@@ -86,22 +86,22 @@ private slots:
     {
         QTest::addColumn<QString>("previousRole");
         QTest::addColumn<QString>("role");
-        QTest::addColumn<int>("isManager");
-        QTest::addColumn<int>("noSaleRole");
-        QTest::newRow("manager after no-sale staff") << "Personel-SatisYok" << "Yönetici" << 1 << 0;
-        QTest::newRow("staff after manager") << "Yönetici" << "Personel" << 0 << 0;
-        QTest::newRow("no-sale staff after manager") << "Yönetici" << "Personel-SatisYok" << 0 << 1;
-        QTest::newRow("waiter after manager") << "Yönetici" << "Garson" << 0 << 0;
-        QTest::newRow("courier after no-sale staff") << "Personel-SatisYok" << "Paketci" << 0 << 0;
-        QTest::newRow("unknown role after manager") << "Yönetici" << "Kasiyer" << 0 << 0;
+        QTest::addColumn<bool>("isManager");
+        QTest::addColumn<bool>("noSaleRole");
+        QTest::newRow("manager after no-sale staff") << "Personel-SatisYok" << "Yönetici" << true << false;
+        QTest::newRow("staff after manager") << "Yönetici" << "Personel" << false << false;
+        QTest::newRow("no-sale staff after manager") << "Yönetici" << "Personel-SatisYok" << false << true;
+        QTest::newRow("waiter after manager") << "Yönetici" << "Garson" << false << false;
+        QTest::newRow("courier after no-sale staff") << "Personel-SatisYok" << "Paketci" << false << false;
+        QTest::newRow("unknown role after manager") << "Yönetici" << "Kasiyer" << false << false;
     }
 
     void signInSetsEveryRoleValueAfresh()
     {
         QFETCH(QString, previousRole);
         QFETCH(QString, role);
-        QFETCH(int, isManager);
-        QFETCH(int, noSaleRole);
+        QFETCH(bool, isManager);
+        QFETCH(bool, noSaleRole);
         UsersDatabase database("sqlite");
         REQUIRE_USERS_DATABASE(database);
         database.addUser("once", "ÖNCEKİ", previousRole, passwordhash::hash("1111"),
@@ -110,21 +110,29 @@ private slots:
         const QString file = database.folder().settingsFile();
 
         signin::Gate gate;
+        const signin::CurrentUser &current = signin::currentUser();
         ayarmodul::WriteSetting("ayar", "slaytsabitle", "EVET", file);
-        ayarmodul::WriteSetting("ayar", "dara", "1", file);
+        ayarmodul::WriteSetting("ayar", "dara", "EVET", file);
         QCOMPARE(gate.signIn(database.db(), "1111").outcome, signin::Outcome::SignedIn);
-        QCOMPARE(connection::KeepSlideshow, QString("EVET"));
-        QCOMPARE(connection::TareReset, QString("1"));
+        QVERIFY(current.KeepSlideshow());
+        QVERIFY(current.TareReset());
 
         ayarmodul::WriteSetting("ayar", "slaytsabitle", "", file);
-        ayarmodul::WriteSetting("ayar", "dara", "0", file);
+        ayarmodul::WriteSetting("ayar", "dara", "1", file);
         QCOMPARE(gate.signIn(database.db(), "2222").outcome, signin::Outcome::SignedIn);
-        QCOMPARE(connection::CurrentUserName, QString("ŞİMDİKİ"));
-        QCOMPARE(connection::Yetki, flags({3}));
-        QCOMPARE(connection::IsManager, isManager);
-        QCOMPARE(connection::NoSaleRole, noSaleRole);
-        QCOMPARE(connection::KeepSlideshow, QString());
-        QCOMPARE(connection::TareReset, QString("0"));
+        QCOMPARE(current.CurrentUserName(), QString("ŞİMDİKİ"));
+        for (int permission = 1; permission <= 10; ++permission)
+            QCOMPARE(current.Yetki(permission), permission == 3);
+        QCOMPARE(current.IsManager(), isManager);
+        QCOMPARE(current.NoSaleRole(), noSaleRole);
+        QVERIFY(!current.KeepSlideshow());
+        QVERIFY(!current.TareReset());
+
+        signin::currentUser().signOut();
+        QVERIFY(!current.isSignedIn());
+        QVERIFY(!current.Yetki(3));
+        QVERIFY(!current.IsManager() && !current.NoSaleRole());
+        QCOMPARE(current.CurrentUserName(), QString());
     }
 
     void emptyDisplayNameStampsTheLoginName()
@@ -136,7 +144,7 @@ private slots:
         QCOMPARE(gate.signIn(database.db(), database.managerPassword()).outcome, signin::Outcome::SignedIn);
         const signin::Attempt attempt = gate.signIn(database.db(), "5555");
         QCOMPARE(attempt.user.ad, QString("kasa2"));
-        QCOMPARE(connection::CurrentUserName, QString("kasa2"));
+        QCOMPARE(signin::currentUser().CurrentUserName(), QString("kasa2"));
     }
 
     void wrongPasswordsSlowFurtherTriesDown()
@@ -145,7 +153,7 @@ private slots:
         REQUIRE_USERS_DATABASE(database);
         signin::Gate gate;
         QCOMPARE(gate.signIn(database.db(), database.managerPassword()).outcome, signin::Outcome::SignedIn);
-        const QString signedIn = connection::CurrentUserName;
+        const QString signedIn = signin::currentUser().CurrentUserName();
 
         QCOMPARE(gate.signIn(database.db(), "0").wait, 0ms);
         QCOMPARE(gate.signIn(database.db(), "").wait, 0ms);
@@ -157,7 +165,7 @@ private slots:
         const signin::Attempt early = gate.signIn(database.db(), database.managerPassword());
         QCOMPARE(early.outcome, signin::Outcome::Waiting);
         QVERIFY(early.wait > 0ms && early.wait <= 1000ms);
-        QCOMPARE(connection::CurrentUserName, signedIn);
+        QCOMPARE(signin::currentUser().CurrentUserName(), signedIn);
     }
 
     void waitsDoubleUpToThirtySeconds()

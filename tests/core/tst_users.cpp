@@ -1,9 +1,9 @@
-#include "core/connection.h"
 #include "core/passwordhash.h"
 #include "core/signin.h"
 #include "core/users.h"
 #include "usersdatabase.h"
 
+#include <QAbstractItemModelTester>
 #include <QSqlRecord>
 #include <QtTest>
 
@@ -32,8 +32,10 @@ users::Entry entry(const QString &kullanici, const QString &password, const QStr
 
 void grantUserOperations(bool granted)
 {
-    connection::Yetki = {};
-    connection::Yetki[8] = granted;
+    if (granted)
+        testsupport::signInUser({9});
+    else
+        testsupport::signInUser();
 }
 
 }  // namespace
@@ -252,6 +254,7 @@ private slots:
         const int staff = database.addUser("veli", "VELİ", "Personel", "clear-text");
 
         users::AccountList list;
+        QAbstractItemModelTester tester(&list, QAbstractItemModelTester::FailureReportingMode::QtTest);
         list.refresh(database.db());
         QCOMPARE(list.rowCount(), 2);
         QCOMPARE(list.columnCount(), 16);
@@ -265,6 +268,10 @@ private slots:
         QCOMPARE(list.headerData(1, Qt::Horizontal).toString(), QString("MOD"));
         QCOMPARE(list.headerData(5, Qt::Horizontal).toString(), QString("yetkisi"));
         QCOMPARE(list.headerData(15, Qt::Horizontal).toString(), QString("yetki10"));
+        // Refreshed after a change, as the screens do.
+        database.addUser("ayse", "AYŞE", "Garson", "x");
+        list.refresh(database.db());
+        QCOMPARE(list.rowCount(), 3);
     }
 
     void comboItems()

@@ -1,4 +1,4 @@
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/passwordhash.h"
 #include "core/ui/frmaccount.h"
 #include "core/ui/frmaddaccount.h"
@@ -82,8 +82,7 @@ class tst_userscreens : public QObject {
 private slots:
     void init()
     {
-        connection::Yetki = {};
-        connection::Yetki[8] = true;
+        testsupport::signInUser({9});
     }
 
     void userOperationsMenu()
@@ -140,11 +139,11 @@ private slots:
         signin::Gate gate;
         const signin::Attempt attempt = gate.signIn(database.db(), "7777");
         QCOMPARE(attempt.user.role, signin::Role::Staff);
-        QCOMPARE(connection::Yetki[2], true);
-        QCOMPARE(connection::Yetki[8], false);
+        QCOMPARE(signin::currentUser().Yetki(3), true);
+        QCOMPARE(signin::currentUser().Yetki(9), false);
 
         // A taken login name empties the boxes; the screen stays.
-        connection::Yetki[8] = true;
+        testsupport::signInUser({9});
         byText(&list, "Ekle")->click();
         add = list.findChild<FrmAddAccount *>();
         fillNewUser(add, "VELİ", "8888");

@@ -1,10 +1,12 @@
 #include "support/testsupport.h"
 
 #include "core/ayarmodul.h"
+#include "core/currentuser.h"
 #include "core/programsetup.h"
 #include "platform/programfolder.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
@@ -140,6 +142,23 @@ QString writeArgumentLogger(const QString &scriptPath, const QString &logPath)
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     return scriptPath;
+}
+
+signin::User signInUser(std::initializer_list<int> permissions, signin::Role role, const QString &name)
+{
+    static const QHash<signin::Role, QString> roleTexts{
+        {signin::Role::Manager, QStringLiteral("Yönetici")},  {signin::Role::Staff, QStringLiteral("Personel")},
+        {signin::Role::StaffNoSale, QStringLiteral("Personel-SatisYok")},
+        {signin::Role::Courier, QStringLiteral("Paketci")}, {signin::Role::Waiter, QStringLiteral("Garson")}};
+    signin::User user;
+    user.kullanici = name.toLower();
+    user.ad = name;
+    user.role = role;
+    user.roleText = roleTexts.value(role);
+    for (const int permission : permissions)
+        user.flags.at(permission - 1) = true;
+    signin::currentUser().signIn(user);
+    return user;
 }
 
 }  // namespace testsupport

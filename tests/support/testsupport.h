@@ -1,10 +1,13 @@
 #pragma once
 
 #include "core/database.h"
+#include "core/signin.h"
 
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <initializer_list>
 
 #include <memory>
 
@@ -67,6 +70,12 @@ QString readTextFile(const QString &path);
 // arguments as a line to logPath. Returns scriptPath, empty when it cannot
 // be written.
 QString writeArgumentLogger(const QString &scriptPath, const QString &logPath);
+
+// Signs a user in as the program's current user, as the sign-in does: the
+// permissions granted (1 to 10), the role and the display name; nothing of
+// the previous user stays.
+signin::User signInUser(std::initializer_list<int> permissions = {}, signin::Role role = signin::Role::Staff,
+                        const QString &name = QStringLiteral("KASİYER"));
 
 }  // namespace testsupport
 

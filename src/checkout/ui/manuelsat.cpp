@@ -264,7 +264,7 @@ bool manuelsat::event(QEvent *event)
 
 void manuelsat::onActivated()
 {
-    const checkout::PickerCaptions captions = checkout::pickerCaptions(settings::value(settings::key::TradeCode));
+    const checkout::PickerCaptions captions = checkout::pickerCaptions(settings::tradeCode());
     m_nameLabel->setText(captions.name);
     m_groupLabel->setText(captions.group);
     m_descriptionLabel->setText(captions.description);

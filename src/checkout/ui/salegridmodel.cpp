@@ -13,26 +13,20 @@ SaleGridModel::SaleGridModel(SaleSession &session, QObject *parent)
     : QAbstractTableModel(parent)
     , m_session(session)
 {
-    // The session has already changed when it signals, so each change is
-    // announced to the view in one step.
-    connect(&session, &SaleSession::lineAdded, this, [this](int index) {
-        beginInsertRows({}, index, index);
-        endInsertRows();
-    });
-    connect(&session, &SaleSession::lineRemoved, this, [this](int index) {
-        beginRemoveRows({}, index, index);
-        endRemoveRows();
-    });
+    connect(&session, &SaleSession::lineAboutToBeAdded, this,
+            [this](int index) { beginInsertRows({}, index, index); });
+    connect(&session, &SaleSession::lineAdded, this, [this] { endInsertRows(); });
+    connect(&session, &SaleSession::lineAboutToBeRemoved, this,
+            [this](int index) { beginRemoveRows({}, index, index); });
+    connect(&session, &SaleSession::lineRemoved, this, [this] { endRemoveRows(); });
     connect(&session, &SaleSession::lineChanged, this, [this](int index) {
         emit dataChanged(this->index(index, 0), this->index(index, ColumnCount - 1));
     });
     connect(&session, &SaleSession::entryCodeChanged, this, [this] {
         emit dataChanged(index(entryRow(), Barcode), index(entryRow(), Barcode));
     });
-    connect(&session, &SaleSession::saleReset, this, [this] {
-        beginResetModel();
-        endResetModel();
-    });
+    connect(&session, &SaleSession::saleAboutToBeReset, this, [this] { beginResetModel(); });
+    connect(&session, &SaleSession::saleReset, this, [this] { endResetModel(); });
 }
 
 int SaleGridModel::rowCount(const QModelIndex &parent) const

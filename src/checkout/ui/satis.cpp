@@ -1,6 +1,7 @@
 #include "checkout/ui/satis.h"
 
 #include "checkout/ports.h"
+#include "checkout/printjob.h"
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/salegridmodel.h"
@@ -9,9 +10,11 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "devices/salesfeed.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 
@@ -27,7 +30,6 @@
 #include <QStyle>
 #include <QTabBar>
 #include <QTableView>
-#include <QTcpSocket>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,7 +38,6 @@ namespace {
 using checkout::PaymentTab;
 using Column = checkout::ui::SaleGridModel::Column;
 
-using checkout::ui::kClosed;
 using checkout::ui::kDiscountCaption;
 using checkout::ui::kLabelCaption;
 using checkout::ui::kMealCards;
@@ -44,7 +45,6 @@ using checkout::ui::kPoleThanks;
 using checkout::ui::kZeroAmount;
 using checkout::ui::kZeroWeight;
 
-const QString kMarketModule = QStringLiteral("1");
 const QString kUnfinishedSale = QStringLiteral("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN");
 
 constexpr int kQuickPages = 12;
@@ -131,8 +131,10 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     , sonagec(new QTimer(this))
     , gec(new QTimer(this))
     , m_session(session)
+    , alici(new devices::SalesFeed(this))
 {
     setObjectName(QStringLiteral("satis"));
+    alici->setObjectName(QStringLiteral("alici"));
     setWindowTitle(modulegeneral::ProgramTitle());
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
@@ -606,25 +608,25 @@ void satis::load()
 
     m_defaultPicture.load(platform::programFolder().filePath(QStringLiteral("slayt/0.jpg")));
 
-    if (settings::value(settings::key::CashRegisterPort) == kClosed) {
+    if (settings::port(settings::key::CashRegisterPort).isClosed()) {
         kaydetveyazarkasa->hide();
         kaydetveyazarkasa2->hide();
         m_actionGrid->addWidget(nakit, 0, 1, 2, 1);
     }
-    if (ayarmodul::ReadProgramSetting(settings::key::ScaleOrMarketModule) == kMarketModule)
+    if (settings::module() == settings::Module::Market)
         useMarketLayout();
-    if (settings::value(settings::key::TradeCode) == QLatin1String("C"))
+    if (settings::tradeCode() == settings::TradeCode::Cafe)
         satisturu1[static_cast<int>(PaymentTab::Account)]->setText(kDiscountCaption);
 
-    // The session's reset brings the grid, the payment type and the
-    // program-wide order state to a walk-in sale and counts today's receipts.
+    // The session's reset brings the grid, the payment type and the order
+    // to a walk-in sale and counts today's receipts.
     m_session.ResetSaleScreen();
 
     const QStringList pages = checkout::orderScreen().quickKeyPageCaptions();
     for (int i = 0; i < kQuickPages; ++i)
         hizliayar[i]->setText(pages.value(i));
 
-    if (settings::value(settings::key::PoleDisplayPort) != kClosed)
+    if (!settings::port(settings::key::PoleDisplayPort).isClosed())
         checkout::devices().showOnPoleDisplay(settings::value(settings::key::BusinessName),
                                               kPoleThanks,
                                               checkout::kurusText(m_session.totals().netKurus), 100);
@@ -632,8 +634,7 @@ void satis::load()
     m_session.RefreshReceiptNumber();
     showReceiptNumber(m_session.receiptNumber());
 
-    connection::ReceiptFooter = settings::value(settings::key::BusinessName);
-    kayanyazitext->setText(connection::ReceiptFooter);
+    kayanyazitext->setText(checkout::printing::receiptFooter());
 
     hizliayar.first()->setChecked(true);
 
@@ -646,8 +647,8 @@ void satis::load()
     });
     urarikapat->start(1000);
 
-    fillStaffButtons(motorcu, checkout::kCourierRole, &connection::CourierCount, &connection::FirstCourier);
-    fillStaffButtons(garson, checkout::kWaiterRole, &connection::WaiterCount, &connection::FirstWaiter);
+    fillStaffButtons(motorcu, checkout::kCourierRole, &m_courierCount, &m_firstCourier);
+    fillStaffButtons(garson, checkout::kWaiterRole, &m_waiterCount, &m_firstWaiter);
 
     const QStringList quickKeys = checkout::orderScreen().quickKeyCaptions();
     for (int i = 0; i < kQuickKeys; ++i) {
@@ -656,7 +657,7 @@ void satis::load()
     }
 
     applyScaleModel();
-    connectFeed();
+    alici->start(settings::value(settings::key::FeedHost), settings::value(settings::key::FeedPort));
 }
 
 void satis::useMarketLayout()
@@ -697,27 +698,6 @@ void satis::fillStaffButtons(const QList<CandyButton *> &buttons, const QString 
     *first = buttons.first()->text();
 }
 
-void satis::connectFeed()
-{
-    const checkout::FeedAddress address = checkout::feedAddress(settings::value(settings::key::FeedHost),
-                                                                settings::value(settings::key::FeedPort));
-    connection::FeedHost = settings::value(settings::key::FeedHost);
-    connection::FeedPort = address.port;
-    if (!alici)
-        alici = new QTcpSocket(this);
-    if (address.enabled) {
-        // Connecting runs in the background; the sender tests the state.
-        alici->abort();
-        alici->connectToHost(address.host, address.port.toUShort());
-        connection::FeedState = QStringLiteral("var");
-        connection::FeedLine = QStringLiteral("TAZILIM AÇILDI");
-        checkout::devices().sendFeedLine(*alici);
-    } else {
-        connection::FeedState = QStringLiteral("yok");
-    }
-    checkout::devices().sendFeedLine(*alici);
-}
-
 bool satis::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
@@ -727,12 +707,12 @@ bool satis::event(QEvent *event)
 
 void satis::onActivated()
 {
-    if (settings::value(settings::key::ShopMode) == kClosed) {
+    if (settings::choice<settings::ShopMode>() == settings::ShopMode::Closed) {
         servis->setEnabled(false);
         return;
     }
-    ++connection::SalesScreenActivations;
-    if (connection::SalesScreenActivations == 2) {
+    ++m_activations;
+    if (m_activations == 2) {
         servis->setEnabled(true);
         checkout::orderScreen().preloadOrderScreen();
     }
@@ -758,7 +738,7 @@ void satis::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    alici->abort();
+    alici->close();
     event->accept();
 }
 
@@ -800,9 +780,9 @@ void satis::startScale()
 {
     bool open = false;
     // A scale port that is off, or not set at all, means no scale.
-    if (settings::position(settings::key::ScalePort) > 0) {
+    if (const settings::PortChoice scalePort = settings::port(settings::key::ScalePort); scalePort.number() > 0) {
         checkout::ScalePortSettings port;
-        port.port = settings::value(settings::key::ScalePort).trimmed();
+        port.port = QString::number(scalePort.number());
         port.baudRate = settings::value(settings::key::ScaleBaudRate).toInt();
         port.pollIntervalMs = settings::position(settings::key::ScaleModel) == 0 ? 100 : 300;
         open = checkout::devices().openScale(port);
@@ -890,7 +870,7 @@ void satis::onGridClicked(const QModelIndex &index)
     urunagiirligi->setText(cell(Column::Quantity));
     aciklama->setText(cell(Column::Description));
     urunfiyati->setText(cell(Column::UnitPrice));
-    if (settings::value(settings::key::WeighedBarcodeFlag) == QLatin1String("16"))
+    if (settings::number(settings::key::WeighedBarcodeFlag) == 16)
         return;
     if (index.column() != Column::Name)
         focusBarcode();

@@ -18,7 +18,6 @@ class QLineEdit;
 class QModelIndex;
 class QTabBar;
 class QTableView;
-class QTcpSocket;
 class QTimer;
 
 namespace checkout {
@@ -37,6 +36,10 @@ class SaleGridModel;
 }
 }  // namespace checkout
 
+namespace devices {
+class SalesFeed;
+}
+
 // The sales screen: a touch till over the sale in progress. It is created
 // once, shown by every sign-in and only hidden for a change of user.
 class satis : public QWidget, public signin::SalesScreenPort {
@@ -47,6 +50,16 @@ public:
     ~satis() override;
 
     checkout::SaleSession &session() { return m_session; }
+    devices::SalesFeed &feed() { return *alici; }
+
+    // Couriers and waiters on the staff buttons, for the order screens.
+    int CourierCount() const { return m_courierCount; }
+    QString FirstCourier() const { return m_firstCourier; }
+    int WaiterCount() const { return m_waiterCount; }
+    QString FirstWaiter() const { return m_firstWaiter; }
+    // Activations since the screen was made; the second one preloads the
+    // order screen.
+    int SalesScreenActivations() const { return m_activations; }
 
     void showSignedIn(const signin::User &user) override;
     void hideForUserChange() override;
@@ -62,9 +75,6 @@ public:
     // for missing products. The quick-sale keys and the scale panel enter
     // their products through it too.
     void AddSaleLine(const QString &code, double quantity);
-    // Started at 10 ms by the product picker once it has put the picked
-    // code into connection::PickedBarcode.
-    QTimer *urunbulsat = nullptr;
 
 signals:
     // Two or more characters that are not a number: the product picker,
@@ -115,7 +125,6 @@ private:
     void applyScaleModel();
     void fillStaffButtons(const QList<CandyButton *> &buttons, const QString &roleText, int *count,
                           QString *first);
-    void connectFeed();
     void onActivated();
 
     void applyRole(const checkout::RoleButtons &buttons);
@@ -221,7 +230,13 @@ private:
     QTimer *zaman = nullptr;
     QTimer *uyarikapat = nullptr;
     QTimer *urarikapat = nullptr;
-    QTcpSocket *alici = nullptr;
+    devices::SalesFeed *const alici;  // the sales-event feed
+
+    int m_courierCount = 0;
+    QString m_firstCourier;
+    int m_waiterCount = 0;
+    QString m_firstWaiter;
+    int m_activations = 0;
 
     // ---- barcode entry (satis_barcode.cpp)
     void connectBarcodeEntry();
@@ -235,7 +250,7 @@ private:
     void switchPaymentTab(checkout::PaymentTab tab);
     void takeTenPercentOff();
     void stepNewestQuantity(double step);
-    void takePickedProduct();
+    void takePickedProduct(const QString &picked);
     void showProductMissing(const QString &code);
     void fillNameFromCatalogue();
     bool onMissingProductKey(QObject *box, QKeyEvent *event);

@@ -16,7 +16,8 @@
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
-#include "core/settingsstore.h"
+#include "core/currentuser.h"
+#include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -46,11 +47,8 @@ using checkout::ui::kPurchaseModeCaption;
 using checkout::ui::kZeroAmount;
 using checkout::ui::kZeroWeight;
 
-const QString kYes = QStringLiteral("Evet");
-const QString kZeroPrice = QStringLiteral("FİYAT GİR");
 const QString kBlankTitle = QStringLiteral("    ");
 const QString kNameKeyboardCode = QStringLiteral("satis.urunadi");
-constexpr int kMergeOnItem = 1;  // satisislemi "TOPLAYARAK"
 constexpr int kHandOverMs = 10;
 constexpr int kDeleteKey = 2;  // "SİL" of the frame's keypad
 
@@ -62,12 +60,6 @@ void satis::connectBarcodeEntry()
 {
     m_scanQueue = new checkout::ScanQueue(this);
     connect(m_scanQueue, &checkout::ScanQueue::due, this, &satis::enterQueued);
-
-    urunbulsat = new QTimer(this);
-    urunbulsat->setObjectName(QStringLiteral("urunbulsat"));
-    urunbulsat->setSingleShot(true);
-    urunbulsat->setInterval(kHandOverMs);
-    connect(urunbulsat, &QTimer::timeout, this, &satis::takePickedProduct);
 
     checkout::ui::hookEvents(barkod, {}, [this](QKeyEvent *event) { return onBarcodeKey(event); });
     buildMissingProductFrame();
@@ -219,7 +211,7 @@ bool satis::onBarcodeKey(QKeyEvent *event)
     case Qt::Key_S:
         if (!event->modifiers().testFlag(Qt::AltModifier))
             return false;
-        if (connection::Yetki[kPastSalesPermission])
+        if (signin::currentUser().Yetki(kPastSalesPermission))
             emit pastSalesRequested();
         return true;
     default:
@@ -268,9 +260,8 @@ void satis::stepNewestQuantity(double step)
 void satis::enterBarcode()
 {
     checkout::ScanRules rules;
-    rules.heldSaleTickets = settings::value(settings::key::RovingClerk) == kYes
-                            && settings::value(settings::key::HeldSaleTickets) == kYes;
-    rules.queueWeighedCodes = settings::value(settings::key::WeighedCodeQueue) == kYes;
+    rules.heldSaleTickets = settings::isYes(settings::key::RovingClerk) && settings::isYes(settings::key::HeldSaleTickets);
+    rules.queueWeighedCodes = settings::isYes(settings::key::WeighedCodeQueue);
     const checkout::Scan scan = checkout::parseScan(barkod->text(), rules);
 
     switch (scan.kind) {
@@ -310,9 +301,9 @@ void satis::enterQueued(const checkout::Scan &scan)
 checkout::EntryOptions satis::entryOptions() const
 {
     checkout::EntryOptions options;
-    options.mergeRepeated = settings::position(settings::key::RepeatedCodeHandling) == kMergeOnItem;
-    options.askZeroPrice = settings::value(settings::key::ZeroPriceProduct) == kZeroPrice;
-    options.showStock = connection::IsManager != 0;
+    options.mergeRepeated = settings::choice<settings::RepeatedCode>() == settings::RepeatedCode::Merged;
+    options.askZeroPrice = settings::choice<settings::ZeroPricedProduct>() == settings::ZeroPricedProduct::AskPrice;
+    options.showStock = signin::currentUser().IsManager();
     options.purchaseMode = lkontor->text() == kPurchaseModeCaption;
     if (m_session.header().freePrice)
         options.freeUnitPriceKurus = trtext::toKurus(trtext::parseNumber(birimfiyat->text()).value_or(0));
@@ -340,8 +331,7 @@ void satis::AddSaleLine(const QString &code, double quantity)
 
 void satis::showEnteredLine(const checkout::Entry &entry)
 {
-    connection::FeedLine = entry.feedLine;
-    checkout::devices().sendFeedLine(*alici);
+    checkout::devices().sendFeedLine(*alici, entry.feedLine);
     if (entry.outcome == checkout::EntryOutcome::Added) {
         const checkout::SaleLine &line = m_session.line(entry.index);
         satilanurun2->setText(entry.soldCaption);
@@ -381,9 +371,8 @@ void satis::clearEntry()
 // The picker's hand-off: weighed and counted-by-weight products wait in the
 // entry row for the scale panel with their unit price shown; the others
 // enter the sale at once.
-void satis::takePickedProduct()
+void satis::takePickedProduct(const QString &picked)
 {
-    const QString picked = connection::PickedBarcode;
     const std::optional<products::Product> product = products::findByBarcode(connection::Db(), picked);
     satilanresim->setPixmap(m_defaultPicture);
     if (product) {

@@ -6,7 +6,7 @@
 #include "checkout/picktargets.h"
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis_constants.h"
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/ui/anamenu.h"
@@ -28,6 +28,8 @@ namespace {
 const QString kShrink = QStringLiteral("UFALT");
 const QString kGrow = QStringLiteral("BÜYÜT");
 const QString kEndQuestion = QStringLiteral("PROGRAMI KAPATMAK İSTEDİĞİNİZE EMİNMİSİNİZ  ?");
+
+constexpr int kPickHandOverMs = 10;
 
 // List column 2 (the sale price) as wide as the sales screen wants it, in pixels.
 constexpr int kPickerPriceWidth = 167;
@@ -81,19 +83,22 @@ void satis::connectCommands()
     connect(this, &satis::pastSalesRequested, this, &satis::openPastSales);
 
     new ClickWatcher(kullanici, [this] {
-        if (connection::Yetki[checkout::ui::kPastSalesPermission])
+        if (signin::currentUser().Yetki(checkout::ui::kPastSalesPermission))
             openPastSales();
     });
     new ClickWatcher(kayanyazitext, [this] { showShortcutHelp(); });
     for (QWidget *widget : std::initializer_list<QWidget *>{this, fisnogunluk, satilanurun, satilanurun2})
         new ClickWatcher(widget, [this] { focusBarcode(); });
 
+    // The picked code goes in after the picker has closed.
     checkout::registerPickTarget(checkout::pickmode::Sale,
                                  [screen = QPointer<satis>(this)](const checkout::ProductRow &picked) {
                                      if (!screen)
                                          return;
-                                     connection::PickedBarcode = picked.barkod;
-                                     screen->urunbulsat->start(10);
+                                     QTimer::singleShot(kPickHandOverMs, screen,
+                                                        [screen, code = picked.barkod] {
+                                                            screen->takePickedProduct(code);
+                                                        });
                                      screen->activateWindow();
                                      screen->focusBarcode();
                                  });

@@ -7,8 +7,6 @@ namespace checkout::ui {
 
 inline const QString kZeroAmount = QStringLiteral("0,00");
 inline const QString kZeroWeight = QStringLiteral("0,000");
-// What a device port or the shop mode reads while it is off.
-inline const QString kClosed = QStringLiteral("KAPALI");
 // The two captions of `lkontor`: it prints labels, or in purchase mode it
 // hands the lines to the purchase screen.
 inline const QString kLabelCaption = QStringLiteral("ETİKET YAZDIR");
@@ -17,7 +15,7 @@ inline const QString kPurchaseModeCaption = QStringLiteral("ALIŞ EKRANINA AL");
 inline const QString kDiscountCaption = QStringLiteral("İND.");
 inline const QString kPoleThanks = QStringLiteral("TESEKKUR EDERIZ");
 inline constexpr int kMealCards = 5;
-// The index in connection::Yetki of permission 10, the past-sale screen.
-inline constexpr int kPastSalesPermission = 9;
+// Permission 10: the past-sale screen.
+inline constexpr int kPastSalesPermission = 10;
 
 }  // namespace checkout::ui

@@ -14,6 +14,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
@@ -37,7 +38,6 @@ namespace {
 
 using checkout::PaymentTab;
 using Column = checkout::ui::SaleGridModel::Column;
-using checkout::ui::kClosed;
 using checkout::ui::kMealCards;
 using checkout::ui::kPoleThanks;
 using checkout::ui::kPurchaseModeCaption;
@@ -107,7 +107,7 @@ void showNotice(QWidget *parent, const checkout::Notice &notice)
 
 bool poleDisplayOn()
 {
-    return settings::value(settings::key::PoleDisplayPort) != kClosed;
+    return !settings::port(settings::key::PoleDisplayPort).isClosed();
 }
 
 }  // namespace
@@ -519,7 +519,7 @@ void satis::clearChangeFrame()
 void satis::chooseMealCard(int index)
 {
     const QString caption = yemekkarti[index]->text();
-    checkout::chooseMealCard(caption);
+    checkout::chooseMealCard(m_session, caption);
     m_mealCardIndex = index;
     secilenkart->setText(caption);
     for (int i = 0; i < yemekkarti.size(); ++i)
@@ -765,8 +765,7 @@ void satis::showAmountToPayOnPole(int delayMs)
 
 void satis::sendFeed(const QString &line)
 {
-    connection::FeedLine = line;
-    checkout::devices().sendFeedLine(*alici);
+    checkout::devices().sendFeedLine(*alici, line);
 }
 
 checkout::Editor satis::editor() const

@@ -1,9 +1,6 @@
 #include "core/controls/keyboardtargets.h"
 
-#include "core/database.h"
-
 #include <QMap>
-#include <QSqlQuery>
 
 namespace klavye {
 
@@ -34,36 +31,6 @@ const QMap<int, QString> &keyCaptions()
     return captions;
 }
 
-const QList<BoxTarget> &boxTargets()
-{
-    static const QList<BoxTarget> targets = {
-        {QStringLiteral("1"), QStringLiteral("satis"), QStringLiteral("kategorigirtexti"), QStringLiteral("kategorigirtexti")},
-        {QStringLiteral("5"), QStringLiteral("toptanciekle"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},
-        {QStringLiteral("6"), QStringLiteral("toptanciekle"), QStringLiteral("txtFName"), QStringLiteral("txtCourse")},
-        {QStringLiteral("7"), QStringLiteral("toptanciekle"), QStringLiteral("txtCourse"), QStringLiteral("txtCourse")},
-        {QStringLiteral("8"), QStringLiteral("toptanciekle"), QStringLiteral("fax"), QStringLiteral("fax")},
-        {QStringLiteral("9"), QStringLiteral("toptanciekle"), QStringLiteral("adres"), QStringLiteral("mail")},
-        {QStringLiteral("10"), QStringLiteral("toptanciekle"), QStringLiteral("mail"), QStringLiteral("site")},
-        {QStringLiteral("11"), QStringLiteral("toptanciekle"), QStringLiteral("site"), QStringLiteral("ilkborcu")},
-        {QStringLiteral("12"), QStringLiteral("toptanciekle"), QStringLiteral("ilkborcu"), QStringLiteral("ilkborcu")},
-        {QStringLiteral("13"), QStringLiteral("musteriek"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},
-        {QStringLiteral("14"), QStringLiteral("musteriek"), QStringLiteral("txtFName"), QStringLiteral("txtCourse")},
-        {QStringLiteral("15"), QStringLiteral("musteriek"), QStringLiteral("txtCourse"), QStringLiteral("txtCourse")},
-        {QStringLiteral("16"), QStringLiteral("musteriek"), QStringLiteral("adres"), QStringLiteral("adres")},
-        {QStringLiteral("17"), QStringLiteral("musteriek"), QStringLiteral("musterikart"), QStringLiteral("musterikart")},
-        {QStringLiteral("18"), QStringLiteral("musteriek"), QStringLiteral("Text2"), QStringLiteral("Text2")},
-        {QStringLiteral("19"), QStringLiteral("musteriek"), QStringLiteral("ilkborcu"), QStringLiteral("ilkborcu")},
-        {QStringLiteral("20"), QStringLiteral("kasa2021"), QStringLiteral("aciklama"), QStringLiteral("aciklama")},
-        {QStringLiteral("21"), QStringLiteral("kasa2021"), QStringLiteral("toplam"), QStringLiteral("toplam")},
-        {InvoiceNumberCode, QStringLiteral("alisyeni"), QStringLiteral("faturano"), QStringLiteral("faturano")},
-        {QStringLiteral("23"), QStringLiteral("alisyeni"), QStringLiteral("odenen"), QStringLiteral("odenen")},
-        {QStringLiteral("55"), QStringLiteral("gider"), QStringLiteral("notum"), QString()},
-        {QStringLiteral("56"), QStringLiteral("gider"), QStringLiteral("tutar"), QString()},
-        {QStringLiteral("57"), QStringLiteral("gidergrub"), QStringLiteral("urunkodu"), QString()},
-    };
-    return targets;
-}
-
 }  // namespace
 
 QList<int> KeyIndexes()
@@ -88,39 +55,33 @@ KeyResult PressKey(int index, const QString &typed)
     }
 }
 
-bool InvoiceNumberUsed(const QSqlDatabase &database, const QString &number)
-{
-    QSqlQuery query(database);
-    return db::exec(query, QStringLiteral("SELECT 1 FROM alislar WHERE faturano = ? LIMIT 1"),
-                    {number.trimmed()})
-           && query.next();
-}
-
-QList<BoxTarget> BoxTargetsOf(const QString &screen)
-{
-    QList<BoxTarget> found;
-    for (const BoxTarget &target : boxTargets()) {
-        if (target.screen == screen)
-            found.append(target);
-    }
-    return found;
-}
-
 TargetRegistry &TargetRegistry::shared()
 {
     static TargetRegistry registry;
     return registry;
 }
 
-void TargetRegistry::add(const QString &code, QObject *owner, Receiver receiver)
+void TargetRegistry::add(const QString &code, QObject *owner, Receiver receiver, Check check)
 {
-    m_entries.insert(code, Entry{owner, std::move(receiver)});
+    m_entries.insert(code, Entry{owner, std::move(receiver), std::move(check)});
+}
+
+const TargetRegistry::Entry *TargetRegistry::living(const QString &code) const
+{
+    const auto entry = m_entries.constFind(code);
+    return entry == m_entries.cend() || !entry->owner ? nullptr : &entry.value();
+}
+
+std::optional<QString> TargetRegistry::refusal(const QString &code, const QString &text) const
+{
+    const Entry *entry = living(code);
+    return entry && entry->check ? entry->check(text) : std::nullopt;
 }
 
 bool TargetRegistry::deliver(const QString &code, const QString &text) const
 {
-    const auto entry = m_entries.constFind(code);
-    if (entry == m_entries.cend() || !entry->owner)
+    const Entry *entry = living(code);
+    if (!entry)
         return false;
     entry->receiver(text);
     return true;

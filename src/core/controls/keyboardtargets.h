@@ -4,14 +4,15 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // The on-screen keyboard's keys and the routing of its text to the box that
-// called it. Screens register their boxes under target codes when they are
-// built; a code nobody registered delivers nothing.
+// called it. Each screen registers its own boxes, and the checks a text must
+// pass before it goes into one, under target codes when it is built; a code
+// nobody registered delivers nothing.
 namespace klavye {
 
 inline constexpr int KeyClose = 9;       // "KAPAT"
@@ -34,28 +35,18 @@ struct KeyResult {
 // What a key does to the text typed so far.
 KeyResult PressKey(int index, const QString &typed);
 
-// Target code of the purchase invoice's number box, which takes only a
-// number no stored purchase carries yet.
-inline const QString InvoiceNumberCode = QStringLiteral("22");
-inline const QString InvoiceNumberUsedMessage =
-    QStringLiteral("Bu fatura numarası daha önce kulanıldı.Fatura numanızı kontrol ediniz");
+// Why a typed text may not go into a box; empty when it may.
+using Check = std::function<std::optional<QString>(const QString &text)>;
 
-// True when table alislar holds the number (blanks around it ignored). A
-// query that cannot run counts as unused: the check warns the cashier, it
-// does not guard the purchase.
-bool InvoiceNumberUsed(const QSqlDatabase &database, const QString &number);
-
-// A box that takes the text as it stands: the screen and box are object
-// names; focusBox is where the focus goes afterwards, empty to leave it.
+// A box of a screen that takes the text as it stands: box and focusBox are
+// object names of the screen's children; focusBox is where the focus goes
+// afterwards, empty to leave it.
 struct BoxTarget {
     QString code;
-    QString screen;
     QString box;
     QString focusBox;
+    Check check = {};
 };
-
-// The box targets of one screen.
-QList<BoxTarget> BoxTargetsOf(const QString &screen);
 
 class TargetRegistry {
 public:
@@ -64,9 +55,12 @@ public:
     // The registry the keyboard delivers through.
     static TargetRegistry &shared();
 
-    // The receiver serves while its owner lives; registering a code again
-    // replaces the earlier receiver. Codes are compared as text ("5", not "05").
-    void add(const QString &code, QObject *owner, Receiver receiver);
+    // The receiver and its check serve while their owner lives; registering
+    // a code again replaces both. Codes are compared as text ("5", not "05").
+    void add(const QString &code, QObject *owner, Receiver receiver, Check check = {});
+
+    // What the code's check says of the text; empty when nothing refuses it.
+    std::optional<QString> refusal(const QString &code, const QString &text) const;
 
     // False when no living receiver is registered under the code.
     bool deliver(const QString &code, const QString &text) const;
@@ -75,7 +69,10 @@ private:
     struct Entry {
         QPointer<QObject> owner;
         Receiver receiver;
+        Check check;
     };
+    const Entry *living(const QString &code) const;
+
     QHash<QString, Entry> m_entries;
 };
 

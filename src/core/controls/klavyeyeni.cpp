@@ -1,7 +1,5 @@
 #include "core/controls/klavyeyeni.h"
 
-#include "core/connection.h"
-#include "core/controls/keyboardtargets.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -71,17 +69,20 @@ void klavyeyeni::ShowFor(const QString &code, QWidget *caller)
     keyboard.exec();
 }
 
-void klavyeyeni::RegisterScreen(QWidget *screen)
+void klavyeyeni::RegisterBoxes(QWidget *screen, const QList<klavye::BoxTarget> &boxes)
 {
-    for (const klavye::BoxTarget &target : klavye::BoxTargetsOf(screen->objectName())) {
+    for (const klavye::BoxTarget &target : boxes) {
         QPointer<QWidget> box = screen->findChild<QWidget *>(target.box);
         QPointer<QWidget> focus = target.focusBox.isEmpty() ? nullptr : screen->findChild<QWidget *>(target.focusBox);
-        klavye::TargetRegistry::shared().add(target.code, screen, [box, focus](const QString &text) {
-            if (box)
-                setBoxText(box, text);
-            if (focus)
-                focus->setFocus();
-        });
+        klavye::TargetRegistry::shared().add(
+            target.code, screen,
+            [box, focus](const QString &text) {
+                if (box)
+                    setBoxText(box, text);
+                if (focus)
+                    focus->setFocus();
+            },
+            target.check);
     }
 }
 
@@ -89,8 +90,8 @@ void klavyeyeni::DeliverText()
 {
     const QString code = nereye->text();
     const QString text = yazilan->text();
-    if (code == klavye::InvoiceNumberCode && klavye::InvoiceNumberUsed(connection::Db(), text)) {
-        QMessageBox::information(this, windowTitle(), klavye::InvoiceNumberUsedMessage);
+    if (const std::optional<QString> refusal = klavye::TargetRegistry::shared().refusal(code, text)) {
+        QMessageBox::information(this, windowTitle(), *refusal);
         return;
     }
     if (klavye::TargetRegistry::shared().deliver(code, text))

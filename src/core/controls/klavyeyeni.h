@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/controls/keyboardtargets.h"
+
 #include <QDialog>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -20,14 +23,15 @@ public:
     // Shows a fresh keyboard modally for the box with this target code.
     static void ShowFor(const QString &code, QWidget *caller);
 
-    // Registers the boxes of a screen (by its object name) that the keyboard
-    // writes into; call once the screen's boxes exist.
-    static void RegisterScreen(QWidget *screen);
+    // Registers boxes of a screen that the keyboard writes into, each with
+    // its check; the screen calls it once its boxes exist.
+    static void RegisterBoxes(QWidget *screen, const QList<klavye::BoxTarget> &boxes);
 
     QPushButton *vkCommand1(int index) const { return m_keys.value(index); }
 
     // Puts the typed text into the target and hides the keyboard; nothing
-    // for a code no screen registered.
+    // for a code no screen registered. A text the target's check refuses is
+    // not delivered and its message is shown.
     void DeliverText();
 
     QLineEdit *const yazilan;  // the text typed so far

@@ -1,6 +1,6 @@
 #include "core/ui/anamenu.h"
 
-#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
@@ -181,7 +181,7 @@ void anamenu::applyPermissions()
     for (CandyButton *button : std::as_const(m_buttons))
         button->setEnabled(true);
     for (const Gate &gate : gates()) {
-        if (connection::Yetki[gate.permission - 1])
+        if (signin::currentUser().Yetki(gate.permission))
             continue;
         for (int number : gate.buttons)
             vkCommand(number)->setEnabled(false);

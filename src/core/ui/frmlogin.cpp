@@ -2,6 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
@@ -108,6 +109,7 @@ void frmlogin::setSalesScreen(signin::SalesScreenPort *salesScreen)
 
 void frmlogin::changeUser()
 {
+    signin::currentUser().signOut();
     if (m_salesScreen)
         m_salesScreen->hideForUserChange();
     showMaximized();
