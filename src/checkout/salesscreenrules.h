@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/signin.h"
-#include "devices/salesfeed.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -23,11 +22,6 @@ struct RoleButtons {
 // Roles other than manager and the two staff roles (couriers, waiters,
 // unknown text) get the plain staff state.
 RoleButtons roleButtonsFor(signin::Role role);
-
-// The sales-event feed's protocol, address rule included, is the device
-// links' (devices/salesfeed.h).
-using devices::FeedAddress;
-using devices::feedAddress;
 
 inline constexpr int kStaffButtons = 4;
 inline const QString kCourierRole = QStringLiteral("Paketci");
