@@ -153,7 +153,7 @@ const QStringList &saveOrder()
     return order;
 }
 
-// Windows trims stored values, so "TEM KASA " comes back as "TEM KASA".
+// Items are compared without the blanks around them: "TEM KASA " is "TEM KASA".
 int itemPosition(const StoreKey &key, const QString &text)
 {
     const QString wanted = text.trimmed();
