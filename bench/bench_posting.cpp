@@ -42,13 +42,13 @@ checkout::PostingRequest tenLineSale()
         checkout::SaleLine sold;
         sold.barcode = code(line);
         sold.name = QStringLiteral("ÜRÜN %1").arg(line);
-        sold.quantity = 1;
-        sold.unitPriceKurus = 1250;
-        sold.costKurus = 900;
+        sold.quantity = Quantity::units(1);
+        sold.unitPrice = Money::fromKurus(1250);
+        sold.cost = Money::fromKurus(900);
         sold.group = QStringLiteral("GIDA");
         request.lines << sold;
     }
-    request.totals.lineSumKurus = request.totals.netKurus = kLines * 1250;
+    request.totals.lineSum = request.totals.net = Money::fromKurus(kLines * 1250);
     request.userName = QStringLiteral("KASİYER");
     request.header.order.SaleKind = QStringLiteral("PERAKENDE");
     request.at = QDateTime::currentDateTime();

@@ -154,7 +154,7 @@ void scanToLine(benchmark::State &state, Shop &shop)
         }
         const checkout::Scan scan = checkout::parseScan(productCode(pick(random)), {});
         const checkout::Entry entry =
-            checkout::enterCode(sale, connection::Db(), scan.code, scan.quantity.value_or(1), options);
+            checkout::enterCode(sale, connection::Db(), scan.code, scan.quantity.value_or(Quantity::units(1)), options);
         if (entry.outcome != checkout::EntryOutcome::Added)
             state.SkipWithError("product not found");
         benchmark::DoNotOptimize(entry);

@@ -27,26 +27,23 @@ bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QStrin
     return db::appendRow(database, tableOf(book),
                          {{QStringLiteral("tarih"), db::toDb(row.at)},
                           {QStringLiteral("islem"), row.kind},
-                          {QStringLiteral("gelen"), row.in},
-                          {QStringLiteral("cıkan"), row.out},
-                          {QStringLiteral("farkbakiye"), row.in - row.out},
+                          {QStringLiteral("gelen"), row.in.toDouble()},
+                          {QStringLiteral("cıkan"), row.out.toDouble()},
+                          {QStringLiteral("farkbakiye"), (row.in - row.out).toDouble()},
                           {QStringLiteral("satisiyapan"), row.user},
                           {QStringLiteral("fisno"), row.reference},
                           {QStringLiteral("aciklama"), row.note.left(kTextLimit)}},
                          error);
 }
 
-// The journal keeps its amounts as the two-decimal figures it shows.
 bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *error)
 {
-    const double in = trtext::roundMoney(row.in);
-    const double out = trtext::roundMoney(row.out);
     return db::appendRow(database, QStringLiteral("kasadefteri"),
                          {{QStringLiteral("tarih"), db::toDb(row.at)},
                           {QStringLiteral("islem"), row.text.left(kTextLimit)},
-                          {QStringLiteral("gelen"), in},
-                          {QStringLiteral("cıkan"), out},
-                          {QStringLiteral("farkbakiye"), trtext::roundMoney(in - out)},
+                          {QStringLiteral("gelen"), row.in.toDouble()},
+                          {QStringLiteral("cıkan"), row.out.toDouble()},
+                          {QStringLiteral("farkbakiye"), (row.in - row.out).toDouble()},
                           {QStringLiteral("saat"), trtext::formatTime(row.at.time())},
                           {QStringLiteral("satisiyapan"), row.user}},
                          error);

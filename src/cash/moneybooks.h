@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -51,8 +53,8 @@ inline const QString CashBuyBack = QStringLiteral("0");
 struct BookRow {
     QDateTime at;       // tarih
     QString kind;       // islem
-    double in = 0;      // gelen
-    double out = 0;     // cıkan
+    Money in;           // gelen
+    Money out;          // cıkan
     QString user;       // satisiyapan
     QString reference;  // fisno: receipt or invoice number, or a marker
     QString note;       // aciklama, cut to 50 characters
@@ -65,8 +67,8 @@ bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QStrin
 struct JournalRow {
     QDateTime at;   // tarih; saat is its time of day
     QString text;   // islem, cut to 50 characters
-    double in = 0;  // gelen, rounded to 2 decimals
-    double out = 0; // cıkan, rounded to 2 decimals
+    Money in;       // gelen
+    Money out;      // cıkan
     QString user;   // satisiyapan
 };
 

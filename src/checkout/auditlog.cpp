@@ -3,6 +3,7 @@
 #include "checkout/linefigures.h"
 #include "checkout/salesession.h"
 #include "core/database.h"
+#include "platform/turkishtext.h"
 
 namespace checkout::audit {
 
@@ -20,12 +21,12 @@ db::Fields auditRow(const SaleLine &line, const Context &context, const QString 
     const QDate day = context.isReturn && context.soldOn.isValid() ? context.soldOn : context.at.date();
     const bool single = copy == Copy::SingleLine;
     db::Fields fields{{QStringLiteral("musterikod"), context.customerCode},
-                      {QStringLiteral("adet"), trtext::roundQuantity(line.quantity)},
+                      {QStringLiteral("adet"), line.quantity.toDouble()},
                       {QStringLiteral("odemesi"), reason},
                       {QStringLiteral("tarih"), db::toDb(day)},
-                      {QStringLiteral("fiyat"), kurusToAmount(line.unitPriceKurus)},
-                      {QStringLiteral("toplam"), figures.amount},
-                      {QStringLiteral("kar"), figures.profit},
+                      {QStringLiteral("fiyat"), line.unitPrice.toDouble()},
+                      {QStringLiteral("toplam"), figures.amount.toDouble()},
+                      {QStringLiteral("kar"), figures.profit.toDouble()},
                       {QStringLiteral("urunstok"), QStringLiteral("0")},
                       {QStringLiteral("musteriadi"), context.customerName},
                       {QStringLiteral("urun2"), single ? line.name.left(kTextLimit) : line.name},
@@ -77,7 +78,7 @@ bool logLine(QSqlDatabase &database, const SaleLine &line, const Context &contex
 bool logLineEdit(QSqlDatabase &database, const SaleLine &before, const SaleLine &after, const Context &context,
                  const QString &reason, QString *error)
 {
-    if (before.quantity == after.quantity && before.unitPriceKurus == after.unitPriceKurus)
+    if (before.quantity == after.quantity && before.unitPrice == after.unitPrice)
         return true;
     return logLine(database, after, context, reason, error);
 }

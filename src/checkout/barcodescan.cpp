@@ -69,9 +69,9 @@ Scan scaleCode(const QString &text, bool count, bool queued)
     if (text.size() < kScaleDigits || !isDigits(QStringView(text).left(kScaleDigits)))
         return unreadable(count ? kUnreadableCount : kUnreadableWeighed);
     const QString code = text.mid(kProductCodeAt, kProductCodeLength);
-    const double quantity = count ? text.mid(kPiecesAt, kPiecesLength).toInt()
-                                  : text.mid(kGramsAt, kGramsLength).toInt() / 1000.0;
-    if (quantity <= 0)
+    const Quantity quantity = count ? Quantity::units(text.mid(kPiecesAt, kPiecesLength).toInt())
+                                    : Quantity::fromThousandths(text.mid(kGramsAt, kGramsLength).toInt());
+    if (quantity <= Quantity())
         return unreadable(count ? kUnreadableCount : kUnreadableWeighed);
     return Scan{queued ? ScanKind::Queued : ScanKind::Product, code, quantity, {}};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money.h"
+
 #include <QString>
 
 #include <optional>
@@ -26,7 +28,7 @@ struct ScanRules {
 struct Scan {
     ScanKind kind = ScanKind::Nothing;
     QString code;                    // product code, search text or ticket number
-    std::optional<double> quantity;  // kilograms or pieces from the code; else the quantity box decides
+    std::optional<Quantity> quantity;  // kilograms or pieces from the code; else the quantity box decides
     QString message;                 // why an Unreadable code was refused
 };
 

@@ -2,7 +2,6 @@
 
 #include "checkout/salesession.h"
 #include "core/currentuser.h"
-#include "platform/turkishtext.h"
 
 #include <optional>
 
@@ -11,29 +10,30 @@ namespace checkout {
 namespace {
 
 constexpr int kDiscountPermission = 5;
-constexpr int kTenPercent = 10;
+const Quantity kTenPercent = Quantity::units(10);
+const Quantity kAll = Quantity::units(100);
 constexpr qint64 kLira = 100;
 constexpr qint64 kTenLira = 1000;
 
-DiscountResult setGeneralDiscount(SaleSession &sale, qint64 discountKurus, const Notice &notice = {})
+DiscountResult setGeneralDiscount(SaleSession &sale, Money discount, const Notice &notice = {})
 {
     SaleHeader header = sale.header();
-    header.generalDiscountKurus = discountKurus;
+    header.generalDiscount = discount;
     sale.setHeader(header);
     sale.RecalculateTotals();
-    return {true, notice, discountKurus};
+    return {true, notice, discount};
 }
 
 DiscountResult notApplied(const Notice &notice)
 {
-    return {false, notice, 0};
+    return {false, notice, Money()};
 }
 
-Notice roundAmountToPay(SaleSession &sale, qint64 (*cut)(qint64))
+Notice roundAmountToPay(SaleSession &sale, Money (*cut)(Money))
 {
     if (!mayDiscount())
         return {kNoDiscountPermission, {}};
-    sale.setAmountToPay(cut(sale.totals().netKurus));
+    sale.setAmountToPay(cut(sale.totals().net));
     return {};
 }
 
@@ -48,7 +48,7 @@ Notice discountFrameRefusal(const SaleSession &sale)
 {
     if (!mayDiscount())
         return {kNoDiscountPermission, {}};
-    if (sale.totals().netKurus <= 0)
+    if (sale.totals().net <= Money())
         return {kNothingToDiscount, kNothingToDiscountTitle};
     return {};
 }
@@ -57,29 +57,28 @@ DiscountResult confirmDiscount(SaleSession &sale, const QString &amountText, con
 {
     if (!mayDiscount())
         return notApplied({kNoDiscountPermission, {}});
-    const qint64 lineSum = sale.totals().lineSumKurus;
-    if (const std::optional<double> amount = trtext::parseNumber(amountText)) {
-        const qint64 discount = trtext::toKurus(*amount);
-        if (discount > lineSum || discount < 0)
-            return setGeneralDiscount(sale, 0, {kDiscountAboveTotal, {}});
-        return setGeneralDiscount(sale, discount);
+    const Money lineSum = sale.totals().lineSum;
+    if (const std::optional<Money> discount = Money::parse(amountText)) {
+        if (*discount > lineSum || discount->isNegative())
+            return setGeneralDiscount(sale, Money(), {kDiscountAboveTotal, {}});
+        return setGeneralDiscount(sale, *discount);
     }
     if (percentText.trimmed().isEmpty())
         return notApplied({kPercentMissing, kPercentTitle});
-    const std::optional<double> percent = trtext::parseNumber(percentText);
+    const std::optional<Quantity> percent = Quantity::parse(percentText);
     if (!percent)
         return notApplied({kPercentNotNumber, kPercentTitle});
-    if (*percent < 0 || *percent > 100)
-        return setGeneralDiscount(sale, 0, {kPercentAbove100, {}});
-    return setGeneralDiscount(sale, trtext::toKurus(kurusToAmount(lineSum) / 100 * *percent));
+    if (percent->isNegative() || *percent > kAll)
+        return setGeneralDiscount(sale, Money(), {kPercentAbove100, {}});
+    return setGeneralDiscount(sale, lineSum.percent(*percent));
 }
 
 DiscountResult takeTenPercentOff(SaleSession &sale)
 {
     if (!mayDiscount())
         return notApplied({kNoDiscountPermission, {}});
-    const qint64 more = trtext::toKurus(kurusToAmount(sale.totals().netKurus) / 100 * kTenPercent);
-    return setGeneralDiscount(sale, sale.header().generalDiscountKurus + more);
+    const Money more = sale.totals().net.percent(kTenPercent);
+    return setGeneralDiscount(sale, sale.header().generalDiscount + more);
 }
 
 Notice roundToLira(SaleSession &sale)
@@ -92,17 +91,17 @@ Notice roundToTenLira(SaleSession &sale)
     return roundAmountToPay(sale, cutToTenLira);
 }
 
-qint64 cutToLira(qint64 kurus)
+Money cutToLira(Money amount)
 {
-    const qint64 whole = kurus / kLira * kLira;
-    return whole != 0 ? whole : kurus;
+    const qint64 whole = amount.kurus() / kLira * kLira;
+    return whole != 0 ? Money::fromKurus(whole) : amount;
 }
 
-qint64 cutToTenLira(qint64 kurus)
+Money cutToTenLira(Money amount)
 {
-    if (kurus < kTenLira && kurus >= 0)
-        return kurus;
-    return kurus / kTenLira * kTenLira;
+    if (amount.kurus() < kTenLira && !amount.isNegative())
+        return amount;
+    return Money::fromKurus(amount.kurus() / kTenLira * kTenLira);
 }
 
 }  // namespace checkout

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money.h"
+
 #include <QString>
 
 // The general discount of the sale, as an amount or a percentage, the
@@ -34,7 +36,7 @@ Notice discountFrameRefusal(const SaleSession &sale);
 struct DiscountResult {
     bool applied = false;      // the general discount was set (perhaps to 0)
     Notice notice;             // shown whether or not it was applied
-    qint64 discountKurus = 0;  // the general discount now
+    Money discount;            // the general discount now
 };
 
 // "ONAYLA": an amount in `amountText` is the discount; otherwise the
@@ -54,7 +56,7 @@ Notice roundToLira(SaleSession &sale);
 Notice roundToTenLira(SaleSession &sale);
 
 // The figures themselves.
-qint64 cutToLira(qint64 kurus);
-qint64 cutToTenLira(qint64 kurus);
+Money cutToLira(Money amount);
+Money cutToTenLira(Money amount);
 
 }  // namespace checkout

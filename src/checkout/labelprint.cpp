@@ -1,6 +1,7 @@
 #include "checkout/labelprint.h"
 
 #include "checkout/printjob.h"
+#include "checkout/saleline.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/modulegeneral.h"
@@ -19,9 +20,9 @@ constexpr int kLabelDelayMs = 2000;
 
 QString gramsOf(const QString &quantity)
 {
-    const std::optional<double> kilograms = trtext::parseNumber(quantity);
-    const QString grams = kilograms ? trtext::formatNumber(*kilograms * 1000, QStringLiteral("00000")).left(5)
-                                    : QString();
+    const std::optional<Quantity> kilograms = Quantity::parse(quantity);
+    const QString grams =
+        kilograms ? trtext::formatScaled(kilograms->thousandths(), 0, QStringLiteral("00000")).left(5) : QString();
     return grams.isEmpty() ? kDefaultGrams : grams;
 }
 
@@ -56,14 +57,14 @@ std::optional<QString> labelBarcode(const LabelLine &line, QString *message)
 bool fillLabelTables(QSqlDatabase &printDatabase, const QSqlDatabase &mainDatabase, const LabelLine &line,
                      const QString &code, const QString &footer, const QDate &today, QString *error)
 {
-    const double price = trtext::parseNumber(line.unitPrice).value_or(0);
-    const double quantity = trtext::parseNumber(line.quantity).value_or(0);
+    const Money price = Money::parse(line.unitPrice).value_or(Money());
+    const Quantity quantity = Quantity::parse(line.quantity).value_or(Quantity());
     db::Fields label{{QStringLiteral("barkod"), code},
                      {QStringLiteral("urun"), line.name.left(50)},
                      {QStringLiteral("adet"), line.quantity},
                      {QStringLiteral("satis"), line.quantity},
                      {QStringLiteral("toplam"), line.unitPrice},
-                     {QStringLiteral("kdv"), trtext::formatNumber(trtext::roundMoney(price * quantity), QStringLiteral("0.##"))},
+                     {QStringLiteral("kdv"), plainAmount(quantity * price)},
                      {QStringLiteral("kdvharic"), line.description}};
     if (const QVariant date = bestBefore(mainDatabase, code, today); date.isValid())
         label.append({QStringLiteral("birim"), date});

@@ -5,7 +5,6 @@
 #include "core/currentuser.h"
 #include "core/database.h"
 #include "devices/salesfeed.h"
-#include "platform/turkishtext.h"
 
 #include <QSqlQuery>
 
@@ -30,8 +29,7 @@ bool validIndex(const SaleSession &sale, int index)
 
 void logEdit(const SaleSession &sale, const Editor &editor, const SaleLine &before, const SaleLine &after)
 {
-    const QString reason = before.unitPriceKurus != after.unitPriceKurus ? audit::kPriceChanged
-                                                                          : audit::kQuantityChanged;
+    const QString reason = before.unitPrice != after.unitPrice ? audit::kPriceChanged : audit::kQuantityChanged;
     QSqlDatabase database = editor.database;
     audit::logLineEdit(database, before, after, audit::contextOf(sale, editor.userName), reason);
 }
@@ -44,14 +42,14 @@ struct TypedLine {
 
 TypedLine typedLine(const SaleLine &before, const QString &quantityText, const QString &priceText)
 {
-    const std::optional<double> price = trtext::parseNumber(priceText);
+    const std::optional<Money> price = Money::parse(priceText);
     if (!price)
         return {std::nullopt, kPriceNotNumber};
     SaleLine after = before;
-    if (const std::optional<double> quantity = trtext::parseNumber(quantityText))
-        after.quantity = trtext::roundQuantity(*quantity);
-    after.unitPriceKurus = trtext::toKurus(*price);
-    if (after.unitPriceKurus != before.unitPriceKurus && !mayChangePriceOf(before))
+    if (const std::optional<Quantity> quantity = Quantity::parse(quantityText))
+        after.quantity = *quantity;
+    after.unitPrice = *price;
+    if (after.unitPrice != before.unitPrice && !mayChangePriceOf(before))
         return {std::nullopt, kNoPricePermission};
     return {after, {}};
 }
@@ -66,13 +64,14 @@ EditResult applyTyped(SaleSession &sale, const Editor &editor, int index, const 
 }
 
 // The first product row of the code, as posting updates it.
-bool writeProductPrices(QSqlDatabase database, const QString &barcode, double price)
+bool writeProductPrices(QSqlDatabase database, const QString &barcode, Money price)
 {
     QSqlQuery query(database);
+    const double stored = price.toDouble();
     return db::exec(query,
                     QStringLiteral("UPDATE urunler SET satis = ?, satis2 = ?, satis3 = ?"
                                    " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)"),
-                    {price, price, price, barcode.trimmed()});
+                    {stored, stored, stored, barcode.trimmed()});
 }
 
 }  // namespace
@@ -89,7 +88,7 @@ bool mayRemoveLine()
 
 bool mayChangePriceOf(const SaleLine &line)
 {
-    return line.unitPriceKurus == 0 || mayChangePrice();
+    return line.unitPrice.isZero() || mayChangePrice();
 }
 
 EditResult applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
@@ -108,8 +107,7 @@ EditResult changePriceForGood(SaleSession &sale, const Editor &editor, int index
 {
     if (!validIndex(sale, index))
         return refused({});
-    const std::optional<double> price = trtext::parseNumber(priceText);
-    if (!price)
+    if (!Money::parse(priceText))
         return refused(kNewPriceNotNumber);
     if (!mayChangePrice())
         return refused(kNoPricePermission);
@@ -118,9 +116,9 @@ EditResult changePriceForGood(SaleSession &sale, const Editor &editor, int index
         return refused(typed.refusal);
     // A product missing from the master changes nothing there; the line
     // still takes the new price.
-    writeProductPrices(editor.database, sale.line(index).barcode, trtext::roundMoney(*price));
+    writeProductPrices(editor.database, sale.line(index).barcode, typed.line->unitPrice);
     SaleLine after = *typed.line;
-    after.price1Kurus = after.price2Kurus = after.price3Kurus = after.unitPriceKurus;
+    after.price1 = after.price2 = after.price3 = after.unitPrice;
     return applyTyped(sale, editor, index, after);
 }
 
@@ -153,11 +151,12 @@ EditResult stepQuantity(SaleSession &sale, const Editor &editor, int index, int 
     if (!validIndex(sale, index))
         return refused({});
     SaleLine line = sale.line(index);
-    if (step < 0 && line.quantity <= 1)
+    const Quantity one = Quantity::units(1);
+    if (step < 0 && line.quantity <= one)
         return removeLine(sale, editor, index, feedLine);
-    line.quantity = trtext::roundQuantity(line.quantity + step);
-    if (step < 0 && line.quantity < 1)
-        line.quantity = 1;
+    line.quantity += Quantity::units(step);
+    if (step < 0 && line.quantity < one)
+        line.quantity = one;
     sale.updateLine(index, line);
     sale.RecalculateTotals();
     return {true, {}};

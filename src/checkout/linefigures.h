@@ -1,7 +1,6 @@
 #pragma once
 
 #include "checkout/saleline.h"
-#include "platform/turkishtext.h"
 
 namespace checkout {
 
@@ -9,16 +8,16 @@ namespace checkout {
 // unit cost) as the sale-line and audit records store them: negated on a
 // return.
 struct LineFigures {
-    double amount = 0;
-    double profit = 0;
+    Money amount;
+    Money profit;
 };
 
 inline LineFigures lineFigures(const SaleLine &line, bool isReturn)
 {
-    const qint64 amount = trtext::toKurus(line.quantity * kurusToAmount(line.unitPriceKurus));
-    const qint64 cost = trtext::toKurus(line.quantity * kurusToAmount(line.costKurus));
-    const double sign = isReturn ? -1.0 : 1.0;
-    return {sign * kurusToAmount(amount), sign * kurusToAmount(amount - cost)};
+    const Money amount = line.quantity * line.unitPrice;
+    const Money cost = line.quantity * line.cost;
+    const qint64 sign = isReturn ? -1 : 1;
+    return {amount * sign, (amount - cost) * sign};
 }
 
 }  // namespace checkout

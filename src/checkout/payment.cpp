@@ -21,10 +21,10 @@ void repriceLines(SaleSession &sale, PriceOf priceOf)
 {
     for (int index = 0; index < sale.lineCount(); ++index) {
         SaleLine line = sale.line(index);
-        const qint64 price = priceOf(line);
-        if (price == 0 || price == line.unitPriceKurus)
+        const Money price = priceOf(line);
+        if (price.isZero() || price == line.unitPrice)
             continue;
-        line.unitPriceKurus = price;
+        line.unitPrice = price;
         sale.updateLine(index, line);
     }
     sale.RecalculateTotals();
@@ -32,12 +32,12 @@ void repriceLines(SaleSession &sale, PriceOf priceOf)
 
 void settleParts(SaleSession &sale)
 {
-    const PaymentParts parts = settledParts(sale.header(), sale.totals().netKurus);
-    if (parts.cashKurus == sale.header().cashPartKurus && parts.cardKurus == sale.header().cardPartKurus)
+    const PaymentParts parts = settledParts(sale.header(), sale.totals().net);
+    if (parts.cash == sale.header().cashPart && parts.card == sale.header().cardPart)
         return;
     SaleHeader header = sale.header();
-    header.cashPartKurus = parts.cashKurus;
-    header.cardPartKurus = parts.cardKurus;
+    header.cashPart = parts.cash;
+    header.cardPart = parts.card;
     sale.setHeader(header);
 }
 
@@ -64,10 +64,10 @@ void RepriceForPaymentType(SaleSession &sale)
 {
     switch (sale.header().paymentTab) {
     case PaymentTab::Cash:
-        repriceLines(sale, [](const SaleLine &line) { return line.price1Kurus; });
+        repriceLines(sale, [](const SaleLine &line) { return line.price1; });
         return;
     case PaymentTab::Card:
-        repriceLines(sale, [](const SaleLine &line) { return line.price2Kurus; });
+        repriceLines(sale, [](const SaleLine &line) { return line.price2; });
         return;
     case PaymentTab::Account:
     case PaymentTab::Return:
@@ -81,37 +81,37 @@ void RepriceAtPrice3(SaleSession &sale)
 {
     for (int index = 0; index < sale.lineCount(); ++index) {
         SaleLine line = sale.line(index);
-        line.unitPriceKurus = line.price3Kurus;
+        line.unitPrice = line.price3;
         sale.updateLine(index, line);
     }
     sale.RecalculateTotals();
 }
 
-std::optional<PaymentParts> partsForKey(PaymentTab tab, std::optional<qint64> typedKurus, qint64 totalKurus)
+std::optional<PaymentParts> partsForKey(PaymentTab tab, std::optional<Money> typed, Money total)
 {
-    if (typedKurus && (*typedKurus > totalKurus || *typedKurus < 0))
+    if (typed && (*typed > total || typed->isNegative()))
         return std::nullopt;
-    const qint64 own = typedKurus.value_or(totalKurus);
-    const qint64 other = totalKurus - own;
+    const Money own = typed.value_or(total);
+    const Money other = total - own;
     if (tab == PaymentTab::Card)
         return PaymentParts{other, own};
     return PaymentParts{own, other};
 }
 
-PaymentParts settledParts(const SaleHeader &header, qint64 totalKurus)
+PaymentParts settledParts(const SaleHeader &header, Money total)
 {
     const bool card = header.paymentTab == PaymentTab::Card;
-    if (totalKurus <= 0)
-        return card ? PaymentParts{0, totalKurus} : PaymentParts{totalKurus, 0};
+    if (total <= Money())
+        return card ? PaymentParts{Money(), total} : PaymentParts{total, Money()};
     if (card) {
-        qint64 cash = std::clamp<qint64>(header.cashPartKurus, 0, totalKurus);
+        Money cash = std::clamp(header.cashPart, Money(), total);
         // Posting books a card sale without a card part wholly on the card.
-        if (cash == totalKurus)
-            cash = 0;
-        return {cash, totalKurus - cash};
+        if (cash == total)
+            cash = Money();
+        return {cash, total - cash};
     }
-    const qint64 cardPart = std::clamp<qint64>(header.cardPartKurus, 0, totalKurus);
-    return {totalKurus - cardPart, cardPart};
+    const Money cardPart = std::clamp(header.cardPart, Money(), total);
+    return {total - cardPart, cardPart};
 }
 
 void keepPartsSettled(SaleSession &sale)
@@ -136,35 +136,33 @@ PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString
     if (tab != PaymentTab::Cash && tab != PaymentTab::Card)
         return PaymentChoice::Done;
 
-    const std::optional<double> typed = trtext::parseNumber(typedAmount);
+    const std::optional<Money> typed = Money::parse(typedAmount);
     RepriceForPaymentType(sale);
-    const std::optional<PaymentParts> parts =
-        partsForKey(tab, typed ? std::optional<qint64>(trtext::toKurus(*typed)) : std::nullopt,
-                    sale.totals().netKurus);
+    const std::optional<PaymentParts> parts = partsForKey(tab, typed, sale.totals().net);
     if (!parts)
         return PaymentChoice::AmountKept;
     header = sale.header();
-    header.cashPartKurus = parts->cashKurus;
-    header.cardPartKurus = parts->cardKurus;
-    const PaymentParts settled = settledParts(header, sale.totals().netKurus);
-    header.cashPartKurus = settled.cashKurus;
-    header.cardPartKurus = settled.cardKurus;
+    header.cashPart = parts->cash;
+    header.cardPart = parts->card;
+    const PaymentParts settled = settledParts(header, sale.totals().net);
+    header.cashPart = settled.cash;
+    header.cardPart = settled.card;
     sale.setHeader(header);
     return PaymentChoice::Done;
 }
 
-ChangeFigures changeFigures(const QString &givenText, qint64 totalKurus)
+ChangeFigures changeFigures(const QString &givenText, Money total)
 {
     ChangeFigures figures;
     if (givenText.trimmed().isEmpty())
         return figures;
-    const std::optional<double> given = trtext::parseNumber(givenText);
+    const std::optional<Money> given = Money::parse(givenText);
     if (!given) {
         figures.givenIsNumber = false;
         return figures;
     }
-    figures.givenKurus = trtext::toKurus(*given);
-    figures.changeKurus = figures.givenKurus - totalKurus;
+    figures.given = *given;
+    figures.change = *given - total;
     return figures;
 }
 
@@ -172,20 +170,20 @@ std::optional<QString> changeRefusal(const ChangeFigures &figures)
 {
     if (!figures.givenIsNumber)
         return kGivenNotNumber;
-    if (figures.changeKurus < 0)
+    if (figures.change.isNegative())
         return kTooLittleGiven;
     return std::nullopt;
 }
 
-QString changeText(qint64 changeKurus)
+QString changeText(Money change)
 {
-    return trtext::formatNumber(kurusToAmount(changeKurus), kChangePattern);
+    return trtext::formatScaled(change.kurus(), 2, kChangePattern);
 }
 
-QString addMoney(const QString &givenText, qint64 valueKurus)
+QString addMoney(const QString &givenText, Money value)
 {
-    const qint64 given = trtext::toKurus(trtext::parseNumber(givenText).value_or(0));
-    return trtext::formatNumber(kurusToAmount(given + valueKurus), kPlainAmount);
+    const Money given = Money::parse(givenText).value_or(Money());
+    return trtext::formatScaled((given + value).kurus(), 2, kPlainAmount);
 }
 
 bool isAmountKey(const QString &typed)

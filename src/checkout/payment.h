@@ -27,19 +27,19 @@ void RepriceForPaymentType(SaleSession &sale);
 void RepriceAtPrice3(SaleSession &sale);
 
 struct PaymentParts {
-    qint64 cashKurus = 0;
-    qint64 cardKurus = 0;
+    Money cash;
+    Money card;
 };
 
 // The parts a cash or card key sets on the total, with the amount typed in
 // the quantity box; empty when that amount is above the total and the parts
 // stay as they were.
-std::optional<PaymentParts> partsForKey(PaymentTab tab, std::optional<qint64> typedKurus, qint64 totalKurus);
+std::optional<PaymentParts> partsForKey(PaymentTab tab, std::optional<Money> typed, Money total);
 
 // The parts brought to the total as posting books them: they always add up
 // to the total; the part of the card tab, or of the cash part on every other
 // tab, takes up the difference. On the card tab the card part is never 0.
-PaymentParts settledParts(const SaleHeader &header, qint64 totalKurus);
+PaymentParts settledParts(const SaleHeader &header, Money total);
 
 // Keeps the sale's parts settled after every re-total and header change.
 void keepPartsSettled(SaleSession &sale);
@@ -62,20 +62,20 @@ PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString
 // 0), and the change on the total. The change is given − total.
 struct ChangeFigures {
     bool givenIsNumber = true;  // false for text that is not an amount
-    qint64 givenKurus = 0;
-    qint64 changeKurus = 0;
+    Money given;
+    Money change;
 };
-ChangeFigures changeFigures(const QString &givenText, qint64 totalKurus);
+ChangeFigures changeFigures(const QString &givenText, Money total);
 
 // Why the change frame refuses to post or print, or empty.
 std::optional<QString> changeRefusal(const ChangeFigures &figures);
 
 // The change as the frame shows it: "###,###,###.00" (",50", "-,50").
-QString changeText(qint64 changeKurus);
+QString changeText(Money change);
 
 // A money picture pressed: its value added to the given amount, or in
 // place of text that is not a number, written plainly ("250", "200,5").
-QString addMoney(const QString &givenText, qint64 valueKurus);
+QString addMoney(const QString &givenText, Money value);
 
 // Amount and quantity boxes take digits and the decimal comma; keys that
 // type no character, and control characters, pass.

@@ -69,9 +69,9 @@ struct PostedSale {
     SaleTotals totals;
     QString userName;
     // What only the receipt print shows.
-    qint64 givenKurus = 0;    // verilen of the change frame; 0 when nothing was given
-    qint64 changeKurus = 0;   // paraüstü
-    qint64 paidNowKurus = 0;  // PrintedPayment: paid at once by the account customer of this sale
+    Money given;              // verilen of the change frame; 0 when nothing was given
+    Money change;             // paraüstü
+    Money paidNow;            // PrintedPayment: paid at once by the account customer of this sale
     QString tableName;        // ActiveTableName of a table order
 };
 

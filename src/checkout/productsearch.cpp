@@ -17,7 +17,6 @@ namespace {
 // Ends each folded value, so that a search never runs from one row into the next.
 constexpr QChar kSeparator(0x0001);
 
-const QString kAmountFormat = QStringLiteral("#,##0.00");
 const QString kQuantityFormat = QStringLiteral("#,##0.###");
 
 int fieldIndex(ProductSearchField field)
@@ -56,9 +55,9 @@ bool ProductCatalogue::load(QSqlDatabase database, QString *error)
         row.urun = query.value(1).toString();
         row.grub = query.value(2).toString();
         row.aciklama = query.value(3).toString();
-        row.gelis = query.value(4).toDouble();
-        row.satis = query.value(5).toDouble();
-        row.stok = query.value(6).toDouble();
+        row.gelis = Money::fromStored(query.value(4).toDouble());
+        row.satis = Money::fromStored(query.value(5).toDouble());
+        row.stok = Quantity::fromStored(query.value(6).toDouble());
         row.kdv = query.value(7).toDouble();
         m_rows.push_back(std::move(row));
     }
@@ -162,9 +161,9 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
         return {};
     switch (index.column()) {
     case Name: return row->urun;
-    case Cost: return trtext::formatNumber(row->gelis, kAmountFormat);
-    case Price: return trtext::formatNumber(row->satis, kAmountFormat);
-    case Stock: return trtext::formatNumber(row->stok, kQuantityFormat);
+    case Cost: return row->gelis.text();
+    case Price: return row->satis.text();
+    case Stock: return trtext::formatScaled(row->stok.thousandths(), 3, kQuantityFormat);
     case Group: return row->grub;
     case Description: return row->aciklama;
     case Barcode: return row->barkod;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settingschoices.h"
+#include "platform/money.h"
 
 #include <QAbstractTableModel>
 #include <QSqlDatabase>
@@ -25,9 +26,9 @@ struct ProductRow {
     QString urun;
     QString grub;
     QString aciklama;
-    double gelis = 0;
-    double satis = 0;
-    double stok = 0;
+    Money gelis;
+    Money satis;
+    Quantity stok;
     double kdv = 0;
 };
 

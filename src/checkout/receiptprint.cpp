@@ -33,69 +33,74 @@ bool isWalkIn(const SaleHeader &header)
     return header.customerCode.trimmed().isEmpty() || header.customerCode.trimmed() == kWalkInCustomerCode;
 }
 
+QString linePrice(Money amount)
+{
+    return trtext::formatScaled(amount.kurus(), 2, kLinePrice);
+}
+
+// The net figures are shares of a VAT rate and print rounded.
 db::Fields lineRow(const SaleLine &line)
 {
     const double rate = vatRateOf(line);
-    const double netUnit = kurusToAmount(line.unitPriceKurus) / (1 + rate / 100);
+    const double netUnit = line.unitPrice.toDouble() / (1 + rate / 100);
     return {{QStringLiteral("barkod"), line.barcode.trimmed()},
             {QStringLiteral("urun"), line.name},
-            {QStringLiteral("adet"), plainNumber(line.quantity)},
+            {QStringLiteral("adet"), line.quantity.text()},
             {QStringLiteral("birim"), QString()},
-            {QStringLiteral("satis"), trtext::formatNumber(kurusToAmount(line.unitPriceKurus), kLinePrice)},
-            {QStringLiteral("toplam"), trtext::formatNumber(kurusToAmount(line.lineTotalKurus), kLinePrice)},
-            {QStringLiteral("kdv"), plainNumber(rate)},
-            {QStringLiteral("kdvdahil"), trtext::formatAmount(netUnit * line.quantity)},
+            {QStringLiteral("satis"), linePrice(line.unitPrice)},
+            {QStringLiteral("toplam"), linePrice(line.lineTotal)},
+            {QStringLiteral("kdv"), trtext::formatNumber(rate, QStringLiteral("0.###"))},
+            {QStringLiteral("kdvdahil"), trtext::formatAmount(netUnit * line.quantity.toDouble())},
             {QStringLiteral("kdvharic"), trtext::formatAmount(netUnit)}};
 }
 
 // VAT of the receipt: each line at its own rate, scaled down with the
-// general discount so it stays the VAT of what is paid.
-double receiptVat(const PostedSale &sale)
+// general discount so it stays the VAT of what is paid; rounded once.
+Money receiptVat(const PostedSale &sale)
 {
     double vat = 0;
-    qint64 lineSum = 0;
+    Money lineSum;
     for (const SaleLine &line : sale.lines) {
-        vat += vatIn(kurusToAmount(line.lineTotalKurus), vatRateOf(line));
-        lineSum += line.lineTotalKurus;
+        vat += vatIn(line.lineTotal.toDouble(), vatRateOf(line));
+        lineSum += line.lineTotal;
     }
-    if (lineSum == 0)
-        return 0;
-    return trtext::roundMoney(vat * static_cast<double>(sale.totals.netKurus) / static_cast<double>(lineSum));
+    if (lineSum.isZero())
+        return Money();
+    return Money::fromStored(vat * static_cast<double>(sale.totals.net.kurus())
+                             / static_cast<double>(lineSum.kurus()));
 }
 
 db::Fields infoRow(const PostedSale &sale, const QString &footer, int daySequence)
 {
     const SaleHeader &header = sale.header;
-    const double total = kurusToAmount(sale.totals.netKurus);
-    const double vat = receiptVat(sale);
+    const Money total = sale.totals.net;
+    const Money vat = receiptVat(sale);
     QString previous = QStringLiteral("0");
     QString after = QStringLiteral("0");
     if (!isWalkIn(header)) {
-        const double balance = kurusToAmount(header.previousBalanceKurus);
-        previous = plainNumber(balance);
-        after = plainNumber(header.paymentTab == PaymentTab::Return ? balance - total : balance + total);
+        const Money balance = header.previousBalance;
+        previous = plainAmount(balance);
+        after = plainAmount(header.paymentTab == PaymentTab::Return ? balance - total : balance + total);
     }
-    const bool given = sale.givenKurus > 0;
+    const bool given = sale.given > Money();
     return {{QStringLiteral("fisalti9"), footer},
-            {QStringLiteral("geneltoplam"), plainNumber(total)},
+            {QStringLiteral("geneltoplam"), plainAmount(total)},
             {QStringLiteral("saat"), trtext::formatTime(sale.postedAt.time()).trimmed()},
             {QStringLiteral("eskiborcu"), previous},
             {QStringLiteral("sonborcu"), after},
             {QStringLiteral("fisalti10"), paymentKindOf(header.paymentTab)},
             {QStringLiteral("cariadi"), header.customerName},
             {QStringLiteral("mesaj"), sale.userName},
-            {QStringLiteral("fisalti1"), plainNumber(kurusToAmount(sale.paidNowKurus))},
+            {QStringLiteral("fisalti1"), plainAmount(sale.paidNow)},
             {QStringLiteral("fisno"), QString::number(sale.receiptNumber)},
-            {QStringLiteral("fisalti2"), given ? QStringLiteral("Verilen       : ") + plainNumber(kurusToAmount(sale.givenKurus))
-                                               : kNothingGiven},
-            {QStringLiteral("fisalti3"), given ? QStringLiteral("Para Üstü  : ") + plainNumber(kurusToAmount(sale.changeKurus))
-                                               : kNothingGiven},
+            {QStringLiteral("fisalti2"), given ? QStringLiteral("Verilen       : ") + plainAmount(sale.given) : kNothingGiven},
+            {QStringLiteral("fisalti3"), given ? QStringLiteral("Para Üstü  : ") + plainAmount(sale.change) : kNothingGiven},
             {QStringLiteral("teslim"), header.customerAddress},
             {QStringLiteral("hizmetbarkodu"), header.customerPhone},
             {QStringLiteral("fisalti4"), sale.tableName.left(10)},
             {QStringLiteral("fisalti5"), QString::number(daySequence)},
-            {QStringLiteral("kdv"), plainNumber(vat)},
-            {QStringLiteral("tutar"), plainNumber(trtext::roundMoney(total - vat))}};
+            {QStringLiteral("kdv"), plainAmount(vat)},
+            {QStringLiteral("tutar"), plainAmount(total - vat)}};
 }
 
 }  // namespace

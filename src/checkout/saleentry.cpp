@@ -8,14 +8,14 @@ namespace checkout {
 
 namespace {
 
-const QString kPlainNumber = QStringLiteral("0.######");
+const QString kRateNumber = QStringLiteral("0.######");
 const QString kReadyToServe = QStringLiteral("HAZIR ÜRÜN");
 const QString kStockLeft = QStringLiteral(" Kalan Stok ");
 constexpr qsizetype kShortestPreparation = 3;
 
-QString numberText(double value)
+QString rateText(double value)
 {
-    return trtext::formatNumber(value, kPlainNumber);
+    return trtext::formatNumber(value, kRateNumber);
 }
 
 int lineWithCode(const SaleSession &session, const QString &code)
@@ -27,10 +27,10 @@ int lineWithCode(const SaleSession &session, const QString &code)
     return -1;
 }
 
-Entry mergeInto(SaleSession &session, int index, double quantity, const QDateTime &at)
+Entry mergeInto(SaleSession &session, int index, Quantity quantity, const QDateTime &at)
 {
     SaleLine line = session.line(index);
-    line.quantity = trtext::roundQuantity(line.quantity + quantity);
+    line.quantity += quantity;
     session.updateLine(index, line);
     session.RecalculateTotals();
 
@@ -38,12 +38,12 @@ Entry mergeInto(SaleSession &session, int index, double quantity, const QDateTim
     entry.outcome = EntryOutcome::Merged;
     entry.index = index;
     entry.quantity = quantity;
-    entry.feedLine = feedLineText(at, line.barcode, line.name, quantity, line.unitPriceKurus);
+    entry.feedLine = feedLineText(at, line.barcode, line.name, quantity, line.unitPrice);
     session.announceEntry(index, quantity, true);
     return entry;
 }
 
-Entry addOnTop(SaleSession &session, const products::Product &product, double quantity,
+Entry addOnTop(SaleSession &session, const products::Product &product, Quantity quantity,
                const EntryOptions &options, const QDateTime &at)
 {
     session.insertLineAtTop(lineFor(product, quantity, session.header(), options));
@@ -54,30 +54,30 @@ Entry addOnTop(SaleSession &session, const products::Product &product, double qu
     entry.index = 0;
     entry.quantity = quantity;
     // The feed reports price 1 whatever the payment tab.
-    entry.feedLine = feedLineText(at, product.barkod, product.urun, quantity, trtext::toKurus(product.satis));
-    entry.asksPrice = options.askZeroPrice && trtext::toKurus(product.satis) == 0;
+    entry.feedLine = feedLineText(at, product.barkod, product.urun, quantity, product.satis);
+    entry.asksPrice = options.askZeroPrice && product.satis.isZero();
     entry.soldCaption = product.urun;
     if (options.showStock)
-        entry.soldCaption += kStockLeft + numberText(product.stok);
+        entry.soldCaption += kStockLeft + product.stok.text();
     session.announceEntry(0, quantity, false);
     return entry;
 }
 
 }  // namespace
 
-double entryQuantity(const QString &text)
+Quantity entryQuantity(const QString &text)
 {
     QString typed = text;
     typed.replace(QLatin1Char('.'), QLatin1Char(','));
-    const std::optional<double> quantity = trtext::parseNumber(typed);
-    if (!quantity || trtext::roundQuantity(*quantity) == 0)
-        return 1;
-    return trtext::roundQuantity(*quantity);
+    const std::optional<Quantity> quantity = Quantity::parse(typed);
+    if (!quantity || quantity->isZero())
+        return Quantity::units(1);
+    return *quantity;
 }
 
-qint64 priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod method)
+Money priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod method)
 {
-    double price = product.satis;
+    Money price = product.satis;
     switch (tab) {
     case PaymentTab::Card:
         price = product.satis2;
@@ -95,53 +95,51 @@ qint64 priceForTab(const products::Product &product, PaymentTab tab, ReturnMetho
     case PaymentTab::Account:
         break;
     }
-    return trtext::toKurus(price);
+    return price;
 }
 
-SaleLine lineFor(const products::Product &product, double quantity, const SaleHeader &header,
+SaleLine lineFor(const products::Product &product, Quantity quantity, const SaleHeader &header,
                  const EntryOptions &options)
 {
     SaleLine line;
     line.barcode = product.barkod;
     line.name = product.urun;
     line.quantity = quantity;
-    line.points = trtext::roundMoney(quantity * product.kalankar.value_or(0));
-    if (options.freeUnitPriceKurus)
-        line.unitPriceKurus = *options.freeUnitPriceKurus;
+    line.points = trtext::roundMoney(quantity.toDouble() * product.kalankar.value_or(0));
+    if (options.freeUnitPrice)
+        line.unitPrice = *options.freeUnitPrice;
     else if (header.discountToggle)
-        line.unitPriceKurus = trtext::toKurus(product.satis3);
+        line.unitPrice = product.satis3;
     else
-        line.unitPriceKurus = priceForTab(product, header.paymentTab, header.returnMethod);
+        line.unitPrice = priceForTab(product, header.paymentTab, header.returnMethod);
     // The list price stays the sale price, so goods taken in at cost show
     // the difference as a line discount.
-    line.listPriceKurus = line.unitPriceKurus;
-    line.costKurus = trtext::toKurus(product.gelis);
+    line.listPrice = line.unitPrice;
+    line.cost = product.gelis;
     if (options.purchaseMode)
-        line.unitPriceKurus = line.costKurus;
+        line.unitPrice = line.cost;
     line.productNo = QString::number(product.no);
-    line.vatRate = numberText(product.kdv);
+    line.vatRate = rateText(product.kdv);
     line.group = product.grub;
-    line.stockOnHand = numberText(product.stok);
+    line.stockOnHand = product.stok.text();
     line.variants = product.cesit;
     line.unit = product.a;
     line.number = product.numara;
     line.description = product.aciklama;
-    line.price1Kurus = trtext::toKurus(product.satis);
-    line.price2Kurus = trtext::toKurus(product.satis2);
-    line.price3Kurus = trtext::toKurus(product.satis3);
+    line.price1 = product.satis;
+    line.price2 = product.satis2;
+    line.price3 = product.satis3;
     line.preparation = product.hazirlanisi.size() < kShortestPreparation ? kReadyToServe : product.hazirlanisi;
     return line;
 }
 
-QString feedLineText(const QDateTime &at, const QString &code, const QString &name, double quantity,
-                     qint64 priceKurus)
+QString feedLineText(const QDateTime &at, const QString &code, const QString &name, Quantity quantity,
+                     Money price)
 {
-    const Money price = Money::fromKurus(priceKurus);
-    return devices::feed::productLine(at, code, name, plainNumber(quantity), price,
-                                      Quantity::fromDouble(quantity).value_or(Quantity()) * price);
+    return devices::feed::productLine(at, code, name, quantity.text(), price, quantity * price);
 }
 
-Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QString &code, double quantity,
+Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QString &code, Quantity quantity,
                 const EntryOptions &options, const QDateTime &at)
 {
     const QString trimmed = code.trimmed();

@@ -21,7 +21,7 @@ struct EntryOptions {
     bool askZeroPrice = false;   // sifirliurun "FİYAT GİR"
     bool showStock = false;      // managers see the stock left
     bool purchaseMode = false;   // goods taken in at cost
-    std::optional<qint64> freeUnitPriceKurus;  // serbest: the scale panel's unit price
+    std::optional<Money> freeUnitPrice;  // serbest: the scale panel's unit price
 };
 
 enum class EntryOutcome { Merged, Added, NotFound, NoCode };
@@ -29,30 +29,30 @@ enum class EntryOutcome { Merged, Added, NotFound, NoCode };
 struct Entry {
     EntryOutcome outcome = EntryOutcome::NoCode;
     int index = -1;       // the line merged into or added
-    double quantity = 0;  // the quantity entered
+    Quantity quantity;    // the quantity entered
     QString feedLine;     // for the sales-event feed; empty when nothing was entered
     bool asksPrice = false;  // a zero-priced product whose price the cashier must give
     QString soldCaption;     // the name, with the stock left for managers
 };
 
 // The quantity box read: "." counts as ","; nothing, letters or zero mean 1.
-double entryQuantity(const QString &text);
+Quantity entryQuantity(const QString &text);
 
 // The product's price for the payment tab and the return method.
-qint64 priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod method);
+Money priceForTab(const products::Product &product, PaymentTab tab, ReturnMethod method);
 
 // The line a product makes.
-SaleLine lineFor(const products::Product &product, double quantity, const SaleHeader &header,
+SaleLine lineFor(const products::Product &product, Quantity quantity, const SaleHeader &header,
                  const EntryOptions &options);
 
 // "TARİH=…=SAAT=…=BARKOD=…=ÜRÜN=…=ADET=…=FİYAT=…=TOPLAM=…=".
-QString feedLineText(const QDateTime &at, const QString &code, const QString &name, double quantity,
-                     qint64 priceKurus);
+QString feedLineText(const QDateTime &at, const QString &code, const QString &name, Quantity quantity,
+                     Money price);
 
 // Merges the code into the first line that carries it (with merging on), or
 // looks it up and puts a new line on top. The sale is re-totalled in every
 // case and an entered product is announced by the session.
-Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QString &code, double quantity,
+Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QString &code, Quantity quantity,
                 const EntryOptions &options, const QDateTime &at = QDateTime::currentDateTime());
 
 }  // namespace checkout

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/money.h"
 #include "platform/turkishtext.h"
 
 #include <QDate>
@@ -7,8 +8,8 @@
 #include <QtGlobal>
 
 // One sale in progress, as the sales screen and the other subsystems share it.
-// Money is held in whole kuruş, quantities rounded to 3 decimals; text
-// formatting happens only where a value is shown.
+// Money and quantities are exact (platform/money.h); text formatting happens
+// only where a value is shown.
 namespace checkout {
 
 // The payment tab of the sale (`satisturu`).
@@ -30,10 +31,10 @@ inline const QString kTableSaleKind = QStringLiteral("MASA");
 struct SaleLine {
     QString barcode;            // 1  urunler.barkod
     QString name;               // 2  urunler.urun, with " -" and a chosen variant
-    double quantity = 0;        // 3  kilograms for weighed goods
-    qint64 unitPriceKurus = 0;  // 4  price used for the sale
-    qint64 lineTotalKurus = 0;  // 5  quantity × unit price, set by RecalculateTotals
-    qint64 costKurus = 0;       // 6  urunler.gelis
+    Quantity quantity;          // 3  kilograms for weighed goods
+    Money unitPrice;            // 4  price used for the sale
+    Money lineTotal;            // 5  quantity × unit price, set by RecalculateTotals
+    Money cost;                 // 6  urunler.gelis
     QString productNo;          // 7  urunler.no
     QString vatRate;            // 8  urunler.kdv
     QString group;              // 9  urunler.grub
@@ -43,10 +44,10 @@ struct SaleLine {
     QString unit;               // 13 urunler.a: "ADET", "KİLOGRAM", ...
     QString number;             // 14 urunler.numara
     QString description;        // 15 urunler.aciklama
-    qint64 listPriceKurus = 0;  // 16 the unit price as first written
-    qint64 price1Kurus = 0;     // 17 urunler.satis
-    qint64 price2Kurus = 0;     // 18 urunler.satis2 (card)
-    qint64 price3Kurus = 0;     // 19 urunler.satis3 (discounted list)
+    Money listPrice;            // 16 the unit price as first written
+    Money price1;               // 17 urunler.satis
+    Money price2;               // 18 urunler.satis2 (card)
+    Money price3;               // 19 urunler.satis3 (discounted list)
     QString preparation;        // 20 "HAZIR ÜRÜN" or "MUTFAK 1" .. "MUTFAK 5"
     QString kitchenState;       // 21 "HAZIR" once prepared
     QString variants;           // 22 urunler.cesit, comma-separated
@@ -73,15 +74,15 @@ struct SaleHeader {
     PaymentTab paymentTab = PaymentTab::Cash;
     ReturnMethod returnMethod = ReturnMethod::CashRefund;
     QDate soldOn;                     // iadetarihi: day a returned sale was made; invalid = today
-    qint64 cashPartKurus = 0;         // nakitmiktari
-    qint64 cardPartKurus = 0;         // posmiktari
+    Money cashPart;                   // nakitmiktari
+    Money cardPart;                   // posmiktari
     QString customerName = kWalkInCustomerName;  // musteriadi
     QString customerCode = kWalkInCustomerCode;  // musterikodu
     QString customerCode2;            // musterikodu2
-    qint64 previousBalanceKurus = 0;  // eskiborcu
+    Money previousBalance;            // eskiborcu
     QString customerAddress;          // musadresi
     QString customerPhone;            // mustelefonu
-    qint64 generalDiscountKurus = 0;  // geneliskoto
+    Money generalDiscount;            // geneliskoto
     bool discountToggle = false;      // new lines take price 3
     bool mixedMode = false;           // scale panel's mixed mode
     bool freePrice = false;           // serbest: next line takes the scale panel's unit price
@@ -98,20 +99,19 @@ struct SaleHeader {
 
 // What RecalculateTotals derives from the lines and the general discount.
 struct SaleTotals {
-    qint64 listPriceTotalKurus = 0;   // toplamnedir
-    qint64 lineSumKurus = 0;          // sum of the line totals
-    qint64 lineDiscountKurus = 0;     // uruniskontotoplami
-    qint64 generalDiscountKurus = 0;  // geneliskoto
-    qint64 netKurus = 0;              // netim, the amount to pay
+    Money listPriceTotal;             // toplamnedir
+    Money lineSum;                    // sum of the line totals
+    Money lineDiscount;               // uruniskontotoplami
+    Money generalDiscount;            // geneliskoto
+    Money net;                        // netim, the amount to pay
     double points = 0;                // loyalty points of the sale
 };
 
-inline double kurusToAmount(qint64 kurus) { return static_cast<double>(kurus) / 100.0; }
-
-// An amount as the screens show it: "1.234,50".
-inline QString kurusText(qint64 kurus) { return trtext::formatAmount(kurusToAmount(kurus)); }
-
-// A quantity or a printed figure without grouping, to 3 decimals: "1,5".
-inline QString plainNumber(double value) { return trtext::formatNumber(value, QStringLiteral("0.###")); }
+// An amount as receipts print it, without grouping or trailing zeros:
+// "27,5", "12", "-0,05".
+inline QString plainAmount(Money amount)
+{
+    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("0.##"));
+}
 
 }  // namespace checkout

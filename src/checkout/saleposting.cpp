@@ -56,22 +56,22 @@ bool hasMealCard(const PostingRequest &request)
 // The grand total split into what the till and the card terminal took; the
 // two always add up to the total.
 struct Payment {
-    qint64 cashKurus = 0;
-    qint64 cardKurus = 0;
+    Money cash;
+    Money card;
 };
 
 // Empty when the typed card part is above the total.
 std::optional<Payment> paymentOf(const PostingRequest &request)
 {
-    const qint64 total = request.totals.netKurus;
-    const qint64 card = request.header.cardPartKurus;
+    const Money total = request.totals.net;
+    const Money card = request.header.cardPart;
     if (card > total)
         return std::nullopt;
-    if (card > 0)
+    if (card > Money())
         return Payment{total - card, card};
     if (request.header.paymentTab == PaymentTab::Card)
-        return Payment{0, total};
-    return Payment{total, 0};
+        return Payment{Money(), total};
+    return Payment{total, Money()};
 }
 
 // The header of a discounted-list sale books it as a cash sale; only its
@@ -87,7 +87,7 @@ QString lineKind(const PostingRequest &request, const Payment &payment)
         return request.header.MealCardName;
     if (isReturn(request))
         return paymentKindOf(PaymentTab::Return);
-    if (payment.cashKurus > 0 && payment.cardKurus > 0)
+    if (payment.cash > Money() && payment.card > Money())
         return kSplitPayment;
     if (request.header.paymentTab == PaymentTab::DiscountedList)
         return QStringLiteral("İNDİRİMLİ");
@@ -116,7 +116,7 @@ public:
     ReceiptWriter(QSqlDatabase &database, const PostingRequest &request, const Payment &payment)
         : m_database(database), m_request(request), m_payment(payment),
           m_user(request.userName.trimmed().left(kTextLimit)),
-          m_total(kurusToAmount(request.totals.netKurus)), m_sign(isReturn(request) ? -1.0 : 1.0)
+          m_total(request.totals.net), m_sign(isReturn(request) ? -1 : 1)
     {
     }
 
@@ -158,7 +158,7 @@ private:
     bool takeNumberWithHeader();
     bool removeOrders();
     bool postMoneyBooks();
-    bool book(cash::Book book, double amount, const QString &note);
+    bool book(cash::Book book, Money amount, const QString &note);
     bool postStock();
     bool postIngredients();
     bool writeLines();
@@ -168,8 +168,8 @@ private:
     const PostingRequest &m_request;
     const Payment m_payment;
     const QString m_user;
-    const double m_total;
-    const double m_sign;
+    const Money m_total;
+    const qint64 m_sign;
     int m_number = 0;
     QString m_error;
     bool m_retryable = false;
@@ -186,16 +186,16 @@ bool ReceiptWriter::takeNumberWithHeader()
     }
 
     const SaleHeader &header = m_request.header;
-    const double lineSum = kurusToAmount(m_request.totals.lineSumKurus);
-    double cash = kurusToAmount(m_payment.cashKurus);
-    double card = kurusToAmount(m_payment.cardKurus);
-    double account = 0;
+    const Money lineSum = m_request.totals.lineSum;
+    Money cash = m_payment.cash;
+    Money card = m_payment.card;
+    Money account;
     QString kind = headerKind(header.paymentTab);
     if (header.paymentTab == PaymentTab::Account) {
         account = m_total;
-        cash = card = 0;
+        cash = card = Money();
     } else if (isReturn(m_request)) {
-        cash = card = 0;
+        cash = card = Money();
         if (header.returnMethod == ReturnMethod::CardRefund)
             card = -m_total;
         else if (header.returnMethod == ReturnMethod::ToAccount)
@@ -206,8 +206,8 @@ bool ReceiptWriter::takeNumberWithHeader()
     QVariantList mealCards(kMealCards, 0.0);
     if (hasMealCard(m_request)) {
         kind = kMealCardPayment;
-        cash = card = account = 0;
-        mealCards[std::clamp(m_request.mealCardIndex, 0, kMealCards - 1)] = m_total;
+        cash = card = account = Money();
+        mealCards[std::clamp(m_request.mealCardIndex, 0, kMealCards - 1)] = m_total.toDouble();
     }
 
     QSqlQuery query(m_database);
@@ -220,7 +220,8 @@ bool ReceiptWriter::takeNumberWithHeader()
                        " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno"),
         QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at),
                      trtext::formatTime(m_request.at.time()), kind, header.customerName, header.customerCode,
-                     m_sign * m_total, lineSum - m_total, m_sign * lineSum, m_user, account, cash, card}
+                     (m_total * m_sign).toDouble(), (lineSum - m_total).toDouble(), (lineSum * m_sign).toDouble(),
+                     m_user, account.toDouble(), cash.toDouble(), card.toDouble()}
             + mealCards);
     if (!stored || !query.next())
         return fail(query.lastError());
@@ -260,13 +261,11 @@ bool ReceiptWriter::postMoneyBooks()
             return true;
         }
     }
-    return (m_payment.cashKurus <= 0
-            || book(cash::Book::Cash, kurusToAmount(m_payment.cashKurus), cash::note::CashSale))
-        && (m_payment.cardKurus <= 0
-            || book(cash::Book::Card, kurusToAmount(m_payment.cardKurus), cash::note::CardSale));
+    return (m_payment.cash <= Money() || book(cash::Book::Cash, m_payment.cash, cash::note::CashSale))
+        && (m_payment.card <= Money() || book(cash::Book::Card, m_payment.card, cash::note::CardSale));
 }
 
-bool ReceiptWriter::book(cash::Book book, double amount, const QString &note)
+bool ReceiptWriter::book(cash::Book book, Money amount, const QString &note)
 {
     cash::BookRow row;
     row.at = m_request.at;
@@ -292,7 +291,7 @@ bool ReceiptWriter::postStock()
                                       " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)")))
         return fail(query.lastError());
     for (const SaleLine &line : lines) {
-        const double change = -m_sign * trtext::roundQuantity(line.quantity);
+        const double change = (m_sign < 0 ? line.quantity : -line.quantity).toDouble();
         query.addBindValue(change);
         query.addBindValue(change);
         query.addBindValue(line.barcode.trimmed());
@@ -344,12 +343,12 @@ bool ReceiptWriter::writeLines()
         const LineFigures figures = lineFigures(line, isReturn(m_request));
         // The first line carries the receipt's total; the reports sum it.
         const QVariantList values{header.customerCode,
-                                  trtext::roundQuantity(line.quantity),
+                                  line.quantity.toDouble(),
                                   kind,
                                   db::toDb(m_request.at.date()),
-                                  kurusToAmount(line.unitPriceKurus),
-                                  figures.amount,
-                                  figures.profit,
+                                  line.unitPrice.toDouble(),
+                                  figures.amount.toDouble(),
+                                  figures.profit.toDouble(),
                                   QStringLiteral("0"),
                                   header.customerName,
                                   line.name.left(kTextLimit),
@@ -361,7 +360,7 @@ bool ReceiptWriter::writeLines()
                                   line.vatRate,
                                   QString::number(m_number),
                                   line.variants,
-                                  i == 0 ? m_sign * m_total : 0.0,
+                                  i == 0 ? (m_total * m_sign).toDouble() : 0.0,
                                   db::toDb(m_request.at),
                                   saleKind};
         for (const QVariant &value : values)
@@ -440,8 +439,8 @@ SalePosting::SalePosting(QSqlDatabase database) : m_database(std::move(database)
 PostingResult SalePosting::post(SaleSession &sale, const PostingOptions &options)
 {
     PostingResult result = write(requestFor(sale, options));
-    result.sale.givenKurus = options.givenKurus;
-    result.sale.changeKurus = options.changeKurus;
+    result.sale.given = options.given;
+    result.sale.change = options.change;
     if (result.succeeded())
         afterCommit(sale, result, options);
     return result;
@@ -477,8 +476,8 @@ PostingResult SalePosting::write(const PostingRequest &request)
     result.sale.postedAt = request.at;
     result.sale.lines = request.lines;
     result.sale.header = request.header;
-    result.sale.header.cashPartKurus = payment->cashKurus;
-    result.sale.header.cardPartKurus = payment->cardKurus;
+    result.sale.header.cashPart = payment->cash;
+    result.sale.header.cardPart = payment->card;
     result.sale.totals = request.totals;
     result.sale.userName = request.userName.trimmed().left(kTextLimit);
     result.sale.tableName = request.header.order.ActiveTableName;
@@ -518,7 +517,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
     sale.ResetSaleScreen();
     if (!settings::port(settings::key::PoleDisplayPort).isClosed())
         devices().showOnPoleDisplay(settings::value(settings::key::BusinessName), QStringLiteral("TESEKKUR EDERIZ"),
-                                    kurusText(sale.totals().netKurus), kPoleDelayMs);
+                                    sale.totals().net.text(), kPoleDelayMs);
     if (options.feed)
         devices().sendFeedLine(*options.feed,
                                ::devices::feed::eventLine(QDateTime::currentDateTime(), ::devices::feed::kSalePosted));

@@ -25,7 +25,7 @@ inline const QString kSaleNotSaved =
 struct PostingRequest {
     QList<SaleLine> lines;
     SaleHeader header;          // with the loaded order, the meal card and the customer's choices
-    SaleTotals totals;          // netKurus is the grand total T
+    SaleTotals totals;          // net is the grand total T
     QString userName;           // kullanici
     int mealCardIndex = 0;      // 0..4: the yemekkarti column the meal card is booked in
     bool recipesOn = false;     // BAYİMAİL = "E"
@@ -53,8 +53,8 @@ struct PostingOptions {
     int mealCardIndex = 0;      // the chosen meal-card button
     bool print = false;         // "KAYDET YAZDIR": print the receipt after the commit
     ::devices::SalesFeed *feed = nullptr;  // the sales screen's feed, when there is one
-    qint64 givenKurus = 0;      // the change frame's amount given and change, for the print
-    qint64 changeKurus = 0;
+    Money given;                // the change frame's amount given and change, for the print
+    Money change;
 };
 
 // Posting a sale: every record of the receipt (order removal, money books,

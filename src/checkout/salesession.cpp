@@ -3,7 +3,6 @@
 #include "checkout/receipts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
-#include "platform/turkishtext.h"
 
 namespace checkout {
 
@@ -57,34 +56,32 @@ void SaleSession::setHeader(const SaleHeader &header)
     emit headerChanged();
 }
 
-// Each line total is rounded to the kuruş before it is summed, and the
-// list-price total is rounded at every step, so the sum shown is the sum of
-// the figures shown.
+// Each line's figures are exact products rounded once to the kuruş before
+// they are summed, so the sum shown is the sum of the figures shown.
 void SaleSession::RecalculateTotals()
 {
     SaleTotals totals;
     for (int index = 0; index < lineCount(); ++index) {
         SaleLine &line = m_lines[index];
-        const qint64 lineTotal = trtext::toKurus(line.quantity * kurusToAmount(line.unitPriceKurus));
-        const bool changed = lineTotal != line.lineTotalKurus;
-        line.lineTotalKurus = lineTotal;
-        totals.lineSumKurus += lineTotal;
-        totals.listPriceTotalKurus = trtext::toKurus(kurusToAmount(totals.listPriceTotalKurus)
-                                                     + line.quantity * kurusToAmount(line.listPriceKurus));
+        const Money lineTotal = line.quantity * line.unitPrice;
+        const bool changed = lineTotal != line.lineTotal;
+        line.lineTotal = lineTotal;
+        totals.lineSum += lineTotal;
+        totals.listPriceTotal += line.quantity * line.listPrice;
         totals.points += line.points;
         if (changed)
             emit lineChanged(index);
     }
-    totals.lineDiscountKurus = totals.listPriceTotalKurus - totals.lineSumKurus;
-    totals.generalDiscountKurus = m_header.generalDiscountKurus;
-    totals.netKurus = totals.listPriceTotalKurus - (totals.lineDiscountKurus + totals.generalDiscountKurus);
+    totals.lineDiscount = totals.listPriceTotal - totals.lineSum;
+    totals.generalDiscount = m_header.generalDiscount;
+    totals.net = totals.listPriceTotal - (totals.lineDiscount + totals.generalDiscount);
     m_totals = totals;
     emit totalsChanged();
 }
 
-void SaleSession::setAmountToPay(qint64 netKurus)
+void SaleSession::setAmountToPay(Money net)
 {
-    m_totals.netKurus = netKurus;
+    m_totals.net = net;
     emit totalsChanged();
 }
 
@@ -127,7 +124,7 @@ bool SaleSession::canPost()
     return !signin::currentUser().NoSaleRole();
 }
 
-void SaleSession::announceEntry(int index, double quantityAdded, bool merged)
+void SaleSession::announceEntry(int index, Quantity quantityAdded, bool merged)
 {
     emit lineEntered(index, quantityAdded, merged);
 }

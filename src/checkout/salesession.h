@@ -45,7 +45,7 @@ public:
     void RecalculateTotals();
     const SaleTotals &totals() const { return m_totals; }
     // A rounded amount to pay, kept until the next re-total.
-    void setAmountToPay(qint64 netKurus);
+    void setAmountToPay(Money net);
 
     // Back to an empty walk-in cash sale with no order, customer choice or
     // meal card, and today's receipt count refreshed.
@@ -66,7 +66,7 @@ public:
 
     // Announces a product entered by its code (scanned, typed or picked): a
     // new line at the index or a quantity added to it.
-    void announceEntry(int index, double quantityAdded, bool merged);
+    void announceEntry(int index, Quantity quantityAdded, bool merged);
 
 signals:
     // Each change of the lines is announced before and after it is made,
@@ -85,7 +85,7 @@ signals:
     void receiptNumberChanged(int number);
     void todaysReceiptCountChanged(int count);
     // The pole display and the second monitor follow the entered products.
-    void lineEntered(int index, double quantityAdded, bool merged);
+    void lineEntered(int index, Quantity quantityAdded, bool merged);
 
 private:
     QSqlDatabase database() const;

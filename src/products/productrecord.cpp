@@ -35,11 +35,11 @@ std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString
     product.barkod = text(query, 1);
     product.urun = text(query, 2);
     product.grub = text(query, 3);
-    product.gelis = query.value(4).toDouble();
-    product.satis = query.value(5).toDouble();
-    product.satis2 = query.value(6).toDouble();
-    product.satis3 = query.value(7).toDouble();
-    product.stok = query.value(8).toDouble();
+    product.gelis = Money::fromStored(query.value(4).toDouble());
+    product.satis = Money::fromStored(query.value(5).toDouble());
+    product.satis2 = Money::fromStored(query.value(6).toDouble());
+    product.satis3 = Money::fromStored(query.value(7).toDouble());
+    product.stok = Quantity::fromStored(query.value(8).toDouble());
     product.a = text(query, 9);
     product.kdv = query.value(10).toDouble();
     if (!query.value(11).isNull())
@@ -59,16 +59,16 @@ std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString 
         return QuickAddProblem{QuickAddField::Name, QStringLiteral("Ürün adı giriniz")};
     if (priceText.size() > kLongestPrice)
         return QuickAddProblem{QuickAddField::Price, QStringLiteral("SATIŞ FİYATI EN FAZLA 7 HANELİ OLMALIDIR")};
-    if (!trtext::parseNumber(priceText))
+    if (!Money::parse(priceText))
         return QuickAddProblem{QuickAddField::Price, QStringLiteral("Satış fiyatı mutlaka girlimelidir")};
     return std::nullopt;
 }
 
-bool addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, double price,
+bool addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, Money price,
                          QString *error)
 {
     const QVariant today = db::toDb(QDate::currentDate());
-    const double rounded = trtext::roundMoney(price);
+    const double rounded = price.toDouble();
     return db::appendRow(database, QStringLiteral("urunler"),
                          {{QStringLiteral("barkod"), barcode.trimmed()},
                           {QStringLiteral("urun"), trtext::upperProductName(name).left(kNameLength)},

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -8,18 +10,17 @@
 // The product master `urunler` as the till reads and extends it.
 namespace products {
 
-// One row of `urunler`, the fields the till uses. Money as stored: whole
-// lira with decimals.
+// One row of `urunler`, the fields the till uses.
 struct Product {
     qint64 no = 0;
     QString barkod;
     QString urun;
     QString grub;
-    double gelis = 0;
-    double satis = 0;   // cash and account price
-    double satis2 = 0;  // card price
-    double satis3 = 0;  // discounted-list price
-    double stok = 0;
+    Money gelis;
+    Money satis;   // cash and account price
+    Money satis2;  // card price
+    Money satis3;  // discounted-list price
+    Quantity stok;
     QString a;          // unit: "ADET", "KİLOGRAM", "Kg/Adet", "Sayim", "Metre", "REÇETE"
     double kdv = 0;
     std::optional<double> kalankar;  // points per unit; empty when not set
@@ -52,7 +53,7 @@ struct QuickAddProblem {
 };
 std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString &priceText);
 
-bool addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, double price,
+bool addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, Money price,
                          QString *error = nullptr);
 
 }  // namespace products

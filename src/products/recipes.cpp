@@ -1,7 +1,6 @@
 #include "products/recipes.h"
 
 #include "core/database.h"
-#include "platform/turkishtext.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,9 +32,11 @@ std::optional<QList<IngredientUse>> ingredientsUsedBy(const QSqlDatabase &databa
         query.addBindValue(kUnitRecipe);
         if (!query.exec())
             return failed(query);
+        // The amount per unit may have more places than a quantity holds:
+        // only the product is rounded.
         while (query.next())
             uses.append({query.value(0).toString(),
-                         trtext::roundQuantity(query.value(1).toDouble() * line.quantity)});
+                         Quantity::fromStored(query.value(1).toDouble() * line.quantity.toDouble())});
     }
     return uses;
 }
@@ -50,10 +51,11 @@ bool applyIngredients(QSqlDatabase &database, const QList<IngredientUse> &uses, 
     bool ok = query.prepare(QStringLiteral(
         "UPDATE urunler SET stok = COALESCE(stok, 0) - ?, STOK2 = COALESCE(stok, 0) - ?"
         " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)"));
-    const double sign = direction == Direction::Deduct ? 1.0 : -1.0;
+    const bool deduct = direction == Direction::Deduct;
     for (qsizetype i = 0; ok && i < uses.size(); ++i) {
-        query.addBindValue(sign * uses[i].amount);
-        query.addBindValue(sign * uses[i].amount);
+        const double change = (deduct ? uses[i].amount : -uses[i].amount).toDouble();
+        query.addBindValue(change);
+        query.addBindValue(change);
         query.addBindValue(uses[i].barcode.trimmed());
         ok = query.exec();
     }

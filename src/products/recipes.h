@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -14,12 +16,12 @@ inline const QString kUnitRecipe = QStringLiteral("REÇETE");
 
 struct SoldQuantity {
     QString barcode;
-    double quantity = 0;
+    Quantity quantity;
 };
 
 struct IngredientUse {
     QString barcode;  // the ingredient's urunler.barkod
-    double amount = 0;  // miktar × the sold quantity
+    Quantity amount;  // miktar × the sold quantity
 };
 
 // One use per recipe line of every sold recipe product, in the order of the

@@ -76,10 +76,10 @@ private slots:
         QSqlDatabase books = database(QStringLiteral("tst_moneybooks_books"));
         DALVEX_REQUIRE_SERVICE(books.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
 
-        cash::BookRow in{kAt, cash::kind::Sale, 25.5, 0, QStringLiteral("AYŞE"), QStringLiteral("17"),
+        cash::BookRow in{kAt, cash::kind::Sale, *Money::parse("25,5"), {}, QStringLiteral("AYŞE"), QStringLiteral("17"),
                          cash::note::CashSale};
-        cash::BookRow out{kAt, cash::kind::Expense, 0, 12.345, QStringLiteral("AYŞE"), cash::reference::Manual,
-                          kLongNote};
+        cash::BookRow out{kAt, cash::kind::Expense, {}, *Money::parse("12,345"), QStringLiteral("AYŞE"),
+                          cash::reference::Manual, kLongNote};
         QString error;
         QVERIFY2(cash::appendBookRow(books, cash::Book::Cash, in, &error), qPrintable(error));
         QVERIFY2(cash::appendBookRow(books, cash::Book::CreditCard, out, &error), qPrintable(error));
@@ -88,10 +88,10 @@ private slots:
                                                 " aciklama FROM kasa");
         QCOMPARE(db::dateTimeFromDb(cashRow.value(0)), kAt);
         QCOMPARE(cashRow.mid(1, 7), (QVariantList{cash::kind::Sale, 25.5, 0.0, 25.5, "AYŞE", "17", "Nakit Satış"}));
-        // The money book keeps all three decimals; the note is cut to 50.
+        // Amounts are whole kuruş, a typed third decimal rounded; the note is cut to 50.
         const QVariantList cardRow = row(books, "SELECT cıkan, farkbakiye, aciklama FROM kredikarti");
-        QCOMPARE(cardRow.value(0).toDouble(), 12.345);
-        QCOMPARE(cardRow.value(1).toDouble(), -12.345);
+        QCOMPARE(cardRow.value(0).toDouble(), 12.35);
+        QCOMPARE(cardRow.value(1).toDouble(), -12.35);
         QCOMPARE(cardRow.value(2).toString(), kLongNote.left(50));
         QCOMPARE(count(books, "pos"), 0);
         books.close();
@@ -105,7 +105,8 @@ private slots:
 
         const QString text = QStringLiteral("KASA GİDER ") + kLongNote;
         QString error;
-        QVERIFY2(cash::appendJournalRow(journal, {kAt, text, 0, 12.345, QStringLiteral("MEHMET")}, &error),
+        QVERIFY2(cash::appendJournalRow(journal, {kAt, text, {}, *Money::parse("12,345"), QStringLiteral("MEHMET")},
+                                        &error),
                  qPrintable(error));
         const QVariantList values = row(journal, "SELECT islem, gelen, cıkan, farkbakiye, saat, satisiyapan"
                                                  " FROM kasadefteri");
@@ -126,8 +127,9 @@ private slots:
         DALVEX_REQUIRE_SERVICE(books.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
         {
             db::Transaction transaction(books);
-            QVERIFY(cash::appendBookRow(books, cash::Book::Card, {kAt, cash::kind::Sale, 10, 0, {}, "1", {}}));
-            QVERIFY(cash::appendJournalRow(books, {kAt, QStringLiteral("KASA EKLE"), 10, 0, {}}));
+            QVERIFY(cash::appendBookRow(books, cash::Book::Card,
+                                        {kAt, cash::kind::Sale, Money::fromKurus(1000), {}, {}, "1", {}}));
+            QVERIFY(cash::appendJournalRow(books, {kAt, QStringLiteral("KASA EKLE"), Money::fromKurus(1000), {}, {}}));
         }
         QCOMPARE(count(books, "pos"), 0);
         QCOMPARE(count(books, "kasadefteri"), 0);

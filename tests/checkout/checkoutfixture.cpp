@@ -59,9 +59,9 @@ checkout::SaleLine saleLine(const QString &barcode, const QString &name, double 
     checkout::SaleLine result;
     result.barcode = barcode;
     result.name = name;
-    result.quantity = quantity;
-    result.unitPriceKurus = priceKurus;
-    result.listPriceKurus = priceKurus;
+    result.quantity = Quantity::fromStored(quantity);
+    result.unitPrice = Money::fromKurus(priceKurus);
+    result.listPrice = Money::fromKurus(priceKurus);
     return result;
 }
 

@@ -32,7 +32,7 @@ struct ManualTimer : checkout::ScanQueue::Timer {
 
 Scan scan(ScanKind kind, const QString &code = {}, std::optional<double> quantity = std::nullopt)
 {
-    return Scan{kind, code, quantity, {}};
+    return Scan{kind, code, quantity ? std::optional<Quantity>(Quantity::fromStored(*quantity)) : std::nullopt, {}};
 }
 
 }  // namespace
@@ -187,7 +187,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(double, quantity);
-        QCOMPARE(checkout::entryQuantity(text), quantity);
+        QCOMPARE(checkout::entryQuantity(text).toDouble(), quantity);
     }
 
     void priceByTab_data()
@@ -215,16 +215,16 @@ private slots:
         QFETCH(int, method);
         QFETCH(qint64, kurus);
         products::Product product;
-        product.satis = 10;
-        product.satis2 = 12;
-        product.satis3 = 9.5;
-        QCOMPARE(checkout::priceForTab(product, checkout::PaymentTab(tab), checkout::ReturnMethod(method)), kurus);
+        product.satis = Money::fromKurus(1000);
+        product.satis2 = Money::fromKurus(1200);
+        product.satis3 = Money::fromKurus(950);
+        QCOMPARE(checkout::priceForTab(product, checkout::PaymentTab(tab), checkout::ReturnMethod(method)).kurus(), kurus);
     }
 
     void feedLine()
     {
         const QDateTime at(QDate(2024, 3, 5), QTime(9, 7, 3));
-        QCOMPARE(checkout::feedLineText(at, " 0012 ", "PEYNİR", 1.25, 24990),
+        QCOMPARE(checkout::feedLineText(at, " 0012 ", "PEYNİR", Quantity::fromThousandths(1250), Money::fromKurus(24990)),
                  QString("TARİH=05.03.2024=SAAT=09:07:03=BARKOD=0012=ÜRÜN=PEYNİR=ADET=1,25=FİYAT=249,90"
                          "=TOPLAM=312,38="));
     }

@@ -36,7 +36,7 @@ void grantOnly(Permission permission, bool granted = true)
 
 QString amount(qint64 kurus)
 {
-    return QString::number(checkout::kurusToAmount(kurus), 'f', 2);
+    return QString::number(Money::fromKurus(kurus).toDouble(), 'f', 2);
 }
 
 }  // namespace
@@ -50,7 +50,8 @@ private:
     // Enters a product as a scan does, at the price of the sale's tab.
     void scan(const QString &code, double quantity = 1)
     {
-        const checkout::Entry entry = checkout::enterCode(sale(), connection::Db(), code, quantity, {});
+        const checkout::Entry entry =
+            checkout::enterCode(sale(), connection::Db(), code, Quantity::fromStored(quantity), {});
         QVERIFY(entry.outcome == checkout::EntryOutcome::Added || entry.outcome == checkout::EntryOutcome::Merged);
     }
 
@@ -63,7 +64,7 @@ private:
 
     QString parts()
     {
-        return amount(sale().header().cashPartKurus) + "+" + amount(sale().header().cardPartKurus);
+        return amount(sale().header().cashPart.kurus()) + "+" + amount(sale().header().cardPart.kurus());
     }
 
     QList<QVariantList> auditRows()
@@ -113,23 +114,23 @@ private slots:
         for (const QString code : {"4", "3", "2", "1"})
             scan(code);
         checkout::SaleLine handPriced = sale().line(2);
-        handPriced.unitPriceKurus = 300;
+        handPriced.unitPrice = Money::fromKurus(300);
         sale().updateLine(2, handPriced);
         sale().RecalculateTotals();
 
         checkout::choosePaymentType(sale(), static_cast<PaymentTab>(chosen), {});
         QList<qint64> shown;
         for (const checkout::SaleLine &line : sale().lines())
-            shown << line.unitPriceKurus;
+            shown << line.unitPrice.kurus();
         QCOMPARE(shown, prices);
         qint64 sum = 0;
         for (qint64 price : prices)
             sum += price;
-        QCOMPARE(sale().totals().netKurus, sum);
+        QCOMPARE(sale().totals().net.kurus(), sum);
 
         checkout::RepriceAtPrice3(sale());
-        QCOMPARE(sale().line(0).unitPriceKurus, 900);
-        QCOMPARE(sale().totals().netKurus, 900 + 700 + 0 + 4500);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 900);
+        QCOMPARE(sale().totals().net.kurus(), 900 + 700 + 0 + 4500);
     }
 
     void paymentKeysSplit_data()
@@ -156,7 +157,7 @@ private slots:
         QFETCH(QString, parts);
         scan("1", 12);
         checkout::SaleLine line = sale().line(0);
-        line.price2Kurus = 1000;  // the same on the card, so the total stays 120,00
+        line.price2 = Money::fromKurus(1000);  // the same on the card, so the total stays 120,00
         sale().updateLine(0, line);
         sale().RecalculateTotals();
         QCOMPARE(int(checkout::choosePaymentType(sale(), static_cast<PaymentTab>(tab), typed)), choice);
@@ -217,12 +218,12 @@ private slots:
         QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::Return, {}), PaymentChoice::ReturnFrame);
         QCOMPARE(sale().header().returnMethod, ReturnMethod::CashRefund);
         QCOMPARE(sale().header().soldOn, QDate::currentDate());
-        QCOMPARE(sale().line(0).unitPriceKurus, 1000);  // lines keep their prices
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 1000);  // lines keep their prices
 
         QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::DiscountedList, {}), PaymentChoice::Done);
-        QCOMPARE(sale().line(0).unitPriceKurus, 1000);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 1000);
         scan("2");
-        QCOMPARE(sale().line(0).unitPriceKurus, 700);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 700);
     }
 
     void change_data()
@@ -245,17 +246,17 @@ private slots:
         QFETCH(qint64, total);
         QFETCH(QString, shown);
         QFETCH(QString, refusal);
-        const checkout::ChangeFigures figures = checkout::changeFigures(given, total);
-        QCOMPARE(checkout::changeText(figures.changeKurus), shown);
+        const checkout::ChangeFigures figures = checkout::changeFigures(given, Money::fromKurus(total));
+        QCOMPARE(checkout::changeText(figures.change), shown);
         QCOMPARE(checkout::changeRefusal(figures).value_or(QString()), refusal);
     }
 
     void moneyPictures()
     {
-        QCOMPARE(checkout::addMoney("", 20000), QString("200"));
-        QCOMPARE(checkout::addMoney("200", 20000), QString("400"));
-        QCOMPARE(checkout::addMoney("200", 50), QString("200,5"));
-        QCOMPARE(checkout::addMoney("abc", 1000), QString("10"));
+        QCOMPARE(checkout::addMoney("", Money::fromKurus(20000)), QString("200"));
+        QCOMPARE(checkout::addMoney("200", Money::fromKurus(20000)), QString("400"));
+        QCOMPARE(checkout::addMoney("200", Money::fromKurus(50)), QString("200,5"));
+        QCOMPARE(checkout::addMoney("abc", Money::fromKurus(1000)), QString("10"));
     }
 
     void mealCards_data()
@@ -317,8 +318,8 @@ private slots:
         QCOMPARE(result.message, message);
         QCOMPARE(result.applied, message.isEmpty());
         const checkout::SaleLine &edited = sale().line(0);
-        QCOMPARE(QString("%1@%2").arg(edited.quantity).arg(edited.unitPriceKurus), line);
-        QCOMPARE(sale().totals().netKurus, trtext::toKurus(edited.quantity * edited.unitPriceKurus / 100.0));
+        QCOMPARE(QString("%1@%2").arg(edited.quantity.toDouble()).arg(edited.unitPrice.kurus()), line);
+        QCOMPARE(sale().totals().net, edited.quantity * edited.unitPrice);
         const QList<QVariantList> logged = auditRows();
         QCOMPARE(logged.size(), audit.isEmpty() ? 0 : 1);
         if (!audit.isEmpty()) {
@@ -350,10 +351,10 @@ private slots:
         QCOMPARE(checkout::changePriceForGood(sale(), editor(), 0, {}, price).message, message);
         QCOMPARE(rows("SELECT satis, satis2, satis3 FROM urunler WHERE barkod = ?", {"1"}).value(0), stored);
         if (message.isEmpty()) {
-            QCOMPARE(sale().line(0).unitPriceKurus, 1100);
+            QCOMPARE(sale().line(0).unitPrice.kurus(), 1100);
             // A later payment key keeps the new price.
             checkout::choosePaymentType(sale(), PaymentTab::Card, {});
-            QCOMPARE(sale().line(0).unitPriceKurus, 1100);
+            QCOMPARE(sale().line(0).unitPrice.kurus(), 1100);
         }
     }
 
@@ -405,13 +406,13 @@ private slots:
             QCOMPARE(sale().line(0).name, QString("ARMUT"));
             QVERIFY(feed.endsWith(" ÜRÜN LİSTEDEN ÇIKARILDI "));
         } else {
-            QCOMPARE(sale().line(0).quantity, left);
+            QCOMPARE(sale().line(0).quantity.toDouble(), left);
             QVERIFY(feed.isEmpty());
         }
         qint64 net = 0;
         for (const checkout::SaleLine &line : sale().lines())
-            net += line.lineTotalKurus;
-        QCOMPARE(sale().totals().netKurus, net);
+            net += line.lineTotal.kurus();
+        QCOMPARE(sale().totals().net.kurus(), net);
         const QList<QVariantList> audit = auditRows();
         QCOMPARE(audit.size(), logged ? 1 : 0);
         if (logged) {
@@ -462,7 +463,7 @@ private slots:
         const checkout::DiscountResult result = checkout::confirmDiscount(sale(), amount, percent);
         QCOMPARE(result.applied, applied);
         QCOMPARE(result.notice.text, message);
-        QCOMPARE(sale().totals().netKurus, net);
+        QCOMPARE(sale().totals().net.kurus(), net);
     }
 
     void discountFrameAndTenPercentKey()
@@ -473,15 +474,15 @@ private slots:
         scan("1", 20);
         QVERIFY(checkout::discountFrameRefusal(sale()).isEmpty());
         QVERIFY(checkout::takeTenPercentOff(sale()).applied);
-        QCOMPARE(sale().totals().netKurus, 18000);
+        QCOMPARE(sale().totals().net.kurus(), 18000);
         QVERIFY(checkout::takeTenPercentOff(sale()).applied);
-        QCOMPARE(sale().totals().netKurus, 16200);
+        QCOMPARE(sale().totals().net.kurus(), 16200);
 
         grantOnly(Discount, false);
         QCOMPARE(checkout::discountFrameRefusal(sale()).text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(checkout::takeTenPercentOff(sale()).notice.text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(checkout::roundToLira(sale()).text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
-        QCOMPARE(sale().totals().netKurus, 16200);
+        QCOMPARE(sale().totals().net.kurus(), 16200);
     }
 
     void roundings_data()
@@ -502,8 +503,8 @@ private slots:
         QFETCH(qint64, amount);
         QFETCH(qint64, toLira);
         QFETCH(qint64, toTenLira);
-        QCOMPARE(checkout::cutToLira(amount), toLira);
-        QCOMPARE(checkout::cutToTenLira(amount), toTenLira);
+        QCOMPARE(checkout::cutToLira(Money::fromKurus(amount)).kurus(), toLira);
+        QCOMPARE(checkout::cutToTenLira(Money::fromKurus(amount)).kurus(), toTenLira);
     }
 
     // The rounding is posted, and a later line change brings the kuruş back.
@@ -511,13 +512,13 @@ private slots:
     {
         grantOnly(Discount);
         scan("1", 18.765);
-        QCOMPARE(sale().totals().netKurus, 18765);
+        QCOMPARE(sale().totals().net.kurus(), 18765);
         QVERIFY(checkout::roundToLira(sale()).isEmpty());
-        QCOMPARE(sale().totals().netKurus, 18700);
+        QCOMPARE(sale().totals().net.kurus(), 18700);
         scan("2");
-        QCOMPARE(sale().totals().netKurus, 19515);
+        QCOMPARE(sale().totals().net.kurus(), 19515);
         QVERIFY(checkout::roundToTenLira(sale()).isEmpty());
-        QCOMPARE(sale().totals().netKurus, 19000);
+        QCOMPARE(sale().totals().net.kurus(), 19000);
         post();
         const QVariantList stored = rows("SELECT toplam, iskontotutari, nakit FROM fisno").value(0);
         QCOMPARE(stored.value(0).toDouble(), 190.0);
@@ -556,7 +557,7 @@ private slots:
         QCOMPARE(checkout::chooseReturnMethod(sale(), static_cast<ReturnMethod>(method)),
                  checkout::ReturnMethodChoice::Kept);
         scan("1", 2);
-        QCOMPARE(sale().line(0).unitPriceKurus, price);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), price);
         post();
 
         QCOMPARE(rows("SELECT nakit, pos, cari FROM fisno").value(0), header);
@@ -581,7 +582,7 @@ private slots:
                  checkout::ReturnMethodChoice::CustomerPicker);
         // Changing the method leaves the scanned prices alone.
         checkout::chooseReturnMethod(sale(), ReturnMethod::CardRefund);
-        QCOMPARE(sale().line(0).unitPriceKurus, 1000);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 1000);
     }
 
     void cancellation()
@@ -599,7 +600,7 @@ private slots:
         QCOMPARE(audit[1].mid(0, 4), (QVariantList{"Satış iptali", "ELMA", 2.0, 10.0}));
         QCOMPARE(db::dateFromDb(audit[0][4]), at.date());
         QVERIFY(sale().isEmpty());
-        QCOMPARE(sale().totals().netKurus, 0);
+        QCOMPARE(sale().totals().net.kurus(), 0);
         QVERIFY(rows("SELECT fisno FROM fisno").isEmpty());
     }
 };

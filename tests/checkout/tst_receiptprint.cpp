@@ -30,7 +30,7 @@ checkout::SaleLine line(const QString &barcode, const QString &name, double quan
                         const QString &vatRate)
 {
     checkout::SaleLine result = checkoutfixture::saleLine(barcode, name, quantity, priceKurus);
-    result.lineTotalKurus = qRound64(quantity * priceKurus);
+    result.lineTotal = Money::fromKurus(qRound64(quantity * priceKurus));
     result.vatRate = vatRate;
     return result;
 }
@@ -47,9 +47,9 @@ checkout::PostedSale walkInSale()
                   line(QStringLiteral("1"), QStringLiteral("POŞET"), 1, 50, QStringLiteral("0"))};
     qint64 sum = 0;
     for (const checkout::SaleLine &each : sale.lines)
-        sum += each.lineTotalKurus;
-    sale.totals.lineSumKurus = sum;
-    sale.totals.netKurus = sum;
+        sum += each.lineTotal.kurus();
+    sale.totals.lineSum = Money::fromKurus(sum);
+    sale.totals.net = Money::fromKurus(sum);
     return sale;
 }
 
@@ -60,10 +60,10 @@ checkout::PostedSale accountSale(checkout::PaymentTab tab)
     sale.header.customerName = QStringLiteral("İSMAİL ÖZDEMİR");
     sale.header.customerCode = QStringLiteral("7");
     sale.header.customerCode2 = QStringLiteral("7");
-    sale.header.previousBalanceKurus = 50000;
+    sale.header.previousBalance = Money::fromKurus(50000);
     sale.header.customerAddress = QStringLiteral("Gül Sok. No 3 Çankaya");
     sale.header.customerPhone = QStringLiteral("05321234567");
-    sale.paidNowKurus = 10000;
+    sale.paidNow = Money::fromKurus(10000);
     return sale;
 }
 
@@ -169,9 +169,9 @@ private slots:
         QCOMPARE(checkout::receiptTemplateFor(walkInSale()), QStringLiteral("fis.fr3"));
 
         checkout::PostedSale given = walkInSale();
-        given.totals.netKurus = 18750;
-        given.givenKurus = 20000;
-        given.changeKurus = 1250;
+        given.totals.net = Money::fromKurus(18750);
+        given.given = Money::fromKurus(20000);
+        given.change = Money::fromKurus(1250);
         given.header.paymentTab = checkout::PaymentTab::Card;
         given.tableName = QStringLiteral("BAHÇE MASA 12");
         const QVariantMap change = info(given);
@@ -339,7 +339,7 @@ private slots:
         QCOMPARE(printer->barkodum->interval(), 2000);
         QVERIFY(finished.wait(5000));
         QCOMPARE(sale().lineCount(), 1);
-        QCOMPARE(sale().totals().netKurus, 30000);
+        QCOMPARE(sale().totals().net.kurus(), 30000);
         if (printedjobs::available())
             QVERIFY(!printedjobs::waitForNew(QStringLiteral("barkod"), before).isEmpty());
     }

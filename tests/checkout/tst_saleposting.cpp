@@ -63,7 +63,7 @@ SaleLine product(const QString &barcode, const QString &name, double quantity, q
                  const QString &preparation = QStringLiteral("HAZIR ÜRÜN"))
 {
     SaleLine line = checkoutfixture::saleLine(barcode, name, quantity, priceKurus);
-    line.costKurus = costKurus;
+    line.cost = Money::fromKurus(costKurus);
     line.productNo = barcode.left(1);
     line.vatRate = QStringLiteral("8");
     line.group = QStringLiteral("MEYVE");
@@ -101,9 +101,9 @@ checkout::PostingRequest tillSale(int index, const QString &user)
 {
     checkout::PostingRequest request;
     request.lines = {product("111", "ELMA", 1, 1000, 600), product("222", "ARMUT", 1, 750, 400)};
-    request.totals.lineSumKurus = 1750;
-    request.totals.netKurus = 1750;
-    request.header.cardPartKurus = index % 2 ? 500 : 0;
+    request.totals.lineSum = Money::fromKurus(1750);
+    request.totals.net = Money::fromKurus(1750);
+    request.header.cardPart = Money::fromKurus(index % 2 ? 500 : 0);
     request.userName = user;
     request.at = QDateTime::currentDateTime();
     return request;
@@ -240,8 +240,8 @@ private slots:
         checkout::SaleHeader header;
         header.paymentTab = tab.tab;
         header.returnMethod = tab.method;
-        header.cardPartKurus = tab.cardPartKurus;
-        header.generalDiscountKurus = tab.discountKurus;
+        header.cardPart = Money::fromKurus(tab.cardPartKurus);
+        header.generalDiscount = Money::fromKurus(tab.discountKurus);
         header.soldOn = kSoldOn;
         header.MealCardName = tab.mealCard;
         fillSale(header);
@@ -325,7 +325,7 @@ private slots:
         QFETCH(QString, message);
         seedProducts();
         checkout::SaleHeader header;
-        header.cardPartKurus = cardPartKurus;
+        header.cardPart = Money::fromKurus(cardPartKurus);
         if (lines)
             fillSale(header);
         testsupport::signInUser({}, noSaleRole ? signin::Role::StaffNoSale : signin::Role::Staff);
@@ -336,6 +336,21 @@ private slots:
         QCOMPARE(stockOf("111"), (QVariantList{50.0, 40.0}));
         QCOMPARE(sale().lineCount(), lines ? 2 : 0);
         QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString());
+    }
+
+    // A weighed line is priced exactly and rounded once, in the sale, its
+    // records and the money book alike.
+    void weighedLinePostsItsExactAmount()
+    {
+        seedProducts();
+        sale().insertLineAtTop(product("111", "ELMA", 0.022, 250, 100));
+        sale().RecalculateTotals();
+        QCOMPARE(sale().totals().net.kurus(), 6);
+        QVERIFY(post().succeeded());
+        QCOMPARE(rows("SELECT adet, toplam, kar FROM satislar"), (QList<QVariantList>{{0.022, 0.06, 0.04}}));
+        QCOMPARE(rows("SELECT toplam, nakit FROM fisno"), (QList<QVariantList>{{0.06, 0.06}}));
+        QCOMPARE(rows("SELECT gelen FROM kasa"), (QList<QVariantList>{{0.06}}));
+        QCOMPARE(stockOf("111"), (QVariantList{49.978, 39.978}));
     }
 
     void firstReceiptOfAnEmptyTable()
@@ -389,7 +404,7 @@ private slots:
         header.order.ActiveOrder = call;
         header.order.SaleKind = QStringLiteral("PAKET");
         header.paymentTab = PaymentTab(tab);
-        header.cardPartKurus = tab == 0 ? 500 : 0;
+        header.cardPart = Money::fromKurus(tab == 0 ? 500 : 0);
         sale().insertLineAtTop(product("900", "TOST", 1, 3000, 1000));
         fillSale(header);
         sale().RefreshReceiptNumber();
@@ -541,7 +556,7 @@ private slots:
         QCOMPARE(printer().printed.size(), 1);
         QCOMPARE(printer().printed[0].receiptNumber, 1);
         QCOMPARE(printer().printed[0].lines.size(), 2);
-        QCOMPARE(printer().printed[0].header.cashPartKurus, 2750);
+        QCOMPARE(printer().printed[0].header.cashPart.kurus(), 2750);
         QCOMPARE(printer().printed[0].userName, kUser);
         QCOMPARE(devices().pole,
                  (QStringList{store.text(settings::key::BusinessName), "TESEKKUR EDERIZ", "0,00", "100"}));
@@ -584,7 +599,7 @@ private slots:
         QVERIFY(checkout::audit::logSale(database, sale().lines(), context, checkout::audit::kSaleCancelled));
         QVERIFY(checkout::audit::logLine(database, grouped, context, checkout::audit::kLineRemoved));
         SaleLine repriced = sale().line(1);
-        repriced.unitPriceKurus = 800;
+        repriced.unitPrice = Money::fromKurus(800);
         QVERIFY(checkout::audit::logLineEdit(database, sale().line(1), sale().line(1), context,
                                              checkout::audit::kQuantityChanged));
         QVERIFY(checkout::audit::logLineEdit(database, sale().line(1), repriced, context,

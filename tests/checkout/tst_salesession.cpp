@@ -21,9 +21,9 @@ SaleLine line(const QString &name, double quantity, qint64 priceKurus, qint64 li
     SaleLine result;
     result.barcode = name.toLower();
     result.name = name;
-    result.quantity = quantity;
-    result.unitPriceKurus = priceKurus;
-    result.listPriceKurus = listPriceKurus < 0 ? priceKurus : listPriceKurus;
+    result.quantity = Quantity::fromStored(quantity);
+    result.unitPrice = Money::fromKurus(priceKurus);
+    result.listPrice = Money::fromKurus(listPriceKurus < 0 ? priceKurus : listPriceKurus);
     return result;
 }
 
@@ -89,6 +89,12 @@ private slots:
             << qint64(400) << qint64(2000);
         QTest::newRow("weighed quantity rounds to the kuruş")
             << QList<SaleLine>{line("PEYNİR", 1.255, 999)} << qint64(0) << qint64(1254) << qint64(0) << qint64(1254);
+        // Exact products rounded once, where double arithmetic fell a kuruş short.
+        QTest::newRow("0,022 kg × 2,50 is 0,06")
+            << QList<SaleLine>{line("PEYNİR", 0.022, 250)} << qint64(0) << qint64(6) << qint64(0) << qint64(6);
+        QTest::newRow("0,100 × 1,15 is 0,12 and 0,090 × 2,50 is 0,23")
+            << QList<SaleLine>{line("A", 0.1, 115), line("B", 0.09, 250)} << qint64(0) << qint64(35) << qint64(0)
+            << qint64(35);
         QTest::newRow("half a kuruş rounds away from zero")
             << QList<SaleLine>{line("ZEYTİN", 0.5, 1)} << qint64(0) << qint64(1) << qint64(0) << qint64(1);
         QTest::newRow("return lines count negative")
@@ -107,19 +113,19 @@ private slots:
         for (const SaleLine &each : lines)
             session.appendLine(each);
         checkout::SaleHeader header;
-        header.generalDiscountKurus = generalDiscount;
+        header.generalDiscount = Money::fromKurus(generalDiscount);
         session.setHeader(header);
         QSignalSpy changed(&session, &SaleSession::totalsChanged);
         session.RecalculateTotals();
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(session.totals().listPriceTotalKurus, listTotal);
-        QCOMPARE(session.totals().lineDiscountKurus, lineDiscount);
-        QCOMPARE(session.totals().generalDiscountKurus, generalDiscount);
-        QCOMPARE(session.totals().netKurus, net);
+        QCOMPARE(session.totals().listPriceTotal.kurus(), listTotal);
+        QCOMPARE(session.totals().lineDiscount.kurus(), lineDiscount);
+        QCOMPARE(session.totals().generalDiscount.kurus(), generalDiscount);
+        QCOMPARE(session.totals().net.kurus(), net);
         qint64 lineSum = 0;
         for (const SaleLine &each : session.lines())
-            lineSum += each.lineTotalKurus;
-        QCOMPARE(session.totals().lineSumKurus, lineSum);
+            lineSum += each.lineTotal.kurus();
+        QCOMPARE(session.totals().lineSum.kurus(), lineSum);
     }
 
     void lineTotalsAndPointsAreWrittenBack()
@@ -130,8 +136,8 @@ private slots:
         session.appendLine(weighed);
         session.appendLine(line("SU", 3, 250));
         session.RecalculateTotals();
-        QCOMPARE(session.line(0).lineTotalKurus, qint64(1254));  // 12,53745
-        QCOMPARE(session.line(1).lineTotalKurus, qint64(750));
+        QCOMPARE(session.line(0).lineTotal.kurus(), qint64(1254));  // 12,53745
+        QCOMPARE(session.line(1).lineTotal.kurus(), qint64(750));
         QCOMPARE(session.totals().points, 1.25);
     }
 
@@ -148,8 +154,8 @@ private slots:
         header.returnMethod = checkout::ReturnMethod::StockOnly;
         header.customerName = "AHMET YILMAZ";
         header.customerCode = "12";
-        header.generalDiscountKurus = 100;
-        header.cashPartKurus = 300;
+        header.generalDiscount = Money::fromKurus(100);
+        header.cashPart = Money::fromKurus(300);
         header.discountToggle = true;
         header.order.SaleKind = "PAKET";
         header.order.TableLoaded = true;
@@ -169,13 +175,13 @@ private slots:
         QCOMPARE(reset.size(), 1);
         QVERIFY(session.isEmpty());
         QVERIFY(session.entryCode().isEmpty());
-        QCOMPARE(session.totals().netKurus, qint64(0));
+        QCOMPARE(session.totals().net.kurus(), qint64(0));
         QCOMPARE(session.header().paymentTab, checkout::PaymentTab::Cash);
         QCOMPARE(session.header().returnMethod, checkout::ReturnMethod::CashRefund);
         QCOMPARE(session.header().customerName, QString("PEŞİN MÜŞTERİ"));
         QCOMPARE(session.header().customerCode, QString("0"));
-        QCOMPARE(session.header().generalDiscountKurus, qint64(0));
-        QCOMPARE(session.header().cashPartKurus, qint64(0));
+        QCOMPARE(session.header().generalDiscount.kurus(), qint64(0));
+        QCOMPARE(session.header().cashPart.kurus(), qint64(0));
         QVERIFY(!session.header().discountToggle);
         const checkout::SaleHeader &after = session.header();
         QCOMPARE(after.order.SaleKind, QString("PERAKENDE"));

@@ -46,7 +46,7 @@ private:
     QString lineText(int index)
     {
         const checkout::SaleLine &line = sale().line(index);
-        return QStringLiteral("%1 %2 x%3 @%4").arg(line.barcode, line.name).arg(line.quantity).arg(line.unitPriceKurus);
+        return QStringLiteral("%1 %2 x%3 @%4").arg(line.barcode, line.name).arg(line.quantity.toDouble()).arg(line.unitPrice.kurus());
     }
 
     QString total() { return child<CandyButton>("toplam")->text(); }
@@ -171,10 +171,10 @@ private slots:
         QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
 
         QTest::keyClick(barkod(), Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(sale().line(0).quantity, 4.0);
+        QCOMPARE(sale().line(0).quantity.toDouble(), 4.0);
         QTest::keyClick(barkod(), Qt::Key_Minus, Qt::KeypadModifier);
         QTest::keyClick(barkod(), Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(sale().line(0).quantity, 2.0);
+        QCOMPARE(sale().line(0).quantity.toDouble(), 2.0);
         QCOMPARE(total(), QString("15,00"));
         QVERIFY(barkod()->text().isEmpty());
 

@@ -152,8 +152,8 @@ private slots:
         child<CandyButton>("paraustuyazdir")->click();
 
         QCOMPARE(printer().printed.size(), 1);
-        QCOMPARE(printer().printed[0].givenKurus, 20000);
-        QCOMPARE(printer().printed[0].changeKurus, 19250);
+        QCOMPARE(printer().printed[0].given.kurus(), 20000);
+        QCOMPARE(printer().printed[0].change.kurus(), 19250);
         QCOMPARE(column("SELECT odemesi || '/' || yemekkarti2 FROM fisno"), QStringList{"YEMEK KARTI/7.5"});
         QVERIFY(!child<QFrame>("paraustuframesi")->isVisible());
         QCOMPARE(child<QLabel>("secilenkart")->text(), QString());
@@ -191,7 +191,7 @@ private slots:
         button("urunislemlerikapat")->click();
         QCOMPARE(m_messages->lastText(), QString("FİYAT DEĞİŞTİRME  YETKİNİZ BULUNMAMAKTADIR"));
         QVERIFY(frame->isVisible());
-        QCOMPARE(sale().line(0).unitPriceKurus, 1000);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 1000);
 
         testsupport::signInUser({Price});
         QTest::mouseClick(price, Qt::LeftButton);
@@ -199,7 +199,7 @@ private slots:
         button("duzenlemetusu", 1)->click();  // 8
         button("urunislemlerikapat")->click();
         QVERIFY(!frame->isVisible());
-        QCOMPARE(sale().line(0).unitPriceKurus, 800);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 800);
         QCOMPARE(caption("toplam"), QString("8,00"));
         QCOMPARE(text("nakitmiktari"), QString("8,00"));
         QCOMPARE(column("SELECT odemesi || '/' || fiyat FROM suphelisatislar"), QStringList{"Fiyat değişti/8.0"});
@@ -263,7 +263,7 @@ private slots:
         emit methods->activated(1);
         child<QDateEdit>("iadetarihi")->setDate(QDate(2024, 2, 3));
         scan("8690001");
-        QCOMPARE(sale().line(0).unitPriceKurus, 1200);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 1200);
         button("iadesecenekikapat")->click();
         QVERIFY(!child<QFrame>("iadesecenekleri")->isVisible());
         button("kaydet")->click();

@@ -86,8 +86,8 @@ private slots:
         const auto first = products::findByBarcode(connection::Db(), "  8690001 ");
         QVERIFY(first);
         QCOMPARE(first->urun, QString("İLK"));
-        QCOMPARE(first->satis2, 12.0);
-        QCOMPARE(first->stok, 4.5);
+        QCOMPARE(first->satis2.kurus(), 1200);
+        QCOMPARE(first->stok.thousandths(), 4500);
         QVERIFY(!first->kalankar);
         QCOMPARE(products::findByBarcode(connection::Db(), "8690002")->kalankar, std::optional<double>(2.0));
 
@@ -120,7 +120,7 @@ private slots:
     void quickAddStoresTheFixedFields()
     {
         QSqlDatabase database = connection::Db();
-        QVERIFY(products::addQuickSaleProduct(database, " 8691234567890 ", "çiğ süt ıspanak", 12.5));
+        QVERIFY(products::addQuickSaleProduct(database, " 8691234567890 ", "çiğ süt ıspanak", Money::fromKurus(1250)));
         QSqlQuery query(database);
         QVERIFY(db::exec(query, "SELECT urun, gelis, stok, STOK2, a, satis, satis2, satis3, kdv, grub, kalankar, "
                                 "kayittarih FROM urunler WHERE barkod = ?", {"8691234567890"}));

@@ -67,10 +67,10 @@ QString SaleGridModel::cellText(int row, int column) const
     switch (column) {
     case Barcode: return line.barcode;
     case Name: return line.name;
-    case Quantity: return plainNumber(line.quantity);
-    case UnitPrice: return kurusText(line.unitPriceKurus);
-    case LineTotal: return trtext::formatNumber(kurusToAmount(line.lineTotalKurus), kPlainAmount);
-    case Cost: return kurusText(line.costKurus);
+    case Quantity: return line.quantity.text();
+    case UnitPrice: return line.unitPrice.text();
+    case LineTotal: return trtext::formatScaled(line.lineTotal.kurus(), 2, kPlainAmount);
+    case Cost: return line.cost.text();
     case ProductNo: return line.productNo;
     case VatRate: return line.vatRate;
     case Group: return line.group;
@@ -80,10 +80,10 @@ QString SaleGridModel::cellText(int row, int column) const
     case Unit: return line.unit;
     case Number: return line.number;
     case Description: return line.description;
-    case ListPrice: return kurusText(line.listPriceKurus);
-    case Price1: return kurusText(line.price1Kurus);
-    case Price2: return kurusText(line.price2Kurus);
-    case Price3: return kurusText(line.price3Kurus);
+    case ListPrice: return line.listPrice.text();
+    case Price1: return line.price1.text();
+    case Price2: return line.price2.text();
+    case Price3: return line.price3.text();
     case Preparation: return line.preparation;
     case KitchenState: return line.kitchenState;
     case Variants: return line.variants;

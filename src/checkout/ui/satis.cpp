@@ -629,7 +629,7 @@ void satis::load()
     if (!settings::port(settings::key::PoleDisplayPort).isClosed())
         checkout::devices().showOnPoleDisplay(settings::value(settings::key::BusinessName),
                                               kPoleThanks,
-                                              checkout::kurusText(m_session.totals().netKurus), 100);
+                                              m_session.totals().net.text(), 100);
 
     m_session.RefreshReceiptNumber();
     showReceiptNumber(m_session.receiptNumber());
@@ -733,7 +733,7 @@ bool satis::eventFilter(QObject *watched, QEvent *event)
 
 void satis::closeEvent(QCloseEvent *event)
 {
-    if (m_session.totals().netKurus != 0) {
+    if (!m_session.totals().net.isZero()) {
         modulegeneral::ShowWarning(kUnfinishedSale, this);
         event->ignore();
         return;
@@ -802,11 +802,11 @@ void satis::setScaleStatus(bool open)
 void satis::showTotals()
 {
     const checkout::SaleTotals &totals = m_session.totals();
-    toplam->setText(checkout::kurusText(totals.netKurus));
-    toplamnedir->setText(checkout::kurusText(totals.listPriceTotalKurus));
-    uruniskontotoplami->setText(checkout::kurusText(totals.lineDiscountKurus));
-    geneliskoto->setText(checkout::kurusText(totals.generalDiscountKurus));
-    netim->setText(checkout::kurusText(totals.netKurus));
+    toplam->setText(totals.net.text());
+    toplamnedir->setText(totals.listPriceTotal.text());
+    uruniskontotoplami->setText(totals.lineDiscount.text());
+    geneliskoto->setText(totals.generalDiscount.text());
+    netim->setText(totals.net.text());
     beklet->setText(m_session.isEmpty() ? QStringLiteral("BEK LEYEN") : QStringLiteral("BEK LET"));
     focusBarcode();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/signin.h"
+#include "platform/money.h"
 
 #include <QList>
 #include <QPixmap>
@@ -74,7 +75,7 @@ public:
     // the entry; a code the product master does not know opens the frame
     // for missing products. The quick-sale keys and the scale panel enter
     // their products through it too.
-    void AddSaleLine(const QString &code, double quantity);
+    void AddSaleLine(const QString &code, Quantity quantity);
 
 signals:
     // Two or more characters that are not a number: the product picker,

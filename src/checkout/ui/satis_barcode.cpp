@@ -122,7 +122,7 @@ void satis::buildMissingProductFrame()
         });
     }
     connect(urunsatisi, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!text.isEmpty() && !trtext::parseNumber(text))
+        if (!text.isEmpty() && !Money::parse(text))
             urunsatisi->clear();
     });
     connect(yeniurunadi, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -295,7 +295,7 @@ void satis::enterBarcode()
 
 void satis::enterQueued(const checkout::Scan &scan)
 {
-    AddSaleLine(scan.code, scan.quantity.value_or(1));
+    AddSaleLine(scan.code, scan.quantity.value_or(Quantity::units(1)));
 }
 
 checkout::EntryOptions satis::entryOptions() const
@@ -306,11 +306,11 @@ checkout::EntryOptions satis::entryOptions() const
     options.showStock = signin::currentUser().IsManager();
     options.purchaseMode = lkontor->text() == kPurchaseModeCaption;
     if (m_session.header().freePrice)
-        options.freeUnitPriceKurus = trtext::toKurus(trtext::parseNumber(birimfiyat->text()).value_or(0));
+        options.freeUnitPrice = Money::parse(birimfiyat->text()).value_or(Money());
     return options;
 }
 
-void satis::AddSaleLine(const QString &code, double quantity)
+void satis::AddSaleLine(const QString &code, Quantity quantity)
 {
     connection::EnsureOpen();
     const checkout::Entry entry =
@@ -337,9 +337,9 @@ void satis::showEnteredLine(const checkout::Entry &entry)
         satilanurun2->setText(entry.soldCaption);
         urunbarkodu->setText(line.barcode);
         urunadi->setText(line.name);
-        urunagiirligi->setText(checkout::plainNumber(line.quantity));
+        urunagiirligi->setText(line.quantity.text());
         aciklama->setText(line.description);
-        urunfiyati->setText(checkout::kurusText(line.unitPriceKurus));
+        urunfiyati->setText(line.unitPrice.text());
 
         birimfiyat->setText(kZeroAmount);
         terazitoplam->setText(kZeroAmount);
@@ -384,7 +384,7 @@ void satis::takePickedProduct(const QString &picked)
     }
     if (product && (product->a == products::kUnitKilogram || product->a == products::kUnitCountedByWeight)) {
         const checkout::SaleHeader &header = m_session.header();
-        birimfiyat->setText(checkout::kurusText(checkout::priceForTab(*product, header.paymentTab, header.returnMethod)));
+        birimfiyat->setText(checkout::priceForTab(*product, header.paymentTab, header.returnMethod).text());
         m_session.setEntryCode(product->barkod);
         focusBarcode();
         return;
@@ -468,7 +468,7 @@ void satis::quickAddProduct()
     // A failed insert is not reported: entering the code again opens the
     // frame anew.
     QSqlDatabase database = connection::Db();
-    products::addQuickSaleProduct(database, code, yeniurunadi->text(), *trtext::parseNumber(urunsatisi->text()));
+    products::addQuickSaleProduct(database, code, yeniurunadi->text(), *Money::parse(urunsatisi->text()));
     yeniurunadi->clear();
     urunsatisi->clear();
     urunbulunamadiframesi->hide();

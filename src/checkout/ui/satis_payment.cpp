@@ -211,7 +211,7 @@ void satis::buildChangeFrame()
         CandyButton *note = checkout::ui::frameButton(money[i].first, QStringLiteral("para"), paraustuframesi, i);
         para << note;
         notes->addWidget(note, i / 2, i % 2);
-        const qint64 value = money[i].second;
+        const Money value = Money::fromKurus(money[i].second);
         connect(note, &CandyButton::clicked, this, [this, value] {
             verilen->setText(checkout::addMoney(verilen->text(), value));
             ShowChangeOnDisplay();
@@ -242,7 +242,7 @@ void satis::buildChangeFrame()
     connect(paraustuyazdir, &CandyButton::clicked, this, &satis::printFromChangeFrame);
     connect(paraustukapat, &CandyButton::clicked, this, &satis::closeChangeFrame);
     connect(verilen, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (trtext::parseNumber(text))
+        if (Money::parse(text))
             ShowChangeOnDisplay();
     });
     // Enter posts as the frame's "KAYDET" does, so a sale runs on the keyboard alone.
@@ -418,8 +418,8 @@ void satis::buildReturnFrame()
 
 void satis::showPaymentParts()
 {
-    nakitmiktari->setText(checkout::kurusText(m_session.header().cashPartKurus));
-    posmiktari->setText(checkout::kurusText(m_session.header().cardPartKurus));
+    nakitmiktari->setText(m_session.header().cashPart.text());
+    posmiktari->setText(m_session.header().cardPart.text());
 }
 
 void satis::choosePayment(int index)
@@ -457,29 +457,28 @@ void satis::toggleChangeFrame()
         showFrameAt(paraustuframesi, QPoint(0, 0));
         verilen->setFocus();
     }
-    toplam1->setText(checkout::kurusText(m_session.totals().netKurus));
+    toplam1->setText(m_session.totals().net.text());
     verilen->clear();
     paraustuetiketi->setText(kZeroAmount);
 }
 
 void satis::ShowChangeOnDisplay()
 {
-    const qint64 total = m_session.totals().netKurus;
-    toplam1->setText(checkout::kurusText(total));
+    const Money total = m_session.totals().net;
+    toplam1->setText(total.text());
     // Until an amount is given there is no change to show.
     const checkout::ChangeFigures figures = changeFrameFigures();
     const bool given = figures.givenIsNumber && !verilen->text().trimmed().isEmpty();
-    const qint64 change = figures.changeKurus;
+    const Money change = figures.change;
     paraustuetiketi->setText(given ? checkout::changeText(change) : kZeroAmount);
     if (poleDisplayOn())
-        checkout::devices().showOnPoleDisplay(kPoleTotal + checkout::kurusText(total),
-                                              QStringLiteral("PARA USTU: ") + checkout::kurusText(change),
-                                              checkout::kurusText(total), kPoleAfterEditMs);
+        checkout::devices().showOnPoleDisplay(kPoleTotal + total.text(), QStringLiteral("PARA USTU: ") + change.text(),
+                                              total.text(), kPoleAfterEditMs);
 }
 
 checkout::ChangeFigures satis::changeFrameFigures() const
 {
-    return checkout::changeFigures(verilen->text(), m_session.totals().netKurus);
+    return checkout::changeFigures(verilen->text(), m_session.totals().net);
 }
 
 bool satis::changeFrameAccepts()
@@ -544,7 +543,7 @@ void satis::openLineEdit(int line, bool askPrice)
     m_editedLine = line;
     urununadi->setText(saleLine.name);
     adetdegis->clear();
-    fiyatdegis->setText(askPrice ? QString() : checkout::kurusText(saleLine.unitPriceKurus));
+    fiyatdegis->setText(askPrice ? QString() : saleLine.unitPrice.text());
     const QStringList variants = saleLine.variants.split(QLatin1Char(','), Qt::SkipEmptyParts);
     for (int i = 0; i < urun.size(); ++i) {
         urun[i]->setText(variants.value(i).trimmed());
@@ -581,7 +580,7 @@ void satis::applyLineEdit()
         if (result.message == checkout::kPriceNotNumber)
             fiyatdegis->clear();
         else
-            fiyatdegis->setText(checkout::kurusText(m_session.line(m_editedLine).unitPriceKurus));
+            fiyatdegis->setText(m_session.line(m_editedLine).unitPrice.text());
         fiyatdegis->setFocus();
         return;
     }
@@ -698,7 +697,7 @@ void satis::confirmDiscount()
         showNotice(this, result.notice);
     if (!result.applied)
         return;
-    iskontotutar->setText(checkout::kurusText(result.discountKurus));
+    iskontotutar->setText(result.discount.text());
     closeDiscountFrame();
 }
 
@@ -749,7 +748,7 @@ void satis::cancelSale()
     sendFeed(checkout::cancelSale(m_session, editor()));
     if (poleDisplayOn())
         checkout::devices().showOnPoleDisplay(settings::value(settings::key::BusinessName), kPoleThanks,
-                                              checkout::kurusText(m_session.totals().netKurus), kPoleAfterEditMs);
+                                              m_session.totals().net.text(), kPoleAfterEditMs);
     focusBarcode();
 }
 
@@ -759,7 +758,7 @@ void satis::showAmountToPayOnPole(int delayMs)
 {
     if (!poleDisplayOn())
         return;
-    const QString amount = checkout::kurusText(m_session.totals().netKurus);
+    const QString amount = m_session.totals().net.text();
     checkout::devices().showOnPoleDisplay(kPoleBlank, kPoleTotal + amount, amount, delayMs);
 }
 

@@ -49,8 +49,8 @@ void satis::postSale(bool print)
     options.print = print;
     options.feed = alici;
     const checkout::ChangeFigures change = changeFrameFigures();
-    options.givenKurus = change.givenKurus;
-    options.changeKurus = change.changeKurus;
+    options.given = change.given;
+    options.change = change.change;
     const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
     if (!result.succeeded())
         modulegeneral::ShowWarning(result.message, this);
