@@ -11,7 +11,10 @@
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
+#include "products/ports.h"
+#include "products/ui/urunlistesiyeni.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
@@ -35,12 +38,24 @@ void raiseVisibleWindows()
 // What the main menu's buttons open, for the screens that exist so far.
 void registerMenuScreens()
 {
+    mainmenu::setOpener(QStringLiteral("vkCommand1"), [] { urunlistesiyeni::openFromMainMenu(); });
     mainmenu::setOpener(QStringLiteral("vkCommand2"), [] { screens::show<kullaniciislemleri>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand9"), [] { screens::get<satis>().showMinimized(); });
     mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>().gec->start(100); });
 }
+
+// The product editor's sampling reads the live weight where the sales
+// screen shows it, on its weight display `net`.
+class SalesScreenWeight : public products::DevicesPort {
+public:
+    std::optional<QString> liveWeightText() override
+    {
+        const auto *display = screens::get<satis>().findChild<QAbstractButton *>(QStringLiteral("net"));
+        return display ? std::optional<QString>(display->text()) : std::nullopt;
+    }
+};
 
 }  // namespace
 
@@ -74,6 +89,7 @@ int main(int argc, char *argv[])
     QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, endProgram);
     QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app, endProgram);
     registerMenuScreens();
+    products::installDevices(std::make_unique<SalesScreenWeight>());
     login.showMaximized();
     return QApplication::exec();
 }

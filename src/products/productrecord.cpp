@@ -9,25 +9,23 @@ namespace products {
 
 namespace {
 
-const QString kSelectByBarcode = QStringLiteral(
-    "SELECT no, barkod, urun, grub, gelis, satis, satis2, satis3, stok, a, kdv, kalankar, aciklama, cesit, "
-    "hazirlanisi, numara, resimyolu FROM urunler WHERE barkod = ?");
+const QString kColumns = QStringLiteral(
+    "SELECT no, barkod, urun, grub, gelis, satis, satis2, satis3, satis4, stok, STOK2, a, kdv, birim, kayittarih, "
+    "sontarih, kalankar, kritikstok, aciklama, cesit, hazirlanisi, numara, ulke, resimyolu, tedarikci, tedarikcino, "
+    "gelistoplami, satistoplami FROM urunler");
 
 QString text(const QSqlQuery &query, int column)
 {
     return query.value(column).toString().trimmed();
 }
 
-}  // namespace
-
-std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString &code)
+std::optional<Product> readOne(const QSqlDatabase &database, const QString &where, const QVariant &value)
 {
-    const QString trimmed = code.trimmed();
-    if (trimmed.isEmpty() || !database.isOpen())
+    if (!database.isOpen())
         return std::nullopt;
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, db::Dialect::of(database).firstByKey(kSelectByBarcode, QStringLiteral("no")), {trimmed})
+    if (!db::exec(query, db::Dialect::of(database).firstByKey(kColumns + where, QStringLiteral("no")), {value})
         || !query.next())
         return std::nullopt;
     Product product;
@@ -39,17 +37,54 @@ std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString
     product.satis = Money::fromStored(query.value(5).toDouble());
     product.satis2 = Money::fromStored(query.value(6).toDouble());
     product.satis3 = Money::fromStored(query.value(7).toDouble());
-    product.stok = Quantity::fromStored(query.value(8).toDouble());
-    product.a = text(query, 9);
-    product.kdv = query.value(10).toDouble();
-    if (!query.value(11).isNull())
-        product.kalankar = query.value(11).toDouble();
-    product.aciklama = text(query, 12);
-    product.cesit = text(query, 13);
-    product.hazirlanisi = text(query, 14);
-    product.numara = text(query, 15);
-    product.resimyolu = text(query, 16);
+    product.satis4 = Money::fromStored(query.value(8).toDouble());
+    product.stok = Quantity::fromStored(query.value(9).toDouble());
+    product.stok2 = Quantity::fromStored(query.value(10).toDouble());
+    product.a = text(query, 11);
+    product.kdv = query.value(12).toDouble();
+    product.birim = Money::fromStored(query.value(13).toDouble());
+    product.kayittarih = db::dateFromDb(query.value(14));
+    product.sontarih = db::dateFromDb(query.value(15));
+    if (!query.value(16).isNull())
+        product.kalankar = query.value(16).toDouble();
+    product.kritikstok = Quantity::fromStored(query.value(17).toDouble());
+    product.aciklama = text(query, 18);
+    product.cesit = text(query, 19);
+    product.hazirlanisi = text(query, 20);
+    product.numara = text(query, 21);
+    product.ulke = text(query, 22);
+    product.resimyolu = text(query, 23);
+    product.tedarikci = text(query, 24);
+    product.tedarikcino = text(query, 25);
+    product.gelistoplami = Money::fromStored(query.value(26).toDouble());
+    product.satistoplami = Money::fromStored(query.value(27).toDouble());
     return product;
+}
+
+}  // namespace
+
+const QStringList &editorUnits()
+{
+    static const QStringList units{kUnitKilogram, kUnitPiece, kUnitCountedByWeight, kUnitPieceFromScale, kUnitMetre};
+    return units;
+}
+
+bool soldFromLabelScale(const QString &unit)
+{
+    return unit == kUnitKilogram || unit == kUnitPieceFromScale;
+}
+
+std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return readOne(database, QStringLiteral(" WHERE barkod = ?"), trimmed);
+}
+
+std::optional<Product> findByNo(const QSqlDatabase &database, qint64 no)
+{
+    return readOne(database, QStringLiteral(" WHERE no = ?"), no);
 }
 
 std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString &priceText)

@@ -2,43 +2,67 @@
 
 #include "platform/money.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
-// The product master `urunler` as the till reads and extends it.
+// The product master `urunler`: every field, as the till and the product
+// screen read and extend it.
 namespace products {
 
-// One row of `urunler`, the fields the till uses.
+// One row of `urunler`.
 struct Product {
     qint64 no = 0;
     QString barkod;
     QString urun;
     QString grub;
-    Money gelis;
+    Money gelis;   // cost of one unit, VAT included
     Money satis;   // cash and account price
     Money satis2;  // card price
     Money satis3;  // discounted-list price
+    Money satis4;  // fourth price, kept by the product screen only
     Quantity stok;
+    Quantity stok2;   // STOK2, the twin of stok
     QString a;          // unit: "ADET", "KİLOGRAM", "Kg/Adet", "Sayim", "Metre", "REÇETE"
     double kdv = 0;
+    Money birim;   // price per kilogram or litre, for shelf labels
+    QDate kayittarih;   // the day the row was added
+    QDate sontarih;     // best before
     std::optional<double> kalankar;  // points per unit; empty when not set
+    Quantity kritikstok;
     QString aciklama;
     QString cesit;
     QString hazirlanisi;
-    QString numara;
-    QString resimyolu;
+    QString numara;     // shelf life in days
+    QString ulke;
+    QString resimyolu;  // "boş" or the code followed by ".jpg"
+    QString tedarikci;  // the supplier; for "Sayim" the pieces in the weighed sample
+    QString tedarikcino;  // for "Sayim" the weight of one piece in kilograms
+    Money gelistoplami;
+    Money satistoplami;
 };
 
 inline const QString kUnitPiece = QStringLiteral("ADET");
 inline const QString kUnitKilogram = QStringLiteral("KİLOGRAM");
+inline const QString kUnitPieceFromScale = QStringLiteral("Kg/Adet");
 inline const QString kUnitCountedByWeight = QStringLiteral("Sayim");
+inline const QString kUnitMetre = QStringLiteral("Metre");
 inline constexpr int kNameLength = 50;
+inline const QString kNoPicture = QStringLiteral("boş");
+
+// The units the product editor offers, in its order.
+const QStringList &editorUnits();
+// Products of these units go to the label scales' product files.
+bool soldFromLabelScale(const QString &unit);
 
 // The product whose code equals the trimmed code; the oldest row when the
 // code was stored twice. Empty when there is none or the query fails.
 std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString &code);
+// The row with that key.
+std::optional<Product> findByNo(const QSqlDatabase &database, qint64 no);
 
 // The till's quick add of a product the master does not know: the name as
 // typed, upper-cased the Turkish way, one price for all three price fields,

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// What the product screens call of the order subsystem, the device links and
+// the label printing. Each comes with a do-nothing default until its own
+// subsystem installs the real one.
+namespace products {
+
+class OrdersPort {
+public:
+    virtual ~OrdersPort() = default;
+    // Drops the sales screen's store of quick-key pictures, so that it reads
+    // the picture folder again on its next use.
+    virtual void reloadQuickKeyPictures() {}
+};
+
+class DevicesPort {
+public:
+    virtual ~DevicesPort() = default;
+    // Rewrites the product files of the label scales from the product master.
+    virtual void writeScaleFiles() {}
+    // The live scale weight in kilograms as the sales screen shows it
+    // ("0,250"); empty while no scale is read.
+    virtual std::optional<QString> liveWeightText() { return std::nullopt; }
+};
+
+// The four label buttons of the price-change frame.
+enum class PriceChangeLabel { ShelfOnReceiptPrinter, ShelfOnLabelPrinter, Barcode, MiniPoster };
+
+class LabelsPort {
+public:
+    virtual ~LabelsPort() = default;
+    // Whether the label printing is there at all.
+    virtual bool printsLabels() const { return false; }
+    // Prints the label of the product with that code, at its stored prices.
+    virtual void printPriceChangeLabel(PriceChangeLabel kind, const QString &code) {}
+};
+
+OrdersPort &orders();
+void installOrders(std::unique_ptr<OrdersPort> port);
+
+DevicesPort &devices();
+void installDevices(std::unique_ptr<DevicesPort> port);
+
+LabelsPort &labels();
+void installLabels(std::unique_ptr<LabelsPort> port);
+
+}  // namespace products

@@ -1,0 +1,41 @@
+#include "products/pricechange.h"
+
+#include "core/database.h"
+#include "platform/money.h"
+#include "products/productrecord.h"
+#include "products/writerules.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace products::pricechange {
+
+Result write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
+             const QString &cardPrice)
+{
+    if (!mayChangeProducts())
+        return {Status::Refused, kNoProductPermission};
+    const std::optional<Product> product = findByBarcode(database, code);
+    if (!product)
+        return {Status::NotFound, {}};
+    QStringList assignments;
+    QVariantList values;
+    for (const auto &[column, text] : {std::pair{QStringLiteral("gelis"), cost}, std::pair{QStringLiteral("satis"), price},
+                                       std::pair{QStringLiteral("satis2"), cardPrice}}) {
+        if (const std::optional<Money> amount = Money::parse(text)) {
+            assignments << column + QStringLiteral(" = ?");
+            values << amount->toDouble();
+        }
+    }
+    if (assignments.isEmpty())
+        return {};
+    values << product->no;
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
+                             + QStringLiteral(" WHERE no = ?"), values))
+        return {Status::Failed, saveFailed(query.lastError().text())};
+    return {};
+}
+
+}  // namespace products::pricechange

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// The price write of the price-change frame: a product's cost, sale price
+// and card price from three boxes.
+namespace products::pricechange {
+
+enum class Status { Written, NotFound, Refused, Failed };
+
+struct Result {
+    Status status = Status::Written;
+    QString message;  // why not, when refused or failed
+};
+
+// Writes, to the first product with the trimmed code, `gelis` from the cost
+// box, `satis` from the price box and `satis2` from the card-price box; a
+// box that does not hold a number leaves its field as it is. Nothing else
+// of the product changes.
+Result write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
+             const QString &cardPrice);
+
+}  // namespace products::pricechange

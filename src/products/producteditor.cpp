@@ -1,0 +1,400 @@
+#include "products/producteditor.h"
+
+#include "core/database.h"
+#include "platform/turkishtext.h"
+#include "products/editoraids.h"
+#include "products/ports.h"
+#include "products/productpictures.h"
+#include "products/writerules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace products::editor {
+
+namespace {
+
+const QString kAdded = QStringLiteral("Kayıt Yapıldı");
+const QString kEdited = QStringLiteral("Kayıt Düzenlendi");
+const QString kZero = QStringLiteral("0");
+const QString kDefaultShelfLife = QStringLiteral("1");
+
+enum class Kind { Normal, Sample };
+
+SaveResult refused(Box box, const QString &message)
+{
+    return {Status::Refused, box, message, {}, {}};
+}
+
+bool isEmpty(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+// The checks of a save, in their order, with the defaults they give the
+// boxes on the way; empty when the save may go on.
+std::optional<SaveResult> prepare(Form &form, Kind kind)
+{
+    if (isEmpty(form.barkod))
+        return refused(Box::Barcode, QStringLiteral("Barkod alanı boş bırakmayın"));
+    if (kind == Kind::Normal) {
+        if (!trtext::parseNumber(form.numara))
+            form.numara = kDefaultShelfLife;
+        if (!trtext::parseNumber(form.birim2))
+            form.birim2 = form.satisf;
+    }
+    if (isEmpty(form.urun))
+        return refused(Box::Name, QStringLiteral("Ürün alanı boş bırakmayın"));
+    if (isEmpty(form.satisf))
+        return refused(Box::Price, QStringLiteral("Fiyat alanı boş bırakmayın"));
+    for (QString *price : {&form.satis2, &form.satis3, &form.satis4}) {
+        if (isEmpty(*price))
+            *price = form.satisf;
+    }
+    for (QString *figure : {&form.gelis, &form.gelis2, &form.Puan, &form.stok, &form.kritikstok}) {
+        if (isEmpty(*figure))
+            *figure = kZero;
+    }
+    if (!trtext::parseNumber(form.tekgram))
+        form.tekgram = kZero;
+    return std::nullopt;
+}
+
+// A box that does not hold a number leaves its column out: unset on a new
+// row, unchanged on a stored one.
+void putMoney(db::Fields &fields, const QString &column, const QString &text)
+{
+    if (const std::optional<Money> amount = Money::parse(text))
+        fields.append({column, amount->toDouble()});
+}
+
+void putQuantity(db::Fields &fields, const QString &column, const QString &text)
+{
+    if (const std::optional<Quantity> quantity = Quantity::parse(text))
+        fields.append({column, quantity->toDouble()});
+}
+
+void putNumber(db::Fields &fields, const QString &column, const QString &text)
+{
+    if (const std::optional<double> number = trtext::parseNumber(text))
+        fields.append({column, *number});
+}
+
+// Every column both saves write, but the stock.
+db::Fields commonFields(const Form &form, const QString &name, const QString &resimyolu)
+{
+    db::Fields fields{{QStringLiteral("urun"), name.left(kNameLength)},
+                      {QStringLiteral("grub"), form.grubum},
+                      {QStringLiteral("a"), form.a},
+                      {QStringLiteral("sontarih"), db::toDb(form.sontarih)},
+                      {QStringLiteral("aciklama"), form.aciklama},
+                      {QStringLiteral("resimyolu"), resimyolu}};
+    putMoney(fields, QStringLiteral("gelis"), form.gelis);
+    putMoney(fields, QStringLiteral("satis"), form.satisf);
+    putMoney(fields, QStringLiteral("satis2"), form.satis2);
+    putMoney(fields, QStringLiteral("satis3"), form.satis3);
+    putMoney(fields, QStringLiteral("satis4"), form.satis4);
+    putNumber(fields, QStringLiteral("kdv"), form.kdv);
+    putNumber(fields, QStringLiteral("kalankar"), form.Puan);
+    putQuantity(fields, QStringLiteral("kritikstok"), form.kritikstok);
+    return fields;
+}
+
+db::Fields normalFields(const Form &form)
+{
+    db::Fields fields{{QStringLiteral("hazirlanisi"), form.hazirlanis},
+                      {QStringLiteral("cesit"), form.cesit},
+                      {QStringLiteral("numara"), form.numara},
+                      {QStringLiteral("ulke"), form.ulke}};
+    putMoney(fields, QStringLiteral("birim"), form.birim2);
+    return fields;
+}
+
+db::Fields sampleFields(const Form &form)
+{
+    return {{QStringLiteral("tedarikcino"), form.tekgram.trimmed()}, {QStringLiteral("tedarikci"), form.adet.trimmed()}};
+}
+
+// A new row holds the stock in both stock columns.
+db::Fields stockFields(const Form &form)
+{
+    db::Fields fields;
+    putQuantity(fields, QStringLiteral("stok"), form.stok);
+    putQuantity(fields, QStringLiteral("STOK2"), form.stok);
+    return fields;
+}
+
+bool updateRow(QSqlDatabase &database, qint64 no, const Form &form, db::Fields fields, QString *error)
+{
+    const std::optional<Quantity> typed = Quantity::parse(form.stok);
+    QStringList assignments;
+    QVariantList values;
+    if (typed && form.loadedStock) {
+        // The change typed, not the figure: a sale posted meanwhile stays.
+        const double change = (*typed - *form.loadedStock).toDouble();
+        assignments << QStringLiteral("stok = COALESCE(stok, 0) + ?") << QStringLiteral("STOK2 = COALESCE(STOK2, 0) + ?");
+        values << change << change;
+    } else {
+        fields.append(stockFields(form));
+    }
+    for (const auto &[column, value] : std::as_const(fields)) {
+        assignments << column + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << no;
+    QSqlQuery query(database);
+    if (db::exec(query, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
+                            + QStringLiteral(" WHERE no = ?"), values))
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+// The opening stock of a new product, as a purchase line without a
+// supplier. A product added without stock gets none.
+bool logOpeningStock(QSqlDatabase &database, const Form &form, const QString &code, const QString &name,
+                     QString *error)
+{
+    const std::optional<Quantity> stock = Quantity::parse(form.stok);
+    if (!stock || stock->isZero())
+        return true;
+    db::Fields fields{{QStringLiteral("tarih"), db::toDb(QDate::currentDate())},
+                      {QStringLiteral("adet"), stock->toDouble()},
+                      {QStringLiteral("gelenstok"), stock->toDouble()},
+                      {QStringLiteral("barkod"), code},
+                      {QStringLiteral("urun"), name.left(kNameLength)},
+                      {QStringLiteral("toptanciadi"), QString()},
+                      {QStringLiteral("toptancikodu"), QString()},
+                      {QStringLiteral("grub"), form.grubum}};
+    if (const std::optional<Money> cost = Money::parse(form.gelis)) {
+        fields.append({QStringLiteral("fiyat"), cost->toDouble()});
+        fields.append({QStringLiteral("alisfiyati"), cost->toDouble()});
+        fields.append({QStringLiteral("toplam"), (*stock * *cost).toDouble()});
+    }
+    return db::appendRow(database, QStringLiteral("alislar"), fields, error);
+}
+
+// The chosen picture is copied beside its final name first and put in place
+// only after the commit, so a failed save leaves the stored picture as it was.
+class PictureCopy {
+public:
+    PictureCopy(const Form &form, const QString &code)
+    {
+        if (form.yol1.isEmpty() || form.yol1 == kNoPicture)
+            return;
+        if (!pictures::isSafeCode(code)) {
+            m_problem = pictures::kUnsafeCodeMessage;
+            return;
+        }
+        QDir().mkpath(pictures::folder());
+        m_destination = QDir(pictures::folder()).filePath(pictures::fileNameFor(code));
+        const QString source = QFileInfo(form.yol1).canonicalFilePath();
+        if (!source.isEmpty() && source == QFileInfo(m_destination).canonicalFilePath()) {
+            m_resimyolu = pictures::fileNameFor(code);
+            return;
+        }
+        m_staged = m_destination + QStringLiteral(".yeni");
+        QFile::remove(m_staged);
+        if (!QFile::copy(form.yol1, m_staged)) {
+            m_problem = QStringLiteral("Ürün resmi kopyalanamadı:\n%1\nÜrün resimsiz kaydedildi.").arg(form.yol1);
+            m_staged.clear();
+            return;
+        }
+        m_resimyolu = pictures::fileNameFor(code);
+    }
+
+    ~PictureCopy()
+    {
+        if (!m_staged.isEmpty())
+            QFile::remove(m_staged);
+    }
+
+    PictureCopy(const PictureCopy &) = delete;
+    PictureCopy &operator=(const PictureCopy &) = delete;
+
+    // What the row's resimyolu holds.
+    QString resimyolu() const { return m_resimyolu; }
+    QString problem() const { return m_problem; }
+
+    // After the commit: the copy replaces an older picture of the code.
+    void putInPlace()
+    {
+        if (m_staged.isEmpty())
+            return;
+        QFile::remove(m_destination);
+        if (!QFile::rename(m_staged, m_destination))
+            m_problem = QStringLiteral("Ürün resmi kopyalanamadı:\n%1").arg(m_destination);
+        m_staged.clear();
+    }
+
+private:
+    QString m_resimyolu = kNoPicture;
+    QString m_problem;
+    QString m_destination;
+    QString m_staged;
+};
+
+SaveResult failed(const QString &reason)
+{
+    return {Status::Failed, std::nullopt, saveFailed(reason), {}, {}};
+}
+
+SaveResult write(QSqlDatabase database, Form &form, Kind kind)
+{
+    if (!mayChangeProducts())
+        return {Status::Refused, std::nullopt, kNoProductPermission, {}, {}};
+    if (const std::optional<SaveResult> refusal = prepare(form, kind))
+        return *refusal;
+
+    const QString code = form.barkod.trimmed();
+    const bool adding = form.mode == kModeAdd;
+    std::optional<qint64> row;
+    if (!adding) {
+        const std::optional<Product> stored = kind == Kind::Normal ? findByBarcode(database, code)
+                                                                   : findByNo(database, form.no);
+        if (!stored || (kind == Kind::Normal && stored->barkod != code))
+            return {Status::NotFound, std::nullopt, {}, {}, {}};
+        row = stored->no;
+    }
+    // Only a new product added by "KAYDET" is named in capitals.
+    if (adding && kind == Kind::Normal)
+        form.urun = trtext::upperProductName(form.urun);
+
+    PictureCopy picture(form, code);
+    db::Fields fields = commonFields(form, form.urun, picture.resimyolu());
+    fields.append(kind == Kind::Normal ? normalFields(form) : sampleFields(form));
+    QString error;
+    db::Transaction transaction(database);
+    if (!transaction.isActive())
+        return failed(database.lastError().text());
+    if (adding) {
+        fields.prepend({QStringLiteral("barkod"), code});
+        fields.append(stockFields(form));
+        fields.append({QStringLiteral("kayittarih"), db::toDb(QDate::currentDate())});
+        if (!db::appendRow(database, QStringLiteral("urunler"), fields, &error)
+            || !logOpeningStock(database, form, code, form.urun, &error))
+            return failed(error);
+    } else {
+        if (kind == Kind::Sample)
+            fields.prepend({QStringLiteral("barkod"), code});
+        if (!updateRow(database, *row, form, fields, &error))
+            return failed(error);
+    }
+    if (!transaction.commit())
+        return failed(database.lastError().text());
+    picture.putInPlace();
+
+    if (kind == Kind::Normal) {
+        if (soldFromLabelScale(form.a))
+            devices().writeScaleFiles();
+        orders().reloadQuickKeyPictures();
+    }
+    return {adding ? Status::Added : Status::Edited, std::nullopt, adding ? kAdded : kEdited, code, picture.problem()};
+}
+
+}  // namespace
+
+const QStringList &kitchenRoutings()
+{
+    static const QStringList routings{QStringLiteral("HAZIR ÜRÜN"), QStringLiteral("MUTFAK 1"), QStringLiteral("MUTFAK 2"),
+                                      QStringLiteral("MUTFAK 3"),   QStringLiteral("MUTFAK 4"), QStringLiteral("MUTFAK 5")};
+    return routings;
+}
+
+void clear(Form &form, const QDate &today)
+{
+    for (QString *box : {&form.numara, &form.birim2, &form.barkod, &form.urun, &form.gelis, &form.stok, &form.satisf,
+                         &form.satis2, &form.satis3, &form.satis4, &form.aciklama, &form.kritikstok, &form.cesit})
+        box->clear();
+    form.ulke = kDefaultCountry;
+    form.hazirlanis = kitchenRoutings().first();
+    form.sontarih = today.addDays(365);
+    form.adet = kDefaultSampleCount;
+    form.tekgram = aids::kNoWeight;
+    form.Puan = kZero;
+    form.yol1 = kNoPicture;
+    form.no = 0;
+    form.loadedStock.reset();
+}
+
+Form fromProduct(const Product &product)
+{
+    const auto money = [](double stored) { return Money::fromStored(stored).plainText(); };
+    const auto quantity = [](double stored) { return Quantity::fromStored(stored).text(); };
+    Form form;
+    form.mode = kModeEdit;
+    form.no = product.no;
+    form.loadedStock = Quantity::fromStored(product.stok);
+    form.barkod = product.barkod;
+    form.urun = product.urun;
+    form.grubum = product.grub;
+    form.gelis = money(product.gelis);
+    form.stok = quantity(product.stok);
+    form.a = product.a;
+    form.satisf = money(product.satis);
+    form.satis2 = money(product.satis2);
+    form.satis3 = money(product.satis3);
+    form.satis4 = money(product.satis4);
+    form.kdv = trtext::formatNumber(product.kdv, QStringLiteral("0.##"));
+    if (product.sontarih.isValid())
+        form.sontarih = product.sontarih;
+    form.Puan = product.kalankar ? trtext::formatNumber(*product.kalankar, QStringLiteral("0.###")) : QString();
+    const QString picture = pictures::storedPath(product.resimyolu);
+    form.yol1 = picture.isEmpty() ? kNoPicture : picture;
+    form.aciklama = product.aciklama;
+    form.tekgram = product.tedarikcino;
+    form.adet = product.tedarikci;
+    form.kritikstok = quantity(product.kritikstok);
+    form.hazirlanis = product.hazirlanisi;
+    form.cesit = product.cesit;
+    form.ulke = product.ulke;
+    form.birim2 = money(product.birim);
+    form.numara = product.numara;
+    form.gelis2 = aids::costWithoutVat(form.gelis, form.kdv);
+    return form;
+}
+
+SaveResult save(QSqlDatabase database, Form &form)
+{
+    return write(database, form, Kind::Normal);
+}
+
+SaveResult saveSample(QSqlDatabase database, Form &form)
+{
+    return write(database, form, Kind::Sample);
+}
+
+DeleteResult remove(QSqlDatabase database, qint64 no)
+{
+    if (!mayChangeProducts())
+        return {Status::Refused, kNoProductPermission, {}};
+    const std::optional<Product> product = findByNo(database, no);
+    if (!product)
+        return {Status::NotFound, {}, {}};
+    db::Transaction transaction(database);
+    QSqlQuery query(database);
+    const bool written =
+        transaction.isActive() && db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no = ?"), {no})
+        && db::exec(query,
+                    QStringLiteral("UPDATE hizlisatis SET hizlibarkod = ?, hizliurunadi = ?, resimyolu = ?, gorunen = ?"
+                                   " WHERE hizlibarkod = ?"),
+                    {kZero, kNoPicture, kNoPicture, 0, product->barkod});
+    if (!written)
+        return {Status::Failed, saveFailed(query.lastError().text()), {}};
+    if (!transaction.commit())
+        return {Status::Failed, saveFailed(database.lastError().text()), {}};
+    return {Status::Deleted, QStringLiteral("Ürün silindi"), product->barkod};
+}
+
+bool hasProductNamed(const QSqlDatabase &database, const QString &name)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    return db::exec(query, QStringLiteral("SELECT no FROM urunler WHERE urun = ? LIMIT 1"), {name.trimmed()})
+           && query.next();
+}
+
+}  // namespace products::editor

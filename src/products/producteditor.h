@@ -1,0 +1,110 @@
+#pragma once
+
+#include "platform/money.h"
+#include "products/productrecord.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The product editor apart from its screen: the boxes as texts, how a new or
+// stored product fills them, the checks of a save and what it writes.
+namespace products::editor {
+
+inline const QString kModeAdd = QStringLiteral("EKLE");
+inline const QString kModeEdit = QStringLiteral("DÜZENLE");
+inline const QString kDefaultCountry = QStringLiteral("Türkiye");
+inline const QString kDefaultSampleCount = QStringLiteral("10");
+
+// "HAZIR ÜRÜN", then "MUTFAK 1" to "MUTFAK 5".
+const QStringList &kitchenRoutings();
+
+// The editor's boxes, named as the boxes are, and the state a save needs.
+struct Form {
+    QString mode = kModeAdd;  // the frame's caption: "EKLE", any other text edits
+    qint64 no = 0;            // the row being edited
+    // The stock shown when the row was loaded: an edit writes the change
+    // from it, so a sale posted meanwhile is kept.
+    std::optional<Quantity> loadedStock;
+
+    QString barkod;
+    QString urun;
+    QString grubum;
+    QString gelis;    // cost with VAT
+    QString gelis2;   // cost without VAT, not stored
+    QString satisf;
+    QString satis2;
+    QString satis3;
+    QString satis4;
+    QString stok;
+    QString kritikstok;
+    QString kdv = QStringLiteral("1");
+    QString a = kUnitPiece;
+    QString birim2;   // unit price
+    QString Puan;     // points, kalankar
+    QString aciklama;
+    QString cesit;
+    QString numara;   // shelf life in days
+    QString ulke = kDefaultCountry;
+    QString hazirlanis = kitchenRoutings().first();
+    QDate sontarih = QDate::currentDate().addDays(365);
+    QString yol1 = kNoPicture;  // the chosen picture file
+    QString tekgram = QStringLiteral("0,000");  // piece weight of a "Sayim" product
+    QString adet = kDefaultSampleCount;  // its sample count
+};
+
+// Empties the boxes for the next product. The group, unit, VAT and the
+// figures beside the boxes are kept.
+void clear(Form &form, const QDate &today = QDate::currentDate());
+
+// A stored product in the editor, in edit mode.
+Form fromProduct(const Product &product);
+
+enum class Box { Barcode, Name, Price };
+
+enum class Status {
+    Refused,   // a required box is empty or the user may not change products
+    Added,
+    Edited,
+    Deleted,
+    NotFound,  // an edit whose row is gone: nothing written
+    Failed,    // the database refused: nothing written
+};
+
+struct SaveResult {
+    Status status = Status::Refused;
+    std::optional<Box> focus;  // the box to go back to when refused
+    QString message;           // refusal, "Kayıt Yapıldı", "Kayıt Düzenlendi" or the database's reason
+    QString savedCode;         // the code saved, for the label buttons
+    QString pictureProblem;    // why the picture was not kept; empty when it was
+    bool saved() const { return status == Status::Added || status == Status::Edited; }
+};
+
+// "KAYDET": checks, then adds the product (with its opening stock as a
+// purchase line) or rewrites the stored one, in one transaction, and keeps
+// the chosen picture. The form receives the defaults of empty boxes and a
+// new product's name in capitals, as the screen shows them afterwards.
+SaveResult save(QSqlDatabase database, Form &form);
+
+// "ÖRNEK KAYDET" of a product counted by weight: as the save, with the
+// sample's piece weight and count, the name as typed, and in edit mode the
+// row found by its key.
+SaveResult saveSample(QSqlDatabase database, Form &form);
+
+struct DeleteResult {
+    Status status = Status::NotFound;
+    QString message;  // "Ürün silindi", or why not
+    QString code;     // the deleted product's code
+};
+
+// Deletes the row with that key and clears every quick-sale key that held
+// its code, in one transaction.
+DeleteResult remove(QSqlDatabase database, qint64 no);
+
+// Whether some product has exactly that name (a picture naming a product).
+bool hasProductNamed(const QSqlDatabase &database, const QString &name);
+
+}  // namespace products::editor

@@ -1,0 +1,182 @@
+#include "products/productgroups.h"
+
+#include "core/database.h"
+#include "platform/turkishtext.h"
+#include "products/writerules.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace products::groups {
+
+namespace {
+
+constexpr int kHighestVat = 100;
+
+const QString kFirstNamed = QStringLiteral("SELECT no, grubu FROM grub WHERE grubu = ? ORDER BY no LIMIT 1");
+
+QString vatText(const QVariant &stored)
+{
+    return stored.isNull() ? QString() : trtext::formatNumber(stored.toDouble(), QStringLiteral("0.##"));
+}
+
+Outcome failed(const QString &reason)
+{
+    return {Status::Failed, saveFailed(reason)};
+}
+
+Outcome failed(const QSqlQuery &query)
+{
+    return failed(query.lastError().text());
+}
+
+std::optional<Outcome> refusedByPermission()
+{
+    if (mayChangeProducts())
+        return std::nullopt;
+    return Outcome{Status::Failed, kNoProductPermission};
+}
+
+// The key of the first group with exactly that name. Equality, not a
+// pattern: a name holding "%" or "_" still finds only itself.
+std::optional<qint64> firstNamed(const QSqlDatabase &database, const QString &name, QSqlQuery &query)
+{
+    if (!db::exec(query, kFirstNamed, {name}) || !query.next())
+        return std::nullopt;
+    if (query.value(1).toString() != name)
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+}  // namespace
+
+QList<Group> list(const QSqlDatabase &database, const QString &nameFilter, const QString &vatFilter)
+{
+    QList<Group> groups;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT grubu, kdv FROM grub ORDER BY no")))
+        return groups;
+    while (query.next()) {
+        const Group group{query.value(0).toString(), vatText(query.value(1))};
+        if (group.grubu.isEmpty() || group.kdv.isEmpty())
+            continue;
+        if (trtext::containsFolded(group.grubu, nameFilter) && group.kdv.contains(vatFilter))
+            groups << group;
+    }
+    return groups;
+}
+
+QStringList names(const QSqlDatabase &database)
+{
+    QStringList result;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (db::exec(query, QStringLiteral("SELECT grubu FROM grub ORDER BY no"))) {
+        while (query.next())
+            result << query.value(0).toString();
+    }
+    return result;
+}
+
+QString vatOf(const QSqlDatabase &database, const QString &name)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT grubu, kdv FROM grub WHERE grubu = ? ORDER BY no LIMIT 1"), {name})
+        || !query.next() || query.value(0).toString() != name || query.value(1).isNull())
+        return kDefaultVat;
+    return vatText(query.value(1));
+}
+
+QString upperName(const QString &name)
+{
+    return trtext::upperProductName(name);
+}
+
+Check check(const QString &name, const QString &vatText)
+{
+    if (name.trimmed().isEmpty())
+        return {Field::Name, QStringLiteral("Grup adı boş olamaz"), {}};
+    if (vatText.isEmpty())
+        return {Field::Vat, QStringLiteral("KDV oranı girin"), {}};
+    const std::optional<double> vat = trtext::parseNumber(vatText);
+    if (!vat || *vat < 0 || *vat > kHighestVat)
+        return {std::nullopt, QStringLiteral("KDV miktarını yanlış girdiniz.  ÖRNEK : 8 "), kDefaultVat};
+    return {std::nullopt, {}, vatText};
+}
+
+Outcome add(QSqlDatabase database, const QString &name, const QString &vatText)
+{
+    if (const auto refused = refusedByPermission())
+        return *refused;
+    const Check checked = check(name, vatText);
+    if (checked.refused)
+        return {Status::Failed, checked.message};
+    QString error;
+    if (!db::appendRow(database, QStringLiteral("grub"),
+                       {{QStringLiteral("grubu"), upperName(name)},
+                        {QStringLiteral("kdv"), *trtext::parseNumber(checked.vat)}},
+                       &error))
+        return failed(error);
+    return {Status::Done, QStringLiteral("Grup eklendi")};
+}
+
+Outcome rename(QSqlDatabase database, const QString &chosen, const QString &name, const QString &vatText)
+{
+    if (const auto refused = refusedByPermission())
+        return *refused;
+    const Check checked = check(name, vatText);
+    if (checked.refused)
+        return {Status::Failed, checked.message};
+    QSqlQuery query(database);
+    const std::optional<qint64> no = firstNamed(database, chosen, query);
+    if (!no)
+        return {Status::NotFound, {}};
+    if (!db::exec(query, QStringLiteral("UPDATE grub SET grubu = ?, kdv = ? WHERE no = ?"),
+                  {name, *trtext::parseNumber(checked.vat), *no}))
+        return failed(query);
+    return {Status::Done, QStringLiteral("Grup düzenlendi")};
+}
+
+Outcome remove(QSqlDatabase database, const QString &chosen)
+{
+    if (const auto refused = refusedByPermission())
+        return *refused;
+    QSqlQuery query(database);
+    const std::optional<qint64> no = firstNamed(database, chosen, query);
+    if (!no)
+        return {Status::NotFound, {}};
+    if (!db::exec(query, QStringLiteral("DELETE FROM grub WHERE no = ?"), {*no}))
+        return failed(query);
+    return {Status::Done, QStringLiteral("Grup silindi")};
+}
+
+Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText)
+{
+    Regrouped result;
+    const auto refuse = [&result](const QString &message) {
+        result.ok = false;
+        result.message = message;
+        return result;
+    };
+    if (!mayChangeProducts())
+        return refuse(kNoProductPermission);
+    const std::optional<double> vat = trtext::parseNumber(vatText);
+    if (!vat)
+        return refuse(QStringLiteral("KDV oranı girin"));
+    db::Transaction transaction(database);
+    QSqlQuery query(database);
+    if (!transaction.isActive() || !db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) || !query.next())
+        return refuse(saveFailed(query.lastError().text()));
+    result.examined = query.value(0).toInt();
+    if (!db::exec(query, QStringLiteral("UPDATE urunler SET grub = ?, kdv = ? WHERE grub = ?"), {target, *vat, oldName}))
+        return refuse(saveFailed(query.lastError().text()));
+    const int changed = query.numRowsAffected();
+    if (!transaction.commit())
+        return refuse(saveFailed(database.lastError().text()));
+    result.changed = changed;
+    return result;
+}
+
+}  // namespace products::groups

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Product groups (table `grub`): a name and the VAT rate proposed for the
+// group's products. Products and purchase lines copy the group's name, so a
+// group row is found by its name, the first in table order.
+namespace products::groups {
+
+inline const QString kDefaultVat = QStringLiteral("8");
+inline constexpr int kNameLength = 50;  // what the name box takes
+
+struct Group {
+    QString grubu;
+    QString kdv;  // as the list shows it: "8", "18", "8,5"
+};
+
+// Every group whose name holds the name filter (ignoring case, Turkish
+// letters folded) and whose VAT text holds the VAT filter, in table order.
+// A group without a name or a VAT is never listed.
+QList<Group> list(const QSqlDatabase &database, const QString &nameFilter = {}, const QString &vatFilter = {});
+
+// Every group name in table order, for the group choosers.
+QStringList names(const QSqlDatabase &database);
+
+// The VAT of the first group with exactly that name; "8" when there is none.
+QString vatOf(const QSqlDatabase &database, const QString &name);
+
+// A name as the group editor stores a new one: Turkish capitals.
+QString upperName(const QString &name);
+
+enum class Field { Name, Vat };
+
+// What the editor's save says before it writes.
+struct Check {
+    std::optional<Field> refused;  // the box to go back to; nothing written
+    QString message;               // refusal, or the warning of a VAT out of range
+    QString vat;                   // the VAT to write: "8" in place of one out of range
+};
+Check check(const QString &name, const QString &vatText);
+
+enum class Status { Done, NotFound, Failed };
+
+struct Outcome {
+    Status status = Status::Done;
+    QString message;  // "Grup eklendi", "Grup düzenlendi", "Grup silindi", or the database's reason
+};
+
+// The writes check the name and VAT again; a refused check writes nothing
+// and fails with the check's message.
+Outcome add(QSqlDatabase database, const QString &name, const QString &vatText);
+// The first group named `chosen` gets the name as typed and the VAT.
+Outcome rename(QSqlDatabase database, const QString &chosen, const QString &name, const QString &vatText);
+Outcome remove(QSqlDatabase database, const QString &chosen);
+
+struct Regrouped {
+    bool ok = true;
+    int examined = 0;  // every product
+    int changed = 0;   // products whose group was exactly the old name
+    QString message;   // the database's reason when not ok
+};
+
+// Moves every product whose group is exactly `oldName` to `target` with the
+// VAT given, in one transaction. Purchase lines keep their group.
+Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText);
+
+}  // namespace products::groups

@@ -1,0 +1,203 @@
+#include "products/ui/fiyatdegistirmeframe.h"
+
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/anamenu.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/warning.h"
+#include "platform/money.h"
+#include "products/ports.h"
+#include "products/pricechange.h"
+#include "products/productrecord.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kClearKey = QStringLiteral("SİL");
+const QString kZeroPrice = QStringLiteral("0,00");
+
+const char *const kStyle = R"(
+fiyatdegistirmeframe { background: #eef3f9; border: 2px solid #1d3557; border-radius: 6px; margin-top: 26px;
+                       font-size: 18pt; font-weight: bold; color: #1d3557; }
+fiyatdegistirmeframe::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
+QLabel { font-size: 16pt; font-weight: bold; color: #1d3557; }
+QLabel#bilgi1, QLabel#bilgi2 { color: black; }
+QLineEdit { font-size: 26pt; font-weight: bold; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; }
+)";
+
+QLineEdit *priceBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(kZeroPrice, parent);
+    box->setObjectName(name);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return box;
+}
+
+CandyButton *frameKey(const QString &name, const QString &caption, QWidget *parent, int points)
+{
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
+    QFont font = button->font();
+    font.setBold(true);
+    font.setPointSize(points);
+    button->setFont(font);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return button;
+}
+
+}  // namespace
+
+fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
+    : QGroupBox(QStringLiteral("FİYAT DEĞİŞTİRME"), parent)
+    , al1(priceBox(QStringLiteral("al1"), this))
+    , al2(priceBox(QStringLiteral("al2"), this))
+    , al3(priceBox(QStringLiteral("al3"), this))
+    , bilgi1(new QLabel(this))
+    , bilgi2(new QLabel(this))
+{
+    setObjectName(QStringLiteral("fiyatdegistirmeframe"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+    bilgi1->setObjectName(QStringLiteral("bilgi1"));
+    bilgi2->setObjectName(QStringLiteral("bilgi2"));
+    bilgi2->setWordWrap(true);
+
+    auto *boxes = new QGridLayout;
+    boxes->setVerticalSpacing(10);
+    boxes->addWidget(bilgi1, 0, 0, 1, 2);
+    boxes->addWidget(bilgi2, 1, 0, 1, 2);
+    const QList<QPair<QString, QLineEdit *>> prices{
+        {QStringLiteral("ALIŞ FİYATI"), al1}, {QStringLiteral("SATIŞ FİYATI"), al2}, {QStringLiteral("POS FİYATI"), al3}};
+    for (int row = 0; row < prices.size(); ++row) {
+        boxes->addWidget(new QLabel(prices[row].first, this), row + 2, 0);
+        boxes->addWidget(prices[row].second, row + 2, 1);
+        prices[row].second->installEventFilter(this);
+    }
+    boxes->setRowStretch(prices.size() + 2, 1);
+
+    auto *keypad = new QGridLayout;
+    keypad->setSpacing(6);
+    const QStringList captions{"7", "8", "9", "4", "5", "6", "1", "2", "3", ",", "0", kClearKey};
+    for (int index = 0; index < captions.size(); ++index) {
+        CandyButton *key = frameKey(QStringLiteral("fiyattusu"), captions[index], this, 24);
+        key->setProperty("index", index);
+        key->setMinimumSize(90, 70);
+        keypad->addWidget(key, index / 3, index % 3);
+        connect(key, &QAbstractButton::clicked, this, [this, caption = captions[index]] { pressKey(caption); });
+    }
+
+    auto *satiskalici = frameKey(QStringLiteral("satiskalici"), QStringLiteral("FİYAT DEĞİŞTİR"), this, 16);
+    auto *vkCommand18 = frameKey(QStringLiteral("vkCommand18"), QStringLiteral("KAPAT"), this, 16);
+    connect(satiskalici, &QAbstractButton::clicked, this, &fiyatdegistirmeframe::changePrices);
+    connect(vkCommand18, &QAbstractButton::clicked, this, &fiyatdegistirmeframe::closeFrame);
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(satiskalici);
+    commands->addWidget(vkCommand18);
+
+    using products::PriceChangeLabel;
+    const QList<std::tuple<QString, QString, PriceChangeLabel>> prints{
+        {QStringLiteral("vkCommand17"), QStringLiteral("FİYAT DEĞİŞTİR FİŞ YAZICIDAN RAF ETİKETİ"),
+         PriceChangeLabel::ShelfOnReceiptPrinter},
+        {QStringLiteral("vkCommand19"), QStringLiteral("FİYAT DEĞİŞTİR BARKOD YAZICIDAN RAF ETİKETİ"),
+         PriceChangeLabel::ShelfOnLabelPrinter},
+        {QStringLiteral("vkCommand20"), QStringLiteral("FİYAT DEĞİŞTİR BARKOD YAZDIR"), PriceChangeLabel::Barcode},
+        {QStringLiteral("vkCommand21"), QStringLiteral("FİYAT DEĞİŞTİR MİNİ AFİŞ"), PriceChangeLabel::MiniPoster}};
+    auto *printRow = new QGridLayout;
+    for (int i = 0; i < prints.size(); ++i) {
+        const auto &[name, caption, kind] = prints[i];
+        CandyButton *button = frameKey(name, caption, this, 11);
+        button->setMinimumHeight(56);
+        printRow->addWidget(button, i / 2, i % 2);
+        connect(button, &QAbstractButton::clicked, this, [this, kind = kind] { printAfterChange(kind); });
+    }
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(boxes, 3);
+    top->addLayout(keypad, 2);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 20, 16, 16);
+    root->setSpacing(12);
+    root->addLayout(top, 1);
+    root->addLayout(commands);
+    root->addLayout(printRow);
+    hide();
+}
+
+void fiyatdegistirmeframe::openFor(const products::Product &product)
+{
+    urunbarkodu = product.barkod;
+    al1->setText(Money::fromStored(product.gelis).plainText());
+    al2->setText(Money::fromStored(product.satis).plainText());
+    al3->setText(Money::fromStored(product.satis2).plainText().trimmed());
+    bilgi1->setText(product.barkod);
+    bilgi2->setText(product.urun);
+    show();
+    raise();
+    target()->setFocus();
+}
+
+bool fiyatdegistirmeframe::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const QList<QObject *> boxes{al1, al2, al3};
+        alnereye = boxes.indexOf(watched) + 1;
+    }
+    return QGroupBox::eventFilter(watched, event);
+}
+
+QLineEdit *fiyatdegistirmeframe::target() const
+{
+    const QList<QLineEdit *> boxes{al1, al2, al3};
+    return alnereye >= 1 && alnereye <= boxes.size() ? boxes.at(alnereye - 1) : nullptr;
+}
+
+void fiyatdegistirmeframe::pressKey(const QString &caption)
+{
+    QLineEdit *box = target();
+    if (!box)
+        return;
+    if (caption == kClearKey) {
+        box->clear();
+        return;
+    }
+    box->setFocus();
+    box->setText(box->text() + caption);
+}
+
+bool fiyatdegistirmeframe::changePrices()
+{
+    const products::pricechange::Result result =
+        products::pricechange::write(connection::Db(), urunbarkodu, al1->text(), al2->text(), al3->text());
+    if (result.status == products::pricechange::Status::Refused
+        || result.status == products::pricechange::Status::Failed) {
+        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message);
+        return false;
+    }
+    emit productsChanged();
+    closeFrame();
+    return true;
+}
+
+void fiyatdegistirmeframe::closeFrame()
+{
+    hide();
+    emit frameClosed();
+}
+
+// Each label button writes the prices first, so the label shows the new ones.
+void fiyatdegistirmeframe::printAfterChange(products::PriceChangeLabel kind)
+{
+    if (!products::labels().printsLabels()) {
+        mainmenu::showNotReady(this);
+        return;
+    }
+    const QString code = urunbarkodu;
+    if (changePrices())
+        products::labels().printPriceChangeLabel(kind, code);
+}

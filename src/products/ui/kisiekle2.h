@@ -1,0 +1,161 @@
+#pragma once
+
+#include "products/producteditor.h"
+
+#include <QGroupBox>
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+
+class CandyButton;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+// The product editor: one box per field of a product, the typing aids, the
+// keypad and letter keyboard of the touch screen, the picture and the
+// sampling of products counted by weight. Its title is its mode: "EKLE"
+// adds, any other title edits. It lies over the product screen.
+class kisiekle2 : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit kisiekle2(QWidget *parent = nullptr);
+
+    // What the boxes hold, and putting a form into them without running
+    // the typing aids.
+    products::editor::Form form() const;
+    void showForm(const products::editor::Form &form);
+
+    QString mode() const { return title(); }
+    // The code of a stored product cannot be changed: the code box is open
+    // only in add mode.
+    void setMode(const QString &caption);
+
+    // Empties the boxes for the next product and stops the sampling.
+    void clearEditor();
+    // A stored product, in edit mode, with its picture and unit controls.
+    void loadProduct(const products::Product &product);
+    // Refills the group list from the group table, keeping the text.
+    void refreshGroups();
+    // Chooses the first group, which gives its VAT.
+    void selectFirstGroup();
+    // The captions of a bookshop or clothing shop.
+    void applyTradeCaptions();
+    // Starts `getirme`, which puts the cursor in the code box.
+    void focusCodeSoon();
+    void focusCode();
+    void focusName();
+    void focusPrice();
+    // A code handed over by another screen.
+    void setCode(const QString &code);
+
+    // "ÜRÜN RESMİ EKLE" after the file dialog, and "Sil".
+    void choosePicture(const QString &path);
+    void removePicture();
+
+    // "KAYDET" and "ÖRNEK KAYDET"; true when the product was written.
+    bool save();
+    bool saveSample();
+    // "KAPAT".
+    void closeEditor();
+
+    // The keypad's target (1 cost … 10 fourth price).
+    int nereye = 1;
+
+signals:
+    // A product was written: lists showing products read them again.
+    void productsChanged();
+    // The editor was closed; the screen puts the cursor back in its list.
+    void editorClosed();
+    // "TOPLU GRUP DEĞİŞTİRME" and "GRUBU YOKSA EKLE".
+    void bulkRegroupRequested();
+    void groupEditorRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildBoxes();
+    QWidget *buildSide();
+    QWidget *buildButtons();
+    QWidget *buildKeyboard();
+    void connectAids();
+
+    bool onKey(QObject *box, int key, const QString &text);
+    void onPressed(QObject *box);
+    void checkCode();
+    void chooseGroup();
+    void costChanged();
+    void priceChanged();
+    void marginTyped();
+    void leaveCostWithoutVat();
+    void recomputeCostWithoutVat();
+    void showMargin(bool afterCostChange);
+    void unitChosen();
+    void showUnitControls(const QString &unit, bool switchDatePicker);
+    void lookUpReadyProduct();
+    void pressKeypad(const QString &caption);
+    void pressLetter(int index, const QString &caption);
+    void takeOwnBarcode();
+    void takeScaleCode();
+    void takePictureProductCode();
+    void openPictureDialog();
+    void showPicture(const QString &path);
+    void clearPicture();
+    void startSampling();
+    void sample();
+    void stopSampling();
+    void showNotice(const QString &text);
+    bool finishSave(const products::editor::SaveResult &result);
+    QLineEdit *keypadTarget() const;
+
+    QLineEdit *barkod;
+    QLineEdit *urun;
+    QComboBox *grubum;
+    QLineEdit *gelis;
+    QLineEdit *gelis2;
+    QLineEdit *satisf;
+    QLineEdit *satis2;
+    QLineEdit *satis3;
+    QLineEdit *satis4;
+    QLineEdit *kar;
+    QLineEdit *kar2;
+    QLineEdit *stok;
+    QLineEdit *kritikstok;
+    QLineEdit *kdv;
+    QComboBox *a;
+    QLineEdit *br;
+    QLineEdit *birim2;
+    QLineEdit *Puan;
+    QLineEdit *aciklama;
+    QLineEdit *cesit;
+    QLineEdit *numara;
+    QLineEdit *ulke;
+    QComboBox *hazirlanis;
+    QDateEdit *sontarih;
+    QLineEdit *yol1;
+    QLabel *resim1;
+    QLabel *uyari;
+    QLabel *net;
+    QLineEdit *adet;
+    QLabel *tekgram;
+    QWidget *abc = nullptr;
+    QWidget *sampling = nullptr;
+    QLabel *sontarihLabel = nullptr;
+    CandyButton *sayim = nullptr;
+    CandyButton *vkCommand5 = nullptr;
+    CandyButton *vkCfffff = nullptr;
+    QTimer *getirme;
+    QTimer *verial;
+    QTimer *uyarizamani;
+    QHash<QString, QLabel *> m_captions;  // the captions a shop kind renames
+    QPixmap m_emptyPicture;
+    qint64 m_loadedNo = 0;
+    std::optional<Quantity> m_loadedStock;
+    QString m_pictureFolder;  // where the file dialog opens
+    bool m_showing = false;          // showForm is filling the boxes
+    bool m_costWithoutVatTyped = false;
+    bool m_checkingCode = false;
+};

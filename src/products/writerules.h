@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+// What every write of the product screens shares.
+namespace products {
+
+// Who may change the product master: the users whose menu opens the product
+// screens (permission 8), and managers, whom the purchase invoice sends to
+// the product editor. Every write checks it itself.
+bool mayChangeProducts();
+inline const QString kNoProductPermission = QStringLiteral("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR");
+
+// The message of a write the database refused, with its reason.
+QString saveFailed(const QString &reason);
+
+}  // namespace products

@@ -1,0 +1,449 @@
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/schema.h"
+#include "products/editoraids.h"
+#include "products/ports.h"
+#include "products/producteditor.h"
+#include "products/productpictures.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QtTest>
+
+#include <memory>
+
+namespace editor = products::editor;
+namespace aids = products::aids;
+
+namespace {
+
+QVariantList row(const QString &sql, const QVariantList &values = {}, QSqlDatabase database = connection::Db())
+{
+    QSqlQuery query(database);
+    QVariantList result;
+    if (db::exec(query, sql, values) && query.next()) {
+        for (int i = 0; i < query.record().count(); ++i)
+            result << query.value(i);
+    }
+    return result;
+}
+
+int count(const QString &table, QSqlDatabase database = connection::Db())
+{
+    return row("SELECT COUNT(*) FROM " + table, {}, database).value(0).toInt();
+}
+
+editor::Form newProduct(const QString &code, const QString &name, const QString &price)
+{
+    editor::Form form;
+    form.barkod = code;
+    form.urun = name;
+    form.satisf = price;
+    form.grubum = "GIDA";
+    form.kdv = "8";
+    return form;
+}
+
+struct FakeDevices : products::DevicesPort {
+    int *scaleFiles;
+    explicit FakeDevices(int *counter) : scaleFiles(counter) {}
+    void writeScaleFiles() override { ++*scaleFiles; }
+};
+
+struct FakeOrders : products::OrdersPort {
+    int *reloads;
+    explicit FakeOrders(int *counter) : reloads(counter) {}
+    void reloadQuickKeyPictures() override { ++*reloads; }
+};
+
+}  // namespace
+
+class tst_producteditor : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    int m_scaleFiles = 0;
+    int m_pictureReloads = 0;
+
+    QString writePicture(const QString &name)
+    {
+        const QString path = m_folder->filePath(name);
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        return image.save(path, "PNG") ? path : QString();
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+        connection::OpenDatabase();
+        QVERIFY(connection::IsOpen());
+        connection::Yetki.fill(false);
+        connection::Yetki[7] = true;
+        connection::IsManager = 0;
+        m_scaleFiles = 0;
+        m_pictureReloads = 0;
+        products::installDevices(std::make_unique<FakeDevices>(&m_scaleFiles));
+        products::installOrders(std::make_unique<FakeOrders>(&m_pictureReloads));
+    }
+
+    void cleanup()
+    {
+        products::installDevices(nullptr);
+        products::installOrders(nullptr);
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    // ---------------------------------------------------------- typing aids
+
+    void aidsWorkFromTheBoxes_data()
+    {
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("cost without VAT") << aids::costWithoutVat("12,50", "8") << "11,57";
+        QTest::newRow("and back") << aids::costWithVat("11,57", "8") << "12,50";
+        QTest::newRow("fractional VAT") << aids::costWithoutVat("1.085,00", "8,5") << "1.000,00";
+        QTest::newRow("cost not a number") << aids::costWithoutVat("abc", "8") << "";
+        QTest::newRow("margin after cost") << *aids::margin("10", "12", true).text << "KAR % 20";
+        QTest::newRow("margin after price") << *aids::margin("10", "12", false).text << "20";
+        QTest::newRow("margin cut to five") << *aids::margin("3", "4", false).text << "33,33";
+        QTest::newRow("loss after cost") << *aids::margin("10", "9", true).text << "ZARAR";
+        QTest::newRow("equal prices") << *aids::margin("10", "10", false).text << "";
+        QTest::newRow("price from margin") << aids::priceFromMargin("10", "25", "") << "12,50";
+        QTest::newRow("margin not a number") << aids::priceFromMargin("10", "", "7,5") << "7,50";
+        QTest::newRow("critical of 12") << aids::proposedCriticalStock("12") << "2";
+        QTest::newRow("critical of 3") << aids::proposedCriticalStock("3") << "1";
+        QTest::newRow("critical of 2") << aids::proposedCriticalStock("2") << "";
+        QTest::newRow("unit price of 500 g") << aids::unitPrice("500", "10").value_or("-") << "20,00";
+        QTest::newRow("unit price of 0 g") << aids::unitPrice("0", "10").value_or("-") << "-";
+        QTest::newRow("piece of 10 on 0,250") << aids::pieceWeight("0,250", "10") << "0,025";
+        QTest::newRow("piece of 7 on 0,333") << aids::pieceWeight("0,333", "7") << "0,047571";
+        QTest::newRow("no sample count") << aids::pieceWeight("0,250", "0") << "0,000";
+        QTest::newRow("half a piece") << aids::pieceWeight("0,250", "2,5") << "0,000";
+    }
+
+    void aidsWorkFromTheBoxes()
+    {
+        QFETCH(QString, result);
+        QFETCH(QString, expected);
+        QCOMPARE(result, expected);
+    }
+
+    void lossMarksAndLookups()
+    {
+        QVERIFY(aids::margin("10", "9", false).loss);
+        QVERIFY2(!aids::margin("10", "9", false).text, "a price change leaves the loss text as it is");
+        QVERIFY(!aids::margin("10", "12", true).loss);
+        QVERIFY(aids::codeIsLookedUp("12345678"));
+        QVERIFY(aids::codeIsLookedUp("8690504000017"));
+        QVERIFY(!aids::codeIsLookedUp("869050400001"));
+        QVERIFY(!aids::codeIsLookedUp(""));
+    }
+
+    // ---------------------------------------------------------- checks
+
+    void emptyRequiredBoxesAreRefused_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("code") << " " << "ELMA" << "5" << int(editor::Box::Barcode) << "Barkod alanı boş bırakmayın";
+        QTest::newRow("name") << "123" << "" << "5" << int(editor::Box::Name) << "Ürün alanı boş bırakmayın";
+        QTest::newRow("price") << "123" << "ELMA" << "" << int(editor::Box::Price) << "Fiyat alanı boş bırakmayın";
+    }
+
+    void emptyRequiredBoxesAreRefused()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, name);
+        QFETCH(QString, price);
+        QFETCH(int, box);
+        QFETCH(QString, message);
+        for (const bool sample : {false, true}) {
+            editor::Form form = newProduct(code, name, price);
+            const editor::SaveResult result = sample ? editor::saveSample(connection::Db(), form)
+                                                     : editor::save(connection::Db(), form);
+            QCOMPARE(result.status, editor::Status::Refused);
+            QCOMPARE(int(*result.focus), box);
+            QCOMPARE(result.message, message);
+        }
+        QCOMPARE(count("urunler"), 0);
+        QCOMPARE(count("alislar"), 0);
+    }
+
+    void withoutThePermissionNothingIsWritten()
+    {
+        connection::Yetki[7] = false;
+        editor::Form form = newProduct("123", "ELMA", "5");
+        QCOMPARE(editor::save(connection::Db(), form).message, QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
+        connection::IsManager = 1;
+        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
+    }
+
+    // ---------------------------------------------------------- writes
+
+    void newProductTakesCapitalsAndDefaults()
+    {
+        editor::Form form = newProduct("8690001", "çiğ süt ıspanak " + QString(50, 'x'), "12,50");
+        form.gelis = "10";
+        form.a = "KİLOGRAM";
+        form.Puan = "";
+        form.numara = "bir hafta";
+        const editor::SaveResult result = editor::save(connection::Db(), form);
+        QCOMPARE(result.status, editor::Status::Added);
+        QCOMPARE(result.message, QString("Kayıt Yapıldı"));
+        QCOMPARE(result.savedCode, QString("8690001"));
+        QVERIFY(form.urun.startsWith("ÇİĞ SÜT ISPANAK X"));
+
+        const QVariantList stored = row("SELECT urun, satis, satis2, satis3, satis4, birim, numara, kalankar, stok, STOK2,"
+                                        " kritikstok, kdv, resimyolu, ulke, hazirlanisi, kayittarih, grub, a FROM urunler");
+        QCOMPARE(stored.at(0).toString(), ("ÇİĞ SÜT ISPANAK " + QString(50, 'X')).left(50));
+        for (int column = 1; column <= 5; ++column)
+            QCOMPARE(stored.at(column).toDouble(), 12.5);
+        QCOMPARE(stored.at(6).toString(), QString("1"));
+        for (int column = 7; column <= 10; ++column)
+            QCOMPARE(stored.at(column).toDouble(), 0.0);
+        QCOMPARE(stored.at(11).toDouble(), 8.0);
+        QCOMPARE(stored.at(12).toString(), QString("boş"));
+        QCOMPARE(stored.at(13).toString(), QString("Türkiye"));
+        QCOMPARE(stored.at(14).toString(), QString("HAZIR ÜRÜN"));
+        QCOMPARE(db::dateFromDb(stored.at(15)), QDate::currentDate());
+        QCOMPARE(stored.at(16).toString(), QString("GIDA"));
+        QCOMPARE(stored.at(17).toString(), QString("KİLOGRAM"));
+        QCOMPARE(m_scaleFiles, 1);
+        QCOMPARE(m_pictureReloads, 1);
+        QCOMPARE(count("alislar"), 0);
+    }
+
+    void openingStockBecomesAPurchaseLine()
+    {
+        editor::Form form = newProduct("8690002", "elma", "4");
+        form.stok = "5";
+        form.gelis = "3";
+        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
+        const QVariantList line = row("SELECT barkod, urun, adet, gelenstok, fiyat, alisfiyati, toplam, toptanciadi,"
+                                      " toptancikodu, grub, tarih FROM alislar");
+        QCOMPARE(line.at(0).toString(), QString("8690002"));
+        QCOMPARE(line.at(1).toString(), QString("ELMA"));
+        QCOMPARE(line.at(2).toDouble(), 5.0);
+        QCOMPARE(line.at(3).toDouble(), 5.0);
+        QCOMPARE(line.at(4).toDouble(), 3.0);
+        QCOMPARE(line.at(5).toDouble(), 3.0);
+        QCOMPARE(line.at(6).toDouble(), 15.0);
+        QCOMPARE(line.at(7).toString(), QString());
+        QCOMPARE(line.at(8).toString(), QString());
+        QCOMPARE(line.at(9).toString(), QString("GIDA"));
+        QCOMPARE(db::dateFromDb(line.at(10)), QDate::currentDate());
+        QCOMPARE(row("SELECT stok, STOK2 FROM urunler"), (QVariantList{5.0, 5.0}));
+    }
+
+    void aFailedSaveChangesNothing()
+    {
+        QSqlQuery ddl(connection::Db());
+        QVERIFY(ddl.exec("DROP TABLE alislar"));
+        editor::Form form = newProduct("8690003", "armut", "4");
+        form.stok = "2";
+        const editor::SaveResult result = editor::save(connection::Db(), form);
+        QCOMPARE(result.status, editor::Status::Failed);
+        QVERIFY(result.message.startsWith("Kayıt yapılamadı:\n"));
+        QCOMPARE(count("urunler"), 0);
+        QCOMPARE(m_pictureReloads, 0);
+    }
+
+    void editKeepsTheNameAndASaleMeanwhile()
+    {
+        editor::Form added = newProduct("8690004", "elma şekeri", "4");
+        added.stok = "10";
+        QCOMPARE(editor::save(connection::Db(), added).status, editor::Status::Added);
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "UPDATE urunler SET tedarikci = 'TEDARİK', tedarikcino = '5' WHERE barkod = '8690004'"));
+
+        editor::Form form = editor::fromProduct(*products::findByBarcode(connection::Db(), "8690004"));
+        QCOMPARE(form.mode, QString("DÜZENLE"));
+        QCOMPARE(form.gelis2, QString("0,00"));
+        // A sale of 3 posted while the editor is open.
+        QVERIFY(db::exec(query, "UPDATE urunler SET stok = stok - 3, STOK2 = STOK2 - 3 WHERE barkod = '8690004'"));
+        form.urun = "elma şekeri";
+        form.stok = "12";
+        form.satisf = "4,75";
+        const editor::SaveResult result = editor::save(connection::Db(), form);
+        QCOMPARE(result.status, editor::Status::Edited);
+        QCOMPARE(result.message, QString("Kayıt Düzenlendi"));
+        QCOMPARE(row("SELECT urun, stok, STOK2, satis, tedarikci, tedarikcino FROM urunler"),
+                 (QVariantList{"elma şekeri", 9.0, 9.0, 4.75, "TEDARİK", "5"}));
+        QCOMPARE(count("alislar"), 1);
+
+        QVERIFY(db::exec(query, "DELETE FROM urunler"));
+        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::NotFound);
+        QCOMPARE(count("urunler"), 0);
+    }
+
+    void sampleSaveKeepsThePieceWeight()
+    {
+        editor::Form form = newProduct("0042", "vida m4", "0,50");
+        form.a = "Sayim";
+        form.tekgram = "0,025";
+        form.adet = " 10 ";
+        form.stok = "100";
+        form.gelis = "0,2";
+        form.numara = "7";
+        const editor::SaveResult added = editor::saveSample(connection::Db(), form);
+        QCOMPARE(added.status, editor::Status::Added);
+        const QVariantList stored = row("SELECT urun, tedarikcino, tedarikci, a, stok, numara, birim, cesit FROM urunler");
+        QCOMPARE(stored.mid(0, 5), (QVariantList{"vida m4", "0,025", "10", "Sayim", 100.0}));
+        for (int column = 5; column < stored.size(); ++column)
+            QVERIFY2(stored.at(column).isNull(), "the sample save writes no shelf life, unit price or options");
+        QCOMPARE(row("SELECT adet, toplam FROM alislar"), (QVariantList{100.0, 20.0}));
+        QCOMPARE(m_scaleFiles, 0);
+        QCOMPARE(m_pictureReloads, 0);
+
+        editor::Form edited = editor::fromProduct(*products::findByBarcode(connection::Db(), "0042"));
+        edited.tekgram = "kayıp";
+        edited.adet = "20";
+        QCOMPARE(editor::saveSample(connection::Db(), edited).status, editor::Status::Edited);
+        QCOMPARE(row("SELECT tedarikcino, tedarikci FROM urunler"), (QVariantList{"0", "20"}));
+        edited.no = 999;
+        QCOMPARE(editor::saveSample(connection::Db(), edited).status, editor::Status::NotFound);
+    }
+
+    void pictureIsCopiedUnderItsCode_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("problem");
+        QTest::newRow("plain code") << "4001" << "4001.jpg" << false;
+        QTest::newRow("letters, dash, underscore") << "AB-7_x" << "AB-7_x.jpg" << false;
+        QTest::newRow("climbing out") << "../../etc/passwd" << "boş" << true;
+        QTest::newRow("blank inside") << "40 01" << "boş" << true;
+        QTest::newRow("Turkish letter") << "ÇAY1" << "boş" << true;
+    }
+
+    void pictureIsCopiedUnderItsCode()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, stored);
+        QFETCH(bool, problem);
+        const QString picture = writePicture("secilen resim.png");
+        QVERIFY(!picture.isEmpty());
+        editor::Form form = newProduct(code, "ELMA", "5");
+        form.yol1 = picture;
+        const editor::SaveResult result = editor::save(connection::Db(), form);
+        QCOMPARE(result.status, editor::Status::Added);
+        QCOMPARE(!result.pictureProblem.isEmpty(), problem);
+        QCOMPARE(row("SELECT resimyolu FROM urunler").value(0).toString(), stored);
+        const QStringList kept = QDir(products::pictures::folder()).entryList(QDir::Files);
+        QCOMPARE(kept, problem ? QStringList() : QStringList{stored});
+    }
+
+    void pictureSurvivesASaveOfItsOwnCopy()
+    {
+        const QString picture = writePicture("elma.png");
+        editor::Form form = newProduct("4001", "ELMA", "5");
+        form.yol1 = picture;
+        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
+        editor::Form edited = editor::fromProduct(*products::findByBarcode(connection::Db(), "4001"));
+        QCOMPARE(edited.yol1, QDir(products::pictures::folder()).filePath("4001.jpg"));
+        const editor::SaveResult result = editor::save(connection::Db(), edited);
+        QCOMPARE(result.status, editor::Status::Edited);
+        QVERIFY(result.pictureProblem.isEmpty());
+        QVERIFY(!QImage(edited.yol1).isNull());
+        QCOMPARE(QDir(products::pictures::folder()).entryList(QDir::Files), QStringList{"4001.jpg"});
+    }
+
+    void storedPictureNamesStayInTheFolder()
+    {
+        const QString folder = products::pictures::folder();
+        QCOMPARE(products::pictures::storedPath("4001.jpg"), QDir(folder).filePath("4001.jpg"));
+        QCOMPARE(products::pictures::storedPath("C:\\resim\\4001.jpg"), QDir(folder).filePath("4001.jpg"));
+        QCOMPARE(products::pictures::storedPath("../../../etc/passwd"), QDir(folder).filePath("passwd"));
+        QCOMPARE(products::pictures::storedPath(".."), QString());
+        QCOMPARE(products::pictures::storedPath("boş"), QString());
+        QCOMPARE(products::pictures::productNameFromFile("/a/ELMA ŞEKERİ.jpg"), std::optional<QString>("ELMA ŞEKERİ"));
+        QVERIFY(!products::pictures::productNameFromFile("/a/.jpg"));
+    }
+
+    void deleteClearsOnlyItsQuickKeys()
+    {
+        editor::Form form = newProduct("8690005", "ELMA", "5");
+        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "UPDATE hizlisatis SET hizlibarkod = ?, hizliurunadi = ?, resimyolu = ?, gorunen = 1"
+                                " WHERE hizlisatisno IN ('a1', 'c7')", {"8690005", "ELMA", "8690005.jpg"}));
+        QVERIFY(db::exec(query, "UPDATE hizlisatis SET hizlibarkod = '777', hizliurunadi = 'ARMUT', gorunen = 0"
+                                " WHERE hizlisatisno = 'a2'"));
+        const qint64 no = products::findByBarcode(connection::Db(), "8690005")->no;
+
+        connection::Yetki[7] = false;
+        QCOMPARE(editor::remove(connection::Db(), no).status, editor::Status::Refused);
+        connection::Yetki[7] = true;
+        const editor::DeleteResult result = editor::remove(connection::Db(), no);
+        QCOMPARE(result.status, editor::Status::Deleted);
+        QCOMPARE(result.message, QString("Ürün silindi"));
+        QCOMPARE(count("urunler"), 0);
+        for (const char *key : {"a1", "c7"})
+            QCOMPARE(row("SELECT hizlibarkod, hizliurunadi, resimyolu, gorunen FROM hizlisatis WHERE hizlisatisno = ?", {key}),
+                     (QVariantList{"0", "boş", "boş", 0}));
+        QCOMPARE(row("SELECT hizlibarkod, hizliurunadi FROM hizlisatis WHERE hizlisatisno = 'a2'"),
+                 (QVariantList{"777", "ARMUT"}));
+        QCOMPARE(editor::remove(connection::Db(), no).status, editor::Status::NotFound);
+    }
+
+    void clearingKeepsGroupUnitAndVat()
+    {
+        editor::Form form = newProduct("1", "ELMA", "5");
+        form.a = "KİLOGRAM";
+        form.yol1 = "/x.png";
+        form.gelis2 = "4,63";
+        editor::clear(form, QDate(2024, 1, 31));
+        QCOMPARE(form.barkod, QString());
+        QCOMPARE(form.urun, QString());
+        QCOMPARE(form.grubum, QString("GIDA"));
+        QCOMPARE(form.a, QString("KİLOGRAM"));
+        QCOMPARE(form.kdv, QString("8"));
+        QCOMPARE(form.gelis2, QString("4,63"));
+        QCOMPARE(form.sontarih, QDate(2025, 1, 30));
+        QCOMPARE(form.yol1, QString("boş"));
+        QCOMPARE(form.Puan, QString("0"));
+        QCOMPARE(form.adet, QString("10"));
+        QCOMPARE(form.tekgram, QString("0,000"));
+    }
+
+    // The writes on the server engine: relative stock, the purchase line and
+    // the quick-key clearing in their transactions.
+    void writesOnTheServerEngine()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        QSqlDatabase database = pg.open("tst_producteditor_pg");
+        QString error;
+        QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
+        editor::Form form = newProduct("8690006", "ıhlamur", "7,25");
+        form.stok = "4";
+        form.gelis = "2,5";
+        QCOMPARE(editor::save(database, form).status, editor::Status::Added);
+        QCOMPARE(row("SELECT toplam FROM alislar", {}, database).value(0).toDouble(), 10.0);
+        editor::Form edited = editor::fromProduct(*products::findByBarcode(database, "8690006"));
+        QSqlQuery query(database);
+        QVERIFY(db::exec(query, "UPDATE urunler SET stok = stok - 1, STOK2 = STOK2 - 1"));
+        edited.stok = "6";
+        QCOMPARE(editor::save(database, edited).status, editor::Status::Edited);
+        QCOMPARE(row("SELECT urun, stok, STOK2 FROM urunler", {}, database), (QVariantList{"IHLAMUR", 5.0, 5.0}));
+        QVERIFY(db::exec(query, "UPDATE hizlisatis SET hizlibarkod = '8690006' WHERE hizlisatisno = 'b3'"));
+        QCOMPARE(editor::remove(database, edited.no).status, editor::Status::Deleted);
+        QCOMPARE(row("SELECT hizlibarkod FROM hizlisatis WHERE hizlisatisno = 'b3'", {}, database).value(0).toString(),
+                 QString("0"));
+    }
+};
+
+QTEST_MAIN(tst_producteditor)
+#include "tst_producteditor.moc"
