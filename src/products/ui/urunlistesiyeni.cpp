@@ -101,6 +101,7 @@ void urunlistesiyeni::showEditorForAdding()
     m_editor->show();
     m_editor->raise();
     m_editor->focusCodeSoon();
+    m_editor->refreshGroups();
     m_editor->selectFirstGroup();
 }
 
