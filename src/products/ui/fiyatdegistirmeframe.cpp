@@ -24,9 +24,9 @@ const QString kClearKey = QStringLiteral("SİL");
 const QString kZeroPrice = QStringLiteral("0,00");
 
 const char *const kStyle = R"(
-fiyatdegistirmeframe { background: #eef3f9; border: 2px solid #1d3557; border-radius: 6px; margin-top: 26px;
+fiyatdegistirmeframe { background: #eef3f9; border: 2px solid #1d3557; border-radius: 6px; padding-top: 36px;
                        font-size: 18pt; font-weight: bold; color: #1d3557; }
-fiyatdegistirmeframe::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
+fiyatdegistirmeframe::title { subcontrol-origin: padding; subcontrol-position: top center; top: 6px; }
 QLabel { font-size: 16pt; font-weight: bold; color: #1d3557; }
 QLabel#bilgi1, QLabel#bilgi2 { color: black; }
 QLineEdit { font-size: 26pt; font-weight: bold; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; }
@@ -94,6 +94,8 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
 
     auto *satiskalici = frameKey(QStringLiteral("satiskalici"), QStringLiteral("FİYAT DEĞİŞTİR"), this, 16);
     auto *vkCommand18 = frameKey(QStringLiteral("vkCommand18"), QStringLiteral("KAPAT"), this, 16);
+    for (CandyButton *button : {satiskalici, vkCommand18})
+        button->setMinimumHeight(64);
     connect(satiskalici, &QAbstractButton::clicked, this, &fiyatdegistirmeframe::changePrices);
     connect(vkCommand18, &QAbstractButton::clicked, this, &fiyatdegistirmeframe::closeFrame);
     auto *commands = new QHBoxLayout;
@@ -121,7 +123,7 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
     top->addLayout(boxes, 3);
     top->addLayout(keypad, 2);
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(16, 20, 16, 16);
+    root->setContentsMargins(16, 8, 16, 16);
     root->setSpacing(12);
     root->addLayout(top, 1);
     root->addLayout(commands);

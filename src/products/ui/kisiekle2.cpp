@@ -111,15 +111,15 @@ void showMessage(QWidget *parent, const QString &text)
 }
 
 const char *const kStyle = R"(
-kisiekle2 { background: #eef3f9; border: 2px solid #1d3557; border-radius: 6px; margin-top: 22px;
-            font-size: 14pt; font-weight: bold; color: #1d3557; }
-kisiekle2::title { subcontrol-origin: margin; left: 12px; padding: 0 8px; }
+kisiekle2 { background: #eef3f9; border: 2px solid #1d3557; border-radius: 6px; padding-top: 30px;
+            font-size: 15pt; font-weight: bold; color: #1d3557; }
+kisiekle2::title { subcontrol-origin: padding; subcontrol-position: top left; left: 12px; top: 4px; }
 QLabel { font-size: 10pt; font-weight: normal; color: black; }
 QLabel.caption { font-weight: bold; color: #1d3557; }
 QLabel#uyari { color: #0a7d22; font-size: 14pt; font-weight: bold; }
 QLabel#resim1 { background: white; border: 1px solid #8aa0b8; }
 QLabel#net, QLabel#tekgram { background: black; color: #5dff5d; font-size: 14pt; font-weight: bold; padding: 2px 6px; }
-QLineEdit, QComboBox, QDateEdit { font-size: 11pt; font-weight: normal; padding: 2px; min-height: 24px; }
+QLineEdit, QComboBox, QDateEdit { font-size: 12pt; font-weight: normal; padding: 2px; min-height: 28px; }
 QLineEdit#barkod, QLineEdit#urun, QLineEdit#satisf { font-weight: bold; }
 QLineEdit#kar2 { background: white; }
 )";
@@ -211,7 +211,7 @@ kisiekle2::kisiekle2(QWidget *parent)
     body->addWidget(buildBoxes(), 1);
     body->addWidget(buildSide());
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(10, 12, 10, 10);
+    root->setContentsMargins(10, 8, 10, 10);
     root->setSpacing(6);
     root->addLayout(body, 1);
     root->addWidget(buildButtons());
@@ -299,6 +299,11 @@ QWidget *kisiekle2::buildBoxes()
     adet->setMaximumWidth(70);
     net->setParent(sampling);
     tekgram->setParent(sampling);
+    for (QLabel *display : {net, tekgram}) {
+        display->setFixedHeight(34);
+        display->setMinimumWidth(100);
+        display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
     samplingRow->addWidget(baslat);
     samplingRow->addWidget(net);
     samplingRow->addWidget(aa);
@@ -314,7 +319,6 @@ QWidget *kisiekle2::buildBoxes()
     grid->addWidget(uyari, row++, 4, 1, 2);
     for (int column : {1, 3, 5})
         grid->setColumnStretch(column, 1);
-    grid->setRowStretch(row, 1);
     return panel;
 }
 
@@ -349,6 +353,7 @@ QWidget *kisiekle2::buildSide()
         CandyButton *key = makeButton(QStringLiteral("tus"), caption, tuslar, 16);
         key->setProperty("index", index);
         key->setMinimumSize(64, 48);
+        key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         keys->addWidget(key, places[index] / 3, places[index] % 3);
         connect(key, &QAbstractButton::clicked, this, [this, caption] { pressKeypad(caption); });
     }
@@ -431,7 +436,11 @@ void kisiekle2::connectAids()
         if (const std::optional<QString> price = aids::unitPrice(text, satisf->text()))
             birim2->setText(*price);
     });
-    connect(a, &QComboBox::activated, this, &kisiekle2::unitChosen);
+    // Chosen from the list or typed, a unit shows its controls.
+    connect(a, &QComboBox::editTextChanged, this, [this] {
+        if (!m_showing)
+            unitChosen();
+    });
 }
 
 bool kisiekle2::eventFilter(QObject *watched, QEvent *event)

@@ -62,6 +62,7 @@ topligrubdegistirme::topligrubdegistirme(QWidget *parent)
     auto *Button_XP1 = new Button_XP(QStringLiteral("Button_XP1"), this);
     Button_XP1->setObjectName(QStringLiteral("Button_XP1"));
     Button_XP1->setCaption(QStringLiteral("TÜM GRUP ADINI DEĞİŞTİR"));
+    Button_XP1->setButtonStyle(3);
     Button_XP1->setMinimumHeight(48);
     connect(Button_XP1, &Button_XP::Click, this, &topligrubdegistirme::changeAll);
     CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), this);

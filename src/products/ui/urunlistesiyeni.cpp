@@ -13,6 +13,8 @@
 #include "products/ui/topligrubdegistirme.h"
 
 #include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,6 +76,7 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     root->addWidget(list);
 
     m_editor->hide();
+    setMinimumSize(m_editor->minimumSizeHint());
     connect(m_editor, &kisiekle2::productsChanged, this, &urunlistesiyeni::productsChanged);
     connect(m_editor, &kisiekle2::editorClosed, this, &urunlistesiyeni::backToList);
     connect(m_editor, &kisiekle2::groupEditorRequested, this, [] { grub::openModal(); });
@@ -90,6 +93,9 @@ urunlistesiyeni &urunlistesiyeni::screen()
 void urunlistesiyeni::showScreen()
 {
     urunlistesiyeni &shown = screen();
+    // The whole screen, also where no window manager maximizes it.
+    if (const QScreen *display = QGuiApplication::primaryScreen())
+        shown.setGeometry(display->availableGeometry());
     shown.showMaximized();
     shown.raise();
     shown.activateWindow();
