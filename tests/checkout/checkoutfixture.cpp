@@ -3,9 +3,7 @@
 #include "core/database.h"
 #include "core/settingsstore.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace checkoutfixture {
 
@@ -62,23 +60,6 @@ checkout::SaleLine saleLine(const QString &barcode, const QString &name, double 
     result.quantity = Quantity::fromStored(quantity);
     result.unitPrice = Money::fromKurus(priceKurus);
     result.listPrice = Money::fromKurus(priceKurus);
-    return result;
-}
-
-QList<QVariantList> rows(const QString &sql, const QVariantList &values, QSqlDatabase database)
-{
-    QSqlQuery query(database);
-    QList<QVariantList> result;
-    if (!db::exec(query, sql, values)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return result;
-    }
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row << query.value(i);
-        result << row;
-    }
     return result;
 }
 

@@ -83,9 +83,7 @@ bool addUser(const QString &name, const QString &role);
 // A line as a scan makes it, at its list price.
 checkout::SaleLine saleLine(const QString &barcode, const QString &name, double quantity, qint64 priceKurus);
 
-// Every row the query gives; a failing query warns and gives none.
-QList<QVariantList> rows(const QString &sql, const QVariantList &values = {},
-                         QSqlDatabase database = connection::Db());
+using testsupport::rows;
 
 // A fresh program folder with its databases open and its settings loaded,
 // nobody signed in, fakes in the device and order ports,

@@ -5,13 +5,13 @@
 #include "products/ports.h"
 #include "products/producteditor.h"
 #include "products/productpictures.h"
+#include "productsfixture.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 
 #include <memory>
@@ -21,20 +21,11 @@ namespace aids = products::aids;
 
 namespace {
 
-QVariantList row(const QString &sql, const QVariantList &values = {}, QSqlDatabase database = connection::Db())
-{
-    QSqlQuery query(database);
-    QVariantList result;
-    if (db::exec(query, sql, values) && query.next()) {
-        for (int i = 0; i < query.record().count(); ++i)
-            result << query.value(i);
-    }
-    return result;
-}
+using productsfixture::firstRow;
 
 int count(const QString &table, QSqlDatabase database = connection::Db())
 {
-    return row("SELECT COUNT(*) FROM " + table, {}, database).value(0).toInt();
+    return firstRow("SELECT COUNT(*) FROM " + table, {}, database).value(0).toInt();
 }
 
 editor::Form newProduct(const QString &code, const QString &name, const QString &price)
@@ -62,17 +53,16 @@ struct FakeOrders : products::OrdersPort {
 
 }  // namespace
 
-class tst_producteditor : public QObject {
+class tst_producteditor : public QObject, private productsfixture::ProductsFolder {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
     int m_scaleFiles = 0;
     int m_pictureReloads = 0;
 
     QString writePicture(const QString &name)
     {
-        const QString path = m_folder->filePath(name);
+        const QString path = folder().filePath(name);
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::red);
         return image.save(path, "PNG") ? path : QString();
@@ -81,13 +71,7 @@ private:
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        QVERIFY(connection::IsOpen());
-        connection::Yetki.fill(false);
-        connection::Yetki[7] = true;
-        connection::IsManager = 0;
+        QVERIFY(setUpProducts());
         m_scaleFiles = 0;
         m_pictureReloads = 0;
         products::installDevices(std::make_unique<FakeDevices>(&m_scaleFiles));
@@ -98,8 +82,7 @@ private slots:
     {
         products::installDevices(nullptr);
         products::installOrders(nullptr);
-        connection::CloseDatabase();
-        m_folder.reset();
+        tearDownProducts();
     }
 
     // ---------------------------------------------------------- typing aids
@@ -183,7 +166,7 @@ private slots:
 
     void withoutThePermissionNothingIsWritten()
     {
-        connection::Yetki[7] = false;
+        mayChangeProducts(false);
         editor::Form form = newProduct("123", "ELMA", "5");
         QCOMPARE(editor::save(connection::Db(), form).message, QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
         connection::IsManager = 1;
@@ -205,7 +188,7 @@ private slots:
         QCOMPARE(result.savedCode, QString("8690001"));
         QVERIFY(form.urun.startsWith("ÇİĞ SÜT ISPANAK X"));
 
-        const QVariantList stored = row("SELECT urun, satis, satis2, satis3, satis4, birim, numara, kalankar, stok, STOK2,"
+        const QVariantList stored = firstRow("SELECT urun, satis, satis2, satis3, satis4, birim, numara, kalankar, stok, STOK2,"
                                         " kritikstok, kdv, resimyolu, ulke, hazirlanisi, kayittarih, grub, a FROM urunler");
         QCOMPARE(stored.at(0).toString(), ("ÇİĞ SÜT ISPANAK " + QString(50, 'X')).left(50));
         for (int column = 1; column <= 5; ++column)
@@ -231,7 +214,7 @@ private slots:
         form.stok = "5";
         form.gelis = "3";
         QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
-        const QVariantList line = row("SELECT barkod, urun, adet, gelenstok, fiyat, alisfiyati, toplam, toptanciadi,"
+        const QVariantList line = firstRow("SELECT barkod, urun, adet, gelenstok, fiyat, alisfiyati, toplam, toptanciadi,"
                                       " toptancikodu, grub, tarih FROM alislar");
         QCOMPARE(line.at(0).toString(), QString("8690002"));
         QCOMPARE(line.at(1).toString(), QString("ELMA"));
@@ -244,7 +227,7 @@ private slots:
         QCOMPARE(line.at(8).toString(), QString());
         QCOMPARE(line.at(9).toString(), QString("GIDA"));
         QCOMPARE(db::dateFromDb(line.at(10)), QDate::currentDate());
-        QCOMPARE(row("SELECT stok, STOK2 FROM urunler"), (QVariantList{5.0, 5.0}));
+        QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler"), (QVariantList{5.0, 5.0}));
     }
 
     void aFailedSaveChangesNothing()
@@ -279,7 +262,7 @@ private slots:
         const editor::SaveResult result = editor::save(connection::Db(), form);
         QCOMPARE(result.status, editor::Status::Edited);
         QCOMPARE(result.message, QString("Kayıt Düzenlendi"));
-        QCOMPARE(row("SELECT urun, stok, STOK2, satis, tedarikci, tedarikcino FROM urunler"),
+        QCOMPARE(firstRow("SELECT urun, stok, STOK2, satis, tedarikci, tedarikcino FROM urunler"),
                  (QVariantList{"elma şekeri", 9.0, 9.0, 4.75, "TEDARİK", "5"}));
         QCOMPARE(count("alislar"), 1);
 
@@ -299,11 +282,11 @@ private slots:
         form.numara = "7";
         const editor::SaveResult added = editor::saveSample(connection::Db(), form);
         QCOMPARE(added.status, editor::Status::Added);
-        const QVariantList stored = row("SELECT urun, tedarikcino, tedarikci, a, stok, numara, birim, cesit FROM urunler");
+        const QVariantList stored = firstRow("SELECT urun, tedarikcino, tedarikci, a, stok, numara, birim, cesit FROM urunler");
         QCOMPARE(stored.mid(0, 5), (QVariantList{"vida m4", "0,025", "10", "Sayim", 100.0}));
         for (int column = 5; column < stored.size(); ++column)
             QVERIFY2(stored.at(column).isNull(), "the sample save writes no shelf life, unit price or options");
-        QCOMPARE(row("SELECT adet, toplam FROM alislar"), (QVariantList{100.0, 20.0}));
+        QCOMPARE(firstRow("SELECT adet, toplam FROM alislar"), (QVariantList{100.0, 20.0}));
         QCOMPARE(m_scaleFiles, 0);
         QCOMPARE(m_pictureReloads, 0);
 
@@ -311,7 +294,7 @@ private slots:
         edited.tekgram = "kayıp";
         edited.adet = "20";
         QCOMPARE(editor::saveSample(connection::Db(), edited).status, editor::Status::Edited);
-        QCOMPARE(row("SELECT tedarikcino, tedarikci FROM urunler"), (QVariantList{"0", "20"}));
+        QCOMPARE(firstRow("SELECT tedarikcino, tedarikci FROM urunler"), (QVariantList{"0", "20"}));
         edited.no = 999;
         QCOMPARE(editor::saveSample(connection::Db(), edited).status, editor::Status::NotFound);
     }
@@ -340,7 +323,7 @@ private slots:
         const editor::SaveResult result = editor::save(connection::Db(), form);
         QCOMPARE(result.status, editor::Status::Added);
         QCOMPARE(!result.pictureProblem.isEmpty(), problem);
-        QCOMPARE(row("SELECT resimyolu FROM urunler").value(0).toString(), stored);
+        QCOMPARE(firstRow("SELECT resimyolu FROM urunler").value(0).toString(), stored);
         const QStringList kept = QDir(products::pictures::folder()).entryList(QDir::Files);
         QCOMPARE(kept, problem ? QStringList() : QStringList{stored});
     }
@@ -383,17 +366,17 @@ private slots:
                                 " WHERE hizlisatisno = 'a2'"));
         const qint64 no = products::findByBarcode(connection::Db(), "8690005")->no;
 
-        connection::Yetki[7] = false;
+        mayChangeProducts(false);
         QCOMPARE(editor::remove(connection::Db(), no).status, editor::Status::Refused);
-        connection::Yetki[7] = true;
+        mayChangeProducts(true);
         const editor::DeleteResult result = editor::remove(connection::Db(), no);
         QCOMPARE(result.status, editor::Status::Deleted);
         QCOMPARE(result.message, QString("Ürün silindi"));
         QCOMPARE(count("urunler"), 0);
         for (const char *key : {"a1", "c7"})
-            QCOMPARE(row("SELECT hizlibarkod, hizliurunadi, resimyolu, gorunen FROM hizlisatis WHERE hizlisatisno = ?", {key}),
+            QCOMPARE(firstRow("SELECT hizlibarkod, hizliurunadi, resimyolu, gorunen FROM hizlisatis WHERE hizlisatisno = ?", {key}),
                      (QVariantList{"0", "boş", "boş", 0}));
-        QCOMPARE(row("SELECT hizlibarkod, hizliurunadi FROM hizlisatis WHERE hizlisatisno = 'a2'"),
+        QCOMPARE(firstRow("SELECT hizlibarkod, hizliurunadi FROM hizlisatis WHERE hizlisatisno = 'a2'"),
                  (QVariantList{"777", "ARMUT"}));
         QCOMPARE(editor::remove(connection::Db(), no).status, editor::Status::NotFound);
     }
@@ -431,16 +414,16 @@ private slots:
         form.stok = "4";
         form.gelis = "2,5";
         QCOMPARE(editor::save(database, form).status, editor::Status::Added);
-        QCOMPARE(row("SELECT toplam FROM alislar", {}, database).value(0).toDouble(), 10.0);
+        QCOMPARE(firstRow("SELECT toplam FROM alislar", {}, database).value(0).toDouble(), 10.0);
         editor::Form edited = editor::fromProduct(*products::findByBarcode(database, "8690006"));
         QSqlQuery query(database);
         QVERIFY(db::exec(query, "UPDATE urunler SET stok = stok - 1, STOK2 = STOK2 - 1"));
         edited.stok = "6";
         QCOMPARE(editor::save(database, edited).status, editor::Status::Edited);
-        QCOMPARE(row("SELECT urun, stok, STOK2 FROM urunler", {}, database), (QVariantList{"IHLAMUR", 5.0, 5.0}));
+        QCOMPARE(firstRow("SELECT urun, stok, STOK2 FROM urunler", {}, database), (QVariantList{"IHLAMUR", 5.0, 5.0}));
         QVERIFY(db::exec(query, "UPDATE hizlisatis SET hizlibarkod = '8690006' WHERE hizlisatisno = 'b3'"));
         QCOMPARE(editor::remove(database, edited.no).status, editor::Status::Deleted);
-        QCOMPARE(row("SELECT hizlibarkod FROM hizlisatis WHERE hizlisatisno = 'b3'", {}, database).value(0).toString(),
+        QCOMPARE(firstRow("SELECT hizlibarkod FROM hizlisatis WHERE hizlisatisno = 'b3'", {}, database).value(0).toString(),
                  QString("0"));
     }
 };

@@ -2,13 +2,12 @@
 #include "core/database.h"
 #include "products/pricechange.h"
 #include "products/productgroups.h"
+#include "productsfixture.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QtTest>
 
-#include <memory>
 
 namespace groups = products::groups;
 namespace pricechange = products::pricechange;
@@ -37,46 +36,16 @@ QStringList listed(const QString &name = {}, const QString &vat = {})
     return shown;
 }
 
-QList<QVariantList> rows(const QString &sql)
-{
-    QSqlQuery query(connection::Db());
-    QList<QVariantList> result;
-    if (!query.exec(sql))
-        return result;
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row << query.value(i);
-        result << row;
-    }
-    return result;
-}
+using testsupport::rows;
 
 }  // namespace
 
-class tst_productgroups : public QObject {
+class tst_productgroups : public QObject, private productsfixture::ProductsFolder {
     Q_OBJECT
 
-private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
-
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        QVERIFY(connection::IsOpen());
-        connection::Yetki.fill(false);
-        connection::Yetki[7] = true;
-        connection::IsManager = 0;
-    }
-
-    void cleanup()
-    {
-        connection::CloseDatabase();
-        m_folder.reset();
-    }
+    void init() { QVERIFY(setUpProducts()); }
+    void cleanup() { tearDownProducts(); }
 
     void filtersListInTableOrder()
     {
@@ -146,7 +115,7 @@ private slots:
         QCOMPARE(groups::remove(connection::Db(), "İÇKİ").status, groups::Status::NotFound);
         QCOMPARE(listed(), (QStringList{"SEBZE MEYVE/1"}));
 
-        connection::Yetki[7] = false;
+        mayChangeProducts(false);
         QCOMPARE(groups::add(connection::Db(), "SÜT", "8").message, QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(groups::remove(connection::Db(), "SEBZE MEYVE").status, groups::Status::Failed);
         QCOMPARE(listed(), (QStringList{"SEBZE MEYVE/1"}));
@@ -231,7 +200,7 @@ private slots:
     {
         QCOMPARE(pricechange::write(connection::Db(), "404", "1", "2", "3").status, pricechange::Status::NotFound);
         QVERIFY(addProduct("1", "MEYVE"));
-        connection::Yetki[7] = false;
+        mayChangeProducts(false);
         QCOMPARE(pricechange::write(connection::Db(), "1", "1", "2", "3").status, pricechange::Status::Refused);
         QCOMPARE(rows("SELECT satis FROM urunler"), (QList<QVariantList>{{3.0}}));
     }

@@ -1,17 +1,15 @@
-#include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
-#include "core/sifreleme.h"
 #include "products/owncodes.h"
 #include "products/productrecord.h"
 #include "products/readycatalogue.h"
+#include "productsfixture.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
@@ -23,59 +21,18 @@ bool addProduct(const QString &barcode, const QString &name, const QVariant &poi
                           {"satis3", 9.0}, {"stok", 4.5}, {"a", "ADET"}, {"kalankar", points}});
 }
 
-QString enciphered(const QString &plain)
-{
-    if (!sifreleme::AcquireContext())
-        return {};
-    const QString cipher = sifreleme::EncryptText(plain).value_or(QString());
-    sifreleme::ReleaseContext();
-    return cipher;
-}
-
-QString setting(const QString &key)
-{
-    return ayarmodul::ReadSetting("ayar", key, ayarmodul::SettingsFile());
-}
-
-void setSetting(const QString &key, const QString &value)
-{
-    ayarmodul::WriteSetting("ayar", key, value, ayarmodul::SettingsFile());
-}
+using productsfixture::enciphered;
+using productsfixture::setSetting;
+using productsfixture::setting;
 
 }  // namespace
 
-class tst_products : public QObject {
+class tst_products : public QObject, private productsfixture::ProductsFolder {
     Q_OBJECT
 
-private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
-
-    bool addCatalogueRow(const QString &barcode, const QString &storedName)
-    {
-        QSqlDatabase catalogue = QSqlDatabase::addDatabase("QSQLITE", "catalogue_writer");
-        catalogue.setDatabaseName(m_folder->filePath("barcode.data"));
-        bool added = catalogue.open()
-                     && db::appendRow(catalogue, "urunler_hazir", {{"barkod", barcode}, {"urun", storedName}});
-        catalogue.close();
-        catalogue = QSqlDatabase();
-        QSqlDatabase::removeDatabase("catalogue_writer");
-        return added;
-    }
-
 private slots:
-    void init()
-    {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        QVERIFY(connection::IsOpen());
-    }
-
-    void cleanup()
-    {
-        connection::CloseDatabase();
-        m_folder.reset();
-    }
+    void init() { QVERIFY(setUpProducts()); }
+    void cleanup() { tearDownProducts(); }
 
     void lookupBindsTrimsAndTakesTheOldestRow()
     {
@@ -188,9 +145,9 @@ private slots:
         QVERIFY2(!products::lookUpReadyProduct("8690000000002"), "a name that does not decipher");
         QVERIFY(!products::lookUpReadyProduct(""));
 
-        QVERIFY(QFile::remove(m_folder->filePath("barcode.data")));
+        QVERIFY(QFile::remove(folder().filePath("barcode.data")));
         QVERIFY(!products::lookUpReadyProduct("8690504000017"));
-        QVERIFY2(!QFile::exists(m_folder->filePath("barcode.data")), "a lookup must not create the catalogue");
+        QVERIFY2(!QFile::exists(folder().filePath("barcode.data")), "a lookup must not create the catalogue");
     }
 };
 

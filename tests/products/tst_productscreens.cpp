@@ -1,9 +1,7 @@
-#include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
-#include "core/sifreleme.h"
 #include "core/ui/anamenu.h"
 #include "products/ports.h"
 #include "products/productrecord.h"
@@ -12,6 +10,7 @@
 #include "products/ui/kisiekle2.h"
 #include "products/ui/topligrubdegistirme.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "productsfixture.h"
 #include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
@@ -22,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -31,16 +29,7 @@
 
 namespace {
 
-QVariantList row(const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(connection::Db());
-    QVariantList result;
-    if (db::exec(query, sql, values) && query.next()) {
-        for (int i = 0; i < query.record().count(); ++i)
-            result << query.value(i);
-    }
-    return result;
-}
+using productsfixture::firstRow;
 
 bool addGroup(const QString &name, double vat)
 {
@@ -69,17 +58,16 @@ struct FakeLabels : products::LabelsPort {
     void printPriceChangeLabel(products::PriceChangeLabel kind, const QString &code) override
     {
         printed.append({int(kind), code});
-        satisAtPrint = row("SELECT satis FROM urunler WHERE barkod = ?", {code}).value(0).toString();
+        satisAtPrint = firstRow("SELECT satis FROM urunler WHERE barkod = ?", {code}).value(0).toString();
     }
 };
 
 }  // namespace
 
-class tst_productscreens : public QObject {
+class tst_productscreens : public QObject, private productsfixture::ProductsFolder {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
     std::unique_ptr<urunlistesiyeni> m_screen;
 
     urunlistesiyeni &screen()
@@ -123,29 +111,19 @@ private:
         QVERIFY(QTest::qWaitForWindowActive(&screen()));
     }
 
-    void setSetting(const QString &key, const QString &value)
-    {
-        ayarmodul::WriteSetting("ayar", key, value, ayarmodul::SettingsFile());
-    }
-
     QString writePicture(const QString &name)
     {
         QImage image(16, 16, QImage::Format_RGB32);
         image.fill(Qt::green);
-        const QString path = QDir(m_folder->path()).filePath(name);
+        const QString path = QDir(folder().path()).filePath(name);
         return image.save(path, "PNG") ? path : QString();
     }
 
 private slots:
     void init()
     {
-        m_folder = std::make_unique<testsupport::TempProgramFolder>();
-        QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
-        connection::OpenDatabase();
-        QVERIFY(connection::IsOpen());
+        QVERIFY(setUpProducts());
         settings::Store::instance().load();
-        connection::Yetki.fill(true);
-        connection::IsManager = 0;
         QVERIFY(addGroup("MEYVE", 8));
         QVERIFY(addGroup("İÇKİ", 18));
     }
@@ -155,8 +133,7 @@ private slots:
         m_screen.reset();
         products::installDevices(nullptr);
         products::installLabels(nullptr);
-        connection::CloseDatabase();
-        m_folder.reset();
+        tearDownProducts();
     }
 
     // ---------------------------------------------------------- editor
@@ -242,11 +219,11 @@ private slots:
     {
         showActive();
         screen().addProduct();
-        setSetting("SON-KOD", "0");
+        productsfixture::setSetting("SON-KOD", "0");
         button("barkodver")->click();
         QCOMPARE(box("barkod")->text(), QString("40000008"));
         QTRY_VERIFY(box("urun")->hasFocus());
-        setSetting("SON-TERAZİ", "0042");
+        productsfixture::setSetting("SON-TERAZİ", "0042");
         button("vkCommand5")->click();
         QCOMPARE(box("barkod")->text(), QString("0042"));
 
@@ -260,16 +237,7 @@ private slots:
         showActive();
 
         // A code of the catalogue names the product.
-        QSqlDatabase catalogue = QSqlDatabase::addDatabase("QSQLITE", "catalogue_writer");
-        catalogue.setDatabaseName(m_folder->filePath("barcode.data"));
-        QVERIFY(catalogue.open());
-        QVERIFY(sifreleme::AcquireContext());
-        const QString cipher = *sifreleme::EncryptText("KAHVE 100 GR");
-        sifreleme::ReleaseContext();
-        QVERIFY(db::appendRow(catalogue, "urunler_hazir", {{"barkod", "8690000000019"}, {"urun", cipher}}));
-        catalogue.close();
-        catalogue = QSqlDatabase();
-        QSqlDatabase::removeDatabase("catalogue_writer");
+        QVERIFY(addCatalogueRow("8690000000019", productsfixture::enciphered("KAHVE 100 GR")));
         box("barkod")->setText("8690000000019");
         box("barkod")->setFocus();
         box("stok")->setFocus();
@@ -291,12 +259,12 @@ private slots:
         QCOMPARE(box("barkod")->text(), QString("4001"));
         QCOMPARE(box("yol1")->text(), path);
         QCOMPARE(editor().nereye, 3);
-        QCOMPARE(ayarmodul::ReadSetting("ayar", "SON-TERAZİ2", ayarmodul::SettingsFile()), QString("4002"));
+        QCOMPARE(productsfixture::setting("SON-TERAZİ2"), QString("4002"));
 
         box("satisf")->setText("5");
         QVERIFY(editor().save());
-        QCOMPARE(row("SELECT urun, resimyolu FROM urunler"), (QVariantList{"ELMA ŞEKERİ", "4001.jpg"}));
-        QVERIFY(QFile::exists(QDir(m_folder->path()).filePath("resim/4001.jpg")));
+        QCOMPARE(firstRow("SELECT urun, resimyolu FROM urunler"), (QVariantList{"ELMA ŞEKERİ", "4001.jpg"}));
+        QVERIFY(QFile::exists(QDir(folder().path()).filePath("resim/4001.jpg")));
         QCOMPARE(box("yol1")->text(), QString("boş"));
 
         // A picture named after a known product is refused.
@@ -306,7 +274,7 @@ private slots:
         QCOMPARE(box("urun")->text(), QString());
         QCOMPARE(box("yol1")->text(), QString("boş"));
 
-        editor().choosePicture(QDir(m_folder->path()).filePath("ZELTO.dll"));
+        editor().choosePicture(QDir(folder().path()).filePath("ZELTO.dll"));
         QCOMPARE(box("yol1")->text(), QString("boş"));
     }
 
@@ -328,7 +296,7 @@ private slots:
 
         testsupport::typeText(box("urun"), "ayva");
         QTest::keyClick(box("stok"), Qt::Key_Return);
-        QCOMPARE(row("SELECT urun, satis, stok, grub, kdv FROM urunler"), (QVariantList{"AYVA", 4.0, 3.0, "MEYVE", 8.0}));
+        QCOMPARE(firstRow("SELECT urun, satis, stok, grub, kdv FROM urunler"), (QVariantList{"AYVA", 4.0, 3.0, "MEYVE", 8.0}));
         QCOMPARE(changed.size(), 1);
         QCOMPARE(child<QLabel>("uyari", &editor())->text(), QString("Kayıt Yapıldı"));
         QVERIFY(editor().isVisible());
@@ -350,7 +318,7 @@ private slots:
         QCOMPARE(box("gelis2")->text(), QString("1,85"));
         box("urun")->setText("armut deveci");
         button("kaydet", &editor())->click();
-        QCOMPARE(row("SELECT urun FROM urunler"), (QVariantList{"armut deveci"}));
+        QCOMPARE(firstRow("SELECT urun FROM urunler"), (QVariantList{"armut deveci"}));
         QVERIFY(!editor().isVisible());
         QCOMPARE(editor().title(), QString("EKLE"));
         QVERIFY(box("barkod")->isEnabled());
@@ -378,7 +346,7 @@ private slots:
         box("urun")->setText("vida");
         box("satisf")->setText("0,5");
         QVERIFY(editor().saveSample());
-        QCOMPARE(row("SELECT urun, a, tedarikcino, tedarikci FROM urunler"), (QVariantList{"vida", "Sayim", "0,025", "10"}));
+        QCOMPARE(firstRow("SELECT urun, a, tedarikcino, tedarikci FROM urunler"), (QVariantList{"vida", "Sayim", "0,025", "10"}));
         QCOMPARE(child<QLabel>("tekgram")->text(), QString("0,000"));
         QVERIFY2(!child<QTimer>("verial", &editor())->isActive(), "the save stops the sampling");
     }
@@ -454,7 +422,7 @@ private slots:
         screen().deleteProduct(no);
         QCOMPARE(catcher.lastText(), QString("Ürün silindi"));
         QVERIFY(!products::findByNo(connection::Db(), no));
-        QCOMPARE(row("SELECT hizlibarkod, hizliurunadi FROM hizlisatis WHERE hizlisatisno = 'd5'"),
+        QCOMPARE(firstRow("SELECT hizlibarkod, hizliurunadi FROM hizlisatis WHERE hizlisatisno = 'd5'"),
                  (QVariantList{"0", "boş"}));
     }
 
@@ -481,7 +449,7 @@ private slots:
         QCOMPARE(child<QLineEdit>("al3", frame)->text(), QString());
         QSignalSpy changed(&screen(), &urunlistesiyeni::productsChanged);
         button("satiskalici", frame)->click();
-        QCOMPARE(row("SELECT gelis, satis, satis2 FROM urunler"), (QVariantList{2.0, 3.02, 5.5}));
+        QCOMPARE(firstRow("SELECT gelis, satis, satis2 FROM urunler"), (QVariantList{2.0, 3.02, 5.5}));
         QVERIFY(!frame->isVisible());
         QCOMPARE(changed.size(), 1);
     }
@@ -581,7 +549,7 @@ private slots:
                  QString("Ürün grupları düzenlendi.Ürün listenizi Ayarlardan düzenle menüsünden yenileyin"));
         QCOMPARE(screen.findChild<QLabel *>("say")->text(), QString("3"));
         QCOMPARE(screen.findChild<QLabel *>("say1")->text(), QString("1"));
-        QCOMPARE(row("SELECT grub, kdv FROM urunler WHERE barkod = '3'"), (QVariantList{"İÇKİ", 18.0}));
+        QCOMPARE(firstRow("SELECT grub, kdv FROM urunler WHERE barkod = '3'"), (QVariantList{"İÇKİ", 18.0}));
         screen.close();
     }
 };

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace testsupport {
@@ -159,6 +160,23 @@ signin::User signInUser(std::initializer_list<int> permissions, signin::Role rol
         user.flags.at(permission - 1) = true;
     signin::currentUser().signIn(user);
     return user;
+}
+
+QList<QVariantList> rows(const QString &sql, const QVariantList &values, QSqlDatabase database)
+{
+    QSqlQuery query(database);
+    QList<QVariantList> result;
+    if (!db::exec(query, sql, values)) {
+        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+        return result;
+    }
+    while (query.next()) {
+        QVariantList row;
+        for (int i = 0; i < query.record().count(); ++i)
+            row << query.value(i);
+        result << row;
+    }
+    return result;
 }
 
 }  // namespace testsupport

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/connection.h"
 #include "core/database.h"
 #include "core/signin.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
+#include <QVariant>
 
 #include <initializer_list>
 
@@ -62,6 +65,10 @@ private:
 
 // A fresh SQLite database file in a temporary folder.
 QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName);
+
+// Every row the query gives; a failing query warns and gives none.
+QList<QVariantList> rows(const QString &sql, const QVariantList &values = {},
+                         QSqlDatabase database = connection::Db());
 
 // A file's whole text; empty when it cannot be read.
 QString readTextFile(const QString &path);

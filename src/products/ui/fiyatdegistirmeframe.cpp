@@ -4,12 +4,12 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
-#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "platform/money.h"
 #include "products/ports.h"
 #include "products/pricechange.h"
 #include "products/productrecord.h"
+#include "products/ui/touchkeys.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -20,7 +20,7 @@
 
 namespace {
 
-const QString kClearKey = QStringLiteral("SİL");
+using products::ui::kClearKey;
 const QString kZeroPrice = QStringLiteral("0,00");
 
 const char *const kStyle = R"(
@@ -42,11 +42,7 @@ QLineEdit *priceBox(const QString &name, QWidget *parent)
 
 CandyButton *frameKey(const QString &name, const QString &caption, QWidget *parent, int points)
 {
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(points);
-    button->setFont(font);
+    CandyButton *button = products::ui::touchKey(name, caption, parent, points);
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return button;
 }
@@ -141,7 +137,8 @@ void fiyatdegistirmeframe::openFor(const products::Product &product)
     bilgi2->setText(product.urun);
     show();
     raise();
-    target()->setFocus();
+    if (QLineEdit *box = target())
+        box->setFocus();
 }
 
 bool fiyatdegistirmeframe::eventFilter(QObject *watched, QEvent *event)
@@ -155,21 +152,12 @@ bool fiyatdegistirmeframe::eventFilter(QObject *watched, QEvent *event)
 
 QLineEdit *fiyatdegistirmeframe::target() const
 {
-    const QList<QLineEdit *> boxes{al1, al2, al3};
-    return alnereye >= 1 && alnereye <= boxes.size() ? boxes.at(alnereye - 1) : nullptr;
+    return products::ui::keypadBox({al1, al2, al3}, alnereye);
 }
 
 void fiyatdegistirmeframe::pressKey(const QString &caption)
 {
-    QLineEdit *box = target();
-    if (!box)
-        return;
-    if (caption == kClearKey) {
-        box->clear();
-        return;
-    }
-    box->setFocus();
-    box->setText(box->text() + caption);
+    products::ui::pressKey(target(), caption);
 }
 
 bool fiyatdegistirmeframe::changePrices()

@@ -3,10 +3,10 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
-#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/turkishtext.h"
 #include "products/productgroups.h"
+#include "products/ui/touchkeys.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -52,11 +52,7 @@ QLineEdit *makeBox(const QString &name, QWidget *parent)
 
 CandyButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(12);
-    button->setFont(font);
+    CandyButton *button = products::ui::touchKey(name, caption, parent, 12);
     button->setMinimumSize(120, 48);
     return button;
 }

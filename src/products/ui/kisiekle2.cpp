@@ -4,7 +4,6 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
-#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "products/editoraids.h"
 #include "products/owncodes.h"
@@ -12,6 +11,7 @@
 #include "products/productgroups.h"
 #include "products/productpictures.h"
 #include "products/readycatalogue.h"
+#include "products/ui/touchkeys.h"
 
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
@@ -35,7 +35,7 @@ namespace editor = products::editor;
 namespace aids = products::aids;
 
 const QString kNumberKeys = QStringLiteral(",0123456789");
-const QString kClearKey = QStringLiteral("SİL");
+using products::ui::kClearKey;
 const QString kBackspaceKey = QStringLiteral("<-----");
 const QString kSpaceKey = QStringLiteral("BOŞLUK");
 const QString kEnterKey = QStringLiteral("ENTER");
@@ -96,11 +96,7 @@ QLabel *makeCaption(const QString &text, QWidget *parent)
 
 CandyButton *makeButton(const QString &name, const QString &caption, QWidget *parent, int points = 11)
 {
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(points);
-    button->setFont(font);
+    CandyButton *button = products::ui::touchKey(name, caption, parent, points);
     button->setMinimumHeight(40);
     return button;
 }
@@ -490,8 +486,7 @@ bool kisiekle2::onKey(QObject *box, int key, const QString &text)
 // A click on a box makes it the keypad's target.
 void kisiekle2::onPressed(QObject *box)
 {
-    const QList<QObject *> targets{gelis, gelis2, satisf, satis2, satis3, stok, kritikstok, adet, kar, satis4};
-    if (const int index = targets.indexOf(box); index >= 0)
+    if (const int index = keypadTargets().indexOf(static_cast<QLineEdit *>(box)); index >= 0)
         nereye = index + 1;
     if (box == gelis)
         recomputeCostWithoutVat();
@@ -503,24 +498,16 @@ void kisiekle2::onPressed(QObject *box)
     }
 }
 
-QLineEdit *kisiekle2::keypadTarget() const
+QList<QLineEdit *> kisiekle2::keypadTargets() const
 {
-    const QList<QLineEdit *> targets{gelis, gelis2, satisf, satis2, satis3, stok, kritikstok, adet, kar, satis4};
-    return nereye >= 1 && nereye <= targets.size() ? targets.at(nereye - 1) : nullptr;
+    return {gelis, gelis2, satisf, satis2, satis3, stok, kritikstok, adet, kar, satis4};
 }
 
 void kisiekle2::pressKeypad(const QString &caption)
 {
-    QLineEdit *box = keypadTarget();
-    if (!box)
-        return;
-    if (caption == kClearKey) {
-        box->clear();
-        return;
-    }
-    box->setFocus();
-    box->setText(box->text() + caption);
-    if (box == gelis2)
+    QLineEdit *box = products::ui::keypadBox(keypadTargets(), nereye);
+    products::ui::pressKey(box, caption);
+    if (box == gelis2 && caption != kClearKey)
         m_costWithoutVatTyped = true;
 }
 

@@ -109,7 +109,7 @@ private:
     void stopSampling();
     void showNotice(const QString &text);
     bool finishSave(const products::editor::SaveResult &result);
-    QLineEdit *keypadTarget() const;
+    QList<QLineEdit *> keypadTargets() const;
 
     QLineEdit *barkod;
     QLineEdit *urun;

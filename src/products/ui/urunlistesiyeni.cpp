@@ -3,7 +3,6 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
-#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "products/producteditor.h"
@@ -11,6 +10,7 @@
 #include "products/ui/grub.h"
 #include "products/ui/kisiekle2.h"
 #include "products/ui/topligrubdegistirme.h"
+#include "products/ui/touchkeys.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -50,15 +50,10 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     auto *notReady = new QLabel(QStringLiteral("Bu ekran henüz hazır değil."), list);
     notReady->setObjectName(QStringLiteral("listNotReady"));
     notReady->setAlignment(Qt::AlignCenter);
-    CandyButton *urunekleme = namedwidgets::touchButton(QStringLiteral("urunekleme"), QStringLiteral("EKLE"), list);
-    CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("listeKapat"), QStringLiteral("KAPAT"), list);
-    for (CandyButton *button : {urunekleme, kapat}) {
+    CandyButton *urunekleme = products::ui::touchKey(QStringLiteral("urunekleme"), QStringLiteral("EKLE"), list, 13);
+    CandyButton *kapat = products::ui::touchKey(QStringLiteral("listeKapat"), QStringLiteral("KAPAT"), list, 13);
+    for (CandyButton *button : {urunekleme, kapat})
         button->setMinimumSize(160, 56);
-        QFont font = button->font();
-        font.setBold(true);
-        font.setPointSize(13);
-        button->setFont(font);
-    }
     connect(urunekleme, &QAbstractButton::clicked, this, &urunlistesiyeni::addProduct);
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
     auto *buttons = new QHBoxLayout;
