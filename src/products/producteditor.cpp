@@ -50,6 +50,9 @@ std::optional<SaveResult> prepare(Form &form, Kind kind)
         return refused(Box::Name, QStringLiteral("Ürün alanı boş bırakmayın"));
     if (isEmpty(form.satisf))
         return refused(Box::Price, QStringLiteral("Fiyat alanı boş bırakmayın"));
+    // A price that is no number would leave the product without one, sold at 0.
+    if (!Money::parse(form.satisf))
+        return refused(Box::Price, QStringLiteral("Fiyat alanına geçerli bir sayı girin"));
     for (QString *price : {&form.satis2, &form.satis3, &form.satis4}) {
         if (isEmpty(*price))
             *price = form.satisf;

@@ -143,6 +143,8 @@ private slots:
         QTest::newRow("code") << " " << "ELMA" << "5" << int(editor::Box::Barcode) << "Barkod alanı boş bırakmayın";
         QTest::newRow("name") << "123" << "" << "5" << int(editor::Box::Name) << "Ürün alanı boş bırakmayın";
         QTest::newRow("price") << "123" << "ELMA" << "" << int(editor::Box::Price) << "Fiyat alanı boş bırakmayın";
+        QTest::newRow("price no number") << "123" << "ELMA" << "1,2,5" << int(editor::Box::Price)
+                                         << "Fiyat alanına geçerli bir sayı girin";
     }
 
     void emptyRequiredBoxesAreRefused()

@@ -807,7 +807,10 @@ void kisiekle2::showForm(const editor::Form &form)
     cesit->setText(form.cesit);
     numara->setText(form.numara);
     ulke->setText(form.ulke);
-    hazirlanis->setCurrentText(form.hazirlanis);
+    // A stored routing the list does not offer is kept as it is.
+    if (!form.hazirlanis.isEmpty() && hazirlanis->findText(form.hazirlanis) < 0)
+        hazirlanis->addItem(form.hazirlanis);
+    hazirlanis->setCurrentIndex(std::max(0, hazirlanis->findText(form.hazirlanis)));
     sontarih->setDate(form.sontarih);
     adet->setText(form.adet);
     tekgram->setText(form.tekgram);
