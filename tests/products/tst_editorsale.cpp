@@ -3,6 +3,7 @@
 #include "products/ui/kisiekle2.h"
 #include "products/ui/urunlistesiyeni.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -12,6 +12,7 @@
 #include "products/ui/urunlistesiyeni.h"
 #include "productsfixture.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
