@@ -396,8 +396,9 @@ bool hasProductNamed(const QSqlDatabase &database, const QString &name)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    return db::exec(query, QStringLiteral("SELECT no FROM urunler WHERE urun = ? LIMIT 1"), {name.trimmed()})
-           && query.next();
+    const QString sql = db::Dialect::of(database).firstByKey(QStringLiteral("SELECT no FROM urunler WHERE urun = ?"),
+                                                             QStringLiteral("no"));
+    return db::exec(query, sql, {name.trimmed()}) && query.next();
 }
 
 }  // namespace products::editor

@@ -13,7 +13,12 @@ namespace {
 
 constexpr int kHighestVat = 100;
 
-const QString kFirstNamed = QStringLiteral("SELECT no, grubu FROM grub WHERE grubu = ? ORDER BY no LIMIT 1");
+// The first group row with the name, as every lookup by name takes it.
+QString firstNamedSql(const QSqlDatabase &database)
+{
+    return db::Dialect::of(database).firstByKey(QStringLiteral("SELECT no, grubu, kdv FROM grub WHERE grubu = ?"),
+                                                QStringLiteral("no"));
+}
 
 QString vatText(const QVariant &stored)
 {
@@ -41,7 +46,7 @@ std::optional<Outcome> refusedByPermission()
 // pattern: a name holding "%" or "_" still finds only itself.
 std::optional<qint64> firstNamed(const QSqlDatabase &database, const QString &name, QSqlQuery &query)
 {
-    if (!db::exec(query, kFirstNamed, {name}) || !query.next())
+    if (!db::exec(query, firstNamedSql(database), {name}) || !query.next())
         return std::nullopt;
     if (query.value(1).toString() != name)
         return std::nullopt;
@@ -83,10 +88,10 @@ QString vatOf(const QSqlDatabase &database, const QString &name)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT grubu, kdv FROM grub WHERE grubu = ? ORDER BY no LIMIT 1"), {name})
-        || !query.next() || query.value(0).toString() != name || query.value(1).isNull())
+    if (!db::exec(query, firstNamedSql(database), {name}) || !query.next() || query.value(1).toString() != name
+        || query.value(2).isNull())
         return kDefaultVat;
-    return vatText(query.value(1));
+    return vatText(query.value(2));
 }
 
 QString upperName(const QString &name)

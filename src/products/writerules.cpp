@@ -1,16 +1,17 @@
 #include "products/writerules.h"
 
-#include "core/connection.h"
+#include "core/currentuser.h"
 
 namespace products {
 
 namespace {
-constexpr int kProductsFlag = 7;  // yetki8
+constexpr int kProductsPermission = 8;
 }  // namespace
 
 bool mayChangeProducts()
 {
-    return connection::Yetki[kProductsFlag] || connection::IsManager == 1;
+    const signin::CurrentUser &user = signin::currentUser();
+    return user.Yetki(kProductsPermission) || user.IsManager();
 }
 
 QString saveFailed(const QString &reason)

@@ -2,6 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/database.h"
 #include "core/sifreleme.h"
 #include "support/testsupport.h"
@@ -23,15 +24,14 @@ public:
     {
         m_folder = std::make_unique<testsupport::TempProgramFolder>();
         connection::OpenDatabase();
-        connection::Yetki.fill(false);
-        connection::Yetki[kProductsFlag] = true;
-        connection::IsManager = 0;
+        mayChangeProducts(true);
         return m_folder->isValid() && connection::IsOpen();
     }
 
     // From cleanup().
     void tearDownProducts()
     {
+        signin::currentUser().signOut();
         connection::CloseDatabase();
         m_folder.reset();
     }
@@ -52,10 +52,14 @@ public:
         return added;
     }
 
-    static void mayChangeProducts(bool may) { connection::Yetki[kProductsFlag] = may; }
+    // Signs in a staff user with or without the products permission (8).
+    static void mayChangeProducts(bool may)
+    {
+        testsupport::signInUser(may ? std::initializer_list<int>{kProductsPermission} : std::initializer_list<int>{});
+    }
 
 private:
-    static constexpr int kProductsFlag = 7;  // yetki8
+    static constexpr int kProductsPermission = 8;
     std::unique_ptr<testsupport::TempProgramFolder> m_folder;
 };
 

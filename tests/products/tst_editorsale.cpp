@@ -20,8 +20,7 @@ private slots:
     void init()
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
-        signIn("ŞÜKRÜ", "Personel");
-        connection::Yetki[7] = true;
+        signIn("ŞÜKRÜ", "Yönetici");
     }
 
     void cleanup() { tearDownSales(); }

@@ -171,7 +171,7 @@ private slots:
         mayChangeProducts(false);
         editor::Form form = newProduct("123", "ELMA", "5");
         QCOMPARE(editor::save(connection::Db(), form).message, QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
-        connection::IsManager = 1;
+        testsupport::signInUser({}, signin::Role::Manager);
         QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
     }
 
