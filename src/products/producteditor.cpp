@@ -325,22 +325,20 @@ void clear(Form &form, const QDate &today)
 
 Form fromProduct(const Product &product)
 {
-    const auto money = [](double stored) { return Money::fromStored(stored).plainText(); };
-    const auto quantity = [](double stored) { return Quantity::fromStored(stored).text(); };
     Form form;
     form.mode = kModeEdit;
     form.no = product.no;
-    form.loadedStock = Quantity::fromStored(product.stok);
+    form.loadedStock = product.stok;
     form.barkod = product.barkod;
     form.urun = product.urun;
     form.grubum = product.grub;
-    form.gelis = money(product.gelis);
-    form.stok = quantity(product.stok);
+    form.gelis = product.gelis.plainText();
+    form.stok = product.stok.text();
     form.a = product.a;
-    form.satisf = money(product.satis);
-    form.satis2 = money(product.satis2);
-    form.satis3 = money(product.satis3);
-    form.satis4 = money(product.satis4);
+    form.satisf = product.satis.plainText();
+    form.satis2 = product.satis2.plainText();
+    form.satis3 = product.satis3.plainText();
+    form.satis4 = product.satis4.plainText();
     form.kdv = trtext::formatNumber(product.kdv, QStringLiteral("0.##"));
     if (product.sontarih.isValid())
         form.sontarih = product.sontarih;
@@ -350,11 +348,11 @@ Form fromProduct(const Product &product)
     form.aciklama = product.aciklama;
     form.tekgram = product.tedarikcino;
     form.adet = product.tedarikci;
-    form.kritikstok = quantity(product.kritikstok);
+    form.kritikstok = product.kritikstok.text();
     form.hazirlanis = product.hazirlanisi;
     form.cesit = product.cesit;
     form.ulke = product.ulke;
-    form.birim2 = money(product.birim);
+    form.birim2 = product.birim.plainText();
     form.numara = product.numara;
     form.gelis2 = aids::costWithoutVat(form.gelis, form.kdv);
     return form;

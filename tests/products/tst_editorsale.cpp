@@ -55,7 +55,7 @@ private slots:
         QTest::keyClick(barkod, Qt::Key_Return);
         QCOMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().line(0).name, QString("ÇİKOLATA"));
-        QCOMPARE(sale().line(0).unitPriceKurus, 1750);
+        QCOMPARE(sale().line(0).unitPrice, Money::fromKurus(1750));
         QTest::keyClick(barkod, Qt::Key_F3);
         QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
 

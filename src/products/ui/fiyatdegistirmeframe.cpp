@@ -130,9 +130,9 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
 void fiyatdegistirmeframe::openFor(const products::Product &product)
 {
     urunbarkodu = product.barkod;
-    al1->setText(Money::fromStored(product.gelis).plainText());
-    al2->setText(Money::fromStored(product.satis).plainText());
-    al3->setText(Money::fromStored(product.satis2).plainText().trimmed());
+    al1->setText(product.gelis.plainText());
+    al2->setText(product.satis.plainText());
+    al3->setText(product.satis2.plainText());
     bilgi1->setText(product.barkod);
     bilgi2->setText(product.urun);
     show();
