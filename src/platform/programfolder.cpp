@@ -37,7 +37,7 @@ QString resolveProgramFolder(const QStringList &arguments)
 QString desktopFolder()
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    if (!desktop.isEmpty() && QFileInfo(desktop).isDir())
+    if (!desktop.isEmpty() && QDir().mkpath(desktop))
         return desktop;
     return QDir::homePath();
 }

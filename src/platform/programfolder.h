@@ -20,7 +20,8 @@ void setProgramFolder(const QString &path);
 // --dir PATH on the command line, else DALVEX_DIR, else ~/DALVEXPOS.
 QString resolveProgramFolder(const QStringList &arguments);
 
-// Where exports go: the user's Desktop, or home when there is none.
+// Where exports go: the user's Desktop, made when it is missing; home when
+// it cannot be made.
 QString desktopFolder();
 
 // Joins a name taken from data onto a folder; empty when the result would

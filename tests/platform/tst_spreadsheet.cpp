@@ -1,0 +1,335 @@
+#include "platform/money.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "xlsfixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <zip.h>
+
+using spreadsheet::Sheet;
+using spreadsheet::Table;
+
+namespace {
+
+QString readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// An .xlsx package put together by hand, for what our own writer never
+// writes (inline strings, runs, cells without references, other types).
+bool writePackage(const QString &path, const QList<QPair<QString, QByteArray>> &parts)
+{
+    int error = 0;
+    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return false;
+    for (const auto &[name, bytes] : parts) {
+        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(source);
+            zip_discard(archive);
+            return false;
+        }
+    }
+    return zip_close(archive) == 0;
+}
+
+const QString kTurkish = QStringLiteral("İĞNE ığdır ŞEKER çöğüş Işık");
+
+}  // namespace
+
+class tst_spreadsheet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void xlsxRoundTrip();
+    void xlsNameWritesXlsx();
+    void readsHandMadeXlsx();
+    void readsExcel97_data();
+    void readsExcel97();
+    void refusesWhatIsNoWorkbook_data();
+    void refusesWhatIsNoWorkbook();
+    void failedWriteSaysSoAndLeavesNothing_data();
+    void failedWriteSaysSoAndLeavesNothing();
+    void htmlEscapesCellText();
+    void cellText_data();
+    void cellText();
+};
+
+void tst_spreadsheet::xlsxRoundTrip()
+{
+    QTemporaryDir dir;
+    Table table;
+    table.title = QStringLiteral("Stok: LİSTESİ [1]");
+    table.header = {QStringLiteral("BARKOD"), QStringLiteral("ÜRÜN ADI"), QStringLiteral("SATIŞ FİYATI"),
+                    QStringLiteral("STOK"), QStringLiteral("NOT")};
+    table.rows.append({QStringLiteral("0012345"), kTurkish, QVariant::fromValue(*Money::parse("1.234,50")),
+                       QVariant::fromValue(*Quantity::parse("2,125")), QStringLiteral("=1+1")});
+    table.rows.append({QStringLiteral("8690000000017"), QStringLiteral("100% _pamuk_ 'kazak' \"A\""), 12.5, 42,
+                       QVariant()});
+    table.footer = {QStringLiteral("TOPLAM"), QVariant(), QVariant::fromValue(*Money::parse("1.247,00"))};
+
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    const spreadsheet::WriteResult written = spreadsheet::writeTable(path, table);
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.path, path);
+    // Nothing but the file itself is left in the folder.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("liste.xlsx")});
+
+    QString error;
+    const auto sheet = spreadsheet::readSheet(path, 0, &error);
+    QVERIFY2(sheet, qPrintable(error));
+    QCOMPARE(sheet->name, QStringLiteral("Stok  LİSTESİ  1"));
+    QCOMPARE(sheet->rowCount(), 4);
+    QCOMPARE(sheet->cell(0, 1), QVariant(QStringLiteral("ÜRÜN ADI")));
+    // Codes are text cells: the leading zeros survive.
+    QCOMPARE(sheet->cell(1, 0), QVariant(QStringLiteral("0012345")));
+    QCOMPARE(sheet->cell(1, 1), QVariant(kTurkish));
+    QCOMPARE(sheet->cell(1, 2), QVariant(1234.5));
+    QCOMPARE(sheet->cell(1, 3), QVariant(2.125));
+    QCOMPARE(sheet->cell(1, 4), QVariant(QStringLiteral("=1+1")));
+    QCOMPARE(sheet->cell(2, 0), QVariant(QStringLiteral("8690000000017")));
+    QCOMPARE(sheet->cell(2, 1), QVariant(QStringLiteral("100% _pamuk_ 'kazak' \"A\"")));
+    QCOMPARE(sheet->cell(2, 2), QVariant(12.5));
+    QCOMPARE(sheet->cell(2, 3), QVariant(42.0));
+    QVERIFY(!sheet->cell(2, 4).isValid());
+    QCOMPARE(sheet->cell(3, 0), QVariant(QStringLiteral("TOPLAM")));
+    QCOMPARE(sheet->cell(3, 2), QVariant(1247.0));
+    QCOMPARE(sheet->text(1, 2), QStringLiteral("1234,5"));
+
+    // Writing again replaces the file.
+    table.rows.removeLast();
+    QVERIFY(spreadsheet::writeTable(path, table).ok);
+    QCOMPARE(spreadsheet::readSheet(path, 0, &error)->rowCount(), 3);
+}
+
+void tst_spreadsheet::xlsNameWritesXlsx()
+{
+    QTemporaryDir dir;
+    const QString asked = dir.filePath(QStringLiteral(" Stok LİSTESİ.xls"));
+    const spreadsheet::WriteResult written =
+        spreadsheet::writeTable(asked, Table{QStringLiteral("Liste"), {QStringLiteral("A")}, {{QStringLiteral("x")}}, {}});
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QCOMPARE(written.path, dir.filePath(QStringLiteral(" Stok LİSTESİ.xlsx")));
+    QCOMPARE(spreadsheet::writtenPath(QStringLiteral("/a/Rapor.XLS")), QStringLiteral("/a/Rapor.xlsx"));
+    QCOMPARE(spreadsheet::writtenPath(QStringLiteral("/a/Rapor.doc")), QStringLiteral("/a/Rapor.doc"));
+    QVERIFY(!QFile::exists(asked));
+    QString error;
+    QCOMPARE(spreadsheet::readSheet(written.path, 0, &error)->text(1, 0), QStringLiteral("x"));
+}
+
+void tst_spreadsheet::readsHandMadeXlsx()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("elle.xlsx"));
+    const QByteArray workbook = R"(<?xml version="1.0" encoding="UTF-8"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+          xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships">
+<sheets><sheet name="Boş" sheetId="1" r:id="rId7"/><sheet name="Veri" sheetId="2" r:id="rId3"/></sheets></workbook>)";
+    const QByteArray rels = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
+<Relationship Id="rId7" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/bos.xml"/>
+<Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="/xl/worksheets/veri.xml"/>
+<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="metinler.xml"/>
+</Relationships>)";
+    const QByteArray strings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" count="2" uniqueCount="2">
+<si><t xml:space="preserve"> ŞEKER </t></si>
+<si><r><t>ÇAY </t></r><r><rPr><b/></rPr><t>1 KG</t></r><rPh sb="0" eb="1"><t>yok</t></rPh></si>
+</sst>)";
+    const QByteArray data = R"(<?xml version="1.0" encoding="UTF-8"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>
+<row r="1"><c r="A1" t="s"><v>1</v></c><c r="C1" t="inlineStr"><is><t>0012345</t></is></c><c r="D1"><v>8690000000017</v></c></row>
+<row r="3"><c t="s"><v>0</v></c><c><v>-2.5E-1</v></c><c t="str"><f>A1&amp;"x"</f><v>hesap</v></c><c t="b"><v>1</v></c><c r="F3"/></row>
+<row><c t="inlineStr"><is><r><t>İ</t></r><r><t>ğne</t></r></is></c></row>
+</sheetData></worksheet>)";
+    QVERIFY(writePackage(path, {{QStringLiteral("xl/workbook.xml"), workbook},
+                                {QStringLiteral("xl/_rels/workbook.xml.rels"), rels},
+                                {QStringLiteral("xl/metinler.xml"), strings},
+                                {QStringLiteral("xl/worksheets/bos.xml"), QByteArray("<worksheet><sheetData/></worksheet>")},
+                                {QStringLiteral("xl/worksheets/veri.xml"), data}}));
+    QString error;
+    const auto empty = spreadsheet::readSheet(path, 0, &error);
+    QVERIFY2(empty, qPrintable(error));
+    QCOMPARE(empty->name, QStringLiteral("Boş"));
+    QCOMPARE(empty->rowCount(), 0);
+
+    const auto sheet = spreadsheet::readSheet(path, 1, &error);
+    QVERIFY2(sheet, qPrintable(error));
+    QCOMPARE(sheet->name, QStringLiteral("Veri"));
+    QCOMPARE(sheet->cell(0, 0), QVariant(QStringLiteral("ÇAY 1 KG")));
+    QVERIFY(!sheet->cell(0, 1).isValid());
+    QCOMPARE(sheet->cell(0, 2), QVariant(QStringLiteral("0012345")));
+    // A code typed into Excel as a number reads back whole, without exponent.
+    QCOMPARE(sheet->text(0, 3), QStringLiteral("8690000000017"));
+    QVERIFY(!sheet->cell(1, 0).isValid());
+    QCOMPARE(sheet->cell(2, 0), QVariant(QStringLiteral(" ŞEKER ")));
+    QCOMPARE(sheet->cell(2, 1), QVariant(-0.25));
+    QCOMPARE(sheet->text(2, 1), QStringLiteral("-0,25"));
+    QCOMPARE(sheet->cell(2, 2), QVariant(QStringLiteral("hesap")));
+    QCOMPARE(sheet->cell(2, 3), QVariant(1.0));
+    QVERIFY(!sheet->cell(2, 5).isValid());
+    QCOMPARE(sheet->cell(3, 0), QVariant(QStringLiteral("İğne")));
+
+    QVERIFY(!spreadsheet::readSheet(path, 2, &error));
+    QCOMPARE(error, QStringLiteral("Excel dosyasında 3. sayfa yok."));
+}
+
+void tst_spreadsheet::readsExcel97_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("first sheet") << 0 << QStringLiteral("Ürünler");
+    QTest::newRow("second sheet") << 1 << QStringLiteral("İkinci sayfa");
+}
+
+void tst_spreadsheet::readsExcel97()
+{
+    QFETCH(int, index);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    // Named .XLS or not, the content decides how it is read.
+    const QString path = dir.filePath(QStringLiteral("ürünler.XLS"));
+    const QList<xlsfixture::Sheet> sheets{
+        {QStringLiteral("Ürünler"),
+         {{QStringLiteral("BARKOD"), QStringLiteral("ÜRÜN ADI"), QStringLiteral("SATIŞ FİYATI"), QStringLiteral("STOK")},
+          {QStringLiteral("0012345"), kTurkish, 12.75, 3},
+          {8690000000017.0, QStringLiteral("100% 'su' _x_"), QVariant(), -2}}},
+        {QStringLiteral("İkinci sayfa"), {{QVariant(), QStringLiteral("B1")}, {QStringLiteral("A2")}}}};
+    QVERIFY(writeBytes(path, xlsfixture::workbook(sheets)));
+
+    QString error;
+    const auto sheet = spreadsheet::readSheet(path, index, &error);
+    QVERIFY2(sheet, qPrintable(error));
+    QCOMPARE(sheet->name, name);
+    if (index == 1) {
+        QVERIFY(!sheet->cell(0, 0).isValid());
+        QCOMPARE(sheet->text(0, 1), QStringLiteral("B1"));
+        QCOMPARE(sheet->text(1, 0), QStringLiteral("A2"));
+        return;
+    }
+    QCOMPARE(sheet->rowCount(), 3);
+    QCOMPARE(sheet->text(0, 2), QStringLiteral("SATIŞ FİYATI"));
+    QCOMPARE(sheet->cell(1, 0), QVariant(QStringLiteral("0012345")));
+    QCOMPARE(sheet->cell(1, 1), QVariant(kTurkish));
+    QCOMPARE(sheet->cell(1, 2), QVariant(12.75));
+    QCOMPARE(sheet->text(1, 3), QStringLiteral("3"));
+    QCOMPARE(sheet->text(2, 0), QStringLiteral("8690000000017"));
+    QCOMPARE(sheet->text(2, 1), QStringLiteral("100% 'su' _x_"));
+    QVERIFY(!sheet->cell(2, 2).isValid());
+    QCOMPARE(sheet->cell(2, 3), QVariant(-2.0));
+
+    QVERIFY(!spreadsheet::readSheet(path, 2, &error));
+    QCOMPARE(error, QStringLiteral("Excel dosyasında 3. sayfa yok."));
+}
+
+void tst_spreadsheet::refusesWhatIsNoWorkbook_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("text") << QByteArray("BARKOD;STOK\n1;2\n") << QStringLiteral("Bu dosya bir Excel dosyası değil");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("Bu dosya bir Excel dosyası değil");
+    QTest::newRow("broken zip") << QByteArray("PK\x03\x04 kırık") << QStringLiteral("Excel dosyası okunamadı");
+    QTest::newRow("broken compound file") << QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\x07')
+                                          << QStringLiteral("Excel dosyası okunamadı");
+}
+
+void tst_spreadsheet::refusesWhatIsNoWorkbook()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("liste.xlsx"));
+    QVERIFY(writeBytes(path, content));
+    QString error;
+    QVERIFY(!spreadsheet::readSheet(path, 0, &error));
+    QVERIFY2(error.startsWith(message), qPrintable(error));
+    QVERIFY(!spreadsheet::readSheet(dir.filePath(QStringLiteral("yok.xls")), 0, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Dosya açılamadı")), qPrintable(error));
+}
+
+void tst_spreadsheet::failedWriteSaysSoAndLeavesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("xlsx into a missing folder") << QStringLiteral("yok/liste.xlsx");
+    QTest::newRow("html into a missing folder") << QStringLiteral("yok/liste.html");
+    QTest::newRow("xlsx over a folder") << QStringLiteral("klasor.xlsx");
+    QTest::newRow("doc over a folder") << QStringLiteral("klasor.doc");
+    QTest::newRow("unknown kind") << QStringLiteral("liste.txt");
+}
+
+void tst_spreadsheet::failedWriteSaysSoAndLeavesNothing()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("klasor.xlsx")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("klasor.doc")));
+    const QStringList before = QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const spreadsheet::WriteResult written = spreadsheet::writeTable(
+        dir.filePath(name), Table{QStringLiteral("Liste"), {QStringLiteral("A")}, {{QStringLiteral("x")}}, {}});
+    QVERIFY(!written.ok);
+    QVERIFY2(written.error.startsWith(QStringLiteral("Dosya yazılamadı: ")), qPrintable(written.error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("klasor.xlsx"))).isDir());
+}
+
+void tst_spreadsheet::htmlEscapesCellText()
+{
+    QTemporaryDir dir;
+    Table table;
+    table.title = QStringLiteral("<Kritik> & stok");
+    table.header = {QStringLiteral("Ürün <adı>"), QStringLiteral("Fiyat")};
+    table.rows.append({QStringLiteral("<script>alert('x')</script> & \"ŞEKER\""),
+                       QVariant::fromValue(*Money::parse("1.234,5"))});
+    table.rows.append({QStringLiteral("0012345"), 2.5});
+    table.footer = {QStringLiteral("TOPLAM"), QVariant::fromValue(*Money::parse("1.237"))};
+    for (const QString &name : {QStringLiteral("Kritik stok.doc"), QStringLiteral("liste.html")}) {
+        const spreadsheet::WriteResult written = spreadsheet::writeTable(dir.filePath(name), table);
+        QVERIFY2(written.ok, qPrintable(written.error));
+        const QString html = readAll(written.path);
+        QCOMPARE(html, spreadsheet::htmlDocument(table));
+        QVERIFY(html.contains(QStringLiteral("<meta charset=\"utf-8\">")));
+        QVERIFY(html.contains(QStringLiteral("<title>&lt;Kritik&gt; &amp; stok</title>")));
+        QVERIFY(html.contains(QStringLiteral("<th>Ürün &lt;adı&gt;</th>")));
+        QVERIFY(html.contains(
+            QStringLiteral("<td>&lt;script&gt;alert('x')&lt;/script&gt; &amp; &quot;ŞEKER&quot;</td>")));
+        QVERIFY(!html.contains(QStringLiteral("<script>")));
+        QVERIFY(html.contains(QStringLiteral("<td style=\"text-align:right\">1.234,50</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td>0012345</td>")));
+        QVERIFY(html.contains(QStringLiteral("<td style=\"text-align:right\">2,5</td>")));
+        QVERIFY(html.contains(QStringLiteral("<tfoot><tr><td>TOPLAM</td><td style=\"text-align:right\">1.237,00</td>")));
+    }
+}
+
+void tst_spreadsheet::cellText_data()
+{
+    QTest::addColumn<QVariant>("cell");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << QVariant() << QString();
+    QTest::newRow("text") << QVariant(QStringLiteral("0012")) << QStringLiteral("0012");
+    QTest::newRow("whole") << QVariant(8690000000017.0) << QStringLiteral("8690000000017");
+    QTest::newRow("negative whole") << QVariant(-3.0) << QStringLiteral("-3");
+    QTest::newRow("fraction") << QVariant(1234.5) << QStringLiteral("1234,5");
+    QTest::newRow("float noise") << QVariant(0.1 + 0.2) << QStringLiteral("0,3");
+}
+
+void tst_spreadsheet::cellText()
+{
+    QFETCH(QVariant, cell);
+    QFETCH(QString, text);
+    QCOMPARE(Sheet::cellText(cell), text);
+}
+
+QTEST_GUILESS_MAIN(tst_spreadsheet)
+#include "tst_spreadsheet.moc"
