@@ -57,11 +57,75 @@ QDateTime dateTimeFromDb(const QVariant &value)
     return parsed;
 }
 
+namespace {
+
+// The stored forms read digit by digit at their fixed places: the general
+// parsers pass through the local time zone, which costs a file lookup for
+// every value of a long list.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        if (!text[i].isDigit())
+            return -1;
+        value = value * 10 + text[i].digitValue();
+    }
+    return value;
+}
+
+// "yyyy-MM-dd" at the start of the text.
+QDate storedDate(QStringView text)
+{
+    if (text.size() < 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    return year < 0 || month < 0 || day < 0 ? QDate() : QDate(year, month, day);
+}
+
+// "HH:mm:ss" after the date and a blank or a 'T'.
+QTime storedTime(QStringView text)
+{
+    if (text.size() < 19 || (text[10] != QLatin1Char(' ') && text[10] != QLatin1Char('T'))
+        || text[13] != QLatin1Char(':') || text[16] != QLatin1Char(':'))
+        return {};
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    return hour < 0 || minute < 0 || second < 0 ? QTime() : QTime(hour, minute, second);
+}
+
+}  // namespace
+
 QDate dateFromDb(const QVariant &value)
 {
     if (value.metaType().id() == QMetaType::QDate)
         return value.toDate();
+    if (value.metaType().id() == QMetaType::QString) {
+        const QDate date = storedDate(QStringView(value.toString()).trimmed());
+        if (date.isValid())
+            return date;
+    }
     return dateTimeFromDb(value).date();
+}
+
+QTime timeOfDayFromDb(const QVariant &value)
+{
+    if (value.metaType().id() == QMetaType::QDate)
+        return QTime(0, 0);
+    if (value.metaType().id() == QMetaType::QString) {
+        const QString stored = value.toString();
+        const QStringView text = QStringView(stored).trimmed();
+        if (storedDate(text).isValid()) {
+            if (text.size() == 10)
+                return QTime(0, 0);
+            const QTime time = storedTime(text);
+            if (time.isValid())
+                return time;
+        }
+    }
+    return dateTimeFromDb(value).time();
 }
 
 bool appendRow(QSqlDatabase &database, const QString &table, const Fields &fields, QString *error)

@@ -22,7 +22,11 @@ Engine engineOf(const QSqlDatabase &database);
 QVariant toDb(const QDateTime &value);
 QVariant toDb(const QDate &value);
 QDateTime dateTimeFromDb(const QVariant &value);
+// The day and the time of day of a stored value, as dateTimeFromDb reads
+// them; the stored text forms are read without the local time zone, fast
+// enough for lists of many rows.
 QDate dateFromDb(const QVariant &value);
+QTime timeOfDayFromDb(const QVariant &value);
 
 using Fields = QList<QPair<QString, QVariant>>;
 

@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <array>
 #include <charconv>
+#include <string_view>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -304,6 +306,61 @@ bool equalsFolded(const QString &a, const QString &b)
 bool containsFolded(const QString &text, const QString &part)
 {
     return fold(text).contains(fold(part));
+}
+
+namespace {
+
+// Weights of folded characters, in 16 bits: ASCII below the letters keeps
+// its code, the letters follow in the Turkish alphabet, everything else after
+// them in code order (the last 64 codes of the plane alike).
+char16_t alphabetWeight(char16_t ch)
+{
+    static const std::array<char16_t, 0x180> table = [] {
+        std::array<char16_t, 0x180> weights{};
+        for (char16_t c = 0; c < weights.size(); ++c)
+            weights[c] = c < u'a' ? c : char16_t(c + 0x40);
+        const std::u16string_view alphabet = u"abcçdefgğhıijklmnoöpqrsştuüvwxyz";
+        for (size_t i = 0; i < alphabet.size(); ++i)
+            weights[alphabet[i]] = char16_t(u'a' + 2 * i);
+        weights[u'â'] = weights[u'a'];
+        weights[u'î'] = weights[u'i'];
+        weights[u'û'] = weights[u'u'];
+        return weights;
+    }();
+    if (ch < table.size())
+        return table[ch];
+    return ch >= 0xFFBF ? char16_t(0xFFFF) : char16_t(ch + 0x40);
+}
+
+}  // namespace
+
+int compareFolded(QStringView a, QStringView b)
+{
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x != y) {
+            const int difference = int(alphabetWeight(x)) - int(alphabetWeight(y));
+            if (difference != 0)
+                return difference;
+        }
+    }
+    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+}
+
+QString alphabeticalKey(QStringView folded)
+{
+    QString key(folded.size(), Qt::Uninitialized);
+    QChar *out = key.data();
+    for (QChar ch : folded)
+        *out++ = QChar(alphabetWeight(ch.unicode()));
+    return key;
+}
+
+int compareAlphabetical(const QString &a, const QString &b)
+{
+    return compareFolded(fold(a), fold(b));
 }
 
 QString formatDate(const QDate &date)

@@ -65,6 +65,17 @@ QString fold(const QString &text);
 bool equalsFolded(const QString &a, const QString &b);
 bool containsFolded(const QString &text, const QString &part);
 
+// Alphabetical order of the Turkish reader, letter case ignored: blanks and
+// signs, then digits, then a b c ç d e f g ğ h ı i j k l m n o ö p q r s ş t
+// u ü v w x y z (â î û as a i u), then other characters by code. Negative,
+// zero or positive. compareFolded takes texts already passed through fold().
+int compareAlphabetical(const QString &a, const QString &b);
+int compareFolded(QStringView a, QStringView b);
+// A folded text turned into a key of the same length whose plain character
+// order is that alphabetical order: sort many texts by comparing their keys
+// with QStringView::compare.
+QString alphabeticalKey(QStringView folded);
+
 // Short date "dd.MM.yyyy", time "HH:mm:ss", and both with a blank between;
 // empty for an invalid value.
 QString formatDate(const QDate &date);

@@ -16,6 +16,8 @@ private slots:
     void foldsCase_data();
     void foldsCase();
     void searchesIgnoringCase();
+    void ordersAlphabetically_data();
+    void ordersAlphabetically();
     void datesAndTimes();
 };
 
@@ -147,6 +149,36 @@ void tst_turkishtext::searchesIgnoringCase()
     QVERIFY(trtext::containsFolded(QStringLiteral("KIRMIZI ŞEKER"), QStringLiteral("şek")));
     QVERIFY(trtext::containsFolded(QStringLiteral("kırmızı"), QStringLiteral("IRM")));
     QVERIFY(!trtext::containsFolded(QStringLiteral("KIRMIZI"), QStringLiteral("kir")));
+}
+
+void tst_turkishtext::ordersAlphabetically_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("c before ç") << QStringLiteral("CAN") << QStringLiteral("çay");
+    QTest::newRow("ç before d") << QStringLiteral("ÇAY") << QStringLiteral("dal");
+    QTest::newRow("g before ğ before h") << QStringLiteral("gaz") << QStringLiteral("ĞA");
+    QTest::newRow("ğ before h") << QStringLiteral("ğa") << QStringLiteral("HAL");
+    QTest::newRow("ı before i") << QStringLiteral("IŞIK") << QStringLiteral("incir");
+    QTest::newRow("İ with i, after ı") << QStringLiteral("ılık") << QStringLiteral("İLAÇ");
+    QTest::newRow("o before ö before p") << QStringLiteral("ÖRDEK") << QStringLiteral("pamuk");
+    QTest::newRow("s before ş before t") << QStringLiteral("SU") << QStringLiteral("şeker");
+    QTest::newRow("ş before t") << QStringLiteral("ŞEKER") << QStringLiteral("tuz");
+    QTest::newRow("u before ü before v") << QStringLiteral("üzüm") << QStringLiteral("VİŞNE");
+    QTest::newRow("z after every Turkish letter") << QStringLiteral("üzüm") << QStringLiteral("zeytin");
+    QTest::newRow("digits before letters") << QStringLiteral("5 KG") << QStringLiteral("a");
+    QTest::newRow("blank before letters") << QStringLiteral("ÇAY 1") << QStringLiteral("ÇAYCI");
+    QTest::newRow("shorter first") << QStringLiteral("şek") << QStringLiteral("ŞEKER");
+}
+
+void tst_turkishtext::ordersAlphabetically()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    QVERIFY(trtext::compareAlphabetical(before, after) < 0);
+    QVERIFY(trtext::compareAlphabetical(after, before) > 0);
+    QCOMPARE(trtext::compareAlphabetical(QStringLiteral("İĞNE"), QStringLiteral("iğne")), 0);
+    QCOMPARE(trtext::compareAlphabetical(QStringLiteral("kâğıt"), QStringLiteral("KAĞIT")), 0);
 }
 
 void tst_turkishtext::datesAndTimes()
