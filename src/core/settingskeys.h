@@ -11,6 +11,8 @@ namespace section {
 inline const QString Ayar = QStringLiteral("ayar");
 inline const QString Business = QStringLiteral("İŞYERİ BİLGİLERİ");
 inline const QString Tables = QStringLiteral("MASA");
+// The list grids' column widths, one key per grid.
+inline const QString ColumnWidths = QStringLiteral("SÜTUN GENİŞLİKLERİ");
 }  // namespace section
 
 namespace key {

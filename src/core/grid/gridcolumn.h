@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <utility>
+
+// The columns of a list grid, as a screen declares them. See
+// core/grid/ui/listgrid.h for how a screen puts a grid together.
+namespace grid {
+
+// How a column's values are held, shown, sorted and summed. Money and
+// Quantity are exact (Money, Quantity of platform/money.h); Number is any
+// other number; texts sort in Turkish alphabetical order.
+enum class ValueKind { Text, Money, Quantity, Number, Date, DateTime };
+
+// How the column's filter box matches its cells, letter case ignored the
+// Turkish way (İ/i, I/ı). Every character typed is an ordinary letter.
+enum class Match { Contains, Equals, BeginsWith, EndsWith };
+
+// What the footer under the column shows, over the rows the filters leave.
+enum class Footer { None, Sum, Count };
+
+struct Column {
+    Column(QString field, QString caption, ValueKind kind = ValueKind::Text, int width = 100)
+        : field(std::move(field)), caption(std::move(caption)), kind(kind), width(width)
+    {
+    }
+    // The rest of a declaration, chained:
+    //   grid::Column("satis", "Satış fiyatı", grid::ValueKind::Money, 90)
+    //       .formatted("#,##0.00").totalled(grid::Footer::Sum)
+    Column formatted(QString pattern) &&
+    {
+        format = std::move(pattern);
+        return std::move(*this);
+    }
+    Column matching(Match mode) &&
+    {
+        match = mode;
+        return std::move(*this);
+    }
+    Column totalled(Footer kind) &&
+    {
+        footer = kind;
+        return std::move(*this);
+    }
+
+    QString field;    // the query's column the values are read from
+    QString caption;  // heading on screen, in print and in exports
+    ValueKind kind = ValueKind::Text;
+    // Number pattern of trtext::formatNumber ("#,##0.00") for the number
+    // kinds; empty: Money as "1.234,50", Quantity as "1,5", Number as typed.
+    QString format;
+    Match match = Match::Contains;
+    Footer footer = Footer::None;
+    int width = 100;  // pixels, until the user resizes the column
+};
+
+using Columns = QList<Column>;
+
+inline bool isNumeric(ValueKind kind)
+{
+    return kind == ValueKind::Money || kind == ValueKind::Quantity || kind == ValueKind::Number;
+}
+
+}  // namespace grid

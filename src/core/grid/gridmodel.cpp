@@ -1,0 +1,607 @@
+#include "core/grid/gridmodel.h"
+
+#include "core/database.h"
+#include "platform/turkishtext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace grid {
+
+namespace {
+
+const QString kGeneralNumber = QStringLiteral("0.##########");
+
+// A value handed over by a query or a screen, as whole kuruş or thousandths.
+std::optional<qint64> scaledValue(const QVariant &value, ValueKind kind)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().kurus();
+    if (value.metaType() == QMetaType::fromType<Quantity>())
+        return value.value<Quantity>().thousandths();
+    if (value.metaType().id() == QMetaType::QString) {
+        // Text typed by a person: the Turkish form.
+        if (kind == ValueKind::Money) {
+            const auto money = Money::parse(value.toString());
+            return money ? std::optional<qint64>(money->kurus()) : std::nullopt;
+        }
+        const auto quantity = Quantity::parse(value.toString());
+        return quantity ? std::optional<qint64>(quantity->thousandths()) : std::nullopt;
+    }
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return kind == ValueKind::Money ? Money::fromStored(number).kurus() : Quantity::fromStored(number).thousandths();
+}
+
+std::optional<double> realValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    if (value.metaType() == QMetaType::fromType<Money>())
+        return value.value<Money>().toDouble();
+    if (value.metaType() == QMetaType::fromType<Quantity>())
+        return value.value<Quantity>().toDouble();
+    if (value.metaType().id() == QMetaType::QString)
+        return trtext::parseNumber(value.toString());
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? std::optional<double>(number) : std::nullopt;
+}
+
+constexpr qint64 kMsPerDay = 24 * 60 * 60 * 1000;
+
+// A date as its Julian day; a date and time as the milliseconds of the wall
+// clock from the start of the Julian calendar, as stored, with no time zone.
+std::optional<qint64> timeValue(const QVariant &value, ValueKind kind)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    const QDate date = db::dateFromDb(value);
+    if (!date.isValid())
+        return std::nullopt;
+    if (kind == ValueKind::Date)
+        return date.toJulianDay();
+    const QTime time = db::timeOfDayFromDb(value);
+    return date.toJulianDay() * kMsPerDay + (time.isValid() ? time.msecsSinceStartOfDay() : 0);
+}
+
+QDateTime wallClock(qint64 value)
+{
+    return QDateTime(QDate::fromJulianDay(value / kMsPerDay), QTime::fromMSecsSinceStartOfDay(int(value % kMsPerDay)));
+}
+
+template <typename T>
+int threeWay(T a, T b)
+{
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+GridModel::GridModel(Columns columns, QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_columns(std::move(columns))
+    , m_values(m_columns.size())
+    , m_keys(m_columns.size())
+    , m_sortKeys(m_columns.size())
+{
+}
+
+int GridModel::columnOf(const QString &field) const
+{
+    for (int i = 0; i < m_columns.size(); ++i) {
+        if (m_columns.at(i).field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    }
+    return -1;
+}
+
+void GridModel::clearRows()
+{
+    for (Values &values : m_values)
+        values = Values();
+    for (FilterKeys &keys : m_keys)
+        keys = FilterKeys();
+    for (SortKeys &keys : m_sortKeys)
+        keys = SortKeys();
+    m_rows = 0;
+}
+
+void GridModel::reserveRows(const Columns &columns, std::vector<Values> &data, int rows)
+{
+    for (int column = 0; column < columns.size(); ++column) {
+        Values &values = data[size_t(column)];
+        switch (columns.at(column).kind) {
+        case ValueKind::Text:
+            values.texts.reserve(size_t(rows));
+            break;
+        case ValueKind::Number:
+            values.reals.reserve(size_t(rows));
+            values.missing.reserve(size_t(rows));
+            break;
+        default:
+            values.whole.reserve(size_t(rows));
+            values.missing.reserve(size_t(rows));
+            break;
+        }
+    }
+}
+
+void GridModel::appendValue(Values &values, ValueKind kind, const QVariant &value)
+{
+    switch (kind) {
+    case ValueKind::Text:
+        values.texts.push_back(value.isNull() ? QString() : value.toString());
+        return;
+    case ValueKind::Number: {
+        const auto number = realValue(value);
+        values.reals.push_back(number.value_or(0));
+        values.missing.push_back(!number);
+        return;
+    }
+    case ValueKind::Money:
+    case ValueKind::Quantity: {
+        const auto scaled = scaledValue(value, kind);
+        values.whole.push_back(scaled.value_or(0));
+        values.missing.push_back(!scaled);
+        return;
+    }
+    case ValueKind::Date:
+    case ValueKind::DateTime: {
+        const auto time = timeValue(value, kind);
+        values.whole.push_back(time.value_or(0));
+        values.missing.push_back(!time);
+        return;
+    }
+    }
+}
+
+void GridModel::storeValue(int row, int column, const QVariant &value)
+{
+    Values &values = m_values[column];
+    const ValueKind kind = m_columns.at(column).kind;
+    switch (kind) {
+    case ValueKind::Text:
+        values.texts[size_t(row)] = value.isNull() ? QString() : value.toString();
+        return;
+    case ValueKind::Number: {
+        const auto number = realValue(value);
+        values.reals[row] = number.value_or(0);
+        values.missing[row] = !number;
+        return;
+    }
+    case ValueKind::Money:
+    case ValueKind::Quantity: {
+        const auto scaled = scaledValue(value, kind);
+        values.whole[row] = scaled.value_or(0);
+        values.missing[row] = !scaled;
+        return;
+    }
+    case ValueKind::Date:
+    case ValueKind::DateTime: {
+        const auto time = timeValue(value, kind);
+        values.whole[row] = time.value_or(0);
+        values.missing[row] = !time;
+        return;
+    }
+    }
+}
+
+namespace {
+
+QString readFailure(const QSqlError &error)
+{
+    return QStringLiteral("Liste okunamadı: %1").arg(error.text());
+}
+
+// Runs the statement with its bound values on the connection.
+bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
+{
+    // Rows are read once, front to back: no cursor needs to go back.
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
+std::atomic<quint64> readerNumber{0};
+
+}  // namespace
+
+QString GridModel::readRows(QSqlQuery &query, const Columns &columns, std::vector<Values> *data, int *count,
+                            const std::function<bool()> &stopped)
+{
+    data->assign(size_t(columns.size()), Values());
+    *count = 0;
+    if (!query.isActive() && !query.exec())
+        return readFailure(query.lastError());
+    std::vector<int> fields;
+    const QSqlRecord record = query.record();
+    for (const Column &column : columns) {
+        const int at = record.indexOf(column.field);
+        if (at < 0)
+            return QStringLiteral("Listede sütun yok: %1").arg(column.field);
+        fields.push_back(at);
+    }
+    if (query.size() > 0)
+        reserveRows(columns, *data, query.size());
+    while (query.next()) {
+        for (int column = 0; column < columns.size(); ++column)
+            appendValue((*data)[size_t(column)], columns.at(column).kind, query.value(fields[size_t(column)]));
+        ++*count;
+        if (stopped && *count % 1024 == 0 && stopped())
+            return QStringLiteral("Liste okunamadı: okuma durduruldu.");
+    }
+    return {};
+}
+
+void GridModel::adoptRows(std::vector<Values> data, int count)
+{
+    beginResetModel();
+    clearRows();
+    m_values = std::move(data);
+    m_rows = count;
+    endResetModel();
+}
+
+bool GridModel::load(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery query(database);
+    if (!runQuery(query, sql, values)) {
+        adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
+        finishLoad(readFailure(query.lastError()), error);
+        return false;
+    }
+    return load(query, error);
+}
+
+bool GridModel::load(QSqlQuery &query, QString *error)
+{
+    std::vector<Values> data;
+    int count = 0;
+    const QString failure = readRows(query, m_columns, &data, &count, {});
+    if (failure.isEmpty())
+        adoptRows(std::move(data), count);
+    else
+        adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
+    finishLoad(failure, error);
+    return failure.isEmpty();
+}
+
+void GridModel::finishLoad(const QString &failure, QString *error)
+{
+    // A load in the background that was still running is overtaken.
+    ++m_generation;
+    stopReaders();
+    if (m_loading) {
+        m_loading = false;
+        emit loaded(failure.isEmpty(), failure);
+    }
+    if (error)
+        *error = failure;
+}
+
+void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
+{
+    stopReaders();
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    emit loadingStarted();
+    const QString source = database.connectionName();
+    const Columns columns = m_columns;
+    QThread *reader = QThread::create([this, source, sql, values, columns, generation] {
+        const QString name = QStringLiteral("liste-okuyucu-%1").arg(++readerNumber);
+        auto data = std::make_shared<std::vector<Values>>();
+        int count = 0;
+        QString failure;
+        {
+            // A connection belongs to the thread that opened it: the reader
+            // opens its own to the same database.
+            QSqlDatabase connection = QSqlDatabase::cloneDatabase(source, name);
+            if (!connection.open()) {
+                failure = readFailure(connection.lastError());
+            } else {
+                QSqlQuery query(connection);
+                if (!runQuery(query, sql, values))
+                    failure = readFailure(query.lastError());
+                else
+                    failure = readRows(query, columns, data.get(), &count,
+                                       [] { return QThread::currentThread()->isInterruptionRequested(); });
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        QMetaObject::invokeMethod(
+            this,
+            [this, data, count, failure, generation] {
+                if (generation != m_generation)
+                    return;
+                m_loading = false;
+                adoptRows(failure.isEmpty() ? std::move(*data) : std::vector<Values>(size_t(m_columns.size())),
+                          failure.isEmpty() ? count : 0);
+                emit loaded(failure.isEmpty(), failure);
+            },
+            Qt::QueuedConnection);
+    });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    m_readers.append(reader);
+    reader->start();
+}
+
+void GridModel::stopReaders()
+{
+    for (const QPointer<QThread> &reader : std::as_const(m_readers)) {
+        if (reader)
+            reader->requestInterruption();
+    }
+    m_readers.removeIf([](const QPointer<QThread> &reader) { return reader.isNull(); });
+}
+
+GridModel::~GridModel()
+{
+    // A reader posts its rows to this model: it must end before the model.
+    for (const QPointer<QThread> &reader : std::as_const(m_readers)) {
+        if (reader) {
+            reader->requestInterruption();
+            reader->wait();
+        }
+    }
+}
+
+void GridModel::setRows(const QList<QVariantList> &rows)
+{
+    std::vector<Values> data(size_t(m_columns.size()));
+    reserveRows(m_columns, data, int(rows.size()));
+    for (const QVariantList &row : rows) {
+        for (int column = 0; column < m_columns.size(); ++column)
+            appendValue(data[size_t(column)], m_columns.at(column).kind, column < row.size() ? row.at(column) : QVariant());
+    }
+    adoptRows(std::move(data), int(rows.size()));
+    finishLoad({}, nullptr);
+}
+
+void GridModel::setValue(int row, int column, const QVariant &value)
+{
+    if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.size())
+        return;
+    storeValue(row, column, value);
+    m_keys[column] = FilterKeys();
+    m_sortKeys[column] = SortKeys();
+    const QModelIndex changed = index(row, column);
+    emit dataChanged(changed, changed);
+}
+
+bool GridModel::isMissing(int row, int column) const
+{
+    const Values &values = m_values[column];
+    return m_columns.at(column).kind != ValueKind::Text && values.missing[row];
+}
+
+QVariant GridModel::value(int row, int column) const
+{
+    const Values &values = m_values[column];
+    if (isMissing(row, column))
+        return {};
+    switch (m_columns.at(column).kind) {
+    case ValueKind::Text:
+        return values.texts[size_t(row)];
+    case ValueKind::Money:
+        return QVariant::fromValue(Money::fromKurus(values.whole[row]));
+    case ValueKind::Quantity:
+        return QVariant::fromValue(Quantity::fromThousandths(values.whole[row]));
+    case ValueKind::Number:
+        return values.reals[row];
+    case ValueKind::Date:
+        return QDate::fromJulianDay(values.whole[row]);
+    case ValueKind::DateTime:
+        return wallClock(values.whole[row]);
+    }
+    return {};
+}
+
+QString GridModel::text(int row, int column) const
+{
+    const Values &values = m_values[column];
+    const Column &definition = m_columns.at(column);
+    if (isMissing(row, column))
+        return {};
+    switch (definition.kind) {
+    case ValueKind::Text:
+        return values.texts[size_t(row)];
+    case ValueKind::Money:
+        return definition.format.isEmpty() ? Money::fromKurus(values.whole[row]).text()
+                                           : trtext::formatScaled(values.whole[row], 2, definition.format);
+    case ValueKind::Quantity:
+        return definition.format.isEmpty() ? Quantity::fromThousandths(values.whole[row]).text()
+                                           : trtext::formatScaled(values.whole[row], 3, definition.format);
+    case ValueKind::Number:
+        return trtext::formatNumber(values.reals[row], definition.format.isEmpty() ? kGeneralNumber : definition.format);
+    case ValueKind::Date:
+        return trtext::formatDate(QDate::fromJulianDay(values.whole[row]));
+    case ValueKind::DateTime:
+        return trtext::formatDateTime(wallClock(values.whole[row]));
+    }
+    return {};
+}
+
+Money GridModel::money(int row, int column) const
+{
+    const Values &values = m_values[column];
+    if (m_columns.at(column).kind == ValueKind::Money)
+        return Money::fromKurus(values.whole[row]);
+    return Money::fromStored(number(row, column));
+}
+
+Quantity GridModel::quantity(int row, int column) const
+{
+    const Values &values = m_values[column];
+    if (m_columns.at(column).kind == ValueKind::Quantity)
+        return Quantity::fromThousandths(values.whole[row]);
+    return Quantity::fromStored(number(row, column));
+}
+
+double GridModel::number(int row, int column) const
+{
+    const Values &values = m_values[column];
+    switch (m_columns.at(column).kind) {
+    case ValueKind::Money:
+        return Money::fromKurus(values.whole[row]).toDouble();
+    case ValueKind::Quantity:
+        return Quantity::fromThousandths(values.whole[row]).toDouble();
+    case ValueKind::Number:
+        return values.reals[row];
+    default:
+        return trtext::parseNumber(text(row, column)).value_or(0);
+    }
+}
+
+const GridModel::PackedTexts &GridModel::filterKeys(int column) const
+{
+    FilterKeys &cache = m_keys[column];
+    if (cache.built)
+        return cache.keys;
+    // Every row's text as shown, numbers without their thousands dots.
+    const ValueKind kind = m_columns.at(column).kind;
+    PackedTexts shown;
+    shown.spans.reserve(size_t(m_rows));
+    for (int row = 0; row < m_rows; ++row) {
+        if (kind == ValueKind::Text)
+            shown.append(m_values[column].texts[size_t(row)]);
+        else
+            shown.append(isNumeric(kind) ? text(row, column).remove(QLatin1Char('.')) : text(row, column));
+    }
+    // Folding the column in one piece is much faster than row by row; it
+    // keeps every span as long as no letter changes its length.
+    cache.keys.text = trtext::fold(shown.text);
+    if (cache.keys.text.size() == shown.text.size()) {
+        cache.keys.spans = std::move(shown.spans);
+    } else {
+        cache.keys = PackedTexts();
+        cache.keys.spans.reserve(size_t(m_rows));
+        for (int row = 0; row < m_rows; ++row)
+            cache.keys.append(trtext::fold(shown.at(row).toString()));
+    }
+    cache.built = true;
+    return cache.keys;
+}
+
+QStringView GridModel::filterKey(int row, int column) const
+{
+    return filterKeys(column).at(row);
+}
+
+const GridModel::SortKeys &GridModel::sortKeys(int column) const
+{
+    SortKeys &keys = m_sortKeys[column];
+    if (!keys.built) {
+        const PackedTexts &folded = filterKeys(column);
+        const QString key = trtext::alphabeticalKey(folded.text);
+        keys.bytes.resize(key.size() * 2);
+        char *out = keys.bytes.data();
+        for (QChar ch : key) {
+            *out++ = char(ch.unicode() >> 8);
+            *out++ = char(ch.unicode() & 0xFF);
+        }
+        keys.spans.resize(folded.spans.size());
+        for (size_t i = 0; i < folded.spans.size(); ++i)
+            keys.spans[i] = {folded.spans[i].start * 2, folded.spans[i].length * 2};
+        keys.built = true;
+    }
+    return keys;
+}
+
+namespace {
+
+// Sorts rows by a value per row; equal values by row, so the result does not
+// depend on the order the rows came in.
+template <typename Compare>
+void sortByValue(std::vector<int> &rows, Qt::SortOrder order, Compare compare)
+{
+    const bool descending = order == Qt::DescendingOrder;
+    std::sort(rows.begin(), rows.end(), [&](int left, int right) {
+        const int compared = compare(left, right);
+        if (compared != 0)
+            return descending ? compared > 0 : compared < 0;
+        return left < right;
+    });
+}
+
+}  // namespace
+
+void GridModel::sortRows(std::vector<int> &rows, int column, Qt::SortOrder order) const
+{
+    const Values &values = m_values[column];
+    switch (m_columns.at(column).kind) {
+    case ValueKind::Text: {
+        const SortKeys &keys = sortKeys(column);
+        std::vector<std::string_view> views(static_cast<size_t>(m_rows));
+        for (size_t row = 0; row < views.size(); ++row)
+            views[row] = std::string_view(keys.bytes.constData() + keys.spans[row].start, size_t(keys.spans[row].length));
+        sortByValue(rows, order, [&](int left, int right) { return views[size_t(left)].compare(views[size_t(right)]); });
+        return;
+    }
+    case ValueKind::Number:
+        sortByValue(rows, order, [&](int left, int right) {
+            if (values.missing[left] || values.missing[right])
+                return threeWay(!values.missing[left], !values.missing[right]);
+            return threeWay(values.reals[left], values.reals[right]);
+        });
+        return;
+    default:
+        sortByValue(rows, order, [&](int left, int right) {
+            if (values.missing[left] || values.missing[right])
+                return threeWay(!values.missing[left], !values.missing[right]);
+            return threeWay(values.whole[left], values.whole[right]);
+        });
+        return;
+    }
+}
+
+int GridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int GridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_columns.size());
+}
+
+QVariant GridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::EditRole:
+        return value(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return int(Qt::AlignVCenter
+                   | (isNumeric(m_columns.at(index.column()).kind) ? Qt::AlignRight : Qt::AlignLeft));
+    default:
+        return {};
+    }
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns.at(section).caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+}  // namespace grid

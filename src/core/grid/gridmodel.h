@@ -1,0 +1,144 @@
+#pragma once
+
+#include "core/grid/gridcolumn.h"
+#include "platform/money.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QPointer>
+#include <QThread>
+#include <QSqlDatabase>
+#include <QStringView>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace grid {
+
+// The rows of a list grid, typed by column: texts, exact amounts and
+// quantities, numbers and dates, read once from a query or handed over by
+// the screen. GridProxy filters and sorts them for the view.
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(Columns columns, QObject *parent = nullptr);
+    ~GridModel() override;
+
+    const Columns &columns() const { return m_columns; }
+    const Column &column(int column) const { return m_columns.at(column); }
+    // The column read from that field (matched without regard to case); -1.
+    int columnOf(const QString &field) const;
+
+    // Replaces the rows with those of the statement, run with bound values.
+    // The values are read by the columns' field names. False with a Turkish
+    // reason when the statement fails or lacks a column; the rows are then
+    // empty.
+    bool load(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {},
+              QString *error = nullptr);
+    bool load(QSqlQuery &query, QString *error = nullptr);
+    // The same, read in a thread of its own on a connection of its own to the
+    // same database (a file or a server; not an in-memory database): the
+    // screen stays usable while a long list is read. The rows shown so far
+    // stay until loaded() reports the new ones; a later load of any kind
+    // overtakes this one.
+    void loadInBackground(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});
+    bool isLoading() const { return m_loading; }
+    // Replaces the rows with rows the screen made, values in column order.
+    void setRows(const QList<QVariantList> &rows);
+    // Changes one value, after the screen stored it.
+    void setValue(int row, int column, const QVariant &value);
+
+    // The value held: QString, Money, Quantity, double, QDate or QDateTime;
+    // an empty QVariant when the number or date is missing.
+    QVariant value(int row, int column) const;
+    // The value as shown in the cell.
+    QString text(int row, int column) const;
+    Money money(int row, int column) const;        // Money columns
+    Quantity quantity(int row, int column) const;  // Quantity columns
+    double number(int row, int column) const;      // any number column
+    bool isMissing(int row, int column) const;
+
+    // The cell as filters see it: the shown text folded by trtext::fold,
+    // numbers without their thousands dots. Built for a column on first use.
+    QStringView filterKey(int row, int column) const;
+    // Sorts the given rows by a column: numbers as numbers (missing ones
+    // first), dates by time, texts in Turkish alphabetical order; rows with
+    // equal values keep their ascending row order either way.
+    void sortRows(std::vector<int> &rows, int column, Qt::SortOrder order) const;
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+signals:
+    void loadingStarted();
+    // Every load ends with it; `error` is the Turkish reason when it failed.
+    void loaded(bool ok, const QString &error);
+
+private:
+    // Texts of every row one after the other in one string: the filter and
+    // sort keys of a column are one allocation each, not one per row.
+    struct PackedTexts {
+        struct Span {
+            qsizetype start = 0;
+            qsizetype length = 0;
+        };
+        QString text;
+        std::vector<Span> spans;
+
+        QStringView at(int row) const
+        {
+            const Span &span = spans[size_t(row)];
+            return QStringView(text).mid(span.start, span.length);
+        }
+        void append(QStringView value)
+        {
+            spans.push_back({text.size(), value.size()});
+            text.append(value);
+        }
+    };
+    struct Values {
+        std::vector<QString> texts;  // Text
+        std::vector<qint64> whole;   // kuruş, thousandths, Julian day, wall-clock ms
+        std::vector<double> reals;   // Number
+        std::vector<bool> missing;   // all but Text
+    };
+    struct FilterKeys {
+        bool built = false;
+        PackedTexts keys;
+    };
+    // Text columns: trtext::alphabeticalKey of the filter keys, two bytes a
+    // character, high byte first, so that memcmp orders them.
+    struct SortKeys {
+        bool built = false;
+        QByteArray bytes;
+        std::vector<PackedTexts::Span> spans;  // in bytes
+    };
+
+    static QString readRows(QSqlQuery &query, const Columns &columns, std::vector<Values> *data, int *count,
+                            const std::function<bool()> &stopped);
+    static void reserveRows(const Columns &columns, std::vector<Values> &data, int rows);
+    static void appendValue(Values &values, ValueKind kind, const QVariant &value);
+    void clearRows();
+    void adoptRows(std::vector<Values> data, int count);
+    void finishLoad(const QString &failure, QString *error);
+    void stopReaders();
+    void storeValue(int row, int column, const QVariant &value);
+    const PackedTexts &filterKeys(int column) const;
+    const SortKeys &sortKeys(int column) const;
+
+    Columns m_columns;
+    std::vector<Values> m_values;
+    int m_rows = 0;
+    mutable std::vector<FilterKeys> m_keys;
+    mutable std::vector<SortKeys> m_sortKeys;
+    quint64 m_generation = 0;
+    bool m_loading = false;
+    QList<QPointer<QThread>> m_readers;
+};
+
+}  // namespace grid

@@ -1,0 +1,509 @@
+#include "core/ayarmodul.h"
+#include "core/grid/columnwidths.h"
+#include "core/grid/gridoutput.h"
+#include "core/grid/gridproxy.h"
+#include "core/settingskeys.h"
+#include "gridfixture.h"
+#include "platform/report/output.h"
+#include "support/testsupport.h"
+
+#include <QAbstractItemModelTester>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace gridfixture;
+using grid::GridModel;
+using grid::GridProxy;
+
+namespace {
+
+QList<int> shown(const GridProxy &rows)
+{
+    return QList<int>(rows.shownRows().cbegin(), rows.shownRows().cend());
+}
+
+struct Grid {
+    GridModel model{columns()};
+    GridProxy rows{&model};
+    QAbstractItemModelTester modelTester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester rowsTester{&rows, QAbstractItemModelTester::FailureReportingMode::QtTest};
+
+    Grid() { model.setRows(gridfixture::rows()); }
+};
+
+}  // namespace
+
+class tst_gridproxy : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filters_data();
+    void filters();
+    void filtersCombineAndWiden();
+    void footersFollowTheFilters();
+    void moneyFootersAreExact();
+    void headerClicksToggle();
+    void sorts_data();
+    void sorts();
+    void sortAndFilterTogether();
+    void editedRowStaysUntilTheNextFilter();
+    void readsRowsFromTheDatabase();
+    void refusesAQueryWithoutAColumn();
+    void readsInTheBackground();
+    void backgroundFailureIsReported();
+    void laterLoadOvertakesTheBackgroundOne();
+    void exportsWhatIsShown();
+    void printsWhatIsShown();
+    void refusesToPrintTooMuch();
+    void remembersColumnWidths();
+};
+
+void tst_gridproxy::filters_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("expected");
+    const QList<int> all{0, 1, 2, 3, 4};
+    QTest::newRow("contains, capitals typed small") << int(Name) << QStringLiteral("şek") << QList<int>{0};
+    QTest::newRow("contains, small typed in capitals") << int(Name) << QStringLiteral("ŞEK") << QList<int>{0};
+    QTest::newRow("dotless I matches ı") << int(Name) << QStringLiteral("IŞIK") << QList<int>{1, 4};
+    QTest::newRow("ı matches dotless I") << int(Name) << QStringLiteral("ışık") << QList<int>{1, 4};
+    QTest::newRow("i is not ı") << int(Name) << QStringLiteral("işik") << QList<int>{};
+    QTest::newRow("i matches dotted İ") << int(Name) << QStringLiteral("incir") << QList<int>{2};
+    QTest::newRow("İ typed matches İ") << int(Name) << QStringLiteral("İNC") << QList<int>{2};
+    QTest::newRow("percent is a letter") << int(Name) << QStringLiteral("%") << QList<int>{1, 3};
+    QTest::newRow("percent and digits") << int(Name) << QStringLiteral("%50") << QList<int>{1};
+    QTest::newRow("underscore is a letter") << int(Name) << QStringLiteral("_") << QList<int>{3};
+    QTest::newRow("quote is a letter") << int(Name) << QStringLiteral("'") << QList<int>{2};
+    QTest::newRow("quoted word") << int(Name) << QStringLiteral("'kuru'") << QList<int>{2};
+    QTest::newRow("blanks only filter nothing") << int(Name) << QStringLiteral("   ") << all;
+    QTest::newRow("code contains digits") << int(Barcode) << QStringLiteral("12345") << QList<int>{0, 2};
+    QTest::newRow("leading zeros kept") << int(Barcode) << QStringLiteral("00123") << QList<int>{0};
+    QTest::newRow("equals, case folded") << int(Group) << QStringLiteral("gıda") << QList<int>{0, 2, 4};
+    QTest::newRow("equals needs the whole text") << int(Group) << QStringLiteral("GID") << QList<int>{};
+    QTest::newRow("equals with a blank is not equal") << int(Group) << QStringLiteral("GIDA ") << QList<int>{};
+    QTest::newRow("begins with") << int(Unit) << QStringLiteral("ki") << QList<int>{0, 3};
+    QTest::newRow("begins with, not inside") << int(Unit) << QStringLiteral("lo") << QList<int>{};
+    QTest::newRow("ends with") << int(Note) << QStringLiteral("LI") << QList<int>{0, 3};
+    QTest::newRow("ends with underscore word") << int(Note) << QStringLiteral("_ürün") << QList<int>{1};
+    QTest::newRow("ends with, not at the start") << int(Note) << QStringLiteral("kamp") << QList<int>{};
+    QTest::newRow("amount with thousands dot") << int(Price) << QStringLiteral("1.234") << QList<int>{1};
+    QTest::newRow("amount without thousands dot") << int(Price) << QStringLiteral("1234,5") << QList<int>{1};
+    QTest::newRow("amount as shown") << int(Price) << QStringLiteral("0,10") << QList<int>{2};
+    QTest::newRow("quantity") << int(Stock) << QStringLiteral("2,5") << QList<int>{1};
+    QTest::newRow("negative quantity") << int(Stock) << QStringLiteral("-1") << QList<int>{2};
+    QTest::newRow("number") << int(Vat) << QStringLiteral("18") << QList<int>{1};
+    QTest::newRow("date as shown") << int(Added) << QStringLiteral("05.01") << QList<int>{0};
+}
+
+void tst_gridproxy::filters()
+{
+    QFETCH(int, column);
+    QFETCH(QString, text);
+    QFETCH(QList<int>, expected);
+    Grid grid;
+    grid.rows.setFilterText(column, text);
+    QCOMPARE(shown(grid.rows), expected);
+    QCOMPARE(grid.rows.filterText(column), text);
+    QCOMPARE(grid.rows.rowCount(), expected.size());
+    for (int row = 0; row < expected.size(); ++row)
+        QCOMPARE(grid.rows.mapToSource(grid.rows.index(row, column)).row(), expected.at(row));
+}
+
+void tst_gridproxy::filtersCombineAndWiden()
+{
+    Grid grid;
+    grid.rows.setFilterText(Group, QStringLiteral("GIDA"));
+    grid.rows.setFilterText(Name, QStringLiteral("ş"));
+    QCOMPARE(shown(grid.rows), (QList<int>{0, 4}));
+    // Typing on narrows, taking letters back widens again.
+    grid.rows.setFilterText(Name, QStringLiteral("şe"));
+    QCOMPARE(shown(grid.rows), QList<int>{0});
+    grid.rows.setFilterText(Name, QStringLiteral("ş"));
+    QCOMPARE(shown(grid.rows), (QList<int>{0, 4}));
+    grid.rows.setFilterText(Name, QString());
+    QCOMPARE(shown(grid.rows), (QList<int>{0, 2, 4}));
+    grid.rows.setFilterText(Name, QStringLiteral("yokböyle"));
+    QCOMPARE(grid.rows.rowCount(), 0);
+    QVERIFY(!grid.rows.hasChildren());
+    grid.rows.clearFilters();
+    QCOMPARE(shown(grid.rows), (QList<int>{0, 1, 2, 3, 4}));
+    QCOMPARE(grid.rows.filterText(Group), QString());
+    QCOMPARE(grid.rows.rowOf(4), 4);
+}
+
+void tst_gridproxy::footersFollowTheFilters()
+{
+    Grid grid;
+    QSignalSpy changed(&grid.rows, &GridProxy::footersChanged);
+    QCOMPARE(grid.rows.footerText(Barcode), QStringLiteral("5"));
+    QCOMPARE(grid.rows.footerText(Price), QStringLiteral("1.247,30"));
+    QCOMPARE(grid.rows.footerText(Stock), QStringLiteral("11,5"));
+    QCOMPARE(grid.rows.footerText(Name), QString());
+    QVERIFY(!grid.rows.footerValue(Name).isValid());
+
+    grid.rows.setFilterText(Group, QStringLiteral("gıda"));
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(grid.rows.footerText(Barcode), QStringLiteral("3"));
+    // The product with no price or stock counts as nothing.
+    QCOMPARE(grid.rows.footerValue(Price).value<Money>(), *Money::parse(QStringLiteral("12,60")));
+    QCOMPARE(grid.rows.footerText(Price), QStringLiteral("12,60"));
+    QCOMPARE(grid.rows.footerText(Stock), QStringLiteral("9"));
+
+    grid.rows.setFooterText(Barcode, QStringLiteral("TOPLAM"));
+    QCOMPARE(grid.rows.footerText(Barcode), QStringLiteral("TOPLAM"));
+    QCOMPARE(grid.rows.footerValue(Barcode), QVariant(QStringLiteral("TOPLAM")));
+    grid.rows.setFilterText(Group, QString());
+    QCOMPARE(grid.rows.footerText(Barcode), QStringLiteral("TOPLAM"));
+    grid.rows.clearFooterText(Barcode);
+    QCOMPARE(grid.rows.footerText(Barcode), QStringLiteral("5"));
+}
+
+void tst_gridproxy::moneyFootersAreExact()
+{
+    GridModel model({grid::Column(QStringLiteral("tutar"), QStringLiteral("Tutar"), grid::ValueKind::Money)
+                         .totalled(grid::Footer::Sum),
+                     grid::Column(QStringLiteral("miktar"), QStringLiteral("Miktar"), grid::ValueKind::Number)
+                         .totalled(grid::Footer::Sum)});
+    QList<QVariantList> rows;
+    for (int i = 0; i < 1000; ++i)
+        rows.append({0.1, 0.1});
+    rows.append({1.005, 0.0});  // a stored double that reads as 1,005: 1,01
+    model.setRows(rows);
+    GridProxy proxy(&model);
+    QCOMPARE(proxy.footerValue(0).value<Money>().kurus(), qint64(10101));
+    QCOMPARE(proxy.footerText(0), QStringLiteral("101,01"));
+    // A plain number column sums as doubles and shows the rounded result.
+    QCOMPARE(proxy.footerText(1), QStringLiteral("100"));
+}
+
+void tst_gridproxy::headerClicksToggle()
+{
+    Grid grid;
+    QCOMPARE(grid.rows.sortColumn(), -1);
+    QCOMPARE(grid.rows.toggleSort(Name), Qt::AscendingOrder);
+    QCOMPARE(grid.rows.toggleSort(Name), Qt::DescendingOrder);
+    // After a descending sort the next column sorts ascending, after an
+    // ascending one descending: each click reverses the last direction.
+    QCOMPARE(grid.rows.toggleSort(Price), Qt::AscendingOrder);
+    QCOMPARE(grid.rows.toggleSort(Group), Qt::DescendingOrder);
+    QCOMPARE(grid.rows.sortColumn(), int(Group));
+    QCOMPARE(grid.rows.sortOrder(), Qt::DescendingOrder);
+}
+
+void tst_gridproxy::sorts_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    QTest::addColumn<QList<int>>("expected");
+    // Turkish alphabet: ç after c, ı before i, ş after s; case ignored.
+    QTest::newRow("names") << int(Name) << false << QList<int>{3, 4, 1, 2, 0};
+    QTest::newRow("names descending") << int(Name) << true << QList<int>{0, 2, 1, 4, 3};
+    // As numbers: 12,50 before 1.234,50; a missing price first.
+    QTest::newRow("prices") << int(Price) << false << QList<int>{4, 2, 3, 0, 1};
+    QTest::newRow("stock") << int(Stock) << false << QList<int>{4, 2, 3, 1, 0};
+    // Equal values keep the order they were read in, in both directions.
+    QTest::newRow("numbers descending") << int(Vat) << true << QList<int>{1, 0, 3, 2, 4};
+    QTest::newRow("codes as text") << int(Barcode) << false << QList<int>{0, 2, 4, 3, 1};
+    QTest::newRow("dates") << int(Added) << false << QList<int>{1, 4, 2, 0, 3};
+}
+
+void tst_gridproxy::sorts()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    QFETCH(QList<int>, expected);
+    Grid grid;
+    grid.rows.sortBy(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    QCOMPARE(shown(grid.rows), expected);
+}
+
+void tst_gridproxy::sortAndFilterTogether()
+{
+    Grid grid;
+    const QPersistentModelIndex held = grid.rows.index(1, Name);
+    grid.rows.sortBy(Price, Qt::AscendingOrder);
+    QCOMPARE(held.row(), 4);
+    QCOMPARE(grid.rows.mapToSource(held).row(), 1);
+
+    grid.rows.setFilterText(Group, QStringLiteral("gıda"));
+    QCOMPARE(shown(grid.rows), (QList<int>{4, 2, 0}));
+    grid.rows.sortBy(Price, Qt::DescendingOrder);
+    QCOMPARE(shown(grid.rows), (QList<int>{0, 2, 4}));
+    grid.rows.setFilterText(Group, QString());
+    QCOMPARE(shown(grid.rows), (QList<int>{1, 0, 3, 2, 4}));
+
+    // New rows are filtered and sorted as the old ones were.
+    grid.rows.setFilterText(Note, QStringLiteral("lı"));
+    QList<QVariantList> more = gridfixture::rows();
+    more.append({QStringLiteral("77"), QStringLiteral("ZEYTİN"), QStringLiteral("GIDA"), QStringLiteral("KİLOGRAM"),
+                 QStringLiteral("fırsatlı"), money("50"), quantity("1"), 8.0, QDate(2024, 3, 1)});
+    grid.model.setRows(more);
+    QCOMPARE(shown(grid.rows), (QList<int>{5, 0, 3}));
+    QCOMPARE(grid.rows.footerText(Barcode), QStringLiteral("3"));
+}
+
+void tst_gridproxy::editedRowStaysUntilTheNextFilter()
+{
+    Grid grid;
+    grid.rows.setFilterText(Name, QStringLiteral("ş"));
+    QCOMPARE(shown(grid.rows), (QList<int>{0, 1, 4}));
+    QSignalSpy changed(&grid.rows, &QAbstractItemModel::dataChanged);
+    grid.model.setValue(0, Name, QStringLiteral("TUZ"));
+    grid.model.setValue(0, Price, QStringLiteral("99,99"));
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.first().at(0).toModelIndex(), grid.rows.index(0, Name));
+    QCOMPARE(grid.rows.index(0, Price).data().toString(), QStringLiteral("99,99"));
+    QCOMPARE(grid.rows.footerText(Price), QStringLiteral("1.334,49"));
+    QCOMPARE(shown(grid.rows), (QList<int>{0, 1, 4}));
+    grid.rows.setFilterText(Name, QStringLiteral("şı"));
+    QCOMPARE(shown(grid.rows), (QList<int>{1, 4}));
+}
+
+void tst_gridproxy::readsRowsFromTheDatabase()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("grid-read"));
+    QSqlQuery query(database);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE urunler (barkod TEXT, urun TEXT, grub TEXT, a TEXT, aciklama TEXT, "
+                                      "satis DOUBLE PRECISION, stok DOUBLE PRECISION, kdv DOUBLE PRECISION, "
+                                      "kayittarih TEXT)")));
+    QVERIFY(db::exec(query, QStringLiteral("INSERT INTO urunler VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QStringLiteral("0042"), QStringLiteral("ÜZÜM"), QStringLiteral("MEYVE"), QStringLiteral("ADET"),
+                      QVariant(), 1.005, 0.0125, 8, QStringLiteral("2024-05-06")}));
+    QVERIFY(db::exec(query, QStringLiteral("INSERT INTO urunler VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QStringLiteral("0043"), QStringLiteral("ARMUT"), QVariant(), QVariant(), QVariant(), QVariant(),
+                      QVariant(), QVariant(), QVariant()}));
+    Grid grid;
+    QString error;
+    QVERIFY2(grid.model.load(database,
+                             QStringLiteral("SELECT KAYITTARIH, kdv, stok, satis, aciklama, a, grub, urun, barkod "
+                                            "FROM urunler WHERE barkod LIKE ? ORDER BY barkod"),
+                             {QStringLiteral("004%")}, &error),
+             qPrintable(error));
+    QCOMPARE(grid.rows.rowCount(), 2);
+    QCOMPARE(grid.model.text(0, Barcode), QStringLiteral("0042"));
+    QCOMPARE(grid.model.money(0, Price), *Money::parse(QStringLiteral("1,01")));
+    QCOMPARE(grid.model.text(0, Stock), QStringLiteral("0,013"));
+    QCOMPARE(grid.model.value(0, Added), QVariant(QDate(2024, 5, 6)));
+    QCOMPARE(grid.model.text(0, Added), QStringLiteral("06.05.2024"));
+    QVERIFY(grid.model.isMissing(1, Price));
+    QCOMPARE(grid.model.text(1, Price), QString());
+    QCOMPARE(grid.model.text(1, Group), QString());
+    QCOMPARE(grid.rows.footerText(Price), QStringLiteral("1,01"));
+    QCOMPARE(grid.model.data(grid.model.index(0, Price), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignRight | Qt::AlignVCenter));
+    database.close();
+}
+
+void tst_gridproxy::refusesAQueryWithoutAColumn()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("grid-missing"));
+    Grid grid;
+    QString error;
+    QVERIFY(!grid.model.load(database, QStringLiteral("SELECT 1 AS barkod"), {}, &error));
+    QCOMPARE(error, QStringLiteral("Listede sütun yok: urun"));
+    QCOMPARE(grid.rows.rowCount(), 0);
+    QVERIFY(!grid.model.load(database, QStringLiteral("SELECT * FROM yok"), {}, &error));
+    QVERIFY2(error.startsWith(QStringLiteral("Liste okunamadı")), qPrintable(error));
+    database.close();
+}
+
+namespace {
+
+// A product table in a database file of its own, with `rows` products.
+QSqlDatabase productFile(const QTemporaryDir &dir, const QString &name, int rows)
+{
+    QSqlDatabase database = testsupport::openSqlite(dir, name);
+    QSqlQuery query(database);
+    query.exec(QStringLiteral("CREATE TABLE urunler (barkod TEXT, urun TEXT, grub TEXT, a TEXT, aciklama TEXT, "
+                              "satis DOUBLE PRECISION, stok DOUBLE PRECISION, kdv DOUBLE PRECISION, kayittarih TEXT)"));
+    db::Transaction transaction(database);
+    for (int i = 0; i < rows; ++i)
+        db::exec(query, QStringLiteral("INSERT INTO urunler VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("ÜRÜN %1").arg(i),
+                  i % 2 ? QStringLiteral("GIDA") : QStringLiteral("TEMİZLİK"), QStringLiteral("ADET"), QString(),
+                  1.25, 1.0, 8.0, QStringLiteral("2024-01-01 10:15:00")});
+    transaction.commit();
+    return database;
+}
+
+const QString kProducts = QStringLiteral(
+    "SELECT barkod, urun, grub, a, aciklama, satis, stok, kdv, kayittarih FROM urunler WHERE grub <> ? ORDER BY barkod");
+
+}  // namespace
+
+void tst_gridproxy::readsInTheBackground()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = productFile(dir, QStringLiteral("grid-background"), 3000);
+    Grid grid;
+    QSignalSpy started(&grid.model, &GridModel::loadingStarted);
+    QSignalSpy loaded(&grid.model, &GridModel::loaded);
+    grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    QCOMPARE(started.size(), 1);
+    QVERIFY(grid.model.isLoading());
+    // The rows shown so far stay until the new ones are in; a filter typed
+    // meanwhile applies to them.
+    QCOMPARE(grid.rows.rowCount(), 5);
+    grid.rows.setFilterText(Group, QStringLiteral("gıda"));
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(loaded.first().at(0).toBool(), true);
+    QVERIFY(!grid.model.isLoading());
+    QCOMPARE(grid.model.rowCount(), 3000);
+    QCOMPARE(grid.rows.rowCount(), 1500);
+    QCOMPARE(grid.model.text(2999, Name), QStringLiteral("ÜRÜN 2999"));
+    QCOMPARE(grid.rows.footerText(Price), QStringLiteral("1.875,00"));
+    database.close();
+}
+
+void tst_gridproxy::backgroundFailureIsReported()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = productFile(dir, QStringLiteral("grid-background-fails"), 1);
+    Grid grid;
+    QSignalSpy loaded(&grid.model, &GridModel::loaded);
+    grid.model.loadInBackground(database, QStringLiteral("SELECT barkod FROM yok"));
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(loaded.first().at(0).toBool(), false);
+    QVERIFY2(loaded.first().at(1).toString().startsWith(QStringLiteral("Liste okunamadı")),
+             qPrintable(loaded.first().at(1).toString()));
+    QCOMPARE(grid.model.rowCount(), 0);
+    database.close();
+}
+
+void tst_gridproxy::laterLoadOvertakesTheBackgroundOne()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = productFile(dir, QStringLiteral("grid-overtaken"), 2000);
+    Grid grid;
+    QSignalSpy loaded(&grid.model, &GridModel::loaded);
+    grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    grid.model.loadInBackground(database, kProducts, {QStringLiteral("GIDA")});
+    QVERIFY(loaded.wait(10000));
+    QCOMPARE(grid.model.rowCount(), 1000);
+    // Rows set by the screen overtake a load still running.
+    grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    grid.model.setRows(gridfixture::rows());
+    QCOMPARE(loaded.size(), 2);
+    QVERIFY(!grid.model.isLoading());
+    QVERIFY(!loaded.wait(500));
+    QCOMPARE(grid.model.rowCount(), 5);
+    // A model closed while it reads waits for its reader.
+    auto closing = std::make_unique<GridModel>(columns());
+    closing->loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    closing.reset();
+    database.close();
+}
+
+void tst_gridproxy::exportsWhatIsShown()
+{
+    QTemporaryDir dir;
+    Grid grid;
+    grid.rows.setFilterText(Group, QStringLiteral("gıda"));
+    grid.rows.sortBy(Price, Qt::DescendingOrder);
+    const grid::ShownColumns columns{{Name, Barcode, Price}, {200, 100, 80}};
+    const auto written = grid::exportShown(grid.rows, columns, QStringLiteral("Stok"), dir.filePath(QStringLiteral("stok.xls")));
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QString error;
+    const auto sheet = spreadsheet::readSheet(written.path, 0, &error);
+    QVERIFY2(sheet, qPrintable(error));
+    QCOMPARE(sheet->rowCount(), 5);
+    QCOMPARE(sheet->text(0, 0), QStringLiteral("Ürün adı"));
+    QCOMPARE(sheet->text(1, 0), QStringLiteral("ŞEKER 1 KG"));
+    QCOMPARE(sheet->cell(1, 1), QVariant(QStringLiteral("0012345")));
+    QCOMPARE(sheet->cell(1, 2), QVariant(12.5));
+    QCOMPARE(sheet->text(2, 1), QStringLiteral("12345"));
+    QCOMPARE(sheet->text(3, 0), QStringLiteral("IŞIK"));
+    QVERIFY(!sheet->cell(3, 2).isValid());
+    // Footers: the count under the code, the sum under the price.
+    QCOMPARE(sheet->cell(4, 1), QVariant(3.0));
+    QCOMPARE(sheet->cell(4, 2), QVariant(12.6));
+
+    const auto html = grid::exportShown(grid.rows, columns, QStringLiteral("Stok"),
+                                        dir.filePath(QStringLiteral("Kritik stok.doc")));
+    QVERIFY2(html.ok, qPrintable(html.error));
+    QFile file(html.path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY(text.contains(QStringLiteral("<td>İNCİR 'KURU'</td>")));
+    QVERIFY(text.indexOf(QStringLiteral("ŞEKER")) < text.indexOf(QStringLiteral("İNCİR")));
+}
+
+void tst_gridproxy::printsWhatIsShown()
+{
+    Grid grid;
+    grid.rows.setFilterText(Group, QStringLiteral("gıda"));
+    QString error;
+    const auto list = grid::printedList(grid.rows, grid::allColumns(grid.model), QStringLiteral("ÜRÜN LİSTESİ"),
+                                        QDateTime(QDate(2024, 6, 1), QTime(10, 30)), &error);
+    QVERIFY2(list, qPrintable(error));
+    QCOMPARE(list->pages.size(), 1);
+    // The columns need more than an upright page: it is turned.
+    QCOMPARE(list->pages.first().size, QSizeF(297, 210));
+    const QString text = report::toText(*list);
+    for (const QString &expected :
+         {QStringLiteral("ÜRÜN LİSTESİ"), QStringLiteral("01.06.2024 10:30:00"), QStringLiteral("Ürün adı"),
+          QStringLiteral("ŞEKER 1 KG"), QStringLiteral("İNCİR 'KURU'"), QStringLiteral("12,60"),
+          QStringLiteral("Sayfa 1 / 1")})
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" missing in:\n") + text));
+    QVERIFY(!text.contains(QStringLiteral("ELEKTRİK")));
+
+    // A long narrow list: upright pages, the headings on each.
+    QList<QVariantList> many;
+    for (int i = 0; i < 150; ++i)
+        many.append({QStringLiteral("%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("ÜRÜN %1").arg(i)});
+    grid.model.setRows(many);
+    grid.rows.clearFilters();
+    const auto pages = grid::printedList(grid.rows, grid::ShownColumns{{Barcode, Name}, {120, 220}},
+                                         QStringLiteral("LİSTE"), QDateTime::currentDateTime(), &error);
+    QVERIFY2(pages, qPrintable(error));
+    QVERIFY(pages->pages.size() > 2);
+    QCOMPARE(pages->pages.first().size, QSizeF(210, 297));
+    QCOMPARE(report::toText(*pages).count(QStringLiteral("Ürün adı")), pages->pages.size());
+    QVERIFY(report::toText(*pages).contains(QStringLiteral("ÜRÜN 149")));
+}
+
+void tst_gridproxy::refusesToPrintTooMuch()
+{
+    Grid grid;
+    QList<QVariantList> many(grid::kMostPrintedRows + 1, QVariantList{QStringLiteral("1")});
+    grid.model.setRows(many);
+    QString error;
+    QVERIFY(!grid::printedList(grid.rows, grid::allColumns(grid.model), QStringLiteral("LİSTE"),
+                               QDateTime::currentDateTime(), &error));
+    QCOMPARE(error, QStringLiteral("Listede 20001 satır var; en çok 20000 satır yazdırılır. Önce listeyi süzün."));
+    grid.rows.setFilterText(Barcode, QStringLiteral("2"));
+    QVERIFY(grid::printedList(grid.rows, grid::allColumns(grid.model), QStringLiteral("LİSTE"),
+                              QDateTime::currentDateTime(), &error));
+}
+
+void tst_gridproxy::remembersColumnWidths()
+{
+    testsupport::TempProgramFolder folder;
+    QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+    const QString name = QStringLiteral("urunlistesiyeni.TDBGrid1");
+    QVERIFY(grid::storedWidths(name, 3).isEmpty());
+    grid::storeWidths(name, {40, 120, 300});
+    QCOMPARE(grid::storedWidths(name, 3), (QList<int>{40, 120, 300}));
+    QCOMPARE(ayarmodul::ReadSetting(QStringLiteral("sütun genişlikleri"), name, folder.settingsFile()),
+             QStringLiteral("40,120,300"));
+    // Widths for another set of columns are not used.
+    QVERIFY(grid::storedWidths(name, 4).isEmpty());
+    QVERIFY(grid::storedWidths(QStringLiteral("kritikstokraporu.TDBGrid1"), 3).isEmpty());
+    // Too many to keep in one value: the last widths stay.
+    grid::storeWidths(name, QList<int>(80, 1000));
+    QCOMPARE(grid::storedWidths(name, 3), (QList<int>{40, 120, 300}));
+    for (const QString &garbage : {QStringLiteral("40,x,300"), QStringLiteral("40,0,300"), QStringLiteral("40,,300"),
+                                   QStringLiteral("40,99999,300")}) {
+        ayarmodul::WriteSetting(settings::section::ColumnWidths, name, garbage, folder.settingsFile());
+        QVERIFY2(grid::storedWidths(name, 3).isEmpty(), qPrintable(garbage));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_gridproxy)
+#include "tst_gridproxy.moc"
