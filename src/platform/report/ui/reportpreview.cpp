@@ -2,10 +2,39 @@
 
 #include "platform/report/output.h"
 
-#include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace report::ui {
+
+namespace {
+
+// One page at screen size, drawn when it comes into view: a long list keeps
+// no picture of every page in memory.
+class PageView : public QWidget {
+public:
+    PageView(const Page &page, QWidget *parent)
+        : QWidget(parent), m_page(page)
+    {
+        const double dotsPerMm = logicalDpiX() / 25.4;
+        setFixedSize(qRound(page.size.width() * dotsPerMm), qRound(page.size.height() * dotsPerMm));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        paintPage(painter, m_page);
+        painter.setPen(QColor(0x44, 0x44, 0x44));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    Page m_page;
+};
+
+}  // namespace
 
 ReportPreview::ReportPreview(QWidget *parent)
     : QScrollArea(parent)
@@ -28,12 +57,8 @@ void ReportPreview::showReport(const PreparedReport &report)
         delete item->widget();
         delete item;
     }
-    for (const Page &page : report.pages) {
-        auto *label = new QLabel(widget());
-        label->setPixmap(QPixmap::fromImage(renderPage(page, logicalDpiX())));
-        label->setStyleSheet(QStringLiteral("background: white; border: 1px solid #444;"));
-        m_pages->addWidget(label);
-    }
+    for (const Page &page : report.pages)
+        m_pages->addWidget(new PageView(page, widget()));
 }
 
 int ReportPreview::pageCount() const

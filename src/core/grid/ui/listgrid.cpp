@@ -1,0 +1,387 @@
+#include "core/grid/ui/listgrid.h"
+
+#include "core/grid/columnwidths.h"
+#include "core/grid/ui/gridprintdialog.h"
+#include "core/ui/msgbox.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QScroller>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace grid::ui {
+
+namespace {
+
+// Tall enough for a finger.
+constexpr int kRowHeight = 34;
+constexpr int kStripHeight = 32;
+constexpr int kLongestFilter = 100;
+constexpr int kWidthsSaveDelayMs = 600;
+
+const char *const kStyle = R"(
+QTableView { font-size: 11pt; background: white; alternate-background-color: #f2f5f9;
+             gridline-color: #c9d3e0; selection-background-color: #ffe08a; selection-color: black; }
+QHeaderView::section { background: #1d3557; color: white; font-weight: bold; font-size: 10pt;
+                       padding: 4px; border: none; border-right: 1px solid #41597a; }
+QLineEdit[gridFilter="true"] { font-size: 11pt; border: 1px solid #9aa8ba; background: #fffbe6; }
+QLabel[gridFooter="true"] { font-size: 10pt; font-weight: bold; background: #e6ebf2;
+                            border-right: 1px solid #c9d3e0; padding: 0 4px; }
+QLabel#listedurumu { font-size: 14pt; font-weight: bold; color: #1d3557; background: #fffbe6;
+                     border: 1px solid #9aa8ba; padding: 12px 24px; }
+)";
+
+}  // namespace
+
+// A row of widgets kept over (or under) the columns of a table view: each
+// widget as wide as its column and moved with it when columns are resized,
+// moved, hidden or scrolled sideways.
+class SectionStrip : public QWidget {
+public:
+    SectionStrip(QTableView *view, QWidget *parent)
+        : QWidget(parent), m_view(view)
+    {
+        setFixedHeight(kStripHeight);
+        QHeaderView *header = view->horizontalHeader();
+        connect(header, &QHeaderView::sectionResized, this, &SectionStrip::relayout);
+        connect(header, &QHeaderView::sectionMoved, this, &SectionStrip::relayout);
+        connect(header, &QHeaderView::geometriesChanged, this, &SectionStrip::relayout);
+        connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &SectionStrip::relayout);
+    }
+
+    void setCells(const QList<QWidget *> &cells)
+    {
+        m_cells = cells;
+        relayout();
+    }
+
+    void relayout()
+    {
+        const QHeaderView *header = m_view->horizontalHeader();
+        const int offset = m_view->viewport()->geometry().x();
+        for (int column = 0; column < m_cells.size(); ++column) {
+            QWidget *cell = m_cells.at(column);
+            if (header->isSectionHidden(column)) {
+                cell->hide();
+                continue;
+            }
+            cell->setGeometry(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                              height());
+            cell->show();
+        }
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        relayout();
+    }
+
+private:
+    QTableView *m_view;
+    QList<QWidget *> m_cells;
+};
+
+ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
+    : QWidget(parent)
+    , m_name(name)
+    , m_model(new GridModel(std::move(columns), this))
+    , m_rows(new GridProxy(m_model, this))
+    , m_view(new QTableView(this))
+    , m_notice(new QLabel(m_view->viewport()))
+    , m_widthsTimer(new QTimer(this))
+{
+    setStyleSheet(QString::fromLatin1(kStyle));
+    m_view->setObjectName(QStringLiteral("liste"));
+    m_view->setModel(m_rows);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setAlternatingRowColors(true);
+    m_view->setWordWrap(false);
+    m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_view->horizontalHeader()->setMinimumHeight(kStripHeight);
+    m_view->horizontalHeader()->setSectionsClickable(true);
+    m_view->horizontalHeader()->setSectionsMovable(false);
+    m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setSortIndicatorShown(false);
+    m_view->installEventFilter(this);
+    // A finger drags the list up and down.
+    QScroller::grabGesture(m_view->viewport(), QScroller::TouchGesture);
+
+    m_filterStrip = new SectionStrip(m_view, this);
+    m_filterStrip->setObjectName(QStringLiteral("suzgecler"));
+    m_footerStrip = new SectionStrip(m_view, this);
+    m_footerStrip->setObjectName(QStringLiteral("altbilgiler"));
+    buildFilterBoxes();
+    buildFooterLabels();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(m_filterStrip);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footerStrip);
+
+    m_notice->setObjectName(QStringLiteral("listedurumu"));
+    m_notice->setAlignment(Qt::AlignCenter);
+    m_notice->setWordWrap(true);
+    m_notice->hide();
+    auto *noticeLayout = new QVBoxLayout(m_view->viewport());
+    noticeLayout->addWidget(m_notice, 0, Qt::AlignCenter);
+    connect(m_model, &GridModel::loadingStarted, this, [this] {
+        m_notice->setText(QStringLiteral("Liste yükleniyor…"));
+        m_notice->show();
+    });
+    connect(m_model, &GridModel::loaded, this, [this](bool ok, const QString &error) {
+        m_notice->setText(error);
+        m_notice->setVisible(!ok);
+    });
+
+    restoreWidths();
+    m_widthsTimer->setSingleShot(true);
+    m_widthsTimer->setInterval(kWidthsSaveDelayMs);
+    connect(m_widthsTimer, &QTimer::timeout, this, &ListGrid::storePendingWidths);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ListGrid::onSectionResized);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListGrid::onHeaderClicked);
+    connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        if (index.isValid())
+            emit activated(m_rows->sourceRow(index.row()));
+    });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &current) {
+                emit currentRowChanged(current.isValid() ? m_rows->sourceRow(current.row()) : -1);
+            });
+    // A filter keeps the current row when it stays in the list.
+    connect(m_rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_keptRow = currentRow(); });
+    connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
+        if (m_keptRow >= 0)
+            setCurrentRow(m_keptRow);
+        m_keptRow = -1;
+    });
+    connect(m_rows, &GridProxy::footersChanged, this, &ListGrid::refreshFooters);
+    refreshFooters();
+
+    bool anyFooter = false;
+    for (const Column &column : m_model->columns())
+        anyFooter = anyFooter || column.footer != Footer::None;
+    m_footerStrip->setVisible(anyFooter);
+}
+
+ListGrid::~ListGrid()
+{
+    if (m_widthsTimer->isActive())
+        storePendingWidths();
+}
+
+void ListGrid::buildFilterBoxes()
+{
+    QList<QWidget *> cells;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        auto *box = new QLineEdit(m_filterStrip);
+        box->setObjectName(QStringLiteral("suzgec%1").arg(column));
+        box->setProperty("gridFilter", true);
+        box->setMaxLength(kLongestFilter);
+        box->setAlignment(isNumeric(m_model->column(column).kind) ? Qt::AlignRight : Qt::AlignLeft);
+        connect(box, &QLineEdit::textChanged, this, [this, column](const QString &text) {
+            m_rows->setFilterText(column, text);
+        });
+        box->installEventFilter(this);
+        m_filterBoxes.append(box);
+        cells.append(box);
+    }
+    m_filterStrip->setCells(cells);
+}
+
+void ListGrid::buildFooterLabels()
+{
+    QList<QWidget *> cells;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        auto *label = new QLabel(m_footerStrip);
+        label->setObjectName(QStringLiteral("altbilgi%1").arg(column));
+        label->setProperty("gridFooter", true);
+        label->setAlignment(Qt::AlignVCenter
+                            | (isNumeric(m_model->column(column).kind) ? Qt::AlignRight : Qt::AlignLeft));
+        m_footerLabels.append(label);
+        cells.append(label);
+    }
+    m_footerStrip->setCells(cells);
+}
+
+QLineEdit *ListGrid::filterBox(int column) const
+{
+    return m_filterBoxes.value(column);
+}
+
+QLabel *ListGrid::footerLabel(int column) const
+{
+    return m_footerLabels.value(column);
+}
+
+void ListGrid::setFilterText(int column, const QString &text)
+{
+    if (QLineEdit *box = filterBox(column))
+        box->setText(text);
+}
+
+void ListGrid::clearFilters()
+{
+    for (QLineEdit *box : std::as_const(m_filterBoxes)) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+    m_rows->clearFilters();
+}
+
+void ListGrid::setFooterVisible(bool visible)
+{
+    m_footerStrip->setVisible(visible);
+}
+
+void ListGrid::setColumnHidden(int column, bool hidden)
+{
+    m_view->setColumnHidden(column, hidden);
+    m_filterStrip->relayout();
+    m_footerStrip->relayout();
+}
+
+void ListGrid::refreshFooters()
+{
+    for (int column = 0; column < m_footerLabels.size(); ++column)
+        m_footerLabels.at(column)->setText(m_rows->footerText(column));
+}
+
+int ListGrid::currentRow() const
+{
+    const QModelIndex current = m_view->currentIndex();
+    return current.isValid() ? m_rows->sourceRow(current.row()) : -1;
+}
+
+void ListGrid::setCurrentRow(int modelRow)
+{
+    const int row = m_rows->rowOf(modelRow);
+    if (row < 0)
+        return;
+    const int column = std::max(m_view->currentIndex().column(), 0);
+    m_view->setCurrentIndex(m_rows->index(row, column));
+    m_view->scrollTo(m_rows->index(row, column));
+}
+
+void ListGrid::restoreWidths()
+{
+    const QList<int> stored = storedWidths(m_name, m_model->columnCount());
+    m_restoringWidths = true;
+    m_widths.clear();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const int width = stored.isEmpty() ? m_model->column(column).width : stored.at(column);
+        m_widths.append(width);
+        m_view->setColumnWidth(column, width);
+    }
+    m_restoringWidths = false;
+}
+
+void ListGrid::onSectionResized(int column, int, int newSize)
+{
+    // Hiding a column reports it as 0 wide; it keeps its width for later.
+    if (m_restoringWidths || newSize <= 0 || column < 0 || column >= m_widths.size()
+        || m_widths.at(column) == newSize)
+        return;
+    m_widths[column] = newSize;
+    m_widthsTimer->start();
+}
+
+void ListGrid::storePendingWidths()
+{
+    m_widthsTimer->stop();
+    storeWidths(m_name, m_widths);
+}
+
+void ListGrid::onHeaderClicked(int column)
+{
+    const Qt::SortOrder order = m_rows->toggleSort(column);
+    QHeaderView *header = m_view->horizontalHeader();
+    header->setSortIndicator(column, order);
+    header->setSortIndicatorShown(true);
+    m_view->setFocus();
+}
+
+bool ListGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return QWidget::eventFilter(watched, event);
+    // Enter is the grid's own: it must not reach a default button of the
+    // screen. On a row it activates the row; in a filter box it goes to the
+    // rows.
+    if (watched == m_view) {
+        const int row = currentRow();
+        if (row >= 0)
+            emit activated(row);
+        return true;
+    }
+    if (m_filterBoxes.contains(qobject_cast<QLineEdit *>(watched))) {
+        m_view->setFocus();
+        if (!m_view->currentIndex().isValid() && m_rows->rowCount() > 0)
+            m_view->setCurrentIndex(m_rows->index(0, 0));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+ShownColumns ListGrid::shownColumns() const
+{
+    ShownColumns shown;
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column))
+            continue;
+        shown.columns.append(column);
+        shown.widths.append(header->sectionSize(column));
+    }
+    return shown;
+}
+
+std::optional<report::PreparedReport> ListGrid::printedList(QString *error) const
+{
+    return grid::printedList(*m_rows, shownColumns(), m_title, QDateTime::currentDateTime(), error);
+}
+
+void ListGrid::showPrintPreview()
+{
+    QString error;
+    const auto prepared = printedList(&error);
+    if (!prepared) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), error);
+        return;
+    }
+    GridPrintDialog dialog(*prepared, m_title, this);
+    dialog.exec();
+}
+
+report::PrintOutcome ListGrid::print(const QString &printerName, QString *error) const
+{
+    const auto prepared = printedList(error);
+    if (!prepared)
+        return report::PrintOutcome::Failed;
+    return report::printOn(*prepared, printerName, m_title, error);
+}
+
+spreadsheet::WriteResult ListGrid::exportTo(const QString &path) const
+{
+    return exportShown(*m_rows, shownColumns(), m_title, path);
+}
+
+}  // namespace grid::ui

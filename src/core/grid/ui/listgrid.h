@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/grid/gridoutput.h"
+#include "platform/report/output.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QTableView;
+class QTimer;
+
+namespace grid::ui {
+
+class SectionStrip;
+
+// The program's list grid: a filter box over every column, the rows, a
+// footer under every column. The rows live in a GridModel, a GridProxy
+// filters and sorts them; this widget only shows them.
+//
+//   const grid::Columns columns{
+//       grid::Column("barkod", "Barkod", grid::ValueKind::Text, 120).totalled(grid::Footer::Count),
+//       grid::Column("urun", "Ürün adı", grid::ValueKind::Text, 260),
+//       grid::Column("a", "Birim", grid::ValueKind::Text, 80).matching(grid::Match::Equals),
+//       grid::Column("satis", "Satış fiyatı", grid::ValueKind::Money, 90)
+//           .formatted("#,##0.00").totalled(grid::Footer::Sum),
+//   };
+//   auto *list = new grid::ui::ListGrid("urunlistesiyeni.TDBGrid1", columns, this);
+//   list->setTitle("ÜRÜN LİSTESİ");
+//   list->model()->loadInBackground(database, "SELECT barkod, urun, satis FROM urunler ORDER BY barkod");
+//   connect(list, &grid::ui::ListGrid::activated, this, [list](int row) {
+//       const QString code = list->model()->text(row, 0);   // rows are model rows
+//   });
+//   list->showPrintPreview();
+//   const auto written = list->exportTo(platform::desktopFolder() + "/ Stok LİSTESİ.xls");
+//   if (!written.ok) … written.error …
+//
+// A header click sorts (again: the other way round); Enter or a double click
+// on a row emits activated(); Enter in a filter box moves to the rows. The
+// column widths the user drags are kept in the settings file under the
+// grid's name.
+class ListGrid : public QWidget {
+    Q_OBJECT
+public:
+    // `name` tells the grid apart from every other grid of the program.
+    ListGrid(const QString &name, Columns columns, QWidget *parent = nullptr);
+    ~ListGrid() override;
+
+    GridModel *model() const { return m_model; }
+    GridProxy *rows() const { return m_rows; }
+    QTableView *view() const { return m_view; }
+    QLineEdit *filterBox(int column) const;
+    QLabel *footerLabel(int column) const;
+    // Over the rows while they are read in the background, and with the
+    // reason when reading them failed.
+    QLabel *notice() const { return m_notice; }
+
+    // The heading of the printed list and the sheet name of exports.
+    void setTitle(const QString &title) { m_title = title; }
+    QString title() const { return m_title; }
+
+    // Writes the column's filter box, which filters at once.
+    void setFilterText(int column, const QString &text);
+    // Empties every filter box.
+    void clearFilters();
+    void setFooterVisible(bool visible);
+    void setColumnHidden(int column, bool hidden);
+
+    // The model row of the current row; -1 when there is none.
+    int currentRow() const;
+    void setCurrentRow(int modelRow);
+
+    // The visible columns in their screen order and widths.
+    ShownColumns shownColumns() const;
+    // The printed list of the rows shown; nothing, with a reason, when it
+    // cannot be made.
+    std::optional<report::PreparedReport> printedList(QString *error) const;
+    // A preview with the printer choice and a print button; a message when
+    // the list cannot be printed.
+    void showPrintPreview();
+    report::PrintOutcome print(const QString &printerName, QString *error) const;
+    // The rows shown, written to a file (see spreadsheet::writeTable).
+    spreadsheet::WriteResult exportTo(const QString &path) const;
+
+signals:
+    void activated(int modelRow);
+    void currentRowChanged(int modelRow);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildFilterBoxes();
+    void buildFooterLabels();
+    void restoreWidths();
+    void onSectionResized(int column, int oldSize, int newSize);
+    void onHeaderClicked(int column);
+    void refreshFooters();
+    void storePendingWidths();
+
+    QString m_name;
+    QString m_title;
+    GridModel *m_model;
+    GridProxy *m_rows;
+    QTableView *m_view;
+    SectionStrip *m_filterStrip;
+    SectionStrip *m_footerStrip;
+    QList<QLineEdit *> m_filterBoxes;
+    QList<QLabel *> m_footerLabels;
+    QLabel *m_notice;
+    QList<int> m_widths;
+    QTimer *m_widthsTimer;
+    bool m_restoringWidths = false;
+    int m_keptRow = -1;
+};
+
+}  // namespace grid::ui

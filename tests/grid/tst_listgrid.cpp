@@ -1,0 +1,294 @@
+#include "core/grid/columnwidths.h"
+#include "core/grid/ui/gridprintdialog.h"
+#include "core/grid/ui/listgrid.h"
+#include "gridfixture.h"
+#include "platform/report/ui/reportpreview.h"
+#include "report/printedjobs.h"
+#include "support/messagecatcher.h"
+#include "support/testsupport.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTableView>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace gridfixture;
+using grid::ui::ListGrid;
+
+namespace {
+
+const QString kGridName = QStringLiteral("deneme.liste");
+
+// A dialog with a default button around the grid, as screens hold it.
+struct Screen {
+    QDialog dialog;
+    QPushButton *save = new QPushButton(QStringLiteral("KAYDET"), &dialog);
+    ListGrid *list = new ListGrid(kGridName, columns(), &dialog);
+
+    Screen()
+    {
+        auto *layout = new QVBoxLayout(&dialog);
+        layout->addWidget(list);
+        layout->addWidget(save);
+        save->setDefault(true);
+        list->setTitle(QStringLiteral("ÜRÜN LİSTESİ"));
+        list->model()->setRows(rows());
+        dialog.resize(1200, 600);
+        dialog.show();
+    }
+};
+
+void clickHeader(ListGrid *list, int column)
+{
+    QHeaderView *header = list->view()->horizontalHeader();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+}
+
+QPoint cellCentre(ListGrid *list, int row, int column)
+{
+    return list->view()->visualRect(list->rows()->index(row, column)).center();
+}
+
+}  // namespace
+
+class tst_listgrid : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void typingFiltersAndUpdatesFooters();
+    void filterBoxesFollowTheColumns();
+    void headerClickSortsBothWays();
+    void enterAndDoubleClickActivateTheRow();
+    void filterKeepsTheCurrentRow();
+    void saysWhileItReads();
+    void columnWidthsAreRemembered();
+    void exportsTheVisibleColumns();
+    void previewShowsThePagesAndPrints();
+    void tooLongListIsNotPrinted();
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+};
+
+void tst_listgrid::init()
+{
+    m_folder = std::make_unique<testsupport::TempProgramFolder>();
+    QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
+}
+
+void tst_listgrid::typingFiltersAndUpdatesFooters()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QCOMPARE(list->footerLabel(Price)->text(), QStringLiteral("1.247,30"));
+    QVERIFY(list->footerLabel(Price)->isVisible());
+    testsupport::typeText(list->filterBox(Name), QStringLiteral("ışık"));
+    QCOMPARE(list->rows()->rowCount(), 2);
+    QCOMPARE(list->view()->model()->index(0, Name).data().toString(), QStringLiteral("ışık lamba %50"));
+    QCOMPARE(list->footerLabel(Barcode)->text(), QStringLiteral("2"));
+    QCOMPARE(list->footerLabel(Price)->text(), QStringLiteral("1.234,50"));
+    list->setFilterText(Group, QStringLiteral("GIDA"));
+    QCOMPARE(list->filterBox(Group)->text(), QStringLiteral("GIDA"));
+    QCOMPARE(list->rows()->rowCount(), 1);
+    list->clearFilters();
+    QCOMPARE(list->filterBox(Name)->text(), QString());
+    QCOMPARE(list->rows()->rowCount(), 5);
+    QCOMPARE(list->footerLabel(Barcode)->text(), QStringLiteral("5"));
+}
+
+void tst_listgrid::filterBoxesFollowTheColumns()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QTableView *view = list->view();
+    QHeaderView *header = view->horizontalHeader();
+    const auto linedUp = [&](int column) {
+        const QRect box = list->filterBox(column)->geometry();
+        const QRect footer = list->footerLabel(column)->geometry();
+        const int left = view->viewport()->geometry().x() + header->sectionViewportPosition(column);
+        return box.x() == left && box.width() == header->sectionSize(column) && footer.x() == left
+               && footer.width() == box.width();
+    };
+    QVERIFY(linedUp(Price));
+    header->resizeSection(Name, 400);
+    QVERIFY(linedUp(Price));
+    view->horizontalScrollBar()->setValue(150);
+    QVERIFY(linedUp(Price));
+    list->setColumnHidden(Group, true);
+    QVERIFY(!list->filterBox(Group)->isVisible());
+    QVERIFY(linedUp(Unit));
+    QVERIFY(!list->shownColumns().columns.contains(Group));
+}
+
+void tst_listgrid::headerClickSortsBothWays()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QHeaderView *header = list->view()->horizontalHeader();
+    clickHeader(list, Price);
+    QCOMPARE(header->sortIndicatorSection(), int(Price));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(list->rows()->sourceRow(0), 4);
+    clickHeader(list, Price);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    QCOMPARE(list->rows()->sourceRow(0), 1);
+    clickHeader(list, Name);
+    QCOMPARE(header->sortIndicatorSection(), int(Name));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    QCOMPARE(list->rows()->sourceRow(0), 3);
+}
+
+void tst_listgrid::enterAndDoubleClickActivateTheRow()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.dialog));
+    QSignalSpy activated(list, &ListGrid::activated);
+    QSignalSpy saved(screen.save, &QPushButton::clicked);
+    list->rows()->sortBy(Name, Qt::AscendingOrder);
+
+    list->view()->setFocus();
+    list->setCurrentRow(2);
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QCOMPARE(activated.size(), 1);
+    QCOMPARE(activated.last().at(0).toInt(), 2);
+    QTest::keyClick(list->view(), Qt::Key_Down);
+    QTest::keyClick(list->view(), Qt::Key_Enter);
+    QCOMPARE(activated.last().at(0).toInt(), 0);
+    // Enter belongs to the row, not to the screen's default button.
+    QCOMPARE(saved.size(), 0);
+
+    // A double click follows the press of its first click.
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, Name));
+    QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, Name));
+    QCOMPARE(activated.size(), 3);
+    QCOMPARE(activated.last().at(0).toInt(), 3);
+
+    // Enter in a filter box goes to the rows.
+    list->filterBox(Name)->setFocus();
+    testsupport::typeText(list->filterBox(Name), QStringLiteral("i"));
+    QTest::keyClick(list->filterBox(Name), Qt::Key_Return);
+    QVERIFY(list->view()->hasFocus());
+    QCOMPARE(saved.size(), 0);
+}
+
+void tst_listgrid::filterKeepsTheCurrentRow()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QSignalSpy current(list, &ListGrid::currentRowChanged);
+    list->setCurrentRow(2);
+    QCOMPARE(current.last().at(0).toInt(), 2);
+    list->setFilterText(Group, QStringLiteral("gıda"));
+    QCOMPARE(list->currentRow(), 2);
+    list->setFilterText(Group, QStringLiteral("ELEKTRİK"));
+    QCOMPARE(list->currentRow(), -1);
+}
+
+void tst_listgrid::saysWhileItReads()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("listgrid-reads"));
+    QSqlQuery query(database);
+    QVERIFY(query.exec(QStringLiteral("CREATE TABLE t (barkod TEXT)")));
+    QVERIFY(query.exec(QStringLiteral("INSERT INTO t VALUES ('0012')")));
+    grid::ui::ListGrid list(kGridName, {grid::Column(QStringLiteral("barkod"), QStringLiteral("Barkod"))});
+    list.show();
+    QSignalSpy loaded(list.model(), &grid::GridModel::loaded);
+    list.model()->loadInBackground(database, QStringLiteral("SELECT barkod FROM t"));
+    QVERIFY(list.notice()->isVisible());
+    QCOMPARE(list.notice()->text(), QStringLiteral("Liste yükleniyor…"));
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(!list.notice()->isVisible());
+    QCOMPARE(list.rows()->index(0, 0).data().toString(), QStringLiteral("0012"));
+
+    list.model()->loadInBackground(database, QStringLiteral("SELECT barkod FROM yok"));
+    QVERIFY(loaded.wait(10000));
+    QVERIFY(list.notice()->isVisible());
+    QVERIFY(list.notice()->text().startsWith(QStringLiteral("Liste okunamadı")));
+    QCOMPARE(list.rows()->rowCount(), 0);
+    database.close();
+}
+
+void tst_listgrid::columnWidthsAreRemembered()
+{
+    {
+        Screen screen;
+        QCOMPARE(screen.list->view()->columnWidth(Name), 260);
+        screen.list->view()->horizontalHeader()->resizeSection(Name, 333);
+        QTRY_COMPARE(grid::storedWidths(kGridName, 9).value(Name), 333);
+        // Hiding a column does not forget its width.
+        screen.list->setColumnHidden(Note, true);
+        screen.list->view()->horizontalHeader()->resizeSection(Price, 77);
+    }
+    const QList<int> stored = grid::storedWidths(kGridName, 9);
+    QCOMPARE(stored.value(Price), 77);
+    QCOMPARE(stored.value(Note), 120);
+    Screen again;
+    QCOMPARE(again.list->view()->columnWidth(Name), 333);
+    QCOMPARE(again.list->view()->columnWidth(Price), 77);
+}
+
+void tst_listgrid::exportsTheVisibleColumns()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    list->setColumnHidden(Group, true);
+    list->setFilterText(Unit, QStringLiteral("ki"));
+    QTemporaryDir dir;
+    const auto written = list->exportTo(dir.filePath(QStringLiteral("Stok LİSTESİ.xls")));
+    QVERIFY2(written.ok, qPrintable(written.error));
+    QString error;
+    const auto sheet = spreadsheet::readSheet(written.path, 0, &error);
+    QVERIFY2(sheet, qPrintable(error));
+    QCOMPARE(sheet->name, QStringLiteral("ÜRÜN LİSTESİ"));
+    QCOMPARE(sheet->text(0, 2), QStringLiteral("Birim"));
+    QCOMPARE(sheet->rowCount(), 4);
+    QCOMPARE(sheet->text(2, 1), QStringLiteral("Çay _ 100%"));
+}
+
+void tst_listgrid::previewShowsThePagesAndPrints()
+{
+    Screen screen;
+    QString error;
+    const auto list = screen.list->printedList(&error);
+    QVERIFY2(list, qPrintable(error));
+    grid::ui::GridPrintDialog dialog(*list, screen.list->title());
+    QCOMPARE(dialog.preview()->pageCount(), 1);
+
+    DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+    const int queue = dialog.printers()->findText(QStringLiteral("barkod"));
+    QVERIFY(queue >= 0);
+    dialog.printers()->setCurrentIndex(queue);
+    const QStringList before = printedjobs::all();
+    auto *print = dialog.findChild<QPushButton *>(QStringLiteral("yazdir"));
+    QVERIFY(print && print->isEnabled());
+    dialog.show();
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY2(!printedjobs::waitForNew(QStringLiteral("barkod"), before).isEmpty(), "no job on the queue barkod");
+}
+
+void tst_listgrid::tooLongListIsNotPrinted()
+{
+    Screen screen;
+    screen.list->model()->setRows(QList<QVariantList>(grid::kMostPrintedRows + 1, QVariantList{QStringLiteral("1")}));
+    testsupport::MessageCatcher catcher;
+    screen.list->showPrintPreview();
+    QCOMPARE(catcher.messages.size(), 1);
+    QCOMPARE(catcher.messages.first().title, QStringLiteral("UYARI"));
+    QVERIFY(catcher.lastText().startsWith(QStringLiteral("Listede 20001 satır var")));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+QTEST_MAIN(tst_listgrid)
+#include "tst_listgrid.moc"
