@@ -168,37 +168,6 @@ void GridModel::appendValue(Values &values, ValueKind kind, const QVariant &valu
     }
 }
 
-void GridModel::storeValue(int row, int column, const QVariant &value)
-{
-    Values &values = m_values[column];
-    const ValueKind kind = m_columns.at(column).kind;
-    switch (kind) {
-    case ValueKind::Text:
-        values.texts[size_t(row)] = value.isNull() ? QString() : value.toString();
-        return;
-    case ValueKind::Number: {
-        const auto number = realValue(value);
-        values.reals[row] = number.value_or(0);
-        values.missing[row] = !number;
-        return;
-    }
-    case ValueKind::Money:
-    case ValueKind::Quantity: {
-        const auto scaled = scaledValue(value, kind);
-        values.whole[row] = scaled.value_or(0);
-        values.missing[row] = !scaled;
-        return;
-    }
-    case ValueKind::Date:
-    case ValueKind::DateTime: {
-        const auto time = timeValue(value, kind);
-        values.whole[row] = time.value_or(0);
-        values.missing[row] = !time;
-        return;
-    }
-    }
-}
-
 namespace {
 
 QString readFailure(const QSqlError &error)
@@ -377,7 +346,20 @@ void GridModel::setValue(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.size())
         return;
-    storeValue(row, column, value);
+    // The new value is converted at the end of the column, then moved into
+    // its row.
+    Values &values = m_values[size_t(column)];
+    appendValue(values, m_columns.at(column).kind, value);
+    const auto moveLastInto = [row](auto &cells) {
+        if (cells.empty())
+            return;
+        cells[size_t(row)] = std::move(cells.back());
+        cells.pop_back();
+    };
+    moveLastInto(values.texts);
+    moveLastInto(values.whole);
+    moveLastInto(values.reals);
+    moveLastInto(values.missing);
     m_keys[column] = FilterKeys();
     m_sortKeys[column] = SortKeys();
     const QModelIndex changed = index(row, column);

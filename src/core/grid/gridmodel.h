@@ -127,7 +127,6 @@ private:
     void adoptRows(std::vector<Values> data, int count);
     void finishLoad(const QString &failure, QString *error);
     void stopReaders();
-    void storeValue(int row, int column, const QVariant &value);
     const PackedTexts &filterKeys(int column) const;
     const SortKeys &sortKeys(int column) const;
 
