@@ -3,8 +3,10 @@
 #include "core/grid/ui/listgrid.h"
 #include "gridfixture.h"
 #include "platform/report/ui/reportpreview.h"
+#include "platform/report/ui/systemprinter.h"
 #include "report/printedjobs.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QComboBox>
@@ -63,6 +65,7 @@ class tst_listgrid : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { report::installPrinter(std::make_unique<report::ui::SystemPrinter>()); }
     void init();
     void typingFiltersAndUpdatesFooters();
     void filterBoxesFollowTheColumns();

@@ -1,7 +1,7 @@
 #include "core/grid/ui/gridprintdialog.h"
 
 #include "core/ui/msgbox.h"
-#include "platform/report/output.h"
+#include "platform/report/printer.h"
 #include "platform/report/ui/reportpreview.h"
 
 #include <QComboBox>
@@ -58,7 +58,7 @@ void GridPrintDialog::printList()
 {
     QString error;
     m_print->setEnabled(false);
-    const report::PrintOutcome outcome = report::printOn(m_list, m_printers->currentText(), m_title, &error);
+    const report::PrintOutcome outcome = report::printer().print(m_list, m_printers->currentText(), m_title, &error);
     m_print->setEnabled(true);
     if (outcome == report::PrintOutcome::Printed) {
         accept();

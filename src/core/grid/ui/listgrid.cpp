@@ -376,7 +376,7 @@ report::PrintOutcome ListGrid::print(const QString &printerName, QString *error)
     const auto prepared = printedList(error);
     if (!prepared)
         return report::PrintOutcome::Failed;
-    return report::printOn(*prepared, printerName, m_title, error);
+    return report::printer().print(*prepared, printerName, m_title, error);
 }
 
 spreadsheet::WriteResult ListGrid::exportTo(const QString &path) const

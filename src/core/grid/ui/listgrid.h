@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/grid/gridoutput.h"
-#include "platform/report/output.h"
+#include "platform/report/printer.h"
 
 #include <QList>
 #include <QString>
