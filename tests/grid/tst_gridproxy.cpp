@@ -505,5 +505,5 @@ void tst_gridproxy::remembersColumnWidths()
     }
 }
 
-QTEST_GUILESS_MAIN(tst_gridproxy)
+QTEST_MAIN(tst_gridproxy)
 #include "tst_gridproxy.moc"

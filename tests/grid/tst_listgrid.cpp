@@ -77,6 +77,8 @@ private slots:
     void exportsTheVisibleColumns();
     void previewShowsThePagesAndPrints();
     void tooLongListIsNotPrinted();
+    void pictures_data();
+    void pictures();
 
 private:
     std::unique_ptr<testsupport::TempProgramFolder> m_folder;
@@ -291,6 +293,44 @@ void tst_listgrid::tooLongListIsNotPrinted()
     QCOMPARE(catcher.messages.first().title, QStringLiteral("UYARI"));
     QVERIFY(catcher.lastText().startsWith(QStringLiteral("Listede 20001 satır var")));
     QVERIFY(!QApplication::activeModalWidget());
+}
+
+void tst_listgrid::pictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1366x768") << QSize(1366, 768);
+    QTest::newRow("1024x768") << QSize(1024, 768);
+}
+
+// Pictures of the grid, filtered and sorted with its footers, and of its
+// print preview, for a person to look at.
+void tst_listgrid::pictures()
+{
+    DALVEX_SCREENSHOT_TEST();
+    QFETCH(QSize, size);
+    Screen screen;
+    screen.dialog.resize(size);
+    screen.list->setFilterText(Unit, QStringLiteral("ki"));
+    screen.list->setFilterText(Name, QStringLiteral("ç"));
+    screen.list->setFilterText(Name, QString());
+    clickHeader(screen.list, Price);
+    screen.list->setCurrentRow(0);
+    QVERIFY(QTest::qWaitForWindowExposed(&screen.dialog));
+    const QString suffix = QStringLiteral("_%1x%2").arg(size.width()).arg(size.height());
+    QVERIFY(testsupport::saveScreenshot(&screen.dialog, QStringLiteral("listgrid") + suffix));
+
+    screen.list->model()->loadInBackground(QSqlDatabase(), QStringLiteral("SELECT 1"));
+    QVERIFY(testsupport::saveScreenshot(&screen.dialog, QStringLiteral("listgrid_reading") + suffix));
+
+    QString error;
+    screen.list->model()->setRows(rows());
+    const auto list = screen.list->printedList(&error);
+    QVERIFY2(list, qPrintable(error));
+    grid::ui::GridPrintDialog dialog(*list, screen.list->title());
+    dialog.resize(size);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QVERIFY(testsupport::saveScreenshot(&dialog, QStringLiteral("listgrid_print") + suffix));
 }
 
 QTEST_MAIN(tst_listgrid)

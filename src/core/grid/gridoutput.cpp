@@ -149,7 +149,7 @@ std::optional<report::PreparedReport> printedList(const GridProxy &rows, const S
                                    field(report::Piece::Kind::Time)},
                                   Qt::AlignRight));
 
-    report::Band captions = band(report::BandKind::PageHeader, 6);
+    report::Band captions = band(report::BandKind::PageHeader, 9);
     report::Band detail = band(report::BandKind::Detail, kRowHeight);
     detail.source = kDataSet;
     report::Band totals = band(report::BandKind::Summary, 6);
@@ -159,8 +159,11 @@ std::optional<report::PreparedReport> printedList(const GridProxy &rows, const S
         const Column &column = model.column(shown.columns.at(i));
         const double width = std::max(shown.widths.value(i), 1) * kMmPerPixel * scale;
         const QRectF cell(x + 0.5, 0, std::max(width - 1, 0.5), kRowHeight);
-        captions.items.append(textItem(QRectF(cell.x(), 0, cell.width(), 5.5), {literal(column.caption)},
-                                       alignmentOf(column), true));
+        // Headings have room for two lines: a long one wraps.
+        report::Item caption =
+            textItem(QRectF(cell.x(), 0, cell.width(), 8), {literal(column.caption)}, alignmentOf(column), true);
+        caption.wrap = true;
+        captions.items.append(caption);
         detail.items.append(
             textItem(cell, {field(report::Piece::Kind::Column, QStringLiteral("c%1").arg(i))}, alignmentOf(column)));
         const QString footer = rows.footerText(shown.columns.at(i));
@@ -168,7 +171,7 @@ std::optional<report::PreparedReport> printedList(const GridProxy &rows, const S
         totals.items.append(textItem(QRectF(cell.x(), 1, cell.width(), 5), {literal(footer)}, alignmentOf(column), true));
         x += width;
     }
-    captions.items.append(lineItem(5.8, x));
+    captions.items.append(lineItem(8.6, x));
     totals.items.append(lineItem(0.5, x));
 
     report::Band pageFooter = band(report::BandKind::PageFooter, 6);

@@ -205,6 +205,7 @@ void GridProxy::sortBy(int column, Qt::SortOrder order)
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 Qt::SortOrder GridProxy::toggleSort(int column)
@@ -363,9 +364,14 @@ QModelIndex GridProxy::mapFromSource(const QModelIndex &sourceIndex) const
 
 QVariant GridProxy::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal)
-        return m_grid->headerData(section, orientation, role);
-    return QAbstractItemModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal)
+        return QAbstractItemModel::headerData(section, orientation, role);
+    const QVariant caption = m_grid->headerData(section, orientation, role);
+    // The sorted column shows its direction first in its heading, where a
+    // narrow column does not cut it off.
+    if (role == Qt::DisplayRole && m_sorted && section == m_sortColumn)
+        return (m_sortOrder == Qt::AscendingOrder ? QStringLiteral("▲ ") : QStringLiteral("▼ ")) + caption.toString();
+    return caption;
 }
 
 }  // namespace grid

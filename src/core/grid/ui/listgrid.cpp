@@ -28,7 +28,7 @@ const char *const kStyle = R"(
 QTableView { font-size: 11pt; background: white; alternate-background-color: #f2f5f9;
              gridline-color: #c9d3e0; selection-background-color: #ffe08a; selection-color: black; }
 QHeaderView::section { background: #1d3557; color: white; font-weight: bold; font-size: 10pt;
-                       padding: 4px; border: none; border-right: 1px solid #41597a; }
+                       padding: 2px 4px; border: none; border-right: 1px solid #41597a; }
 QLineEdit[gridFilter="true"] { font-size: 11pt; border: 1px solid #9aa8ba; background: #fffbe6; }
 QLabel[gridFooter="true"] { font-size: 10pt; font-weight: bold; background: #e6ebf2;
                             border-right: 1px solid #c9d3e0; padding: 0 4px; }
@@ -114,6 +114,8 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     m_view->horizontalHeader()->setSectionsClickable(true);
     m_view->horizontalHeader()->setSectionsMovable(false);
     m_view->horizontalHeader()->setHighlightSections(false);
+    m_view->horizontalHeader()->setTextElideMode(Qt::ElideRight);
+    m_view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_view->horizontalHeader()->setSortIndicatorShown(false);
     m_view->installEventFilter(this);
     // A finger drags the list up and down.
