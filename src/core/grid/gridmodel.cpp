@@ -396,25 +396,32 @@ QVariant GridModel::value(int row, int column) const
 
 QString GridModel::text(int row, int column) const
 {
-    const Values &values = m_values[column];
+    if (m_columns.at(column).kind == ValueKind::Text)
+        return m_values[column].texts[size_t(row)];
+    return shownText(column, value(row, column));
+}
+
+QString GridModel::shownText(int column, const QVariant &value) const
+{
     const Column &definition = m_columns.at(column);
-    if (isMissing(row, column))
+    if (!value.isValid())
         return {};
     switch (definition.kind) {
     case ValueKind::Text:
-        return values.texts[size_t(row)];
+        return value.toString();
     case ValueKind::Money:
-        return definition.format.isEmpty() ? Money::fromKurus(values.whole[row]).text()
-                                           : trtext::formatScaled(values.whole[row], 2, definition.format);
+        return definition.format.isEmpty() ? value.value<Money>().text()
+                                           : trtext::formatScaled(value.value<Money>().kurus(), 2, definition.format);
     case ValueKind::Quantity:
-        return definition.format.isEmpty() ? Quantity::fromThousandths(values.whole[row]).text()
-                                           : trtext::formatScaled(values.whole[row], 3, definition.format);
+        return definition.format.isEmpty()
+                   ? value.value<Quantity>().text()
+                   : trtext::formatScaled(value.value<Quantity>().thousandths(), 3, definition.format);
     case ValueKind::Number:
-        return trtext::formatNumber(values.reals[row], definition.format.isEmpty() ? kGeneralNumber : definition.format);
+        return trtext::formatNumber(value.toDouble(), definition.format.isEmpty() ? kGeneralNumber : definition.format);
     case ValueKind::Date:
-        return trtext::formatDate(QDate::fromJulianDay(values.whole[row]));
+        return trtext::formatDate(value.toDate());
     case ValueKind::DateTime:
-        return trtext::formatDateTime(wallClock(values.whole[row]));
+        return trtext::formatDateTime(value.toDateTime());
     }
     return {};
 }

@@ -56,6 +56,8 @@ public:
     QVariant value(int row, int column) const;
     // The value as shown in the cell.
     QString text(int row, int column) const;
+    // A value of the column's kind (a sum, say) as the column shows it.
+    QString shownText(int column, const QVariant &value) const;
     Money money(int row, int column) const;        // Money columns
     Quantity quantity(int row, int column) const;  // Quantity columns
     double number(int row, int column) const;      // any number column

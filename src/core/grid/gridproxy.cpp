@@ -41,24 +41,6 @@ bool narrows(const QString &before, const QString &after, Match match)
     return false;
 }
 
-QString numberText(const Column &column, const QVariant &sum)
-{
-    static const QString general = QStringLiteral("0.##########");
-    switch (column.kind) {
-    case ValueKind::Money: {
-        const Money money = sum.value<Money>();
-        return column.format.isEmpty() ? money.text() : trtext::formatScaled(money.kurus(), 2, column.format);
-    }
-    case ValueKind::Quantity: {
-        const Quantity quantity = sum.value<Quantity>();
-        return column.format.isEmpty() ? quantity.text()
-                                       : trtext::formatScaled(quantity.thousandths(), 3, column.format);
-    }
-    default:
-        return trtext::formatNumber(sum.toDouble(), column.format.isEmpty() ? general : column.format);
-    }
-}
-
 }  // namespace
 
 GridProxy::GridProxy(GridModel *rows, QObject *parent)
@@ -296,7 +278,7 @@ QString GridProxy::footerText(int column) const
         return {};
     if (value.metaType().id() == QMetaType::Int)
         return QString::number(value.toInt());
-    return numberText(m_grid->column(column), value);
+    return m_grid->shownText(column, value);
 }
 
 void GridProxy::setFooterText(int column, const QString &text)
