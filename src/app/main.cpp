@@ -1,4 +1,5 @@
 #include "app/startup.h"
+#include "checkout/receiptprint.h"
 #include "checkout/ui/satis.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
@@ -81,6 +82,10 @@ int main(int argc, char *argv[])
         return 1;
 
     report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
+    auto receiptPrinter = std::make_unique<checkout::ReceiptPrinter>();
+    QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::finished, &screens::get<satis>(),
+                     &satis::focusBarcode);
+    checkout::installReceiptPrinter(std::move(receiptPrinter));
 
     frmlogin &login = screens::get<frmlogin>();
     login.setSalesScreen(&checkout::ui::salesScreenPort());
@@ -91,5 +96,7 @@ int main(int argc, char *argv[])
     registerMenuScreens();
     products::installDevices(std::make_unique<SalesScreenWeight>());
     login.showMaximized();
-    return QApplication::exec();
+    const int exitCode = QApplication::exec();
+    checkout::installReceiptPrinter(nullptr);
+    return exitCode;
 }

@@ -4,13 +4,13 @@
 #include "checkout/auditlog.h"
 #include "checkout/linefigures.h"
 #include "checkout/payment.h"
+#include "checkout/salepole.h"
 #include "checkout/salesession.h"
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
 #include "core/database.h"
 #include "core/outsideprogram.h"
 #include "core/settingschoices.h"
-#include "core/settingsstore.h"
 #include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
 #include "products/recipes.h"
@@ -515,9 +515,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
             orderScreen().sendToKitchen(result.sale);
     }
     sale.ResetSaleScreen();
-    if (!settings::port(settings::key::PoleDisplayPort).isClosed())
-        devices().showOnPoleDisplay(settings::value(settings::key::BusinessName), QStringLiteral("TESEKKUR EDERIZ"),
-                                    sale.totals().net.text(), kPoleDelayMs);
+    pole::showThanks(sale.totals().net, kPoleDelayMs);
     if (options.feed)
         devices().sendFeedLine(*options.feed,
                                ::devices::feed::eventLine(QDateTime::currentDateTime(), ::devices::feed::kSalePosted));

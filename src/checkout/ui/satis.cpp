@@ -2,12 +2,18 @@
 
 #include "checkout/ports.h"
 #include "checkout/printjob.h"
+#include "checkout/salepole.h"
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
+#include "checkout/ui/changeframe.h"
+#include "checkout/ui/discountframe.h"
+#include "checkout/ui/lineeditframe.h"
+#include "checkout/ui/missingproductframe.h"
+#include "checkout/ui/returnframe.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satis_constants.h"
+#include "checkout/ui/scalepanelframe.h"
 #include "checkout/ui/touchparts.h"
-#include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
@@ -27,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -40,10 +45,9 @@ using Column = checkout::ui::SaleGridModel::Column;
 
 using checkout::ui::kDiscountCaption;
 using checkout::ui::kLabelCaption;
-using checkout::ui::kMealCards;
-using checkout::ui::kPoleThanks;
-using checkout::ui::kZeroAmount;
-using checkout::ui::kZeroWeight;
+using checkout::ui::namedLabel;
+using checkout::ui::screenButton;
+using checkout::ui::setBoldPointSize;
 
 const QString kUnfinishedSale = QStringLiteral("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN");
 
@@ -51,34 +55,13 @@ constexpr int kQuickPages = 12;
 constexpr int kQuickKeys = 32;
 constexpr int kQuickKeyColumns = 8;
 constexpr int kQuickPagesPerRow = 6;
-constexpr int kButtonHeight = 50;
-constexpr int kMarketTotalPoints = 64;
-constexpr int kScaleTotalPoints = 40;
-
-
-void setPointSize(QWidget *widget, int points)
-{
-    QFont font = widget->font();
-    font.setPointSize(points);
-    font.setBold(true);
-    widget->setFont(font);
-}
-
-// A frame key that fills its cell of the screen's layouts.
-CandyButton *makeButton(const QString &caption, const QString &name, QWidget *parent, int index = -1)
-{
-    CandyButton *button = checkout::ui::frameButton(caption, name, parent, index);
-    button->setMinimumSize(1, kButtonHeight);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setPointSize(button, 12);
-    return button;
-}
+constexpr int kPoleDelayMs = 100;
 
 QList<CandyButton *> makeButtons(const QStringList &captions, const QString &name, QWidget *parent)
 {
     QList<CandyButton *> buttons;
     for (int i = 0; i < captions.size(); ++i)
-        buttons << makeButton(captions[i], name, parent, i);
+        buttons << screenButton(captions[i], name, parent, i);
     return buttons;
 }
 
@@ -90,13 +73,6 @@ QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true)
     if (readOnly)
         box->setFocusPolicy(Qt::NoFocus);
     return box;
-}
-
-QLabel *makeLabel(const QString &text, const QString &name, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
 }
 
 const char *const kStyle = R"(
@@ -139,6 +115,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
     buildUi();
+    connectFrames();
     connectBarcodeEntry();
     connectCommands();
     connectPrinting();
@@ -193,13 +170,14 @@ void satis::buildUi()
 
     auto *right = new QVBoxLayout;
     right->setSpacing(6);
-    right->addWidget(buildTotalFrame());
+    toplamtutarframesi = new checkout::ui::ScalePanelFrame(this);
+    right->addWidget(toplamtutarframesi);
     right->addWidget(buildPaymentRow());
     right->addWidget(buildKeypadAndActions(), 1);
     body->addLayout(right, 38);
     root->addLayout(body, 1);
 
-    buildHiddenFrames();
+    buildFrames();
 }
 
 QFrame *satis::buildTopBar()
@@ -211,7 +189,7 @@ QFrame *satis::buildTopBar()
 
     kullanici = makeBox(QStringLiteral("kullanici"), bar);
     kullanici->setMinimumWidth(150);
-    musteriadi2 = makeLabel(checkout::kWalkInCustomerName, QStringLiteral("musteriadi2"), bar);
+    musteriadi2 = namedLabel(checkout::kWalkInCustomerName, QStringLiteral("musteriadi2"), bar);
     fisnumarasi = new QComboBox(bar);
     fisnumarasi->setObjectName(QStringLiteral("fisnumarasi"));
     fisnumarasi->setEditable(true);
@@ -223,10 +201,10 @@ QFrame *satis::buildTopBar()
     vakit->setMinimumWidth(270);
     vakit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    menu = makeButton(QStringLiteral("MENÜ"), QStringLiteral("menu"), bar);
-    kullanicidegis = makeButton(QStringLiteral("ÇIKIŞ"), QStringLiteral("kullanicidegis"), bar);
-    ufalt = makeButton(QStringLiteral("UFALT"), QStringLiteral("ufalt"), bar);
-    cikma = makeButton(QStringLiteral("X"), QStringLiteral("cikma"), bar);
+    menu = screenButton(QStringLiteral("MENÜ"), QStringLiteral("menu"), bar);
+    kullanicidegis = screenButton(QStringLiteral("ÇIKIŞ"), QStringLiteral("kullanicidegis"), bar);
+    ufalt = screenButton(QStringLiteral("UFALT"), QStringLiteral("ufalt"), bar);
+    cikma = screenButton(QStringLiteral("X"), QStringLiteral("cikma"), bar);
     for (CandyButton *button : {menu, kullanicidegis, ufalt, cikma}) {
         button->setMinimumHeight(44);
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -234,7 +212,7 @@ QFrame *satis::buildTopBar()
     }
 
     row->addWidget(kullanici);
-    row->addWidget(makeLabel(QStringLiteral("FİŞ NO"), {}, bar));
+    row->addWidget(namedLabel(QStringLiteral("FİŞ NO"), {}, bar));
     row->addWidget(fisnumarasi);
     row->addWidget(fisnogunluk);
     row->addWidget(musteriadi2, 1);
@@ -254,15 +232,15 @@ QWidget *satis::buildSalePanel()
     column->setSpacing(6);
 
     auto *entry = new QHBoxLayout;
-    auto *barcodeCaption = makeLabel(QStringLiteral("BARKOD"), {}, panel);
+    auto *barcodeCaption = namedLabel(QStringLiteral("BARKOD"), {}, panel);
     barcodeCaption->setProperty("class", QStringLiteral("caption"));
     barkod = makeBox(QStringLiteral("barkod"), panel, false);
-    auto *quantityCaption = makeLabel(QStringLiteral("ADET"), {}, panel);
+    auto *quantityCaption = namedLabel(QStringLiteral("ADET"), {}, panel);
     quantityCaption->setProperty("class", QStringLiteral("caption"));
     adet = makeBox(QStringLiteral("adet"), panel, false);
     adet->setMaximumWidth(110);
     adet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    urunbul = makeButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("urunbul"), panel);
+    urunbul = screenButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("urunbul"), panel);
     urunbul->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     urunbul->setFixedWidth(130);
     entry->addWidget(barcodeCaption);
@@ -304,11 +282,11 @@ QWidget *satis::buildLinePanel()
     frame->setObjectName(QStringLiteral("urunpaneli"));
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(6, 4, 6, 4);
-    satilanresim = makeLabel({}, QStringLiteral("satilanresim"), frame);
+    satilanresim = namedLabel({}, QStringLiteral("satilanresim"), frame);
     satilanresim->setFixedSize(40, 40);
     satilanresim->setScaledContents(true);
-    satilanurun = makeLabel({}, QStringLiteral("satilanurun"), frame);
-    satilanurun2 = makeLabel({}, QStringLiteral("satilanurun2"), frame);
+    satilanurun = namedLabel({}, QStringLiteral("satilanurun"), frame);
+    satilanurun2 = namedLabel({}, QStringLiteral("satilanurun2"), frame);
     urunbarkodu = makeBox(QStringLiteral("urunbarkodu"), frame);
     urunadi = makeBox(QStringLiteral("urunadi"), frame);
     urunagiirligi = makeBox(QStringLiteral("urunagiirligi"), frame);
@@ -339,7 +317,7 @@ QWidget *satis::buildTotalsStrip()
     row->setContentsMargins(4, 0, 4, 0);
     const auto addFigure = [&](const QString &caption, const QString &name) {
         row->addWidget(new QLabel(caption, frame));
-        QLabel *figure = makeLabel(QStringLiteral("0"), name, frame);
+        QLabel *figure = namedLabel(QStringLiteral("0"), name, frame);
         figure->setProperty("class", QStringLiteral("figure"));
         row->addWidget(figure);
         row->addSpacing(12);
@@ -364,18 +342,18 @@ QWidget *satis::buildQuickKeys()
     auto *keys = new QGridLayout;
     keys->setSpacing(4);
     for (int i = 0; i < kQuickPages; ++i) {
-        CandyButton *page = makeButton({}, QStringLiteral("hizliayar"), panel, i);
+        CandyButton *page = screenButton({}, QStringLiteral("hizliayar"), panel, i);
         page->setCheckable(true);
         page->setMinimumSize(1, 32);
         page->setMaximumHeight(32);
-        setPointSize(page, 10);
+        setBoldPointSize(page, 10);
         hizliayar << page;
         pages->addWidget(page, i / kQuickPagesPerRow, i % kQuickPagesPerRow);
     }
     for (int i = 0; i < kQuickKeys; ++i) {
-        CandyButton *key = makeButton({}, QStringLiteral("hizlitus1"), panel, i);
+        CandyButton *key = screenButton({}, QStringLiteral("hizlitus1"), panel, i);
         key->setMinimumSize(1, 44);
-        setPointSize(key, 11);
+        setBoldPointSize(key, 11);
         // A key without a product keeps its place in the grid.
         QSizePolicy policy = key->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
@@ -394,79 +372,16 @@ QWidget *satis::buildStaffRow()
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < checkout::kStaffButtons; ++i) {
-        motorcu << makeButton({}, QStringLiteral("motorcu"), panel, i);
+        motorcu << screenButton({}, QStringLiteral("motorcu"), panel, i);
         row->addWidget(motorcu.last());
     }
     for (int i = 0; i < checkout::kStaffButtons; ++i) {
-        garson << makeButton({}, QStringLiteral("garson"), panel, i);
+        garson << screenButton({}, QStringLiteral("garson"), panel, i);
         row->addWidget(garson.last());
     }
     for (CandyButton *button : motorcu + garson)
         button->setMaximumHeight(48);
     return panel;
-}
-
-QWidget *satis::buildTotalFrame()
-{
-    toplamtutarframesi = new QFrame(this);
-    toplamtutarframesi->setObjectName(QStringLiteral("toplamtutarframesi"));
-    auto *grid = new QGridLayout(toplamtutarframesi);
-    grid->setContentsMargins(8, 6, 8, 8);
-    grid->setSpacing(6);
-
-    genelToplamEtiketi = makeLabel(QStringLiteral("GENEL TOPLAM"), {}, toplamtutarframesi);
-    toplam = makeButton(kZeroAmount, QStringLiteral("toplam"), toplamtutarframesi);
-    toplam->setCheckable(true);
-    toplam->setMinimumHeight(84);
-    setPointSize(toplam, kScaleTotalPoints);
-    comdurumu = new QFrame(toplamtutarframesi);
-    comdurumu->setObjectName(QStringLiteral("comdurumu"));
-    comdurumu->setFixedSize(18, 18);
-    setScaleStatus(false);
-
-    birimfiyat = makeButton(kZeroWeight, QStringLiteral("birimfiyat"), toplamtutarframesi);
-    net = makeButton(kZeroWeight, QStringLiteral("net"), toplamtutarframesi);
-    sabitdara = makeButton(kZeroWeight, QStringLiteral("sabitdara"), toplamtutarframesi);
-    terazitoplam = makeButton(kZeroAmount, QStringLiteral("terazitoplam"), toplamtutarframesi);
-    for (CandyButton *figure : {birimfiyat, net, sabitdara, terazitoplam}) {
-        figure->setCheckable(true);
-        figure->setMinimumHeight(44);
-        setPointSize(figure, 16);
-    }
-    QLabel *unitCaption = makeLabel(QStringLiteral(" Birim / Kg"), {}, toplamtutarframesi);
-    QLabel *weightCaption = makeLabel(QStringLiteral("kg"), {}, toplamtutarframesi);
-    QLabel *tareCaption = makeLabel(QStringLiteral("Dara"), {}, toplamtutarframesi);
-    QLabel *amountCaption = makeLabel(QStringLiteral("kg Tutar"), {}, toplamtutarframesi);
-
-    sifirlama = makeButton(QStringLiteral("SIFIRLA"), QStringLiteral("sifirlama"), toplamtutarframesi);
-    dara = makeButton(QStringLiteral("DARA"), QStringLiteral("dara"), toplamtutarframesi);
-    serbestsatis = makeButton(QStringLiteral("TERAZİ SATIŞ"), QStringLiteral("serbestsatis"), toplamtutarframesi);
-    karisikmod = makeButton(QStringLiteral("MOD"), QStringLiteral("karisikmod"), toplamtutarframesi);
-    karisikmod->setCheckable(true);
-    for (CandyButton *button : {sifirlama, dara, serbestsatis, karisikmod})
-        button->setMinimumHeight(40);
-    connect(sifirlama, &CandyButton::clicked, this, [] { checkout::devices().zeroScale(); });
-
-    grid->addWidget(genelToplamEtiketi, 0, 0, 1, 3);
-    grid->addWidget(comdurumu, 0, 3, Qt::AlignRight);
-    grid->addWidget(toplam, 1, 0, 1, 4);
-    grid->addWidget(unitCaption, 2, 0);
-    grid->addWidget(weightCaption, 2, 1);
-    grid->addWidget(tareCaption, 2, 2);
-    grid->addWidget(amountCaption, 2, 3);
-    grid->addWidget(birimfiyat, 3, 0);
-    grid->addWidget(net, 3, 1);
-    grid->addWidget(sabitdara, 3, 2);
-    grid->addWidget(terazitoplam, 3, 3);
-    grid->addWidget(sifirlama, 4, 0);
-    grid->addWidget(dara, 4, 1);
-    grid->addWidget(serbestsatis, 4, 2);
-    grid->addWidget(karisikmod, 4, 3);
-    grid->setRowStretch(1, 1);
-
-    m_scaleFigures = {genelToplamEtiketi, unitCaption, weightCaption, tareCaption, amountCaption, birimfiyat, net,
-                      sabitdara, terazitoplam, sifirlama, dara, serbestsatis, karisikmod};
-    return toplamtutarframesi;
 }
 
 QWidget *satis::buildPaymentRow()
@@ -514,27 +429,27 @@ QWidget *satis::buildKeypadAndActions()
                            QStringLiteral("3"), QStringLiteral(","), QStringLiteral("0"), QStringLiteral("SİL")};
     tus = makeButtons(keys, QStringLiteral("tus"), panel);
     for (int i = 0; i < tus.size(); ++i) {
-        setPointSize(tus[i], 18);
+        setBoldPointSize(tus[i], 18);
         keypad->addWidget(tus[i], i / 3, i % 3);
     }
 
     m_actionGrid = new QGridLayout;
     m_actionGrid->setSpacing(4);
-    kaydet = makeButton(QStringLiteral("KAY DET"), QStringLiteral("kaydet"), panel);
-    nakit = makeButton(QStringLiteral("KAYDET YAZDIR"), QStringLiteral("nakit"), panel);
-    paraustu = makeButton(QStringLiteral("PARA ÜSTÜ"), QStringLiteral("paraustu"), panel);
-    kaydetveyazarkasa = makeButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa"), panel);
-    satisiptal = makeButton(QStringLiteral("SATIŞ İPTAL"), QStringLiteral("satisiptal"), panel);
-    vkCommand8 = makeButton(QStringLiteral("KAYDET"), QStringLiteral("vkCommand8"), panel);
-    beklet = makeButton(QStringLiteral("BEK LEYEN"), QStringLiteral("beklet"), panel);
-    servis = makeButton(QStringLiteral("SİPARİŞ"), QStringLiteral("servis"), panel);
-    fiyatgor = makeButton(QStringLiteral("FİYAT GÖR"), QStringLiteral("fiyatgor"), panel);
-    kasaac = makeButton(QStringLiteral("KASA AÇ"), QStringLiteral("kasaac"), panel);
-    lkontor = makeButton(kLabelCaption, QStringLiteral("lkontor"), panel);
+    kaydet = screenButton(QStringLiteral("KAY DET"), QStringLiteral("kaydet"), panel);
+    nakit = screenButton(QStringLiteral("KAYDET YAZDIR"), QStringLiteral("nakit"), panel);
+    paraustu = screenButton(QStringLiteral("PARA ÜSTÜ"), QStringLiteral("paraustu"), panel);
+    kaydetveyazarkasa = screenButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa"), panel);
+    satisiptal = screenButton(QStringLiteral("SATIŞ İPTAL"), QStringLiteral("satisiptal"), panel);
+    vkCommand8 = screenButton(QStringLiteral("KAYDET"), QStringLiteral("vkCommand8"), panel);
+    beklet = screenButton(QStringLiteral("BEK LEYEN"), QStringLiteral("beklet"), panel);
+    servis = screenButton(QStringLiteral("SİPARİŞ"), QStringLiteral("servis"), panel);
+    fiyatgor = screenButton(QStringLiteral("FİYAT GÖR"), QStringLiteral("fiyatgor"), panel);
+    kasaac = screenButton(QStringLiteral("KASA AÇ"), QStringLiteral("kasaac"), panel);
+    lkontor = screenButton(kLabelCaption, QStringLiteral("lkontor"), panel);
     for (CandyButton *button : {nakit, paraustu, kaydetveyazarkasa, satisiptal, vkCommand8, beklet, servis,
                                 fiyatgor, kasaac, lkontor})
-        setPointSize(button, 11);
-    setPointSize(kaydet, 16);
+        setBoldPointSize(button, 11);
+    setBoldPointSize(kaydet, 16);
     m_actionGrid->addWidget(kaydet, 0, 0);
     m_actionGrid->addWidget(nakit, 0, 1);
     m_actionGrid->addWidget(paraustu, 1, 0);
@@ -552,17 +467,64 @@ QWidget *satis::buildKeypadAndActions()
     return panel;
 }
 
-void satis::buildHiddenFrames()
+void satis::buildFrames()
 {
-    buildPaymentFrames();
+    paraustuframesi = new checkout::ui::ChangeFrame(m_session, this);
+    urunislemleri = new checkout::ui::LineEditFrame(m_session, [this] { return editor(); }, this);
+    iskontoframesi = new checkout::ui::DiscountFrame(m_session, this);
+    iadesecenekleri = new checkout::ui::ReturnFrame(m_session, this);
+    urunbulunamadiframesi = new checkout::ui::MissingProductFrame(this);
 
     uyari = new QFrame(this);
     uyari->setObjectName(QStringLiteral("uyari"));
     uyari->hide();
 
-    perde = makeLabel(QStringLiteral("YAZILIM HAZIRLANIYOR"), QStringLiteral("perde"), this);
+    perde = namedLabel(QStringLiteral("YAZILIM HAZIRLANIYOR"), QStringLiteral("perde"), this);
     perde->setAlignment(Qt::AlignCenter);
     perde->hide();
+}
+
+// What the frames ask of the screen.
+void satis::connectFrames()
+{
+    using namespace checkout::ui;
+    connect(toplamtutarframesi, &ScalePanelFrame::totalClicked, this,
+            [this] { iskontoframesi->open(gridTopLeft()); });
+
+    connect(paraustu, &CandyButton::clicked, paraustuframesi, &ChangeFrame::toggle);
+    connect(paraustuframesi, &ChangeFrame::postRequested, this, [this] { postSale(false); });
+    connect(paraustuframesi, &ChangeFrame::printRequested, nakit, &CandyButton::click);
+    connect(paraustuframesi, &ChangeFrame::closed, this, &satis::focusBarcode);
+
+    connect(this, &satis::priceRequested, this, [this](int line) { urunislemleri->open(line, true, gridTopLeft()); });
+    connect(urunislemleri, &LineEditFrame::closed, this, [this](bool clearQuantityBox) {
+        if (clearQuantityBox)
+            adet->clear();
+        barkod->clear();
+        focusBarcode();
+    });
+    connect(urunislemleri, &LineEditFrame::barcodeFocusRequested, this, &satis::focusBarcode);
+    connect(urunislemleri, &LineEditFrame::feedLine, this, &satis::sendFeed);
+    connect(urunislemleri, &LineEditFrame::quickLabelRequested, this, &satis::quickLabelRequested);
+
+    connect(iskontoframesi, &DiscountFrame::barcodeFocusRequested, this, &satis::focusBarcode);
+    connect(iadesecenekleri, &ReturnFrame::barcodeFocusRequested, this, &satis::focusBarcode);
+
+    connect(urunbulunamadiframesi, &MissingProductFrame::productAdded, this, [this](const QString &code) {
+        barkod->setText(code);
+        focusBarcode();
+        enterBarcode();
+    });
+    connect(urunbulunamadiframesi, &MissingProductFrame::codeDropped, this, [this] {
+        barkod->clear();
+        focusBarcode();
+    });
+    connect(urunbulunamadiframesi, &MissingProductFrame::closed, this, &satis::focusBarcode);
+}
+
+QPoint satis::gridTopLeft() const
+{
+    return satisekrani1->mapTo(this, QPoint(0, 0));
 }
 
 void satis::applyColumnWidths()
@@ -591,9 +553,7 @@ void satis::applyColumnWidths()
 void satis::load()
 {
     connection::EnsureOpen();
-    for (int i = 0; i < kMealCards; ++i)
-        yemekkarti[i]->setText(ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)));
-    sabitdara->setText(kZeroWeight);
+    toplamtutarframesi->clearTare();
 
     perde->setGeometry(rect());
     perde->show();
@@ -610,11 +570,11 @@ void satis::load()
 
     if (settings::port(settings::key::CashRegisterPort).isClosed()) {
         kaydetveyazarkasa->hide();
-        kaydetveyazarkasa2->hide();
+        paraustuframesi->hideRegisterKey();
         m_actionGrid->addWidget(nakit, 0, 1, 2, 1);
     }
     if (settings::module() == settings::Module::Market)
-        useMarketLayout();
+        toplamtutarframesi->useMarketLayout();
     if (settings::tradeCode() == settings::TradeCode::Cafe)
         satisturu1[static_cast<int>(PaymentTab::Account)]->setText(kDiscountCaption);
 
@@ -626,10 +586,7 @@ void satis::load()
     for (int i = 0; i < kQuickPages; ++i)
         hizliayar[i]->setText(pages.value(i));
 
-    if (!settings::port(settings::key::PoleDisplayPort).isClosed())
-        checkout::devices().showOnPoleDisplay(settings::value(settings::key::BusinessName),
-                                              kPoleThanks,
-                                              m_session.totals().net.text(), 100);
+    checkout::pole::showThanks(m_session.totals().net, kPoleDelayMs);
 
     m_session.RefreshReceiptNumber();
     showReceiptNumber(m_session.receiptNumber());
@@ -656,34 +613,8 @@ void satis::load()
         hizlitus1[i]->setVisible(!quickKeys.value(i).isEmpty());
     }
 
-    applyScaleModel();
+    toplamtutarframesi->applyScaleModel(settings::position(settings::key::ScaleModel));
     alici->start(settings::value(settings::key::FeedHost), settings::value(settings::key::FeedPort));
-}
-
-void satis::useMarketLayout()
-{
-    for (QWidget *widget : m_scaleFigures)
-        widget->hide();
-    setPointSize(toplam, kMarketTotalPoints);
-}
-
-void satis::applyScaleModel()
-{
-    switch (settings::position(settings::key::ScaleModel)) {
-    case 1:
-        karisikmod->setEnabled(false);
-        break;
-    case 2: case 6: case 9: case 10: case 11: case 12: case 13:
-        karisikmod->setEnabled(false);
-        dara->setEnabled(false);
-        break;
-    case 21:
-        karisikmod->setEnabled(true);
-        dara->setEnabled(true);
-        break;
-    default:
-        break;
-    }
 }
 
 void satis::fillStaffButtons(const QList<CandyButton *> &buttons, const QString &roleText, int *count,
@@ -772,8 +703,9 @@ void satis::applyRole(const checkout::RoleButtons &buttons)
 void satis::applyPostingPermission()
 {
     const bool allowed = checkout::SaleSession::canPost();
-    for (CandyButton *button : {kaydet, kaydet2, paraustu, nakit, kaydetveyazarkasa, kaydetveyazarkasa2})
+    for (CandyButton *button : {kaydet, paraustu, nakit, kaydetveyazarkasa})
         button->setEnabled(allowed);
+    paraustuframesi->setPostingAllowed(allowed);
 }
 
 void satis::startScale()
@@ -787,14 +719,7 @@ void satis::startScale()
         port.pollIntervalMs = settings::position(settings::key::ScaleModel) == 0 ? 100 : 300;
         open = checkout::devices().openScale(port);
     }
-    setScaleStatus(open);
-}
-
-void satis::setScaleStatus(bool open)
-{
-    comdurumu->setProperty("acik", open);
-    comdurumu->style()->unpolish(comdurumu);
-    comdurumu->style()->polish(comdurumu);
+    toplamtutarframesi->setScaleOpen(open);
 }
 
 // ---------------------------------------------------------------- the sale
@@ -802,7 +727,7 @@ void satis::setScaleStatus(bool open)
 void satis::showTotals()
 {
     const checkout::SaleTotals &totals = m_session.totals();
-    toplam->setText(totals.net.text());
+    toplamtutarframesi->showTotal(totals.net);
     toplamnedir->setText(totals.listPriceTotal.text());
     uruniskontotoplami->setText(totals.lineDiscount.text());
     geneliskoto->setText(totals.generalDiscount.text());
@@ -818,9 +743,8 @@ void satis::showHeader()
     satisturu->setCurrentIndex(tab);
     for (int i = 0; i < satisturu1.size(); ++i)
         satisturu1[i]->setChecked(i == tab);
-    iadeturu->setCurrentIndex(static_cast<int>(header.returnMethod));
     musteriadi2->setText(header.customerName);
-    karisikmod->setChecked(header.mixedMode);
+    toplamtutarframesi->setMixedMode(header.mixedMode);
 }
 
 void satis::showReceiptNumber(int number)
@@ -835,7 +759,7 @@ void satis::showTodaysCount(int count)
 
 void satis::resetControls()
 {
-    sabitdara->setText(kZeroWeight);
+    toplamtutarframesi->clearForNewSale();
     // Only the buttons that have a courier or a waiter come back.
     for (CandyButton *button : motorcu + garson)
         button->setVisible(!button->text().isEmpty());
@@ -851,11 +775,8 @@ void satis::resetControls()
     satilanresim->setPixmap(m_defaultPicture);
     satilanurun->clear();
     satilanurun2->clear();
-    terazitoplam->setText(kZeroAmount);
-    birimfiyat->setText(kZeroWeight);
     barkod->clear();
     adet->clear();
-    karisikmod->setText(QStringLiteral("MOD"));
     showHeader();
     showTotals();
 }

@@ -10,13 +10,13 @@
 class CandyButton;
 class QBoxLayout;
 class QComboBox;
-class QDateEdit;
 class QFrame;
 class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QModelIndex;
+class QPoint;
 class QTabBar;
 class QTableView;
 class QTimer;
@@ -30,10 +30,15 @@ struct Scan;
 struct Entry;
 struct EntryOptions;
 enum class PaymentTab;
-struct ChangeFigures;
 struct Editor;
 namespace ui {
 class SaleGridModel;
+class ScalePanelFrame;
+class ChangeFrame;
+class LineEditFrame;
+class DiscountFrame;
+class ReturnFrame;
+class MissingProductFrame;
 }
 }  // namespace checkout
 
@@ -108,6 +113,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+public slots:
+    // After a print job, and wherever the cashier is to go on scanning.
+    void focusBarcode();
+
 private:
     void buildUi();
     QFrame *buildTopBar();
@@ -116,14 +125,12 @@ private:
     QWidget *buildTotalsStrip();
     QWidget *buildQuickKeys();
     QWidget *buildStaffRow();
-    QWidget *buildTotalFrame();
     QWidget *buildPaymentRow();
     QWidget *buildKeypadAndActions();
-    void buildHiddenFrames();
+    void buildFrames();
+    void connectFrames();
 
     void load();
-    void useMarketLayout();
-    void applyScaleModel();
     void fillStaffButtons(const QList<CandyButton *> &buttons, const QString &roleText, int *count,
                           QString *first);
     void onActivated();
@@ -131,7 +138,6 @@ private:
     void applyRole(const checkout::RoleButtons &buttons);
     void applyPostingPermission();
     void startScale();
-    void setScaleStatus(bool open);
 
     void showTotals();
     void showHeader();
@@ -141,7 +147,8 @@ private:
     void applyColumnWidths();
     void onGridClicked(const QModelIndex &index);
     void moveEntryToGrid();
-    void focusBarcode();
+    // Where the floating frames open: over the grid.
+    QPoint gridTopLeft() const;
 
     checkout::SaleSession &m_session;
     checkout::ui::SaleGridModel *m_gridModel = nullptr;
@@ -183,25 +190,11 @@ private:
     QList<CandyButton *> motorcu;
     QList<CandyButton *> garson;
 
-    // Total and scale panel.
-    QFrame *toplamtutarframesi = nullptr;
-    QLabel *genelToplamEtiketi = nullptr;
-    CandyButton *toplam = nullptr;
-    QList<QWidget *> m_scaleFigures;  // hidden in the market module
-    CandyButton *birimfiyat = nullptr;
-    CandyButton *net = nullptr;
-    CandyButton *sabitdara = nullptr;
-    CandyButton *terazitoplam = nullptr;
-    CandyButton *sifirlama = nullptr;
-    CandyButton *dara = nullptr;
-    CandyButton *serbestsatis = nullptr;
-    CandyButton *karisikmod = nullptr;
-    QFrame *comdurumu = nullptr;
-
     // Payment type.
     QTabBar *satisturu = nullptr;
     QList<CandyButton *> satisturu1;
-    QComboBox *iadeturu = nullptr;
+    QLineEdit *nakitmiktari = nullptr;
+    QLineEdit *posmiktari = nullptr;
 
     // Keypad and commands.
     QList<CandyButton *> tus;
@@ -217,14 +210,15 @@ private:
     CandyButton *fiyatgor = nullptr;
     CandyButton *kasaac = nullptr;
     CandyButton *lkontor = nullptr;
+    CandyButton *vkCommand9 = nullptr;
 
-    // Change frame and the covers of start-up and of long jobs.
-    QFrame *paraustuframesi = nullptr;
-    CandyButton *kaydet2 = nullptr;
-    CandyButton *kaydetveyazarkasa2 = nullptr;
-    CandyButton *paraustuyazdir = nullptr;
-    CandyButton *paraustukapat = nullptr;
-    QList<CandyButton *> yemekkarti;
+    // The frames over the screen, and the covers of start-up and of long jobs.
+    checkout::ui::ScalePanelFrame *toplamtutarframesi = nullptr;
+    checkout::ui::ChangeFrame *paraustuframesi = nullptr;
+    checkout::ui::LineEditFrame *urunislemleri = nullptr;
+    checkout::ui::DiscountFrame *iskontoframesi = nullptr;
+    checkout::ui::ReturnFrame *iadesecenekleri = nullptr;
+    checkout::ui::MissingProductFrame *urunbulunamadiframesi = nullptr;  // "urunbulunamadıframesi"
     QLabel *perde = nullptr;
     QFrame *uyari = nullptr;
 
@@ -241,7 +235,6 @@ private:
 
     // ---- barcode entry (satis_barcode.cpp)
     void connectBarcodeEntry();
-    void buildMissingProductFrame();
     bool onBarcodeKey(QKeyEvent *event);
     void enterBarcode();
     void enterQueued(const checkout::Scan &scan);
@@ -250,25 +243,10 @@ private:
     void clearEntry();
     void switchPaymentTab(checkout::PaymentTab tab);
     void takeTenPercentOff();
-    void stepNewestQuantity(double step);
+    void stepNewestQuantity(int step);
     void takePickedProduct(const QString &picked);
     void showProductMissing(const QString &code);
-    void fillNameFromCatalogue();
-    bool onMissingProductKey(QObject *box, QKeyEvent *event);
-    void quickAddProduct();
-    void closeMissingProduct();
-
     checkout::ScanQueue *m_scanQueue = nullptr;  // tartiliurunlistesi and its timer karekodlarısat
-    QFrame *urunbulunamadiframesi = nullptr;     // "urunbulunamadıframesi"
-    QLineEdit *bulunulamayaurun = nullptr;
-    QLineEdit *yeniurunadi = nullptr;            // the frame's "urunadi"
-    QLineEdit *urunsatisi = nullptr;
-    QList<CandyButton *> bununamayanurunfiyat;
-    CandyButton *urunbuunamadibeklet = nullptr;
-    CandyButton *urunbuunamadikaydet = nullptr;
-    CandyButton *urunbulunamadikapat = nullptr;
-    CandyButton *klavye1 = nullptr;
-    QTimer *hazirurunlerdenbul = nullptr;
     // ---- end of barcode entry
 
     // ---- commands (satis_commands.cpp)
@@ -279,10 +257,9 @@ private:
     void toggleWindowSize();
     void showShortcutHelp();
     void openPastSales();
-    CandyButton *vkCommand9 = nullptr;
     // ---- end of commands
 
-    // ---- receipt and label printing (satis_printing.cpp)
+    // ---- label printing (satis_printing.cpp)
     void connectPrinting();
     void printLabel();
     checkout::LabelPrinter *m_labelPrinter = nullptr;
@@ -292,96 +269,24 @@ private:
     void connectPosting();
     // "KAY DET" and F3.
     void postFromSaveButton();
-    // "KAYDET" of the change frame: refused while the customer gave too little.
-    void postFromChangeFrame();
     // "KAYDET YAZDIR" and F5: nothing on an empty sale.
     void postAndPrint();
     void postSale(bool print);
-    // The chosen meal-card button (MealCardIndex); the meal-card buttons set it.
-    int m_mealCardIndex = 0;
     // ---- end of posting
 
-    // ---- payment, line edits and returns (satis_payment.cpp)
+    // ---- payment, line steps and cancellation (satis_payment.cpp)
     void connectPayment();
     QBoxLayout *buildPaymentParts(QWidget *panel);
-    void buildPaymentFrames();
-    void buildChangeFrame();
-    void buildLineEditFrame();
-    void buildDiscountFrame();
-    void buildReturnFrame();
     void showPaymentParts();
     void choosePayment(int index);
-    void toggleChangeFrame();
-    void ShowChangeOnDisplay();
-    void printFromChangeFrame();
-    void closeChangeFrame();
-    void clearChangeFrame();
-    // The change frame's figures; false, with the message shown, when they
-    // refuse a posting (not a number, or too little money).
-    checkout::ChangeFigures changeFrameFigures() const;
-    bool changeFrameAccepts();
-    void chooseMealCard(int index);
+    // A click on a line's quantity or price opens the line-edit frame.
     void onGridCellClicked(const QModelIndex &index);
-    void openLineEdit(int line, bool askPrice);
-    void selectLineEditBox(int mode);
-    void applyLineEdit();
-    void changePriceForGood(bool printLabel);
-    void addVariant(const QString &variant);
-    void removeEditedLine();
-    void closeLineEdit();
     // The keypad's + and − on a line; − on a line of 1 removes it.
     void stepLineQuantity(int line, int step);
     bool onQuantityKey(QKeyEvent *event);
-    void openDiscountFrame();
-    void selectDiscountBox(int mode);
-    void confirmDiscount();
-    void roundAmountToPay(bool toTenLira);
-    void closeDiscountFrame();
-    void chooseReturnMethod(int index);
     void cancelSale();
-    void showAmountToPayOnPole(int delayMs);
     void sendFeed(const QString &line);
     checkout::Editor editor() const;
-
-    QLineEdit *nakitmiktari = nullptr;
-    QLineEdit *posmiktari = nullptr;
-
-    QLineEdit *verilen = nullptr;
-    CandyButton *toplam1 = nullptr;
-    CandyButton *paraustuetiketi = nullptr;  // "paraüstü"
-    QList<CandyButton *> paramgir;
-    QList<CandyButton *> para;
-    QLabel *secilenkart = nullptr;
-
-    QFrame *urunislemleri = nullptr;
-    QLabel *urununadi = nullptr;
-    int m_editedLine = -1;    // satir
-    int m_lineEditMode = 1;   // LineEditMode: 1 quantity, 2 price
-    QLineEdit *adetdegis = nullptr;
-    QLineEdit *fiyatdegis = nullptr;
-    QList<CandyButton *> duzenlemetusu;
-    QList<CandyButton *> urun;
-    CandyButton *satiskalici = nullptr;
-    CandyButton *vkCommand7 = nullptr;
-    CandyButton *urunsil = nullptr;
-    CandyButton *urunislemlerikapat = nullptr;
-
-    QFrame *iskontoframesi = nullptr;
-    QLabel *baa = nullptr;
-    QLineEdit *iskontotutar = nullptr;
-    QLineEdit *iskmikari = nullptr;
-    int m_discountEntryMode = 1;  // DiscountEntryMode: 1 amount, 2 percent
-    QList<CandyButton *> iskontotustakimi;
-    CandyButton *vkCommand5 = nullptr;
-    CandyButton *vkCommand4 = nullptr;
-    CandyButton *vkCommand6 = nullptr;
-    CandyButton *vkCommand3 = nullptr;
-    CandyButton *vkCommand1 = nullptr;
-    CandyButton *iskkapat = nullptr;
-
-    QFrame *iadesecenekleri = nullptr;
-    QDateEdit *iadetarihi = nullptr;
-    CandyButton *iadesecenekikapat = nullptr;
     // ---- end of payment
 };
 

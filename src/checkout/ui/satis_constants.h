@@ -13,7 +13,6 @@ inline const QString kLabelCaption = QStringLiteral("ETİKET YAZDIR");
 inline const QString kPurchaseModeCaption = QStringLiteral("ALIŞ EKRANINA AL");
 // The account key reads this where F4 takes 10 % off.
 inline const QString kDiscountCaption = QStringLiteral("İND.");
-inline const QString kPoleThanks = QStringLiteral("TESEKKUR EDERIZ");
 inline constexpr int kMealCards = 5;
 // Permission 10: the past-sale screen.
 inline constexpr int kPastSalesPermission = 10;

@@ -4,31 +4,22 @@
 #include "checkout/payment.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
+#include "checkout/ui/changeframe.h"
 #include "checkout/ui/satis.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/warning.h"
 
-#include <QFrame>
 #include <QLineEdit>
 
 void satis::connectPosting()
 {
     connect(kaydet, &CandyButton::clicked, this, &satis::postFromSaveButton);
-    connect(kaydet2, &CandyButton::clicked, this, &satis::postFromChangeFrame);
     connect(nakit, &CandyButton::clicked, this, &satis::postAndPrint);
 }
 
 void satis::postFromSaveButton()
 {
-    postSale(false);
-}
-
-void satis::postFromChangeFrame()
-{
-    if (!changeFrameAccepts())
-        return;
-    paraustuframesi->hide();
     postSale(false);
 }
 
@@ -45,10 +36,10 @@ void satis::postSale(bool print)
     connection::EnsureOpen();
     checkout::PostingOptions options;
     options.userName = kullanici->text();
-    options.mealCardIndex = m_mealCardIndex;
+    options.mealCardIndex = paraustuframesi->MealCardIndex();
     options.print = print;
     options.feed = alici;
-    const checkout::ChangeFigures change = changeFrameFigures();
+    const checkout::ChangeFigures change = paraustuframesi->figures();
     options.given = change.given;
     options.change = change.change;
     const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);

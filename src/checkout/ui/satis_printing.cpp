@@ -1,7 +1,7 @@
-// The sales screen's receipt and label printing.
+// The sales screen's label printing. The receipt printer is installed where
+// the program is put together.
 
 #include "checkout/labelprint.h"
-#include "checkout/receiptprint.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satis_constants.h"
 #include "core/glossy/candybutton.h"
@@ -17,10 +17,6 @@ const QString kLabelMessageTitle = QStringLiteral("Dikkat");
 
 void satis::connectPrinting()
 {
-    auto printer = std::make_unique<checkout::ReceiptPrinter>();
-    connect(printer.get(), &checkout::ReceiptPrinter::finished, this, &satis::focusBarcode);
-    checkout::installReceiptPrinter(std::move(printer));
-
     m_labelPrinter = new checkout::LabelPrinter(this);
     connect(m_labelPrinter, &checkout::LabelPrinter::finished, this, &satis::focusBarcode);
     connect(lkontor, &CandyButton::clicked, this, &satis::printLabel);

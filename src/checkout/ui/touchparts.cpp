@@ -1,9 +1,13 @@
 #include "checkout/ui/touchparts.h"
 
+#include "checkout/payment.h"
 #include "core/glossy/candybutton.h"
 
 #include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace checkout::ui {
@@ -39,6 +43,9 @@ constexpr int kKeyWidth = 60;
 constexpr int kKeyHeight = 46;
 constexpr int kKeyPoints = 14;
 constexpr int kBoxPoints = 15;
+constexpr int kTitlePoints = 14;
+constexpr int kScreenKeyHeight = 50;
+constexpr int kScreenKeyPoints = 12;
 
 }  // namespace
 
@@ -62,6 +69,30 @@ CandyButton *frameButton(const QString &caption, const QString &name, QWidget *p
     return button;
 }
 
+CandyButton *screenButton(const QString &caption, const QString &name, QWidget *parent, int index)
+{
+    CandyButton *button = frameButton(caption, name, parent, index);
+    button->setMinimumSize(1, kScreenKeyHeight);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    setBoldPointSize(button, kScreenKeyPoints);
+    return button;
+}
+
+void setBoldPointSize(QWidget *widget, int points)
+{
+    QFont font = widget->font();
+    font.setPointSize(points);
+    font.setBold(true);
+    widget->setFont(font);
+}
+
+QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
 QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignment)
 {
     auto *box = new QLineEdit(parent);
@@ -72,6 +103,62 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
     font.setBold(true);
     box->setFont(font);
     return box;
+}
+
+QGridLayout *buildKeypad(const KeypadKeys &keys, const QString &name, QWidget *parent, QList<CandyButton *> &made,
+                         const std::function<void(CandyButton *key)> &pressed)
+{
+    auto *keypad = new QGridLayout;
+    for (int place = 0; place < keys.size(); ++place) {
+        CandyButton *key = frameButton(keys[place].second, name, parent, keys[place].first);
+        made << key;
+        keypad->addWidget(key, place / 3, place % 3);
+        QObject::connect(key, &CandyButton::clicked, parent, [key, pressed] { pressed(key); });
+    }
+    return keypad;
+}
+
+void setUpFloatingFrame(QFrame *frame, const QString &name)
+{
+    frame->setObjectName(name);
+    frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: #f8fafc; border: 2px solid #1d3557;"
+                                        " border-radius: 6px; }")
+                             .arg(name));
+    frame->hide();
+}
+
+void showFrameAt(QFrame *frame, const QPoint &topLeft)
+{
+    frame->adjustSize();
+    frame->move(topLeft);
+    frame->show();
+    frame->raise();
+}
+
+QLabel *frameTitle(const QString &caption, QWidget *parent)
+{
+    auto *title = new QLabel(caption, parent);
+    QFont font = title->font();
+    font.setPointSize(kTitlePoints);
+    font.setBold(true);
+    title->setFont(font);
+    return title;
+}
+
+void typeKeyInto(QLineEdit *box, const QString &caption)
+{
+    box->setFocus();
+    if (caption == kDeleteKey) {
+        box->clear();
+        return;
+    }
+    box->setText(box->text() + caption);
+    box->end(false);
+}
+
+bool dropsNonAmountKey(QKeyEvent *event)
+{
+    return !isAmountKey(event->text());
 }
 
 }  // namespace checkout::ui

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <Qt>
 
 #include <functional>
 
 class CandyButton;
+class QFrame;
+class QGridLayout;
 class QKeyEvent;
+class QLabel;
 class QLineEdit;
+class QPoint;
 class QWidget;
 
 // Building blocks of the sales screen's touch frames.
@@ -21,7 +27,37 @@ void hookEvents(QWidget *watched, std::function<void()> onPress, std::function<b
 // `index` tells the keys of one array apart.
 CandyButton *frameButton(const QString &caption, const QString &name, QWidget *parent, int index = -1);
 
+// A key of the screen that fills its cell of the layout, in bold 12 pt.
+CandyButton *screenButton(const QString &caption, const QString &name, QWidget *parent, int index = -1);
+void setBoldPointSize(QWidget *widget, int points);
+QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent);
+
 // A large entry box of a frame.
 QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// The caption of a keypad key that empties its box.
+inline const QString kDeleteKey = QStringLiteral("SİL");
+
+// A keypad of frame keys named `name`, three to a row in the order given,
+// each with its index; `keys` receives them, and a press calls `pressed`
+// with the key.
+using KeypadKeys = QList<QPair<int, QString>>;
+QGridLayout *buildKeypad(const KeypadKeys &keys, const QString &name, QWidget *parent, QList<CandyButton *> &made,
+                         const std::function<void(CandyButton *key)> &pressed);
+
+// A frame that floats over the screen while the cashier works in it:
+// named, framed, hidden until it is shown.
+void setUpFloatingFrame(QFrame *frame, const QString &name);
+void showFrameAt(QFrame *frame, const QPoint &topLeft);
+// The large title of a floating frame.
+QLabel *frameTitle(const QString &caption, QWidget *parent);
+
+// A keypad key typed into a box: the box takes the focus and the key's
+// text, or for "SİL" is emptied.
+void typeKeyInto(QLineEdit *box, const QString &caption);
+
+// For hookEvents on amount and quantity boxes: swallows keys that are not
+// digits or the decimal comma.
+bool dropsNonAmountKey(QKeyEvent *event);
 
 }  // namespace checkout::ui

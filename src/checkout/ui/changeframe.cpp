@@ -1,0 +1,214 @@
+#include "checkout/ui/changeframe.h"
+
+#include "checkout/salepole.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/satis_constants.h"
+#include "checkout/ui/touchparts.h"
+#include "core/ayarmodul.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingskeys.h"
+#include "core/ui/warning.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace checkout::ui {
+
+namespace {
+constexpr int kPoleDelayMs = 100;
+}  // namespace
+
+ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
+    : QFrame(parent)
+    , m_session(session)
+{
+    setUpFloatingFrame(this, QStringLiteral("paraustuframesi"));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(frameTitle(QStringLiteral("PARA ÜSTÜ HESAPLA"), this), 0, 0, 1, 5);
+
+    const QStringList captions{QStringLiteral("TOPLAM TUTAR"), QStringLiteral("VERİLEN"), QStringLiteral("PARA ÜSTÜ")};
+    for (int i = 0; i < captions.size(); ++i) {
+        auto *label = frameTitle(captions[i], this);
+        label->setObjectName(QStringLiteral("etiketp"));
+        grid->addWidget(label, 1 + i, 0, 1, 2);
+    }
+    toplam1 = frameButton(kZeroAmount, QStringLiteral("toplam1"), this);
+    verilen = frameBox(QStringLiteral("verilen"), this, Qt::AlignRight | Qt::AlignVCenter);
+    verilen->setPlaceholderText(kZeroAmount);
+    paraustuetiketi = frameButton(kZeroAmount, QStringLiteral("paraüstü"), this);
+    grid->addWidget(toplam1, 1, 2, 1, 3);
+    grid->addWidget(verilen, 2, 2, 1, 3);
+    grid->addWidget(paraustuetiketi, 3, 2, 1, 3);
+
+    // Keys by index as the keypad numbers them; there is no key 9.
+    const KeypadKeys keys{{7, QStringLiteral("7")}, {8, QStringLiteral("8")}, {10, QStringLiteral("9")},
+                          {11, QStringLiteral("4")}, {12, QStringLiteral("5")}, {0, QStringLiteral("6")},
+                          {4, QStringLiteral("1")}, {5, QStringLiteral("2")}, {6, QStringLiteral("3")},
+                          {1, QStringLiteral("0")}, {2, QStringLiteral(",")}, {3, kDeleteKey}};
+    grid->addLayout(buildKeypad(keys, QStringLiteral("paramgir"), this, paramgir,
+                                [this](CandyButton *key) {
+                                    if (key->text() == kDeleteKey)
+                                        verilen->clear();
+                                    else
+                                        verilen->setText(verilen->text() + key->text());
+                                    ShowChangeOnDisplay();
+                                }),
+                    4, 0, 1, 3);
+
+    const QList<QPair<QString, qint64>> money{{QStringLiteral("200"), 20000}, {QStringLiteral("100"), 10000},
+                                              {QStringLiteral("50"), 5000},   {QStringLiteral("20"), 2000},
+                                              {QStringLiteral("10"), 1000},   {QStringLiteral("5"), 500},
+                                              {QStringLiteral("1"), 100},     {QStringLiteral("0,50"), 50}};
+    auto *notes = new QGridLayout;
+    for (int i = 0; i < money.size(); ++i) {
+        CandyButton *note = frameButton(money[i].first, QStringLiteral("para"), this, i);
+        para << note;
+        notes->addWidget(note, i / 2, i % 2);
+        const Money value = Money::fromKurus(money[i].second);
+        connect(note, &CandyButton::clicked, this, [this, value] {
+            verilen->setText(addMoney(verilen->text(), value));
+            ShowChangeOnDisplay();
+        });
+    }
+    grid->addLayout(notes, 4, 3, 1, 2);
+
+    for (int i = 0; i < kMealCards; ++i) {
+        CandyButton *card = frameButton(ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)),
+                                        QStringLiteral("yemekkarti"), this, i);
+        card->setCheckable(true);
+        yemekkarti << card;
+        grid->addWidget(card, 5, i);
+        connect(card, &CandyButton::clicked, this, [this, i] { chooseMealCard(i); });
+    }
+    secilenkart = new QLabel(this);
+    secilenkart->setObjectName(QStringLiteral("secilenkart"));
+    grid->addWidget(secilenkart, 6, 0, 1, 5);
+
+    kaydet2 = frameButton(QStringLiteral("KAYDET"), QStringLiteral("kaydet2"), this);
+    kaydetveyazarkasa2 = frameButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa2"), this);
+    paraustuyazdir = frameButton(QStringLiteral("YAZDIR"), QStringLiteral("paraustuyazdir"), this);
+    paraustukapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("paraustukapat"), this);
+    grid->addWidget(kaydet2, 7, 0);
+    grid->addWidget(kaydetveyazarkasa2, 7, 1);
+    grid->addWidget(paraustuyazdir, 7, 2);
+    grid->addWidget(paraustukapat, 7, 3, 1, 2);
+
+    connect(kaydet2, &CandyButton::clicked, this, [this] {
+        if (!accepts())
+            return;
+        hide();
+        emit postRequested();
+    });
+    // The print reads the figures before the frame empties.
+    connect(paraustuyazdir, &CandyButton::clicked, this, [this] {
+        if (!accepts())
+            return;
+        emit printRequested();
+        closeFrame();
+    });
+    connect(paraustukapat, &CandyButton::clicked, this, &ChangeFrame::closeFrame);
+    connect(verilen, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (Money::parse(text))
+            ShowChangeOnDisplay();
+    });
+    // Enter posts as the frame's "KAYDET" does, so a sale runs on the keyboard alone.
+    hookEvents(
+        verilen,
+        [this] {
+            verilen->clear();
+            paraustuetiketi->setText(kZeroAmount);
+        },
+        [this](QKeyEvent *event) {
+            if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+                kaydet2->click();
+                return true;
+            }
+            return dropsNonAmountKey(event);
+        });
+
+    connect(&m_session, &SaleSession::totalsChanged, this, [this] {
+        if (isVisible())
+            ShowChangeOnDisplay();
+    });
+    connect(&m_session, &SaleSession::saleReset, this, &ChangeFrame::clear);
+}
+
+void ChangeFrame::toggle()
+{
+    if (isVisible()) {
+        hide();
+    } else {
+        showFrameAt(this, QPoint(0, 0));
+        verilen->setFocus();
+    }
+    toplam1->setText(m_session.totals().net.text());
+    verilen->clear();
+    paraustuetiketi->setText(kZeroAmount);
+}
+
+ChangeFigures ChangeFrame::figures() const
+{
+    return changeFigures(verilen->text(), m_session.totals().net);
+}
+
+void ChangeFrame::setPostingAllowed(bool allowed)
+{
+    kaydet2->setEnabled(allowed);
+    kaydetveyazarkasa2->setEnabled(allowed);
+}
+
+void ChangeFrame::hideRegisterKey()
+{
+    kaydetveyazarkasa2->hide();
+}
+
+void ChangeFrame::ShowChangeOnDisplay()
+{
+    const Money total = m_session.totals().net;
+    toplam1->setText(total.text());
+    // Until an amount is given there is no change to show.
+    const ChangeFigures given = figures();
+    const bool shown = given.givenIsNumber && !verilen->text().trimmed().isEmpty();
+    paraustuetiketi->setText(shown ? changeText(given.change) : kZeroAmount);
+    pole::showChange(total, given.change, kPoleDelayMs);
+}
+
+bool ChangeFrame::accepts()
+{
+    if (const std::optional<QString> refusal = changeRefusal(figures())) {
+        modulegeneral::ShowWarning(*refusal, this);
+        verilen->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void ChangeFrame::closeFrame()
+{
+    hide();
+    clear();
+    emit closed();
+}
+
+void ChangeFrame::clear()
+{
+    verilen->clear();
+    paraustuetiketi->setText(kZeroAmount);
+    secilenkart->clear();
+    for (CandyButton *card : std::as_const(yemekkarti))
+        card->setChecked(false);
+}
+
+void ChangeFrame::chooseMealCard(int index)
+{
+    const QString caption = yemekkarti[index]->text();
+    checkout::chooseMealCard(m_session, caption);
+    m_mealCardIndex = index;
+    secilenkart->setText(caption);
+    for (int i = 0; i < yemekkarti.size(); ++i)
+        yemekkarti[i]->setChecked(i == index);
+}
+
+}  // namespace checkout::ui
