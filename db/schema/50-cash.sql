@@ -57,6 +57,9 @@ CREATE TABLE kasadefteri (
 CREATE INDEX ix_kasadefteri_tarih ON kasadefteri (tarih);
 
 -- Expense ledger; musno/musadi name the customer who paid the expense, if any.
+-- kasa is the money book the expense was booked in (0 kasa, 1 pos, 2 kredikarti)
+-- and defter 1 when a cash-journal row was written with it, so that an edit or
+-- a delete can reverse exactly what was booked.
 CREATE TABLE gider (
     no @ID@,
     tarih @DATETIME@,
@@ -66,7 +69,9 @@ CREATE TABLE gider (
     aciklama TEXT,
     grub TEXT,
     musno TEXT,
-    musadi TEXT
+    musadi TEXT,
+    kasa INTEGER,
+    defter INTEGER
 );
 
 CREATE INDEX ix_gider_tarih ON gider (tarih);
@@ -78,13 +83,15 @@ CREATE TABLE gidergrub (
 );
 
 -- Extra income that does not come from sales; dated without time of day.
+-- kasa is the money book it was booked in (0 kasa, 1 pos, 2 kredikarti).
 CREATE TABLE gelir (
     no @ID@,
     tarih @DATE@,
     eskibakiye DOUBLE PRECISION,
     gelen DOUBLE PRECISION,
     sonbakiye DOUBLE PRECISION,
-    aciklama TEXT
+    aciklama TEXT,
+    kasa INTEGER
 );
 
 CREATE INDEX ix_gelir_tarih ON gelir (tarih);

@@ -22,6 +22,25 @@ QString tableOf(Book book)
     return {};
 }
 
+std::optional<Book> bookAt(int position)
+{
+    switch (position) {
+    case 0:
+        return Book::Cash;
+    case 1:
+        return Book::Card;
+    case 2:
+        return Book::CreditCard;
+    default:
+        return std::nullopt;
+    }
+}
+
+int positionOf(Book book)
+{
+    return static_cast<int>(book);
+}
+
 bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QString *error)
 {
     return db::appendRow(database, tableOf(book),
@@ -47,6 +66,16 @@ bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *er
                           {QStringLiteral("saat"), trtext::formatTime(row.at.time())},
                           {QStringLiteral("satisiyapan"), row.user}},
                          error);
+}
+
+Money storedSum(const QVariant &value)
+{
+    return value.isNull() ? Money() : Money::fromStored(value.toDouble());
+}
+
+Outcome Outcome::failed(const QString &reason)
+{
+    return {Status::Failed, QStringLiteral("Kayıt yapılamadı, hiçbir satır yazılmadı.\n%1").arg(reason)};
 }
 
 }  // namespace cash

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // The money books `kasa`, `pos`, `kredikarti` and the cash journal
 // `kasadefteri`. Every money movement of the program is one appended row;
 // a book's balance is SUM(farkbakiye). The writers take the caller's
@@ -19,6 +21,11 @@ enum class Book {
 };
 
 QString tableOf(Book book);
+
+// The book at a position of the screens' book boxes ("NAKİT", "POS",
+// "KREDİ KARTI"); none for any other position.
+std::optional<Book> bookAt(int position);
+int positionOf(Book book);
 
 // Kinds of book rows (`islem`); reports select rows by these exact texts.
 namespace kind {
@@ -74,5 +81,23 @@ struct JournalRow {
 
 // Appends the row with farkbakiye = in − out. False and *error on failure.
 bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *error = nullptr);
+
+// A sum read from the database as money: no rows (NULL) is 0.
+Money storedSum(const QVariant &value);
+
+// What an entry screen is told after a booking: done (with the message to
+// show), refused by a check before anything was written (with the check's
+// message), or failed in the database with nothing written.
+struct Outcome {
+    enum class Status { Done, Refused, Failed };
+    Status status = Status::Done;
+    QString message;
+
+    static Outcome done(const QString &message) { return {Status::Done, message}; }
+    static Outcome refused(const QString &message) { return {Status::Refused, message}; }
+    // "Kayıt yapılamadı" with the database's reason.
+    static Outcome failed(const QString &reason);
+    bool ok() const { return status == Status::Done; }
+};
 
 }  // namespace cash

@@ -1,0 +1,71 @@
+#include "cash/bookviewer.h"
+
+#include "core/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace cash::viewer {
+
+namespace {
+
+QVariantList rangeValues(const Period &period)
+{
+    return {db::toDb(period.from), db::toDb(period.to.addSecs(1))};
+}
+
+}  // namespace
+
+std::optional<Figures> figures(const QSqlDatabase &database, Book book, const Period &period, QString *error)
+{
+    const QString sql = QStringLiteral(
+                            "SELECT SUM(CASE WHEN tarih < ? THEN farkbakiye ELSE 0 END),"
+                            " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN gelen ELSE 0 END),"
+                            " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN cıkan ELSE 0 END),"
+                            " SUM(farkbakiye) FROM %1")
+                            .arg(tableOf(book));
+    const QVariantList range = rangeValues(period);
+    QSqlQuery query(database);
+    if (!db::exec(query, sql, QVariantList{range.at(0)} + range + range) || !query.next()) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return Figures{storedSum(query.value(0)), storedSum(query.value(1)), storedSum(query.value(2)),
+                   storedSum(query.value(3))};
+}
+
+QString listSql(Book book)
+{
+    return QStringLiteral("SELECT id, tarih, islem, aciklama, CASE WHEN gelen = 0 THEN NULL ELSE gelen END AS gelen,"
+                          " CASE WHEN cıkan = 0 THEN NULL ELSE cıkan END AS cıkan, satisiyapan, fisno FROM %1"
+                          " WHERE tarih >= ? AND tarih < ? ORDER BY tarih DESC, id DESC")
+        .arg(tableOf(book));
+}
+
+QVariantList listValues(const Period &period)
+{
+    return rangeValues(period);
+}
+
+Outcome book(QSqlDatabase &database, Book book, const Entry &entry)
+{
+    if (entry.note.isEmpty())
+        return Outcome::refused(QStringLiteral("Açıklama Giriniz"));
+    const std::optional<Money> amount = Money::parse(entry.amountText);
+    if (!amount)
+        return Outcome::refused(QStringLiteral("Toplam Sayı Giriniz"));
+
+    const bool adding = entry.direction == Direction::Add;
+    BookRow row{entry.at, kind::Transfer, adding ? *amount : Money(), adding ? Money() : *amount,
+                entry.user, reference::Manual, entry.note};
+    QString error;
+    db::Transaction transaction(database);
+    if (!appendBookRow(database, book, row, &error) || !transaction.commit())
+        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
+
+    const QString prefix = book == Book::Card ? QStringLiteral("POS") : QStringLiteral("KASA");
+    return Outcome::done(prefix + (adding ? QStringLiteral(" EKLEME YAPILDI") : QStringLiteral(" ÇIKIŞ YAPILDI")));
+}
+
+}  // namespace cash::viewer

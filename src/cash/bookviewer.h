@@ -1,0 +1,56 @@
+#pragma once
+
+#include "cash/moneybooks.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// What the book viewers show of one money book over a period: the rows, the
+// balance carried over from before the period, the period's totals and the
+// balance of the whole book; and their manual entries.
+namespace cash::viewer {
+
+// From the first moment to the last one, both shown to the second and both
+// included: the half-open range [from, to + 1 s) of the stored times.
+struct Period {
+    QDateTime from;
+    QDateTime to;
+};
+
+struct Figures {
+    Money carriedOver;  // devreden: every row before the period
+    Money in;           // gg: GELEN of the period's rows
+    Money out;          // cc: ÇIKAN of the period's rows
+    Money balance;      // kasatoplami: the whole book
+};
+
+// All four figures in one pass over the book; empty with *error on failure.
+std::optional<Figures> figures(const QSqlDatabase &database, Book book, const Period &period,
+                               QString *error = nullptr);
+
+// The statement listing the period's rows, newest first, with its bound
+// values; columns id, tarih, islem, aciklama, gelen, cıkan, satisiyapan, fisno,
+// an amount of 0 read as none (an empty cell).
+QString listSql(Book book);
+QVariantList listValues(const Period &period);
+
+enum class Direction { Add, TakeOut };  // "EKLE", "ÇIKAR"
+
+struct Entry {
+    Direction direction = Direction::Add;
+    QString note;        // aciklama
+    QString amountText;  // toplam, with the decimal comma
+    QString user;
+    QDateTime at;
+};
+
+// A manual "Vriman" row into the cash or POS book. Refused with "Açıklama
+// Giriniz" for an empty note (checked first) and "Toplam Sayı Giriniz" for
+// an amount that is no number; done with the book's saved message.
+Outcome book(QSqlDatabase &database, Book book, const Entry &entry);
+
+}  // namespace cash::viewer

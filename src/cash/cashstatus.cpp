@@ -1,0 +1,186 @@
+#include "cash/cashstatus.h"
+
+#include "cash/ledgers.h"
+#include "core/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace cash::status {
+
+namespace {
+
+// The half-open range of today's figures: today 00:00:00 to 23:50:00, inclusive.
+QVariantList todayValues(const QDate &today)
+{
+    return {db::toDb(today.startOfDay()), db::toDb(QDateTime(today, kDayEnd).addSecs(1))};
+}
+
+QString placeholders(qsizetype count)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < count; ++i)
+        marks << QStringLiteral("?");
+    return marks.join(QLatin1Char(','));
+}
+
+class Reader {
+public:
+    Reader(const QSqlDatabase &database, QString *error) : m_query(database), m_error(error) {}
+
+    // Runs the statement and keeps its one row; false once any statement failed.
+    bool run(const QString &sql, const QVariantList &values = {})
+    {
+        if (m_failed)
+            return false;
+        if (!db::exec(m_query, sql, values) || !m_query.next()) {
+            m_failed = true;
+            if (m_error)
+                *m_error = m_query.lastError().text();
+            return false;
+        }
+        return true;
+    }
+    Money money(int column) const { return storedSum(m_query.value(column)); }
+    int whole(int column) const { return m_query.value(column).toInt(); }
+    bool failed() const { return m_failed; }
+
+private:
+    QSqlQuery m_query;
+    QString *m_error;
+    bool m_failed = false;
+};
+
+struct BookSums {
+    Money carried;   // before today
+    Money inFirst;   // today's gelen of the first kinds
+    Money inSecond;  // today's gelen of the second kinds
+    Money out;       // today's cıkan
+    Money expense;   // today's cıkan of "Masraf" rows
+    Money balance;   // the whole book
+};
+
+// One pass over a book for all its figures.
+BookSums bookSums(Reader &reader, Book book, const QDate &today, const QStringList &first,
+                  const QStringList &second)
+{
+    const QString sql =
+        QStringLiteral("SELECT SUM(CASE WHEN tarih < ? THEN farkbakiye ELSE 0 END),"
+                       " SUM(CASE WHEN tarih >= ? AND tarih < ? AND islem IN (%2) THEN gelen ELSE 0 END),"
+                       " SUM(CASE WHEN tarih >= ? AND tarih < ? AND islem IN (%3) THEN gelen ELSE 0 END),"
+                       " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN cıkan ELSE 0 END),"
+                       " SUM(CASE WHEN tarih >= ? AND tarih < ? AND islem = ? THEN cıkan ELSE 0 END),"
+                       " SUM(farkbakiye) FROM %1")
+            .arg(tableOf(book), placeholders(first.size()), placeholders(second.size()));
+    const QVariantList range = todayValues(today);
+    QVariantList values{range.at(0)};
+    values << range;
+    for (const QString &kind : first)
+        values << kind;
+    values << range;
+    for (const QString &kind : second)
+        values << kind;
+    values << range << range << kind::Expense;
+    if (!reader.run(sql, values))
+        return {};
+    return {reader.money(0), reader.money(1), reader.money(2), reader.money(3), reader.money(4), reader.money(5)};
+}
+
+}  // namespace
+
+std::optional<Figures> compute(const QSqlDatabase &database, const QDateTime &now, QString *error)
+{
+    const QDate today = now.date();
+    const QVariantList range = todayValues(today);
+    Reader reader(database, error);
+    Figures f;
+
+    const BookSums till = bookSums(reader, Book::Cash, today, {kind::Transfer, kind::Income}, {kind::CustomerCash});
+    const BookSums card = bookSums(reader, Book::Card, today, {kind::Sale}, {kind::CustomerCard});
+    const BookSums credit = bookSums(reader, Book::CreditCard, today, {kind::Sale}, {kind::Sale});
+
+    f.a5d = till.carried;
+    f.a6d = card.carried;
+    f.a9d = f.a5d + f.a6d;
+
+    if (reader.run(QStringLiteral("SELECT SUM(toplamborcu) FROM musteriler")))
+        f.a1 = reader.money(0);
+    if (reader.run(QStringLiteral("SELECT SUM(borcun) FROM toptanci")))
+        f.a2 = reader.money(0);
+    if (reader.run(QStringLiteral("SELECT SUM(stok * gelis) FROM urunler")))
+        f.a3 = reader.money(0);
+    f.a4 = f.a1 + f.a3;
+
+    Money discounts;
+    if (reader.run(QStringLiteral("SELECT COUNT(*), SUM(iskontotutari) FROM fisno WHERE Tarih2 >= ? AND Tarih2 < ?"),
+                   range)) {
+        f.adisyon = reader.whole(0);
+        discounts = reader.money(1);
+    }
+    if (reader.run(QStringLiteral("SELECT SUM(kar), SUM(CASE WHEN odemesi IN (?, ?) THEN durum ELSE 0 END)"
+                                  " FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?"),
+                   QVariantList{QStringLiteral("PEŞİN"), QStringLiteral("İNDİRİMLİ")} + range)) {
+        f.kar = reader.money(0) - discounts;
+        f.a5 = reader.money(1);
+    }
+    if (reader.failed())
+        return std::nullopt;
+
+    f.a20 = till.inFirst;
+    f.a6 = card.inFirst;
+    f.a7 = till.inSecond;
+    f.a8 = card.inSecond;
+    f.a9 = f.a20 + f.a5 + f.a6 + f.a7 + f.a8;
+
+    f.a10 = till.out;
+    f.a11 = card.out;
+    f.a12 = credit.out;
+    f.a22 = till.expense;
+    f.a21 = card.expense;
+    f.a13 = credit.expense;
+    f.a14 = f.a13 + f.a22 + f.a21;
+    f.a140 = f.a10 + f.a11 + f.a12;
+
+    f.a15 = f.a5d + f.a5 + f.a20 + f.a7 - f.a10;
+    f.a16 = f.a6d + f.a6 + f.a8 - f.a11;
+    f.a17 = credit.balance;
+    f.a18 = f.a2 - f.a17;
+    f.a19 = f.a15 + f.a16;
+    f.ason = f.a4 + f.a19 - f.a18;
+    return f;
+}
+
+Outcome transfer(QSqlDatabase &database, const Transfer &request)
+{
+    if (request.source == request.target)
+        return Outcome::refused(QStringLiteral("Virman Çıkışı ve Virman yeri aynı olamaz"));
+    if (request.note.isEmpty())
+        return Outcome::refused(QStringLiteral("Açıklama Giriniz"));
+    const std::optional<Money> amount = Money::parse(request.amountText);
+    if (!amount)
+        return Outcome::refused(QStringLiteral("Toplam Sayı Giriniz"));
+    const std::optional<Book> source = bookAt(request.source);
+    if (!source || request.target < 0 || request.target > static_cast<int>(Target::HandedOver))
+        return Outcome::refused(QStringLiteral("Virman Çıkışı ve Virman yeri seçin"));
+
+    const auto target = static_cast<Target>(request.target);
+    const bool expense = target == Target::Expense;
+    QString error;
+    db::Transaction transaction(database);
+    bool written = appendBookRow(database, *source,
+                                 {request.at, expense ? kind::Expense : kind::Transfer, Money(), *amount, request.user,
+                                  reference::Manual, request.note},
+                                 &error);
+    if (written && expense)
+        written = ledgers::appendTransferExpense(database, *source, *amount, request.note, request.at, &error);
+    if (written && !expense && target != Target::HandedOver)
+        written = appendBookRow(database, *bookAt(request.target),
+                                {request.at, kind::Transfer, *amount, Money(), request.user, reference::TransferIn,
+                                 request.note},
+                                &error);
+    if (!written || !transaction.commit())
+        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
+    return Outcome::done(expense ? QStringLiteral("Masraf Eklendi") : QStringLiteral("Virman Yapıldı"));
+}
+
+}  // namespace cash::status

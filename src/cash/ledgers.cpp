@@ -1,0 +1,330 @@
+#include "cash/ledgers.h"
+
+#include "core/database.h"
+#include "platform/turkishtext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace cash::ledgers {
+
+namespace {
+
+const QString kTransferGroup = QStringLiteral("KASA ÇIKIŞ");
+const QString kReversed = QStringLiteral("İPTAL ");
+
+struct Wording {
+    QString table;
+    QString bookKind;
+    QString journalPrefix;
+    QString added;
+    QString edited;
+};
+
+const Wording &wordingOf(Ledger ledger)
+{
+    static const Wording expense{QStringLiteral("gider"), kind::Expense, QStringLiteral("KASA GİDER "),
+                                 QStringLiteral("Gider eklendi "), QStringLiteral(" DÜZENLENDİ ")};
+    static const Wording income{QStringLiteral("gelir"), kind::Income, QStringLiteral("KASA GELİR "),
+                                QStringLiteral("EK GELİR eklendi "), QStringLiteral("EK GELİR DÜZENLENDİ ")};
+    return ledger == Ledger::Expense ? expense : income;
+}
+
+std::optional<int> keyOf(const QString &no)
+{
+    bool ok = false;
+    const int key = no.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(key) : std::nullopt;
+}
+
+// What an entry booked, read back from its ledger row.
+struct Booked {
+    Money amount;
+    QString note;
+    std::optional<Book> book;
+    bool journal = false;
+};
+
+std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key, QString *error, bool *found)
+{
+    const bool expense = ledger == Ledger::Expense;
+    QSqlQuery query(database);
+    const QString sql = QStringLiteral("SELECT gelen, aciklama, kasa, %1 FROM %2 WHERE no = ?")
+                            .arg(expense ? QStringLiteral("defter") : QStringLiteral("1"), wordingOf(ledger).table);
+    if (!db::exec(query, sql, {key})) {
+        *error = query.lastError().text();
+        return std::nullopt;
+    }
+    *found = query.next();
+    if (!*found)
+        return Booked{};
+    Booked booked{Money::fromStored(query.value(0).toDouble()), query.value(1).toString(), std::nullopt,
+                  query.value(3).toInt() == 1};
+    if (!query.value(2).isNull())
+        booked.book = bookAt(query.value(2).toInt());
+    return booked;
+}
+
+// The journal and book rows of an entry; `sign` −1 writes their reversal.
+bool bookRows(QSqlDatabase &database, Ledger ledger, const Booked &booked, int sign, const QString &user,
+              const QDateTime &at, QString *error)
+{
+    const Wording &wording = wordingOf(ledger);
+    const bool expense = ledger == Ledger::Expense;
+    const Money amount = booked.amount * sign;
+    const Money in = expense ? Money() : amount;
+    const Money out = expense ? amount : Money();
+    const QString reversed = sign < 0 ? kReversed : QString();
+    if (booked.journal
+        && !appendJournalRow(database, {at, wording.journalPrefix + reversed + booked.note, in, out, user}, error))
+        return false;
+    return !booked.book
+           || appendBookRow(database, *booked.book,
+                            {at, wording.bookKind, in, out, user, reference::Manual, reversed + booked.note}, error);
+}
+
+struct Checked {
+    Money amount;
+    std::optional<Outcome> refusal;
+};
+
+Checked check(const Input &input)
+{
+    if (input.note.isEmpty())
+        return {{}, Outcome::refused(QStringLiteral("Lütfen açıklama kısmına işlem hakkında bilgi yazın"))};
+    const std::optional<Money> amount = Money::parse(input.amountText);
+    if (input.amountText.trimmed().isEmpty() || !amount)
+        return {{}, Outcome::refused(QStringLiteral("Tutar kısmı boş olamaz."))};
+    return {*amount, std::nullopt};
+}
+
+QVariant bookColumn(const Input &input)
+{
+    const std::optional<Book> book = bookAt(input.bookPosition);
+    return book ? QVariant(positionOf(*book)) : QVariant(QMetaType(QMetaType::Int));
+}
+
+db::Fields ledgerFields(Ledger ledger, const Input &input, Money amount, bool withDate)
+{
+    db::Fields fields;
+    if (ledger == Ledger::Expense) {
+        if (withDate)
+            fields << qMakePair(QStringLiteral("tarih"), db::toDb(input.at.date().startOfDay()));
+        fields << qMakePair(QStringLiteral("eskibakiye"), QVariant(input.carriedIn.toDouble()))
+               << qMakePair(QStringLiteral("gelen"), QVariant(amount.toDouble()))
+               << qMakePair(QStringLiteral("sonbakiye"), QVariant((input.carriedIn + amount).toDouble()))
+               << qMakePair(QStringLiteral("aciklama"), QVariant(input.note))
+               << qMakePair(QStringLiteral("grub"), QVariant(input.group))
+               << qMakePair(QStringLiteral("musno"), QVariant(input.customerNo))
+               << qMakePair(QStringLiteral("musadi"), QVariant(input.customerName))
+               << qMakePair(QStringLiteral("kasa"), bookColumn(input))
+               << qMakePair(QStringLiteral("defter"), QVariant(1));
+    } else {
+        // An income is dated by its last entry, edits included.
+        fields << qMakePair(QStringLiteral("tarih"), db::toDb(input.at.date()))
+               << qMakePair(QStringLiteral("eskibakiye"), QVariant(0.0))
+               << qMakePair(QStringLiteral("gelen"), QVariant(amount.toDouble()))
+               << qMakePair(QStringLiteral("sonbakiye"), QVariant(0.0))
+               << qMakePair(QStringLiteral("aciklama"), QVariant(input.note))
+               << qMakePair(QStringLiteral("kasa"), bookColumn(input));
+    }
+    return fields;
+}
+
+Booked bookedBy(const Input &input, Money amount)
+{
+    return {amount, input.note, bookAt(input.bookPosition), true};
+}
+
+bool updateRow(QSqlDatabase &database, const QString &table, int key, const db::Fields &fields, QString *error)
+{
+    QStringList assignments;
+    QVariantList values;
+    for (const auto &[column, value] : fields) {
+        assignments << column + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << key;
+    QSqlQuery query(database);
+    if (db::exec(query, QStringLiteral("UPDATE %1 SET %2 WHERE no = ?").arg(table, assignments.join(QStringLiteral(", "))),
+                 values))
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+Outcome finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
+               const QString &message)
+{
+    if (!written || !transaction.commit())
+        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
+    return Outcome::done(message);
+}
+
+}  // namespace
+
+Outcome add(QSqlDatabase &database, Ledger ledger, const Input &input)
+{
+    const Checked checked = check(input);
+    if (checked.refusal)
+        return *checked.refusal;
+    QString error;
+    db::Transaction transaction(database);
+    const bool written =
+        db::appendRow(database, wordingOf(ledger).table, ledgerFields(ledger, input, checked.amount, true), &error)
+        && bookRows(database, ledger, bookedBy(input, checked.amount), 1, input.user, input.at, &error);
+    return finish(database, transaction, written, error, wordingOf(ledger).added);
+}
+
+Outcome edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input)
+{
+    const Checked checked = check(input);
+    if (checked.refusal)
+        return *checked.refusal;
+    const std::optional<int> key = keyOf(no);
+    if (!key)
+        return Outcome::refused({});
+    QString error;
+    bool found = false;
+    db::Transaction transaction(database);
+    const std::optional<Booked> old = readBooked(database, ledger, *key, &error, &found);
+    if (!old)
+        return Outcome::failed(error);
+    if (!found)
+        return Outcome::refused({});
+    const bool written = bookRows(database, ledger, *old, -1, input.user, input.at, &error)
+                         && updateRow(database, wordingOf(ledger).table, *key,
+                                      ledgerFields(ledger, input, checked.amount, false), &error)
+                         && bookRows(database, ledger, bookedBy(input, checked.amount), 1, input.user, input.at,
+                                     &error);
+    return finish(database, transaction, written, error, wordingOf(ledger).edited);
+}
+
+Outcome remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user, const QDateTime &at)
+{
+    const std::optional<int> key = keyOf(no);
+    if (!key)
+        return Outcome::refused({});
+    QString error;
+    bool found = false;
+    db::Transaction transaction(database);
+    const std::optional<Booked> old = readBooked(database, ledger, *key, &error, &found);
+    if (!old)
+        return Outcome::failed(error);
+    if (!found)
+        return Outcome::refused({});
+    QSqlQuery query(database);
+    bool written = bookRows(database, ledger, *old, -1, user, at, &error);
+    if (written && !db::exec(query, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(wordingOf(ledger).table), {*key})) {
+        error = query.lastError().text();
+        written = false;
+    }
+    return finish(database, transaction, written, error, QStringLiteral("Silindi"));
+}
+
+QString listSql(Ledger ledger, bool withPeriod)
+{
+    const QString columns = ledger == Ledger::Expense
+                                ? QStringLiteral("tarih, eskibakiye, gelen, sonbakiye, aciklama, grub, no")
+                                : QStringLiteral("tarih, eskibakiye, gelen, sonbakiye, aciklama, no");
+    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY no DESC")
+        .arg(columns, wordingOf(ledger).table,
+             withPeriod ? QStringLiteral(" WHERE ") + db::DayRange({}, {}).sql(QStringLiteral("tarih")) : QString());
+}
+
+QVariantList listValues(Ledger ledger, const QDate &first, const QDate &last)
+{
+    return db::DayRange(first, last).values(ledger == Ledger::Expense ? db::DayRange::Column::DateTime
+                                                                      : db::DayRange::Column::Date);
+}
+
+bool appendTransferExpense(QSqlDatabase &database, Book source, Money amount, const QString &note,
+                           const QDateTime &at, QString *error)
+{
+    return db::appendRow(database, QStringLiteral("gider"),
+                         {{QStringLiteral("tarih"), db::toDb(at)},
+                          {QStringLiteral("eskibakiye"), 0.0},
+                          {QStringLiteral("gelen"), amount.toDouble()},
+                          {QStringLiteral("sonbakiye"), amount.toDouble()},
+                          {QStringLiteral("aciklama"), note.left(50)},
+                          {QStringLiteral("grub"), kTransferGroup},
+                          {QStringLiteral("musno"), QStringLiteral("0")},
+                          {QStringLiteral("musadi"), QString()},
+                          {QStringLiteral("kasa"), positionOf(source)},
+                          {QStringLiteral("defter"), 0}},
+                         error);
+}
+
+QString expensePrintText(const QList<PrintedRow> &rows, const QString &totalText)
+{
+    QString text = QStringLiteral("\n\n");
+    for (const PrintedRow &row : rows) {
+        text += QStringLiteral(" Tarih ") + row.date + QLatin1Char('\n');
+        text += QStringLiteral(" Açıklama ") + row.note + QLatin1Char(' ') + row.group + QLatin1Char('\n');
+        text += QStringLiteral("Toplam ") + row.amount.plainText() + QStringLiteral("\n\n");
+    }
+    text += QStringLiteral("\nGENEL TOPLAM ") + totalText + QStringLiteral("\n\t");
+    return text;
+}
+
+}  // namespace cash::ledgers
+
+namespace cash::expensegroups {
+
+std::optional<QList<Group>> list(const QSqlDatabase &database, const QString &search, QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("SELECT no, gidergrub FROM gidergrub ORDER BY no"))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QList<Group> groups;
+    while (query.next()) {
+        const QString name = query.value(1).toString();
+        if (search.isEmpty() || trtext::containsFolded(name, search))
+            groups.append({query.value(0).toString(), name});
+    }
+    return groups;
+}
+
+bool add(QSqlDatabase &database, const QString &name, QString *error)
+{
+    return db::appendRow(database, QStringLiteral("gidergrub"), {{QStringLiteral("gidergrub"), name}}, error);
+}
+
+namespace {
+
+bool changeGroup(QSqlDatabase &database, const QString &sql, const QVariantList &values, bool *found, QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query, sql, values)) {
+        if (error)
+            *error = query.lastError().text();
+        return false;
+    }
+    *found = query.numRowsAffected() > 0;
+    return true;
+}
+
+}  // namespace
+
+bool rename(QSqlDatabase &database, const QString &no, const QString &name, bool *found, QString *error)
+{
+    bool ok = false;
+    const int key = no.toInt(&ok);
+    *found = false;
+    return !ok
+           || changeGroup(database, QStringLiteral("UPDATE gidergrub SET gidergrub = ? WHERE no = ?"),
+                          {trtext::upperProductName(name), key}, found, error);
+}
+
+bool remove(QSqlDatabase &database, const QString &no, bool *found, QString *error)
+{
+    bool ok = false;
+    const int key = no.toInt(&ok);
+    *found = false;
+    return !ok || changeGroup(database, QStringLiteral("DELETE FROM gidergrub WHERE no = ?"), {key}, found, error);
+}
+
+}  // namespace cash::expensegroups

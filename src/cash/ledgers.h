@@ -1,0 +1,81 @@
+#pragma once
+
+#include "cash/moneybooks.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <optional>
+
+// The expense ledger `gider` and the income ledger `gelir`. A new entry is
+// booked in three places at once: the ledger row, a cash-journal row and a
+// row of the money book chosen. An edit reverses what the entry booked and
+// books it afresh; a delete reverses it and removes the ledger row. Books and
+// journal are never changed in place: a reversal is a new row of the same
+// kind with the amount negated, so the day's totals by kind fall back too.
+namespace cash::ledgers {
+
+enum class Ledger { Expense, Income };  // gider, gelir
+
+struct Input {
+    QString amountText;     // tutar, with the decimal comma
+    QString note;           // notum
+    int bookPosition = 0;   // v1: NAKİT, POS, KREDİ KARTI; any other books no book row
+    QString user;
+    QDateTime at;
+    // Expense only.
+    QString group;          // grub
+    Money carriedIn;        // sonborcu: the list total carried into this entry
+    QString customerNo;     // musno: the customer who paid the expense; empty for none
+    QString customerName;   // musterisec
+};
+
+// Checks (an empty note first, then an empty amount or one that is no
+// number), then everything in one transaction.
+Outcome add(QSqlDatabase &database, Ledger ledger, const Input &input);
+// The entry whose `no` is given; refused with an empty message when it is gone.
+Outcome edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input);
+Outcome remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user,
+               const QDateTime &at);
+
+// The list, newest first: the whole ledger, or the days of a period (both
+// ends included). Expense columns tarih, eskibakiye, gelen, sonbakiye,
+// aciklama, grub, no; income the same without grub.
+QString listSql(Ledger ledger, bool withPeriod);
+QVariantList listValues(Ledger ledger, const QDate &first, const QDate &last);
+
+// The expense row a transfer to "MASRAF" books, with the time of day and the
+// group "KASA ÇIKIŞ"; the transfer writes its book row itself and no journal row.
+bool appendTransferExpense(QSqlDatabase &database, Book source, Money amount, const QString &note,
+                           const QDateTime &at, QString *error = nullptr);
+
+// The printed expense list ("FİŞ YAZICI YAZDIR") of the rows shown.
+struct PrintedRow {
+    QString date;
+    QString note;
+    QString group;
+    Money amount;
+};
+QString expensePrintText(const QList<PrintedRow> &rows, const QString &totalText);
+
+}  // namespace cash::ledgers
+
+// The expense groups `gidergrub`, offered on the expense screen.
+namespace cash::expensegroups {
+
+struct Group {
+    QString no;
+    QString name;
+};
+
+// Every group whose name holds the text (Turkish letters folded), in the
+// table's order; an empty text lists all.
+std::optional<QList<Group>> list(const QSqlDatabase &database, const QString &search, QString *error = nullptr);
+bool add(QSqlDatabase &database, const QString &name, QString *error = nullptr);
+// Stores the name in Turkish capitals; *found false when the group is gone.
+bool rename(QSqlDatabase &database, const QString &no, const QString &name, bool *found, QString *error = nullptr);
+bool remove(QSqlDatabase &database, const QString &no, bool *found, QString *error = nullptr);
+
+}  // namespace cash::expensegroups

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "cash/moneybooks.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+// Cash put into or taken out of the till, and the till hand-over: rows of
+// the cash journal only; no money book changes.
+namespace cash::till {
+
+enum class CashMove { Add, TakeOut };  // "KASA EKLE", "KASA ÇIKAR"
+
+struct CashEntry {
+    CashMove move = CashMove::Add;
+    QString amountText;
+    QString note;
+    QString user;
+    QDateTime at;
+};
+
+// What the add-cash screen does after a check: an empty amount keeps it
+// open on the amount, an amount that is no number closes it.
+enum class AfterRefusal { KeepOpen, Close };
+
+// Refused with "Nakit miktarınıi giriniz" (keep open) or "Nakit miktarını
+// RAKAM GİRİNİZ" (close); done with "Kasaya  eklendi" / "Kasadan çıkartıldı".
+Outcome addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after = nullptr);
+
+enum class HandOverMode { TakeOver, HandOver };  // nereye "1", any other
+
+struct HandOverEntry {
+    HandOverMode mode = HandOverMode::HandOver;
+    QString leftText;   // ilkborcu: the cash left in (or found in) the drawer; empty is 0
+    QString rightText;  // Text1: the amount handed to the manager; a declaration only when a number
+    QString user;
+    QDateTime at;
+};
+
+// Checks the drawer amount before writing anything ("Nakit miktarını RAKAM
+// GİRİNİZ"), then the declaration and the hand-over rows in one transaction;
+// done with "KASA TESLİMİ EDİLDİ" / "KASA TESLİMİ ALINDI".
+Outcome handOver(QSqlDatabase &database, const HandOverEntry &entry);
+
+// What an amount box keeps of a typed text: digits and the comma.
+QString amountCharacters(const QString &text);
+
+}  // namespace cash::till

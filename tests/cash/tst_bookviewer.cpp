@@ -1,0 +1,137 @@
+#include "cash/bookviewer.h"
+#include "cashfixture.h"
+
+namespace viewer = cash::viewer;
+
+namespace {
+const QDate kToday(2024, 3, 15);
+const QDate kYesterday = kToday.addDays(-1);
+}  // namespace
+
+class tst_bookviewer : public QObject {
+    Q_OBJECT
+
+private:
+    CashFixture m_fixture;
+
+private slots:
+    void cleanup() { m_fixture.reset(); }
+
+    // Rows on both sides of every boundary of the period: the carried-over
+    // balance is every row before the period's first moment, whatever its
+    // age; the period takes its last second whole.
+    void figuresAtBoundaries_data()
+    {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<QDateTime>("to");
+        QTest::addColumn<QString>("carried");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QStringList>("listed");
+        for (const char *engine : {"sqlite", "postgres"}) {
+            QTest::addRow("%s/08:00-17:00", engine)
+                << QDateTime(kToday, QTime(8, 0)) << QDateTime(kToday, QTime(17, 0)) << "75,00" << "100,00"
+                << "30,00" << QStringList{"son", "ilk"};
+            QTest::addRow("%s/whole days", engine)
+                << kYesterday.startOfDay() << QDateTime(kToday, QTime(23, 59, 59)) << "5,00" << "360,00" << "30,00"
+                << QStringList{"gece", "sonra", "son", "ilk", "sabah", "akşam", "öğleden"};
+            QTest::addRow("%s/empty period", engine)
+                << QDateTime(kToday.addDays(2), QTime(0, 0)) << QDateTime(kToday.addDays(2), QTime(23, 59, 59))
+                << "485,00" << "0,00" << "0,00" << QStringList{};
+        }
+    }
+    void figuresAtBoundaries()
+    {
+        QFETCH(QDateTime, from);
+        QFETCH(QDateTime, to);
+        CASH_OPEN(books);
+        const auto add = [&](const QDateTime &at, const char *in, const char *out, const char *note) {
+            CashFixture::bookRow(books, cash::Book::Cash, at, cash::kind::Transfer, CashFixture::money(in),
+                                 CashFixture::money(out), QString::fromUtf8(note));
+        };
+        add(QDateTime(QDate(1999, 12, 31), QTime(23, 0)), "5", "0", "eski");
+        add(QDateTime(kYesterday, QTime(16, 59, 59)), "10", "0", "öğleden");
+        add(QDateTime(kYesterday, QTime(17, 0)), "20", "0", "akşam");
+        add(QDateTime(kToday, QTime(7, 59, 59)), "40", "0", "sabah");
+        add(QDateTime(kToday, QTime(8, 0)), "100", "0", "ilk");
+        add(QDateTime(kToday, QTime(17, 0)), "0", "30", "son");
+        add(QDateTime(kToday, QTime(17, 0, 1)), "200", "0", "sonra");
+        add(QDateTime(kToday, QTime(23, 59, 59)), "-10", "0", "gece");
+        add(QDateTime(kToday.addDays(1), QTime(0, 0)), "150", "0", "yarın");
+        CashFixture::bookRow(books, cash::Book::Card, QDateTime(kToday, QTime(9, 0)), cash::kind::Sale,
+                             CashFixture::money("999"), {});
+
+        const viewer::Period period{from, to};
+        QString error;
+        const std::optional<viewer::Figures> figures = viewer::figures(books, cash::Book::Cash, period, &error);
+        QVERIFY2(figures, qPrintable(error));
+        QTEST(figures->carriedOver.text(), "carried");
+        QTEST(figures->in.text(), "in");
+        QTEST(figures->out.text(), "out");
+        QCOMPARE(figures->balance.text(), QStringLiteral("485,00"));
+
+        QStringList listed;
+        for (const QVariantList &row : CashFixture::rows(books, viewer::listSql(cash::Book::Cash), viewer::listValues(period)))
+            listed << row.value(3).toString();
+        QTEST(listed, "listed");
+        books.close();
+    }
+
+    void emptyBook()
+    {
+        QSqlDatabase books = m_fixture.open(QStringLiteral("emptyBook"));
+        const std::optional<viewer::Figures> figures =
+            viewer::figures(books, cash::Book::CreditCard, {kToday.startOfDay(), QDateTime(kToday, QTime(23, 59, 59))});
+        QVERIFY(figures);
+        QVERIFY(figures->carriedOver.isZero() && figures->in.isZero() && figures->out.isZero()
+                && figures->balance.isZero());
+    }
+
+    void manualEntries_data()
+    {
+        QTest::addColumn<int>("book");
+        QTest::addColumn<int>("direction");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<double>("in");
+        QTest::addColumn<double>("out");
+        const int cash = int(cash::Book::Cash);
+        const int card = int(cash::Book::Card);
+        const int add = int(viewer::Direction::Add);
+        const int takeOut = int(viewer::Direction::TakeOut);
+        QTest::newRow("cash add") << cash << add << "açılış" << "12,50" << "KASA EKLEME YAPILDI" << 12.5 << 0.0;
+        QTest::newRow("cash take out") << cash << takeOut << "banka" << "40" << "KASA ÇIKIŞ YAPILDI" << 0.0 << 40.0;
+        QTest::newRow("pos add") << card << add << "düzeltme" << "7,25" << "POS EKLEME YAPILDI" << 7.25 << 0.0;
+        QTest::newRow("pos take out") << card << takeOut << "komisyon" << "3" << "POS ÇIKIŞ YAPILDI" << 0.0 << 3.0;
+        QTest::newRow("empty note first") << cash << add << "" << "" << "Açıklama Giriniz" << -1.0 << -1.0;
+        QTest::newRow("amount no number") << cash << add << "not" << "on iki" << "Toplam Sayı Giriniz" << -1.0 << -1.0;
+    }
+    void manualEntries()
+    {
+        QFETCH(int, book);
+        QFETCH(int, direction);
+        QFETCH(QString, note);
+        QFETCH(QString, amount);
+        QFETCH(double, in);
+        QFETCH(double, out);
+        QSqlDatabase books = m_fixture.open(QStringLiteral("manualEntries"));
+        const QDateTime at(kToday, QTime(10, 11, 12));
+        const cash::Outcome outcome = viewer::book(books, cash::Book(book),
+                                                   {viewer::Direction(direction), note, amount, QStringLiteral("ALİ"), at});
+        QTEST(outcome.message, "message");
+        const QString table = cash::tableOf(cash::Book(book));
+        const QList<QVariantList> rows = CashFixture::rows(
+            books, QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ") + table);
+        if (in < 0) {
+            QCOMPARE(outcome.status, cash::Outcome::Status::Refused);
+            QVERIFY(rows.isEmpty());
+            return;
+        }
+        QVERIFY(outcome.ok());
+        QCOMPARE(rows, (QList<QVariantList>{{cash::kind::Transfer, in, out, in - out, "ALİ", "1", note}}));
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_bookviewer)
+#include "tst_bookviewer.moc"

@@ -1,0 +1,242 @@
+#include "cash/cashstatus.h"
+#include "cash/ledgers.h"
+#include "cashfixture.h"
+
+namespace ledgers = cash::ledgers;
+using Ledger = ledgers::Ledger;
+
+namespace {
+
+const QDateTime kMorning(QDate(2024, 3, 15), QTime(9, 30, 0));
+const QDateTime kLater(QDate(2024, 3, 18), QTime(16, 0, 0));
+
+ledgers::Input input(const QString &amount, const QString &note, int book, const QDateTime &at = kMorning)
+{
+    ledgers::Input in;
+    in.amountText = amount;
+    in.note = note;
+    in.bookPosition = book;
+    in.user = QStringLiteral("ALİ");
+    in.at = at;
+    return in;
+}
+
+// Balances of the three books and the journal, and the rows of each.
+QStringList state(QSqlDatabase &database)
+{
+    QStringList lines;
+    for (const char *table : {"kasa", "pos", "kredikarti", "kasadefteri"}) {
+        QStringList rows;
+        for (const QVariantList &row : CashFixture::rows(
+                 database, QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye FROM %1").arg(QLatin1String(table))))
+            rows << QStringLiteral("%1 %2/%3/%4").arg(row[0].toString(), QString::number(row[1].toDouble()),
+                                                      QString::number(row[2].toDouble()),
+                                                      QString::number(row[3].toDouble()));
+        lines << QLatin1String(table) + QStringLiteral(": ") + rows.join(QStringLiteral("; "));
+    }
+    return lines;
+}
+
+QString lastNo(QSqlDatabase &database, const QString &table)
+{
+    return CashFixture::rows(database, QStringLiteral("SELECT MAX(no) FROM ") + table).value(0).value(0).toString();
+}
+
+}  // namespace
+
+class tst_ledgers : public QObject {
+    Q_OBJECT
+
+private:
+    CashFixture m_fixture;
+
+private slots:
+    void cleanup() { m_fixture.reset(); }
+
+    // A new entry: the ledger row, the journal row and the chosen book's row.
+    void addBooksThreeRows_data() { CashFixture::engines(); }
+    void addBooksThreeRows()
+    {
+        CASH_OPEN(books);
+        ledgers::Input expense = input("12,345", QStringLiteral("Elektrik faturası"), 1);
+        expense.group = QStringLiteral("FATURA");
+        expense.carriedIn = CashFixture::money("100");
+        QCOMPARE(ledgers::add(books, Ledger::Expense, expense).message, QStringLiteral("Gider eklendi "));
+        QCOMPARE(ledgers::add(books, Ledger::Income, input("50", QStringLiteral("Kira geliri"), 2)).message,
+                 QStringLiteral("EK GELİR eklendi "));
+
+        const QVariantList gider = CashFixture::rows(
+            books, "SELECT tarih, eskibakiye, gelen, sonbakiye, aciklama, grub, musno, kasa FROM gider").value(0);
+        QCOMPARE(db::dateTimeFromDb(gider[0]), kMorning.date().startOfDay());
+        QCOMPARE(gider.mid(1, 3), (QVariantList{100.0, 12.35, 112.35}));
+        QCOMPARE(gider[4].toString(), QStringLiteral("Elektrik faturası"));
+        QCOMPARE(gider[5].toString(), QStringLiteral("FATURA"));
+        QCOMPARE(gider[7].toInt(), 1);
+        const QVariantList gelir =
+            CashFixture::rows(books, "SELECT tarih, eskibakiye, gelen, sonbakiye, kasa FROM gelir").value(0);
+        QCOMPARE(db::dateFromDb(gelir[0]), kMorning.date());
+        QCOMPARE(gelir.mid(1, 4), (QVariantList{0.0, 50.0, 0.0, 2}));
+
+        QCOMPARE(state(books), (QStringList{"kasa: ", "pos: Masraf 0/12.35/-12.35", "kredikarti: Gelir 50/0/50",
+                                            "kasadefteri: KASA GİDER Elektrik faturası 0/12.35/-12.35; "
+                                            "KASA GELİR Kira geliri 50/0/50"}));
+        books.close();
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<int>("ledger");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("message");
+        for (const int ledger : {int(Ledger::Expense), int(Ledger::Income)}) {
+            const char *name = ledger == int(Ledger::Expense) ? "expense" : "income";
+            QTest::addRow("%s/empty note", name)
+                << ledger << "" << "" << "Lütfen açıklama kısmına işlem hakkında bilgi yazın";
+            QTest::addRow("%s/empty amount", name) << ledger << "not" << "" << "Tutar kısmı boş olamaz.";
+            QTest::addRow("%s/amount no number", name) << ledger << "not" << "," << "Tutar kısmı boş olamaz.";
+        }
+    }
+    void refusals()
+    {
+        QFETCH(int, ledger);
+        QFETCH(QString, note);
+        QFETCH(QString, amount);
+        QSqlDatabase books = m_fixture.open(QStringLiteral("refusals"));
+        const cash::Outcome outcome = ledgers::add(books, Ledger(ledger), input(amount, note, 0));
+        QCOMPARE(outcome.status, cash::Outcome::Status::Refused);
+        QTEST(outcome.message, "message");
+        QCOMPARE(CashFixture::count(books, "gider") + CashFixture::count(books, "gelir")
+                     + CashFixture::count(books, "kasa") + CashFixture::count(books, "kasadefteri"),
+                 0);
+    }
+
+    // An edit reverses what the entry booked and books it afresh; a delete
+    // reverses it: the books and the journal end where the ledger says.
+    void editAndDeleteReverse_data()
+    {
+        QTest::addColumn<int>("ledger");
+        QTest::addColumn<QStringList>("afterEdit");
+        QTest::addColumn<QStringList>("afterDelete");
+        QTest::newRow("expense")
+            << int(Ledger::Expense)
+            << QStringList{"kasa: Masraf 0/40/-40; Masraf 0/-40/40", "pos: Masraf 0/25/-25", "kredikarti: ",
+                           "kasadefteri: KASA GİDER su 0/40/-40; KASA GİDER İPTAL su 0/-40/40; "
+                           "KASA GİDER su ve çay 0/25/-25"}
+            << QStringList{"kasa: Masraf 0/40/-40; Masraf 0/-40/40", "pos: Masraf 0/25/-25; Masraf 0/-25/25",
+                           "kredikarti: ",
+                           "kasadefteri: KASA GİDER su 0/40/-40; KASA GİDER İPTAL su 0/-40/40; "
+                           "KASA GİDER su ve çay 0/25/-25; KASA GİDER İPTAL su ve çay 0/-25/25"};
+        QTest::newRow("income")
+            << int(Ledger::Income)
+            << QStringList{"kasa: Gelir 40/0/40; Gelir -40/0/-40", "pos: Gelir 25/0/25", "kredikarti: ",
+                           "kasadefteri: KASA GELİR su 40/0/40; KASA GELİR İPTAL su -40/0/-40; "
+                           "KASA GELİR su ve çay 25/0/25"}
+            << QStringList{"kasa: Gelir 40/0/40; Gelir -40/0/-40", "pos: Gelir 25/0/25; Gelir -25/0/-25",
+                           "kredikarti: ",
+                           "kasadefteri: KASA GELİR su 40/0/40; KASA GELİR İPTAL su -40/0/-40; "
+                           "KASA GELİR su ve çay 25/0/25; KASA GELİR İPTAL su ve çay -25/0/-25"};
+    }
+    void editAndDeleteReverse()
+    {
+        QFETCH(int, ledger);
+        QSqlDatabase books = m_fixture.open(QStringLiteral("editAndDelete"));
+        const QString table = ledger == int(Ledger::Expense) ? QStringLiteral("gider") : QStringLiteral("gelir");
+        QVERIFY(ledgers::add(books, Ledger(ledger), input("40", "su", 0)).ok());
+        const QString no = lastNo(books, table);
+
+        ledgers::Input changed = input("25", "su ve çay", 1, kLater);
+        changed.carriedIn = CashFixture::money("10");
+        const cash::Outcome edited = ledgers::edit(books, Ledger(ledger), no, changed);
+        QVERIFY2(edited.ok(), qPrintable(edited.message));
+        QTEST(state(books), "afterEdit");
+        const QVariantList row =
+            CashFixture::rows(books, QStringLiteral("SELECT gelen, aciklama, kasa, tarih FROM ") + table).value(0);
+        QCOMPARE(row.mid(0, 3), (QVariantList{25.0, "su ve çay", 1}));
+        // An expense keeps its date; an income is dated by its last entry.
+        QCOMPARE(db::dateTimeFromDb(row[3]).date(), ledger == int(Ledger::Expense) ? kMorning.date() : kLater.date());
+
+        QCOMPARE(ledgers::remove(books, Ledger(ledger), no, "ALİ", kLater).message, QStringLiteral("Silindi"));
+        QTEST(state(books), "afterDelete");
+        QCOMPARE(CashFixture::count(books, table), 0);
+
+        // A row that is gone is neither edited nor deleted, and nothing is booked.
+        QCOMPARE(ledgers::remove(books, Ledger(ledger), no, "ALİ", kLater).status, cash::Outcome::Status::Refused);
+        QCOMPARE(ledgers::edit(books, Ledger(ledger), no, changed).status, cash::Outcome::Status::Refused);
+        QTEST(state(books), "afterDelete");
+    }
+
+    // The expense row of a transfer to "MASRAF" had no journal row: deleting
+    // it reverses only its book row.
+    void deleteTransferExpense()
+    {
+        QSqlDatabase books = m_fixture.open(QStringLiteral("transferExpense"));
+        QVERIFY(cash::status::transfer(books, {2, 3, "kira", "100", "ALİ", kMorning}).ok());
+        QVERIFY(ledgers::remove(books, Ledger::Expense, lastNo(books, "gider"), "ALİ", kLater).ok());
+        QCOMPARE(state(books), (QStringList{"kasa: ", "pos: ", "kredikarti: Masraf 0/100/-100; Masraf 0/-100/100",
+                                            "kasadefteri: "}));
+    }
+
+    // A period takes its days whole: the transfer's expense row of the last
+    // day, with its time of day, is listed; the day after is not.
+    void listPeriod_data() { CashFixture::engines(); }
+    void listPeriod()
+    {
+        CASH_OPEN(books);
+        QVERIFY(cash::status::transfer(books, {0, 3, "öğle", "5", "ALİ", QDateTime(kMorning.date(), QTime(13, 0))}).ok());
+        QVERIFY(cash::status::transfer(books, {0, 3, "yarın", "5", "ALİ", kMorning.addDays(1)}).ok());
+        QVERIFY(ledgers::add(books, Ledger::Expense, input("7", "sabah", 0)).ok());
+        QVERIFY(ledgers::add(books, Ledger::Income, input("9", "gelir", 0)).ok());
+        QVERIFY(ledgers::add(books, Ledger::Income, input("9", "ertesi", 0, kMorning.addDays(1))).ok());
+
+        const QDate day = kMorning.date();
+        QStringList notes;
+        for (const QVariantList &row : CashFixture::rows(books, ledgers::listSql(Ledger::Expense, true),
+                                                         ledgers::listValues(Ledger::Expense, day, day)))
+            notes << row[4].toString();
+        QCOMPARE(notes, (QStringList{"sabah", "öğle"}));
+        notes.clear();
+        for (const QVariantList &row : CashFixture::rows(books, ledgers::listSql(Ledger::Income, true),
+                                                         ledgers::listValues(Ledger::Income, day, day)))
+            notes << row[4].toString();
+        QCOMPARE(notes, QStringList{"gelir"});
+        QCOMPARE(CashFixture::rows(books, ledgers::listSql(Ledger::Income, false)).size(), 2);
+        books.close();
+    }
+
+    void printText()
+    {
+        const QString text = ledgers::expensePrintText(
+            {{"15.03.2024", "su", "MUTFAK", CashFixture::money("1234,5")}}, QString());
+        QCOMPARE(text, QStringLiteral("\n\n Tarih 15.03.2024\n Açıklama su MUTFAK\nToplam 1234,50\n\n\nGENEL TOPLAM \n\t"));
+    }
+
+    void groups()
+    {
+        namespace groups = cash::expensegroups;
+        QSqlDatabase books = m_fixture.open(QStringLiteral("groups"));
+        for (const char *name : {"KİRA", "ISITMA", "kırtasiye", "KİRA"})
+            QVERIFY(groups::add(books, QString::fromUtf8(name)));
+        const auto names = [&](const QString &search) {
+            QStringList found;
+            for (const groups::Group &group : *groups::list(books, search))
+                found << group.name;
+            return found;
+        };
+        QCOMPARE(names({}), (QStringList{"KİRA", "ISITMA", "kırtasiye", "KİRA"}));
+        QCOMPARE(names("kir"), (QStringList{"KİRA", "KİRA"}));
+        QCOMPARE(names("ısı"), QStringList{"ISITMA"});
+
+        const QString third = groups::list(books, "kırt")->value(0).no;
+        bool found = false;
+        QVERIFY(groups::rename(books, third, "kırtasiye ve baskı", &found) && found);
+        QCOMPARE(names("baskı"), QStringList{"KIRTASİYE VE BASKI"});
+        QVERIFY(groups::remove(books, third, &found) && found);
+        QVERIFY(groups::remove(books, third, &found) && !found);
+        QVERIFY(groups::remove(books, "0", &found) && !found);
+        QCOMPARE(names({}).size(), 3);
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_ledgers)
+#include "tst_ledgers.moc"

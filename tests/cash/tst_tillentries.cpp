@@ -1,0 +1,106 @@
+#include "cash/tillentries.h"
+#include "cashfixture.h"
+
+namespace till = cash::till;
+
+namespace {
+const QDateTime kAt(QDate(2024, 3, 15), QTime(18, 5, 9));
+
+QStringList journal(QSqlDatabase &database)
+{
+    QStringList rows;
+    for (const QVariantList &row :
+         CashFixture::rows(database, "SELECT islem, gelen, cıkan, farkbakiye, saat, satisiyapan FROM kasadefteri")) {
+        if (row[4].toString() != QLatin1String("18:05:09") || row[5].toString() != QStringLiteral("AYŞE"))
+            rows << QStringLiteral("time or user wrong");
+        rows << QStringLiteral("%1 %2/%3/%4").arg(row[0].toString(), QString::number(row[1].toDouble()),
+                                                  QString::number(row[2].toDouble()), QString::number(row[3].toDouble()));
+    }
+    return rows;
+}
+}  // namespace
+
+class tst_tillentries : public QObject {
+    Q_OBJECT
+
+private:
+    CashFixture m_fixture;
+
+private slots:
+    void addCash_data()
+    {
+        QTest::addColumn<int>("move");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("after");
+        QTest::addColumn<QStringList>("rows");
+        const int add = int(till::CashMove::Add);
+        const int takeOut = int(till::CashMove::TakeOut);
+        const int keep = int(till::AfterRefusal::KeepOpen);
+        const int close = int(till::AfterRefusal::Close);
+        QTest::newRow("add") << add << "50" << "bozuk para" << "Kasaya  eklendi" << -1
+                             << QStringList{"KASA bozuk para 50/0/50"};
+        QTest::newRow("take out") << takeOut << "20,5" << "" << "Kasadan çıkartıldı" << -1
+                                  << QStringList{"KASA  0/20.5/-20.5"};
+        QTest::newRow("empty amount") << takeOut << "" << "x" << "Nakit miktarınıi giriniz" << keep << QStringList{};
+        QTest::newRow("letters") << takeOut << "elli" << "x" << "Nakit miktarını RAKAM GİRİNİZ" << close
+                                 << QStringList{};
+    }
+    void addCash()
+    {
+        QFETCH(int, move);
+        QFETCH(QString, amount);
+        QFETCH(QString, note);
+        QFETCH(int, after);
+        QSqlDatabase books = m_fixture.open(QStringLiteral("addCash"));
+        till::AfterRefusal refusal = till::AfterRefusal::KeepOpen;
+        const cash::Outcome outcome =
+            till::addCash(books, {till::CashMove(move), amount, note, QStringLiteral("AYŞE"), kAt}, &refusal);
+        QTEST(outcome.message, "message");
+        if (after >= 0)
+            QCOMPARE(int(refusal), after);
+        QTEST(journal(books), "rows");
+        QCOMPARE(CashFixture::count(books, "kasa"), 0);
+    }
+
+    void handOver_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QStringList>("rows");
+        const int handOver = int(till::HandOverMode::HandOver);
+        const int takeOver = int(till::HandOverMode::TakeOver);
+        QTest::newRow("hand over with declaration")
+            << handOver << "100" << "300" << "KASA TESLİMİ EDİLDİ"
+            << QStringList{"** KASİYER KASA BEYANI ** 0/300/-300", "KASA TESLİM ETTİ 0/100/-100"};
+        QTest::newRow("take over") << takeOver << "100" << "" << "KASA TESLİMİ ALINDI"
+                                   << QStringList{"KASA TESLİM ALDI 100/0/100"};
+        QTest::newRow("empty drawer") << handOver << "" << "" << "KASA TESLİMİ EDİLDİ"
+                                      << QStringList{"KASA TESLİM ETTİ 0/0/0"};
+        // The drawer amount is checked before anything is written.
+        QTest::newRow("drawer no number") << handOver << "," << "300" << "Nakit miktarını RAKAM GİRİNİZ"
+                                          << QStringList{};
+    }
+    void handOver()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QSqlDatabase books = m_fixture.open(QStringLiteral("handOver"));
+        const cash::Outcome outcome =
+            till::handOver(books, {till::HandOverMode(mode), left, right, QStringLiteral("AYŞE"), kAt});
+        QTEST(outcome.message, "message");
+        QTEST(journal(books), "rows");
+    }
+
+    void amountCharacters()
+    {
+        QCOMPARE(till::amountCharacters(QStringLiteral("1a2,5-3 .")), QStringLiteral("12,53"));
+    }
+};
+
+QTEST_APPLESS_MAIN(tst_tillentries)
+#include "tst_tillentries.moc"
