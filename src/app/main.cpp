@@ -1,4 +1,7 @@
 #include "app/startup.h"
+#include "cash/ui/bookviewers.h"
+#include "cash/ui/kasa2021.h"
+#include "cash/ui/ledgerscreens.h"
 #include "checkout/receiptprint.h"
 #include "checkout/ui/satis.h"
 #include "core/ui/anamenu.h"
@@ -45,6 +48,12 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>().gec->start(100); });
+    mainmenu::setOpener(QStringLiteral("vkCommand3"), [] { screens::show<kasa2021>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand14"), [] { screens::show<gelir>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand15"), [] { screens::show<gider>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand21"), [] { screens::show<kasanakit>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand22"), [] { screens::show<kasabanka>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand26"), [] { screens::show<kasapos>(); });
 }
 
 // The product editor's sampling reads the live weight where the sales

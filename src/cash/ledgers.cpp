@@ -225,8 +225,9 @@ Outcome remove(QSqlDatabase &database, Ledger ledger, const QString &no, const Q
 QString listSql(Ledger ledger, bool withPeriod)
 {
     const QString columns = ledger == Ledger::Expense
-                                ? QStringLiteral("tarih, eskibakiye, gelen, sonbakiye, aciklama, grub, no")
-                                : QStringLiteral("tarih, eskibakiye, gelen, sonbakiye, aciklama, no");
+                                ? QStringLiteral("tarih, eskibakiye, gelen, sonbakiye, aciklama, grub, no, kasa,"
+                                                 " musno, musadi")
+                                : QStringLiteral("tarih, eskibakiye, gelen, sonbakiye, aciklama, no, kasa");
     return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY no DESC")
         .arg(columns, wordingOf(ledger).table,
              withPeriod ? QStringLiteral(" WHERE ") + db::DayRange({}, {}).sql(QStringLiteral("tarih")) : QString());

@@ -42,7 +42,8 @@ Outcome remove(QSqlDatabase &database, Ledger ledger, const QString &no, const Q
 
 // The list, newest first: the whole ledger, or the days of a period (both
 // ends included). Expense columns tarih, eskibakiye, gelen, sonbakiye,
-// aciklama, grub, no; income the same without grub.
+// aciklama, grub, no, kasa, musno, musadi; income tarih, eskibakiye, gelen,
+// sonbakiye, aciklama, no, kasa.
 QString listSql(Ledger ledger, bool withPeriod);
 QVariantList listValues(Ledger ledger, const QDate &first, const QDate &last);
 

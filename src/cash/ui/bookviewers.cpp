@@ -1,0 +1,201 @@
+#include "cash/ui/bookviewers.h"
+
+#include "cash/bookviewer.h"
+#include "cash/ui/cashui.h"
+#include "core/connection.h"
+#include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace viewer = cash::viewer;
+
+struct Wording {
+    QString name;
+    QString caption;
+    QStringList figureLabels;  // devreden, gg, cc, kasatoplami
+    QString frame;             // entry frame; empty: no entries
+    QString addCaption;
+    QString takeOutCaption;
+};
+
+Wording wordingOf(cash::Book book)
+{
+    const QStringList amounts{QStringLiteral("Devreden"), QStringLiteral("GELEN TUTAR"), QStringLiteral("ÇIKAN TUTAR"),
+                              QStringLiteral("TOPLAM TUTAR")};
+    switch (book) {
+    case cash::Book::Cash:
+        return {QStringLiteral("kasanakit"), QStringLiteral("NAKİT HAREKET RAPORU"),
+                {QStringLiteral("DEVREDEN"), QStringLiteral("GELEN NAKİT"), QStringLiteral("ÇIKAN NAKİT"),
+                 QStringLiteral("TOPLAM NAKİT")},
+                QStringLiteral("KASA İŞLEMİ"), QStringLiteral("KASA EKLE"), QStringLiteral("KASA ÇIKAR")};
+    case cash::Book::Card:
+        return {QStringLiteral("kasapos"), QStringLiteral("POS HAREKET RAPORU"), amounts,
+                QStringLiteral("POS İŞLEMİ"), QStringLiteral("POS EKLE"), QStringLiteral("POS ÇIKAR")};
+    case cash::Book::CreditCard:
+        break;
+    }
+    return {QStringLiteral("kasabanka"), QStringLiteral("KREDİ KARTI HAREKET RAPORU"), amounts, {}, {}, {}};
+}
+
+grid::Columns columns()
+{
+    using grid::ValueKind;
+    const QString amount = QStringLiteral("###0.00");
+    return {grid::Column("id", "ıd", ValueKind::Number, 40),
+            grid::Column("tarih", "TARİH", ValueKind::DateTime, 150),
+            grid::Column("islem", "İŞLEM", ValueKind::Text, 90),
+            grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, 330),
+            grid::Column("gelen", "GELEN", ValueKind::Money, 100).formatted(amount),
+            grid::Column("cıkan", "ÇIKAN", ValueKind::Money, 100).formatted(amount),
+            grid::Column("satisiyapan", "PERSONEL", ValueKind::Text, 110),
+            grid::Column("fisno", "FİŞ NO", ValueKind::Text, 80)};
+}
+
+QString plain(Money amount)
+{
+    return amount.plainText();
+}
+
+}  // namespace
+
+BookViewer::BookViewer(cash::Book book, QWidget *parent) : QWidget(parent), m_book(book)
+{
+    const Wording wording = wordingOf(book);
+    setObjectName(wording.name);
+    setWindowTitle(wording.caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(cash::ui::styleFor(wording.name));
+    resize(1000, 680);
+
+    auto *title = new QLabel(wording.caption, this);
+    title->setObjectName(QStringLiteral("baslik"));
+    period = new PeriodSelector(PeriodSelector::Times::Shown, this);
+    period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İLK SAAT"),
+                        QStringLiteral("SON SAAT"));
+    period->tarih1->setObjectName(QStringLiteral("ilktarih1"));
+    period->Tarih2->setObjectName(QStringLiteral("ilktarih2"));
+    connect(period, &PeriodSelector::changed, this, &BookViewer::refresh);
+
+    satisekrani1 = new grid::ui::ListGrid(wording.name + QStringLiteral(".satisekrani1"), columns(), this);
+    satisekrani1->setTitle(wording.caption);
+    satisekrani1->setColumnHidden(0, true);
+    satisekrani1->setFooterVisible(false);
+
+    devreden = cash::ui::figureBox(QStringLiteral("devreden"), this);
+    gg = cash::ui::figureBox(QStringLiteral("gg"), this);
+    cc = cash::ui::figureBox(QStringLiteral("cc"), this);
+    kasatoplami = cash::ui::figureBox(QStringLiteral("kasatoplami"), this);
+    auto *figures = new QGridLayout;
+    const QList<QLineEdit *> boxes{devreden, gg, cc, kasatoplami};
+    for (int i = 0; i < boxes.size(); ++i) {
+        figures->addWidget(cash::ui::label(wording.figureLabels.at(i), this), 0, i);
+        figures->addWidget(boxes.at(i), 1, i);
+    }
+
+    auto *commands = new QHBoxLayout;
+    commands->addLayout(figures, 1);
+    if (!wording.frame.isEmpty()) {
+        vkFrame1 = cash::ui::panel(QStringLiteral("vkFrame1"), wording.frame, this);
+        v2 = new QComboBox(vkFrame1);
+        v2->setObjectName(QStringLiteral("v2"));
+        v2->addItems({QStringLiteral("EKLE"), QStringLiteral("ÇIKAR")});
+        aciklama = cash::ui::box(QStringLiteral("aciklama"), vkFrame1);
+        toplam = cash::ui::amountBox(QStringLiteral("toplam"), vkFrame1);
+        vkCommand4 = cash::ui::key(QStringLiteral("vkCommand4"), QStringLiteral("KAYDET"), vkFrame1);
+        auto *entry = new QGridLayout(vkFrame1);
+        entry->addWidget(cash::ui::label(QStringLiteral("İŞLEM"), vkFrame1), 0, 0);
+        entry->addWidget(cash::ui::label(QStringLiteral("AÇIKLAMA"), vkFrame1), 0, 1);
+        entry->addWidget(cash::ui::label(QStringLiteral("TUTAR"), vkFrame1), 0, 2);
+        entry->addWidget(v2, 1, 0);
+        entry->addWidget(aciklama, 1, 1);
+        entry->addWidget(toplam, 1, 2);
+        entry->addWidget(vkCommand4, 1, 3);
+        entry->setColumnStretch(1, 1);
+        vkFrame1->hide();
+        connect(vkCommand4, &CandyButton::clicked, this, &BookViewer::save);
+
+        auto *add = cash::ui::key(QStringLiteral("vkCommand2"), wording.addCaption, this);
+        auto *takeOut = cash::ui::key(QStringLiteral("vkCommand3"), wording.takeOutCaption, this);
+        connect(add, &CandyButton::clicked, this, [this] { openEntry(0); });
+        connect(takeOut, &CandyButton::clicked, this, [this] { openEntry(1); });
+        commands->addWidget(add);
+        commands->addWidget(takeOut);
+    }
+    auto *close = cash::ui::key(QStringLiteral("vkCommand1"), QStringLiteral("KAPAT"), this);
+    connect(close, &CandyButton::clicked, this, &QWidget::close);
+    commands->addWidget(close);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(10, 8, 10, 10);
+    auto *header = new QHBoxLayout;
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(period);
+    root->addLayout(header);
+    root->addWidget(satisekrani1, 1);
+    if (vkFrame1)
+        root->addWidget(vkFrame1);
+    root->addLayout(commands);
+
+    period->resetToToday();
+    refresh();
+}
+
+void BookViewer::refresh()
+{
+    const viewer::Period range{period->from(), period->to()};
+    QSqlDatabase database = connection::Db();
+    QString error;
+    const std::optional<viewer::Figures> figures = viewer::figures(database, m_book, range, &error);
+    if (figures) {
+        devreden->setText(plain(figures->carriedOver));
+        gg->setText(plain(figures->in));
+        cc->setText(plain(figures->out));
+        kasatoplami->setText(plain(figures->balance));
+    } else {
+        satisekrani1->notice()->setText(QStringLiteral("Hesaplanamadı: ") + error);
+    }
+    satisekrani1->model()->loadInBackground(database, viewer::listSql(m_book), viewer::listValues(range));
+}
+
+void BookViewer::openEntry(int kind)
+{
+    if (!vkFrame1)
+        return;
+    v2->setCurrentIndex(kind);
+    vkFrame1->show();
+    aciklama->setFocus();
+}
+
+void BookViewer::save()
+{
+    if (!vkFrame1)
+        return;
+    vkCommand4->setEnabled(false);
+    QSqlDatabase database = connection::Db();
+    const cash::Outcome outcome =
+        viewer::book(database, m_book,
+                     {v2->currentIndex() == 1 ? viewer::Direction::TakeOut : viewer::Direction::Add, aciklama->text(),
+                      toplam->text(), cash::ui::userName(), QDateTime::currentDateTime()});
+    vkCommand4->setEnabled(true);
+    if (!cash::ui::tell(this, outcome))
+        return;
+    v2->setCurrentIndex(0);
+    toplam->clear();
+    aciklama->clear();
+    period->resetToToday();
+    refresh();
+    vkFrame1->hide();
+}

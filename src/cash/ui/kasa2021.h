@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QHash>
+#include <QWidget>
+
+class CandyButton;
+class QComboBox;
+class QLineEdit;
+
+// "KASA DURUMUM": where the shop's money stands today, and the transfers
+// between the books. The figures are computed on opening and after every
+// transfer; closing deletes the screen.
+class kasa2021 : public QWidget {
+    Q_OBJECT
+public:
+    explicit kasa2021(QWidget *parent = nullptr);
+
+    // Command1: every figure afresh.
+    void compute();
+    // "TRANSFER ET".
+    void transfer();
+
+    // The figure box of that name (a5d, a5, …, ason).
+    QLineEdit *figure(const QString &name) const { return m_figures.value(name); }
+
+    QComboBox *v1;
+    QComboBox *v2;
+    QLineEdit *aciklama;
+    QLineEdit *toplam;
+    CandyButton *vkCommand1;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QHash<QString, QLineEdit *> m_figures;
+};

@@ -1,0 +1,136 @@
+#include "cash/ui/kasahesabi.h"
+
+#include "cash/stockalerts.h"
+#include "cash/ui/cashui.h"
+#include "cash/ui/kasa2021.h"
+#include "cash/ui/tillscreens.h"
+#include "core/connection.h"
+#include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/anamenu.h"
+#include "core/ui/screens.h"
+
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace alerts = cash::stockalerts;
+
+QHash<QString, kasahesabi::Opener> &openers()
+{
+    static QHash<QString, kasahesabi::Opener> registered;
+    return registered;
+}
+
+grid::Columns columns()
+{
+    using grid::ValueKind;
+    return {grid::Column("barkod", "BARKOD", ValueKind::Text, 140),
+            grid::Column("urun", "Ürün adı", ValueKind::Text, 300),
+            grid::Column("stok", "Mevcut stok", ValueKind::Quantity, 100),
+            grid::Column("kritikstok", "Kritik stok", ValueKind::Quantity, 100),
+            grid::Column("sontarih", "SON KUL. TARİHİ", ValueKind::Date, 120)};
+}
+
+}  // namespace
+
+void kasahesabi::setOpener(const QString &buttonName, Opener opener)
+{
+    if (opener)
+        openers().insert(buttonName, std::move(opener));
+    else
+        openers().remove(buttonName);
+}
+
+kasahesabi::kasahesabi(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("kasahesabi"));
+    setWindowTitle(QStringLiteral("KASA HESABI"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(cash::ui::styleFor(objectName()));
+    resize(1000, 680);
+
+    QGroupBox *buttons = cash::ui::panel(QStringLiteral("menu"), QStringLiteral("KASA HESABI"), this);
+    auto *buttonGrid = new QGridLayout(buttons);
+    const auto external = [this](const QString &name) {
+        return [this, name] {
+            const auto found = openers().constFind(name);
+            if (found == openers().constEnd())
+                mainmenu::showNotReady(this);
+            else
+                found.value()();
+        };
+    };
+    const QList<std::tuple<QString, QString, std::function<void()>>> commands{
+        {QStringLiteral("cmdenter"), QStringLiteral("KASA EKLE"),
+         [] { kasaekleyeni::openFor(cash::till::CashMove::Add); }},
+        {QStringLiteral("Command1"), QStringLiteral("KASA ÇIKAR"),
+         [] { kasaekleyeni::openFor(cash::till::CashMove::TakeOut); }},
+        {QStringLiteral("Command3"), QStringLiteral("KASA RAPORU"), [] { screens::show<kasa2021>(); }},
+        {QStringLiteral("vkCommand9"), QStringLiteral("Z RAPORU"), external(QStringLiteral("vkCommand9"))},
+        {QStringLiteral("vkCommand4"), QStringLiteral("KASA TESLİM ET"),
+         [] { kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
+        {QStringLiteral("vkCommand5"), QStringLiteral("KASA TESLİM AL"),
+         [] { kasateslimal::openFor(cash::till::HandOverMode::TakeOver); }},
+        {QStringLiteral("vkCommand8"), QStringLiteral("SON KULANMA TARİHİ GELENLER"), [this] { listExpired(); }},
+        {QStringLiteral("vkCommand7"), QStringLiteral("KRİTİK STOKTA OLANLAR"), [this] { listCritical(); }},
+        {QStringLiteral("vkCommand6"), QStringLiteral("TOPTANCI HESAPLARI"), external(QStringLiteral("vkCommand6"))},
+        {QStringLiteral("vkCommand3"), QStringLiteral("ALIŞ FATURASI"), external(QStringLiteral("vkCommand3"))},
+        {QStringLiteral("vkCommand2"), QStringLiteral("MÜŞTERİ HESAPLARI"), external(QStringLiteral("vkCommand2"))},
+        {QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), [this] { close(); }}};
+    for (int i = 0; i < commands.size(); ++i) {
+        const auto &[name, caption, action] = commands[i];
+        CandyButton *button = cash::ui::key(name, caption, buttons, 10);
+        button->setMinimumHeight(48);
+        connect(button, &CandyButton::clicked, this, action);
+        buttonGrid->addWidget(button, i / 2, i % 2);
+    }
+
+    period = new PeriodSelector(PeriodSelector::Times::Hidden, this);
+    period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"));
+    period->setEnabled(false);
+    TDBGrid1 = new grid::ui::ListGrid(QStringLiteral("kasahesabi.TDBGrid1"), columns(), this);
+    TDBGrid1->setFooterVisible(false);
+    say = new QLabel(QStringLiteral("0"), this);
+    say->setObjectName(QStringLiteral("say"));
+    connect(TDBGrid1->model(), &grid::GridModel::loaded, this,
+            [this] { say->setText(QString::number(TDBGrid1->model()->rowCount())); });
+
+    auto *listColumn = new QVBoxLayout;
+    auto *listHeader = new QHBoxLayout;
+    listHeader->addWidget(period);
+    listHeader->addStretch(1);
+    listHeader->addWidget(cash::ui::label(QStringLiteral("ÜRÜN SAYISI"), this));
+    listHeader->addWidget(say);
+    listColumn->addLayout(listHeader);
+    listColumn->addWidget(TDBGrid1, 1);
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(10, 10, 10, 10);
+    root->addWidget(buttons);
+    root->addLayout(listColumn, 1);
+}
+
+void kasahesabi::listExpired()
+{
+    period->setDates(QDate(2010, 1, 1), QDate::currentDate().addDays(-1));
+    list(int(alerts::Alert::Expired));
+}
+
+void kasahesabi::listCritical()
+{
+    list(int(alerts::Alert::Critical));
+}
+
+void kasahesabi::list(int alert)
+{
+    const auto kind = alerts::Alert(alert);
+    TDBGrid1->model()->loadInBackground(connection::Db(), alerts::sql(kind),
+                                        alerts::values(kind, QDate::currentDate()));
+}

@@ -1,0 +1,480 @@
+#include "cash/ui/ledgerscreens.h"
+
+#include "cash/ui/cashui.h"
+#include "cash/ui/gidergrub.h"
+#include "core/connection.h"
+#include "core/controls/klavyeyeni.h"
+#include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/anamenu.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/screens.h"
+#include "platform/programfolder.h"
+#include "platform/report/plaintext.h"
+#include "platform/report/printer.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace ledgers = cash::ledgers;
+using grid::Match;
+using grid::ValueKind;
+
+const QString kEditCaption = QStringLiteral("DÜZENLE");
+const QString kNoteKeyboard = QStringLiteral("55");
+const QString kAmountKeyboard = QStringLiteral("56");
+
+// Columns: tarih, eskibakiye, gelen, sonbakiye, aciklama, [grub], no, kasa, [musno, musadi].
+grid::Columns columns(bool expense)
+{
+    const QString amount = QStringLiteral("#,##0.00 ");
+    grid::Columns all{
+        grid::Column("tarih", "TARİH", ValueKind::DateTime, 140).matching(Match::BeginsWith),
+        grid::Column("eskibakiye", "DEVREDEN", ValueKind::Money, 100).formatted(amount).matching(Match::BeginsWith),
+        grid::Column("gelen", expense ? "GİDER" : "EK GELİR", ValueKind::Money, 100)
+            .formatted(amount)
+            .matching(Match::BeginsWith)
+            .totalled(grid::Footer::Sum),
+        grid::Column("sonbakiye", "TOPLAM", ValueKind::Money, 100).formatted(amount).matching(Match::BeginsWith),
+        grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, expense ? 300 : 420),
+    };
+    if (expense)
+        all << grid::Column("grub", "GİDER GRUBU", ValueKind::Text, 150).matching(Match::Equals);
+    all << grid::Column("no", "no", ValueKind::Number, 50).matching(Match::Equals)
+        << grid::Column("kasa", "kasa", ValueKind::Number, 40);
+    if (expense)
+        all << grid::Column("musno", "musno", ValueKind::Text, 40) << grid::Column("musadi", "musadi", ValueKind::Text, 40);
+    return all;
+}
+
+}  // namespace
+
+LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(parent), m_ledger(ledger)
+{
+    const bool isExpense = expense();
+    setObjectName(isExpense ? QStringLiteral("gider") : QStringLiteral("gelir"));
+    const QString caption = isExpense ? QStringLiteral("GİDER HESABI") : QStringLiteral("EK GELİR HESABI");
+    setWindowTitle(caption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(cash::ui::styleFor(objectName()));
+    resize(1000, 680);
+
+    auto *title = new QLabel(caption, this);
+    title->setObjectName(QStringLiteral("baslik"));
+    period = new PeriodSelector(PeriodSelector::Times::Hidden, this);
+    period->tarih1->setObjectName(QStringLiteral("ilktarih1"));
+    period->Tarih2->setObjectName(QStringLiteral("ilktarih2"));
+    period->setCaptions(QStringLiteral("İki tarih arası sorgulama"), QString());
+    connect(period, &PeriodSelector::changed, this, &LedgerScreen::applyPeriod);
+
+    const QString word = isExpense ? QStringLiteral("GİDER") : QStringLiteral("EK GELİR");
+    auto *periods = new QHBoxLayout;
+    const QList<std::tuple<QString, QString, int>> periodButtons{
+        {QStringLiteral("bugunkusatis"), QStringLiteral("BUGÜNKÜ ") + word, 0},
+        {QStringLiteral("haftaliksatis"), QStringLiteral("HAFTALIK ") + word, 7},
+        {QStringLiteral("ayliksatis"), QStringLiteral("AYLIK ") + word, 30},
+        {QStringLiteral("vkToggleButton1"), QStringLiteral("YILLIK ") + word, 365}};
+    for (const auto &[name, text, days] : periodButtons) {
+        CandyButton *button = cash::ui::key(name, text, this, 9);
+        connect(button, &CandyButton::clicked, this, [this, days = days] { lastDays(days); });
+        periods->addWidget(button);
+    }
+
+    const grid::Columns gridColumns = columns(isExpense);
+    TDBGrid1 = new grid::ui::ListGrid(objectName() + QStringLiteral(".TDBGrid1"), gridColumns, this);
+    TDBGrid1->setTitle(caption);
+    m_noColumn = TDBGrid1->model()->columnOf(QStringLiteral("no"));
+    for (const char *hidden : {"kasa", "musno", "musadi"}) {
+        const int column = TDBGrid1->model()->columnOf(QLatin1String(hidden));
+        if (column >= 0)
+            TDBGrid1->setColumnHidden(column, true);
+    }
+    rehbersutun1 = cash::ui::box(QStringLiteral("rehbersutun1"), this);
+    rehbersutun1->hide();
+    connect(TDBGrid1, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {
+        rehbersutun1->setText(row < 0 ? QString() : TDBGrid1->model()->text(row, m_noColumn));
+    });
+    connect(TDBGrid1, &grid::ui::ListGrid::activated, this, &LedgerScreen::viewEntry);
+
+    borcu = cash::ui::figureBox(QStringLiteral("borcu"), this);
+    borcu->setText(QStringLiteral("0"));
+
+    // The entry panel.
+    kisiekle = cash::ui::panel(QStringLiteral("kisiekle"), addCaption(), this);
+    tutar = cash::ui::amountBox(QStringLiteral("tutar"), kisiekle);
+    notum = cash::ui::box(QStringLiteral("notum"), kisiekle);
+    notum->setMaxLength(250);
+    v1 = new QComboBox(kisiekle);
+    v1->setObjectName(QStringLiteral("v1"));
+    v1->addItems({QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("KREDİ KARTI")});
+    sonborcu = cash::ui::figureBox(QStringLiteral("sonborcu"), kisiekle);
+    sonborcu->setText(QStringLiteral("0"));
+    kaydet = cash::ui::key(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), kisiekle);
+    auto *vazgec = cash::ui::key(QStringLiteral("vazgec"), QStringLiteral("VAZGEÇ"), kisiekle);
+    auto *entry = new QGridLayout(kisiekle);
+    entry->addWidget(cash::ui::label(isExpense ? QStringLiteral("Gider Tutarı") : QStringLiteral("Ek gelir Tutarı"),
+                                     kisiekle), 0, 0);
+    entry->addWidget(tutar, 1, 0);
+    entry->addWidget(cash::ui::label(QStringLiteral("Açıklama"), kisiekle), 0, 1);
+    entry->addWidget(notum, 1, 1);
+    entry->addWidget(cash::ui::label(isExpense ? QStringLiteral("GİDER KASASI") : QStringLiteral("GELİR KASASI"), kisiekle),
+                     0, 2);
+    entry->addWidget(v1, 1, 2);
+    entry->addWidget(cash::ui::label(isExpense ? QStringLiteral("Toplam gider") : QStringLiteral("Toplam gelir"), kisiekle),
+                     0, 3);
+    entry->addWidget(sonborcu, 1, 3);
+    entry->addWidget(kaydet, 1, 5);
+    entry->addWidget(vazgec, 1, 6);
+    entry->setColumnStretch(1, 1);
+    if (isExpense) {
+        grub = new QComboBox(kisiekle);
+        grub->setObjectName(QStringLiteral("grub"));
+        grub->setEditable(true);
+        grub->setMinimumWidth(150);
+        auto *addGroup = cash::ui::key(QStringLiteral("vkCommand3"), QStringLiteral("YOKSA EKLE"), kisiekle, 9);
+        connect(addGroup, &CandyButton::clicked, this, [] { screens::show<gidergrub>(); });
+        musterisec = cash::ui::box(QStringLiteral("musterisec"), kisiekle);
+        musno = cash::ui::box(QStringLiteral("musno"), kisiekle);
+        musno->setMaxLength(12);
+        auto *findCustomer = cash::ui::key(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"), kisiekle, 9);
+        connect(findCustomer, &CandyButton::clicked, this, [this] { mainmenu::showNotReady(this); });
+        entry->addWidget(cash::ui::label(QStringLiteral("Gider grubu ekleyin"), kisiekle), 2, 0);
+        entry->addWidget(grub, 3, 0);
+        entry->addWidget(addGroup, 3, 1, Qt::AlignLeft);
+        entry->addWidget(cash::ui::label(QStringLiteral("Gideri  cari müşteriniz karşılamışsa seçin"), kisiekle), 2, 2,
+                         1, 3);
+        entry->addWidget(musterisec, 3, 2, 1, 2);
+        entry->addWidget(musno, 3, 4);
+        entry->addWidget(findCustomer, 3, 5);
+        klavyeyeni::RegisterBoxes(this, {{kNoteKeyboard, QStringLiteral("notum"), {}},
+                                         {kAmountKeyboard, QStringLiteral("tutar"), {},
+                                          [](const QString &text) -> std::optional<QString> {
+                                              if (Money::parse(text))
+                                                  return std::nullopt;
+                                              return QStringLiteral("Tutar kısmı boş olamaz.");
+                                          }}});
+        notum->installEventFilter(this);
+        tutar->installEventFilter(this);
+    }
+    kisiekle->hide();
+    connect(kaydet, &CandyButton::clicked, this, &LedgerScreen::save);
+    connect(vazgec, &CandyButton::clicked, this, &LedgerScreen::cancelEntry);
+
+    // Commands beside the list.
+    auto *commands = new QVBoxLayout;
+    const auto command = [&](const QString &name, const QString &text, auto slot) {
+        CandyButton *button = cash::ui::key(name, text, this, 9);
+        connect(button, &CandyButton::clicked, this, slot);
+        commands->addWidget(button);
+        return button;
+    };
+    command(QStringLiteral("duzenle"), (isExpense ? QStringLiteral("GİDER  EKLE") : QStringLiteral("EK GELİR EKLE")),
+            [this] { newEntry(); });
+    command(isExpense ? QStringLiteral("vkCommand4") : QStringLiteral("vkCommand2"), kEditCaption,
+            [this] { editEntry(); });
+    command(QStringLiteral("rehbersil"), QStringLiteral("SİL"), [this] { remove(); });
+    if (isExpense) {
+        command(QStringLiteral("vkCommand1"), QStringLiteral("TOPLA"), [this] { total(); });
+        command(QStringLiteral("vkCommand2"), QStringLiteral("GRUP  EKLE"), [] { screens::show<gidergrub>(); });
+        command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] {
+            exportTo(platform::desktopFolder() + QStringLiteral("/Gider.xls"),
+                     QStringLiteral(" Gider MASAÜSTÜNE başarıyla aktarılmıştır."), false);
+        });
+        command(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { print(); });
+    } else {
+        const QString folder = platform::programFolder().absolutePath();
+        const QString saved = QStringLiteral("EK GELİR hesabı   %1 klasörüne başarıyla aktarılmıştır.").arg(folder);
+        command(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); });
+        command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this, folder, saved] {
+            exportTo(folder + QStringLiteral("/EK GELİR hesabı.xls"), saved, false);
+        });
+        command(QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"), [this, folder] {
+            exportTo(folder + QStringLiteral("/EK GELİR hesabı.html"), QString(), true);
+        });
+        command(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this, folder, saved] {
+            exportTo(folder + QStringLiteral("/EK GELİR hesabı.doc"), saved, false);
+        });
+    }
+    commands->addStretch(1);
+    commands->addWidget(cash::ui::label(isExpense ? QStringLiteral("TOPLAM GİDER") : QStringLiteral("TOPLAM EK GELİR"),
+                                        this));
+    commands->addWidget(borcu);
+    command(QStringLiteral("vkToggleButton2"), QStringLiteral("KAPAT"), [this] { close(); });
+
+    auto *header = new QHBoxLayout;
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(period);
+    header->addLayout(periods);
+    auto *body = new QHBoxLayout;
+    auto *listColumn = new QVBoxLayout;
+    if (isExpense) {
+        grubu = new QComboBox(this);
+        grubu->setObjectName(QStringLiteral("grubu"));
+        grubu->setMinimumWidth(180);
+        auto *groupFilter = new QHBoxLayout;
+        groupFilter->addWidget(cash::ui::label(QStringLiteral("GİDER GRUBU"), this));
+        groupFilter->addWidget(grubu);
+        groupFilter->addStretch(1);
+        listColumn->addLayout(groupFilter);
+        const int groupColumn = TDBGrid1->model()->columnOf(QStringLiteral("grub"));
+        connect(grubu, &QComboBox::currentTextChanged, this,
+                [this, groupColumn](const QString &text) { TDBGrid1->setFilterText(groupColumn, text); });
+    }
+    listColumn->addWidget(TDBGrid1, 1);
+    body->addLayout(listColumn, 1);
+    body->addLayout(commands);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(10, 8, 10, 10);
+    root->addLayout(header);
+    root->addLayout(body, 1);
+    root->addWidget(kisiekle);
+
+    if (!isExpense)
+        connect(TDBGrid1->model(), &grid::GridModel::loaded, this, &LedgerScreen::total);
+    reloadGroups();
+    activation();
+}
+
+QString LedgerScreen::addCaption() const
+{
+    return expense() ? QStringLiteral("GİDER EKLE") : QStringLiteral("EK GELİR EKLE");
+}
+
+// Back from the group screen, the group lists offer what it changed.
+bool LedgerScreen::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        reloadGroups();
+    return QWidget::event(event);
+}
+
+bool LedgerScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && (watched == notum || watched == tutar))
+        klavyeyeni::ShowFor(watched == notum ? kNoteKeyboard : kAmountKeyboard, this);
+    return QWidget::eventFilter(watched, event);
+}
+
+void LedgerScreen::reloadGroups()
+{
+    if (!expense())
+        return;
+    const std::optional<QList<cash::expensegroups::Group>> groups =
+        cash::expensegroups::list(connection::Db(), QString());
+    for (QComboBox *combo : {grub, grubu}) {
+        const QString kept = combo->currentText();
+        const QSignalBlocker blocker(combo);
+        combo->clear();
+        if (groups && !groups->isEmpty()) {
+            combo->addItem(QString());
+            for (const cash::expensegroups::Group &group : *groups)
+                combo->addItem(group.name);
+        }
+        combo->setCurrentText(kept);
+    }
+}
+
+void LedgerScreen::load(bool withPeriod)
+{
+    const QVariantList values =
+        withPeriod ? ledgers::listValues(m_ledger, period->firstDate(), period->lastDate()) : QVariantList();
+    TDBGrid1->model()->loadInBackground(connection::Db(), ledgers::listSql(m_ledger, withPeriod), values);
+    TDBGrid1->view()->setFocus();
+}
+
+void LedgerScreen::activation()
+{
+    load(false);
+    const QDate today = QDate::currentDate();
+    period->setDates(today.addDays(-30), today.addDays(1));
+}
+
+void LedgerScreen::applyPeriod()
+{
+    load(true);
+}
+
+void LedgerScreen::lastDays(int days)
+{
+    const QDate today = QDate::currentDate();
+    period->setDates(today.addDays(-days), today);
+    applyPeriod();
+}
+
+void LedgerScreen::total()
+{
+    const int amountColumn = TDBGrid1->model()->columnOf(QStringLiteral("gelen"));
+    const Money sum = TDBGrid1->rows()->footerValue(amountColumn).value<Money>();
+    m_total = sum;
+    borcu->setText(sum.text());
+    TDBGrid1->rows()->setFooterText(TDBGrid1->model()->columnOf(QStringLiteral("eskibakiye")),
+                                    expense() ? QStringLiteral("TOPLAM GİDER") : QStringLiteral("TOPLAM GELİR"));
+}
+
+void LedgerScreen::newEntry()
+{
+    sonborcu->setText(expense() ? (Money::parse(borcu->text()).value_or(Money())).plainText() : sonborcu->text());
+    kaydet->show();
+    notum->clear();
+    tutar->clear();
+    if (expense()) {
+        grub->setCurrentText(QString());
+        musno->clear();
+        musterisec->clear();
+    }
+    kisiekle->setTitle(addCaption());
+    kisiekle->show();
+    tutar->setFocus();
+}
+
+void LedgerScreen::fillFromCurrentRow()
+{
+    const int row = TDBGrid1->currentRow();
+    if (row < 0)
+        return;
+    const grid::GridModel *model = TDBGrid1->model();
+    const auto text = [&](const char *field) { return model->text(row, model->columnOf(QLatin1String(field))); };
+    rehbersutun1->setText(text("no"));
+    notum->setText(text("aciklama"));
+    tutar->setText(model->money(row, model->columnOf(QStringLiteral("gelen"))).plainText());
+    const QString book = text("kasa");
+    if (!book.isEmpty())
+        v1->setCurrentIndex(book.toInt());
+    if (expense()) {
+        sonborcu->setText(model->money(row, model->columnOf(QStringLiteral("eskibakiye"))).plainText());
+        grub->setCurrentText(text("grub"));
+        // A transfer's expense names no customer ("0").
+        const QString customer = text("musno");
+        musno->setText(customer == QLatin1String("0") ? QString() : customer);
+        musterisec->setText(text("musadi"));
+    }
+}
+
+void LedgerScreen::editEntry()
+{
+    kisiekle->show();
+    kaydet->show();
+    fillFromCurrentRow();
+    kisiekle->setTitle(kEditCaption);
+}
+
+void LedgerScreen::viewEntry()
+{
+    kisiekle->show();
+    fillFromCurrentRow();
+    kaydet->hide();
+}
+
+void LedgerScreen::cancelEntry()
+{
+    if (expense()) {
+        sonborcu->setText(QStringLiteral("0"));
+        grub->setCurrentText(QString());
+        musno->clear();
+        musterisec->clear();
+    }
+    notum->clear();
+    tutar->clear();
+    kisiekle->hide();
+}
+
+void LedgerScreen::save()
+{
+    ledgers::Input input;
+    input.amountText = tutar->text();
+    input.note = notum->text();
+    input.bookPosition = v1->currentIndex();
+    input.user = cash::ui::userName();
+    input.at = QDateTime::currentDateTime();
+    if (expense()) {
+        input.group = grub->currentText();
+        input.carriedIn = Money::parse(sonborcu->text()).value_or(Money());
+        input.customerNo = musno->text().trimmed();
+        input.customerName = musterisec->text();
+    }
+    const bool adding = kisiekle->title() != kEditCaption;
+    kaydet->setEnabled(false);
+    QSqlDatabase database = connection::Db();
+    const cash::Outcome outcome = adding ? ledgers::add(database, m_ledger, input)
+                                         : ledgers::edit(database, m_ledger, rehbersutun1->text(), input);
+    kaydet->setEnabled(true);
+    if (outcome.status == cash::Outcome::Status::Refused && !outcome.message.isEmpty()) {
+        cash::ui::tell(this, outcome);
+        (input.note.isEmpty() ? notum : tutar)->setFocus();
+        return;
+    }
+    if (!cash::ui::tell(this, outcome) && outcome.status == cash::Outcome::Status::Failed)
+        return;
+    if (outcome.ok() && expense())
+        borcu->setText((input.carriedIn + *Money::parse(input.amountText)).text());
+    cancelEntry();
+    activation();
+}
+
+void LedgerScreen::remove()
+{
+    if (rehbersutun1->text().isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, QString(), QStringLiteral("Silmek istediğiniz BİLGİYİ seçin"));
+        return;
+    }
+    if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Silme onayı"), QStringLiteral("  Silinsinmi  ?  ")))
+        return;
+    QSqlDatabase database = connection::Db();
+    const cash::Outcome outcome = ledgers::remove(database, m_ledger, rehbersutun1->text(), cash::ui::userName(),
+                                                  QDateTime::currentDateTime());
+    if (cash::ui::tell(this, outcome))
+        activation();
+    rehbersutun1->clear();
+}
+
+void LedgerScreen::print()
+{
+    if (!expense()) {
+        TDBGrid1->showPrintPreview();
+        return;
+    }
+    const grid::GridModel *model = TDBGrid1->model();
+    const grid::GridProxy *shown = TDBGrid1->rows();
+    QList<ledgers::PrintedRow> rows;
+    for (int i = 0; i < shown->rowCount(); ++i) {
+        const int row = shown->sourceRow(i);
+        rows.append({model->text(row, 0), model->text(row, 4), model->text(row, 5), model->money(row, 2)});
+    }
+    const QString text = ledgers::expensePrintText(rows, m_total ? m_total->text() : QString());
+    QString error;
+    const report::PrintOutcome printed = report::printer().print(report::plainTextReport(text),
+                                                                 QPrinterInfo::defaultPrinterName(),
+                                                                 windowTitle(), &error);
+    if (printed != report::PrintOutcome::Printed)
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
+                     QStringLiteral("Yazdırılamadı: %1").arg(error.isEmpty() ? QStringLiteral("yazıcı bulunamadı") : error));
+}
+
+void LedgerScreen::exportTo(const QString &path, const QString &message, bool open)
+{
+    const spreadsheet::WriteResult written = TDBGrid1->exportTo(path);
+    if (!written.ok) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), written.error);
+        return;
+    }
+    if (open)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
+    else
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("  "), message);
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "cash/ledgers.h"
+
+#include <QWidget>
+
+#include <optional>
+
+class CandyButton;
+class PeriodSelector;
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+
+namespace grid::ui {
+class ListGrid;
+}
+
+// The expense ledger "GİDER HESABI" and the income ledger "EK GELİR HESABI":
+// the list with its period buttons, filters and total, the entry panel that
+// adds, edits and deletes, printing and exports. Closing deletes the screen.
+class LedgerScreen : public QWidget {
+    Q_OBJECT
+public:
+    LedgerScreen(cash::ledgers::Ledger ledger, QWidget *parent = nullptr);
+
+    // The whole ledger, newest first (on opening, after a save and a delete).
+    void activation();
+    // The days from tarih1 to Tarih2 / the period buttons: today, 7, 30 or 365 days back.
+    void applyPeriod();
+    void lastDays(int days);
+    // "TOPLA": the total of the rows shown into borcu.
+    void total();
+    // Entry panel: new entry, edit of the current row, view of it, cancel.
+    void newEntry();
+    void editEntry();
+    void viewEntry();
+    void cancelEntry();
+    void save();
+    void remove();
+    void print();
+    // Exports the rows shown under that file name; the message names the folder.
+    void exportTo(const QString &path, const QString &message, bool open);
+
+    PeriodSelector *period;
+    grid::ui::ListGrid *TDBGrid1;
+    QLineEdit *borcu;
+    QGroupBox *kisiekle;
+    QLineEdit *tutar;
+    QLineEdit *notum;
+    QComboBox *v1;
+    QLineEdit *sonborcu;
+    CandyButton *kaydet;
+    QLineEdit *rehbersutun1;  // no of the chosen row
+    // Expense only.
+    QComboBox *grub = nullptr;
+    QComboBox *grubu = nullptr;
+    QLineEdit *musterisec = nullptr;
+    QLineEdit *musno = nullptr;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool expense() const { return m_ledger == cash::ledgers::Ledger::Expense; }
+    void reloadGroups();
+    void load(bool withPeriod);
+    void fillFromCurrentRow();
+    QString addCaption() const;
+
+    cash::ledgers::Ledger m_ledger;
+    int m_noColumn = 0;
+    std::optional<Money> m_total;  // the last total, printed as "GENEL TOPLAM"
+};
+
+class gider : public LedgerScreen {
+public:
+    explicit gider(QWidget *parent = nullptr) : LedgerScreen(cash::ledgers::Ledger::Expense, parent) {}
+};
+
+class gelir : public LedgerScreen {
+public:
+    explicit gelir(QWidget *parent = nullptr) : LedgerScreen(cash::ledgers::Ledger::Income, parent) {}
+};

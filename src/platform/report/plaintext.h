@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/report/prepared.h"
+
+#include <QString>
+
+namespace report {
+
+// A text printed as it stands, one line under the other in a fixed-width
+// font, on pages of the given width (80 mm receipt paper by default) that
+// are as long as the text, split after `linesPerPage` lines. Tabs become blanks.
+PreparedReport plainTextReport(const QString &text, double pageWidthMm = 80.0, int linesPerPage = 200);
+
+}  // namespace report
