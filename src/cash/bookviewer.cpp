@@ -48,6 +48,20 @@ QVariantList listValues(const Period &period)
     return rangeValues(period);
 }
 
+grid::Columns listColumns()
+{
+    using grid::ValueKind;
+    const QString amount = QStringLiteral("###0.00");
+    return {grid::Column("id", "ıd", ValueKind::Number, 40),
+            grid::Column("tarih", "TARİH", ValueKind::DateTime, 150),
+            grid::Column("islem", "İŞLEM", ValueKind::Text, 90),
+            grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, 330),
+            grid::Column("gelen", "GELEN", ValueKind::Money, 100).formatted(amount),
+            grid::Column("cıkan", "ÇIKAN", ValueKind::Money, 100).formatted(amount),
+            grid::Column("satisiyapan", "PERSONEL", ValueKind::Text, 110),
+            grid::Column("fisno", "FİŞ NO", ValueKind::Text, 80)};
+}
+
 Outcome book(QSqlDatabase &database, Book book, const Entry &entry)
 {
     if (entry.note.isEmpty())

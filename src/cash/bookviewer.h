@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cash/moneybooks.h"
+#include "core/grid/gridcolumn.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -37,6 +38,8 @@ std::optional<Figures> figures(const QSqlDatabase &database, Book book, const Pe
 // an amount of 0 read as none (an empty cell).
 QString listSql(Book book);
 QVariantList listValues(const Period &period);
+// The list grid's columns over those of listSql: the key hidden first.
+grid::Columns listColumns();
 
 enum class Direction { Add, TakeOut };  // "EKLE", "ÇIKAR"
 

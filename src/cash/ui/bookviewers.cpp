@@ -48,20 +48,6 @@ Wording wordingOf(cash::Book book)
     return {QStringLiteral("kasabanka"), QStringLiteral("KREDİ KARTI HAREKET RAPORU"), amounts, {}, {}, {}};
 }
 
-grid::Columns columns()
-{
-    using grid::ValueKind;
-    const QString amount = QStringLiteral("###0.00");
-    return {grid::Column("id", "ıd", ValueKind::Number, 40),
-            grid::Column("tarih", "TARİH", ValueKind::DateTime, 150),
-            grid::Column("islem", "İŞLEM", ValueKind::Text, 90),
-            grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, 330),
-            grid::Column("gelen", "GELEN", ValueKind::Money, 100).formatted(amount),
-            grid::Column("cıkan", "ÇIKAN", ValueKind::Money, 100).formatted(amount),
-            grid::Column("satisiyapan", "PERSONEL", ValueKind::Text, 110),
-            grid::Column("fisno", "FİŞ NO", ValueKind::Text, 80)};
-}
-
 QString plain(Money amount)
 {
     return amount.plainText();
@@ -88,7 +74,7 @@ BookViewer::BookViewer(cash::Book book, QWidget *parent) : QWidget(parent), m_bo
     period->Tarih2->setObjectName(QStringLiteral("ilktarih2"));
     connect(period, &PeriodSelector::changed, this, &BookViewer::refresh);
 
-    satisekrani1 = new grid::ui::ListGrid(wording.name + QStringLiteral(".satisekrani1"), columns(), this);
+    satisekrani1 = new grid::ui::ListGrid(wording.name + QStringLiteral(".satisekrani1"), viewer::listColumns(), this);
     satisekrani1->setTitle(wording.caption);
     satisekrani1->setColumnHidden(0, true);
     satisekrani1->setFooterVisible(false);
@@ -140,9 +126,9 @@ BookViewer::BookViewer(cash::Book book, QWidget *parent) : QWidget(parent), m_bo
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(10, 8, 10, 10);
     auto *header = new QHBoxLayout;
-    header->addWidget(title);
-    header->addStretch(1);
     header->addWidget(period);
+    header->addStretch(1);
+    root->addWidget(title);
     root->addLayout(header);
     root->addWidget(satisekrani1, 1);
     if (vkFrame1)

@@ -15,7 +15,7 @@ namespace cash::ui {
 QString styleFor(const QString &screenName)
 {
     return QStringLiteral(R"(
-%1 { background: #e7edf5; }
+QWidget#%1 { background: #e7edf5; }
 QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 20px;
             font-size: 11pt; font-weight: bold; color: #1d3557; }
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 8px; }

@@ -87,10 +87,10 @@ kasahesabi::kasahesabi(QWidget *parent) : QWidget(parent)
         {QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), [this] { close(); }}};
     for (int i = 0; i < commands.size(); ++i) {
         const auto &[name, caption, action] = commands[i];
-        CandyButton *button = cash::ui::key(name, caption, buttons, 10);
-        button->setMinimumHeight(48);
+        CandyButton *button = cash::ui::key(name, caption, buttons, 9);
+        button->setMinimumHeight(42);
         connect(button, &CandyButton::clicked, this, action);
-        buttonGrid->addWidget(button, i / 2, i % 2);
+        buttonGrid->addWidget(button, i, 0);
     }
 
     period = new PeriodSelector(PeriodSelector::Times::Hidden, this);
@@ -113,6 +113,7 @@ kasahesabi::kasahesabi(QWidget *parent) : QWidget(parent)
     listColumn->addWidget(TDBGrid1, 1);
     auto *root = new QHBoxLayout(this);
     root->setContentsMargins(10, 10, 10, 10);
+    buttons->setFixedWidth(290);
     root->addWidget(buttons);
     root->addLayout(listColumn, 1);
 }

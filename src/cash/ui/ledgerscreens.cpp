@@ -50,7 +50,7 @@ grid::Columns columns(bool expense)
             .matching(Match::BeginsWith)
             .totalled(grid::Footer::Sum),
         grid::Column("sonbakiye", "TOPLAM", ValueKind::Money, 100).formatted(amount).matching(Match::BeginsWith),
-        grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, expense ? 300 : 420),
+        grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, expense ? 240 : 380),
     };
     if (expense)
         all << grid::Column("grub", "GİDER GRUBU", ValueKind::Text, 150).matching(Match::Equals);
@@ -189,7 +189,10 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
             [this] { editEntry(); });
     command(QStringLiteral("rehbersil"), QStringLiteral("SİL"), [this] { remove(); });
     if (isExpense) {
-        command(QStringLiteral("vkCommand1"), QStringLiteral("TOPLA"), [this] { total(); });
+        // The total waits for the rows being read.
+        CandyButton *sum = command(QStringLiteral("vkCommand1"), QStringLiteral("TOPLA"), [this] { total(); });
+        connect(TDBGrid1->model(), &grid::GridModel::loadingStarted, sum, [sum] { sum->setEnabled(false); });
+        connect(TDBGrid1->model(), &grid::GridModel::loaded, sum, [sum] { sum->setEnabled(true); });
         command(QStringLiteral("vkCommand2"), QStringLiteral("GRUP  EKLE"), [] { screens::show<gidergrub>(); });
         command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] {
             exportTo(platform::desktopFolder() + QStringLiteral("/Gider.xls"),

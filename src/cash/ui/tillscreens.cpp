@@ -82,7 +82,7 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("KASA TESLİM"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()) + QStringLiteral("kasateslimal QLineEdit { font-size: 18pt; }"));
+    setStyleSheet(cash::ui::styleFor(objectName()) + QStringLiteral("#kasateslimal QLineEdit { font-size: 18pt; }"));
     resize(760, 560);
 
     QGroupBox *frame = cash::ui::panel(QStringLiteral("kasateslim"), QStringLiteral("KASA TESLİM"), this);
@@ -107,6 +107,7 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
         pad->addWidget(key, i / 3, i % 3);
     }
     grid->addLayout(pad, 2, 0, 1, 4, Qt::AlignHCenter);
+    grid->setRowStretch(2, 1);
     cmdOk = cash::ui::key(QStringLiteral("cmdOk"), QStringLiteral("KASAYI TESLİM ALDIM"), frame, 13);
     auto *close = cash::ui::key(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), frame, 13);
     grid->addWidget(cmdOk, 3, 0, 1, 2);
@@ -155,7 +156,7 @@ void kasateslimal::pressKey(const QString &caption)
 {
     QLineEdit *box = target();
     box->setFocus();
-    if (caption == QLatin1String("SİL"))
+    if (caption == QStringLiteral("SİL"))
         box->clear();
     else
         box->setText(box->text() + caption);

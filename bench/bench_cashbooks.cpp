@@ -1,0 +1,140 @@
+#include "cash/bookviewer.h"
+#include "cash/cashstatus.h"
+#include "core/database.h"
+#include "core/grid/gridmodel.h"
+#include "core/schema.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+// A year of money: 100,000 rows in each of the three money books and 40,000
+// receipts with their lines. Each book viewer over the whole year (its four
+// figures and every row read into the list grid's model), and the cash
+// status computed on the year's last day.
+namespace {
+
+constexpr int kBookRows = 100000;
+constexpr int kReceipts = 40000;
+const QDate kFirstDay(2024, 1, 1);
+const QDate kLastDay(2024, 12, 31);
+
+const QStringList kKinds{"Satış", "Satış", "Satış", "Vriman", "Masraf", "Gelir", "Müşteri Nakit", "Alış"};
+
+bool fill(QSqlDatabase &database)
+{
+    QString error;
+    if (!db::schema::create(database, db::schema::Target::Main, &error))
+        return false;
+    db::Transaction transaction(database);
+    QSqlQuery insert(database);
+    for (const char *table : {"kasa", "pos", "kredikarti"}) {
+        insert.prepare(QStringLiteral("INSERT INTO %1 (tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno,"
+                                      " aciklama) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                           .arg(QLatin1String(table)));
+        for (int i = 0; i < kBookRows; ++i) {
+            const QDateTime at = kFirstDay.startOfDay().addSecs(qint64(i) * 315);
+            const QString kind = kKinds[i % kKinds.size()];
+            const bool out = kind == QLatin1String("Masraf") || kind == QLatin1String("Alış");
+            const double amount = (i % 5000) / 10.0 + 1;
+            for (const QVariant &value : QVariantList{db::toDb(at), kind, out ? 0.0 : amount, out ? amount : 0.0,
+                                                      out ? -amount : amount, QStringLiteral("KASİYER"),
+                                                      QString::number(i), QStringLiteral("Nakit Satış")})
+                insert.addBindValue(value);
+            if (!insert.exec())
+                return false;
+        }
+    }
+    QSqlQuery header(database);
+    header.prepare(QStringLiteral("INSERT INTO fisno (fisno, tarih, Tarih2, odemesi, toplam, iskontotutari)"
+                                  " VALUES (?, ?, ?, ?, ?, ?)"));
+    insert.prepare(QStringLiteral("INSERT INTO satislar (fisno, odemesi, tarih, Tarih2, durum, kar)"
+                                  " VALUES (?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kReceipts; ++i) {
+        const QDateTime at = kFirstDay.startOfDay().addSecs(qint64(i) * 788);
+        const QString payment = i % 3 ? QStringLiteral("PEŞİN") : QStringLiteral("POS");
+        for (const QVariant &value : QVariantList{i + 1, db::toDb(at.date()), db::toDb(at), payment, 50.0, 1.0})
+            header.addBindValue(value);
+        if (!header.exec())
+            return false;
+        for (int line = 0; line < 3; ++line) {
+            for (const QVariant &value :
+                 QVariantList{i + 1, payment, db::toDb(at.date()), db::toDb(at), line == 0 ? 50.0 : 0.0, 4.5})
+                insert.addBindValue(value);
+            if (!insert.exec())
+                return false;
+        }
+    }
+    return transaction.commit();
+}
+
+struct Year {
+    QTemporaryDir dir;
+    QSqlDatabase database;
+    bool ready = false;
+    Year()
+    {
+        database = testsupport::openSqlite(dir, QStringLiteral("bench-cash"));
+        ready = fill(database);
+    }
+};
+
+Year &year()
+{
+    static Year instance;
+    return instance;
+}
+
+void BM_BookViewer(benchmark::State &state)
+{
+    if (!year().ready) {
+        state.SkipWithError("the year's rows could not be written");
+        return;
+    }
+    const auto book = cash::Book(state.range(0));
+    const cash::viewer::Period period{kFirstDay.startOfDay(), QDateTime(kLastDay, QTime(23, 59, 59))};
+    for (auto _ : state) {
+        const auto figures = cash::viewer::figures(year().database, book, period);
+        grid::GridModel model(cash::viewer::listColumns());
+        const bool loaded = model.load(year().database, cash::viewer::listSql(book), cash::viewer::listValues(period));
+        if (!figures || !loaded || model.rowCount() != kBookRows) {
+            state.SkipWithError("the viewer read no year");
+            return;
+        }
+        benchmark::DoNotOptimize(figures->balance);
+    }
+}
+BENCHMARK(BM_BookViewer)->Arg(int(cash::Book::Cash))->Arg(int(cash::Book::Card))->Arg(int(cash::Book::CreditCard))
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CashStatus(benchmark::State &state)
+{
+    if (!year().ready) {
+        state.SkipWithError("the year's rows could not be written");
+        return;
+    }
+    const QDateTime now(kLastDay, QTime(12, 0));
+    for (auto _ : state) {
+        const auto figures = cash::status::compute(year().database, now);
+        if (!figures) {
+            state.SkipWithError("the status could not be computed");
+            return;
+        }
+        benchmark::DoNotOptimize(figures->ason);
+    }
+}
+BENCHMARK(BM_CashStatus)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

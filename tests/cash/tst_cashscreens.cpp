@@ -1,0 +1,317 @@
+#include "cash/ui/bookviewers.h"
+#include "cash/ui/gidergrub.h"
+#include "cash/ui/kasa2021.h"
+#include "cash/ui/kasahesabi.h"
+#include "cash/ui/ledgerscreens.h"
+#include "cash/ui/tillscreens.h"
+#include "core/connection.h"
+#include "core/controls/periodselector.h"
+#include "core/currentuser.h"
+#include "core/database.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/screens.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QList<QVariantList> rows(const QString &sql)
+{
+    return testsupport::rows(sql);
+}
+
+template <typename T = CandyButton>
+T *child(QWidget *screen, const QString &name)
+{
+    T *found = screen->findChild<T *>(name);
+    if (!found)
+        qFatal("no control %s", qPrintable(name));
+    return found;
+}
+
+void click(QWidget *screen, const QString &name)
+{
+    child<CandyButton>(screen, name)->click();
+}
+
+}  // namespace
+
+class tst_cashscreens : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        connection::OpenDatabase();
+        QVERIFY(connection::IsOpen());
+        testsupport::signInUser({4}, signin::Role::Staff, QStringLiteral("AYŞE"));
+    }
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            windows << window;
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+        signin::currentUser().signOut();
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    // A manual entry lands in the book and in the refreshed list and figures;
+    // a refused one keeps the entry frame open with what was typed.
+    void bookViewerEntry()
+    {
+        testsupport::MessageCatcher messages;
+        auto *screen = new kasapos;
+        screen->show();
+        click(screen, "vkCommand3");
+        QVERIFY(screen->vkFrame1->isVisible());
+        QCOMPARE(screen->v2->currentText(), QStringLiteral("ÇIKAR"));
+        testsupport::typeText(screen->toplam, QStringLiteral("12,5x"));
+        QCOMPARE(screen->toplam->text(), QStringLiteral("12,5"));
+        screen->vkCommand4->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Açıklama Giriniz"));
+        QVERIFY(screen->vkFrame1->isVisible());
+        QCOMPARE(screen->toplam->text(), QStringLiteral("12,5"));
+
+        testsupport::typeText(screen->aciklama, QStringLiteral("komisyon ücreti"));
+        screen->vkCommand4->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("POS ÇIKIŞ YAPILDI"));
+        QVERIFY(!screen->vkFrame1->isVisible());
+        QCOMPARE(rows("SELECT islem, cıkan, satisiyapan FROM pos"), (QList<QVariantList>{{"Vriman", 12.5, "AYŞE"}}));
+        QTRY_COMPARE(screen->satisekrani1->model()->rowCount(), 1);
+        QCOMPARE(screen->satisekrani1->model()->text(0, 3), QStringLiteral("komisyon ücreti"));
+        QCOMPARE(screen->satisekrani1->model()->text(0, 4), QString());  // GELEN of 0 is empty
+        QCOMPARE(screen->cc->text(), QStringLiteral("12,50"));
+        QCOMPARE(screen->kasatoplami->text(), QStringLiteral("-12,50"));
+
+        // The credit-card viewer takes no entries.
+        auto *credit = new kasabanka;
+        QVERIFY(!credit->vkFrame1);
+        QVERIFY(!credit->findChild<CandyButton *>(QStringLiteral("vkCommand2")));
+    }
+
+    void transferRecomputes()
+    {
+        testsupport::MessageCatcher messages;
+        auto *screen = new kasa2021;
+        QCOMPARE(screen->figure("a20")->text(), QStringLiteral("0,00"));
+        QCOMPARE(screen->figure("adisyon")->text(), QStringLiteral("0"));
+        screen->v1->setCurrentIndex(1);
+        testsupport::typeText(screen->aciklama, QStringLiteral("bankadan"));
+        testsupport::typeText(screen->toplam, QStringLiteral("100"));
+        screen->vkCommand1->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Virman Yapıldı"));
+        QCOMPARE(screen->figure("a20")->text(), QStringLiteral("100,00"));
+        QCOMPARE(screen->figure("a11")->text(), QStringLiteral("100,00"));
+        QCOMPARE(screen->figure("a19")->text(), QStringLiteral("0,00"));
+        QCOMPARE(screen->v1->currentIndex(), 0);
+        QVERIFY(screen->toplam->text().isEmpty() && screen->aciklama->text().isEmpty());
+
+        // A payout as expense turns the net figure negative, marked red.
+        screen->v2->setCurrentIndex(3);
+        testsupport::typeText(screen->aciklama, QStringLiteral("kira"));
+        testsupport::typeText(screen->toplam, QStringLiteral("50"));
+        screen->vkCommand1->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Masraf Eklendi"));
+        QCOMPARE(screen->figure("a22")->text(), QStringLiteral("50,00"));
+        QCOMPARE(screen->figure("ason")->text(), QStringLiteral("-50,00"));
+        QVERIFY(screen->figure("ason")->styleSheet().contains(QStringLiteral("background")));
+        QCOMPARE(rows("SELECT grub, gelen FROM gider"), (QList<QVariantList>{{"KASA ÇIKIŞ", 50.0}}));
+    }
+
+    void addCashScreen()
+    {
+        testsupport::MessageCatcher messages;
+        kasaekleyeni &screen = kasaekleyeni::openFor(cash::till::CashMove::TakeOut);
+        QCOMPARE(screen.kasaekleframesi->title(), QStringLiteral("KASA ÇIKAR"));
+        QCOMPARE(screen.kasaeklenakitekle->text(), QStringLiteral("NAKİT ÇIKAR"));
+        screen.kasaeklenakitekle->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Nakit miktarınıi giriniz"));
+        QVERIFY(screen.isVisible());
+        screen.kasaekletutar->setText(QStringLiteral("elli"));  // pasted past the box's filter
+        screen.kasaeklenakitekle->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Nakit miktarını RAKAM GİRİNİZ"));
+        QVERIFY(!screen.isVisible());
+
+        kasaekleyeni::openFor(cash::till::CashMove::Add);
+        screen.kasaekletutar->setText(QStringLiteral("50"));
+        testsupport::typeText(screen.kasaekleciklama, QStringLiteral("bozuk para"));
+        screen.kasaeklenakitekle->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Kasaya  eklendi"));
+        QCOMPARE(rows("SELECT islem, gelen FROM kasadefteri"), (QList<QVariantList>{{"KASA bozuk para", 50.0}}));
+        QVERIFY(screen.kasaekletutar->text().isEmpty() && !screen.isVisible());
+    }
+
+    void handOverWithDigitPad()
+    {
+        testsupport::MessageCatcher messages;
+        QPointer<kasateslimal> screen = &kasateslimal::openFor(cash::till::HandOverMode::HandOver);
+        QCOMPARE(screen->cmdOk->text(), QStringLiteral("KASAYI TESLİM ETTİM"));
+        for (const char *key : {"1", "0", "0"})
+            screen->pressKey(QLatin1String(key));
+        QCOMPARE(screen->ilkborcu->text(), QStringLiteral("100"));
+        QTest::mouseClick(screen->Text1, Qt::LeftButton);
+        for (const char *key : {"9", "SİL", "3", "0", "0", ",", "5"})
+            screen->pressKey(QString::fromUtf8(key));
+        QCOMPARE(screen->Text1->text(), QStringLiteral("300,5"));
+        screen->cmdOk->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("KASA TESLİMİ EDİLDİ"));
+        QCOMPARE(rows("SELECT islem, cıkan FROM kasadefteri"),
+                 (QList<QVariantList>{{"** KASİYER KASA BEYANI **", 300.5}, {"KASA TESLİM ETTİ", 100.0}}));
+        QTRY_VERIFY(!screen);
+    }
+
+    void expenseLedgerScreen()
+    {
+        testsupport::MessageCatcher messages;
+        QSqlDatabase database = connection::Db();
+        QVERIFY(db::appendRow(database, "gidergrub", {{"gidergrub", "FATURA"}}));
+        auto *screen = new gider;
+        QCOMPARE(screen->grub->count(), 2);  // an empty item, then the groups
+
+        click(screen, "duzenle");
+        QCOMPARE(screen->kisiekle->title(), QStringLiteral("GİDER EKLE"));
+        testsupport::typeText(screen->tutar, QStringLiteral("40"));
+        testsupport::typeText(screen->notum, QStringLiteral("su faturası"));
+        screen->grub->setCurrentText(QStringLiteral("FATURA"));
+        screen->v1->setCurrentIndex(1);
+        screen->kaydet->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Gider eklendi "));
+        QTRY_COMPARE(screen->TDBGrid1->model()->rowCount(), 1);
+        QCOMPARE(screen->borcu->text(), QStringLiteral("40,00"));
+        // The next entry carries the running total.
+        click(screen, "duzenle");
+        QCOMPARE(screen->sonborcu->text(), QStringLiteral("40,00"));
+        click(screen, "vazgec");
+
+        screen->TDBGrid1->setCurrentRow(0);
+        QVERIFY(!screen->rehbersutun1->text().isEmpty());
+        click(screen, "vkCommand4");
+        QCOMPARE(screen->kisiekle->title(), QStringLiteral("DÜZENLE"));
+        QCOMPARE(screen->v1->currentIndex(), 1);  // the book it was booked in
+        QCOMPARE(screen->grub->currentText(), QStringLiteral("FATURA"));
+        screen->tutar->setText(QStringLiteral("45"));
+        screen->kaydet->click();
+        QCOMPARE(messages.lastText(), QStringLiteral(" DÜZENLENDİ "));
+        QCOMPARE(rows("SELECT SUM(farkbakiye) FROM pos").value(0).value(0).toDouble(), -45.0);
+        QTRY_VERIFY(child(screen, "vkCommand1")->isEnabled());  // TOPLA, once the rows are read
+
+        screen->grubu->setCurrentText(QStringLiteral("FATURA"));
+        QTRY_COMPARE(screen->TDBGrid1->rows()->rowCount(), 1);
+        click(screen, "vkCommand1");  // TOPLA
+        QCOMPARE(screen->borcu->text(), QStringLiteral("45,00"));
+
+        screen->TDBGrid1->setCurrentRow(0);
+        messages.queueAnswers({QMessageBox::Yes});
+        click(screen, "rehbersil");
+        QCOMPARE(messages.lastText(), QStringLiteral("Silindi"));
+        QCOMPARE(rows("SELECT COUNT(*) FROM gider").value(0).value(0).toInt(), 0);
+        QCOMPARE(rows("SELECT SUM(farkbakiye) FROM pos").value(0).value(0).toDouble(), 0.0);
+        QTRY_COMPARE(screen->TDBGrid1->model()->rowCount(), 0);
+    }
+
+    void expenseGroupsScreen()
+    {
+        testsupport::MessageCatcher messages;
+        auto *screen = new gidergrub;
+        click(screen, "vkCommand1");
+        testsupport::typeText(screen->urunkodu, QStringLiteral("kira"));
+        QCOMPARE(screen->urunkodu->text(), QStringLiteral("KİRA"));
+        click(screen, "vkToggleButton1");
+        QCOMPARE(messages.lastText(), QStringLiteral("Grup eklendi"));
+        QCOMPARE(screen->ListView1->topLevelItemCount(), 1);
+        click(screen, "vkCommand3");  // nothing chosen: asks, finds no group "0"
+        QCOMPARE(messages.lastText(), QStringLiteral("Gider grubu silinsinmi  ?  "));
+        QCOMPARE(screen->ListView1->topLevelItemCount(), 1);
+        click(screen, "vkCommand2");
+        QCOMPARE(messages.lastText(), QStringLiteral("Listeden bir grub seçin"));
+    }
+
+    void cashMenu()
+    {
+        testsupport::MessageCatcher messages;
+        QSqlDatabase database = connection::Db();
+        const QDate today = QDate::currentDate();
+        QVERIFY(db::appendRow(database, "urunler", {{"barkod", "1"}, {"urun", "SÜT"}, {"stok", 2.0}, {"kritikstok", 5.0},
+                                                   {"sontarih", db::toDb(today)}}));
+        QVERIFY(db::appendRow(database, "urunler", {{"barkod", "2"}, {"urun", "PEYNİR"}, {"stok", 9.0},
+                                                   {"kritikstok", 5.0}, {"sontarih", db::toDb(today.addDays(-1))}}));
+        auto *screen = new kasahesabi;
+        click(screen, "vkCommand7");
+        QTRY_COMPARE(screen->say->text(), QStringLiteral("1"));
+        QCOMPARE(screen->TDBGrid1->model()->text(0, 1), QStringLiteral("SÜT"));
+        click(screen, "vkCommand8");
+        QTRY_COMPARE(screen->TDBGrid1->model()->text(0, 1), QStringLiteral("PEYNİR"));
+        QCOMPARE(screen->say->text(), QStringLiteral("1"));
+        QCOMPARE(screen->period->lastDate(), today.addDays(-1));
+        click(screen, "vkCommand9");
+        QCOMPARE(messages.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));
+    }
+
+    void periodSelector()
+    {
+        PeriodSelector period(PeriodSelector::Times::Shown);
+        period.show();
+        for (const auto &[caption, written] : QList<QPair<QString, QString>>{{"7", "07"}, {"00", "00"}, {"10", "10"}})
+            QCOMPARE(PeriodSelector::pickedText(caption), written);
+        QSignalSpy changed(&period, &PeriodSelector::changed);
+        period.toggleHours(true);
+        QVERIFY(period.Picture1->isVisible());
+        period.pickHour(QStringLiteral("7"));
+        QVERIFY(!period.Picture1->isVisible());
+        period.toggleMinutes(true);
+        period.pickMinute(QStringLiteral("5"));
+        QCOMPARE(period.saat2->text(), QStringLiteral("07:05:59"));
+        QCOMPARE(period.saat1->text(), QStringLiteral("00:00:00"));
+        QCOMPARE(changed.count(), 2);
+        period.toggleHours(false);
+        period.toggleHours(false);
+        QVERIFY(!period.Picture1->isVisible());
+        QCOMPARE(period.to(), QDateTime(QDate::currentDate(), QTime(7, 5, 59)));
+    }
+
+    // Pictures of every screen for a person to look at.
+    void screenshots()
+    {
+        DALVEX_SCREENSHOT_TEST();
+        const QList<QPair<QString, std::function<QWidget *()>>> made{
+            {"kasanakit", [] { return new kasanakit; }},   {"kasabanka", [] { return new kasabanka; }},
+            {"kasa2021", [] { return new kasa2021; }},     {"kasahesabi", [] { return new kasahesabi; }},
+            {"gider", [] { return new gider; }},           {"gelir", [] { return new gelir; }},
+            {"gidergrub", [] { return new gidergrub; }},   {"kasaekleyeni", [] { return new kasaekleyeni; }},
+            {"kasateslimal", [] { return new kasateslimal; }}};
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+            for (const auto &[name, make] : made) {
+                QWidget *screen = make();
+                screen->resize(size.width() < screen->width() ? size : screen->size().boundedTo(size));
+                if (screen->width() > 800)
+                    screen->resize(size);
+                screen->show();
+                QVERIFY(testsupport::saveScreenshot(screen, QStringLiteral("%1-%2").arg(name).arg(size.width())));
+                delete screen;
+            }
+        }
+    }
+};
+
+QTEST_MAIN(tst_cashscreens)
+#include "tst_cashscreens.moc"
