@@ -79,6 +79,10 @@ struct Year {
     {
         database = testsupport::openSqlite(dir, QStringLiteral("bench-cash"));
         ready = fill(database);
+        // Read once, so that the first measured viewer starts as warm as the others.
+        grid::GridModel warm(cash::viewer::listColumns());
+        warm.load(database, cash::viewer::listSql(cash::Book::Cash), {db::toDb(kFirstDay.startOfDay()),
+                                                                       db::toDb(kLastDay.addDays(1).startOfDay())});
     }
 };
 
@@ -109,6 +113,28 @@ void BM_BookViewer(benchmark::State &state)
 }
 BENCHMARK(BM_BookViewer)->Arg(int(cash::Book::Cash))->Arg(int(cash::Book::Card))->Arg(int(cash::Book::CreditCard))
     ->Unit(benchmark::kMillisecond);
+
+// The two halves of a viewer's refresh apart: the figures, and the list.
+void BM_BookFigures(benchmark::State &state)
+{
+    if (!year().ready)
+        return state.SkipWithError("the year's rows could not be written");
+    const cash::viewer::Period period{kFirstDay.startOfDay(), QDateTime(kLastDay, QTime(23, 59, 59))};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cash::viewer::figures(year().database, cash::Book::Cash, period));
+}
+BENCHMARK(BM_BookFigures)->Unit(benchmark::kMillisecond);
+
+void BM_BookList(benchmark::State &state)
+{
+    const cash::viewer::Period period{kFirstDay.startOfDay(), QDateTime(kLastDay, QTime(23, 59, 59))};
+    for (auto _ : state) {
+        grid::GridModel model(cash::viewer::listColumns());
+        model.load(year().database, cash::viewer::listSql(cash::Book::Cash), cash::viewer::listValues(period));
+        benchmark::DoNotOptimize(model.rowCount());
+    }
+}
+BENCHMARK(BM_BookList)->Unit(benchmark::kMillisecond);
 
 void BM_CashStatus(benchmark::State &state)
 {
