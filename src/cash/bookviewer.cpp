@@ -75,11 +75,10 @@ Outcome book(QSqlDatabase &database, Book book, const Entry &entry)
                 entry.user, reference::Manual, entry.note};
     QString error;
     db::Transaction transaction(database);
-    if (!appendBookRow(database, book, row, &error) || !transaction.commit())
-        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
-
+    const bool written = appendBookRow(database, book, row, &error);
     const QString prefix = book == Book::Card ? QStringLiteral("POS") : QStringLiteral("KASA");
-    return Outcome::done(prefix + (adding ? QStringLiteral(" EKLEME YAPILDI") : QStringLiteral(" ÇIKIŞ YAPILDI")));
+    return finishBooking(database, transaction, written, error,
+                         prefix + (adding ? QStringLiteral(" EKLEME YAPILDI") : QStringLiteral(" ÇIKIŞ YAPILDI")));
 }
 
 }  // namespace cash::viewer

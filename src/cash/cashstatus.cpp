@@ -178,9 +178,8 @@ Outcome transfer(QSqlDatabase &database, const Transfer &request)
                                 {request.at, kind::Transfer, *amount, Money(), request.user, reference::TransferIn,
                                  request.note},
                                 &error);
-    if (!written || !transaction.commit())
-        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
-    return Outcome::done(expense ? QStringLiteral("Masraf Eklendi") : QStringLiteral("Virman Yapıldı"));
+    return finishBooking(database, transaction, written, error,
+                         expense ? QStringLiteral("Masraf Eklendi") : QStringLiteral("Virman Yapıldı"));
 }
 
 }  // namespace cash::status

@@ -153,12 +153,27 @@ bool updateRow(QSqlDatabase &database, const QString &table, int key, const db::
     return false;
 }
 
-Outcome finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
-               const QString &message)
+// The entry of that number as it was booked, read inside the transaction;
+// an outcome instead when it is gone or cannot be read.
+struct Existing {
+    int key = 0;
+    Booked booked;
+    std::optional<Outcome> outcome;
+};
+
+Existing readExisting(QSqlDatabase &database, Ledger ledger, const QString &no)
 {
-    if (!written || !transaction.commit())
-        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
-    return Outcome::done(message);
+    const std::optional<int> key = keyOf(no);
+    if (!key)
+        return {0, {}, Outcome::refused({})};
+    QString error;
+    bool found = false;
+    const std::optional<Booked> booked = readBooked(database, ledger, *key, &error, &found);
+    if (!booked)
+        return {*key, {}, Outcome::failed(error)};
+    if (!found)
+        return {*key, {}, Outcome::refused({})};
+    return {*key, *booked, std::nullopt};
 }
 
 }  // namespace
@@ -173,7 +188,7 @@ Outcome add(QSqlDatabase &database, Ledger ledger, const Input &input)
     const bool written =
         db::appendRow(database, wordingOf(ledger).table, ledgerFields(ledger, input, checked.amount, true), &error)
         && bookRows(database, ledger, bookedBy(input, checked.amount), 1, input.user, input.at, &error);
-    return finish(database, transaction, written, error, wordingOf(ledger).added);
+    return finishBooking(database, transaction, written, error, wordingOf(ledger).added);
 }
 
 Outcome edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input)
@@ -181,45 +196,34 @@ Outcome edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Inp
     const Checked checked = check(input);
     if (checked.refusal)
         return *checked.refusal;
-    const std::optional<int> key = keyOf(no);
-    if (!key)
-        return Outcome::refused({});
-    QString error;
-    bool found = false;
     db::Transaction transaction(database);
-    const std::optional<Booked> old = readBooked(database, ledger, *key, &error, &found);
-    if (!old)
-        return Outcome::failed(error);
-    if (!found)
-        return Outcome::refused({});
-    const bool written = bookRows(database, ledger, *old, -1, input.user, input.at, &error)
-                         && updateRow(database, wordingOf(ledger).table, *key,
+    const Existing old = readExisting(database, ledger, no);
+    if (old.outcome)
+        return *old.outcome;
+    QString error;
+    const bool written = bookRows(database, ledger, old.booked, -1, input.user, input.at, &error)
+                         && updateRow(database, wordingOf(ledger).table, old.key,
                                       ledgerFields(ledger, input, checked.amount, false), &error)
                          && bookRows(database, ledger, bookedBy(input, checked.amount), 1, input.user, input.at,
                                      &error);
-    return finish(database, transaction, written, error, wordingOf(ledger).edited);
+    return finishBooking(database, transaction, written, error, wordingOf(ledger).edited);
 }
 
 Outcome remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user, const QDateTime &at)
 {
-    const std::optional<int> key = keyOf(no);
-    if (!key)
-        return Outcome::refused({});
-    QString error;
-    bool found = false;
     db::Transaction transaction(database);
-    const std::optional<Booked> old = readBooked(database, ledger, *key, &error, &found);
-    if (!old)
-        return Outcome::failed(error);
-    if (!found)
-        return Outcome::refused({});
+    const Existing old = readExisting(database, ledger, no);
+    if (old.outcome)
+        return *old.outcome;
+    QString error;
     QSqlQuery query(database);
-    bool written = bookRows(database, ledger, *old, -1, user, at, &error);
-    if (written && !db::exec(query, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(wordingOf(ledger).table), {*key})) {
+    bool written = bookRows(database, ledger, old.booked, -1, user, at, &error);
+    if (written
+        && !db::exec(query, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(wordingOf(ledger).table), {old.key})) {
         error = query.lastError().text();
         written = false;
     }
-    return finish(database, transaction, written, error, QStringLiteral("Silindi"));
+    return finishBooking(database, transaction, written, error, QStringLiteral("Silindi"));
 }
 
 QString listSql(Ledger ledger, bool withPeriod)

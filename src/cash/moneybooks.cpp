@@ -3,6 +3,8 @@
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
+#include <QSqlError>
+
 namespace cash {
 
 namespace {
@@ -71,6 +73,14 @@ bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *er
 Money storedSum(const QVariant &value)
 {
     return value.isNull() ? Money() : Money::fromStored(value.toDouble());
+}
+
+Outcome finishBooking(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
+                      const QString &message)
+{
+    if (!written || !transaction.commit())
+        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
+    return Outcome::done(message);
 }
 
 Outcome Outcome::failed(const QString &reason)

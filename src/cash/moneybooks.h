@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -99,5 +100,10 @@ struct Outcome {
     static Outcome failed(const QString &reason);
     bool ok() const { return status == Status::Done; }
 };
+
+// Commits the booking when all its rows were written: done with the
+// message, or failed with the first error (the database's when none).
+Outcome finishBooking(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
+                      const QString &message);
 
 }  // namespace cash

@@ -2,21 +2,12 @@
 
 #include "core/database.h"
 
-#include <QSqlError>
 
 namespace cash::till {
 
 namespace {
 
 const QString kNotANumber = QStringLiteral("Nakit miktarını RAKAM GİRİNİZ");
-
-Outcome commit(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
-               const QString &message)
-{
-    if (!written || !transaction.commit())
-        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
-    return Outcome::done(message);
-}
 
 }  // namespace
 
@@ -40,7 +31,7 @@ Outcome addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *af
                                           {entry.at, QStringLiteral("KASA ") + entry.note, adding ? *amount : Money(),
                                            adding ? Money() : *amount, entry.user},
                                           &error);
-    return commit(database, transaction, written, error,
+    return finishBooking(database, transaction, written, error,
                   adding ? QStringLiteral("Kasaya  eklendi") : QStringLiteral("Kasadan çıkartıldı"));
 }
 
@@ -66,7 +57,7 @@ Outcome handOver(QSqlDatabase &database, const HandOverEntry &entry)
                                    takingOver ? QStringLiteral("KASA TESLİM ALDI") : QStringLiteral("KASA TESLİM ETTİ"),
                                    takingOver ? *left : Money(), takingOver ? Money() : *left, entry.user},
                                   &error);
-    return commit(database, transaction, written, error,
+    return finishBooking(database, transaction, written, error,
                   takingOver ? QStringLiteral("KASA TESLİMİ ALINDI") : QStringLiteral("KASA TESLİMİ EDİLDİ"));
 }
 

@@ -219,7 +219,8 @@ private slots:
             QVERIFY(groups::add(books, QString::fromUtf8(name)));
         const auto names = [&](const QString &search) {
             QStringList found;
-            for (const groups::Group &group : *groups::list(books, search))
+            const std::optional<QList<groups::Group>> listed = groups::list(books, search);
+            for (const groups::Group &group : listed.value_or(QList<groups::Group>{}))
                 found << group.name;
             return found;
         };

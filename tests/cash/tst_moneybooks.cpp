@@ -1,7 +1,5 @@
 #include "cash/moneybooks.h"
-#include "core/database.h"
-#include "core/schema.h"
-#include "support/testsupport.h"
+#include "cashfixture.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -21,54 +19,21 @@ class tst_moneybooks : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
-    std::unique_ptr<testsupport::PgDatabase> m_pg;
+    CashFixture m_fixture;
 
-    // A fresh main database on the engine the row names.
-    QSqlDatabase database(const QString &name)
-    {
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        const QString connectionName = name + QLatin1Char('_') + tag;
-        QSqlDatabase result;
-        if (tag == QLatin1String("postgres")) {
-            m_pg = std::make_unique<testsupport::PgDatabase>();
-            if (!m_pg->isAvailable())
-                return result;
-            result = m_pg->open(connectionName);
-        } else {
-            result = testsupport::openSqlite(m_dir, connectionName);
-        }
-        QString error;
-        if (!db::schema::create(result, db::schema::Target::Main, &error))
-            qWarning("schema: %s", qPrintable(error));
-        return result;
-    }
+    QSqlDatabase database(const QString &name) { return m_fixture.open(name); }
 
     static QVariantList row(QSqlDatabase &database, const QString &sql)
     {
-        QSqlQuery query(database);
-        QVariantList values;
-        if (query.exec(sql) && query.next()) {
-            for (int i = 0; i < query.record().count(); ++i)
-                values << query.value(i);
-        }
-        return values;
+        return CashFixture::rows(database, sql).value(0);
     }
 
-    static int count(QSqlDatabase &database, const QString &table)
-    {
-        return row(database, QStringLiteral("SELECT COUNT(*) FROM ") + table).value(0).toInt();
-    }
+    static int count(QSqlDatabase &database, const QString &table) { return CashFixture::count(database, table); }
 
-    void engines()
-    {
-        QTest::addColumn<bool>("unused");
-        QTest::newRow("sqlite") << true;
-        QTest::newRow("postgres") << true;
-    }
+    void engines() { CashFixture::engines(); }
 
 private slots:
-    void cleanup() { m_pg.reset(); }
+    void cleanup() { m_fixture.reset(); }
 
     void bookRows_data() { engines(); }
     void bookRows()
