@@ -151,6 +151,9 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
         musterisec = cash::ui::box(QStringLiteral("musterisec"), kisiekle);
         musno = cash::ui::box(QStringLiteral("musno"), kisiekle);
         musno->setMaxLength(12);
+        // Crediting the paying customer waits for the customer accounts.
+        musterisec->setEnabled(false);
+        musno->setEnabled(false);
         auto *findCustomer = cash::ui::key(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"), kisiekle, 9);
         connect(findCustomer, &CandyButton::clicked, this, [this] { mainmenu::showNotReady(this); });
         entry->addWidget(cash::ui::label(QStringLiteral("Gider grubu ekleyin"), kisiekle), 2, 0);
