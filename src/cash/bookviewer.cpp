@@ -53,9 +53,9 @@ grid::Columns listColumns()
     using grid::ValueKind;
     const QString amount = QStringLiteral("###0.00");
     return {grid::Column("id", "ıd", ValueKind::Number, 40),
-            grid::Column("tarih", "TARİH", ValueKind::DateTime, 150),
+            grid::Column("tarih", "TARİH", ValueKind::DateTime, 160),
             grid::Column("islem", "İŞLEM", ValueKind::Text, 90),
-            grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, 330),
+            grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, 320),
             grid::Column("gelen", "GELEN", ValueKind::Money, 100).formatted(amount),
             grid::Column("cıkan", "ÇIKAN", ValueKind::Money, 100).formatted(amount),
             grid::Column("satisiyapan", "PERSONEL", ValueKind::Text, 110),

@@ -43,7 +43,7 @@ grid::Columns columns(bool expense)
 {
     const QString amount = QStringLiteral("#,##0.00 ");
     grid::Columns all{
-        grid::Column("tarih", "TARİH", ValueKind::DateTime, 140).matching(Match::BeginsWith),
+        grid::Column("tarih", "TARİH", ValueKind::DateTime, 155).matching(Match::BeginsWith),
         grid::Column("eskibakiye", "DEVREDEN", ValueKind::Money, 100).formatted(amount).matching(Match::BeginsWith),
         grid::Column("gelen", expense ? "GİDER" : "EK GELİR", ValueKind::Money, 100)
             .formatted(amount)
@@ -119,6 +119,7 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     tutar = cash::ui::amountBox(QStringLiteral("tutar"), kisiekle);
     notum = cash::ui::box(QStringLiteral("notum"), kisiekle);
     notum->setMaxLength(250);
+    notum->setMinimumWidth(240);
     v1 = new QComboBox(kisiekle);
     v1->setObjectName(QStringLiteral("v1"));
     v1->addItems({QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("KREDİ KARTI")});

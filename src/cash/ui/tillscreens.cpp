@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -82,13 +83,15 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("KASA TESLİM"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()) + QStringLiteral("#kasateslimal QLineEdit { font-size: 18pt; }"));
+    setStyleSheet(cash::ui::styleFor(objectName()));
     resize(760, 560);
 
     QGroupBox *frame = cash::ui::panel(QStringLiteral("kasateslim"), QStringLiteral("KASA TESLİM"), this);
     ilkborcu = cash::ui::amountBox(QStringLiteral("ilkborcu"), frame);
     Text1 = cash::ui::amountBox(QStringLiteral("Text1"), frame);
-    auto *grid = new QGridLayout(frame);
+    for (QLineEdit *amount : {ilkborcu, Text1})
+        amount->setStyleSheet(QStringLiteral("font-size: 18pt;"));
+    auto *grid = new QGridLayout;
     grid->addWidget(cash::ui::label(QStringLiteral("KASA BIRAKILAN MEVCUT PARAYI YAZIN"), frame), 0, 0, 1, 2);
     grid->addWidget(cash::ui::label(QStringLiteral("YETKİLİYE TESLİM EDİLEN TUTAR"), frame), 0, 2, 1, 2);
     grid->addWidget(ilkborcu, 1, 0);
@@ -106,12 +109,17 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
         connect(key, &CandyButton::clicked, this, [this, caption = caption] { pressKey(caption); });
         pad->addWidget(key, i / 3, i % 3);
     }
-    grid->addLayout(pad, 2, 0, 1, 4, Qt::AlignHCenter);
-    grid->setRowStretch(2, 1);
     cmdOk = cash::ui::key(QStringLiteral("cmdOk"), QStringLiteral("KASAYI TESLİM ALDIM"), frame, 13);
     auto *close = cash::ui::key(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), frame, 13);
-    grid->addWidget(cmdOk, 3, 0, 1, 2);
-    grid->addWidget(close, 3, 2, 1, 2);
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(cmdOk);
+    commands->addWidget(close);
+    auto *inner = new QVBoxLayout(frame);
+    inner->addLayout(grid);
+    inner->addStretch(1);
+    inner->addLayout(pad);
+    inner->addStretch(1);
+    inner->addLayout(commands);
     auto *root = new QVBoxLayout(this);
     root->addWidget(frame);
 
