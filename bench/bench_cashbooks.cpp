@@ -127,6 +127,8 @@ BENCHMARK(BM_BookFigures)->Unit(benchmark::kMillisecond);
 
 void BM_BookList(benchmark::State &state)
 {
+    if (!year().ready)
+        return state.SkipWithError("the year's rows could not be written");
     const cash::viewer::Period period{kFirstDay.startOfDay(), QDateTime(kLastDay, QTime(23, 59, 59))};
     for (auto _ : state) {
         grid::GridModel model(cash::viewer::listColumns());

@@ -60,30 +60,38 @@ struct BookSums {
     Money balance;   // the whole book
 };
 
-// One pass over a book for all its figures.
+// A book's figures: one pass over the book for the balances, and today's
+// rows alone, found through the date index, for the day's sums by kind.
 BookSums bookSums(Reader &reader, Book book, const QDate &today, const QStringList &first,
                   const QStringList &second)
 {
-    const QString sql =
-        QStringLiteral("SELECT SUM(CASE WHEN tarih < ? THEN farkbakiye ELSE 0 END),"
-                       " SUM(CASE WHEN tarih >= ? AND tarih < ? AND islem IN (%2) THEN gelen ELSE 0 END),"
-                       " SUM(CASE WHEN tarih >= ? AND tarih < ? AND islem IN (%3) THEN gelen ELSE 0 END),"
-                       " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN cıkan ELSE 0 END),"
-                       " SUM(CASE WHEN tarih >= ? AND tarih < ? AND islem = ? THEN cıkan ELSE 0 END),"
-                       " SUM(farkbakiye) FROM %1")
-            .arg(tableOf(book), placeholders(first.size()), placeholders(second.size()));
     const QVariantList range = todayValues(today);
-    QVariantList values{range.at(0)};
-    values << range;
+    BookSums sums;
+    if (!reader.run(QStringLiteral("SELECT SUM(CASE WHEN tarih < ? THEN farkbakiye ELSE 0 END), SUM(farkbakiye)"
+                                   " FROM %1")
+                        .arg(tableOf(book)),
+                    {range.at(0)}))
+        return {};
+    sums.carried = reader.money(0);
+    sums.balance = reader.money(1);
+    const QString sql = QStringLiteral("SELECT SUM(CASE WHEN islem IN (%2) THEN gelen ELSE 0 END),"
+                                       " SUM(CASE WHEN islem IN (%3) THEN gelen ELSE 0 END), SUM(cıkan),"
+                                       " SUM(CASE WHEN islem = ? THEN cıkan ELSE 0 END)"
+                                       " FROM %1 WHERE tarih >= ? AND tarih < ?")
+                            .arg(tableOf(book), placeholders(first.size()), placeholders(second.size()));
+    QVariantList values;
     for (const QString &kind : first)
         values << kind;
-    values << range;
     for (const QString &kind : second)
         values << kind;
-    values << range << range << kind::Expense;
+    values << kind::Expense << range;
     if (!reader.run(sql, values))
         return {};
-    return {reader.money(0), reader.money(1), reader.money(2), reader.money(3), reader.money(4), reader.money(5)};
+    sums.inFirst = reader.money(0);
+    sums.inSecond = reader.money(1);
+    sums.out = reader.money(2);
+    sums.expense = reader.money(3);
+    return sums;
 }
 
 }  // namespace
