@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Starts and stops the private services that the tests talk to: a PostgreSQL
-# cluster, a CUPS scheduler with two queues that print into a folder, a pair
+# cluster, a CUPS scheduler with queues that print into a folder, a pair
 # of linked pseudo-terminals and an SMTP sink. Everything lives under one
 # state folder and is stopped through the pid files written here, so the
 # machine's own services are never touched.
@@ -233,7 +233,7 @@ EOF
   wait_for cups_answers "$server" ||
     fail "cupsd does not answer on $server" "$cups_dir/log/error_log"
   local queue
-  for queue in fis barkod; do
+  for queue in fis barkod mutfak1 mutfak2 mutfak3 mutfak4 mutfak5; do
     lpadmin -h "$server" -p "$queue" -E -v "dalvexfile:/$queue" >>"$cups_dir/log/lpadmin.log" 2>&1 ||
       fail "lpadmin could not add $queue" "$cups_dir/log/lpadmin.log"
     wait_for lpstat -h "$server" -a "$queue" ||

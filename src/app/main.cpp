@@ -2,7 +2,9 @@
 #include "cash/ui/bookviewers.h"
 #include "cash/ui/kasa2021.h"
 #include "cash/ui/ledgerscreens.h"
+#include "checkout/ports.h"
 #include "checkout/receiptprint.h"
+#include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
@@ -11,6 +13,7 @@
 #include "core/ui/kullaniciislemleri.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "orders/ui/orderdesk.h"
 #include "platform/programfolder.h"
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
@@ -95,6 +98,7 @@ int main(int argc, char *argv[])
     QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::finished, &screens::get<satis>(),
                      &satis::focusBarcode);
     checkout::installReceiptPrinter(std::move(receiptPrinter));
+    checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(checkout::currentSale()));
 
     frmlogin &login = screens::get<frmlogin>();
     login.setSalesScreen(&checkout::ui::salesScreenPort());

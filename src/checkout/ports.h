@@ -26,8 +26,13 @@ public:
     // Captions of the 12 quick-sale pages, and of the 32 keys of the current page.
     virtual QStringList quickKeyPageCaptions() { return {}; }
     virtual QStringList quickKeyCaptions() { return {}; }
+    // Shows the order screen and brings it to the front.
+    virtual void showOrderScreen() {}
     // Recalls the held sale printed on the ticket with this number.
     virtual void recallHeldSaleByTicket(const QString &ticketNumber) {}
+    // Recalls a held sale of the staff member with this display name (the
+    // staff quick-switch code of the scale panel).
+    virtual void recallHeldSalesOfStaff(const QString &staffName) {}
     // The table-order save after a posting with kitchen lines: keeps the
     // lines as an open order under the next production code and sends the
     // kitchen lines to the kitchen printers.

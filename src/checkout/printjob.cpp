@@ -4,12 +4,18 @@
 #include "core/settingsstore.h"
 #include "platform/programfolder.h"
 #include "platform/report/report.h"
+#include "platform/turkishtext.h"
 
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QUuid>
 
 namespace checkout::printing {
+
+QString lineAmount(Money amount)
+{
+    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("###,###,###.00"));
+}
 
 QString receiptFooter()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/money.h"
 #include "platform/report/printer.h"
 
 #include <QSqlDatabase>
@@ -33,6 +34,10 @@ private:
     QString m_connectionName;
     QSqlDatabase m_database;
 };
+
+// An amount as the printed lines show it, "###,###,###.00": "1.234,50",
+// ",50" below one lira.
+QString lineAmount(Money amount);
 
 // ReceiptFooter: the business name, printed at the foot of every receipt
 // and label as it stands when the job starts.

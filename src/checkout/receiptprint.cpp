@@ -13,7 +13,6 @@ namespace checkout {
 
 namespace {
 
-const QString kLinePrice = QStringLiteral("###,###,###.00");
 const QString kNothingGiven = QStringLiteral(".");
 constexpr int kPrintDelayMs = 400;
 
@@ -33,11 +32,6 @@ bool isWalkIn(const SaleHeader &header)
     return header.customerCode.trimmed().isEmpty() || header.customerCode.trimmed() == kWalkInCustomerCode;
 }
 
-QString linePrice(Money amount)
-{
-    return trtext::formatScaled(amount.kurus(), 2, kLinePrice);
-}
-
 // The net figures are shares of a VAT rate and print rounded.
 db::Fields lineRow(const SaleLine &line)
 {
@@ -47,8 +41,8 @@ db::Fields lineRow(const SaleLine &line)
             {QStringLiteral("urun"), line.name},
             {QStringLiteral("adet"), line.quantity.text()},
             {QStringLiteral("birim"), QString()},
-            {QStringLiteral("satis"), linePrice(line.unitPrice)},
-            {QStringLiteral("toplam"), linePrice(line.lineTotal)},
+            {QStringLiteral("satis"), printing::lineAmount(line.unitPrice)},
+            {QStringLiteral("toplam"), printing::lineAmount(line.lineTotal)},
             {QStringLiteral("kdv"), trtext::formatNumber(rate, QStringLiteral("0.###"))},
             {QStringLiteral("kdvdahil"), trtext::formatAmount(netUnit * line.quantity.toDouble())},
             {QStringLiteral("kdvharic"), trtext::formatAmount(netUnit)}};

@@ -9,7 +9,6 @@ namespace checkout {
 namespace {
 
 const QString kRateNumber = QStringLiteral("0.######");
-const QString kReadyToServe = QStringLiteral("HAZIR ÜRÜN");
 const QString kStockLeft = QStringLiteral(" Kalan Stok ");
 constexpr qsizetype kShortestPreparation = 3;
 
@@ -18,10 +17,13 @@ QString rateText(double value)
     return trtext::formatNumber(value, kRateNumber);
 }
 
+// A line the kitchen already has takes no more: what is added goes to the
+// kitchen as a line of its own.
 int lineWithCode(const SaleSession &session, const QString &code)
 {
     for (int index = 0; index < session.lineCount(); ++index) {
-        if (session.line(index).barcode == code)
+        const SaleLine &line = session.line(index);
+        if (line.barcode == code && line.kitchenState != kKitchenHasIt)
             return index;
     }
     return -1;

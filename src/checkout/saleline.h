@@ -25,6 +25,10 @@ inline const QString kWalkInSaleKind = QStringLiteral("PERAKENDE");
 inline const QString kDeliverySaleKind = QStringLiteral("PAKET");
 inline const QString kTakeawaySaleKind = QStringLiteral("GEL AL");
 inline const QString kTableSaleKind = QStringLiteral("MASA");
+// Preparation of a product served as it is (column 20), and the kitchen mark
+// of a line that the kitchen already has (column 21).
+inline const QString kReadyToServe = QStringLiteral("HAZIR ÜRÜN");
+inline const QString kKitchenHasIt = QStringLiteral("HAZIR");
 
 // One line of the sale grid; each field is the grid column named beside it.
 // Column 0 is the grid's row-header column and carries no data.
@@ -62,6 +66,10 @@ struct OrderContext {
     bool OrderLoaded = false;            // a delivery or takeaway order is on the sale
     QString ActiveOrder;                 // masa of its rows, id of its call
     QString SaleKind = kWalkInSaleKind;  // PERAKENDE, PAKET, GEL AL or MASA
+    bool OrderReopened = false;          // loaded from its stored rows, which its save replaces
+    QString OrderCustomerName;           // "MASA" for a table
+    QString OrderCustomerBalance;        // empty for a table
+    QString AssignedStaff;               // the waiter or courier chosen last; the reset keeps it
 };
 
 // The customer picker's buy-back boxes (BuyBackMode).

@@ -317,8 +317,7 @@ bool ReceiptWriter::postIngredients()
     return products::recipes::applyIngredients(m_database, *uses, direction, &error) || fail(error);
 }
 
-// One statement prepared for all lines: on the server engine every
-// prepare costs a round trip of its own.
+// One statement prepared for all lines.
 bool ReceiptWriter::writeLines()
 {
     static const QStringList columns{
@@ -330,9 +329,7 @@ bool ReceiptWriter::writeLines()
         QStringLiteral("teslim"),     QStringLiteral("fisno"),       QStringLiteral("aciklama"),
         QStringLiteral("durum"),      QStringLiteral("Tarih2"),      QStringLiteral("satisturu")};
     QSqlQuery query(m_database);
-    if (!query.prepare(QStringLiteral("INSERT INTO satislar (%1) VALUES (%2)")
-                           .arg(columns.join(QStringLiteral(", ")),
-                                QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")))))
+    if (!db::prepareInsert(query, QStringLiteral("satislar"), columns))
         return fail(query.lastError());
 
     const SaleHeader &header = m_request.header;

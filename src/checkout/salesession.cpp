@@ -90,7 +90,10 @@ void SaleSession::ResetSaleScreen()
     emit saleAboutToBeReset();
     m_lines.clear();
     m_entryCode.clear();
+    // The waiter or courier chosen last stays chosen for the next order.
+    const QString staff = m_header.order.AssignedStaff;
     m_header = SaleHeader();
+    m_header.order.AssignedStaff = staff;
     m_totals = SaleTotals();
     emit saleReset();
     CountTodaysReceipts();

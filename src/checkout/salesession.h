@@ -48,7 +48,8 @@ public:
     void setAmountToPay(Money net);
 
     // Back to an empty walk-in cash sale with no order, customer choice or
-    // meal card, and today's receipt count refreshed.
+    // meal card, and today's receipt count refreshed; the staff chosen last
+    // for orders stays.
     void ResetSaleScreen();
 
     // Receipt number shown between sales: the highest stored one + 1.

@@ -128,24 +128,37 @@ QTime timeOfDayFromDb(const QVariant &value)
     return dateTimeFromDb(value).time();
 }
 
+namespace {
+QString insertSql(const QString &table, const QStringList &columns)
+{
+    QStringList names;
+    for (const QString &column : columns)
+        names << columnName(column);
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, names.join(QStringLiteral(", ")),
+             QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+}  // namespace
+
 bool appendRow(QSqlDatabase &database, const QString &table, const Fields &fields, QString *error)
 {
     QStringList columns;
-    QStringList marks;
     QVariantList values;
     for (const auto &[column, value] : fields) {
-        columns << columnName(column);
-        marks << QStringLiteral("?");
+        columns << column;
         values << value;
     }
     QSqlQuery query(database);
-    const QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-    if (exec(query, sql, values))
+    if (exec(query, insertSql(table, columns), values))
         return true;
     if (error)
         *error = query.lastError().text();
     return false;
+}
+
+bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns)
+{
+    return query.prepare(insertSql(table, columns));
 }
 
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)

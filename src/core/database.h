@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // Database helpers shared by every subsystem: the few engine differences,
@@ -34,6 +35,10 @@ using Fields = QList<QPair<QString, QVariant>>;
 // Returns false and fills *error on failure.
 bool appendRow(QSqlDatabase &database, const QString &table, const Fields &fields,
                QString *error = nullptr);
+
+// Prepares one INSERT of the columns, for rows bound and run one after
+// another (one prepare for many rows: on the server each costs a round trip).
+bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns);
 
 // Prepares and runs a statement with positional bound values.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});

@@ -11,7 +11,6 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
@@ -633,54 +632,22 @@ private slots:
     {
         QFETCH(bool, server);
         constexpr int kSales = 200;
-        std::unique_ptr<testsupport::PgDatabase> pg;
-        QSqlDatabase database = db();
-        std::function<QSqlDatabase(const QString &)> open;
-        if (server) {
-            pg = std::make_unique<testsupport::PgDatabase>();
-            DALVEX_REQUIRE_SERVICE(pg->isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg->error());
-            database = pg->open("tst_saleposting_pg");
-            QString error;
-            QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
-            open = [&pg](const QString &name) { return pg->open(name); };
-        } else {
-            const QString file = database.databaseName();
-            open = [file](const QString &name) {
-                QSqlDatabase till = QSqlDatabase::addDatabase("QSQLITE", name);
-                till.setDatabaseName(file);
-                till.setConnectOptions("QSQLITE_BUSY_TIMEOUT=5000");
-                if (till.open())
-                    QSqlQuery(till).exec("PRAGMA synchronous=FULL");
-                return till;
-            };
-        }
+        testsupport::TwoTills tills(server, db(), QStringLiteral("tst_saleposting"));
+        DALVEX_REQUIRE_SERVICE(tills.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + tills.error());
+        QSqlDatabase database = tills.database();
         QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 1000, .stock2 = 1000}, database));
         QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 1000, .stock2 = 1000}, database));
 
         QStringList errors[2];
-        QList<QThread *> tills;
-        for (int till = 0; till < 2; ++till) {
-            tills << QThread::create([&, till] {
-                const QString name = QStringLiteral("tst_saleposting_till%1").arg(till);
-                {
-                    QSqlDatabase connection = open(name);
-                    checkout::SalePosting posting(connection);
-                    for (int sale = 0; sale < kSales; ++sale) {
-                        const checkout::PostingResult result = posting.write(tillSale(sale, name));
-                        if (!result.succeeded())
-                            errors[till] << result.message;
-                    }
-                    connection.close();
-                }
-                QSqlDatabase::removeDatabase(name);
-            });
-        }
-        for (QThread *till : tills)
-            till->start();
-        for (QThread *till : tills) {
-            QVERIFY(till->wait(120000));
-            delete till;
-        }
+        QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
+            checkout::SalePosting posting(connection);
+            for (int sale = 0; sale < kSales; ++sale) {
+                const checkout::PostingResult result =
+                    posting.write(tillSale(sale, QStringLiteral("tst_saleposting_till%1").arg(till)));
+                if (!result.succeeded())
+                    errors[till] << result.message;
+            }
+        }));
         QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join('\n')));
 
         QCOMPARE(rows("SELECT COUNT(*), COUNT(DISTINCT fisno), MIN(fisno), MAX(fisno) FROM fisno", {}, database),
@@ -704,8 +671,6 @@ private slots:
                      .toInt(),
                  2 * kSales);
         QCOMPARE(stockOf("111", database), (QVariantList{1000.0 - 2 * kSales, 1000.0 - 2 * kSales}));
-        if (server)
-            database.close();
     }
 
     // Another writer took the number first: the posting starts again with

@@ -3,6 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
 #include "core/programsetup.h"
+#include "core/schema.h"
 #include "platform/programfolder.h"
 
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QThread>
 #include <QUuid>
 
 namespace testsupport {
@@ -126,6 +128,68 @@ QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
     database.setDatabaseName(dir.filePath(connectionName + QStringLiteral(".db")));
     database.open();
     return database;
+}
+
+TwoTills::TwoTills(bool server, const QSqlDatabase &local, const QString &name)
+    : m_server(server), m_name(name), m_database(local)
+{
+    if (!server) {
+        m_available = local.isOpen();
+        return;
+    }
+    m_pg = std::make_unique<PgDatabase>();
+    if (!m_pg->isAvailable()) {
+        m_error = m_pg->error();
+        return;
+    }
+    m_database = m_pg->open(name);
+    m_available = db::schema::create(m_database, db::schema::Target::Main, &m_error);
+}
+
+TwoTills::~TwoTills()
+{
+    if (m_server && m_database.isOpen())
+        m_database.close();
+}
+
+// A SQLite till waits for the other's write lock, as the program's connection does.
+QSqlDatabase TwoTills::open(const QString &connectionName) const
+{
+    if (m_server)
+        return m_pg->open(connectionName);
+    QSqlDatabase till = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    till.setDatabaseName(m_database.databaseName());
+    till.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (till.open())
+        QSqlQuery(till).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+    return till;
+}
+
+bool TwoTills::run(const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs)
+{
+    QList<QThread *> tills;
+    for (int till = 0; till < 2; ++till) {
+        tills << QThread::create([this, &work, till] {
+            const QString connectionName = QStringLiteral("%1_till%2").arg(m_name).arg(till);
+            {
+                QSqlDatabase connection = open(connectionName);
+                work(till, connection);
+                connection.close();
+            }
+            QSqlDatabase::removeDatabase(connectionName);
+        });
+    }
+    for (QThread *till : tills)
+        till->start();
+    bool ended = true;
+    for (QThread *till : tills) {
+        // A till still running is left alone: deleting it would end the program.
+        if (till->wait(timeoutMs))
+            delete till;
+        else
+            ended = false;
+    }
+    return ended;
 }
 
 QString readTextFile(const QString &path)

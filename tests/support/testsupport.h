@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <initializer_list>
 
 #include <memory>
@@ -69,6 +70,35 @@ QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
 // Every row the query gives; a failing query warns and gives none.
 QList<QVariantList> rows(const QString &sql, const QVariantList &values = {},
                          QSqlDatabase database = connection::Db());
+
+// Two tills working on one database at once, each on a thread and a
+// connection of its own: the SQLite file of `local`, or (server) a fresh
+// PostgreSQL database with the shipped schema.
+class TwoTills {
+public:
+    TwoTills(bool server, const QSqlDatabase &local, const QString &name);
+    ~TwoTills();
+    TwoTills(const TwoTills &) = delete;
+    TwoTills &operator=(const TwoTills &) = delete;
+
+    bool isAvailable() const { return m_available; }
+    QString error() const { return m_error; }
+    // Where the test prepares its rows and checks the outcome.
+    QSqlDatabase database() const { return m_database; }
+    // Runs work(till, connection) for tills 0 and 1 at once; false when one
+    // of them did not end in time.
+    bool run(const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs = 120000);
+
+private:
+    QSqlDatabase open(const QString &connectionName) const;
+
+    bool m_server;
+    QString m_name;
+    std::unique_ptr<PgDatabase> m_pg;
+    QSqlDatabase m_database;
+    bool m_available = false;
+    QString m_error;
+};
 
 // A file's whole text; empty when it cannot be read.
 QString readTextFile(const QString &path);

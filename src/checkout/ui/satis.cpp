@@ -7,17 +7,20 @@
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/discountframe.h"
+#include "checkout/ui/heldsalesframe.h"
 #include "checkout/ui/lineeditframe.h"
 #include "checkout/ui/missingproductframe.h"
 #include "checkout/ui/returnframe.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/scalepanelframe.h"
+#include "checkout/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
+#include "core/ui/anamenu.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "devices/salesfeed.h"
@@ -121,6 +124,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectPrinting();
     connectPosting();
     connectPayment();
+    connectOrders();
 
     sonagec->setSingleShot(true);
     sonagec->setInterval(10);
@@ -409,6 +413,12 @@ QWidget *satis::buildPaymentRow()
         row->addWidget(button);
     }
 
+    // The table frame takes the place of the payment buttons while it shows.
+    masaframe = new checkout::ui::TableFrame(
+        m_session, {garson, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_waiterCount; }},
+        panel);
+    row->insertWidget(0, masaframe, 4);
+
     column->addWidget(satisturu);
     column->addLayout(row);
     column->addLayout(buildPaymentParts(panel));
@@ -482,6 +492,21 @@ void satis::buildFrames()
     perde = namedLabel(QStringLiteral("YAZILIM HAZIRLANIYOR"), QStringLiteral("perde"), this);
     perde->setAlignment(Qt::AlignCenter);
     perde->hide();
+
+    bekletmeframe = new checkout::ui::HeldSalesFrame(m_session, this);
+}
+
+void satis::connectOrders()
+{
+    auto *staffRow = qobject_cast<QBoxLayout *>(garson.first()->parentWidget()->layout());
+    staffRow->insertWidget(0, masaframe->masabilgisi);
+    connect(beklet, &QAbstractButton::clicked, bekletmeframe, &checkout::ui::HeldSalesFrame::open);
+    connect(bekletmeframe, &checkout::ui::HeldSalesFrame::closed, this, &satis::focusBarcode);
+    connect(masaframe, &checkout::ui::TableFrame::done, this, &satis::focusBarcode);
+    connect(servis, &QAbstractButton::clicked, this, [] { checkout::orderScreen().showOrderScreen(); });
+    // Delivery orders and their couriers come with the order screen's delivery pages.
+    for (CandyButton *button : motorcu)
+        connect(button, &QAbstractButton::clicked, this, [this] { mainmenu::showNotReady(this); });
 }
 
 // What the frames ask of the screen.

@@ -39,6 +39,8 @@ class LineEditFrame;
 class DiscountFrame;
 class ReturnFrame;
 class MissingProductFrame;
+class HeldSalesFrame;
+class TableFrame;
 }
 }  // namespace checkout
 
@@ -129,6 +131,8 @@ private:
     QWidget *buildKeypadAndActions();
     void buildFrames();
     void connectFrames();
+    // The held-sales frame, the table frame and the order buttons.
+    void connectOrders();
 
     void load();
     void fillStaffButtons(const QList<CandyButton *> &buttons, const QString &roleText, int *count,
@@ -221,6 +225,8 @@ private:
     checkout::ui::MissingProductFrame *urunbulunamadiframesi = nullptr;  // "urunbulunamadıframesi"
     QLabel *perde = nullptr;
     QFrame *uyari = nullptr;
+    checkout::ui::HeldSalesFrame *bekletmeframe = nullptr;
+    checkout::ui::TableFrame *masaframe = nullptr;
 
     QTimer *zaman = nullptr;
     QTimer *uyarikapat = nullptr;

@@ -1,0 +1,319 @@
+#include "checkout/ui/heldsalesframe.h"
+
+#include "checkout/printjob.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/touchparts.h"
+#include "core/connection.h"
+#include "core/currentuser.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/warning.h"
+#include "orders/heldsales.h"
+#include "orders/orderprints.h"
+#include "platform/money.h"
+#include "platform/turkishtext.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace checkout::ui {
+
+namespace {
+
+namespace held = orders::held;
+
+const QStringList kPreviewHeaders{QStringLiteral("BARKOD"), QStringLiteral("ÜRÜN ADI"), QStringLiteral("ADET"),
+                                  QStringLiteral("FİYAT"), QStringLiteral("TUTAR")};
+const QString kHeldNotice = QStringLiteral(" SATIŞ BEKLETMEYE ALINDI ");
+const QString kListAmount = QStringLiteral("#0.00");
+const QString kHoldFailed = QStringLiteral("SATIŞ BEKLETİLEMEDİ. Satış ekranda duruyor, yeniden deneyin.");
+const QString kRecallFailed = QStringLiteral("Bekleyen satış ekrana alınamadı; yeniden deneyin.");
+const QString kAlreadyRecalled =
+    QStringLiteral("Bu bekleyen satış artık yok: başka bir kasada ekrana alınmış. Liste yenilendi.");
+constexpr int kNoticeMs = 1000;
+constexpr int kSlipDelayMs = 999;
+constexpr int kListButtonHeight = 66;
+
+const char *const kStyle = R"(
+QFrame#bekletmeframe { background: #e7edf5; }
+QFrame#bekletmeframe QLabel { color: #1d3557; font-size: 13pt; font-weight: bold; }
+QLabel#uyariyazissi { background: #1d3557; color: white; font-size: 28pt; }
+QTableWidget#bekletmegridi { font-size: 13pt; background: white; }
+QTableWidget#bekletmegridi QHeaderView::section { background: #1d3557; color: white; font-weight: bold; padding: 4px; border: none; }
+)";
+
+}  // namespace
+
+HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
+    : QFrame(salesScreen)
+    , slips(new orders::prints::SlipPrinter(QStringLiteral("bekletmeyazidr"), kSlipDelayMs, this))
+    , m_sale(sale)
+{
+    setObjectName(QStringLiteral("bekletmeframe"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+    hide();
+
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(12, 12, 12, 12);
+    root->setSpacing(12);
+
+    auto *list = new QVBoxLayout;
+    for (int i = 0; i < held::kListed; ++i) {
+        CandyButton *button = frameButton({}, QStringLiteral("bekleyen"), this, i);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        button->setMinimumHeight(kListButtonHeight);
+        QFont font = button->font();
+        font.setPointSize(11);
+        button->setFont(font);
+        connect(button, &QAbstractButton::clicked, this, [this, i] { choose(i); });
+        bekleyen << button;
+        list->addWidget(button);
+    }
+    list->addStretch(1);
+    root->addLayout(list, 4);
+
+    auto *middle = new QVBoxLayout;
+    bekletmegridi = new QTableWidget(this);
+    bekletmegridi->setObjectName(QStringLiteral("bekletmegridi"));
+    bekletmegridi->setColumnCount(kPreviewHeaders.size());
+    bekletmegridi->setHorizontalHeaderLabels(kPreviewHeaders);
+    bekletmegridi->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    bekletmegridi->setSelectionMode(QAbstractItemView::NoSelection);
+    bekletmegridi->setFocusPolicy(Qt::NoFocus);
+    bekletmegridi->verticalHeader()->hide();
+    bekletmegridi->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    bekletmegridi->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    middle->addWidget(bekletmegridi, 1);
+
+    auto *figures = new QGridLayout;
+    const auto addFigure = [&](int row, const QString &caption, const QString &name) {
+        auto *value = new QLabel(this);
+        value->setObjectName(name);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        figures->addWidget(new QLabel(caption, this), row, 0);
+        figures->addWidget(value, row, 1);
+        return value;
+    };
+    bekleyenmusteriadi = addFigure(0, QStringLiteral("Personel"), QStringLiteral("bekleyenmusteriadi"));
+    bekletaratoplam = addFigure(1, QStringLiteral("Ara Toplam"), QStringLiteral("bekletaratoplam"));
+    bekletindirim = addFigure(2, QStringLiteral("İndirim"), QStringLiteral("bekletindirim"));
+    beklettoplam = addFigure(3, QStringLiteral("Toplam"), QStringLiteral("beklettoplam"));
+    middle->addLayout(figures);
+    root->addLayout(middle, 6);
+
+    auto *commands = new QVBoxLayout;
+    bekletmeyap = frameButton(QStringLiteral("SATIŞI BEKLET"), QStringLiteral("bekletmeyap"), this);
+    bekletmeyapyaz = frameButton(QStringLiteral("SATIŞI BEKLET VE YAZDIR"), QStringLiteral("bekletmeyapyaz"), this);
+    bekletmeekranaal = frameButton(QStringLiteral("EKRANA AL"), QStringLiteral("bekletmeekranaal"), this);
+    bekletmekapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("bekletmekapat"), this);
+    for (CandyButton *button : {bekletmeyap, bekletmeyapyaz, bekletmeekranaal, bekletmekapat}) {
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        QFont font = button->font();
+        font.setPointSize(12);
+        button->setFont(font);
+        commands->addWidget(button);
+    }
+    root->addLayout(commands, 3);
+
+    connect(bekletmeyap, &QAbstractButton::clicked, this, [this] { hold(false); });
+    connect(bekletmeyapyaz, &QAbstractButton::clicked, this, [this] { hold(true); });
+    connect(bekletmeekranaal, &QAbstractButton::clicked, this, &HeldSalesFrame::recallToScreen);
+    connect(bekletmekapat, &QAbstractButton::clicked, this, &HeldSalesFrame::close);
+    connect(slips, &orders::prints::SlipPrinter::printed, this, [this] { emit closed(); });
+
+    // The confirmation covers the screen for a second after a hold.
+    uyariyazissi = new QLabel(kHeldNotice, salesScreen);
+    uyariyazissi->setObjectName(QStringLiteral("uyariyazissi"));
+    uyariyazissi->setAlignment(Qt::AlignCenter);
+    uyariyazissi->hide();
+    urarikapat = new QTimer(this);
+    urarikapat->setSingleShot(true);
+    urarikapat->setInterval(kNoticeMs);
+    connect(urarikapat, &QTimer::timeout, this, [this] {
+        uyariyazissi->hide();
+        emit closed();
+    });
+
+    salesScreen->installEventFilter(this);
+}
+
+bool HeldSalesFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        coverScreen();
+    return QFrame::eventFilter(watched, event);
+}
+
+void HeldSalesFrame::coverScreen()
+{
+    setGeometry(parentWidget()->rect());
+    uyariyazissi->setGeometry(parentWidget()->rect());
+}
+
+void HeldSalesFrame::open()
+{
+    if (m_sale.isEmpty())
+        openListMode();
+    else
+        openHoldMode();
+    coverScreen();
+    show();
+    raise();
+}
+
+void HeldSalesFrame::openHoldMode()
+{
+    bekletmeyap->show();
+    bekletmeyapyaz->show();
+    bekletmeekranaal->hide();
+    for (CandyButton *button : bekleyen)
+        button->hide();
+    m_chosenKey = 0;
+    held::HeldSale preview;
+    preview.lines = m_sale.lines();
+    showPreview(preview);
+    const SaleTotals &totals = m_sale.totals();
+    showFigures(signin::currentUser().CurrentUserName(), totals.net + totals.generalDiscount, totals.generalDiscount,
+                totals.net);
+}
+
+void HeldSalesFrame::openListMode()
+{
+    bekletmeyap->hide();
+    bekletmeyapyaz->hide();
+    bekletmeekranaal->show();
+    m_listedKeys.clear();
+    m_chosenKey = 0;
+    clearPreview();
+    connection::EnsureOpen();
+    QString error;
+    const std::optional<QList<held::HeldSale>> listed = held::newest(connection::Db(), held::kListed, &error);
+    for (int i = 0; i < bekleyen.size(); ++i) {
+        CandyButton *button = bekleyen[i];
+        if (!listed || i >= listed->size()) {
+            button->setText({});
+            button->hide();
+            continue;
+        }
+        const held::HeldSale &sale = listed->at(i);
+        // One held sale a button, in three lines so that it fits.
+        button->setText(QStringLiteral("%1 Tarih :%2\n--> %3\nToplam : %4")
+                            .arg(QString::number(sale.key), trtext::formatDateTime(sale.at), sale.staff,
+                                 trtext::formatScaled(sale.total.kurus(), 2, kListAmount)));
+        button->setToolTip(QString::number(sale.key));
+        button->show();
+        m_listedKeys << sale.key;
+    }
+    if (!listed)
+        modulegeneral::ShowWarning(kRecallFailed + QLatin1Char('\n') + error, this);
+}
+
+void HeldSalesFrame::choose(int index)
+{
+    clearPreview();
+    if (index >= m_listedKeys.size())
+        return;
+    QString error;
+    const std::optional<held::HeldSale> chosen = held::read(connection::Db(), m_listedKeys[index], &error);
+    if (!chosen) {
+        modulegeneral::ShowWarning(error.isEmpty() ? kAlreadyRecalled : kRecallFailed + QLatin1Char('\n') + error, this);
+        openListMode();
+        return;
+    }
+    m_chosenKey = chosen->key;
+    showPreview(*chosen);
+    showFigures(chosen->staff, chosen->subtotal, chosen->discount, chosen->total);
+}
+
+void HeldSalesFrame::hold(bool printSlip)
+{
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    held::HeldSale sale;
+    sale.staff = signin::currentUser().CurrentUserName();
+    sale.lines = m_sale.lines();
+    sale.total = m_sale.totals().net;
+    QString error;
+    const std::optional<int> key =
+        held::hold(database, sale.lines, m_sale.totals(), sale.staff, QDateTime::currentDateTime(), &error);
+    if (!key) {
+        modulegeneral::ShowWarning(kHoldFailed + QLatin1Char('\n') + error, this);
+        return;
+    }
+    sale.key = *key;
+    close();
+    uyariyazissi->setGeometry(parentWidget()->rect());
+    uyariyazissi->show();
+    uyariyazissi->raise();
+    urarikapat->start();
+    m_sale.ResetSaleScreen();
+    if (!printSlip)
+        return;
+    // The sale is held whatever becomes of its slip.
+    printing::PrintDatabase print;
+    if (print.isOpen()
+        && orders::prints::fillHeldSaleSlip(print.database(), sale, printing::receiptFooter(), &error))
+        slips->schedule(orders::prints::kHeldSaleSlip);
+}
+
+void HeldSalesFrame::recallToScreen()
+{
+    if (m_chosenKey == 0)
+        return;
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    QString error;
+    const std::optional<held::HeldSale> taken = held::take(database, m_chosenKey, &error);
+    if (!taken) {
+        modulegeneral::ShowWarning(error.isEmpty() ? kAlreadyRecalled : kRecallFailed + QLatin1Char('\n') + error, this);
+        openListMode();
+        return;
+    }
+    held::putOnScreen(m_sale, *taken, database);
+    close();
+}
+
+void HeldSalesFrame::close()
+{
+    m_chosenKey = 0;
+    hide();
+    emit closed();
+}
+
+void HeldSalesFrame::showPreview(const held::HeldSale &held)
+{
+    bekletmegridi->setRowCount(static_cast<int>(held.lines.size()));
+    for (int row = 0; row < held.lines.size(); ++row) {
+        const SaleLine &line = held.lines[row];
+        const QStringList cells{line.barcode.trimmed(), line.name.trimmed(), line.quantity.text(),
+                                line.unitPrice.text(), line.lineTotal.text()};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            if (column >= 2)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            bekletmegridi->setItem(row, column, item);
+        }
+    }
+}
+
+void HeldSalesFrame::clearPreview()
+{
+    bekletmegridi->setRowCount(0);
+    showFigures({}, Money(), Money(), Money());
+}
+
+void HeldSalesFrame::showFigures(const QString &staff, Money subtotal, Money discount, Money total)
+{
+    bekleyenmusteriadi->setText(staff);
+    bekletaratoplam->setText(subtotal.text());
+    bekletindirim->setText(discount.text());
+    beklettoplam->setText(total.text());
+}
+
+}  // namespace checkout::ui

@@ -1,0 +1,182 @@
+#include "checkout/ui/tableframe.h"
+
+#include "checkout/auditlog.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/touchparts.h"
+#include "core/connection.h"
+#include "core/currentuser.h"
+#include "core/glossy/candybutton.h"
+#include "core/olecolor.h"
+#include "core/ui/warning.h"
+#include "orders/tablemap.h"
+#include "orders/tableorders.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QLabel>
+
+namespace checkout::ui {
+
+namespace {
+
+const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Masa olduğu gibi duruyor, yeniden deneyin.");
+
+const olecolor::Colour kWaiterColour = olecolor::Rgb(254, 0, 150);
+// A glossy style: the light one draws no colours of its own.
+constexpr int kColouredStyle = 2;
+
+// A waiter not chosen is pink with white text; the chosen one the other way round.
+void paintWaiter(CandyButton *button, bool chosen)
+{
+    const olecolor::Colour face = chosen ? candy::White : kWaiterColour;
+    button->setStyle(kColouredStyle);
+    button->setColorButtonUp(face);
+    button->setColorButtonHover(face);
+    button->setForeColor(chosen ? kWaiterColour : candy::White);
+}
+
+bool tableOnSale(const OrderContext &order)
+{
+    return order.SaleKind == kTableSaleKind && !order.ActiveTable.trimmed().isEmpty() && !order.TableLoaded;
+}
+
+}  // namespace
+
+TableFrame::TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent)
+    : QFrame(parent)
+    , m_sale(sale)
+    , m_parts(parts)
+{
+    setObjectName(QStringLiteral("masaframe"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    masakaydet = frameButton(QStringLiteral("  GÖNDER"), QStringLiteral("masakaydet"), this);
+    masaiptal = frameButton(QStringLiteral("VAZGEÇ"), QStringLiteral("masaiptal"), this);
+    masakapat = frameButton(QStringLiteral("MASA\nİPTAL"), QStringLiteral("masakapat"), this);
+    masahesapal = frameButton(QStringLiteral("HESAP\nAL"), QStringLiteral("masahesapal"), this);
+    for (CandyButton *button : {masakaydet, masaiptal, masakapat, masahesapal}) {
+        QFont font = button->font();
+        font.setPointSize(10);
+        button->setFont(font);
+        button->setMinimumWidth(1);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        row->addWidget(button, 1);
+    }
+
+    // The order's captions stand beside the waiter buttons.
+    masabilgisi = new QWidget(parent);
+    masabilgisi->setObjectName(QStringLiteral("masabilgisi"));
+    auto *captions = new QVBoxLayout(masabilgisi);
+    captions->setContentsMargins(0, 0, 4, 0);
+    captions->setSpacing(0);
+    siparisturu2 = new QLabel(kTableSaleKind, masabilgisi);
+    siparisturu2->setObjectName(QStringLiteral("siparisturu2"));
+    masanumarasiyazi = new QLabel(masabilgisi);
+    masanumarasiyazi->setObjectName(QStringLiteral("masanumarasiyazi"));
+    auto *waiterCaption = new QLabel(QStringLiteral("GARSON  SEÇ"), masabilgisi);
+    for (QLabel *label : {siparisturu2, masanumarasiyazi, waiterCaption}) {
+        QFont font = label->font();
+        font.setBold(true);
+        font.setPointSize(10);
+        label->setFont(font);
+        captions->addWidget(label);
+    }
+    masabilgisi->hide();
+    hide();
+
+    connect(masakaydet, &QAbstractButton::clicked, this, &TableFrame::send);
+    connect(masaiptal, &QAbstractButton::clicked, this, &TableFrame::dropEdits);
+    connect(masakapat, &QAbstractButton::clicked, this, &TableFrame::cancelTable);
+    connect(masahesapal, &QAbstractButton::clicked, this, &TableFrame::takeBill);
+    for (int i = 0; i < m_parts.waiters.size(); ++i)
+        connect(m_parts.waiters[i], &QAbstractButton::clicked, this, [this, i] { chooseWaiter(i); });
+    connect(&sale, &SaleSession::headerChanged, this, &TableFrame::follow);
+    connect(&sale, &SaleSession::saleReset, this, &TableFrame::follow);
+    follow();
+}
+
+// The frame shows while a table is on the sale; the table's name, the
+// chosen waiter and whether the order may be sent follow the sale.
+void TableFrame::follow()
+{
+    const OrderContext &order = m_sale.header().order;
+    const bool shown = tableOnSale(order);
+    setVisible(shown);
+    masabilgisi->setVisible(shown);
+    for (CandyButton *button : m_parts.paymentButtons)
+        button->setVisible(!shown);
+    showWaiters();
+    if (!shown)
+        return;
+    if (order.ActiveTable != m_shownTable) {
+        m_shownTable = order.ActiveTable;
+        masanumarasiyazi->setText(orders::tablemap::tableName(order.ActiveTable.toInt()));
+    }
+    // With several waiters the order goes out only under one of them.
+    const int waiters = m_parts.waiterCount ? m_parts.waiterCount() : 0;
+    masakaydet->setEnabled(!(waiters > 1 && order.AssignedStaff.isEmpty()));
+}
+
+void TableFrame::showWaiters()
+{
+    const QString chosen = m_sale.header().order.AssignedStaff;
+    for (CandyButton *button : m_parts.waiters)
+        paintWaiter(button, !chosen.isEmpty() && button->text() == chosen);
+}
+
+void TableFrame::chooseWaiter(int index)
+{
+    SaleHeader header = m_sale.header();
+    header.order.AssignedStaff = m_parts.waiters[index]->text();
+    m_sale.setHeader(header);
+    masakaydet->setEnabled(true);
+    emit done();
+}
+
+void TableFrame::send()
+{
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    const orders::SendResult sent = orders::sendOrder(database, orders::orderSaveOf(m_sale, QDateTime::currentDateTime()));
+    if (sent.save.status == orders::SaveStatus::Blocked)
+        return;
+    if (!sent.message().isEmpty())
+        modulegeneral::ShowWarning(sent.message(), this);
+    // A failed save keeps the order on the screen.
+    if (sent.saved())
+        m_sale.ResetSaleScreen();
+    emit done();
+}
+
+void TableFrame::dropEdits()
+{
+    m_sale.ResetSaleScreen();
+    emit done();
+}
+
+void TableFrame::cancelTable()
+{
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    QString error;
+    if (!orders::cancelTable(database, m_sale.header().order.ActiveTable, m_sale.lines(),
+                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()), &error)) {
+        modulegeneral::ShowWarning(kCancelFailed + QLatin1Char('\n') + error, this);
+        return;
+    }
+    m_sale.ResetSaleScreen();
+    emit done();
+}
+
+void TableFrame::takeBill()
+{
+    SaleHeader header = m_sale.header();
+    header.customerName = kWalkInCustomerName;
+    header.order.TableLoaded = true;
+    m_sale.setHeader(header);
+    emit done();
+}
+
+}  // namespace checkout::ui

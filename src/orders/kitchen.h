@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+// Kitchen printing: the lines of an order that wait for a kitchen go to that
+// kitchen's printer as one ticket per kitchen.
+namespace orders::kitchen {
+
+inline constexpr int kKitchens = 5;
+
+// Kitchen states of an order line (`masalar.durum`; a ready-made line has
+// "HAZIR ÜRÜN") and the preparation place of a ready-made line
+// (`masalar.hazirlanis`).
+inline const QString kWaiting = QStringLiteral("HAZIRLANIYOR");
+inline const QString kSent = QStringLiteral("HAZIRLANDI");
+inline const QString kReadyPlace = QStringLiteral("HAZIR");
+
+// "MUTFAK 1" … "MUTFAK 5": the preparation value that routes a line to kitchen n.
+QString kitchenName(int kitchen);
+// "mutfak1.fr3" … "mutfak5.fr3"; the ticket's data set is `masalar`.
+QString ticketTemplate(int kitchen);
+// The printer of kitchen n: settings key MUTFAKn.
+QString printerOf(int kitchen);
+
+struct Failure {
+    int kitchen = 0;
+    QString printer;
+    QString reason;
+};
+
+struct Outcome {
+    QList<int> printed;        // kitchens that got their ticket, in order
+    QList<Failure> failures;   // kitchens whose ticket did not print
+    // For the waiter: which kitchen failed and that its lines wait to be
+    // sent again; empty when nothing failed.
+    QString message() const;
+};
+
+// Prints, for kitchens 1 to 5 in turn, the waiting lines of the order with
+// that number (`masa`) on the kitchen's printer. A printed ticket marks its
+// lines sent; a ticket that does not print leaves them waiting, so that
+// sending the order again prints them.
+Outcome printWaiting(QSqlDatabase &database, const QString &order);
+
+}  // namespace orders::kitchen

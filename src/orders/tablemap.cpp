@@ -1,0 +1,272 @@
+#include "orders/tablemap.h"
+
+#include "checkout/salesession.h"
+#include "core/ayarmodul.h"
+#include "core/database.h"
+#include "core/settingskeys.h"
+#include "orders/kitchen.h"
+#include "orders/tableorders.h"
+#include "platform/money.h"
+#include "platform/turkishtext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orders::tablemap {
+
+namespace {
+
+constexpr int kMinutesPerDay = 24 * 60;
+const QString kLineBreak = QStringLiteral("\r\n");
+const QString kTableCustomer = QStringLiteral("MASA");
+const QString kLoadedUnit = QStringLiteral("ADET");
+const QString kLoadedNote = QStringLiteral("0");
+
+bool fail(const QSqlQuery &query, QString *error)
+{
+    *error = query.lastError().text();
+    return false;
+}
+
+QString readName(const QString &key)
+{
+    return ayarmodul::ReadSetting(settings::section::Tables, key, ayarmodul::SettingsFile());
+}
+
+void writeName(const QString &key, const QString &typed)
+{
+    ayarmodul::WriteSetting(settings::section::Tables, key, storedName(typed), ayarmodul::SettingsFile());
+}
+
+std::optional<int> tableNumberOf(const QVariant &masa)
+{
+    bool ok = false;
+    const int table = masa.toString().trimmed().toInt(&ok);
+    if (!ok || table < 0 || table >= kTableCount)
+        return std::nullopt;
+    return table;
+}
+
+QString tableKey(int table)
+{
+    return QString::number(table);
+}
+
+checkout::SaleLine saleLineOf(const TableLine &stored)
+{
+    checkout::SaleLine line;
+    line.barcode = stored.barcode;
+    line.name = stored.name;
+    line.quantity = stored.quantity.value_or(Quantity());
+    line.unitPrice = stored.price;
+    line.listPrice = stored.price;
+    line.lineTotal = stored.total;
+    line.cost = stored.cost;
+    line.productNo = stored.productNo;
+    line.vatRate = stored.vatRate;
+    line.group = stored.group;
+    line.stockOnHand = kLoadedNote;
+    line.kitchenNote = kLoadedNote;
+    line.unit = kLoadedUnit;
+    line.preparation = stored.preparation;
+    // A line whose ticket did not print still waits, and prints at the next send.
+    line.kitchenState = stored.state == kitchen::kWaiting ? QString() : checkout::kKitchenHasIt;
+    return line;
+}
+
+}  // namespace
+
+QString tableName(int table)
+{
+    return readName(settings::key::TableName(table));
+}
+
+QString regionName(int region)
+{
+    return readName(settings::key::TableArea(region));
+}
+
+QString storedName(const QString &typed)
+{
+    return trtext::upperProductName(typed);
+}
+
+void renameTable(int table, const QString &typed)
+{
+    writeName(settings::key::TableName(table), typed);
+}
+
+void renameRegion(int region, const QString &typed)
+{
+    writeName(settings::key::TableArea(region), typed);
+}
+
+std::optional<QMap<int, OpenTable>> openTables(const QSqlDatabase &database, QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("SELECT masa, MAX(garson), MIN(saat), MIN(COALESCE(hesapfisi, 0)), SUM(toplam)"
+                                        " FROM masalar GROUP BY masa"))) {
+        fail(query, error);
+        return std::nullopt;
+    }
+    QMap<int, OpenTable> tables;
+    while (query.next()) {
+        const std::optional<int> table = tableNumberOf(query.value(0));
+        if (!table)
+            continue;
+        OpenTable open;
+        open.waiter = query.value(1).toString().trimmed();
+        open.openedAt = query.value(2).toString().trimmed();
+        open.billPrinted = query.value(3).toInt() != 0;
+        open.total = Money::fromStored(query.value(4).toDouble());
+        tables.insert(*table, open);
+    }
+    return tables;
+}
+
+int minutesOpen(const QString &openedAt, const QTime &now)
+{
+    const QTime opened = QTime::fromString(openedAt.left(8), QStringLiteral("HH:mm:ss"));
+    if (!opened.isValid())
+        return 0;
+    int minutes = (now.hour() * 60 + now.minute()) - (opened.hour() * 60 + opened.minute());
+    if (minutes < 0)
+        minutes += kMinutesPerDay;
+    return minutes;
+}
+
+QString occupiedText(const QString &name, const OpenTable &table, const QTime &now)
+{
+    return name + kLineBreak + QString::number(minutesOpen(table.openedAt, now)) + QStringLiteral("  Dakika")
+           + kLineBreak + table.waiter + kLineBreak + trtext::formatScaled(table.total.kurus(), 2, QStringLiteral("##0.00"))
+           + QStringLiteral(" TL");
+}
+
+std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query,
+                  QStringLiteral("SELECT barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, durum, hazirlanis,"
+                                 " garson, fisno FROM masalar WHERE masa = ? ORDER BY ")
+                      + db::Dialect::of(database).insertionOrder(),
+                  {tableKey(table)})) {
+        fail(query, error);
+        return std::nullopt;
+    }
+    QList<TableLine> lines;
+    while (query.next()) {
+        TableLine line;
+        line.barcode = query.value(0).toString().trimmed();
+        line.name = query.value(1).toString().trimmed();
+        if (!query.value(2).isNull())
+            line.quantity = Quantity::fromStored(query.value(2).toDouble());
+        line.price = Money::fromStored(query.value(3).toDouble());
+        line.total = Money::fromStored(query.value(4).toDouble());
+        line.cost = Money::fromStored(query.value(5).toDouble());
+        line.productNo = query.value(6).isNull() ? QString() : query.value(6).toString();
+        line.vatRate = query.value(7).toString();
+        line.group = query.value(8).toString();
+        line.state = query.value(9).toString().trimmed();
+        line.preparation = query.value(10).toString();
+        line.waiter = query.value(11).toString().trimmed();
+        line.receiptNumber = query.value(12).toString();
+        lines.append(line);
+    }
+    return lines;
+}
+
+MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error)
+{
+    db::Transaction transaction(database);
+    if (!transaction.isActive()) {
+        *error = database.lastError().text();
+        return MoveStatus::Failed;
+    }
+    QSqlQuery target(database);
+    if (!db::exec(target, QStringLiteral("SELECT COUNT(*) FROM masalar WHERE masa = ?"), {tableKey(to)})
+        || !target.next()) {
+        fail(target, error);
+        return MoveStatus::Failed;
+    }
+    if (target.value(0).toInt() > 0)
+        return MoveStatus::TargetOccupied;
+    target.finish();
+    QSqlQuery move(database);
+    if (!db::exec(move, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"), {tableKey(to), tableKey(from)})
+        || !transaction.commit()) {
+        *error = move.lastError().isValid() ? move.lastError().text() : database.lastError().text();
+        return MoveStatus::Failed;
+    }
+    return MoveStatus::Moved;
+}
+
+bool mergeTables(QSqlDatabase &database, int from, int to, QString *error)
+{
+    db::Transaction transaction(database);
+    if (!transaction.isActive()) {
+        *error = database.lastError().text();
+        return false;
+    }
+    const db::Dialect dialect = db::Dialect::of(database);
+    QSqlQuery first(database);
+    if (!db::exec(first, dialect.firstByKey(QStringLiteral("SELECT tarih, fisno, saat, garson FROM masalar WHERE masa = ?"),
+                                            dialect.insertionOrder()),
+                  {tableKey(to)}))
+        return fail(first, error);
+    QSqlQuery merge(database);
+    bool merged = false;
+    if (first.next()) {
+        const QVariantList values{db::toDb(db::dateTimeFromDb(first.value(0))), first.value(1),
+                                  first.value(2).toString().trimmed(), first.value(3).toString().trimmed(),
+                                  tableKey(to), tableKey(from)};
+        first.finish();
+        merged = db::exec(merge,
+                          QStringLiteral("UPDATE masalar SET tarih = ?, fisno = ?, saat = ?, garson = ?, masa = ?"
+                                         " WHERE masa = ?"),
+                          values);
+    } else {
+        merged = db::exec(merge, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"),
+                          {tableKey(to), tableKey(from)});
+    }
+    if (!merged)
+        return fail(merge, error);
+    if (transaction.commit())
+        return true;
+    *error = database.lastError().text();
+    return false;
+}
+
+bool markBilled(QSqlDatabase &database, int table, QString *error)
+{
+    QSqlQuery query(database);
+    return db::exec(query, QStringLiteral("UPDATE masalar SET hesapfisi = 1 WHERE masa = ?"), {tableKey(table)})
+           || fail(query, error);
+}
+
+void loadTable(checkout::SaleSession &sale, int table, const QString &boxText, const QList<TableLine> &lines,
+               const QStringList &waiters)
+{
+    sale.ResetSaleScreen();
+    checkout::SaleHeader header = sale.header();
+    header.customerCode = checkout::kWalkInCustomerCode;
+    header.customerName = kTableCustomer;
+    header.customerAddress.clear();
+    header.customerPhone.clear();
+    checkout::OrderContext &order = header.order;
+    order.ActiveTable = tableKey(table);
+    order.ActiveTableName = boxText.left(kTableNameLength);
+    order.SaleKind = checkout::kTableSaleKind;
+    order.OrderReopened = true;
+    order.OrderCustomerName = kTableCustomer;
+    order.OrderCustomerBalance.clear();
+    if (!lines.isEmpty())
+        order.AssignedStaff = lines.last().waiter;
+    else
+        order.AssignedStaff = waiters.size() == 1 ? waiters.first() : QString();
+    sale.setHeader(header);
+    for (const TableLine &line : lines)
+        sale.appendLine(saleLineOf(line));
+    sale.RecalculateTotals();
+}
+
+}  // namespace orders::tablemap

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "checkout/saleline.h"
+#include "platform/money.h"
+
+#include <QList>
+#include <QMap>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTime>
+
+#include <optional>
+
+namespace checkout {
+class SaleSession;
+}
+
+// The table map: 245 tables in five regions of 49, their names, the open
+// orders shown on them, and moving, merging and loading their orders.
+namespace orders::tablemap {
+
+inline constexpr int kRegions = 5;
+inline constexpr int kTablesPerRegion = 49;
+// How much of a table box's text names the table on its order.
+inline constexpr int kTableNameLength = 10;
+
+// Names from settings section MASA; empty when not set.
+QString tableName(int table);
+QString regionName(int region);
+// A typed name as it is stored and shown: Turkish capitals ("i" → "İ").
+QString storedName(const QString &typed);
+void renameTable(int table, const QString &typed);
+void renameRegion(int region, const QString &typed);
+
+// What an occupied box shows of its order.
+struct OpenTable {
+    QString waiter;         // garson
+    QString openedAt;       // saat, "HH:mm:ss"
+    bool billPrinted = false;  // every line's hesapfisi is set
+    Money total;            // sum of toplam
+};
+
+// The open orders of the map's tables by table number; rows of other
+// numbers (counter kitchen orders) are left out.
+std::optional<QMap<int, OpenTable>> openTables(const QSqlDatabase &database, QString *error);
+
+// Minutes from the opening time to now; an order opened before midnight
+// counts on into the next day.
+int minutesOpen(const QString &openedAt, const QTime &now);
+
+// The four lines of an occupied box: name, minutes, waiter, total.
+QString occupiedText(const QString &name, const OpenTable &table, const QTime &now);
+
+// One stored line of a table.
+struct TableLine {
+    QString barcode;
+    QString name;
+    std::optional<Quantity> quantity;  // miktar; empty when not stored as a number
+    Money price;
+    Money total;
+    Money cost;
+    QString productNo;
+    QString vatRate;
+    QString group;
+    QString state;        // durum
+    QString preparation;  // hazirlanis
+    QString waiter;
+    QString receiptNumber;  // fisno
+};
+
+std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error);
+
+enum class MoveStatus { Moved, TargetOccupied, Failed };
+
+// Moves the order of one table onto a free one, in one transaction.
+MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error);
+
+// Puts the lines of one table under another, in one transaction; they take
+// the date, receipt number, opening time and waiter of the other table's
+// first line. Onto a free table the lines keep their own.
+bool mergeTables(QSqlDatabase &database, int from, int to, QString *error);
+
+// Marks every line of the table as billed, in one transaction.
+bool markBilled(QSqlDatabase &database, int table, QString *error);
+
+// Puts a table's order on the sale: the lines as the kitchen has them, the
+// table as the order (sale kind "MASA", reopened, customer "MASA"), and the
+// table's waiter as the chosen staff; a free table takes the only waiter
+// when there is one.
+void loadTable(checkout::SaleSession &sale, int table, const QString &boxText, const QList<TableLine> &lines,
+               const QStringList &waiters);
+
+}  // namespace orders::tablemap

@@ -1,0 +1,244 @@
+#include "orders/tableorders.h"
+
+#include "checkout/ports.h"
+#include "checkout/salesession.h"
+#include "core/ayarmodul.h"
+#include "core/database.h"
+#include "core/settingskeys.h"
+#include "platform/money.h"
+#include "platform/turkishtext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace orders {
+
+namespace {
+
+const QString kBlockedTable = QStringLiteral("-1");
+const QString kCounterPrefix = QStringLiteral("3000");
+constexpr int kNameLength = 50;
+
+bool fail(const QSqlQuery &query, QString *error)
+{
+    *error = query.lastError().text();
+    return false;
+}
+
+QVariant wholeNumberOf(const QString &text)
+{
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+bool hasRows(const QSqlDatabase &database, const QString &order)
+{
+    QSqlQuery query(database);
+    return db::exec(query, QStringLiteral("SELECT COUNT(*) FROM masalar WHERE masa = ?"), {order}) && query.next()
+           && query.value(0).toInt() > 0;
+}
+
+// The time the order was first opened, from its stored rows (the last row
+// read), which are then removed.
+bool removeStoredRows(QSqlDatabase &database, const QString &table, QString *openedAt, QString *error)
+{
+    QSqlQuery times(database);
+    if (!db::exec(times, QStringLiteral("SELECT saat FROM masalar WHERE masa = ? ORDER BY ")
+                             + db::Dialect::of(database).insertionOrder(),
+                  {table}))
+        return fail(times, error);
+    while (times.next())
+        *openedAt = times.value(0).toString().trimmed();
+    times.finish();
+    QSqlQuery remove(database);
+    return db::exec(remove, QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {table}) || fail(remove, error);
+}
+
+struct KitchenState {
+    QString state;  // durum
+    QString place;  // hazirlanis
+};
+
+KitchenState kitchenStateOf(const checkout::SaleLine &line)
+{
+    KitchenState result = line.preparation == checkout::kReadyToServe
+                              ? KitchenState{checkout::kReadyToServe, kitchen::kReadyPlace}
+                              : KitchenState{kitchen::kWaiting, line.preparation};
+    if (line.kitchenState == checkout::kKitchenHasIt)
+        result.state = kitchen::kSent;
+    return result;
+}
+
+bool appendRows(QSqlDatabase &database, const OrderSave &save, const QString &order, const QString &openedAt,
+                QString *error)
+{
+    static const QStringList columns{
+        QStringLiteral("masa"),     QStringLiteral("masa2"),       QStringLiteral("tarih"),
+        QStringLiteral("barkod"),   QStringLiteral("urun"),        QStringLiteral("miktar"),
+        QStringLiteral("fiyat"),    QStringLiteral("toplam"),      QStringLiteral("gelis"),
+        QStringLiteral("urunno"),   QStringLiteral("kdv"),         QStringLiteral("grub"),
+        QStringLiteral("kisi"),     QStringLiteral("durum"),       QStringLiteral("hazirlanis"),
+        QStringLiteral("Not"),      QStringLiteral("hesapfisi"),   QStringLiteral("garsonpirimi"),
+        QStringLiteral("gercektutar"), QStringLiteral("saat"),     QStringLiteral("garson"),
+        QStringLiteral("garsonno"), QStringLiteral("notu"),        QStringLiteral("fisno"),
+        QStringLiteral("musterino"), QStringLiteral("musteri"),    QStringLiteral("telefon"),
+        QStringLiteral("bakiye")};
+    QSqlQuery query(database);
+    if (!db::prepareInsert(query, QStringLiteral("masalar"), columns))
+        return fail(query, error);
+    for (const checkout::SaleLine &line : save.lines) {
+        const KitchenState state = kitchenStateOf(line);
+        const QVariantList values{order,
+                                  save.order.ActiveTableName.trimmed(),
+                                  db::toDb(save.at),
+                                  line.barcode,
+                                  line.name.left(kNameLength),
+                                  line.quantity.toDouble(),
+                                  line.unitPrice.toDouble(),
+                                  line.lineTotal.toDouble(),
+                                  line.cost.toDouble(),
+                                  wholeNumberOf(line.productNo),
+                                  line.vatRate,
+                                  line.group,
+                                  QStringLiteral("1"),
+                                  state.state,
+                                  state.place,
+                                  line.kitchenNote,
+                                  0,
+                                  QStringLiteral("0"),
+                                  save.total.toDouble(),
+                                  openedAt,
+                                  save.order.AssignedStaff,
+                                  QStringLiteral("0"),
+                                  QStringLiteral(" "),
+                                  save.receiptNumber,
+                                  save.customerCode.trimmed(),
+                                  save.customerName.trimmed(),
+                                  save.customerPhone.trimmed(),
+                                  QStringLiteral("0")};
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            return fail(query, error);
+    }
+    return true;
+}
+
+OrderSave saveOfHeader(const QList<checkout::SaleLine> &lines, const checkout::SaleHeader &header, Money total,
+                       int receiptNumber, const QDateTime &at)
+{
+    OrderSave save;
+    save.lines = lines;
+    save.order = header.order;
+    save.total = total;
+    save.receiptNumber = receiptNumber;
+    save.customerCode = header.customerCode;
+    save.customerName = header.customerName;
+    save.customerPhone = header.customerPhone;
+    save.at = at;
+    return save;
+}
+
+}  // namespace
+
+OrderSave orderSaveOf(const checkout::SaleSession &sale, const QDateTime &at)
+{
+    return saveOfHeader(sale.lines(), sale.header(), sale.totals().net, sale.receiptNumber() - 1, at);
+}
+
+OrderSave orderSaveOf(const checkout::PostedSale &sale)
+{
+    return saveOfHeader(sale.lines, sale.header, sale.totals.net, sale.receiptNumber, sale.postedAt);
+}
+
+bool isCounterOrder(const checkout::OrderContext &order)
+{
+    const QString table = order.ActiveTable.trimmed();
+    return order.SaleKind != checkout::kTableSaleKind || table.isEmpty() || table.startsWith(kCounterPrefix);
+}
+
+QString takeCounterNumber(const QSqlDatabase &database)
+{
+    bool ok = false;
+    qint64 number = ayarmodul::ReadProgramSetting(settings::key::NextProductionCode).trimmed().toLongLong(&ok);
+    // A number of the map's tables would show the counter order on the map.
+    if (!ok || number < kTableCount)
+        number = kFirstCounterOrder;
+    while (hasRows(database, QString::number(number)))
+        ++number;
+    ayarmodul::WriteSetting(settings::section::Ayar, settings::key::NextProductionCode, QString::number(number + 1),
+                            ayarmodul::SettingsFile());
+    return QString::number(number);
+}
+
+SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
+{
+    SaveResult result;
+    if (save.order.ActiveTable.trimmed() == kBlockedTable) {
+        result.status = SaveStatus::Blocked;
+        return result;
+    }
+    db::Transaction transaction(database);
+    if (!transaction.isActive()) {
+        result.error = database.lastError().text();
+        return result;
+    }
+    QString openedAt = trtext::formatTime(save.at.time());
+    if (isCounterOrder(save.order)) {
+        result.order = takeCounterNumber(database);
+    } else {
+        result.order = save.order.ActiveTable.trimmed();
+        if (save.order.OrderReopened && !removeStoredRows(database, result.order, &openedAt, &result.error))
+            return result;
+        if (openedAt.isEmpty())
+            openedAt = trtext::formatTime(save.at.time());
+    }
+    if (!appendRows(database, save, result.order, openedAt, &result.error))
+        return result;
+    if (!transaction.commit()) {
+        result.error = database.lastError().text();
+        return result;
+    }
+    result.status = SaveStatus::Saved;
+    return result;
+}
+
+QString SendResult::message() const
+{
+    if (save.status == SaveStatus::Failed)
+        return QStringLiteral("SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.\n")
+               + save.error;
+    return kitchen.message();
+}
+
+SendResult sendOrder(QSqlDatabase &database, const OrderSave &save)
+{
+    SendResult result;
+    result.save = saveOrder(database, save);
+    if (result.saved())
+        result.kitchen = kitchen::printWaiting(database, result.save.order);
+    return result;
+}
+
+bool cancelTable(QSqlDatabase &database, const QString &table, const QList<checkout::SaleLine> &lines,
+                 const checkout::audit::Context &context, QString *error)
+{
+    db::Transaction transaction(database);
+    if (!transaction.isActive()) {
+        *error = database.lastError().text();
+        return false;
+    }
+    if (!checkout::audit::logSale(database, lines, context, checkout::audit::kBillCancelled, error))
+        return false;
+    QSqlQuery remove(database);
+    if (!db::exec(remove, QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {table.trimmed()}))
+        return fail(remove, error);
+    if (transaction.commit())
+        return true;
+    *error = database.lastError().text();
+    return false;
+}
+
+}  // namespace orders

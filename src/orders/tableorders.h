@@ -1,0 +1,89 @@
+#pragma once
+
+#include "checkout/auditlog.h"
+#include "checkout/saleline.h"
+#include "orders/kitchen.h"
+#include "platform/money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace checkout {
+class SaleSession;
+struct PostedSale;
+}  // namespace checkout
+
+// Open orders in `masalar`, one row per line with its kitchen state: the
+// tables of the table map, and the counter kitchen orders that a sale with
+// kitchen lines leaves under a number of its own.
+namespace orders {
+
+// Tables 0 to 244 of the table map.
+inline constexpr int kTableCount = 245;
+// Where counter kitchen orders start when the counter URETİM KOD holds no
+// usable number.
+inline constexpr qint64 kFirstCounterOrder = 3000000;
+
+// What one save of an order writes.
+struct OrderSave {
+    QList<checkout::SaleLine> lines;
+    checkout::OrderContext order;
+    Money total;            // gercektutar: the order's grand total
+    int receiptNumber = 0;  // fisno
+    QString customerCode;
+    QString customerName;
+    QString customerPhone;
+    QDateTime at;
+};
+
+// "GÖNDER" on the sales screen: the receipt number is the last one posted.
+OrderSave orderSaveOf(const checkout::SaleSession &sale, const QDateTime &at);
+// After a posting with kitchen lines: the posted receipt's number.
+OrderSave orderSaveOf(const checkout::PostedSale &sale);
+
+// A sale that is not a table of the map (a counter, delivery or takeaway
+// sale) is saved as a counter kitchen order under a fresh number, and never
+// over the rows of another order.
+bool isCounterOrder(const checkout::OrderContext &order);
+
+// The next counter kitchen order number from URETİM KOD, skipping numbers
+// that rows still carry; the counter moves past it at once.
+QString takeCounterNumber(const QSqlDatabase &database);
+
+enum class SaveStatus {
+    Saved,
+    Blocked,  // the table was closed by the posting (ActiveTable "-1")
+    Failed,   // rolled back; nothing written
+};
+
+struct SaveResult {
+    SaveStatus status = SaveStatus::Failed;
+    QString order;  // the masa the rows went under
+    QString error;
+};
+
+// Writes the order in one transaction: a reloaded table's stored rows are
+// replaced (keeping the time it was first opened), and every line gets its
+// kitchen state: ready-made "HAZIR ÜRÜN", a line the kitchen already has
+// "HAZIRLANDI", any other "HAZIRLANIYOR".
+SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save);
+
+struct SendResult {
+    SaveResult save;
+    kitchen::Outcome kitchen;
+    bool saved() const { return save.status == SaveStatus::Saved; }
+    // What the waiter must be told; empty when all went well.
+    QString message() const;
+};
+
+// Saves the order and prints its waiting kitchen lines.
+SendResult sendOrder(QSqlDatabase &database, const OrderSave &save);
+
+// "MASA İPTAL": every line goes to the audit log as a cancelled bill and the
+// table's rows are removed, in one transaction.
+bool cancelTable(QSqlDatabase &database, const QString &table, const QList<checkout::SaleLine> &lines,
+                 const checkout::audit::Context &context, QString *error);
+
+}  // namespace orders

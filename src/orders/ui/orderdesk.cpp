@@ -1,0 +1,92 @@
+#include "orders/ui/orderdesk.h"
+
+#include "checkout/salesession.h"
+#include "core/connection.h"
+#include "core/ui/screens.h"
+#include "core/ui/warning.h"
+#include "orders/heldsales.h"
+#include "orders/tableorders.h"
+#include "orders/ui/paketservis.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <functional>
+
+namespace orders::ui {
+
+namespace {
+
+const QString kRecallFailed = QStringLiteral("Bekleyen satış ekrana alınamadı; yeniden deneyin.");
+const QString kSaleOnScreen =
+    QStringLiteral("Ekranda bitmemiş bir satış var. Önce satışı kaydedin ya da bekletin, sonra personel kodunu girin.");
+
+void warn(const QString &text)
+{
+    modulegeneral::ShowWarning(text, QApplication::activeWindow());
+}
+
+// Takes a held sale out and puts it on the sale; only a failure is told.
+void recall(const std::function<std::optional<held::HeldSale>(QSqlDatabase &, QString *)> &take,
+            const std::function<void(const held::HeldSale &)> &putOnSale)
+{
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    QString error;
+    if (const std::optional<held::HeldSale> sale = take(database, &error))
+        putOnSale(*sale);
+    else if (!error.isEmpty())
+        warn(kRecallFailed + QLatin1Char('\n') + error);
+}
+
+}  // namespace
+
+OrderDesk::OrderDesk(checkout::SaleSession &sale) : m_sale(sale) {}
+
+void OrderDesk::preloadOrderScreen()
+{
+    screens::get<paketservis>();
+}
+
+void OrderDesk::showOrderScreen()
+{
+    paketservis &screen = screens::get<paketservis>();
+    // The whole screen, also where no window manager maximizes it.
+    if (const QScreen *display = QGuiApplication::primaryScreen())
+        screen.setGeometry(display->availableGeometry());
+    screen.showMaximized();
+    screen.raise();
+    screen.activateWindow();
+}
+
+void OrderDesk::recallHeldSaleByTicket(const QString &ticketNumber)
+{
+    bool ok = false;
+    const int key = ticketNumber.trimmed().toInt(&ok);
+    if (!ok)
+        return;
+    // A ticket of a sale that is no longer held brings nothing.
+    recall([key](QSqlDatabase &database, QString *error) { return held::take(database, key, error); },
+           [this](const held::HeldSale &sale) { held::addToSale(m_sale, sale); });
+}
+
+void OrderDesk::recallHeldSalesOfStaff(const QString &staffName)
+{
+    if (!m_sale.isEmpty()) {
+        warn(kSaleOnScreen);
+        return;
+    }
+    recall([&staffName](QSqlDatabase &database, QString *error) { return held::takeOfStaff(database, staffName, error); },
+           [this](const held::HeldSale &sale) { held::replaceSale(m_sale, sale); });
+}
+
+void OrderDesk::sendToKitchen(const checkout::PostedSale &sale)
+{
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    const SendResult sent = sendOrder(database, orderSaveOf(sale));
+    if (!sent.message().isEmpty())
+        warn(sent.message());
+}
+
+}  // namespace orders::ui

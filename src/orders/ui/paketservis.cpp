@@ -1,0 +1,493 @@
+#include "orders/ui/paketservis.h"
+
+#include "checkout/printjob.h"
+#include "checkout/salesscreenrules.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/touchparts.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/olecolor.h"
+#include "core/settingschoices.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/warning.h"
+#include "orders/orderprints.h"
+#include "orders/tableorders.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace tablemap = orders::tablemap;
+
+namespace {
+
+const QStringList kPageCaptions{QStringLiteral("PAKET SERVİS"), QStringLiteral("GEL AL SERVİS"),
+                                QStringLiteral("MASA TAKİBİ"), QStringLiteral("ARAYANLAR")};
+const QString kTableCaption = QStringLiteral("MASA ADI GİRİNİZ");
+const QString kRegionCaption = QStringLiteral("BÖLGE ADINI GİRİN");
+const QString kTargetOccupied = QStringLiteral("AKTARMAK İSTEDİĞİNİZ MASA DOLU BOŞ MASA SEÇİNİZ");
+const QString kUnfinishedSale =
+    QStringLiteral("Satış ekranında bitmemiş bir satış var. Önce satışı kaydedin, bekletin ya da vazgeçin.");
+const QString kBlankKey = QStringLiteral("BOŞLUK ");
+const QString kClearKey = QStringLiteral("SİL");
+const QStringList kKeyRows{QStringLiteral("1 2 3 4 5 6 7 8 9 0 * "), QStringLiteral("Q W E R T Y U I O P Ğ Ü"),
+                           QStringLiteral("A S D F G H J K L Ş İ ,"), QStringLiteral("Z X C V B N M Ö Ç .")};
+constexpr int kMapColumns = 7;
+constexpr int kBillDelayMs = 500;
+constexpr int kLongestName = 254;
+// A glossy style: the light one draws no colours of its own.
+constexpr int kColouredStyle = 2;
+
+// Box states, drawn by the screen's style sheet.
+const char *const kFree = "bos";
+const char *const kOpen = "dolu";
+const char *const kBilled = "hesap";
+const char *const kChosen = "secili";
+
+const char *const kStyle = R"(
+paketservis { background: #e7edf5; }
+QTabBar#siparistibi::tab { min-width: 170px; padding: 10px; font-size: 13pt; font-weight: bold; }
+QTabBar#masaframe::tab { min-width: 140px; padding: 8px; font-size: 12pt; font-weight: bold; }
+QLabel.masa { border: 1px solid #34495e; }
+QLabel.masa[durum="bos"] { background: rgb(0,255,0); color: black; font-size: 16pt; font-weight: bold; }
+QLabel.masa[durum="dolu"] { background: rgb(255,128,128); color: white; font-size: 10pt; font-weight: bold; }
+QLabel.masa[durum="hesap"] { background: rgb(255,255,128); color: black; font-size: 10pt; font-weight: bold; }
+QLabel.masa[durum="secili"] { background: red; }
+QLabel#henuzhazirdegil { color: #1d3557; font-size: 18pt; font-weight: bold; }
+QWidget#klavyeframe { background: #1d3557; }
+QWidget#klavyeframe QLabel { color: white; font-size: 20pt; font-weight: bold; }
+QComboBox#masaadi { font-size: 20pt; min-height: 44px; }
+)";
+
+void setState(QWidget *box, const char *state)
+{
+    box->setProperty("durum", QLatin1String(state));
+    box->style()->unpolish(box);
+    box->style()->polish(box);
+}
+
+QString firstLine(const QString &text)
+{
+    return text.section(QStringLiteral("\r\n"), 0, 0);
+}
+
+}  // namespace
+
+namespace orders::ui {
+
+TableBox::TableBox(int table, QWidget *parent)
+    : QLabel(parent)
+    , m_table(table)
+{
+    setObjectName(QStringLiteral("masa"));
+    setProperty("index", table);
+    setProperty("class", QStringLiteral("masa"));
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setMinimumSize(60, 40);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TableBox::setBoxText(const QString &text)
+{
+    m_text = text;
+    QString shown = text;
+    setText(shown.remove(QLatin1Char('\r')));
+}
+
+void TableBox::mousePressEvent(QMouseEvent *event)
+{
+    emit pressed(m_table, event->button());
+    QLabel::mousePressEvent(event);
+}
+
+}  // namespace orders::ui
+
+paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
+    : QWidget(parent)
+    , bills(new orders::prints::SlipPrinter(QStringLiteral("yazdirzamanalam"), kBillDelayMs, this))
+    , m_sale(sale)
+{
+    setObjectName(QStringLiteral("paketservis"));
+    setWindowTitle(QStringLiteral("PAKER SERVİS"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    auto *top = new QHBoxLayout;
+    siparistibi = new QTabBar(this);
+    siparistibi->setObjectName(QStringLiteral("siparistibi"));
+    for (const QString &caption : kPageCaptions)
+        siparistibi->addTab(caption);
+    kapat = checkout::ui::frameButton(QStringLiteral("GERİ"), QStringLiteral("kapat"), this);
+    kapat->setFixedWidth(120);
+    top->addWidget(siparistibi, 1);
+    top->addWidget(kapat);
+    root->addLayout(top);
+
+    m_pages = new QStackedWidget(this);
+    for (int page = 0; page < kPageCaptions.size(); ++page) {
+        if (page == TablePage) {
+            m_pages->addWidget(buildMapPage());
+            continue;
+        }
+        // Delivery, takeaway and the call log come with the order desk's other work.
+        auto *notReady = new QLabel(QStringLiteral("Bu ekran henüz hazır değil."), m_pages);
+        notReady->setObjectName(QStringLiteral("henuzhazirdegil"));
+        notReady->setAlignment(Qt::AlignCenter);
+        m_pages->addWidget(notReady);
+    }
+    root->addWidget(m_pages, 1);
+    klavyeframe = buildKeyboard();
+
+    connect(siparistibi, &QTabBar::tabBarClicked, this, &paketservis::showPage);
+    connect(kapat, &QAbstractButton::clicked, this, &QWidget::hide);
+    siparistibi->setCurrentIndex(TablePage);
+    m_pages->setCurrentIndex(TablePage);
+}
+
+paketservis::paketservis()
+    : paketservis(checkout::currentSale())
+{
+}
+
+QWidget *paketservis::buildMapPage()
+{
+    auto *page = new QWidget(this);
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+
+    auto *map = new QVBoxLayout;
+    masaframe = new QTabBar(page);
+    masaframe->setObjectName(QStringLiteral("masaframe"));
+    for (int region = 0; region < tablemap::kRegions; ++region)
+        masaframe->addTab(QString());
+    masaframe->installEventFilter(this);
+    map->addWidget(masaframe);
+    m_regions = new QStackedWidget(page);
+    for (int region = 0; region < tablemap::kRegions; ++region) {
+        auto *boxes = new QWidget(m_regions);
+        auto *grid = new QGridLayout(boxes);
+        grid->setContentsMargins(0, 0, 0, 0);
+        grid->setSpacing(3);
+        for (int i = 0; i < tablemap::kTablesPerRegion; ++i) {
+            auto *box = new orders::ui::TableBox(region * tablemap::kTablesPerRegion + i, boxes);
+            connect(box, &orders::ui::TableBox::pressed, this, &paketservis::onBoxPressed);
+            grid->addWidget(box, i / kMapColumns, i % kMapColumns);
+            masa << box;
+        }
+        m_regions->addWidget(boxes);
+    }
+    map->addWidget(m_regions, 1);
+    row->addLayout(map, 1);
+    connect(masaframe, &QTabBar::currentChanged, m_regions, &QStackedWidget::setCurrentIndex);
+
+    auto *commands = new QVBoxLayout;
+    masahazirla = checkout::ui::frameButton(QStringLiteral("SATŞ EKRANINA AL"), QStringLiteral("masahazirla"), page);
+    masakatar = checkout::ui::frameButton(QStringLiteral("MASA AKTAR"), QStringLiteral("masakatar"), page);
+    masabirlstir = checkout::ui::frameButton(QStringLiteral("MASA BİRLEŞTİR"), QStringLiteral("masabirlstir"), page);
+    yazdir = checkout::ui::frameButton(QStringLiteral("ADİSYON YAZ"), QStringLiteral("yazdir"), page);
+    for (CandyButton *button : {masahazirla, masakatar, masabirlstir, yazdir}) {
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        button->setFixedWidth(170);
+        QFont font = button->font();
+        font.setPointSize(11);
+        button->setFont(font);
+        commands->addWidget(button);
+    }
+    row->addLayout(commands);
+
+    connect(masahazirla, &QAbstractButton::clicked, this, &paketservis::loadPressedTable);
+    connect(masakatar, &QAbstractButton::clicked, this, [this] { startMode(MapMode::Move, masakatar); });
+    connect(masabirlstir, &QAbstractButton::clicked, this, [this] { startMode(MapMode::Merge, masabirlstir); });
+    connect(yazdir, &QAbstractButton::clicked, this, [this] { startMode(MapMode::Bill, yazdir); });
+    return page;
+}
+
+QWidget *paketservis::buildKeyboard()
+{
+    auto *frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("klavyeframe"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    auto *column = new QVBoxLayout(frame);
+    column->setContentsMargins(24, 24, 24, 24);
+    klavyebaslik = new QLabel(frame);
+    klavyebaslik->setObjectName(QStringLiteral("klavyebaslik"));
+    masaadi = new QComboBox(frame);
+    masaadi->setObjectName(QStringLiteral("masaadi"));
+    masaadi->setEditable(true);
+    masaadi->lineEdit()->setMaxLength(kLongestName);
+    column->addWidget(klavyebaslik, 0);
+    column->addWidget(masaadi, 0);
+
+    auto *keys = new QGridLayout;
+    keys->setSpacing(4);
+    int row = 0;
+    for (const QString &line : kKeyRows) {
+        int position = 0;
+        for (const QString &caption : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            CandyButton *key = checkout::ui::frameButton(caption, QStringLiteral("vkCommand1"), frame);
+            key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+            connect(key, &QAbstractButton::clicked, this, [this, caption] { typeKey(caption); });
+            keys->addWidget(key, row, position++);
+        }
+        ++row;
+    }
+    CandyButton *blank = checkout::ui::frameButton(kBlankKey, QStringLiteral("vkCommand1"), frame);
+    CandyButton *clear = checkout::ui::frameButton(kClearKey, QStringLiteral("vkCommand1"), frame);
+    yenimusteri = checkout::ui::frameButton(QStringLiteral("KAYDET"), QStringLiteral("yenimusteri"), frame);
+    urunislemlerivazgec = checkout::ui::frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunislemlerivazgec"), frame);
+    connect(blank, &QAbstractButton::clicked, this, [this] { typeKey(kBlankKey); });
+    connect(clear, &QAbstractButton::clicked, this, [this] { typeKey(kClearKey); });
+    connect(yenimusteri, &QAbstractButton::clicked, this, &paketservis::saveName);
+    connect(urunislemlerivazgec, &QAbstractButton::clicked, frame, &QWidget::hide);
+    for (CandyButton *key : {blank, clear, yenimusteri, urunislemlerivazgec})
+        key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    keys->addWidget(blank, row, 0, 1, 6);
+    keys->addWidget(clear, row, 6, 1, 2);
+    keys->addWidget(yenimusteri, row, 8, 1, 2);
+    keys->addWidget(urunislemlerivazgec, row, 10, 1, 2);
+    column->addLayout(keys, 1);
+    frame->hide();
+    return frame;
+}
+
+void paketservis::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The opening page of the settings; none chosen keeps the page shown last.
+    const std::optional<settings::OrderStartPage> page = settings::choice<settings::OrderStartPage>();
+    showPage(page ? static_cast<int>(*page) : siparistibi->currentIndex());
+}
+
+void paketservis::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    klavyeframe->setGeometry(rect());
+}
+
+bool paketservis::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == masaframe && event->type() == QEvent::MouseButtonPress)
+        onRegionPressed(static_cast<QMouseEvent *>(event)->button());
+    return QWidget::eventFilter(watched, event);
+}
+
+void paketservis::showPage(int page)
+{
+    if (page < 0 || page >= kPageCaptions.size())
+        return;
+    siparistibi->setCurrentIndex(page);
+    m_pages->setCurrentIndex(page);
+    if (page != TablePage)
+        return;
+    RefreshTableMap();
+    masaframe->setCurrentIndex(0);
+}
+
+void paketservis::RefreshTableMap()
+{
+    for (orders::ui::TableBox *box : masa) {
+        box->setBoxText(tablemap::tableName(box->table()));
+        setState(box, kFree);
+    }
+    connection::EnsureOpen();
+    QString error;
+    const auto open = tablemap::openTables(connection::Db(), &error);
+    if (!open)
+        modulegeneral::ShowWarning(QStringLiteral("Açık masalar okunamadı.\n") + error, this);
+    const QTime now = QTime::currentTime();
+    if (open) {
+        for (auto table = open->cbegin(); table != open->cend(); ++table) {
+            orders::ui::TableBox *box = masa[table.key()];
+            box->setBoxText(tablemap::occupiedText(firstLine(box->boxText()), table.value(), now));
+            setState(box, table.value().billPrinted ? kBilled : kOpen);
+        }
+    }
+    if (m_source >= 0)
+        setState(masa[m_source], kChosen);
+    for (int region = 0; region < tablemap::kRegions; ++region)
+        masaframe->setTabText(region, tablemap::regionName(region));
+}
+
+void paketservis::onBoxPressed(int table, Qt::MouseButton button)
+{
+    m_pressedTable = table;
+    openKeyboard(kTableCaption, button == Qt::RightButton);
+    masaadi->setEditText(firstLine(masa[table]->boxText()));
+    if (button == Qt::LeftButton)
+        onTableClicked(table);
+}
+
+void paketservis::onRegionPressed(Qt::MouseButton button)
+{
+    openKeyboard(kRegionCaption, button == Qt::RightButton);
+}
+
+void paketservis::openKeyboard(const QString &caption, bool show)
+{
+    klavyebaslik->setText(caption);
+    klavyeframe->setGeometry(rect());
+    masaadi->setFocus();
+    if (!show)
+        return;
+    klavyeframe->show();
+    klavyeframe->raise();
+}
+
+void paketservis::typeKey(const QString &caption)
+{
+    QLineEdit *box = masaadi->lineEdit();
+    if (caption == kClearKey)
+        box->clear();
+    else if (caption == kBlankKey)
+        box->insert(QStringLiteral(" "));
+    else
+        box->insert(caption);
+    box->end(false);
+    masaadi->setFocus();
+}
+
+void paketservis::saveName()
+{
+    const QString name = tablemap::storedName(masaadi->currentText());
+    masaadi->setEditText(name);
+    if (klavyebaslik->text() == kTableCaption && m_pressedTable >= 0)
+        tablemap::renameTable(m_pressedTable, name);
+    else if (klavyebaslik->text() == kRegionCaption)
+        tablemap::renameRegion(masaframe->currentIndex(), name);
+    RefreshTableMap();
+    klavyeframe->hide();
+}
+
+void paketservis::onTableClicked(int table)
+{
+    m_clickedText = masa[table]->boxText().left(tablemap::kTableNameLength);
+    switch (m_mode) {
+    case MapMode::Move:
+    case MapMode::Merge:
+        if (m_source < 0) {
+            m_source = table;
+            setState(masa[table], kChosen);
+        } else if (m_target < 0) {
+            m_target = table;
+            if (m_mode == MapMode::Move)
+                moveTo(table);
+            else
+                mergeInto(table);
+        }
+        return;
+    case MapMode::Bill:
+        printBill(table);
+        return;
+    case MapMode::Normal:
+        loadPressedTable();
+        return;
+    }
+}
+
+void paketservis::startMode(MapMode mode, CandyButton *button)
+{
+    const int previous = m_source;
+    m_mode = mode;
+    m_source = -1;
+    m_target = -1;
+    if (previous >= 0)
+        RefreshTableMap();
+    paint(button, 128, 255, 128);
+}
+
+void paketservis::moveTo(int table)
+{
+    QSqlDatabase database = connection::Db();
+    QString error;
+    switch (tablemap::moveTable(database, m_source, table, &error)) {
+    case tablemap::MoveStatus::TargetOccupied:
+        // The mode stays with its target chosen until "MASA AKTAR" starts it again.
+        msgbox::show(this, QMessageBox::NoIcon, QString(), kTargetOccupied);
+        return;
+    case tablemap::MoveStatus::Failed:
+        modulegeneral::ShowWarning(QStringLiteral("Masa aktarılamadı.\n") + error, this);
+        break;
+    case tablemap::MoveStatus::Moved:
+        break;
+    }
+    m_mode = MapMode::Normal;
+    m_source = m_target = -1;
+    RefreshTableMap();
+    paint(masakatar, 255, 128, 128);
+}
+
+void paketservis::mergeInto(int table)
+{
+    QSqlDatabase database = connection::Db();
+    QString error;
+    if (m_source != table && !tablemap::mergeTables(database, m_source, table, &error))
+        modulegeneral::ShowWarning(QStringLiteral("Masalar birleştirilemedi.\n") + error, this);
+    m_mode = MapMode::Normal;
+    m_source = m_target = -1;
+    paint(masabirlstir, 255, 128, 128);
+    RefreshTableMap();
+}
+
+void paketservis::printBill(int table)
+{
+    checkout::printing::PrintDatabase print;
+    if (!print.isOpen())
+        return;
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    QString error;
+    if (!orders::prints::fillTableBill(database, print.database(), table, m_clickedText,
+                                       checkout::printing::receiptFooter(), QTime::currentTime(), &error)) {
+        // A free table prints nothing and the map stays in bill mode.
+        if (!error.isEmpty())
+            modulegeneral::ShowWarning(QStringLiteral("Adisyon hazırlanamadı.\n") + error, this);
+        return;
+    }
+    RefreshTableMap();
+    bills->schedule(orders::prints::kTableBill);
+    m_mode = MapMode::Normal;
+    m_source = m_target = -1;
+    paint(yazdir, 255, 255, 128);
+}
+
+void paketservis::loadPressedTable()
+{
+    if (m_pressedTable < 0)
+        return;
+    // Loading a table replaces the sale on the screen, which must not be lost.
+    if (!m_sale.isEmpty()) {
+        modulegeneral::ShowWarning(kUnfinishedSale, this);
+        return;
+    }
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    QString error;
+    const auto lines = tablemap::linesOf(database, m_pressedTable, &error);
+    if (!lines) {
+        modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
+        return;
+    }
+    tablemap::loadTable(m_sale, m_pressedTable, masa[m_pressedTable]->boxText(), *lines,
+                        checkout::staffNames(database, checkout::kWaiterRole));
+    hide();
+    emit tableLoaded(m_pressedTable);
+}
+
+void paketservis::paint(CandyButton *button, int red, int green, int blue)
+{
+    const olecolor::Colour colour = olecolor::Rgb(red, green, blue);
+    button->setStyle(kColouredStyle);
+    button->setColorButtonUp(colour);
+    button->setColorButtonHover(colour);
+}

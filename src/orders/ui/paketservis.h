@@ -1,0 +1,116 @@
+#pragma once
+
+#include "orders/tablemap.h"
+
+#include <QLabel>
+#include <QList>
+#include <QWidget>
+
+class CandyButton;
+class QComboBox;
+class QStackedWidget;
+class QTabBar;
+
+namespace checkout {
+class SaleSession;
+}
+namespace orders::prints {
+class SlipPrinter;
+}
+
+namespace orders::ui {
+
+// A table box `masa(n)` of the map: shows the table's name, or the summary
+// of its open order, and reports presses of any mouse button.
+class TableBox : public QLabel {
+    Q_OBJECT
+public:
+    TableBox(int table, QWidget *parent);
+    int table() const { return m_table; }
+    // The box's text as the order keeps it, lines separated by CR LF.
+    QString boxText() const { return m_text; }
+    void setBoxText(const QString &text);
+
+signals:
+    void pressed(int table, Qt::MouseButton button);
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    int m_table;
+    QString m_text;
+};
+
+}  // namespace orders::ui
+
+// The order screen ("PAKER SERVİS"): four pages, of which "MASA TAKİBİ" holds
+// the table map. From the map a table's order goes onto the sales screen,
+// moves to a free table, merges into another, or gets its bill; tables and
+// regions are renamed on the screen's own keyboard.
+class paketservis : public QWidget {
+    Q_OBJECT
+public:
+    enum Page { DeliveryPage = 0, TakeawayPage = 1, TablePage = 2, CallPage = 3 };
+    enum class MapMode { Normal = 0, Move = 1, Merge = 2, Bill = 3 };
+
+    explicit paketservis(checkout::SaleSession &sale, QWidget *parent = nullptr);
+    paketservis();
+
+    // RefreshTableMap: every box and region caption afresh.
+    void RefreshTableMap();
+    // Selects a page and loads it, as the user's page change does.
+    void showPage(int page);
+
+    MapMode mapMode() const { return m_mode; }
+    orders::ui::TableBox *tableBox(int table) const { return masa.at(table); }
+
+    QTabBar *siparistibi = nullptr;
+    QTabBar *masaframe = nullptr;   // the five regions
+    QList<orders::ui::TableBox *> masa;
+    CandyButton *masahazirla = nullptr;   // "SATŞ EKRANINA AL"
+    CandyButton *masakatar = nullptr;     // "MASA AKTAR"
+    CandyButton *masabirlstir = nullptr;  // "MASA BİRLEŞTİR"
+    CandyButton *yazdir = nullptr;        // "ADİSYON YAZ"
+    CandyButton *kapat = nullptr;         // "GERİ"
+    QWidget *klavyeframe = nullptr;
+    QLabel *klavyebaslik = nullptr;
+    QComboBox *masaadi = nullptr;
+    CandyButton *yenimusteri = nullptr;          // "KAYDET"
+    CandyButton *urunislemlerivazgec = nullptr;  // "KAPAT"
+    orders::prints::SlipPrinter *const bills;    // its timer is `yazdirzamanalam`
+
+signals:
+    // A table's order went onto the sales screen.
+    void tableLoaded(int table);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildMapPage();
+    QWidget *buildKeyboard();
+    void onBoxPressed(int table, Qt::MouseButton button);
+    void onTableClicked(int table);
+    void onRegionPressed(Qt::MouseButton button);
+    void startMode(MapMode mode, CandyButton *button);
+    void moveTo(int table);
+    void mergeInto(int table);
+    void printBill(int table);
+    void loadPressedTable();
+    void openKeyboard(const QString &caption, bool show);
+    void typeKey(const QString &caption);
+    void saveName();
+    void paint(CandyButton *button, int red, int green, int blue);
+
+    checkout::SaleSession &m_sale;
+    QStackedWidget *m_pages = nullptr;
+    QStackedWidget *m_regions = nullptr;
+    MapMode m_mode = MapMode::Normal;
+    int m_source = -1;
+    int m_target = -1;
+    int m_pressedTable = -1;
+    QString m_clickedText;  // the first characters of the box last clicked
+};

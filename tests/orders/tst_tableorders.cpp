@@ -1,0 +1,580 @@
+#include "checkout/checkoutfixture.h"
+#include "checkout/printjob.h"
+#include "checkout/saleposting.h"
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/settingskeys.h"
+#include "orders/kitchen.h"
+#include "orders/orderprints.h"
+#include "orders/tablemap.h"
+#include "orders/tableorders.h"
+#include "orders/ui/orderdesk.h"
+#include "platform/report/output.h"
+#include "platform/report/report.h"
+#include "support/messagecatcher.h"
+#include "support/testsupport.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+#include <memory>
+
+using checkoutfixture::rows;
+namespace tablemap = orders::tablemap;
+
+namespace {
+
+const QDateTime kFirstSave(QDate(2024, 3, 8), QTime(19, 5, 0));
+const QDateTime kSecondSave(QDate(2024, 3, 8), QTime(19, 40, 30));
+
+// Every ticket as it went to paper, by printer; names in `failing` refuse.
+struct PaperPrinter : report::PrinterPort {
+    struct Job {
+        QString printer;
+        QString text;
+    };
+    QList<Job> jobs;
+    QStringList failing;
+
+    report::PrintOutcome print(const report::PreparedReport &prepared, const QString &printerName, const QString &,
+                               QString *error) override
+    {
+        if (failing.contains(printerName)) {
+            *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
+            return report::PrintOutcome::PrinterMissing;
+        }
+        jobs.append({printerName, report::toText(prepared)});
+        return report::PrintOutcome::Printed;
+    }
+};
+
+checkout::SaleLine orderLine(const QString &barcode, const QString &name, double quantity, qint64 priceKurus,
+                             const QString &preparation)
+{
+    checkout::SaleLine line = checkoutfixture::saleLine(barcode, name, quantity, priceKurus);
+    line.cost = Money::fromKurus(priceKurus / 2);
+    line.productNo = barcode.right(1);
+    line.vatRate = QStringLiteral("10");
+    line.group = QStringLiteral("YEMEK");
+    line.preparation = preparation;
+    return line;
+}
+
+void setCounter(const QString &value)
+{
+    ayarmodul::WriteSetting(settings::section::Ayar, settings::key::NextProductionCode, value,
+                            ayarmodul::SettingsFile());
+}
+
+QString counter()
+{
+    return ayarmodul::ReadProgramSetting(settings::key::NextProductionCode);
+}
+
+void setKitchenPrinter(int kitchen, const QString &printer)
+{
+    ayarmodul::WriteSetting(settings::section::Ayar, settings::key::KitchenPrinter(kitchen), printer,
+                            ayarmodul::SettingsFile());
+}
+
+// Stored rows of a table, oldest first.
+QList<QVariantList> stateRows(const QString &table)
+{
+    return rows("SELECT urun, durum, hazirlanis, saat, garson FROM masalar WHERE masa = ? ORDER BY rowid", {table});
+}
+
+}  // namespace
+
+class tst_tableorders : public QObject, private checkoutfixture::SalesFixture {
+    Q_OBJECT
+
+private:
+    PaperPrinter *m_paper = nullptr;
+
+    // Loads the table from its stored rows, as the map does.
+    void loadTable(int table, const QStringList &waiters = {QStringLiteral("ALİ")})
+    {
+        const auto lines = tablemap::linesOf(connection::Db(), table, nullptr);
+        QVERIFY(lines);
+        tablemap::loadTable(sale(), table, QStringLiteral("BAHÇE %1\r\n12  Dakika").arg(table + 1), *lines, waiters);
+    }
+
+    orders::SendResult send(const QDateTime &at)
+    {
+        QSqlDatabase database = connection::Db();
+        return orders::sendOrder(database, orders::orderSaveOf(sale(), at));
+    }
+
+    // Table 7 opened at 19:05 by ALİ: a kitchen line and a ready-made one, sent.
+    void openTableSeven()
+    {
+        loadTable(7);
+        sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
+        sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
+        sale().RecalculateTotals();
+        QVERIFY(send(kFirstSave).saved());
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        auto paper = std::make_unique<PaperPrinter>();
+        m_paper = paper.get();
+        report::installPrinter(std::move(paper));
+        for (int kitchen = 1; kitchen <= orders::kitchen::kKitchens; ++kitchen)
+            setKitchenPrinter(kitchen, QStringLiteral("mutfak%1").arg(kitchen));
+        sale().setReceiptNumber(42);
+    }
+
+    void cleanup()
+    {
+        report::installPrinter(nullptr);
+        tearDownSales();
+    }
+
+    void firstSaveWritesEveryColumn()
+    {
+        openTableSeven();
+        QCOMPARE(rows("SELECT masa, masa2, tarih, barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, kisi,"
+                      " durum, hazirlanis, \"Not\", hesapfisi, garsonpirimi, gercektutar, saat, garson, garsonno, notu,"
+                      " fisno, musterino, musteri, telefon, bakiye FROM masalar ORDER BY rowid"),
+                 (QList<QVariantList>{
+                     {"7", "BAHÇE 8\r\n1", "2024-03-08 19:05:00", "102", "AYRAN", 2.0, 15.0, 30.0, 7.5, 2, "10",
+                      "YEMEK", "1", "HAZIR ÜRÜN", "HAZIR", "", 0, "0", 270.0, "19:05:00", "ALİ", "0", " ", 41, "0",
+                      "MASA", "", "0"},
+                     {"7", "BAHÇE 8\r\n1", "2024-03-08 19:05:00", "101", "KÖFTE", 2.0, 120.0, 240.0, 60.0, 1, "10",
+                      "YEMEK", "1", "HAZIRLANDI", "MUTFAK 1", "", 0, "0", 270.0, "19:05:00", "ALİ", "0", " ", 41, "0",
+                      "MASA", "", "0"}}));
+        // Sent to kitchen 1 once; the sale on the screen is not touched by the save itself.
+        QCOMPARE(m_paper->jobs.size(), 1);
+        QCOMPARE(m_paper->jobs[0].printer, QString("mutfak1"));
+        QVERIFY(m_paper->jobs[0].text.contains("KÖFTE  2"));
+        QVERIFY(!m_paper->jobs[0].text.contains("AYRAN"));
+    }
+
+    // Saved again after a reload: the old lines are not sent again, the new
+    // one is, and the opening time stays.
+    void resaveSendsOnlyTheNewLines()
+    {
+        openTableSeven();
+        m_paper->jobs.clear();
+        sale().ResetSaleScreen();
+        loadTable(7);
+        QCOMPARE(sale().lineCount(), 2);
+        QCOMPARE(sale().line(1).kitchenState, QString("HAZIR"));
+        sale().insertLineAtTop(orderLine("103", "ÇORBA", 1, 6000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        QVERIFY(send(kSecondSave).saved());
+
+        QCOMPARE(stateRows("7"), (QList<QVariantList>{{"ÇORBA", "HAZIRLANDI", "MUTFAK 1", "19:05:00", "ALİ"},
+                                                      {"AYRAN", "HAZIRLANDI", "HAZIR", "19:05:00", "ALİ"},
+                                                      {"KÖFTE", "HAZIRLANDI", "MUTFAK 1", "19:05:00", "ALİ"}}));
+        QCOMPARE(m_paper->jobs.size(), 1);
+        QVERIFY(m_paper->jobs[0].text.contains("ÇORBA  1"));
+        QVERIFY(!m_paper->jobs[0].text.contains("KÖFTE"));
+        QCOMPARE(rows("SELECT DISTINCT gercektutar, tarih FROM masalar"),
+                 (QList<QVariantList>{{330.0, "2024-03-08 19:40:30"}}));
+    }
+
+    // One ticket per kitchen, in kitchen order, each with its own lines;
+    // lines of no kitchen never print.
+    void ticketPerKitchen()
+    {
+        loadTable(3);
+        for (const auto &[name, preparation] : QList<QPair<QString, QString>>{{"PİLAV", "MUTFAK 3"},
+                                                                           {"KEBAP", "MUTFAK 1"},
+                                                                           {"SALATA", "MUTFAK 3"},
+                                                                           {"KOLA", "HAZIR ÜRÜN"},
+                                                                           {"TATLI", "MUTFAK 9"},
+                                                                           {"SU", ""}})
+            sale().appendLine(orderLine("201", name, 1, 1000, preparation));
+        sale().RecalculateTotals();
+        const orders::SendResult sent = send(kFirstSave);
+        QVERIFY(sent.message().isEmpty());
+        QCOMPARE(sent.kitchen.printed, (QList<int>{1, 3}));
+        QCOMPARE(m_paper->jobs.size(), 2);
+        QCOMPARE(m_paper->jobs[0].printer, QString("mutfak1"));
+        QVERIFY(m_paper->jobs[0].text.contains("MUTFAK 1"));
+        QVERIFY(m_paper->jobs[0].text.contains("KEBAP"));
+        QCOMPARE(m_paper->jobs[1].printer, QString("mutfak3"));
+        for (const char *expected : {"PİLAV", "SALATA", "Kalem sayısı: 2", "Garson: ALİ", "BAHÇE 4"})
+            QVERIFY2(m_paper->jobs[1].text.contains(expected), qPrintable(m_paper->jobs[1].text));
+        for (const char *never : {"KOLA", "TATLI", "SU", "KEBAP"})
+            QVERIFY(!m_paper->jobs[1].text.contains(never));
+        QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE durum = 'HAZIRLANIYOR' ORDER BY rowid"),
+                 (QList<QVariantList>{{"TATLI", "HAZIRLANIYOR"}, {"SU", "HAZIRLANIYOR"}}));
+
+        // Nothing waits for a kitchen: nothing prints.
+        m_paper->jobs.clear();
+        QSqlDatabase database = connection::Db();
+        QVERIFY(orders::kitchen::printWaiting(database, "3").printed.isEmpty());
+        QVERIFY(m_paper->jobs.isEmpty());
+    }
+
+    // A kitchen whose ticket does not print is named, and its lines wait:
+    // the next send of the table prints them, and only them.
+    void failedKitchenIsToldAndSentAgain()
+    {
+        m_paper->failing = {"mutfak2"};
+        setKitchenPrinter(3, QString());
+        loadTable(5);
+        sale().appendLine(orderLine("301", "LAHMACUN", 2, 5000, "MUTFAK 2"));
+        sale().appendLine(orderLine("302", "MERCİMEK", 1, 4000, "MUTFAK 3"));
+        sale().appendLine(orderLine("303", "ŞİŞ", 1, 9000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        const orders::SendResult sent = send(kFirstSave);
+        QVERIFY(sent.saved());
+        QCOMPARE(sent.kitchen.printed, (QList<int>{1}));
+        QCOMPARE(sent.kitchen.failures.size(), 2);
+        const QString message = sent.message();
+        QVERIFY2(message.contains("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
+        QVERIFY2(message.contains("MUTFAK 3 siparişi yazdırılamadı: yazıcı seçilmemiş (MUTFAK3 ayarı boş)"),
+                 qPrintable(message));
+        QVERIFY(message.contains("HAZIRLANIYOR"));
+        QCOMPARE(stateRows("5").value(0).value(1), QVariant("HAZIRLANIYOR"));
+        QCOMPARE(stateRows("5").value(2).value(1), QVariant("HAZIRLANDI"));
+
+        // The printers are put right; the waiter loads the table and sends it again.
+        m_paper->failing.clear();
+        setKitchenPrinter(3, "mutfak3");
+        m_paper->jobs.clear();
+        sale().ResetSaleScreen();
+        loadTable(5);
+        QCOMPARE(sale().line(0).kitchenState, QString());
+        QCOMPARE(sale().line(2).kitchenState, QString("HAZIR"));
+        QVERIFY(send(kSecondSave).message().isEmpty());
+        QCOMPARE(m_paper->jobs.size(), 2);
+        QVERIFY(m_paper->jobs[0].text.contains("LAHMACUN"));
+        QVERIFY(m_paper->jobs[1].text.contains("MERCİMEK"));
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE durum = 'HAZIRLANDI'"), (QList<QVariantList>{{3}}));
+    }
+
+    // Which number a save uses: the table, or a fresh counter order.
+    void orderNumbers_data()
+    {
+        QTest::addColumn<QString>("activeTable");
+        QTest::addColumn<QString>("saleKind");
+        QTest::addColumn<QString>("counterBefore");
+        QTest::addColumn<QString>("masa");
+        QTest::addColumn<QString>("counterAfter");
+        QTest::newRow("table") << "12" << "MASA" << "3000123" << "12" << "3000123";
+        QTest::newRow("counter sale") << "" << "PERAKENDE" << "3000123" << "3000123" << "3000124";
+        QTest::newRow("old counter number") << "3000555" << "MASA" << "3000123" << "3000123" << "3000124";
+        QTest::newRow("delivery never over a table") << "4" << "PAKET" << "3000123" << "3000123" << "3000124";
+        QTest::newRow("number in use is skipped") << "" << "PERAKENDE" << "3000200" << "3000201" << "3000202";
+        QTest::newRow("missing counter") << "" << "PERAKENDE" << "" << "3000000" << "3000001";
+        QTest::newRow("counter of a map table") << "" << "GEL AL" << "17" << "3000000" << "3000001";
+    }
+
+    void orderNumbers()
+    {
+        QFETCH(QString, activeTable);
+        QFETCH(QString, saleKind);
+        QFETCH(QString, counterBefore);
+        QFETCH(QString, masa);
+        QFETCH(QString, counterAfter);
+        QSqlDatabase database = connection::Db();
+        QVERIFY(db::appendRow(database, "masalar", {{"masa", "3000200"}, {"urun", "ESKİ"}}));
+        QVERIFY(db::appendRow(database, "masalar", {{"masa", "4"}, {"urun", "MASA 4 SATIRI"}}));
+        setCounter(counterBefore);
+        checkout::SaleHeader header;
+        header.order.ActiveTable = activeTable;
+        header.order.SaleKind = saleKind;
+        header.order.OrderReopened = true;
+        sale().setHeader(header);
+        sale().appendLine(orderLine("101", "KÖFTE", 1, 12000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+
+        const orders::SaveResult saved = orders::saveOrder(database, orders::orderSaveOf(sale(), kFirstSave));
+        QCOMPARE(saved.status, orders::SaveStatus::Saved);
+        QCOMPARE(saved.order, masa);
+        QCOMPARE(counter(), counterAfter);
+        QCOMPARE(rows("SELECT urun FROM masalar WHERE masa = ? ORDER BY rowid", {masa}).last(), QVariantList{"KÖFTE"});
+        QCOMPARE(rows("SELECT urun FROM masalar WHERE masa = '4'"), (QList<QVariantList>{{"MASA 4 SATIRI"}}));
+    }
+
+    void closedTableAndEmptyTable()
+    {
+        openTableSeven();
+        // After the posting closed it, a table takes no save.
+        checkout::SaleHeader header = sale().header();
+        header.order.ActiveTable = "-1";
+        header.order.SaleKind = "MASA";
+        sale().setHeader(header);
+        sale().appendLine(orderLine("101", "KÖFTE", 1, 12000, "MUTFAK 1"));
+        QSqlDatabase database = connection::Db();
+        QCOMPARE(orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave)).status, orders::SaveStatus::Blocked);
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{2}}));
+
+        // A reloaded table saved without lines is free again.
+        sale().ResetSaleScreen();
+        loadTable(7);
+        while (!sale().isEmpty())
+            sale().removeLine(0);
+        QVERIFY(send(kSecondSave).saved());
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
+    }
+
+    void cancelLogsEveryLineAndFreesTheTable()
+    {
+        openTableSeven();
+        sale().ResetSaleScreen();
+        loadTable(7);
+        QSqlDatabase database = connection::Db();
+        QString error;
+        QVERIFY2(orders::cancelTable(database, "7", sale().lines(), checkout::audit::contextOf(sale(), "AYŞE"), &error),
+                 qPrintable(error));
+        QCOMPARE(rows("SELECT odemesi, urun2, adet, satisiyapan, musteriadi FROM suphelisatislar ORDER BY no"),
+                 (QList<QVariantList>{{"Adisyon iptali", "AYRAN", 2.0, "AYŞE", "MASA"},
+                                      {"Adisyon iptali", "KÖFTE", 2.0, "AYŞE", "MASA"}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
+    }
+
+    void loadingPutsTheTableOnTheSale_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QStringList>("waiters");
+        QTest::addColumn<QString>("assigned");
+        QTest::newRow("stored order keeps its waiter") << true << QStringList{"ALİ", "VELİ"} << "ALİ";
+        QTest::newRow("free table, one waiter") << false << QStringList{"VELİ"} << "VELİ";
+        QTest::newRow("free table, two waiters") << false << QStringList{"ALİ", "VELİ"} << "";
+    }
+
+    void loadingPutsTheTableOnTheSale()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QStringList, waiters);
+        QFETCH(QString, assigned);
+        if (stored)
+            openTableSeven();
+        sale().ResetSaleScreen();
+        checkout::SaleHeader chosen = sale().header();
+        chosen.order.AssignedStaff = "KURYE";
+        sale().setHeader(chosen);
+        loadTable(7, waiters);
+        const checkout::SaleHeader &header = sale().header();
+        QCOMPARE(header.order.ActiveTable, QString("7"));
+        QCOMPARE(header.order.ActiveTableName, QString("BAHÇE 8\r\n1"));
+        QCOMPARE(header.order.SaleKind, QString("MASA"));
+        QVERIFY(header.order.OrderReopened);
+        QVERIFY(!header.order.TableLoaded);
+        QCOMPARE(header.order.OrderCustomerName, QString("MASA"));
+        QCOMPARE(header.customerName, QString("MASA"));
+        QCOMPARE(header.customerCode, QString("0"));
+        QCOMPARE(header.order.AssignedStaff, assigned);
+        QCOMPARE(sale().lineCount(), stored ? 2 : 0);
+        if (!stored)
+            return;
+        const checkout::SaleLine &line = sale().line(1);
+        QCOMPARE(line.name, QString("KÖFTE"));
+        QCOMPARE(line.unit, QString("ADET"));
+        QCOMPARE(line.kitchenNote, QString("0"));
+        QCOMPARE(line.preparation, QString("MUTFAK 1"));
+        QCOMPARE(sale().totals().net.kurus(), 27000);
+        // The reset after the sale keeps the staff chosen last.
+        sale().ResetSaleScreen();
+        QCOMPARE(sale().header().order.AssignedStaff, assigned);
+        QVERIFY(sale().header().order.ActiveTable.isEmpty());
+    }
+
+    void mapShowsOpenTables()
+    {
+        QSqlDatabase database = connection::Db();
+        for (const db::Fields &row : QList<db::Fields>{
+                 {{"masa", "3"}, {"garson", "ALİ"}, {"saat", "19:05:00"}, {"hesapfisi", 0}, {"toplam", 12.5}},
+                 {{"masa", "3"}, {"garson", "ALİ"}, {"saat", "19:05:00"}, {"hesapfisi", 1}, {"toplam", 30.0}},
+                 {{"masa", "9"}, {"garson", "VELİ"}, {"saat", "20:00:00"}, {"hesapfisi", 1}, {"toplam", 0.5}},
+                 {{"masa", "3000001"}, {"saat", "20:00:00"}, {"toplam", 99.0}},
+                 {{"masa", "245"}, {"saat", "20:00:00"}, {"toplam", 99.0}}})
+            QVERIFY(db::appendRow(database, "masalar", row));
+        const auto open = tablemap::openTables(database, nullptr);
+        QVERIFY(open);
+        QCOMPARE(open->keys(), (QList<int>{3, 9}));
+        // A bill printed before a line was added is a bill no longer.
+        QVERIFY(!open->value(3).billPrinted);
+        QVERIFY(open->value(9).billPrinted);
+        QCOMPARE(tablemap::occupiedText("BAHÇE 4", open->value(3), QTime(19, 47, 10)),
+                 QString("BAHÇE 4\r\n42  Dakika\r\nALİ\r\n42,50 TL"));
+        QCOMPARE(tablemap::occupiedText("", open->value(9), QTime(20, 0, 0)), QString("\r\n0  Dakika\r\nVELİ\r\n0,50 TL"));
+    }
+
+    void minutesOpen_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QTime>("now");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("same hour") << "19:05:00" << QTime(19, 47, 59) << 42;
+        QTest::newRow("minute boundary") << "10:00:59" << QTime(10, 1, 0) << 1;
+        QTest::newRow("past midnight") << "23:50:00" << QTime(0, 10, 0) << 20;
+        QTest::newRow("no time") << "" << QTime(0, 10, 0) << 0;
+    }
+
+    void minutesOpen()
+    {
+        QFETCH(QString, opened);
+        QFETCH(QTime, now);
+        QFETCH(int, minutes);
+        QCOMPARE(tablemap::minutesOpen(opened, now), minutes);
+    }
+
+    void moveAndMerge()
+    {
+        openTableSeven();
+        QSqlDatabase database = connection::Db();
+        QVERIFY(db::appendRow(database, "masalar", {{"masa", "9"}, {"urun", "ÇAY"}, {"saat", "18:00:00"},
+                                                    {"garson", "VELİ"}, {"fisno", 30},
+                                                    {"tarih", db::toDb(QDateTime(QDate(2024, 3, 8), QTime(18, 0)))}}));
+        QString error;
+        QCOMPARE(tablemap::moveTable(database, 7, 9, &error), tablemap::MoveStatus::TargetOccupied);
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE masa = '7'"), (QList<QVariantList>{{2}}));
+        QCOMPARE(tablemap::moveTable(database, 7, 20, &error), tablemap::MoveStatus::Moved);
+        QCOMPARE(rows("SELECT masa, COUNT(*) FROM masalar GROUP BY masa ORDER BY masa"),
+                 (QList<QVariantList>{{"20", 2}, {"9", 1}}));
+
+        // Merged, the lines take the other table's date, receipt, time and waiter.
+        QVERIFY2(tablemap::mergeTables(database, 20, 9, &error), qPrintable(error));
+        QCOMPARE(rows("SELECT urun, tarih, fisno, saat, garson FROM masalar WHERE masa = '9' ORDER BY rowid"),
+                 (QList<QVariantList>{{"AYRAN", "2024-03-08 18:00:00", 30, "18:00:00", "VELİ"},
+                                      {"KÖFTE", "2024-03-08 18:00:00", 30, "18:00:00", "VELİ"},
+                                      {"ÇAY", "2024-03-08 18:00:00", 30, "18:00:00", "VELİ"}}));
+        // Onto a free table they keep their own.
+        QVERIFY(tablemap::mergeTables(database, 9, 30, &error));
+        QCOMPARE(rows("SELECT DISTINCT masa, saat, garson FROM masalar"),
+                 (QList<QVariantList>{{"30", "18:00:00", "VELİ"}}));
+    }
+
+    // Names from section MASA, stored in Turkish capitals.
+    void tableAndRegionNames()
+    {
+        QVERIFY(tablemap::tableName(0).isEmpty());
+        QVERIFY(tablemap::regionName(4).isEmpty());
+        tablemap::renameTable(48, "bahçe ılık i");
+        tablemap::renameRegion(1, "salon");
+        QCOMPARE(tablemap::tableName(48), QString("BAHÇE ILIK İ"));
+        QCOMPARE(tablemap::regionName(1), QString("SALON"));
+        QCOMPARE(ayarmodul::ReadSetting("MASA", "masa(48).ad", ayarmodul::SettingsFile()), QString("BAHÇE ILIK İ"));
+        QCOMPARE(ayarmodul::ReadSetting("MASA", "bolge(1).ad", ayarmodul::SettingsFile()), QString("SALON"));
+    }
+
+    // The posting after "HESAP AL" removes the table's rows with the receipt,
+    // and sends nothing to a kitchen.
+    void postingClosesTheBilledTable()
+    {
+        openTableSeven();
+        QSqlDatabase database = connection::Db();
+        QVERIFY(db::appendRow(database, "masalar", {{"masa", "8"}, {"urun", "ÇAY"}}));
+        sale().ResetSaleScreen();
+        loadTable(7);
+        checkout::SaleHeader header = sale().header();
+        header.customerName = checkout::kWalkInCustomerName;
+        header.order.TableLoaded = true;
+        sale().setHeader(header);
+        m_paper->jobs.clear();
+
+        checkout::PostingOptions options;
+        options.userName = "AYŞE";
+        const checkout::PostingResult result = checkout::SalePosting(database).post(sale(), options);
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QCOMPARE(rows("SELECT masa FROM masalar"), (QList<QVariantList>{{"8"}}));
+        QCOMPARE(rows("SELECT toplam, musteriadi FROM fisno"), (QList<QVariantList>{{270.0, "PEŞİN MÜŞTERİ"}}));
+        QCOMPARE(rows("SELECT DISTINCT satisturu FROM satislar"), (QList<QVariantList>{{"MASA"}}));
+        QVERIFY(orders().kitchen.isEmpty());
+        QVERIFY(sale().isEmpty());
+        QVERIFY(sale().header().order.ActiveTable.isEmpty());
+    }
+
+    // A counter sale with a kitchen line: after the posting its lines stay as
+    // a counter order under the posted receipt's number and the kitchen gets
+    // its ticket.
+    void postingSendsACounterOrderToTheKitchen()
+    {
+        checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
+        setCounter("3000050");
+        sale().insertLineAtTop(orderLine("101", "KÖFTE", 1, 12000, "MUTFAK 1"));
+        sale().insertLineAtTop(orderLine("102", "AYRAN", 1, 1500, "HAZIR ÜRÜN"));
+        sale().RecalculateTotals();
+        QSqlDatabase database = connection::Db();
+        checkout::PostingOptions options;
+        options.userName = "AYŞE";
+        const checkout::PostingResult result = checkout::SalePosting(database).post(sale(), options);
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QCOMPARE(rows("SELECT masa, urun, durum, fisno, gercektutar FROM masalar ORDER BY rowid"),
+                 (QList<QVariantList>{{"3000050", "AYRAN", "HAZIR ÜRÜN", result.sale.receiptNumber, 135.0},
+                                      {"3000050", "KÖFTE", "HAZIRLANDI", result.sale.receiptNumber, 135.0}}));
+        QCOMPARE(counter(), QString("3000051"));
+        QCOMPARE(m_paper->jobs.size(), 1);
+        QVERIFY(m_paper->jobs[0].text.contains("Sipariş No: 3000050"));
+        QVERIFY(sale().isEmpty());
+    }
+
+    // The bill: the table's lines at their own VAT, the table number one
+    // higher on paper, every line marked billed.
+    void tableBill()
+    {
+        openTableSeven();
+        QSqlDatabase database = connection::Db();
+        QVERIFY(db::appendRow(database, "masalar", {{"masa", "7"}, {"urun", "NOT"}, {"toplam", 5.0}}));
+        checkout::printing::PrintDatabase print;
+        QString error;
+        QVERIFY2(orders::prints::fillTableBill(database, print.database(), 7, "BAHÇE 8\r\n1", "ÇİĞDEM LOKANTA",
+                                               QTime(21, 15, 3), &error),
+                 qPrintable(error));
+        QCOMPARE(rows("SELECT barkod, urun, adet, birim, satis, toplam, kdv FROM zgecicifisbas ORDER BY no", {}, print.database()),
+                 (QList<QVariantList>{{"102", "AYRAN", "2", "", "15,00", "30,00", "10"},
+                                      {"101", "KÖFTE", "2", "", "120,00", "240,00", "10"}}));
+        QCOMPARE(rows("SELECT fisalti9, tutar, geneltoplam, saat, sonborcu, eskiborcu, cariadi, mesaj, fisalti1, fisno,"
+                      " fisalti2, fisalti3, teslim, hizmetbarkodu, fisalti4 FROM zgecicifisbilgileri",
+                      {}, print.database()),
+                 (QList<QVariantList>{{"ÇİĞDEM LOKANTA", "270,00", "270,00", "21:15:03", "0", "0", "MASA 7", "ALİ", "ALİ",
+                                       "41", ".", ".", "BAHÇE 8\r\n1", " ", "8"}}));
+        QCOMPARE(rows("SELECT DISTINCT hesapfisi FROM masalar"), (QList<QVariantList>{{1}}));
+
+        report::Report bill;
+        QVERIFY(bill.loadFromFile(orders::prints::kTableBill));
+        bill.setDatabase(print.database());
+        QVERIFY2(bill.prepare(), qPrintable(bill.errorString()));
+        for (const char *expected : {"ADİSYON", "Masa No: 8", "KÖFTE  2  120,00  240,00", "TOPLAM  270,00 TL"})
+            QVERIFY2(bill.text().contains(expected), qPrintable(bill.text()));
+
+        // A free table has no bill.
+        error.clear();
+        QVERIFY(!orders::prints::fillTableBill(database, print.database(), 11, "", "", QTime(21, 0), &error));
+        QVERIFY(error.isEmpty());
+    }
+
+    void orderTicket_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("delivery") << int(orders::prints::OrderKind::Delivery) << "paket";
+        QTest::newRow("takeaway") << int(orders::prints::OrderKind::Takeaway) << "gelal";
+    }
+
+    void orderTicket()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, table);
+        QSqlDatabase database = connection::Db();
+        QVERIFY(db::appendRow(database, table, {{"masa", "15"}, {"barkod", "1"}, {"urun", "PİDE"}, {"miktar", 2.0},
+                                                {"fiyat", 0.5}, {"toplam", 1.0}, {"kdv", "1"}, {"garson", "KURYE"},
+                                                {"fisno", "88"}}));
+        QVERIFY(db::appendRow(database, table, {{"masa", "15"}, {"urun", "YAZI"}, {"toplam", 9.0}}));
+        checkout::printing::PrintDatabase print;
+        QString error;
+        QVERIFY2(orders::prints::fillOrderTicket(database, print.database(), orders::prints::OrderKind(kind), "15",
+                                                 "BÜFE", QTime(13, 0), &error),
+                 qPrintable(error));
+        // A line without a quantity is neither printed nor summed.
+        QCOMPARE(rows("SELECT urun, adet, satis, toplam, kdv FROM zgecicifisbas", {}, print.database()),
+                 (QList<QVariantList>{{"PİDE", "2", ",50", "1,00", "1"}}));
+        QCOMPARE(rows("SELECT cariadi, mesaj, fisno, teslim, geneltoplam FROM zgecicifisbilgileri", {}, print.database()),
+                 (QList<QVariantList>{{"MASA 15", "KURYE", "88", " ", "1,00"}}));
+        QVERIFY(!orders::prints::fillOrderTicket(database, print.database(), orders::prints::OrderKind(kind), "16",
+                                                 "BÜFE", QTime(13, 0), &error));
+    }
+};
+
+QTEST_MAIN(tst_tableorders)
+#include "tst_tableorders.moc"
