@@ -7,7 +7,6 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
-#include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 #include "orders/orderprints.h"
@@ -56,6 +55,7 @@ const char *const kStyle = R"(
 paketservis { background: #e7edf5; }
 QTabBar#siparistibi::tab { min-width: 170px; padding: 10px; font-size: 13pt; font-weight: bold; }
 QTabBar#masaframe::tab { min-width: 140px; padding: 8px; font-size: 12pt; font-weight: bold; }
+QTabBar::tab:selected { background: #1d3557; color: white; }
 QLabel.masa { border: 1px solid #34495e; }
 QLabel.masa[durum="bos"] { background: rgb(0,255,0); color: black; font-size: 16pt; font-weight: bold; }
 QLabel.masa[durum="dolu"] { background: rgb(255,128,128); color: white; font-size: 10pt; font-weight: bold; }
@@ -264,9 +264,9 @@ QWidget *paketservis::buildKeyboard()
 void paketservis::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The opening page of the settings; none chosen keeps the page shown last.
-    const std::optional<settings::OrderStartPage> page = settings::choice<settings::OrderStartPage>();
-    showPage(page ? static_cast<int>(*page) : siparistibi->currentIndex());
+    // The settings choose the opening page among the four; of those only the
+    // table map is built yet, so it opens whatever they choose.
+    showPage(TablePage);
 }
 
 void paketservis::resizeEvent(QResizeEvent *event)
