@@ -187,6 +187,9 @@ SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
     }
     QString openedAt = trtext::formatTime(save.at.time());
     if (isCounterOrder(save.order)) {
+        // Tills count on their own: the lock keeps two from taking one free number at once.
+        if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), &result.error))
+            return result;
         result.order = takeCounterNumber(database);
     } else {
         result.order = save.order.ActiveTable.trimmed();
