@@ -445,6 +445,51 @@ private slots:
                  (QList<QVariantList>{{"30", "18:00:00", "VELİ"}}));
     }
 
+    // The server engine: a table sent, its kitchen line printed and marked,
+    // a counter order beside it, then moved, merged and billed.
+    void tablesOnTheServer()
+    {
+        testsupport::TwoTills server(true, connection::Db(), QStringLiteral("tst_tableorders_pg"));
+        DALVEX_REQUIRE_SERVICE(server.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + server.error());
+        QSqlDatabase database = server.database();
+        loadTable(7);
+        sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
+        sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
+        sale().RecalculateTotals();
+        const orders::SendResult table = orders::sendOrder(database, orders::orderSaveOf(sale(), kFirstSave));
+        QVERIFY2(table.saved() && table.message().isEmpty(), qPrintable(table.message()));
+        setCounter("3000123");
+        checkout::SaleHeader counterSale = sale().header();
+        counterSale.order = checkout::OrderContext();
+        sale().setHeader(counterSale);
+        const orders::SaveResult counterOrder = orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave));
+        QVERIFY2(counterOrder.status == orders::SaveStatus::Saved, qPrintable(counterOrder.error));
+        QCOMPARE(counterOrder.order, QString("3000123"));
+        QCOMPARE(m_paper->jobs.size(), 1);
+        QCOMPARE(rows("SELECT masa, urun, durum, saat, garson FROM masalar ORDER BY masa, urun", {}, database),
+                 (QList<QVariantList>{{"3000123", "AYRAN", "HAZIR ÜRÜN", "19:40:30", ""},
+                                      {"3000123", "KÖFTE", "HAZIRLANIYOR", "19:40:30", ""},
+                                      {"7", "AYRAN", "HAZIR ÜRÜN", "19:05:00", "ALİ"},
+                                      {"7", "KÖFTE", "HAZIRLANDI", "19:05:00", "ALİ"}}));
+
+        QString error;
+        QCOMPARE(tablemap::moveTable(database, 7, 23, &error), tablemap::MoveStatus::Moved);
+        QVERIFY(db::appendRow(database, "masalar", {{"masa", "9"}, {"urun", "ÇAY"}, {"toplam", 10.0},
+                                                    {"saat", "18:00:00"}, {"garson", "VELİ"}, {"fisno", 30}}));
+        QVERIFY2(tablemap::mergeTables(database, 23, 9, &error), qPrintable(error));
+        QVERIFY2(tablemap::markBilled(database, 9, &error), qPrintable(error));
+        QCOMPARE(rows("SELECT masa, urun, saat, garson, fisno, hesapfisi FROM masalar WHERE masa = '9' ORDER BY toplam",
+                      {}, database),
+                 (QList<QVariantList>{{"9", "ÇAY", "18:00:00", "VELİ", 30, 1},
+                                      {"9", "AYRAN", "18:00:00", "VELİ", 30, 1},
+                                      {"9", "KÖFTE", "18:00:00", "VELİ", 30, 1}}));
+        const auto open = tablemap::openTables(database, &error);
+        QVERIFY2(open, qPrintable(error));
+        QCOMPARE(open->keys(), QList<int>{9});
+        QVERIFY(open->value(9).billPrinted);
+        QCOMPARE(open->value(9).total, Money::fromKurus(28000));
+    }
+
     // Names from section MASA, stored in Turkish capitals.
     void tableAndRegionNames()
     {
