@@ -53,8 +53,10 @@ const char *const kChosen = "secili";
 
 const char *const kStyle = R"(
 paketservis { background: #e7edf5; }
-QTabBar#siparistibi::tab { min-width: 170px; padding: 10px; font-size: 13pt; font-weight: bold; }
-QTabBar#masaframe::tab { min-width: 140px; padding: 8px; font-size: 12pt; font-weight: bold; }
+QTabBar#siparistibi { font-size: 13pt; font-weight: bold; }
+QTabBar#siparistibi::tab { min-width: 170px; padding: 10px; }
+QTabBar#masaframe { font-size: 12pt; font-weight: bold; }
+QTabBar#masaframe::tab { min-width: 140px; padding: 8px; }
 QTabBar::tab:selected { background: #1d3557; color: white; }
 QLabel.masa { border: 1px solid #34495e; }
 QLabel.masa[durum="bos"] { background: rgb(0,255,0); color: black; font-size: 16pt; font-weight: bold; }
