@@ -11,6 +11,7 @@
 #include "orders/ui/orderdesk.h"
 #include "platform/report/report.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
@@ -384,6 +385,26 @@ private slots:
                  "the ticket barcode has no bars");
         QSignalSpy printed(frame().slips, &orders::prints::SlipPrinter::printed);
         QVERIFY(printed.wait(5000));
+    }
+
+    void screenshots()
+    {
+        DALVEX_SCREENSHOT_TEST();
+        for (int i = 0; i < held::kListed; ++i)
+            holdTwoLineSale(connection::Db(), i % 2 ? "AYŞE" : "MEHMET", kHeldAt.addSecs(60 * i));
+        for (const QSize &size : {QSize(1366, 768), QSize(1024, 768)}) {
+            fillTwoLineSale(sale());
+            frame().open();
+            frame().setGeometry(QRect(QPoint(), size));
+            QVERIFY(testsupport::saveScreenshot(&frame(), QString("bekletme-%1").arg(size.width())));
+            frame().bekletmekapat->click();
+            sale().ResetSaleScreen();
+            frame().open();
+            frame().setGeometry(QRect(QPoint(), size));
+            frame().bekleyen[0]->click();
+            QVERIFY(testsupport::saveScreenshot(&frame(), QString("bekleyenler-%1").arg(size.width())));
+            frame().bekletmekapat->click();
+        }
     }
 };
 

@@ -109,7 +109,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
 
     auto *commands = new QVBoxLayout;
     bekletmeyap = frameButton(QStringLiteral("SATIŞI BEKLET"), QStringLiteral("bekletmeyap"), this);
-    bekletmeyapyaz = frameButton(QStringLiteral("SATIŞI BEKLET VE YAZDIR"), QStringLiteral("bekletmeyapyaz"), this);
+    bekletmeyapyaz = frameButton(QStringLiteral("SATIŞI BEKLET\nVE YAZDIR"), QStringLiteral("bekletmeyapyaz"), this);
     bekletmeekranaal = frameButton(QStringLiteral("EKRANA AL"), QStringLiteral("bekletmeekranaal"), this);
     bekletmekapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("bekletmekapat"), this);
     for (CandyButton *button : {bekletmeyap, bekletmeyapyaz, bekletmeekranaal, bekletmekapat}) {
