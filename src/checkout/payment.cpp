@@ -79,12 +79,7 @@ void RepriceForPaymentType(SaleSession &sale)
 
 void RepriceAtPrice3(SaleSession &sale)
 {
-    for (int index = 0; index < sale.lineCount(); ++index) {
-        SaleLine line = sale.line(index);
-        line.unitPrice = line.price3;
-        sale.updateLine(index, line);
-    }
-    sale.RecalculateTotals();
+    repriceLines(sale, [](const SaleLine &line) { return line.price3; });
 }
 
 std::optional<PaymentParts> partsForKey(PaymentTab tab, std::optional<Money> typed, Money total)
@@ -122,8 +117,8 @@ void keepPartsSettled(SaleSession &sale)
 
 PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString &typedAmount)
 {
-    if (tab == PaymentTab::Account)
-        return sale.isEmpty() ? PaymentChoice::CustomerList : PaymentChoice::CustomerPicker;
+    if (tab == PaymentTab::Account && sale.isEmpty())
+        return PaymentChoice::CustomerList;
 
     SaleHeader header = sale.header();
     header.paymentTab = tab;
@@ -131,6 +126,8 @@ PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString
     if (tab == PaymentTab::Return)
         header.soldOn = QDate::currentDate();
     sale.setHeader(header);
+    if (tab == PaymentTab::Account)
+        return PaymentChoice::CustomerPicker;
     if (tab == PaymentTab::Return)
         return PaymentChoice::ReturnFrame;
     if (tab != PaymentTab::Cash && tab != PaymentTab::Card)

@@ -23,7 +23,9 @@ QString paymentKindOf(PaymentTab tab);
 // price for the tab is 0 (a product priced by hand) keeps its price. Other
 // tabs change nothing. Re-totals.
 void RepriceForPaymentType(SaleSession &sale);
-// Every line takes its price 3; re-totals. The account posting uses it.
+// Every line takes its price 3, except a line whose price 3 is 0 (a
+// product priced by hand), which keeps its price; re-totals. The account
+// posting of a customer of price group 2 uses it.
 void RepriceAtPrice3(SaleSession &sale);
 
 struct PaymentParts {
@@ -49,7 +51,7 @@ enum class PaymentChoice {
     Done,               // tab set
     AmountKept,         // cash or card: the typed amount is above the total; parts and box stay
     CustomerList,       // account with no line: the customer list, nothing else changes
-    CustomerPicker,     // account with lines: choose the customer
+    CustomerPicker,     // account with lines: the account tab set, choose the customer
     ReturnFrame,        // return: the return frame, method item 0, sold today
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/pickerchoices.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
 
@@ -73,7 +74,7 @@ struct OrderContext {
 };
 
 // The customer picker's buy-back boxes (BuyBackMode).
-enum class BuyBack { None = 0, ForCash = 1, OnAccount = 2 };
+using BuyBack = accounts::BuyBack;
 
 // Payment, customer, discount and order of the sale; a default header is a
 // walk-in cash sale. Everything here applies to the one posting it was made

@@ -1,7 +1,10 @@
 #include "checkout/saleposting.h"
 
+#include "accounts/customers.h"
 #include "cash/moneybooks.h"
+#include "checkout/accountsale.h"
 #include "checkout/auditlog.h"
+#include "checkout/customerposting.h"
 #include "checkout/linefigures.h"
 #include "checkout/payment.h"
 #include "checkout/salepole.h"
@@ -48,9 +51,44 @@ bool isStockOnly(const PostingRequest &request)
     return isReturn(request) && request.header.returnMethod == ReturnMethod::StockOnly;
 }
 
+// What a posting is, by its header: an account posting is a sale or a
+// return on the account of the customer on it; a buy-back is one the
+// picker's buy-back box chose.
+enum class Kind { Counter, StockOnly, Account, BuyBack };
+
+Kind kindOf(const PostingRequest &request)
+{
+    if (postsToAccount(request.header))
+        return request.header.BuyBackMode == BuyBack::None ? Kind::Account : Kind::BuyBack;
+    return isStockOnly(request) ? Kind::StockOnly : Kind::Counter;
+}
+
 bool hasMealCard(const PostingRequest &request)
 {
-    return !isReturn(request) && request.header.MealCardName.size() > 1;
+    return !isReturn(request) && kindOf(request) == Kind::Counter && request.header.MealCardName.size() > 1;
+}
+
+CustomerEffect customerEffectOf(const PostingRequest &request)
+{
+    const SaleHeader &header = request.header;
+    switch (kindOf(request)) {
+    case Kind::BuyBack:
+        return header.BuyBackMode == BuyBack::ForCash ? CustomerEffect::BuyBackForCash
+                                                      : CustomerEffect::BuyBackOnAccount;
+    case Kind::Account:
+        return isReturn(request) ? CustomerEffect::AccountReturn : CustomerEffect::AccountSale;
+    case Kind::Counter:
+    case Kind::StockOnly:
+        break;
+    }
+    return isReturn(request) ? CustomerEffect::ReturnNotOnAccount : CustomerEffect::Invoice;
+}
+
+// An account sale raises the balance: the credit limit is checked where
+// it is moved, not only in the picker.
+bool checksCredit(const PostingRequest &request)
+{
+    return customerEffectOf(request) == CustomerEffect::AccountSale && !request.header.CustomerPaysNow;
 }
 
 // The grand total split into what the till and the card terminal took; the
@@ -125,15 +163,25 @@ public:
     // was read.
     bool writeAll()
     {
-        if (isStockOnly(m_request))
+        switch (kindOf(m_request)) {
+        case Kind::StockOnly:
             return removeOrders() && postStock() && postIngredients();
+        case Kind::BuyBack:
+            // The rows carry the number the next receipt will get.
+            return takeNextNumber() && postBuyBackCash() && postStock() && postCustomerLedger();
+        case Kind::Account:
+        case Kind::Counter:
+            break;
+        }
         return takeNumberWithHeader() && removeOrders() && postMoneyBooks() && postStock() && postIngredients()
-            && writeLines() && logReturn();
+            && writeLines() && postCustomerLedger() && logReturn();
     }
 
     int receiptNumber() const { return m_number; }
     QString error() const { return m_error; }
     bool retryable() const { return m_retryable; }
+    // Refused for a reason the cashier is told; nothing was written.
+    bool refused() const { return m_refused; }
 
 private:
     bool run(const QString &sql, const QVariantList &values)
@@ -155,13 +203,23 @@ private:
         return false;
     }
 
+    bool refuse(const QString &message)
+    {
+        m_error = message;
+        m_refused = true;
+        return false;
+    }
+
     bool takeNumberWithHeader();
+    bool takeNextNumber();
     bool removeOrders();
     bool postMoneyBooks();
     bool book(cash::Book book, Money amount, const QString &note);
     bool postStock();
     bool postIngredients();
     bool writeLines();
+    bool postCustomerLedger();
+    bool postBuyBackCash();
     bool logReturn();
 
     QSqlDatabase &m_database;
@@ -173,6 +231,7 @@ private:
     int m_number = 0;
     QString m_error;
     bool m_retryable = false;
+    bool m_refused = false;
 };
 
 bool ReceiptWriter::takeNumberWithHeader()
@@ -229,6 +288,16 @@ bool ReceiptWriter::takeNumberWithHeader()
     return true;
 }
 
+bool ReceiptWriter::takeNextNumber()
+{
+    QSqlQuery query(m_database);
+    if (!db::exec(query, QStringLiteral("SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno")) || !query.next())
+        return fail(query.lastError());
+    m_number = query.value(0).toInt();
+    return true;
+}
+
+// An account posting removes a loaded order but leaves its call's state.
 bool ReceiptWriter::removeOrders()
 {
     const OrderContext &order = m_request.header.order;
@@ -239,8 +308,9 @@ bool ReceiptWriter::removeOrders()
         if (!rows.isEmpty()
             && !run(QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows), {order.ActiveOrder}))
             return false;
-        if (!run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
-                 {kCallCompleted, order.ActiveOrder.trimmed()}))
+        if (kindOf(m_request) != Kind::Account
+            && !run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
+                    {kCallCompleted, order.ActiveOrder.trimmed()}))
             return false;
     }
     return !order.TableLoaded
@@ -249,6 +319,9 @@ bool ReceiptWriter::removeOrders()
 
 bool ReceiptWriter::postMoneyBooks()
 {
+    // What goes on the account moves no money.
+    if (kindOf(m_request) == Kind::Account)
+        return true;
     if (isReturn(m_request)) {
         switch (m_request.header.returnMethod) {
         case ReturnMethod::CashRefund:
@@ -290,8 +363,10 @@ bool ReceiptWriter::postStock()
     if (!query.prepare(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(STOK2, 0) + ?"
                                       " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)")))
         return fail(query.lastError());
+    // Returned and bought-back goods come into stock.
+    const bool comesIn = isReturn(m_request) || kindOf(m_request) == Kind::BuyBack;
     for (const SaleLine &line : lines) {
-        const double change = (m_sign < 0 ? line.quantity : -line.quantity).toDouble();
+        const double change = (comesIn ? line.quantity : -line.quantity).toDouble();
         query.addBindValue(change);
         query.addBindValue(change);
         query.addBindValue(line.barcode.trimmed());
@@ -368,6 +443,52 @@ bool ReceiptWriter::writeLines()
     return true;
 }
 
+bool ReceiptWriter::postCustomerLedger()
+{
+    const std::optional<int> customer = accounts::customerNumber(m_request.header.customerCode);
+    if (!customer)
+        return true;
+    QString error;
+    if (checksCredit(m_request)) {
+        if (!accounts::ledger::lockCustomer(m_database, *customer, nullptr, &error))
+            return fail(error);
+        const std::optional<accounts::Customer> held =
+            accounts::findCustomer(m_database, m_request.header.customerCode, &error);
+        if (!held && !error.isEmpty())
+            return fail(error);
+        if (held && accounts::creditOf(held->balance, held->limit, m_request.extraCreditLimit)
+                        == accounts::Credit::Refused)
+            return refuse(kOverCreditRefusal);
+    }
+    CustomerPostingInput input;
+    input.effect = customerEffectOf(m_request);
+    input.lines = m_request.lines;
+    input.customerName = m_request.header.customerName;
+    input.total = m_request.totals.net;
+    input.points = m_request.totals.points;
+    input.paidNow = m_request.paidNow;
+    input.paysNow = m_request.header.CustomerPaysNow;
+    input.at = m_request.at;
+    input.receiptNumber = QString::number(m_number);
+    const std::optional<accounts::ledger::Movement> movement = customerMovement(*customer, input);
+    return !movement || accounts::ledger::post(m_database, *movement, &error) || fail(error);
+}
+
+bool ReceiptWriter::postBuyBackCash()
+{
+    if (m_request.header.BuyBackMode != BuyBack::ForCash)
+        return true;
+    cash::BookRow row;
+    row.at = m_request.at;
+    row.kind = cash::kind::Purchase;
+    row.out = m_total;
+    row.user = m_user;
+    row.reference = cash::reference::CashBuyBack;
+    row.note = cash::note::CashBuyBack;
+    QString error;
+    return cash::appendBookRow(m_database, cash::Book::Cash, row, &error) || fail(error);
+}
+
 bool ReceiptWriter::logReturn()
 {
     if (!isReturn(m_request))
@@ -387,6 +508,7 @@ bool ReceiptWriter::logReturn()
 struct Attempt {
     bool committed = false;
     bool retryable = false;
+    bool refused = false;
     int receiptNumber = 0;
     QString error;
 };
@@ -406,6 +528,7 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
         if (!writer.writeAll()) {
             attempt.error = writer.error();
             attempt.retryable = writer.retryable();
+            attempt.refused = writer.refused();
             return attempt;
         }
         attempt.receiptNumber = writer.receiptNumber();
@@ -449,7 +572,9 @@ PostingResult SalePosting::write(const PostingRequest &request)
         return refused(kNoSaleRoleRefusal);
     if (request.lines.isEmpty())
         return refused(kEmptySaleRefusal);
-    const std::optional<Payment> payment = isReturn(request) ? Payment{} : paymentOf(request);
+    const Kind kind = kindOf(request);
+    const bool movesNoMoney = isReturn(request) || kind == Kind::Account || kind == Kind::BuyBack;
+    const std::optional<Payment> payment = movesNoMoney ? Payment{} : paymentOf(request);
     if (!payment)
         return refused(kCardAboveTotalRefusal);
 
@@ -459,6 +584,8 @@ PostingResult SalePosting::write(const PostingRequest &request)
         if (attempt.committed || !attempt.retryable)
             break;
     }
+    if (attempt.refused)
+        return refused(attempt.error);
     PostingResult result;
     if (!attempt.committed) {
         result.status = PostingStatus::Failed;
@@ -466,9 +593,11 @@ PostingResult SalePosting::write(const PostingRequest &request)
         return result;
     }
 
-    result.status = isStockOnly(request) ? PostingStatus::StockOnly : PostingStatus::Posted;
-    result.toKitchen = result.status == PostingStatus::Posted && !request.header.order.TableLoaded
-                    && goesToKitchen(request.lines);
+    result.status = kind == Kind::StockOnly ? PostingStatus::StockOnly
+                  : kind == Kind::BuyBack   ? PostingStatus::BoughtBack
+                                            : PostingStatus::Posted;
+    result.onAccount = kind == Kind::Account || kind == Kind::BuyBack;
+    result.toKitchen = kind == Kind::Counter && !request.header.order.TableLoaded && goesToKitchen(request.lines);
     result.sale.receiptNumber = attempt.receiptNumber;
     result.sale.postedAt = request.at;
     result.sale.lines = request.lines;
@@ -478,6 +607,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
     result.sale.totals = request.totals;
     result.sale.userName = request.userName.trimmed().left(kTextLimit);
     result.sale.tableName = request.header.order.ActiveTableName;
+    result.sale.paidNow = request.paidNow;
     return result;
 }
 
@@ -490,17 +620,40 @@ PostingRequest SalePosting::requestFor(const SaleSession &sale, const PostingOpt
     request.userName = options.userName;
     request.mealCardIndex = options.mealCardIndex;
     request.recipesOn = settings::recipesOn();
+    request.paidNow = options.paidNow;
+    request.extraCreditLimit = accounts::extraCreditLimit();
+    if (!options.pickerChoices) {
+        request.header.BuyBackMode = BuyBack::None;
+        request.header.CustomerPaysNow = false;
+    }
     request.at = QDateTime::currentDateTime();
     return request;
 }
 
 void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, const PostingOptions &options)
 {
+    if (result.status == PostingStatus::BoughtBack) {
+        sale.ResetSaleScreen();
+        return;
+    }
     if (result.status == PostingStatus::Posted) {
         const int next = result.sale.receiptNumber + 1;
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::LastReceiptNumber, QString::number(next),
                                 ayarmodul::SettingsFile());
         sale.setReceiptNumber(next);
+    }
+    if (result.onAccount) {
+        // The sale is still on the screen: the customer sees its total.
+        if (!settings::port(settings::key::PoleDisplayPort).isClosed())
+            devices().showOnPoleDisplay(settings::value(settings::key::BusinessName),
+                                        QStringLiteral("TESEKKUR EDERIZ"), sale.totals().net.text(),
+                                        kPoleDelayMs);
+        if (options.print)
+            receiptPrinter().printReceipt(result.sale);
+        sale.ResetSaleScreen();
+        return;
+    }
+    if (result.status == PostingStatus::Posted) {
         // A missing drawer program is silent, as a missing drawer is.
         if (!settings::port(settings::key::CashDrawerPort).isClosed()) {
             QString ignored;

@@ -2,6 +2,7 @@
 
 #include "checkout/ports.h"
 #include "checkout/saleline.h"
+#include "platform/money.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,6 +19,7 @@ constexpr int kTareDelayMs = 200;
 inline const QString kEmptySaleRefusal = QStringLiteral("Önce satış yapın");
 inline const QString kCardAboveTotalRefusal = QStringLiteral("POS TUTARI GENEL TOPLAMDAN BÜYÜK OLAMAZ");
 inline const QString kNoSaleRoleRefusal = QStringLiteral("Bu kullanıcı satış kaydedemez.");
+inline const QString kOverCreditRefusal = QStringLiteral("MÜŞTERİ LİMİTİNİ VE EK LİMİTİ AŞTI SATIŞ YAPILAMAZ");
 inline const QString kSaleNotSaved =
     QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
 
@@ -29,12 +31,15 @@ struct PostingRequest {
     QString userName;           // kullanici
     int mealCardIndex = 0;      // 0..4: the yemekkarti column the meal card is booked in
     bool recipesOn = false;     // BAYİMAİL = "E"
+    Money paidNow;              // part of an account sale paid at once
+    Money extraCreditLimit;     // musterilimiti
     QDateTime at;
 };
 
 enum class PostingStatus {
     Posted,     // a receipt was stored
     StockOnly,  // a "GAZETE İADE" return: stock only, no receipt
+    BoughtBack, // goods bought from the customer: ledger, stock and cash, no receipt
     Refused,    // nothing written; message says why
     Failed,     // rolled back; nothing written
 };
@@ -44,7 +49,12 @@ struct PostingResult {
     QString message;
     PostedSale sale;          // as committed; receiptNumber 0 without a receipt
     bool toKitchen = false;   // a line goes to a kitchen
-    bool succeeded() const { return status == PostingStatus::Posted || status == PostingStatus::StockOnly; }
+    bool onAccount = false;   // an account sale, account return or buy-back
+    bool succeeded() const
+    {
+        return status == PostingStatus::Posted || status == PostingStatus::StockOnly
+            || status == PostingStatus::BoughtBack;
+    }
 };
 
 // What the sales screen adds to the sale when it posts.
@@ -55,11 +65,18 @@ struct PostingOptions {
     ::devices::SalesFeed *feed = nullptr;  // the sales screen's feed, when there is one
     Money given;                // the change frame's amount given and change, for the print
     Money change;
+    Money paidNow;              // the answer to the part-payment question of an account sale
+    // The customer picker started the posting: its buy-back and pays-now
+    // choices count. Any other posting leaves them out.
+    bool pickerChoices = false;
 };
 
 // Posting a sale: every record of the receipt (order removal, money books,
-// stock and recipe ingredients, sale lines, receipt header, return audit)
-// is written in one transaction or none is. The receipt number is the
+// stock and recipe ingredients, sale lines, customer ledger and balance,
+// receipt header, return audit) is written in one transaction or none is.
+// A sale on the customer's account, or a return refunded to it, books no
+// money and touches neither the drawer nor the kitchen; a buy-back from the
+// customer writes no receipt. The receipt number is the
 // highest stored + 1, taken inside the transaction by the header insert
 // that the unique index guards; a till that lost the race to another one
 // tries again with the next number.
@@ -69,8 +86,10 @@ public:
 
     // Posts the sale in progress; after the commit writes FİŞNO, opens the
     // drawer, hands the receipt to the print, feeds the kitchen, resets the
-    // sale and tells the pole display, the feed and the scale. On refusal or
-    // failure the sale stays as it is.
+    // sale and tells the pole display, the feed and the scale. An account
+    // posting only writes FİŞNO, thanks the customer with the sale's total
+    // on the pole display, prints when asked and resets; a buy-back only
+    // resets. On refusal or failure the sale stays as it is.
     PostingResult post(SaleSession &sale, const PostingOptions &options);
 
     // Only the transaction.

@@ -128,9 +128,10 @@ private slots:
             sum += price;
         QCOMPARE(sale().totals().net.kurus(), sum);
 
+        // A line without a price 3 keeps its price rather than going for nothing.
         checkout::RepriceAtPrice3(sale());
         QCOMPARE(sale().line(0).unitPrice.kurus(), 900);
-        QCOMPARE(sale().totals().net.kurus(), 900 + 700 + 0 + 4500);
+        QCOMPARE(sale().totals().net.kurus(), 900 + 700 + 300 + 4500);
     }
 
     void paymentKeysSplit_data()
@@ -207,9 +208,10 @@ private slots:
     void accountAndReturnChoices()
     {
         QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::Account, {}), PaymentChoice::CustomerList);
+        QCOMPARE(sale().header().paymentTab, PaymentTab::Cash);
         scan("1");
         QCOMPARE(checkout::choosePaymentType(sale(), PaymentTab::Account, {}), PaymentChoice::CustomerPicker);
-        QCOMPARE(sale().header().paymentTab, PaymentTab::Cash);
+        QCOMPARE(sale().header().paymentTab, PaymentTab::Account);
 
         checkout::SaleHeader header = sale().header();
         header.returnMethod = ReturnMethod::CardRefund;

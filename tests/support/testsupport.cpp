@@ -192,6 +192,45 @@ bool TwoTills::run(const std::function<void(int, QSqlDatabase &)> &work, int tim
     return ended;
 }
 
+EngineDatabase::EngineDatabase(const QString &engine, const QString &connectionName)
+    : m_connectionName(connectionName)
+{
+    if (engine == QLatin1String("postgres")) {
+        m_pg = std::make_unique<PgDatabase>();
+        if (!m_pg->isAvailable()) {
+            m_error = QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST) ") + m_pg->error();
+            return;
+        }
+        m_database = m_pg->open(connectionName);
+    } else {
+        m_database = openSqlite(m_dir, connectionName);
+    }
+    if (!m_database.isOpen()) {
+        m_error = m_database.lastError().text();
+        return;
+    }
+    if (!db::schema::create(m_database, db::schema::Target::Main, &m_error))
+        m_database.close();
+}
+
+EngineDatabase::~EngineDatabase()
+{
+    m_database.close();
+    m_database = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
+{
+    if (m_pg)
+        return m_pg->open(connectionName);
+    QSqlDatabase another = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    another.setDatabaseName(m_database.databaseName());
+    another.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    another.open();
+    return another;
+}
+
 QString readTextFile(const QString &path)
 {
     QFile file(path);

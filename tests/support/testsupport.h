@@ -100,6 +100,31 @@ private:
     QString m_error;
 };
 
+// A fresh main database with the shipped schema, on the engine a test row
+// names: "sqlite" (a file of its own) or "postgres" (a database of its own
+// on the test server; not open when the server is not set up).
+class EngineDatabase {
+public:
+    EngineDatabase(const QString &engine, const QString &connectionName);
+    ~EngineDatabase();
+    EngineDatabase(const EngineDatabase &) = delete;
+    EngineDatabase &operator=(const EngineDatabase &) = delete;
+
+    bool isOpen() const { return m_database.isOpen(); }
+    bool isServer() const { return m_pg != nullptr; }
+    QString error() const { return m_error; }
+    QSqlDatabase database() const { return m_database; }
+    // Another connection to the same database, under its own name.
+    QSqlDatabase openAnother(const QString &connectionName) const;
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<PgDatabase> m_pg;
+    QSqlDatabase m_database;
+    QString m_connectionName;
+    QString m_error;
+};
+
 // A file's whole text; empty when it cannot be read.
 QString readTextFile(const QString &path);
 

@@ -4,6 +4,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
+#include "core/ui/letterpad.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -23,45 +24,7 @@ namespace {
 using checkout::ProductListModel;
 using checkout::ProductSearchField;
 
-const QString kEnter = QStringLiteral("ENTER");
-const QString kSpace = QStringLiteral("BOŞLUK");
-const QString kClear = QStringLiteral("SİL");
-const QString kBackspace = QStringLiteral("<-----");
 const QString kPointAtTheBox = QStringLiteral("Fare imlecini programda bilgi girişi yapacağınız yere getirin");
-
-struct Key {
-    int index;
-    QString caption;
-    int row;
-    int column;
-    int span = 1;
-};
-
-// The letter keypad by key index, laid out as a Turkish Q keyboard.
-const QList<Key> &keypad()
-{
-    static const QList<Key> keys = [] {
-        QList<Key> all;
-        const QList<QList<QPair<int, QString>>> rows{
-            {{8, "1"}, {10, "2"}, {13, "3"}, {2, "4"}, {7, "5"}, {12, "6"}, {1, "7"}, {3, "8"}, {4, "9"},
-             {11, "0"}, {6, "*"}, {5, "/"}},
-            {{73, "Q"}, {72, "W"}, {71, "E"}, {70, "R"}, {69, "T"}, {68, "Y"}, {67, "U"}, {66, "I"}, {65, "O"},
-             {64, "P"}, {43, "Ğ"}, {40, "Ü"}},
-            {{63, "A"}, {45, "S"}, {46, "D"}, {47, "F"}, {48, "G"}, {49, "H"}, {50, "J"}, {59, "K"}, {60, "L"},
-             {42, "Ş"}, {41, "İ"}, {14, ","}},
-            {{51, "Z"}, {52, "X"}, {53, "C"}, {54, "V"}, {55, "B"}, {56, "N"}, {57, "M"}, {58, "Ö"}, {61, "Ç"},
-             {62, "."}, {0, "@"}, {19, kBackspace}}};
-        for (int row = 0; row < rows.size(); ++row) {
-            for (int column = 0; column < rows[row].size(); ++column)
-                all.append({rows[row][column].first, rows[row][column].second, row, column});
-        }
-        all.append({18, kClear, 4, 0, 2});
-        all.append({44, kSpace, 4, 2, 7});
-        all.append({39, kEnter, 4, 9, 3});
-        return all;
-    }();
-    return keys;
-}
 
 QLineEdit *makeBox(const QString &name, QWidget *parent)
 {
@@ -185,49 +148,22 @@ QWidget *manuelsat::buildSearchBoxes()
 
 QWidget *manuelsat::buildKeypad()
 {
-    auto *pad = new QWidget(this);
-    auto *grid = new QGridLayout(pad);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(4);
-    for (const Key &key : keypad()) {
-        auto *button = new CandyButton(key.caption, pad);
-        button->setObjectName(QStringLiteral("vkCommand1"));
-        button->setProperty("index", key.index);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setMinimumSize(56, 52);
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QFont font = button->font();
-        font.setBold(true);
-        font.setPointSize(14);
-        button->setFont(font);
-        grid->addWidget(button, key.row, key.column, 1, key.span);
-        connect(button, &QAbstractButton::clicked, this,
-                [this, index = key.index, caption = key.caption] { pressKey(index, caption); });
-    }
-    return pad;
+    return letterpad::build(this, true, [this](const QString &caption) { pressKey(caption); });
 }
 
-void manuelsat::pressKey(int index, const QString &caption)
+void manuelsat::pressKey(const QString &caption)
 {
-    if (caption == kEnter) {
+    if (caption == letterpad::kEnter) {
         DGCustomer->setFocus();
         pick();
         return;
     }
     yer->setFocus();
-    if (caption == kClear) {
-        yer->clear();
+    if (caption == letterpad::kBackspace && yer->text().isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), kPointAtTheBox);
         return;
     }
-    if (caption == kBackspace) {
-        if (yer->text().isEmpty()) {
-            msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), kPointAtTheBox);
-            return;
-        }
-        yer->setText(yer->text().chopped(1));
-    } else {
-        yer->setText(yer->text() + (caption == kSpace ? QStringLiteral(" ") : caption));
-    }
+    yer->setText(letterpad::typed(yer->text(), caption));
     yer->end(false);
 }
 

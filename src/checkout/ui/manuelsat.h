@@ -44,7 +44,7 @@ protected:
 private:
     QWidget *buildSearchBoxes();
     QWidget *buildKeypad();
-    void pressKey(int index, const QString &caption);
+    void pressKey(const QString &caption);
     void search(checkout::ProductSearchField field, const QString &text);
     void onActivated();
     void applyColumnWidths();

@@ -4,7 +4,6 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/warning.h"
 
 #include <QComboBox>
@@ -62,12 +61,9 @@ void ReturnFrame::chooseMethod(int index)
         modulegeneral::ShowWarning(kReturnNeedsSale, this);
         break;
     case ReturnMethodChoice::CustomerPicker:
-        // The customer accounts come with their own screens; until then the
-        // account refund is not offered.
         hide();
-        mainmenu::showNotReady(this);
-        chooseReturnMethod(m_session, ReturnMethod::CashRefund);
-        break;
+        emit customerPickerRequested();
+        return;
     }
     emit barcodeFocusRequested();
 }

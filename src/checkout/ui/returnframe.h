@@ -24,6 +24,8 @@ public:
 
 signals:
     void barcodeFocusRequested();
+    // "VERESİYE": the refund goes on a customer's account.
+    void customerPickerRequested();
 
 private:
     void chooseMethod(int index);

@@ -125,6 +125,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectPosting();
     connectPayment();
     connectOrders();
+    connectAccount();
 
     sonagec->setSingleShot(true);
     sonagec->setInterval(10);
@@ -534,6 +535,7 @@ void satis::connectFrames()
 
     connect(iskontoframesi, &DiscountFrame::barcodeFocusRequested, this, &satis::focusBarcode);
     connect(iadesecenekleri, &ReturnFrame::barcodeFocusRequested, this, &satis::focusBarcode);
+    connect(iadesecenekleri, &ReturnFrame::customerPickerRequested, this, [this] { openCustomerPicker(false); });
 
     connect(urunbulunamadiframesi, &MissingProductFrame::productAdded, this, [this](const QString &code) {
         barkod->setText(code);

@@ -31,6 +31,7 @@ struct Entry;
 struct EntryOptions;
 enum class PaymentTab;
 struct Editor;
+struct PostingResult;
 namespace ui {
 class SaleGridModel;
 class ScalePanelFrame;
@@ -278,7 +279,24 @@ private:
     // "KAYDET YAZDIR" and F5: nothing on an empty sale.
     void postAndPrint();
     void postSale(bool print);
+    // `fromPicker`: the customer picker started it, so its choices count.
+    void postSaleWith(bool print, bool fromPicker);
     // ---- end of posting
+
+    // ---- customer account (satis_account.cpp)
+    void connectAccount();
+    // The customer picker for the sale; the account button's is modal.
+    void openCustomerPicker(bool modal);
+    // On the account tab: refused without lines, the picker again without a customer.
+    void checkAccountTab();
+    // Timer2: the account posting the picker started.
+    void postOnAccount();
+    // The part paid at once of an account sale, asked when the settings say.
+    Money askPartPayment();
+    // "FİŞ YAZDIRILSINMI" after an account posting.
+    void askToPrint(const checkout::PostingResult &result);
+    QTimer *Timer2 = nullptr;
+    // ---- end of customer account
 
     // ---- payment, line steps and cancellation (satis_payment.cpp)
     void connectPayment();

@@ -93,10 +93,13 @@ void satis::choosePayment(int index)
     case checkout::PaymentChoice::AmountKept:
         break;
     case checkout::PaymentChoice::CustomerList:
-    case checkout::PaymentChoice::CustomerPicker:
-        // The customer account screens are not built yet.
+        // The customer list has no screen yet.
         mainmenu::showNotReady(this);
         break;
+    case checkout::PaymentChoice::CustomerPicker:
+        showHeader();
+        openCustomerPicker(true);
+        return;
     case checkout::PaymentChoice::ReturnFrame:
         iadesecenekleri->open(gridTopLeft());
         break;

@@ -1,6 +1,7 @@
 // The sales screen's posting keys: "KAY DET" (F3), "KAYDET YAZDIR" (F5)
 // and the change frame's "KAYDET".
 
+#include "checkout/accountsale.h"
 #include "checkout/payment.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
@@ -30,11 +31,21 @@ void satis::postAndPrint()
     postSale(true);
 }
 
-// A refused or failed posting leaves the sale on the screen as it was.
 void satis::postSale(bool print)
+{
+    postSaleWith(print, false);
+}
+
+// A refused or failed posting leaves the sale on the screen as it was.
+void satis::postSaleWith(bool print, bool fromPicker)
 {
     connection::EnsureOpen();
     checkout::PostingOptions options;
+    if (checkout::postsToAccount(m_session.header())) {
+        checkout::prepareAccountPosting(m_session);
+        options.paidNow = askPartPayment();
+    }
+    options.pickerChoices = fromPicker;
     options.userName = kullanici->text();
     options.mealCardIndex = paraustuframesi->MealCardIndex();
     options.print = print;
@@ -45,5 +56,7 @@ void satis::postSale(bool print)
     const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
     if (!result.succeeded())
         modulegeneral::ShowWarning(result.message, this);
+    else if (result.onAccount && !print)
+        askToPrint(result);
     focusBarcode();
 }

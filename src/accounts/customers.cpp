@@ -1,0 +1,150 @@
+#include "accounts/customers.h"
+
+#include "accounts/customerledger.h"
+#include "core/database.h"
+#include "core/settingsstore.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace accounts {
+
+namespace {
+
+constexpr int kOpeningNameFirst = 25;
+constexpr int kOpeningNameLast = 23;
+
+const QString kColumns = QStringLiteral("no, ad, soyad, telefon, adres, tarih, \"limit\", ilkborcu, toplamborcu,"
+                                        " tumaldiklari, tumodemeleri, kartno, fiyatgrubu, kar");
+
+Customer customerOf(const QSqlQuery &query)
+{
+    Customer customer;
+    customer.no = query.value(0).toInt();
+    customer.firstName = query.value(1).toString();
+    customer.surname = query.value(2).toString();
+    customer.phone = query.value(3).toString();
+    customer.address = query.value(4).toString();
+    customer.addedOn = db::dateFromDb(query.value(5));
+    customer.limit = Money::fromStored(query.value(6).toDouble());
+    customer.openingDebt = Money::fromStored(query.value(7).toDouble());
+    customer.balance = Money::fromStored(query.value(8).toDouble());
+    customer.bought = Money::fromStored(query.value(9).toDouble());
+    customer.paid = Money::fromStored(query.value(10).toDouble());
+    customer.cardNumber = query.value(11).toString();
+    customer.priceGroup = query.value(12).toString();
+    customer.points = query.value(13).toDouble();
+    return customer;
+}
+
+AddResult refusal(const QString &title, const QString &text)
+{
+    return {AddResult::Status::Refused, 0, title, text};
+}
+
+AddResult failure(const QString &error)
+{
+    return {AddResult::Status::Failed, 0, QString(), kCustomerNotAdded + QLatin1Char('\n') + error};
+}
+
+}  // namespace
+
+QString Customer::caption() const
+{
+    return firstName + QStringLiteral("  ") + surname;
+}
+
+std::optional<QList<Customer>> allCustomers(const QSqlDatabase &database, QString *error)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM musteriler ORDER BY no").arg(kColumns))) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    QList<Customer> customers;
+    while (query.next())
+        customers.append(customerOf(query));
+    return customers;
+}
+
+std::optional<int> customerNumber(const QString &code)
+{
+    bool ok = false;
+    const int number = code.trimmed().toInt(&ok);
+    return ok && number > 0 ? std::optional<int>(number) : std::nullopt;
+}
+
+std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString &code, QString *error)
+{
+    const std::optional<int> number = customerNumber(code);
+    if (!number)
+        return std::nullopt;
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM musteriler WHERE no = ?").arg(kColumns), {*number})) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return customerOf(query);
+}
+
+AddResult addCustomer(QSqlDatabase &database, const CustomerEntry &entry, const QDateTime &at)
+{
+    if (entry.firstName.trimmed().isEmpty())
+        return refusal(kEntryTitle, kFirstNameMissing);
+    const Money openingDebt = Money::parse(entry.openingDebt).value_or(Money());
+    std::optional<Money> limit = entry.limit.trimmed().isEmpty() ? Money() : Money::parse(entry.limit);
+    if (!limit)
+        return refusal(kEntryTitle, kLimitNotNumber);
+    // An empty surname is a blank: trimmed in the row, kept in the opening
+    // row's name.
+    const QString surname = entry.surname.isEmpty() ? QStringLiteral(" ") : entry.surname;
+
+    db::Transaction transaction(database);
+    if (!transaction.isActive())
+        return failure(database.lastError().text());
+    QSqlQuery insert(database);
+    const bool stored = db::exec(
+        insert,
+        QStringLiteral("INSERT INTO musteriler (ad, soyad, telefon, adres, tarih, \"limit\", ilkborcu, toplamborcu,"
+                       " kartno, fiyatgrubu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING no"),
+        {entry.firstName.trimmed(), surname.trimmed(), entry.phone, entry.address, db::toDb(at.date()),
+         limit->toDouble(), openingDebt.toDouble(), openingDebt.toDouble(), entry.cardNumber,
+         entry.secondPriceList ? QStringLiteral("2") : QStringLiteral("1")});
+    if (!stored || !insert.next())
+        return failure(insert.lastError().text());
+    const int number = insert.value(0).toInt();
+    insert.finish();
+
+    ledger::Row opening;
+    opening.at = at;
+    opening.customerCode = QString::number(number);
+    opening.customerName = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
+    opening.kind = ledger::kind::Opening;
+    opening.debit = openingDebt;
+    QString error;
+    if (!ledger::appendRows(database, {opening}, &error))
+        return failure(error);
+    if (!transaction.commit())
+        return failure(database.lastError().text());
+    return {AddResult::Status::Added, number, kCustomerAddedTitle, kCustomerAdded};
+}
+
+Credit creditOf(Money balance, Money limit, Money extraLimit)
+{
+    if (balance > limit + extraLimit)
+        return Credit::Refused;
+    return balance > limit ? Credit::OverLimit : Credit::Within;
+}
+
+Money extraCreditLimit()
+{
+    return Money::parse(settings::value(settings::key::CustomerCreditAllowance)).value_or(Money());
+}
+
+}  // namespace accounts

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+class CandyButton;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// "Müşteri ekle": adds a customer with an opening debt. A click into a box
+// brings the on-screen keyboard for it. After each customer the name,
+// telephone, address and opening debt are emptied; limit, card and price
+// list stay for the next one. Closing deletes it.
+class musteriek : public QWidget {
+    Q_OBJECT
+public:
+    explicit musteriek(QWidget *parent = nullptr);
+
+    // Stores the customer from the boxes ("&MÜŞTERİ EKLE").
+    void addCustomer();
+
+    QLineEdit *const txtLName;     // first name
+    QLineEdit *const txtFName;     // surname
+    QLineEdit *const txtCourse;    // telephone
+    QLineEdit *const adres;
+    QLineEdit *const ilkborcu;     // opening debt
+    QLineEdit *const Text2;        // limit
+    QLineEdit *const musterikart;  // card, tax office and number
+    QCheckBox *const fiyatgrubu;   // "2.Fiyat Geçerli olsun"
+
+signals:
+    // The screen is gone; the picker that opened it closes then.
+    void closed();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildBoxes();
+    QWidget *buildButtons();
+    void registerKeyboardBoxes();
+    void showCustomerList();
+
+    QPushButton *m_add = nullptr;
+    QPushButton *m_close = nullptr;
+    QPushButton *m_accounts = nullptr;
+    CandyButton *m_back = nullptr;
+};

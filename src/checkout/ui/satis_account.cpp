@@ -1,0 +1,104 @@
+// The sales screen's side of the customer account: the customer picker it
+// opens, the account posting the picker starts (`Timer2`), and the
+// questions of an account posting.
+#include "checkout/ui/satis.h"
+
+#include "accounts/ui/musterilistesi.h"
+#include "checkout/accountsale.h"
+#include "checkout/saleposting.h"
+#include "checkout/salesession.h"
+#include "core/connection.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/warning.h"
+
+#include <QInputDialog>
+#include <QTimer>
+
+namespace {
+
+constexpr int kAccountPostingDelayMs = 9;
+constexpr int kFocusBackMs = 700;
+
+}  // namespace
+
+void satis::connectAccount()
+{
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setSingleShot(true);
+    Timer2->setInterval(kAccountPostingDelayMs);
+    connect(Timer2, &QTimer::timeout, this, &satis::postOnAccount);
+    accounts::picker::installSaleTarget(std::make_unique<checkout::PickedSale>(m_session, [this] {
+        // After the picker has closed.
+        Timer2->start();
+        focusBarcode();
+    }));
+    connect(this, &QObject::destroyed, [] { accounts::picker::installSaleTarget(nullptr); });
+}
+
+void satis::openCustomerPicker(bool modal)
+{
+    musterilistesi &picker = musterilistesi::open(accounts::picker::mode::Sale, modal);
+    disconnect(&picker, &musterilistesi::closed, this, nullptr);
+    connect(&picker, &musterilistesi::closed, this, [this, modal] {
+        focusBarcode();
+        if (!modal)
+            return;
+        // Closing the account button's picker without a customer brings
+        // it back while the sale is still on the account tab.
+        QTimer::singleShot(0, this, &satis::checkAccountTab);
+    });
+}
+
+void satis::checkAccountTab()
+{
+    const checkout::SaleHeader &header = m_session.header();
+    if (header.paymentTab != checkout::PaymentTab::Account)
+        return;
+    if (m_session.isEmpty()) {
+        checkout::SaleHeader cash = header;
+        cash.paymentTab = checkout::PaymentTab::Cash;
+        m_session.setHeader(cash);
+        modulegeneral::ShowWarning(checkout::kEmptySaleRefusal, this);
+        focusBarcode();
+        return;
+    }
+    if (!checkout::hasCustomer(header))
+        openCustomerPicker(false);
+}
+
+void satis::postOnAccount()
+{
+    if (m_session.isEmpty()) {
+        modulegeneral::ShowWarning(checkout::kEmptySaleRefusal, this);
+        focusBarcode();
+        return;
+    }
+    checkout::prepareAccountPosting(m_session);
+    postSaleWith(false, true);
+}
+
+Money satis::askPartPayment()
+{
+    const std::optional<QString> answer = checkout::partPaymentDefault(m_session);
+    if (!answer)
+        return Money();
+    QString typed = *answer;
+    for (;;) {
+        bool accepted = false;
+        typed = QInputDialog::getText(this, checkout::kPartPaymentTitle, checkout::kPartPaymentPrompt,
+                                      QLineEdit::Normal, typed, &accepted);
+        const checkout::PartPaymentAnswer read = checkout::readPartPayment(typed, !accepted);
+        if (read.amount)
+            return *read.amount;
+        modulegeneral::ShowWarning(read.refusal, this);
+    }
+}
+
+void satis::askToPrint(const checkout::PostingResult &result)
+{
+    if (checkout::asksToPrintAccountReceipt()
+        && msgbox::ask(this, QMessageBox::Warning, modulegeneral::ProgramTitle(), checkout::kPrintQuestion))
+        checkout::receiptPrinter().printReceipt(result.sale);
+    gec->start(kFocusBackMs);
+}
