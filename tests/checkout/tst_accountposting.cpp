@@ -171,22 +171,22 @@ private:
     {
         checkout::SaleLine elma = checkoutfixture::saleLine("111", "ELMA", 2, 1000);
         elma.unit = "ADET";
-        elma.price1Kurus = 1000;
-        elma.price3Kurus = 900;
-        elma.costKurus = 600;
+        elma.price1 = Money::fromKurus(1000);
+        elma.price3 = Money::fromKurus(900);
+        elma.cost = Money::fromKurus(600);
         elma.points = 2;
         checkout::SaleLine armut = checkoutfixture::saleLine("222", "ARMUT", 1, 750);
         armut.unit = "ADET";
-        armut.price1Kurus = 750;
-        armut.price3Kurus = 700;
-        armut.costKurus = 400;
+        armut.price1 = Money::fromKurus(750);
+        armut.price3 = Money::fromKurus(700);
+        armut.cost = Money::fromKurus(400);
         armut.points = 1;
         sale().insertLineAtTop(elma);
         sale().insertLineAtTop(armut);
         checkout::SaleHeader header;
         header.paymentTab = account.tab;
         header.returnMethod = account.method;
-        header.generalDiscountKurus = account.discountKurus;
+        header.generalDiscount = Money::fromKurus(account.discountKurus);
         header.soldOn = QDate(2024, 1, 15);
         sale().setHeader(header);
         sale().RecalculateTotals();
@@ -321,7 +321,7 @@ private slots:
 
         checkout::PostingOptions options;
         options.userName = kUser;
-        options.paidNowKurus = account.paidNowKurus;
+        options.paidNow = Money::fromKurus(account.paidNowKurus);
         options.pickerChoices = !account.byKeys;
         const checkout::PostingResult result = checkout::SalePosting(db).post(sale(), options);
         QCOMPARE(result.status, account.status);
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(ayarmodul::ReadSetting(settings::section::Ayar, settings::key::LastReceiptNumber,
                                         folder().settingsFile()),
                  receipt ? QString("43") : QString());
-        QCOMPARE(result.sale.paidNowKurus, account.paidNowKurus);
+        QCOMPARE(result.sale.paidNow, Money::fromKurus(account.paidNowKurus));
     }
 
     // Pole display, kitchen, drawer, feed: an account posting thanks the

@@ -151,7 +151,7 @@ private slots:
         QCOMPARE(rows("SELECT odemesi, cari, nakit FROM fisno"), (QList<QVariantList>{{"VERESİYE", 9.0, 0.0}}));
         QCOMPARE(rows("SELECT COUNT(*) FROM kasa"), (QList<QVariantList>{{0}}));
         QCOMPARE(printer().printed.size(), 1);
-        QCOMPARE(printer().printed[0].paidNowKurus, qint64(500));
+        QCOMPARE(printer().printed[0].paidNow, Money::fromKurus(500));
         QCOMPARE(child<QLabel>("musteriadi2")->text(), QString("PEŞİN MÜŞTERİ"));
     }
 
