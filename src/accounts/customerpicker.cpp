@@ -1,7 +1,6 @@
 #include "accounts/customerpicker.h"
 
 #include "core/settingschoices.h"
-#include "platform/turkishtext.h"
 
 #include <QHash>
 
@@ -37,11 +36,6 @@ void handOver(const QString &mode, const Customer &customer)
     // A copy: the target may register anew while it runs.
     const Target target = found.value();
     target(customer);
-}
-
-QString amountText(Money amount)
-{
-    return trtext::formatScaled(amount.kurus(), 2, kAmountPattern);
 }
 
 }  // namespace
@@ -149,100 +143,65 @@ void CustomerPicker::closedWithoutChoice()
 
 // ---------------------------------------------------------------- CustomerList
 
-CustomerList::CustomerList(QObject *parent) : QAbstractTableModel(parent) {}
+CustomerList::CustomerList(QObject *parent)
+    : QObject(parent)
+    , m_model(new grid::GridModel(
+          {grid::Column(QStringLiteral("ad"), QStringLiteral("            ADI")),
+           grid::Column(QStringLiteral("soyad"), QStringLiteral("            SOYADI")),
+           grid::Column(QStringLiteral("toplamborcu"), QStringLiteral("          BORCU"), grid::ValueKind::Money)
+               .formatted(kAmountPattern),
+           grid::Column(QStringLiteral("limit"), QStringLiteral("          LİMİTİ"), grid::ValueKind::Money)
+               .formatted(kAmountPattern),
+           grid::Column(QStringLiteral("kartno"), QStringLiteral("MÜŞTERİ KARTI"))},
+          this))
+    , m_shown(new grid::GridProxy(m_model, this))
+{
+}
 
 bool CustomerList::load(const QSqlDatabase &database, QString *error)
 {
-    beginResetModel();
     const std::optional<QList<Customer>> read = allCustomers(database, error);
     m_customers = read.value_or(QList<Customer>());
-    m_foldedNames.clear();
-    m_foldedCards.clear();
-    for (const Customer &customer : std::as_const(m_customers)) {
-        m_foldedNames.append(trtext::fold(customer.firstName));
-        m_foldedCards.append(trtext::fold(customer.cardNumber));
-    }
-    m_rows.resize(size_t(m_customers.size()));
-    for (size_t row = 0; row < m_rows.size(); ++row)
-        m_rows[row] = int(row);
-    endResetModel();
+    QList<QVariantList> rows;
+    rows.reserve(m_customers.size());
+    for (const Customer &customer : std::as_const(m_customers))
+        rows.append({customer.firstName, customer.surname, QVariant::fromValue(customer.balance),
+                     QVariant::fromValue(customer.limit), customer.cardNumber});
+    m_model->setRows(rows);
     return read.has_value();
 }
 
 void CustomerList::searchByName(const QString &text)
 {
-    filter(m_foldedNames, text);
+    search(FirstName, CardNumber, text);
 }
 
 void CustomerList::searchByCard(const QString &text)
 {
-    filter(m_foldedCards, text);
+    search(CardNumber, FirstName, text);
 }
 
-void CustomerList::filter(const QStringList &folded, const QString &text)
+void CustomerList::search(Column searched, Column other, const QString &text)
 {
-    const QString part = trtext::fold(text);
-    beginResetModel();
-    m_rows.clear();
-    for (int row = 0; row < folded.size(); ++row) {
-        if (part.isEmpty() || folded[row].contains(part))
-            m_rows.push_back(row);
-    }
-    endResetModel();
+    m_shown->setFilterText(other, QString());
+    m_shown->setFilterText(searched, text);
+}
+
+QAbstractItemModel *CustomerList::rows() const
+{
+    return m_shown;
+}
+
+int CustomerList::count() const
+{
+    return m_shown->rowCount();
 }
 
 const Customer *CustomerList::customer(int row) const
 {
-    if (row < 0 || size_t(row) >= m_rows.size())
+    if (row < 0 || row >= m_shown->rowCount())
         return nullptr;
-    return &m_customers[m_rows[size_t(row)]];
-}
-
-int CustomerList::rowCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : int(m_rows.size());
-}
-
-int CustomerList::columnCount(const QModelIndex &parent) const
-{
-    return parent.isValid() ? 0 : ColumnCount;
-}
-
-QVariant CustomerList::data(const QModelIndex &index, int role) const
-{
-    const Customer *shown = customer(index.row());
-    if (!shown)
-        return {};
-    if (role == Qt::TextAlignmentRole) {
-        const bool amount = index.column() == Balance || index.column() == Limit;
-        return QVariant::fromValue(Qt::AlignVCenter | (amount ? Qt::AlignRight : Qt::AlignLeft));
-    }
-    if (role != Qt::DisplayRole)
-        return {};
-    switch (index.column()) {
-    case FirstName:
-        return shown->firstName;
-    case Surname:
-        return shown->surname;
-    case Balance:
-        return amountText(shown->balance);
-    case Limit:
-        return amountText(shown->limit);
-    case CardNumber:
-        return shown->cardNumber;
-    default:
-        return {};
-    }
-}
-
-QVariant CustomerList::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    static const QStringList captions{QStringLiteral("            ADI"), QStringLiteral("            SOYADI"),
-                                      QStringLiteral("          BORCU"), QStringLiteral("          LİMİTİ"),
-                                      QStringLiteral("MÜŞTERİ KARTI")};
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= captions.size())
-        return QAbstractTableModel::headerData(section, orientation, role);
-    return captions[section];
+    return &m_customers[m_shown->sourceRow(row)];
 }
 
 }  // namespace accounts::picker

@@ -3,7 +3,8 @@
 #include "accounts/customers.h"
 #include "accounts/pickerchoices.h"
 
-#include <QAbstractTableModel>
+#include "core/grid/gridproxy.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -11,7 +12,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 // The customer picker: the customer list with its searches, the buy-back
 // and pays-now choices, and what a choice ("SEÇ") and "KAPAT" do for the
@@ -118,13 +118,14 @@ private:
     PickerChoices m_choices;
 };
 
-// The picker's grid: columns ADI, SOYADI, BORCU, LİMİTİ, MÜŞTERİ KARTI.
-// The customers are read once; each search filters them in memory, letter
-// case ignored the Turkish way, so the typed text never reaches SQL.
-class CustomerList : public QAbstractTableModel {
+// The picker's list: columns ADI, SOYADI, BORCU, LİMİTİ, MÜŞTERİ KARTI in
+// the program's list grid rows. The customers are read once; each search
+// filters them in memory, letter case ignored the Turkish way, so the typed
+// text never reaches SQL.
+class CustomerList : public QObject {
     Q_OBJECT
 public:
-    enum Column { FirstName, Surname, Balance, Limit, CardNumber, ColumnCount };
+    enum Column { FirstName, Surname, Balance, Limit, CardNumber };
 
     explicit CustomerList(QObject *parent = nullptr);
 
@@ -136,21 +137,18 @@ public:
     void searchByName(const QString &text);
     void searchByCard(const QString &text);
 
-    // The listed customer of a row; nullptr outside the list.
+    // What the grid shows.
+    QAbstractItemModel *rows() const;
+    int count() const;
+    // The customer shown on a row; nullptr outside the list.
     const Customer *customer(int row) const;
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    int columnCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
 private:
-    void filter(const QStringList &folded, const QString &text);
+    void search(Column searched, Column other, const QString &text);
 
     QList<Customer> m_customers;
-    QStringList m_foldedNames;
-    QStringList m_foldedCards;
-    std::vector<int> m_rows;
+    grid::GridModel *const m_model;
+    grid::GridProxy *const m_shown;
 };
 
 }  // namespace accounts::picker

@@ -270,16 +270,17 @@ private slots:
             QVERIFY(list.load(db));
             const auto names = [&list] {
                 QStringList shown;
-                for (int row = 0; row < list.rowCount(); ++row)
+                for (int row = 0; row < list.count(); ++row)
                     shown << list.customer(row)->firstName;
                 return shown;
             };
             QCOMPARE(names(), (QStringList{"IŞIK", "işçi", "İNCİ", "ALİ"}));
-            QCOMPARE(list.data(list.index(0, accounts::picker::CustomerList::Balance)).toString(),
+            const QAbstractItemModel *shown = list.rows();
+            QCOMPARE(shown->data(shown->index(0, accounts::picker::CustomerList::Balance)).toString(),
                      QString("1.234,50 TL"));
-            QCOMPARE(list.data(list.index(0, accounts::picker::CustomerList::Limit)).toString(),
+            QCOMPARE(shown->data(shown->index(0, accounts::picker::CustomerList::Limit)).toString(),
                      QString("500,00 TL"));
-            QCOMPARE(list.headerData(0, Qt::Horizontal).toString(), QString("            ADI"));
+            QCOMPARE(shown->headerData(0, Qt::Horizontal).toString(), QString("            ADI"));
 
             list.searchByName("ış");
             QCOMPARE(names(), QStringList{"IŞIK"});
@@ -295,7 +296,7 @@ private slots:
             list.searchByCard("x'");
             QCOMPARE(names(), QStringList{"İNCİ"});
             list.searchByName("");
-            QCOMPARE(list.rowCount(), 4);
+            QCOMPARE(list.count(), 4);
             db.close();
         }
         QSqlDatabase::removeDatabase("tst_customerpicker_list");

@@ -128,7 +128,7 @@ musterilistesi::musterilistesi(QWidget *parent)
     connect(nereye, &QLineEdit::textChanged, this, [this](const QString &mode) { m_picker.setMode(mode); });
 
     DGCustomer->setObjectName(QStringLiteral("DGCustomer"));
-    DGCustomer->setModel(m_list);
+    DGCustomer->setModel(m_list->rows());
     DGCustomer->setSelectionBehavior(QAbstractItemView::SelectRows);
     DGCustomer->setSelectionMode(QAbstractItemView::SingleSelection);
     DGCustomer->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -151,12 +151,12 @@ musterilistesi::musterilistesi(QWidget *parent)
 
     connect(txtSearch, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_list->searchByName(text);
-        DGCustomer->setCurrentIndex(m_list->index(0, 0));
+        DGCustomer->setCurrentIndex(m_list->rows()->index(0, 0));
         showCurrentCustomer();
     });
     connect(Text1, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_list->searchByCard(text);
-        DGCustomer->setCurrentIndex(m_list->index(0, 0));
+        DGCustomer->setCurrentIndex(m_list->rows()->index(0, 0));
         showCurrentCustomer();
     });
     for (QLineEdit *box : {txtSearch, Text1})
@@ -260,7 +260,7 @@ void musterilistesi::startAfresh()
     satisturu->setCurrentIndex(0);
     m_picker.setPaysNow(false);
     showChoices();
-    DGCustomer->setCurrentIndex(m_list->index(0, 0));
+    DGCustomer->setCurrentIndex(m_list->rows()->index(0, 0));
     showCurrentCustomer();
     applyColumnWidths();
     txtSearch->setFocus();
