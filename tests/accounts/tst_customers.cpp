@@ -27,28 +27,7 @@ Money lira(double amount)
 
 QList<QVariantList> rows(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {})
 {
-    QSqlQuery query(database);
-    QList<QVariantList> result;
-    if (!db::exec(query, sql, values)) {
-        qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-        return result;
-    }
-    while (query.next()) {
-        QVariantList row;
-        for (int i = 0; i < query.record().count(); ++i)
-            row << query.value(i);
-        result << row;
-    }
-    return result;
-}
-
-bool run(QSqlDatabase database, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(database);
-    if (db::exec(query, sql, values))
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
+    return testsupport::rows(sql, values, database);
 }
 
 // A customer row as a test needs it, with its balance cache.
@@ -198,17 +177,21 @@ private slots:
     void aFailedOpeningRowAddsNoCustomer()
     {
         QTemporaryDir dir;
-        QSqlDatabase db = testsupport::openSqlite(dir, "tst_customers_failure");
-        QString error;
-        QVERIFY2(db::schema::create(db, db::schema::Target::Main, &error), qPrintable(error));
-        QVERIFY(run(db, "CREATE TRIGGER inject BEFORE INSERT ON musteriislemler BEGIN SELECT RAISE(ABORT, 'injected'); END"));
-        accounts::CustomerEntry entry;
-        entry.firstName = "ALİ";
-        const accounts::AddResult result = accounts::addCustomer(db, entry, kAt);
-        QCOMPARE(result.status, accounts::AddResult::Status::Failed);
-        QVERIFY(result.text.startsWith(accounts::kCustomerNotAdded));
-        QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriler"), (QList<QVariantList>{{0}}));
-        db.close();
+        {
+            QSqlDatabase db = testsupport::openSqlite(dir, "tst_customers_failure");
+            QString error;
+            QVERIFY2(db::schema::create(db, db::schema::Target::Main, &error), qPrintable(error));
+            QVERIFY(testsupport::run("CREATE TRIGGER inject BEFORE INSERT ON musteriislemler"
+                                     " BEGIN SELECT RAISE(ABORT, 'injected'); END",
+                                     {}, db));
+            accounts::CustomerEntry entry;
+            entry.firstName = "ALİ";
+            const accounts::AddResult result = accounts::addCustomer(db, entry, kAt);
+            QCOMPARE(result.status, accounts::AddResult::Status::Failed);
+            QVERIFY(result.text.startsWith(accounts::kCustomerNotAdded));
+            QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriler"), (QList<QVariantList>{{0}}));
+            db.close();
+        }
         QSqlDatabase::removeDatabase("tst_customers_failure");
     }
 
@@ -218,7 +201,9 @@ private slots:
         QSqlDatabase db = database();
         DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
         const int no = insertCustomer(db, "AYŞE", 140.25, 3);
-        QVERIFY(run(db, "UPDATE musteriler SET \"limit\" = 500, fiyatgrubu = '2', kartno = 'K-1' WHERE no = ?", {no}));
+        QVERIFY(testsupport::run("UPDATE musteriler SET \"limit\" = 500, fiyatgrubu = '2', kartno = 'K-1'"
+                                 " WHERE no = ?",
+                                 {no}, db));
 
         const std::optional<accounts::Customer> found = accounts::findCustomer(db, " " + QString::number(no) + " ");
         QVERIFY(found);

@@ -101,15 +101,6 @@ AccountCase boughtBack(BuyBack kind, const QList<LedgerEntry> &ledger, double ba
     return result;
 }
 
-bool run(QSqlDatabase database, const QString &sql, const QVariantList &values = {})
-{
-    QSqlQuery query(database);
-    if (db::exec(query, sql, values))
-        return true;
-    qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
-    return false;
-}
-
 }  // namespace
 
 Q_DECLARE_METATYPE(AccountCase)
@@ -163,7 +154,7 @@ private:
         QVERIFY(accounts::ledger::appendRows(
             db, {{QDateTime::currentDateTime(), QString::number(m_customer), kCustomer, "Devir",
                   Money::fromStored(balance), Money(), std::nullopt}}));
-        QVERIFY(run(db, "INSERT INTO fisno (fisno, toplam) VALUES (41, 0)"));
+        QVERIFY(testsupport::run("INSERT INTO fisno (fisno, toplam) VALUES (41, 0)", {}, db));
     }
 
     // The sale as the picker leaves it: lines, the customer and its choices.
@@ -402,8 +393,8 @@ private slots:
         testsupport::signInUser();
         QVERIFY(settings::Store::instance().setText(settings::key::CustomerCreditAllowance, "0"));
         seed(0, "1");
-        QVERIFY(run(connection::Db(), "INSERT INTO telefon (id, durumu) VALUES (7, 'YOLDA')"));
-        QVERIFY(run(connection::Db(), "INSERT INTO paket (masa) VALUES ('7')"));
+        QVERIFY(testsupport::run("INSERT INTO telefon (id, durumu) VALUES (7, 'YOLDA')"));
+        QVERIFY(testsupport::run("INSERT INTO paket (masa) VALUES ('7')"));
         AccountCase account;
         fillSale(account);
         checkout::SaleHeader header = sale().header();
@@ -452,7 +443,7 @@ private slots:
     {
         QFETCH(QString, trigger);
         seed(100, "1");
-        QVERIFY(run(connection::Db(), "CREATE TRIGGER inject " + trigger));
+        QVERIFY(testsupport::run("CREATE TRIGGER inject " + trigger));
         AccountCase account = returned(ReturnMethod::ToAccount, {}, 0, {});
         account.tab = trigger.contains("suphelisatislar") ? PaymentTab::Return : PaymentTab::Account;
         fillSale(account);

@@ -282,4 +282,13 @@ QList<QVariantList> rows(const QString &sql, const QVariantList &values, QSqlDat
     return result;
 }
 
+bool run(const QString &sql, const QVariantList &values, QSqlDatabase database)
+{
+    QSqlQuery query(database);
+    if (db::exec(query, sql, values))
+        return true;
+    qWarning("%s: %s", qPrintable(sql), qPrintable(query.lastError().text()));
+    return false;
+}
+
 }  // namespace testsupport

@@ -71,6 +71,9 @@ QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
 QList<QVariantList> rows(const QString &sql, const QVariantList &values = {},
                          QSqlDatabase database = connection::Db());
 
+// Runs a statement that gives no rows; a failure warns and gives false.
+bool run(const QString &sql, const QVariantList &values = {}, QSqlDatabase database = connection::Db());
+
 // Two tills working on one database at once, each on a thread and a
 // connection of its own: the SQLite file of `local`, or (server) a fresh
 // PostgreSQL database with the shipped schema.

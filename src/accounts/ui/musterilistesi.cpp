@@ -3,7 +3,7 @@
 #include "accounts/ui/musteriek.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/letterpad.h"
+#include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -17,7 +17,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -29,23 +31,15 @@ using accounts::picker::After;
 using accounts::picker::CustomerList;
 
 const char *const kStyle = R"(
-musterilistesi { background: #e7edf5; }
 QGroupBox { font-weight: bold; font-size: 12pt; color: #1d3557; border: 2px solid #1d3557; border-radius: 6px;
             margin-top: 14px; padding: 8px; }
 QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 6px; }
-QLabel.caption { color: #1d3557; font-weight: bold; font-size: 11pt; }
 QLabel#musteriad { color: #1d3557; font-weight: bold; font-size: 15pt; }
 QLabel#islem { color: #d62828; font-weight: bold; font-size: 13pt; }
-QLineEdit { font-size: 16pt; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: white; }
-QLineEdit#txtSearch { background: #d62828; color: white; }
 QCheckBox { font-size: 13pt; font-weight: bold; color: #1d3557; }
 QCheckBox::indicator { width: 28px; height: 28px; }
 QTabBar::tab { font-size: 13pt; font-weight: bold; padding: 10px 22px; background: #c9d3e0; color: #1d3557; }
 QTabBar::tab:selected { background: #1d3557; color: white; }
-QTableView#DGCustomer { font-size: 13pt; background: white; gridline-color: #c9d3e0;
-                        selection-background-color: #ffe08a; selection-color: black; }
-QTableView#DGCustomer QHeaderView::section { background: #1d3557; color: white; font-weight: bold;
-                                             font-size: 11pt; padding: 4px; border: none; }
 )";
 
 QLineEdit *makeBox(const QString &name, QWidget *parent)
@@ -121,21 +115,14 @@ musterilistesi::musterilistesi(QWidget *parent)
     setObjectName(QStringLiteral("müşterilistesi"));
     setWindowTitle(QStringLiteral("MÜŞTERİ LİSTESİ"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(touchpicker::styleSheet(QStringLiteral("musterilistesi")) + QLatin1String(kStyle));
 
     nereye->setText(accounts::picker::mode::Sale);
     nereye->hide();
     connect(nereye, &QLineEdit::textChanged, this, [this](const QString &mode) { m_picker.setMode(mode); });
 
-    DGCustomer->setObjectName(QStringLiteral("DGCustomer"));
+    touchpicker::setUpList(DGCustomer);
     DGCustomer->setModel(m_list->rows());
-    DGCustomer->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DGCustomer->setSelectionMode(QAbstractItemView::SingleSelection);
-    DGCustomer->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DGCustomer->setAlternatingRowColors(true);
-    DGCustomer->verticalHeader()->hide();
-    DGCustomer->verticalHeader()->setDefaultSectionSize(36);
-    DGCustomer->horizontalHeader()->setHighlightSections(false);
     DGCustomer->horizontalHeader()->setStretchLastSection(true);
     DGCustomer->viewport()->installEventFilter(this);
     connect(DGCustomer->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -177,7 +164,7 @@ musterilistesi::musterilistesi(QWidget *parent)
     root->addLayout(top);
     root->addWidget(musteriad);
     root->addWidget(DGCustomer, 1);
-    root->addWidget(letterpad::build(this, false, [this](const QString &caption) { pressKey(caption); }));
+    root->addWidget(touchpicker::letterPad(this, false, [this](const QString &caption) { pressKey(caption); }));
     root->addWidget(buildButtons());
 }
 
@@ -190,7 +177,10 @@ musterilistesi &musterilistesi::open(const QString &mode, bool modal)
         picker.hide();
     picker.setWindowModality(modality);
     picker.nereye->setText(mode);
-    picker.show();
+    // The whole screen, also where no window manager maximizes it.
+    if (const QScreen *display = QGuiApplication::primaryScreen())
+        picker.setGeometry(display->availableGeometry());
+    picker.showMaximized();
     picker.raise();
     picker.activateWindow();
     return picker;
@@ -269,7 +259,7 @@ void musterilistesi::startAfresh()
 void musterilistesi::pressKey(const QString &caption)
 {
     txtSearch->setFocus();
-    txtSearch->setText(letterpad::typed(txtSearch->text(), caption));
+    txtSearch->setText(touchpicker::typed(txtSearch->text(), caption));
     txtSearch->end(false);
 }
 
@@ -370,17 +360,8 @@ bool musterilistesi::eventFilter(QObject *watched, QEvent *event)
             applyColumnWidths();
         return QWidget::eventFilter(watched, event);
     }
-    if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Up: case Qt::Key_Down:
-            DGCustomer->setFocus();
-            return true;
-        case Qt::Key_Escape:
-            close();
-            return true;
-        default:
-            break;
-        }
-    }
+    if (event->type() == QEvent::KeyPress
+        && touchpicker::routeSearchKey(static_cast<QKeyEvent *>(event), DGCustomer, this))
+        return true;
     return QWidget::eventFilter(watched, event);
 }

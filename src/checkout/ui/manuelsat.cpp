@@ -4,7 +4,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
-#include "core/ui/letterpad.h"
+#include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -33,16 +33,6 @@ QLineEdit *makeBox(const QString &name, QWidget *parent)
     return box;
 }
 
-const char *const kStyle = R"(
-manuelsat { background: #e7edf5; }
-QLabel.caption { color: #1d3557; font-weight: bold; font-size: 12pt; }
-QLineEdit { font-size: 16pt; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: white; }
-QLineEdit#txtSearch { background: #d62828; color: white; }
-QTableView#DGCustomer { font-size: 13pt; background: white; gridline-color: #c9d3e0;
-                        selection-background-color: #ffe08a; selection-color: black; }
-QTableView#DGCustomer QHeaderView::section { background: #1d3557; color: white; font-weight: bold;
-                                             font-size: 11pt; padding: 4px; border: none; }
-)";
 
 }  // namespace
 
@@ -62,20 +52,13 @@ manuelsat::manuelsat(QWidget *parent)
     setWindowTitle(QStringLiteral("MANUEL SATIŞ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(touchpicker::styleSheet(QStringLiteral("manuelsat")));
 
     nereye->setText(checkout::pickmode::Sale);
     nereye->hide();
 
-    DGCustomer->setObjectName(QStringLiteral("DGCustomer"));
+    touchpicker::setUpList(DGCustomer);
     DGCustomer->setModel(m_model);
-    DGCustomer->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DGCustomer->setSelectionMode(QAbstractItemView::SingleSelection);
-    DGCustomer->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DGCustomer->setAlternatingRowColors(true);
-    DGCustomer->verticalHeader()->hide();
-    DGCustomer->verticalHeader()->setDefaultSectionSize(36);
-    DGCustomer->horizontalHeader()->setHighlightSections(false);
     DGCustomer->viewport()->installEventFilter(this);
 
     kapa->setObjectName(QStringLiteral("kapa"));
@@ -148,22 +131,22 @@ QWidget *manuelsat::buildSearchBoxes()
 
 QWidget *manuelsat::buildKeypad()
 {
-    return letterpad::build(this, true, [this](const QString &caption) { pressKey(caption); });
+    return touchpicker::letterPad(this, true, [this](const QString &caption) { pressKey(caption); });
 }
 
 void manuelsat::pressKey(const QString &caption)
 {
-    if (caption == letterpad::kEnter) {
+    if (caption == touchpicker::kEnter) {
         DGCustomer->setFocus();
         pick();
         return;
     }
     yer->setFocus();
-    if (caption == letterpad::kBackspace && yer->text().isEmpty()) {
+    if (caption == touchpicker::kBackspace && yer->text().isEmpty()) {
         msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), kPointAtTheBox);
         return;
     }
-    yer->setText(letterpad::typed(yer->text(), caption));
+    yer->setText(touchpicker::typed(yer->text(), caption));
     yer->end(false);
 }
 
@@ -231,17 +214,9 @@ bool manuelsat::eventFilter(QObject *watched, QEvent *event)
     }
     if (event->type() == QEvent::FocusIn) {
         yer = static_cast<QLineEdit *>(watched);
-    } else if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
-        case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
-            DGCustomer->setFocus();
-            return true;
-        case Qt::Key_Escape:
-            close();
-            return true;
-        default:
-            break;
-        }
+    } else if (event->type() == QEvent::KeyPress
+               && touchpicker::routeSearchKey(static_cast<QKeyEvent *>(event), DGCustomer, this)) {
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

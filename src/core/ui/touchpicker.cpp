@@ -1,13 +1,16 @@
-#include "core/ui/letterpad.h"
+#include "core/ui/touchpicker.h"
 
 #include "core/glossy/candybutton.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QList>
 #include <QPair>
+#include <QTableView>
 #include <QWidget>
 
-namespace letterpad {
+namespace touchpicker {
 
 namespace {
 
@@ -41,9 +44,51 @@ const QList<Key> &keys()
     return all;
 }
 
+const char *const kStyle = R"(
+%1 { background: #e7edf5; }
+QLabel.caption { color: #1d3557; font-weight: bold; font-size: 12pt; }
+QLineEdit { font-size: 16pt; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: white; }
+QLineEdit#txtSearch { background: #d62828; color: white; }
+QTableView#DGCustomer { font-size: 13pt; background: white; gridline-color: #c9d3e0;
+                        selection-background-color: #ffe08a; selection-color: black; }
+QTableView#DGCustomer QHeaderView::section { background: #1d3557; color: white; font-weight: bold;
+                                             font-size: 11pt; padding: 4px; border: none; }
+)";
+
 }  // namespace
 
-QWidget *build(QWidget *parent, bool withEnter, KeyHandler onKey)
+QString styleSheet(const QString &screen)
+{
+    return QString::fromLatin1(kStyle).arg(screen);
+}
+
+void setUpList(QTableView *list)
+{
+    list->setObjectName(QStringLiteral("DGCustomer"));
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list->setAlternatingRowColors(true);
+    list->verticalHeader()->hide();
+    list->verticalHeader()->setDefaultSectionSize(36);
+    list->horizontalHeader()->setHighlightSections(false);
+}
+
+bool routeSearchKey(QKeyEvent *event, QTableView *list, QWidget *picker)
+{
+    switch (event->key()) {
+    case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Up: case Qt::Key_Right: case Qt::Key_Down:
+        list->setFocus();
+        return true;
+    case Qt::Key_Escape:
+        picker->close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QWidget *letterPad(QWidget *parent, bool withEnter, KeyHandler onKey)
 {
     QList<Key> laidOut = keys();
     laidOut.append({18, kClear, 4, 0, 2});
@@ -83,4 +128,4 @@ QString typed(const QString &text, const QString &caption)
     return text + caption;
 }
 
-}  // namespace letterpad
+}  // namespace touchpicker
