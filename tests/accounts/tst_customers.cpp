@@ -7,7 +7,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -296,34 +295,20 @@ private slots:
 
         QStringList errors[2];
         QList<qint64> seen[2];
-        QList<QThread *> tills;
-        for (int till = 0; till < 2; ++till) {
-            tills << QThread::create([&, till] {
-                const QString name = QStringLiteral("tst_customers_till%1").arg(till);
-                {
-                    QSqlDatabase connection = m_engine->openAnother(name);
-                    const ledger::Row line = row("SATIŞ", 1.25, 0);
-                    for (int i = 0; i < kMovements; ++i) {
-                        db::Transaction transaction(connection);
-                        QString error;
-                        const std::optional<ledger::Posted> posted =
-                            ledger::post(connection, {no, {line, line, line, line}}, &error);
-                        if (!posted || !transaction.commit())
-                            errors[till] << error + connection.lastError().text();
-                        else
-                            seen[till] << posted->balanceBefore.kurus();
-                    }
-                    connection.close();
-                }
-                QSqlDatabase::removeDatabase(name);
-            });
-        }
-        for (QThread *till : tills)
-            till->start();
-        for (QThread *till : tills) {
-            QVERIFY(till->wait(120000));
-            delete till;
-        }
+        const auto open = [this](const QString &name) { return m_engine->openAnother(name); };
+        QVERIFY(testsupport::onTills(2, QStringLiteral("tst_customers"), open, [&](int till, QSqlDatabase &connection) {
+            const ledger::Row line = row("SATIŞ", 1.25, 0);
+            for (int i = 0; i < kMovements; ++i) {
+                db::Transaction transaction(connection);
+                QString error;
+                const std::optional<ledger::Posted> posted =
+                    ledger::post(connection, {no, {line, line, line, line}}, &error);
+                if (!posted || !transaction.commit())
+                    errors[till] << error + connection.lastError().text();
+                else
+                    seen[till] << posted->balanceBefore.kurus();
+            }
+        }));
         QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join('\n')));
         QList<qint64> balances = seen[0] + seen[1];
         std::sort(balances.begin(), balances.end());

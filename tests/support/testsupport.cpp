@@ -167,10 +167,17 @@ QSqlDatabase TwoTills::open(const QString &connectionName) const
 
 bool TwoTills::run(const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs)
 {
+    return onTills(
+        2, m_name, [this](const QString &connectionName) { return open(connectionName); }, work, timeoutMs);
+}
+
+bool onTills(int count, const QString &name, const std::function<QSqlDatabase(const QString &)> &open,
+             const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs)
+{
     QList<QThread *> tills;
-    for (int till = 0; till < 2; ++till) {
-        tills << QThread::create([this, &work, till] {
-            const QString connectionName = QStringLiteral("%1_till%2").arg(m_name).arg(till);
+    for (int till = 0; till < count; ++till) {
+        tills << QThread::create([&name, &open, &work, till] {
+            const QString connectionName = QStringLiteral("%1_till%2").arg(name).arg(till);
             {
                 QSqlDatabase connection = open(connectionName);
                 work(till, connection);

@@ -103,6 +103,13 @@ private:
     QString m_error;
 };
 
+// Tills working on one database at once: work(till, connection) runs on
+// `count` threads together, each with a connection of its own that `open`
+// makes under a name of its own (from `name`) and that is closed and removed
+// afterwards. False when a till did not end in time.
+bool onTills(int count, const QString &name, const std::function<QSqlDatabase(const QString &)> &open,
+             const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs = 120000);
+
 // A fresh main database with the shipped schema, on the engine a test row
 // names: "sqlite" (a file of its own) or "postgres" (a database of its own
 // on the test server; not open when the server is not set up).

@@ -190,11 +190,7 @@ QWidget *musterilistesi::buildSearch()
 {
     auto *frame = new QGroupBox(QStringLiteral("MÜŞTERİ ARAMA"), this);
     auto *grid = new QGridLayout(frame);
-    const auto caption = [frame](const QString &text) {
-        auto *label = new QLabel(text, frame);
-        label->setProperty("class", QStringLiteral("caption"));
-        return label;
-    };
+    const auto caption = [frame](const QString &text) { return touchpicker::caption(text, frame); };
     grid->addWidget(caption(QStringLiteral("MÜŞTERİ ADINDAN ARA ")), 0, 0);
     grid->addWidget(caption(QStringLiteral("MÜŞTERİ KARTINI OKUTUN")), 0, 1);
     grid->addWidget(txtSearch, 1, 0);

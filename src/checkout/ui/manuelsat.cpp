@@ -108,11 +108,7 @@ QWidget *manuelsat::buildSearchBoxes()
     auto *grid = new QGridLayout(panel);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(8);
-    const auto caption = [panel](const QString &text) {
-        auto *label = new QLabel(text, panel);
-        label->setProperty("class", QStringLiteral("caption"));
-        return label;
-    };
+    const auto caption = [panel](const QString &text) { return touchpicker::caption(text, panel); };
     m_nameLabel = caption({});
     m_groupLabel = caption({});
     m_descriptionLabel = caption({});

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QList>
 #include <QPair>
 #include <QTableView>
@@ -60,6 +61,13 @@ QTableView#DGCustomer QHeaderView::section { background: #1d3557; color: white; 
 QString styleSheet(const QString &screen)
 {
     return QString::fromLatin1(kStyle).arg(screen);
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setProperty("class", QStringLiteral("caption"));
+    return label;
 }
 
 void setUpList(QTableView *list)

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QKeyEvent;
+class QLabel;
 class QTableView;
 class QWidget;
 
@@ -15,6 +16,9 @@ namespace touchpicker {
 // The look of the picker class `screen`: captions, large boxes, the red
 // name box `txtSearch`, the list `DGCustomer`.
 QString styleSheet(const QString &screen);
+
+// A caption over a search box.
+QLabel *caption(const QString &text, QWidget *parent);
 
 // The picker's list: whole rows, one at a time, nothing edited, rows tall
 // enough for a finger.
