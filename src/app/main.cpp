@@ -1,10 +1,16 @@
+#include "accounts/ports.h"
+#include "accounts/ui/alisyeni.h"
+#include "accounts/ui/toptanciislemleri.h"
 #include "app/startup.h"
 #include "cash/ui/bookviewers.h"
 #include "cash/ui/kasa2021.h"
 #include "cash/ui/ledgerscreens.h"
+#include "checkout/picktargets.h"
 #include "checkout/ports.h"
+#include "checkout/productsearch.h"
 #include "checkout/receiptprint.h"
 #include "checkout/salesession.h"
+#include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
@@ -57,7 +63,22 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand21"), [] { screens::show<kasanakit>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand22"), [] { screens::show<kasabanka>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand26"), [] { screens::show<kasapos>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand4"), [] { toptanciislemleri::open(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand19"), [] { alisyeni::open(); });
 }
+
+// The purchase invoice finds products with the sales side's product picker:
+// the cost shown where the sale shows its price.
+class PurchaseProductPicker : public accounts::ProductPickerPort {
+public:
+    void openForPurchase() override
+    {
+        constexpr int kCostWidth = 167;
+        manuelsat &picker = manuelsat::open(checkout::pickmode::Purchase);
+        picker.setListColumnWidth(checkout::ProductListModel::Cost, kCostWidth);
+        picker.setListColumnWidth(checkout::ProductListModel::Price, 0);
+    }
+};
 
 // The product editor's sampling reads the live weight where the sales
 // screen shows it, on its weight display `net`.
@@ -108,6 +129,7 @@ int main(int argc, char *argv[])
     QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app, endProgram);
     registerMenuScreens();
     products::installDevices(std::make_unique<SalesScreenWeight>());
+    accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
     login.showMaximized();
     const int exitCode = QApplication::exec();
     checkout::installReceiptPrinter(nullptr);

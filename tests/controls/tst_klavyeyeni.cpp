@@ -1,4 +1,4 @@
-#include "accounts/purchaseinvoices.h"
+#include "accounts/purchasesave.h"
 #include "core/connection.h"
 #include "core/controls/keyboardtargets.h"
 #include "core/controls/klavyeyeni.h"
@@ -143,7 +143,8 @@ void tst_klavyeyeni::usedInvoiceNumberIsRefused()
     QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
     {
         QSqlQuery query(connection::Db());
-        QVERIFY(query.prepare(QStringLiteral("INSERT INTO alislar (faturano) VALUES (?)")));
+        QVERIFY(query.prepare(QStringLiteral("INSERT INTO alislar (toptancikodu, faturano) VALUES (?, ?)")));
+        query.addBindValue(QStringLiteral("7"));
         query.addBindValue(QStringLiteral("F'100"));
         QVERIFY(query.exec());
     }
@@ -153,7 +154,7 @@ void tst_klavyeyeni::usedInvoiceNumberIsRefused()
     klavyeyeni::RegisterBoxes(purchase.get(),
                               {{invoiceCode, QStringLiteral("faturano"), QStringLiteral("faturano"),
                                 [](const QString &text) {
-                                    return accounts::purchases::invoiceNumberRefusal(connection::Db(), text);
+                                    return accounts::purchases::invoiceNumberRefusal(connection::Db(), QStringLiteral("7"), text);
                                 }},
                                {QStringLiteral("23"), QStringLiteral("odenen"), QStringLiteral("odenen")}});
     QLineEdit *invoice = box(purchase.get(), QStringLiteral("faturano"));

@@ -50,6 +50,7 @@ private slots:
     void sorts();
     void sortAndFilterTogether();
     void editedRowStaysUntilTheNextFilter();
+    void ticksFollowTheRows();
     void readsRowsFromTheDatabase();
     void refusesAQueryWithoutAColumn();
     void readsInTheBackground();
@@ -261,6 +262,29 @@ void tst_gridproxy::editedRowStaysUntilTheNextFilter()
     QCOMPARE(shown(grid.rows), (QList<int>{0, 1, 4}));
     grid.rows.setFilterText(Name, QStringLiteral("şı"));
     QCOMPARE(shown(grid.rows), (QList<int>{1, 4}));
+}
+
+// Ticks are set through the rows shown and belong to rows of the model;
+// new rows come unticked.
+void tst_gridproxy::ticksFollowTheRows()
+{
+    Grid grid;
+    QVERIFY(!(grid.rows.index(0, 0).flags() & Qt::ItemIsUserCheckable));
+    grid.model.setTickable(true);
+    QVERIFY(grid.rows.index(0, 0).flags() & Qt::ItemIsUserCheckable);
+    QVERIFY(!(grid.rows.index(0, Name).flags() & Qt::ItemIsUserCheckable));
+    grid.rows.setFilterText(Name, QStringLiteral("ışık"));
+    QCOMPARE(shown(grid.rows), (QList<int>{1, 4}));
+    QSignalSpy ticks(&grid.model, &grid::GridModel::ticksChanged);
+    QVERIFY(grid.rows.setData(grid.rows.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    QVERIFY(grid.model.isTicked(4));
+    QCOMPARE(grid.rows.index(1, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Checked);
+    QCOMPARE(grid.rows.index(0, 0).data(Qt::CheckStateRole).value<Qt::CheckState>(), Qt::Unchecked);
+    grid.model.setAllTicked(true);
+    QCOMPARE(ticks.size(), 2);
+    QVERIFY(grid.model.isTicked(0) && grid.model.isTicked(3));
+    grid.model.setRows(gridfixture::rows());
+    QVERIFY(!grid.model.isTicked(4));
 }
 
 void tst_gridproxy::readsRowsFromTheDatabase()

@@ -122,6 +122,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectBarcodeEntry();
     connectCommands();
     connectPrinting();
+    connectPurchaseMode();
     connectPosting();
     connectPayment();
     connectOrders();

@@ -272,6 +272,16 @@ private:
     checkout::LabelPrinter *m_labelPrinter = nullptr;
     // ---- end of printing
 
+    // ---- purchase mode (satis_purchase.cpp)
+    void connectPurchaseMode();
+    // Held four ticks of `sayamaybaslazamnal`: offers the purchase mode.
+    void AskPurchaseMode();
+    // "ALIŞ EKRANINA AL": the lines go to the purchase invoice.
+    void handOverToPurchase();
+    QLineEdit *sayamaybasla = nullptr;  // hidden hold counter
+    QTimer *sayamaybaslazamnal = nullptr;
+    // ---- end of purchase mode
+
     // ---- posting (satis_posting.cpp)
     void connectPosting();
     // "KAY DET" and F3.

@@ -11,6 +11,7 @@
 
 namespace {
 using checkout::ui::kLabelCaption;
+using checkout::ui::kPurchaseModeCaption;
 
 const QString kLabelMessageTitle = QStringLiteral("Dikkat");
 }  // namespace
@@ -26,6 +27,10 @@ void satis::connectPrinting()
 // button hands the lines over instead, so only its label caption prints.
 void satis::printLabel()
 {
+    if (lkontor->text() == kPurchaseModeCaption) {
+        handOverToPurchase();
+        return;
+    }
     if (lkontor->text() != kLabelCaption)
         return;
     const checkout::LabelLine line{urunbarkodu->text(), urunadi->text(), urunagiirligi->text(), urunfiyati->text(),

@@ -41,6 +41,49 @@ void setBoxText(QWidget *box, const QString &text)
 
 }  // namespace
 
+namespace klavye {
+
+QFrame *keyFrame(QWidget *parent, bool withCommands, std::function<void(int index)> onKey)
+{
+    auto *frame = new QFrame(parent);
+    QMap<int, QPushButton *> keys;
+    for (int index : KeyIndexes()) {
+        if (!withCommands && (index == KeyClose || index == KeyEnter))
+            continue;
+        auto *key = new QPushButton(KeyCaption(index), frame);
+        key->setObjectName(QStringLiteral("vkCommand1"));
+        key->setProperty("index", index);
+        key->setFocusPolicy(Qt::NoFocus);
+        key->setAutoDefault(false);
+        key->setMinimumSize(48, 48);
+        QObject::connect(key, &QPushButton::clicked, frame, [onKey, index] { onKey(index); });
+        keys.insert(index, key);
+    }
+    const auto addRows = [&keys](QGridLayout *grid, const QList<QList<int>> &rows) {
+        for (int row = 0; row < rows.size(); ++row) {
+            for (int column = 0; column < rows[row].size(); ++column) {
+                if (QPushButton *key = keys.value(rows[row][column]))
+                    grid->addWidget(key, row, column);
+            }
+        }
+    };
+    auto *letters = new QGridLayout;
+    addRows(letters, LetterRows);
+    letters->addWidget(keys.value(KeySpace), LetterRows.size(), 2, 1, 7);
+    auto *pad = new QGridLayout;
+    addRows(pad, PadRows);
+    if (QPushButton *close = keys.value(KeyClose))
+        pad->addWidget(close, PadRows.size(), 0, 1, 4);
+    auto *layout = new QHBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(letters, 3);
+    layout->addSpacing(16);
+    layout->addLayout(pad, 1);
+    return frame;
+}
+
+}  // namespace klavye
+
 klavyeyeni::klavyeyeni(QWidget *parent)
     : QDialog(parent), yazilan(new QLineEdit(this)), nereye(new QLineEdit(this)), abc(new QFrame(this))
 {
@@ -54,7 +97,12 @@ klavyeyeni::klavyeyeni(QWidget *parent)
     nereye->setText(QStringLiteral("1"));
     nereye->hide();
     abc->setObjectName(QStringLiteral("abc"));
-    buildKeys();
+    abc->setFrameShape(QFrame::NoFrame);
+    auto *keyLayout = new QVBoxLayout(abc);
+    keyLayout->setContentsMargins(0, 0, 0, 0);
+    keyLayout->addWidget(klavye::keyFrame(abc, true, [this](int index) { pressKey(index); }));
+    for (QPushButton *key : abc->findChildren<QPushButton *>(QStringLiteral("vkCommand1")))
+        m_keys.insert(key->property("index").toInt(), key);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(yazilan);
@@ -110,37 +158,6 @@ void klavyeyeni::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         yazilan->setFocus();
     QDialog::changeEvent(event);
-}
-
-void klavyeyeni::buildKeys()
-{
-    const auto addRows = [this](QGridLayout *grid, const QList<QList<int>> &rows) {
-        for (int row = 0; row < rows.size(); ++row) {
-            for (int column = 0; column < rows[row].size(); ++column)
-                grid->addWidget(m_keys.value(rows[row][column]), row, column);
-        }
-    };
-    for (int index : klavye::KeyIndexes()) {
-        auto *key = new QPushButton(klavye::KeyCaption(index), abc);
-        key->setObjectName(QStringLiteral("vkCommand1"));
-        key->setProperty("index", index);
-        key->setFocusPolicy(Qt::NoFocus);
-        key->setAutoDefault(false);
-        key->setMinimumSize(48, 48);
-        connect(key, &QPushButton::clicked, this, [this, index] { pressKey(index); });
-        m_keys.insert(index, key);
-    }
-    auto *letters = new QGridLayout;
-    addRows(letters, LetterRows);
-    letters->addWidget(m_keys.value(klavye::KeySpace), LetterRows.size(), 2, 1, 7);
-    auto *pad = new QGridLayout;
-    addRows(pad, PadRows);
-    pad->addWidget(m_keys.value(klavye::KeyClose), PadRows.size(), 0, 1, 4);
-    auto *keys = new QHBoxLayout(abc);
-    keys->setContentsMargins(0, 0, 0, 0);
-    keys->addLayout(letters, 3);
-    keys->addSpacing(16);
-    keys->addLayout(pad, 1);
 }
 
 void klavyeyeni::pressKey(int index)

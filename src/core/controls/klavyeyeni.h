@@ -7,9 +7,22 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 class QFrame;
 class QLineEdit;
 class QPushButton;
+
+namespace klavye {
+
+// The keyboard's keys in their rows, the letters on the left and the number
+// pad on the right, each a button named "vkCommand1" with its `index`
+// property, never taking the focus; `onKey` gets the index pressed. Without
+// `withCommands` the keys "ENTER" and "KAPAT" are left out: a screen's own
+// letter keyboard types into its boxes directly.
+QFrame *keyFrame(QWidget *parent, bool withCommands, std::function<void(int index)> onKey);
+
+}  // namespace klavye
 
 // The on-screen keyboard ("Klavye") for touch screens. A caller opens it
 // with the target code of its box; "ENTER" delivers the typed text there
@@ -43,7 +56,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void buildKeys();
     void pressKey(int index);
     static void sendEnterToFocus(QWidget *caller);
 

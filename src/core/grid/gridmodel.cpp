@@ -224,6 +224,7 @@ void GridModel::adoptRows(std::vector<Values> data, int count)
     clearRows();
     m_values = std::move(data);
     m_rows = count;
+    m_ticked.assign(size_t(count), false);
     endResetModel();
 }
 
@@ -581,9 +582,60 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return int(Qt::AlignVCenter
                    | (isNumeric(m_columns.at(index.column()).kind) ? Qt::AlignRight : Qt::AlignLeft));
+    case Qt::CheckStateRole:
+        if (m_tickable && index.column() == 0)
+            return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
+        return {};
     default:
         return {};
     }
+}
+
+Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
+{
+    Qt::ItemFlags flags = QAbstractTableModel::flags(index);
+    if (m_tickable && index.column() == 0)
+        flags |= Qt::ItemIsUserCheckable;
+    return flags;
+}
+
+bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (role != Qt::CheckStateRole || !m_tickable || index.column() != 0
+        || !checkIndex(index, CheckIndexOption::IndexIsValid))
+        return false;
+    setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    return true;
+}
+
+void GridModel::setTickable(bool tickable)
+{
+    m_tickable = tickable;
+    if (m_rows > 0)
+        emit dataChanged(index(0, 0), index(m_rows - 1, 0), {Qt::CheckStateRole});
+}
+
+bool GridModel::isTicked(int row) const
+{
+    return row >= 0 && size_t(row) < m_ticked.size() && m_ticked[size_t(row)];
+}
+
+void GridModel::setTicked(int row, bool ticked)
+{
+    if (row < 0 || size_t(row) >= m_ticked.size() || m_ticked[size_t(row)] == ticked)
+        return;
+    m_ticked[size_t(row)] = ticked;
+    emit dataChanged(index(row, 0), index(row, 0), {Qt::CheckStateRole});
+    emit ticksChanged();
+}
+
+void GridModel::setAllTicked(bool ticked)
+{
+    if (m_rows == 0)
+        return;
+    m_ticked.assign(size_t(m_rows), ticked);
+    emit dataChanged(index(0, 0), index(m_rows - 1, 0), {Qt::CheckStateRole});
+    emit ticksChanged();
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -71,12 +71,24 @@ public:
     // equal values keep their ascending row order either way.
     void sortRows(std::vector<int> &rows, int column, Qt::SortOrder order) const;
 
+    // A tick box in the first column of every row, for lists the user picks
+    // many rows from. Every new set of rows comes unticked.
+    void setTickable(bool tickable);
+    bool isTickable() const { return m_tickable; }
+    bool isTicked(int row) const;
+    void setTicked(int row, bool ticked);
+    void setAllTicked(bool ticked);
+
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
 
 signals:
+    // A tick was set or taken away.
+    void ticksChanged();
     void loadingStarted();
     // Every load ends with it; `error` is the Turkish reason when it failed.
     void loaded(bool ok, const QString &error);
@@ -135,6 +147,8 @@ private:
     Columns m_columns;
     std::vector<Values> m_values;
     int m_rows = 0;
+    bool m_tickable = false;
+    std::vector<bool> m_ticked;
     mutable std::vector<FilterKeys> m_keys;
     mutable std::vector<SortKeys> m_sortKeys;
     quint64 m_generation = 0;

@@ -4,6 +4,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 
 namespace namedwidgets {
 
@@ -21,6 +23,17 @@ CandyButton *touchButton(const QString &objectName, const QString &caption, QWid
     created->setObjectName(objectName);
     created->setFocusPolicy(Qt::NoFocus);
     return created;
+}
+
+QToolButton *clearButton(const QString &objectName, QLineEdit *box, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(objectName);
+    button->setIcon(parent->style()->standardIcon(QStyle::SP_LineEditClearButton));
+    button->setToolTip(QStringLiteral("Temizle"));
+    button->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(button, &QToolButton::clicked, box, &QLineEdit::clear);
+    return button;
 }
 
 QLineEdit *passwordBox(const QString &objectName, QWidget *parent)

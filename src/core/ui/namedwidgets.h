@@ -5,6 +5,7 @@
 class CandyButton;
 class QLineEdit;
 class QPushButton;
+class QToolButton;
 class QWidget;
 
 // Widgets made with the object name screens and tests find them by.
@@ -15,6 +16,9 @@ QPushButton *button(const QString &objectName, const QString &caption, QWidget *
 
 // A touch button that never takes the focus from the box being typed in.
 CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent);
+
+// The picture beside a filter or search box that empties it.
+QToolButton *clearButton(const QString &objectName, QLineEdit *box, QWidget *parent);
 
 // A password box showing a star for each character.
 QLineEdit *passwordBox(const QString &objectName, QWidget *parent);

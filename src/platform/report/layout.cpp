@@ -25,8 +25,8 @@ namespace {
 constexpr double kPointMm = 25.4 / 72.0;
 constexpr int kMeasureDotsPerMm = 10;
 
-// Height in millimetres of text wrapped into a width.
-double wrappedHeight(const Font &font, double width, const QString &text)
+// Texts are measured on a device of a known resolution.
+QPaintDevice *measuringDevice()
 {
     static QImage reference = [] {
         QImage image(1, 1, QImage::Format_RGB32);
@@ -34,11 +34,26 @@ double wrappedHeight(const Font &font, double width, const QString &text)
         image.setDotsPerMeterY(kMeasureDotsPerMm * 1000);
         return image;
     }();
-    const QFontMetricsF metrics(toQFont(font), &reference);
+    return &reference;
+}
+
+// Height in millimetres of text wrapped into a width.
+double wrappedHeight(const Font &font, double width, const QString &text)
+{
+    const QFontMetricsF metrics(toQFont(font), measuringDevice());
     const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width * kMeasureDotsPerMm, 1e6),
                                                Qt::TextWordWrap, text);
     return bounds.height() / kMeasureDotsPerMm;
 }
+
+}  // namespace
+
+double textWidth(const Font &font, const QString &text)
+{
+    return QFontMetricsF(toQFont(font), measuringDevice()).horizontalAdvance(text) / kMeasureDotsPerMm;
+}
+
+namespace {
 
 double lineHeight(const Font &font)
 {

@@ -15,6 +15,10 @@ namespace report {
 // by side when it has columns), the summary once at the end. A page of
 // height 0 grows with its content. Fails with a Turkish message when a field
 // names a data set or column that is not there.
+// Width in millimetres of one line of text in the font, as the layout
+// measures it.
+double textWidth(const Font &font, const QString &text);
+
 std::optional<PreparedReport> layOut(const Template &report, const DataSets &data, const QDateTime &now,
                                      QString *error);
 

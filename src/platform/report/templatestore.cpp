@@ -47,7 +47,8 @@ std::optional<QString> read(const QString &fileName, QString *error)
 
 QStringList names()
 {
-    QStringList all = QDir(kShipped).entryList(QDir::Files, QDir::Name);
+    // Report-engine templates only: the rich-text ones are read as documents.
+    QStringList all = QDir(kShipped).entryList({QStringLiteral("*.fr3")}, QDir::Files, QDir::Name);
     for (const QString &name : QDir(userFolder()).entryList({QStringLiteral("*.fr3")}, QDir::Files)) {
         if (!all.contains(name))
             all.append(name);

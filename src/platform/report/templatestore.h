@@ -19,7 +19,8 @@ std::optional<QString> read(const QString &fileName, QString *error);
 // Where the template editor saves a template; empty for a refused name.
 QString userPath(const QString &fileName);
 
-// The names of the shipped templates and of the program folder's own, sorted.
+// The names of the report-engine templates (".fr3"), shipped and the program
+// folder's own, sorted.
 QStringList names();
 
 }  // namespace report::templates

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/turkishtext.h"
 #include "products/productgroups.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
-#include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -54,18 +54,6 @@ CandyButton *makeButton(const QString &name, const QString &caption, QWidget *pa
 {
     CandyButton *button = products::ui::touchKey(name, caption, parent, 12);
     button->setMinimumSize(120, 48);
-    return button;
-}
-
-// A picture beside a filter that empties it.
-QToolButton *clearButton(const QString &name, QLineEdit *filter, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(parent->style()->standardIcon(QStyle::SP_LineEditClearButton));
-    button->setToolTip(QStringLiteral("Temizle"));
-    button->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(button, &QToolButton::clicked, filter, &QLineEdit::clear);
     return button;
 }
 
@@ -123,9 +111,9 @@ grub::grub(QWidget *parent)
     filters->addWidget(new QLabel(QStringLiteral("GRUP ADI"), frame), 0, 0);
     filters->addWidget(new QLabel(QStringLiteral("KDV ORANI"), frame), 0, 2);
     filters->addWidget(barkodu, 1, 0);
-    filters->addWidget(clearButton(QStringLiteral("Image3"), barkodu, frame), 1, 1);
+    filters->addWidget(namedwidgets::clearButton(QStringLiteral("Image3"), barkodu, frame), 1, 1);
     filters->addWidget(urunadi, 1, 2);
-    filters->addWidget(clearButton(QStringLiteral("Image1"), urunadi, frame), 1, 3);
+    filters->addWidget(namedwidgets::clearButton(QStringLiteral("Image1"), urunadi, frame), 1, 3);
     filters->setColumnStretch(0, 3);
     filters->setColumnStretch(2, 1);
 

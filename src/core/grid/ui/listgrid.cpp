@@ -250,6 +250,11 @@ void ListGrid::setFooterVisible(bool visible)
     m_footerStrip->setVisible(visible);
 }
 
+void ListGrid::setFilterRowVisible(bool visible)
+{
+    m_filterStrip->setVisible(visible);
+}
+
 void ListGrid::setColumnHidden(int column, bool hidden)
 {
     m_view->setColumnHidden(column, hidden);

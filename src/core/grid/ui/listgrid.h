@@ -66,6 +66,8 @@ public:
     // Empties every filter box.
     void clearFilters();
     void setFooterVisible(bool visible);
+    // A screen with filter boxes of its own writes them with setFilterText.
+    void setFilterRowVisible(bool visible);
     void setColumnHidden(int column, bool hidden);
 
     // The model row of the current row; -1 when there is none.

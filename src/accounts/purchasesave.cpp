@@ -1,0 +1,267 @@
+#include "accounts/purchasesave.h"
+
+#include "accounts/suppliercard.h"
+#include "accounts/suppliers.h"
+#include "cash/moneybooks.h"
+#include "core/database.h"
+#include "products/productrecord.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace accounts::purchases {
+
+namespace {
+
+constexpr int kTextLength = 50;
+
+const QString kCashJournal = QStringLiteral("KASA ");
+const QString kCardJournal = QStringLiteral("POS K.KART ");
+const QString kJournalPayment = QStringLiteral("  ÖDEME ");
+
+SaveOutcome failure(const QString &error)
+{
+    return {SaveOutcome::Status::Failed, kNotSaved + QLatin1Char('\n') + error};
+}
+
+cash::Book bookOf(Payment payment)
+{
+    switch (payment) {
+    case Payment::Cash:
+        return cash::Book::Cash;
+    case Payment::CreditCard:
+        return cash::Book::CreditCard;
+    case Payment::Pos:
+        return cash::Book::Card;
+    }
+    return cash::Book::Cash;
+}
+
+// Steps that refuse the invoice carry the message the screen shows.
+Check refused(Check::Result result, const QString &message)
+{
+    Check check;
+    check.result = result;
+    check.message = message;
+    return check;
+}
+
+bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLine &line, QString *error)
+{
+    const std::optional<products::Product> product = products::findByBarcode(database, line.barcode.trimmed());
+    if (!product)
+        return true;  // no longer a product: the line keeps nothing there
+    const double quantity = line.quantity.toQuantity().toDouble();
+    QString stock;
+    switch (invoice.mode) {
+    case Mode::Purchase:
+        stock = QStringLiteral("stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(STOK2, 0) + ?");
+        break;
+    case Mode::Return:
+        stock = QStringLiteral("stok = COALESCE(stok, 0) - ?, STOK2 = COALESCE(STOK2, 0) - ?");
+        break;
+    case Mode::StockSet:
+        stock = QStringLiteral("stok = ?, STOK2 = ?");
+        break;
+    }
+    const double salePrice = line.salePrice.toMoney().toDouble();
+    QVariantList values{salePrice, salePrice, salePrice};
+    QString cost;
+    if (line.netCost) {
+        cost = QStringLiteral("gelis = ?, ");
+        values << line.netCost->toMoney().toDouble();
+    }
+    values << quantity << quantity << invoice.supplierName.left(kTextLength) << product->no;
+    QSqlQuery query(database);
+    if (db::exec(query,
+                 QStringLiteral("UPDATE urunler SET satis = ?, satis2 = ?, satis3 = ?, %1%2, tedarikci = ? WHERE no = ?")
+                     .arg(cost, stock),
+                 values))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+bool storeLine(QSqlDatabase &database, const Invoice &invoice, const SavedLine &line, QString *error)
+{
+    db::Fields fields{{QStringLiteral("tarih"), db::toDb(invoice.date)},
+                      {QStringLiteral("barkod"), line.barcode.left(kTextLength)},
+                      {QStringLiteral("urun"), line.name.left(kTextLength)},
+                      {QStringLiteral("adet"), line.quantity.toQuantity().toDouble()},
+                      {QStringLiteral("grub"), line.group},
+                      {QStringLiteral("toptanciadi"), invoice.supplierName.left(kTextLength)},
+                      {QStringLiteral("toptancikodu"), invoice.supplierCode},
+                      {QStringLiteral("faturano"), invoice.number.left(kTextLength)}};
+    if (invoice.mode != Mode::StockSet) {
+        const double sign = invoice.mode == Mode::Return ? -1 : 1;
+        const QVariant cost = line.netCost ? QVariant(line.netCost->toMoney().toDouble())
+                                           : QVariant(QMetaType(QMetaType::Double));
+        fields << qMakePair(QStringLiteral("fiyat"), cost)
+               << qMakePair(QStringLiteral("toplam"), QVariant(sign * line.total.toMoney().toDouble()))
+               << qMakePair(QStringLiteral("alisfiyati"), cost)
+               << qMakePair(QStringLiteral("gelenstok"), QVariant(sign * line.quantity.toQuantity().toDouble()));
+    }
+    return db::appendRow(database, QStringLiteral("alislar"), fields, error);
+}
+
+suppliers::Row ledgerRow(const Invoice &invoice, Money grandTotal, Money paid, const QDateTime &now)
+{
+    suppliers::Row row;
+    row.at = QDateTime(invoice.date, now.time());
+    row.supplierCode = invoice.supplierCode.left(kTextLength);
+    row.supplierName = invoice.supplierName;
+    row.document = invoice.number;
+    switch (invoice.mode) {
+    case Mode::Purchase:
+        row.kind = (suppliers::kind::PurchaseInvoice + invoice.number).left(kTextLength);
+        row.bought = grandTotal;
+        row.paid = paid;
+        row.openingDebt = Money();
+        break;
+    case Mode::Return:
+        row.kind = (suppliers::kind::ReturnInvoice + invoice.number).left(kTextLength);
+        row.bought = -grandTotal;
+        row.paid = Money();
+        row.openingDebt = Money();
+        break;
+    case Mode::StockSet:
+        break;
+    }
+    return row;
+}
+
+}  // namespace
+
+QString generatedNumber(const QDateTime &now)
+{
+    return suppliers::documentStamp(now);
+}
+
+bool invoiceNumberUsed(const QSqlDatabase &database, const QString &supplierCode, const QString &number)
+{
+    QSqlQuery query(database);
+    return db::exec(query,
+                    QStringLiteral("SELECT 1 FROM alislar WHERE toptancikodu = ? AND faturano = ?")
+                        + db::Dialect::of(database).limit(1),
+                    {supplierCode.trimmed(), number.trimmed().left(kTextLength)})
+           && query.next();
+}
+
+std::optional<QString> invoiceNumberRefusal(const QSqlDatabase &database, const QString &supplierCode,
+                                            const QString &number)
+{
+    return invoiceNumberUsed(database, supplierCode, number) ? std::optional<QString>(kInvoiceNumberUsed)
+                                                             : std::nullopt;
+}
+
+Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDateTime &now)
+{
+    LineGrid &grid = entry.grid();
+    if (grid.lineCount() == 0)
+        return refused(Check::Result::NoLines, kNoLines);
+    const Figure paid = Figure::parse(header.paidNow).value_or(Figure());
+    if (!suppliers::supplierNumber(header.supplierCode) || header.supplierName == kNoSupplierCaption)
+        return refused(Check::Result::NoSupplier, kNoSupplier);
+
+    Check check;
+    Invoice &invoice = check.invoice;
+    invoice.mode = header.mode;
+    invoice.payment = header.payment;
+    invoice.supplierCode = header.supplierCode.trimmed();
+    invoice.supplierName = header.supplierName;
+    invoice.number = header.number.trimmed().isEmpty() ? generatedNumber(now) : header.number.trimmed();
+    invoice.date = header.date;
+    invoice.paidNow = paid;
+
+    grid.moveToEntryRow();
+    for (int row = 0; row < grid.lineCount(); ++row) {
+        for (const int discount : {column::Discount, column::Discount2, column::DiscountAmount}) {
+            if (grid.cell(row, discount).isEmpty())
+                grid.setCell(row, discount, QStringLiteral("0"));
+        }
+        for (const int needed : {column::Barcode, column::Name, column::Quantity, column::Price, column::SalePrice,
+                                 column::Discount}) {
+            const bool number = needed != column::Barcode && needed != column::Name;
+            if (grid.cell(row, needed).isEmpty() || (number && !Figure::parse(grid.cell(row, needed))))
+                return refused(Check::Result::EmptyField, kEmptyField);
+        }
+    }
+    // The figures saved are those of the cells as they stand now.
+    invoice.grandTotal = entry.recalculate().grand;
+    for (int row = 0; row < grid.lineCount(); ++row) {
+        SavedLine line;
+        line.barcode = grid.cell(row, column::Barcode);
+        line.name = grid.cell(row, column::Name);
+        line.group = grid.cell(row, column::Group);
+        line.quantity = *Figure::parse(grid.cell(row, column::Quantity));
+        line.salePrice = *Figure::parse(grid.cell(row, column::SalePrice));
+        line.total = Figure::parse(grid.cell(row, column::Total)).value_or(Figure());
+        line.netCost = Figure::parse(grid.cell(row, column::NetCost));
+        invoice.lines << line;
+    }
+    return check;
+}
+
+SaveOutcome saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
+                        const QDateTime &now)
+{
+    const Money grandTotal = invoice.grandTotal.toMoney();
+    // What was paid now counts only for a purchase: a return or a stock
+    // setting pays nobody.
+    const Money paid = invoice.mode == Mode::Purchase ? invoice.paidNow.toMoney() : Money();
+    const std::optional<int> supplierNo = suppliers::supplierNumber(invoice.supplierCode);
+
+    db::Transaction transaction(database);
+    QString error;
+    if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("alislar"), &error))
+        return failure(error.isEmpty() ? database.lastError().text() : error);
+
+    if (supplierNo && invoice.mode != Mode::StockSet) {
+        const suppliers::CacheChange change = invoice.mode == Mode::Purchase
+                                                  ? suppliers::CacheChange{grandTotal, paid, grandTotal - paid}
+                                                  : suppliers::CacheChange{-grandTotal, Money(), -grandTotal};
+        if (!suppliers::adjustCache(database, *supplierNo, change, nullptr, &error))
+            return failure(error);
+    }
+    if (!suppliers::appendRow(database, ledgerRow(invoice, grandTotal, paid, now), &error))
+        return failure(error);
+    // Checked once this transaction writes: on the embedded engine the
+    // first write holds the database until the commit.
+    if (invoiceNumberUsed(database, invoice.supplierCode, invoice.number))
+        return {SaveOutcome::Status::NumberUsed, kInvoiceNumberUsed};
+
+    for (const SavedLine &line : invoice.lines) {
+        if (!storeProduct(database, invoice, line, &error))
+            return failure(error);
+    }
+    for (const SavedLine &line : invoice.lines) {
+        if (!storeLine(database, invoice, line, &error))
+            return failure(error);
+    }
+
+    cash::JournalRow journal;
+    journal.at = now;
+    journal.text = (invoice.payment == Payment::Cash ? kCashJournal : kCardJournal) + kJournalPayment
+                   + invoice.supplierName;
+    journal.out = paid;
+    journal.user = userName;
+    if (!cash::appendJournalRow(database, journal, &error))
+        return failure(error);
+    if (paid > Money()) {
+        cash::BookRow book;
+        book.at = now;
+        book.kind = cash::kind::Purchase;
+        book.out = paid;
+        book.user = userName;
+        book.reference = invoice.number.trimmed();
+        book.note = invoice.supplierName;
+        if (!cash::appendBookRow(database, bookOf(invoice.payment), book, &error))
+            return failure(error);
+    }
+    if (!transaction.commit())
+        return failure(database.lastError().text());
+    return {SaveOutcome::Status::Saved, invoice.mode == Mode::Purchase ? kPurchaseSaved : kReturnSaved};
+}
+
+}  // namespace accounts::purchases

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QWidget>
+
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// The supplier account card "TEDARİKCİ BİLGİSİ" (`toptancidüzenle2`): the
+// supplier's details with a letter keyboard, and the entries of a payment,
+// goods bought on credit and goods returned with a digit pad. Every entry is
+// stored with the supplier's balance recomputed from its ledger. The list
+// opens it modally for one supplier; closing deletes it.
+class toptanciduzenle2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit toptanciduzenle2(int supplierNo, QWidget *parent = nullptr);
+
+    // Closes a card that is open and opens one for the supplier.
+    static toptanciduzenle2 &openFor(int supplierNo);
+
+    int supplierNo() const { return m_no; }
+
+    // The balance cache recomputed from the ledger and shown; the confirm
+    // buttons wait for an amount again. Every activation runs it.
+    void refreshBalance();
+    // "ÖDEMEYİ ONAYLA", "ÜRÜN ALMAYI ONAYLA", "İADEYİ   ONAYLA".
+    void confirmPayment();
+    void confirmPurchase();
+    void confirmReturn();
+    // "GÜNCELLE": the details into the supplier's row; the card closes.
+    void saveDetails();
+
+    QTabWidget *const XTab1;
+    QLineEdit *const nom;        // hidden: the supplier number
+    QLineEdit *const musterino;  // hidden: the same, for the ledger
+    QLineEdit *const txtLName;
+    QLineEdit *const txtFName;
+    QLineEdit *const txtCourse;
+    QLineEdit *const fax;
+    QLineEdit *const adres;
+    QLineEdit *const mail;
+    QLineEdit *const site;
+    QLabel *const firmadi;       // the name on the statement tab
+    QLabel *const firmadi2;      // the name on the entries tab
+    QLineEdit *const ilkborcu;   // balance on the entries tab
+    QLineEdit *const ilkborcu1;  // balance on the statement tab
+    QDateEdit *const islemtarihi;
+    QLineEdit *const faturanoa;  // document text
+    QComboBox *const odemeturu;
+    QLineEdit *const odemeyap;
+    QLineEdit *const borcal;
+    QComboBox *const aciklamaurunal;
+    QLineEdit *const iadever;
+    QComboBox *const aciklamaiade;
+    QPushButton *const Command1;  // payment
+    QPushButton *const Command2;  // credit purchase
+    QPushButton *const Command3;  // return
+
+signals:
+    void closed();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QWidget *buildDetailsTab();
+    QWidget *buildEntriesTab();
+    QWidget *buildStatementTab();
+    QWidget *buildDigitPad(QWidget *parent);
+    void loadDetails();
+    void pressLetter(int index);
+    void pressDigit(const QString &key);
+    void amountChanged(QLineEdit *box, QPushButton *confirm);
+    void showBalance(qint64 kurus);
+    bool post(int kind, QLineEdit *amountBox, const QString &description);
+
+    int m_no;
+    QLineEdit *m_letterTarget = nullptr;  // nereyeyaz
+    QLineEdit *m_digitTarget = nullptr;   // yazmasirasi
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QWidget>
+
+class QLineEdit;
+class QPushButton;
+
+// "Toptancı ekle": adds a supplier with its opening debt. A click into a
+// box brings the on-screen keyboard for it. Closing deletes it.
+class toptanciekle : public QWidget {
+    Q_OBJECT
+public:
+    explicit toptanciekle(QWidget *parent = nullptr);
+
+    // From the supplier menu, and modally from the supplier picker.
+    static toptanciekle &open();
+    static toptanciekle &openModal();
+
+    // Stores the supplier from the boxes ("&TOPTANCI EKLE").
+    void addSupplier();
+
+    QLineEdit *const txtLName;   // firm name
+    QLineEdit *const txtFName;   // contact person
+    QLineEdit *const txtCourse;  // telephone
+    QLineEdit *const fax;
+    QLineEdit *const adres;
+    QLineEdit *const mail;
+    QLineEdit *const site;
+    QLineEdit *const ilkborcu;   // opening debt
+    QLineEdit *const Text1;      // hidden: the new supplier's number
+
+signals:
+    // A supplier was stored.
+    void supplierAdded(int no);
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildBoxes();
+    QWidget *buildButtons();
+    void showSupplierList();
+};

@@ -1,0 +1,85 @@
+#include "accounts/ui/toptanciislemleri.h"
+
+#include "accounts/ui/supplierstyle.h"
+#include "accounts/ui/toptanciekle.h"
+#include "accounts/ui/toptancihesabi.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/gridprintdialog.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/screens.h"
+#include "core/ui/warning.h"
+#include "platform/report/report.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDebtTemplate = QStringLiteral("toptanci.fr3");
+
+CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
+    button->setMinimumSize(260, 90);
+    QFont font = button->font();
+    font.setPointSize(14);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+}  // namespace
+
+toptanciislemleri::toptanciislemleri(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("toptanciislemleri"));
+    setWindowTitle(QStringLiteral("TOPTANCI İŞLEMLERİ"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(supplierstyle::sheet(objectName()));
+
+    auto *frame = new QGroupBox(QStringLiteral("TOPTANCI İŞLEMLERİ"), this);
+    auto *grid = new QGridLayout(frame);
+    CandyButton *add = menuButton(QStringLiteral("Command2"), QStringLiteral("TOPTANCI  EKLE"), frame);
+    CandyButton *accounts = menuButton(QStringLiteral("Command3"), QStringLiteral("TOPTANCI HESAPLARI"), frame);
+    CandyButton *debts = menuButton(QStringLiteral("Command4"), QStringLiteral(" TOPTANCI BORCUNUZ"), frame);
+    CandyButton *back = menuButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame);
+    grid->addWidget(add, 0, 0);
+    grid->addWidget(accounts, 0, 1);
+    grid->addWidget(debts, 1, 0);
+    grid->addWidget(back, 1, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 12, 12, 12);
+    root->addWidget(frame);
+
+    connect(add, &CandyButton::clicked, this, [this] {
+        toptanciekle::open();
+        close();
+    });
+    connect(accounts, &CandyButton::clicked, this, [this] {
+        toptancihesabi::open();
+        close();
+    });
+    connect(debts, &CandyButton::clicked, this, &toptanciislemleri::previewDebts);
+    connect(back, &CandyButton::clicked, this, &QWidget::close);
+}
+
+toptanciislemleri &toptanciislemleri::open()
+{
+    return screens::show<toptanciislemleri>();
+}
+
+void toptanciislemleri::previewDebts()
+{
+    connection::EnsureOpen();
+    report::Report debts;
+    debts.setDatabase(connection::Db());
+    if (!debts.loadFromFile(kDebtTemplate) || !debts.prepare()) {
+        modulegeneral::ShowWarning(debts.errorString(), this);
+        return;
+    }
+    grid::ui::GridPrintDialog preview(debts.prepared(), windowTitle(), this);
+    preview.exec();
+}

@@ -1,0 +1,328 @@
+#include "accounts/purchasesave.h"
+#include "accounts/suppliers.h"
+#include "accountsfixture.h"
+#include "core/schema.h"
+#include "products/productrecord.h"
+
+#include <QtTest>
+
+using namespace accounts::purchases;
+namespace col = accounts::purchases::column;
+using accountsfixture::scalar;
+using testsupport::rows;
+
+namespace {
+
+const QDateTime kNow(QDate(2024, 3, 15), QTime(14, 37, 5));
+const QDate kInvoiceDate(2024, 3, 10);
+const QString kUser = QStringLiteral("AYŞE");
+// An empty field, whatever type the engine reads it as.
+const QVariant kEmpty = QStringLiteral("<NULL>");
+
+QList<QVariantList> rowsMarked(const QString &sql)
+{
+    QList<QVariantList> read = rows(sql);
+    for (QVariantList &row : read) {
+        for (QVariant &value : row) {
+            if (value.isNull())
+                value = kEmpty;
+        }
+    }
+    return read;
+}
+
+// What a save of the two-line invoice (G = 166,60) leaves behind.
+struct SaveCase {
+    Mode mode = Mode::Purchase;
+    Payment payment = Payment::Cash;
+    QString paid;
+    QString message;
+    QVariantList cache;    // borcun, aldiklarin, ödemelerin
+    QVariantList ledger;   // islem, aldiklarin, odemelerin, borcun
+    QVariantList stock;    // stok of 111 and 222, STOK2 follows
+    QList<QVariantList> lines;  // fiyat, toplam, alisfiyati, gelenstok per line
+    QVariantList journal;  // islem, cıkan, farkbakiye
+    QString book;          // the money book with a row, empty for none
+    double bookOut = 0;
+};
+
+// The invoice: 10 × ELMA at 10,0000 (+18 %) and 5 × ARMUT at 10,0000 less
+// 10 % (+8 %), on a supplier that was owed 50,00.
+class Fixture {
+public:
+    explicit Fixture(QSqlDatabase database)
+        : m_database(database),
+          entry([database](const QString &code) { return products::findByBarcode(database, code); })
+    {
+    }
+
+    bool addShop()
+    {
+        supplier = accountsfixture::addSupplierRow(QStringLiteral("ACME GIDA"), 50, 50, 0, m_database);
+        return supplier > 0
+               && accountsfixture::addProduct({"111", "ELMA", 11.8, 18, 15, 10}, m_database)
+               && accountsfixture::addProduct({"222", "ARMUT", 10.8, 8, 12, 4, "MEYVE"}, m_database);
+    }
+
+    void enterLines()
+    {
+        entry.grid().clear();
+        entry.appendProduct("111");
+        entry.appendProduct("222");
+        LineGrid &grid = entry.grid();
+        grid.setCell(0, col::Quantity, "10");
+        grid.setCell(0, col::SalePrice, "16");
+        grid.setCell(1, col::Quantity, "5");
+        grid.setCell(1, col::Discount, "10");
+        grid.setCell(1, col::SalePrice, "12,5");
+        entry.recalculate();
+    }
+
+    InvoiceHeader header(Mode mode, Payment payment, const QString &paid, const QString &number = "F-1") const
+    {
+        return {mode, payment, QString::number(supplier), QStringLiteral("ACME GIDA"), number, kInvoiceDate, paid};
+    }
+
+    SaveOutcome save(const InvoiceHeader &header)
+    {
+        const Check check = checkInvoice(entry, header, kNow);
+        if (!check.ready())
+            return {SaveOutcome::Status::Failed, check.message};
+        return saveInvoice(m_database, check.invoice, kUser, kNow);
+    }
+
+    int supplier = 0;
+
+private:
+    QSqlDatabase m_database;
+
+public:
+    InvoiceEntry entry;
+};
+
+int writtenRows(QSqlDatabase database = connection::Db())
+{
+    int count = 0;
+    for (const char *table : {"toptanciislemleri", "alislar", "kasadefteri", "kasa", "pos", "kredikarti"})
+        count += scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, database).toInt();
+    return count;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SaveCase)
+
+class tst_purchasesave : public QObject, private accountsfixture::AccountsFolder {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(setUpAccounts()); }
+    void cleanup() { tearDownAccounts(); }
+
+    void savingInEachMode_data()
+    {
+        QTest::addColumn<SaveCase>("expected");
+        const QList<QVariantList> bought{{11.8, 118.0, 11.8, 10.0}, {9.72, 48.6, 9.72, 5.0}};
+        const QList<QVariantList> returned{{11.8, -118.0, 11.8, -10.0}, {9.72, -48.6, 9.72, -5.0}};
+        const QList<QVariantList> set{{kEmpty, kEmpty, kEmpty, kEmpty},
+                                      {kEmpty, kEmpty, kEmpty, kEmpty}};
+        const QString cashJournal = QStringLiteral("KASA   ÖDEME ACME GIDA");
+        const QString cardJournal = QStringLiteral("POS K.KART   ÖDEME ACME GIDA");
+        QTest::newRow("purchase paying 100 in cash") << SaveCase{
+            Mode::Purchase, Payment::Cash, "100", kPurchaseSaved, {116.6, 216.6, 100.0},
+            {"Ürün alındı A.F.F-1", 166.6, 100.0, 0.0}, {20.0, 9.0}, bought, {cashJournal, 100.0, -100.0},
+            "kasa", 100};
+        QTest::newRow("purchase paying nothing now") << SaveCase{
+            Mode::Purchase, Payment::Cash, "0", kPurchaseSaved, {216.6, 216.6, 0.0},
+            {"Ürün alındı A.F.F-1", 166.6, 0.0, 0.0}, {20.0, 9.0}, bought, {cashJournal, 0.0, 0.0}};
+        QTest::newRow("purchase paid by credit card") << SaveCase{
+            Mode::Purchase, Payment::CreditCard, "166,6", kPurchaseSaved, {50.0, 216.6, 166.6},
+            {"Ürün alındı A.F.F-1", 166.6, 166.6, 0.0}, {20.0, 9.0}, bought, {cardJournal, 166.6, -166.6},
+            "kredikarti", 166.6};
+        QTest::newRow("purchase paid by card terminal") << SaveCase{
+            Mode::Purchase, Payment::Pos, "25,5", kPurchaseSaved, {191.1, 216.6, 25.5},
+            {"Ürün alındı A.F.F-1", 166.6, 25.5, 0.0}, {20.0, 9.0}, bought, {cardJournal, 25.5, -25.5}, "pos",
+            25.5};
+        // What was typed as paid before switching modes pays nobody.
+        QTest::newRow("return") << SaveCase{
+            Mode::Return, Payment::Cash, "100", kReturnSaved, {-116.6, -116.6, 0.0},
+            {"Ürün iade A.Fat.F-1", -166.6, 0.0, 0.0}, {0.0, -1.0}, returned, {cashJournal, 0.0, 0.0}};
+        QTest::newRow("stock set") << SaveCase{
+            Mode::StockSet, Payment::Pos, "100", kReturnSaved, {50.0, 50.0, 0.0},
+            {kEmpty, kEmpty, kEmpty, kEmpty}, {10.0, 5.0}, set, {cardJournal, 0.0, 0.0}};
+    }
+
+    void savingInEachMode()
+    {
+        QFETCH(SaveCase, expected);
+        Fixture shop(connection::Db());
+        QVERIFY(shop.addShop());
+        shop.enterLines();
+        const SaveOutcome outcome = shop.save(shop.header(expected.mode, expected.payment, expected.paid));
+        QVERIFY2(outcome.saved(), qPrintable(outcome.message));
+        QCOMPARE(outcome.message, expected.message);
+
+        const QString code = QString::number(shop.supplier);
+        QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0), expected.cache);
+        QCOMPARE(rowsMarked("SELECT tarih, firmano, firmadi, faturano, fisno FROM toptanciislemleri"),
+                 (QList<QVariantList>{{"2024-03-10 14:37:05", code, "ACME GIDA", "F-1", kEmpty}}));
+        QCOMPARE(rowsMarked("SELECT islem, aldiklarin, odemelerin, borcun FROM toptanciislemleri").value(0),
+                 expected.ledger);
+
+        // Prices and cost in every mode; the stock as the mode says.
+        const double stock111 = expected.stock[0].toDouble();
+        const double stock222 = expected.stock[1].toDouble();
+        QCOMPARE(rows("SELECT barkod, satis, satis2, satis3, satis4, gelis, stok, STOK2, tedarikci FROM urunler"
+                      " ORDER BY barkod"),
+                 (QList<QVariantList>{{"111", 16.0, 16.0, 16.0, 99.0, 11.8, stock111, stock111, "ACME GIDA"},
+                                      {"222", 12.5, 12.5, 12.5, 99.0, 9.72, stock222, stock222, "ACME GIDA"}}));
+
+        QCOMPARE(rows("SELECT tarih, barkod, urun, adet, grub, toptanciadi, toptancikodu, faturano FROM alislar"
+                      " ORDER BY no"),
+                 (QList<QVariantList>{{"2024-03-10", "111", "ELMA", 10.0, "GIDA", "ACME GIDA", code, "F-1"},
+                                      {"2024-03-10", "222", "ARMUT", 5.0, "MEYVE", "ACME GIDA", code, "F-1"}}));
+        QCOMPARE(rowsMarked("SELECT fiyat, toplam, alisfiyati, gelenstok FROM alislar ORDER BY no"), expected.lines);
+
+        QVariantList journal = expected.journal;
+        journal.insert(1, 0.0);
+        QCOMPARE(rows("SELECT tarih, islem, gelen, cıkan, farkbakiye, saat, satisiyapan FROM kasadefteri"),
+                 (QList<QVariantList>{QVariantList{"2024-03-15 14:37:05"} + journal + QVariantList{"14:37:05", kUser}}));
+        for (const char *book : {"kasa", "pos", "kredikarti"}) {
+            const QList<QVariantList> written =
+                rows(QStringLiteral("SELECT tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ")
+                     + book);
+            if (expected.book == QLatin1String(book))
+                QCOMPARE(written, (QList<QVariantList>{{"2024-03-15 14:37:05", "Alış", 0.0, expected.bookOut,
+                                                        -expected.bookOut, kUser, "F-1", "ACME GIDA"}}));
+            else
+                QVERIFY2(written.isEmpty(), book);
+        }
+    }
+
+    // One supplier cannot have two invoices of one number; another can.
+    void aUsedNumberIsRefused()
+    {
+        Fixture shop(connection::Db());
+        QVERIFY(shop.addShop());
+        shop.enterLines();
+        QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "10", " F-1 ")).saved());
+        QVERIFY(invoiceNumberUsed(connection::Db(), QString::number(shop.supplier), "F-1"));
+        QCOMPARE(invoiceNumberRefusal(connection::Db(), QString::number(shop.supplier), " F-1"),
+                 std::optional<QString>(kInvoiceNumberUsed));
+        const int written = writtenRows();
+        const QVariantList cache = rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0);
+
+        shop.enterLines();
+        const SaveOutcome again = shop.save(shop.header(Mode::Return, Payment::Cash, "0", "F-1"));
+        QCOMPARE(again.status, SaveOutcome::Status::NumberUsed);
+        QCOMPARE(again.message, kInvoiceNumberUsed);
+        QCOMPARE(writtenRows(), written);
+        QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0), cache);
+        QCOMPARE(scalar("SELECT stok FROM urunler WHERE barkod = '111'").toDouble(), 20.0);
+
+        const int other = accountsfixture::addSupplierRow(QStringLiteral("BAŞKA"));
+        InvoiceHeader header = shop.header(Mode::Purchase, Payment::Cash, "0", "F-1");
+        header.supplierCode = QString::number(other);
+        header.supplierName = QStringLiteral("BAŞKA");
+        QVERIFY(!invoiceNumberUsed(connection::Db(), header.supplierCode, "F-1"));
+        QVERIFY(shop.save(header).saved());
+    }
+
+    // A write that fails leaves every table as it was and says why.
+    void aFailedSaveWritesNothing()
+    {
+        Fixture shop(connection::Db());
+        QVERIFY(shop.addShop());
+        shop.enterLines();
+        QVERIFY(accountsfixture::run("DROP TABLE kredikarti"));
+        const SaveOutcome outcome = shop.save(shop.header(Mode::Purchase, Payment::CreditCard, "10"));
+        QCOMPARE(outcome.status, SaveOutcome::Status::Failed);
+        QVERIFY(outcome.message.startsWith(kNotSaved));
+        QCOMPARE(writtenRows(), 0);
+        QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0), (QVariantList{50.0, 50.0, 0.0}));
+        QCOMPARE(rows("SELECT stok, gelis, satis FROM urunler ORDER BY barkod"),
+                 (QList<QVariantList>{{10.0, 11.8, 15.0}, {4.0, 10.8, 12.0}}));
+    }
+
+    void checksBeforeSaving()
+    {
+        Fixture shop(connection::Db());
+        QVERIFY(shop.addShop());
+        Check check = checkInvoice(shop.entry, shop.header(Mode::Purchase, Payment::Cash, "0"), kNow);
+        QCOMPARE(check.result, Check::Result::NoLines);
+        QCOMPARE(check.message, kNoLines);
+
+        shop.enterLines();
+        InvoiceHeader header = shop.header(Mode::Purchase, Payment::Cash, "abc", "  ");
+        header.supplierCode = "0";
+        header.supplierName = kNoSupplierCaption;
+        check = checkInvoice(shop.entry, header, kNow);
+        QCOMPARE(check.result, Check::Result::NoSupplier);
+        QCOMPARE(check.message, kNoSupplier);
+
+        // An empty line discount becomes 0; a missing number is made; a paid
+        // amount that is no number is 0.
+        shop.entry.grid().setCell(1, col::Discount, "");
+        shop.entry.grid().setCurrent({0, col::Quantity});
+        check = checkInvoice(shop.entry, shop.header(Mode::Purchase, Payment::Cash, "abc", "  "), kNow);
+        QVERIFY(check.ready());
+        QCOMPARE(check.invoice.number, QStringLiteral("15.03.20241437"));
+        QCOMPARE(check.invoice.paidNow, Figure());
+        QCOMPARE(shop.entry.grid().cell(1, col::Discount), QStringLiteral("0"));
+        QCOMPARE(shop.entry.grid().current(), (Cell{2, col::Barcode}));
+        QCOMPARE(check.invoice.grandTotal.text(), QStringLiteral("172,0000"));
+        QCOMPARE(check.invoice.lines.size(), 2);
+
+        for (const int needed : {col::SalePrice, col::Quantity, col::Price}) {
+            const QString kept = shop.entry.grid().cell(0, needed);
+            shop.entry.grid().setCell(0, needed, "");
+            check = checkInvoice(shop.entry, shop.header(Mode::Purchase, Payment::Cash, "0"), kNow);
+            QCOMPARE(check.result, Check::Result::EmptyField);
+            QCOMPARE(check.message, kEmptyField);
+            shop.entry.grid().setCell(0, needed, kept);
+        }
+    }
+
+    // A figure typed after the last recalculation is saved as it stands.
+    void theSavedFiguresAreThoseOfTheCells()
+    {
+        Fixture shop(connection::Db());
+        QVERIFY(shop.addShop());
+        shop.enterLines();
+        shop.entry.grid().setCell(0, col::Quantity, "1");
+        QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "0")).saved());
+        QCOMPARE(rows("SELECT adet, toplam FROM alislar ORDER BY no").value(0), (QVariantList{1.0, 11.8}));
+        QCOMPARE(scalar("SELECT aldiklarin FROM toptanciislemleri").toDouble(), 60.4);
+    }
+
+    // The same statements on the server engine.
+    void savingOnTheServer()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        {
+            QSqlDatabase database = pg.open(QStringLiteral("tst_purchasesave_pg"));
+            QString error;
+            QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
+            Fixture shop(database);
+            QVERIFY(shop.addShop());
+            shop.enterLines();
+            const SaveOutcome outcome = shop.save(shop.header(Mode::Purchase, Payment::Cash, "100"));
+            QVERIFY2(outcome.saved(), qPrintable(outcome.message));
+            QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci", {}, database).value(0),
+                     (QVariantList{116.6, 216.6, 100.0}));
+            QCOMPARE(rows("SELECT stok, STOK2, gelis FROM urunler ORDER BY barkod", {}, database),
+                     (QList<QVariantList>{{20.0, 20.0, 11.8}, {9.0, 9.0, 9.72}}));
+            QCOMPARE(writtenRows(database), 5);
+            shop.enterLines();
+            QCOMPARE(shop.save(shop.header(Mode::Purchase, Payment::Cash, "0")).status,
+                     SaveOutcome::Status::NumberUsed);
+            QCOMPARE(writtenRows(database), 5);
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tst_purchasesave_pg"));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_purchasesave)
+#include "tst_purchasesave.moc"
