@@ -5,10 +5,13 @@
 #include <memory>
 #include <optional>
 
+
 // What the product screens call of the order subsystem, the device links and
 // the label printing. Each comes with a do-nothing default until its own
 // subsystem installs the real one.
 namespace products {
+
+struct Product;
 
 class OrdersPort {
 public:
@@ -18,11 +21,18 @@ public:
     virtual void reloadQuickKeyPictures() {}
 };
 
+// The scale files the product list writes on request.
+enum class ScaleFile { Rls1000, CasLp16 };
+
 class DevicesPort {
 public:
     virtual ~DevicesPort() = default;
+    // Whether the scale files are written at all.
+    virtual bool writesScaleFiles() const { return false; }
     // Rewrites the product files of the label scales from the product master.
     virtual void writeScaleFiles() {}
+    // One scale maker's file, with its program where it has one.
+    virtual void writeScaleFile(ScaleFile file) {}
     // The live scale weight in kilograms as the sales screen shows it
     // ("0,250"); empty while no scale is read.
     virtual std::optional<QString> liveWeightText() { return std::nullopt; }
@@ -30,6 +40,8 @@ public:
 
 // The four label buttons of the price-change frame.
 enum class PriceChangeLabel { ShelfOnReceiptPrinter, ShelfOnLabelPrinter, Barcode, MiniPoster };
+// The label buttons of the product list.
+enum class ListLabel { Barcode, ShelfOnLabelPrinter, ShelfOnReceiptPrinter, MiniPoster, WeighedBarcode };
 
 class LabelsPort {
 public:
@@ -38,6 +50,10 @@ public:
     virtual bool printsLabels() const { return false; }
     // Prints the label of the product with that code, at its stored prices.
     virtual void printPriceChangeLabel(PriceChangeLabel kind, const QString &code) {}
+    // Prints a label of the product chosen in the list.
+    virtual void printListLabel(ListLabel kind, const Product &product) {}
+    // Shows the printed list of the scale products ("terazi1.fr3").
+    virtual void showScaleList() {}
 };
 
 OrdersPort &orders();

@@ -5,6 +5,7 @@
 #include "products/editoraids.h"
 #include "products/ports.h"
 #include "products/productpictures.h"
+#include "products/quickkeys.h"
 #include "products/writerules.h"
 
 #include <QDir>
@@ -377,14 +378,11 @@ DeleteResult remove(QSqlDatabase database, qint64 no)
         return {Status::NotFound, {}, {}};
     db::Transaction transaction(database);
     QSqlQuery query(database);
-    const bool written =
-        transaction.isActive() && db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no = ?"), {no})
-        && db::exec(query,
-                    QStringLiteral("UPDATE hizlisatis SET hizlibarkod = ?, hizliurunadi = ?, resimyolu = ?, gorunen = ?"
-                                   " WHERE hizlibarkod = ?"),
-                    {kZero, kNoPicture, kNoPicture, 0, product->barkod});
-    if (!written)
+    QString error;
+    if (!transaction.isActive() || !db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no = ?"), {no}))
         return {Status::Failed, saveFailed(query.lastError().text()), {}};
+    if (!quickkeys::clearKeysOf(database, product->barkod, &error))
+        return {Status::Failed, saveFailed(error), {}};
     if (!transaction.commit())
         return {Status::Failed, saveFailed(database.lastError().text()), {}};
     return {Status::Deleted, QStringLiteral("Ürün silindi"), product->barkod};

@@ -51,6 +51,9 @@ private slots:
     void sortAndFilterTogether();
     void editedRowStaysUntilTheNextFilter();
     void ticksFollowTheRows();
+    void filterTextIsConverted();
+    void cellsAreWrittenThroughTheWriter();
+    void cellsAreShadedByTheirText();
     void readsRowsFromTheDatabase();
     void refusesAQueryWithoutAColumn();
     void readsInTheBackground();
@@ -287,6 +290,83 @@ void tst_gridproxy::ticksFollowTheRows()
     QVERIFY(!grid.model.isTicked(4));
 }
 
+void tst_gridproxy::filterTextIsConverted()
+{
+    // A scanned code without its leading zeros, as the product list reads it.
+    grid::Columns converted = columns();
+    converted[Barcode] = grid::Column(QStringLiteral("barkod"), QStringLiteral("Barkod")).filteredAs([](const QString &typed) {
+        QString digits = typed;
+        while (digits.startsWith(u'0'))
+            digits.remove(0, 1);
+        return digits;
+    });
+    GridModel model(converted);
+    GridProxy rows(&model);
+    model.setRows(gridfixture::rows());
+    rows.setFilterText(Barcode, QStringLiteral("0012345"));
+    QCOMPARE(shown(rows), (QList<int>{0, 2}));
+    QCOMPARE(rows.filterText(Barcode), QStringLiteral("0012345"));
+    // Typing on narrows by the converted texts too.
+    rows.setFilterText(Barcode, QStringLiteral("00123450"));
+    QCOMPARE(shown(rows), QList<int>());
+    rows.setFilterText(Barcode, QStringLiteral("008"));
+    QCOMPARE(shown(rows), (QList<int>{1, 3}));
+}
+
+void tst_gridproxy::cellsAreWrittenThroughTheWriter()
+{
+    grid::Columns editable = columns();
+    for (int column : {Name, Price, Stock})
+        editable[column].editable = true;
+    GridModel model(editable);
+    GridProxy rows(&model);
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    model.setRows(gridfixture::rows());
+    rows.sortBy(Name, Qt::AscendingOrder);
+    const QModelIndex price = rows.index(0, Price);  // row 3, "Çay _ 100%"
+    QVERIFY(!(price.flags() & Qt::ItemIsEditable));
+    QVERIFY(!rows.setData(price, QStringLiteral("1")));
+
+    QList<std::tuple<int, int, QString>> written;
+    bool refuse = false;
+    model.setCellWriter([&](int row, int column, const QString &typed) -> std::optional<QVariant> {
+        written.append({row, column, typed});
+        if (refuse)
+            return std::nullopt;
+        return QVariant(7.5);  // what the database holds afterwards
+    });
+    QVERIFY(price.flags() & Qt::ItemIsEditable);
+    QVERIFY(!(rows.index(0, Group).flags() & Qt::ItemIsEditable));
+    QVERIFY(rows.setData(price, QStringLiteral("7,499")));
+    QCOMPARE(written.last(), std::make_tuple(3, int(Price), QStringLiteral("7,499")));
+    QCOMPARE(price.data().toString(), QStringLiteral("7,50"));
+    QCOMPARE(rows.footerText(Price), QStringLiteral("1.254,60"));
+    refuse = true;
+    QVERIFY(!rows.setData(rows.index(0, Stock), QStringLiteral("x")));
+    QCOMPARE(rows.index(0, Stock).data().toString(), QStringLiteral("0"));
+    QVERIFY(!rows.setData(rows.index(0, Group), QStringLiteral("GIDA")));
+    QCOMPARE(written.size(), 2);
+    model.setCellWriter({});
+    QVERIFY(!(price.flags() & Qt::ItemIsEditable));
+}
+
+void tst_gridproxy::cellsAreShadedByTheirText()
+{
+    grid::Columns shaded = columns();
+    shaded[Stock] = std::move(shaded[Stock]).shaded([](QStringView shown) -> std::optional<QColor> {
+        if (shown.startsWith(u'0') || shown.contains(u'-'))
+            return QColor(Qt::red);
+        return std::nullopt;
+    });
+    GridModel model(shaded);
+    model.setRows(gridfixture::rows());
+    QList<QVariant> colours;
+    for (int row = 0; row < model.rowCount(); ++row)
+        colours.append(model.data(model.index(row, Stock), Qt::BackgroundRole));
+    QCOMPARE(colours, (QList<QVariant>{QVariant(), QVariant(), QColor(Qt::red), QColor(Qt::red), QVariant()}));
+    QCOMPARE(model.data(model.index(0, Price), Qt::BackgroundRole), QVariant());
+}
+
 void tst_gridproxy::readsRowsFromTheDatabase()
 {
     QTemporaryDir dir;
@@ -368,13 +448,19 @@ void tst_gridproxy::readsInTheBackground()
     Grid grid;
     QSignalSpy started(&grid.model, &GridModel::loadingStarted);
     QSignalSpy loaded(&grid.model, &GridModel::loaded);
+    QSignalSpy first(&grid.model, &GridModel::firstRowsShown);
     grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
     QCOMPARE(started.size(), 1);
     QVERIFY(grid.model.isLoading());
-    // The rows shown so far stay until the new ones are in; a filter typed
-    // meanwhile applies to them.
+    // The rows shown so far stay until the first new ones are in; a filter
+    // typed meanwhile applies to them, and to the rows that follow.
     QCOMPARE(grid.rows.rowCount(), 5);
     grid.rows.setFilterText(Group, QStringLiteral("gıda"));
+    QVERIFY(first.wait(10000));
+    QVERIFY(grid.model.isLoading());
+    QCOMPARE(grid.model.rowCount(), GridModel::kFirstRows);
+    QCOMPARE(grid.rows.rowCount(), GridModel::kFirstRows / 2);
+    QCOMPARE(grid.model.text(GridModel::kFirstRows - 1, Name), QStringLiteral("ÜRÜN 99"));
     QVERIFY(loaded.wait(10000));
     QCOMPARE(loaded.first().at(0).toBool(), true);
     QVERIFY(!grid.model.isLoading());

@@ -72,6 +72,8 @@ private slots:
     void headerClickSortsBothWays();
     void enterAndDoubleClickActivateTheRow();
     void filterKeepsTheCurrentRow();
+    void cellsAreEditedInPlace();
+    void choiceBoxFilters();
     void saysWhileItReads();
     void columnWidthsAreRemembered();
     void exportsTheVisibleColumns();
@@ -197,6 +199,85 @@ void tst_listgrid::filterKeepsTheCurrentRow()
     QCOMPARE(list->currentRow(), 2);
     list->setFilterText(Group, QStringLiteral("ELEKTRİK"));
     QCOMPARE(list->currentRow(), -1);
+}
+
+void tst_listgrid::cellsAreEditedInPlace()
+{
+    grid::Columns editable = columns();
+    editable[Price].editable = true;
+    QDialog dialog;
+    ListGrid *list = new ListGrid(kGridName, editable, &dialog);
+    (new QVBoxLayout(&dialog))->addWidget(list);
+    list->model()->setRows(rows());
+    dialog.resize(1200, 600);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy activated(list, &ListGrid::activated);
+    QStringList typed;
+    list->model()->setCellWriter([&](int, int, const QString &text) -> std::optional<QVariant> {
+        typed.append(text);
+        return QVariant(text.toDouble());
+    });
+
+    // A double click on an editable cell edits it, shown without grouping.
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 1, Price));
+    QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 1, Price));
+    QCOMPARE(activated.size(), 0);
+    auto *editor = list->view()->findChild<QLineEdit *>(QStringLiteral("hucreduzenleme"));
+    QVERIFY(editor);
+    QTRY_VERIFY(editor->isVisible());
+    QCOMPARE(editor->text(), QStringLiteral("1234,50"));
+    editor->setText(QStringLiteral("9"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTRY_COMPARE(typed, QStringList{QStringLiteral("9")});
+    QCOMPARE(list->rows()->index(1, Price).data().toString(), QStringLiteral("9,00"));
+    // Enter on an editable cell edits it too; other cells still activate.
+    list->view()->setFocus();
+    list->view()->setCurrentIndex(list->rows()->index(0, Price));
+    const auto editing = [list] {
+        for (QLineEdit *box : list->view()->findChildren<QLineEdit *>(QStringLiteral("hucreduzenleme"))) {
+            if (box->isVisible())
+                return box;
+        }
+        return static_cast<QLineEdit *>(nullptr);
+    };
+    QTRY_VERIFY(!editing());
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    QVERIFY(editing());
+    QCOMPARE(editing()->text(), QStringLiteral("12,50"));
+    QCOMPARE(activated.size(), 0);
+    QTest::keyClick(editing(), Qt::Key_Escape);
+    QTRY_VERIFY(!editing());
+    QCOMPARE(typed.size(), 1);
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, Name));
+    QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, Name));
+    QCOMPARE(activated.size(), 1);
+}
+
+void tst_listgrid::choiceBoxFilters()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QComboBox *units = list->setFilterChoices(Unit, {QString(), QStringLiteral("ADET"), QStringLiteral("KİLOGRAM")});
+    QVERIFY(units);
+    QCOMPARE(units->lineEdit(), list->filterBox(Unit));
+    QCOMPARE(list->filterBox(Unit)->text(), QString());
+    units->setCurrentIndex(2);
+    emit units->activated(2);
+    QCOMPARE(list->rows()->filterText(Unit), QStringLiteral("KİLOGRAM"));
+    QCOMPARE(list->rows()->rowCount(), 2);
+    // New choices keep the filter.
+    QCOMPARE(list->setFilterChoices(Unit, {QStringLiteral("PAKET")}), units);
+    QCOMPARE(units->count(), 1);
+    QCOMPARE(list->filterBox(Unit)->text(), QStringLiteral("KİLOGRAM"));
+    QCOMPARE(list->rows()->rowCount(), 2);
+    // The box over the column is the choice box.
+    QTest::qWait(0);
+    QCOMPARE(units->geometry().x(), list->view()->horizontalHeader()->sectionViewportPosition(Unit)
+                                        + list->view()->viewport()->geometry().x());
+    list->clearFilters();
+    QCOMPARE(units->currentText(), QString());
+    QCOMPARE(list->rows()->rowCount(), 5);
 }
 
 void tst_listgrid::saysWhileItReads()

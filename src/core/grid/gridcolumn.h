@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
+#include <functional>
+#include <optional>
 #include <utility>
 
 // The columns of a list grid, as a screen declares them. See
@@ -44,6 +48,27 @@ struct Column {
         footer = kind;
         return std::move(*this);
     }
+    // The text a filter box holds becomes the text searched for through
+    // `convert` (a code without its leading zeros, say); the box keeps what
+    // was typed.
+    Column filteredAs(std::function<QString(const QString &)> convert) &&
+    {
+        filterText = std::move(convert);
+        return std::move(*this);
+    }
+    // Cells the rule picks by the text they show get its background colour.
+    Column shaded(std::function<std::optional<QColor>(QStringView shown)> rule) &&
+    {
+        shade = std::move(rule);
+        return std::move(*this);
+    }
+    // The cell can be typed over while the screen lets its grid be edited
+    // (GridModel::setCellWriter).
+    Column editedInPlace() &&
+    {
+        editable = true;
+        return std::move(*this);
+    }
 
     QString field;    // the query's column the values are read from
     QString caption;  // heading on screen, in print and in exports
@@ -54,6 +79,9 @@ struct Column {
     Match match = Match::Contains;
     Footer footer = Footer::None;
     int width = 100;  // pixels, until the user resizes the column
+    std::function<QString(const QString &)> filterText;  // empty: the text as typed
+    bool editable = false;
+    std::function<std::optional<QColor>(QStringView shown)> shade;  // empty: no colour
 };
 
 using Columns = QList<Column>;

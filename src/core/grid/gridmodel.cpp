@@ -125,7 +125,7 @@ void GridModel::reserveRows(const Columns &columns, std::vector<Values> &data, i
         Values &values = data[size_t(column)];
         switch (columns.at(column).kind) {
         case ValueKind::Text:
-            values.texts.reserve(size_t(rows));
+            values.texts.spans.reserve(size_t(rows));
             break;
         case ValueKind::Number:
             values.reals.reserve(size_t(rows));
@@ -143,7 +143,12 @@ void GridModel::appendValue(Values &values, ValueKind kind, const QVariant &valu
 {
     switch (kind) {
     case ValueKind::Text:
-        values.texts.push_back(value.isNull() ? QString() : value.toString());
+        if (value.isNull())
+            values.texts.append({});
+        else if (value.metaType().id() == QMetaType::QString)
+            values.texts.append(*static_cast<const QString *>(value.constData()));
+        else
+            values.texts.append(value.toString());
         return;
     case ValueKind::Number: {
         const auto number = realValue(value);
@@ -191,8 +196,27 @@ std::atomic<quint64> readerNumber{0};
 
 }  // namespace
 
+GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
+{
+    PackedTexts first;
+    first.spans.assign(spans.begin(), spans.begin() + std::min<size_t>(size_t(rows), spans.size()));
+    qsizetype end = 0;
+    for (const Span &span : first.spans)
+        end = std::max(end, span.start + span.length);
+    first.text = text.left(end);
+    return first;
+}
+
+GridModel::Values GridModel::Values::head(int rows) const
+{
+    const auto front = [rows](const auto &cells) {
+        return std::decay_t<decltype(cells)>(cells.begin(), cells.begin() + std::min<size_t>(size_t(rows), cells.size()));
+    };
+    return {texts.head(rows), front(whole), front(reals), front(missing)};
+}
+
 QString GridModel::readRows(QSqlQuery &query, const Columns &columns, std::vector<Values> *data, int *count,
-                            const std::function<bool()> &stopped)
+                            const std::function<bool()> &stopped, const FirstRows &firstRows)
 {
     data->assign(size_t(columns.size()), Values());
     *count = 0;
@@ -212,6 +236,8 @@ QString GridModel::readRows(QSqlQuery &query, const Columns &columns, std::vecto
         for (int column = 0; column < columns.size(); ++column)
             appendValue((*data)[size_t(column)], columns.at(column).kind, query.value(fields[size_t(column)]));
         ++*count;
+        if (firstRows && *count == kFirstRows)
+            firstRows(*data, *count);
         if (stopped && *count % 1024 == 0 && stopped())
             return QStringLiteral("Liste okunamadı: okuma durduruldu.");
     }
@@ -273,7 +299,23 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
     emit loadingStarted();
     const QString source = database.connectionName();
     const Columns columns = m_columns;
-    QThread *reader = QThread::create([this, source, sql, values, columns, generation] {
+    // The first rows go to the screen while the rest are read.
+    const FirstRows showFirstRows = [this, generation](const std::vector<Values> &data, int count) {
+        auto first = std::make_shared<std::vector<Values>>();
+        first->reserve(data.size());
+        for (const Values &column : data)
+            first->push_back(column.head(count));
+        QMetaObject::invokeMethod(
+            this,
+            [this, first, count, generation] {
+                if (generation != m_generation)
+                    return;
+                adoptRows(std::move(*first), count);
+                emit firstRowsShown();
+            },
+            Qt::QueuedConnection);
+    };
+    QThread *reader = QThread::create([this, source, sql, values, columns, generation, showFirstRows] {
         const QString name = QStringLiteral("liste-okuyucu-%1").arg(++readerNumber);
         auto data = std::make_shared<std::vector<Values>>();
         int count = 0;
@@ -289,8 +331,9 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
                 if (!runQuery(query, sql, values))
                     failure = readFailure(query.lastError());
                 else
-                    failure = readRows(query, columns, data.get(), &count,
-                                       [] { return QThread::currentThread()->isInterruptionRequested(); });
+                    failure = readRows(
+                        query, columns, data.get(), &count,
+                        [] { return QThread::currentThread()->isInterruptionRequested(); }, showFirstRows);
             }
         }
         QSqlDatabase::removeDatabase(name);
@@ -347,20 +390,18 @@ void GridModel::setValue(int row, int column, const QVariant &value)
 {
     if (row < 0 || row >= m_rows || column < 0 || column >= m_columns.size())
         return;
-    // The new value is converted at the end of the column, then moved into
-    // its row.
+    // The new value is converted on its own, then put into its row.
+    Values converted;
+    appendValue(converted, m_columns.at(column).kind, value);
     Values &values = m_values[size_t(column)];
-    appendValue(values, m_columns.at(column).kind, value);
-    const auto moveLastInto = [row](auto &cells) {
-        if (cells.empty())
-            return;
-        cells[size_t(row)] = std::move(cells.back());
-        cells.pop_back();
-    };
-    moveLastInto(values.texts);
-    moveLastInto(values.whole);
-    moveLastInto(values.reals);
-    moveLastInto(values.missing);
+    if (!converted.texts.spans.empty())
+        values.texts.replace(row, converted.texts.at(0));
+    if (!converted.whole.empty())
+        values.whole[size_t(row)] = converted.whole.front();
+    if (!converted.reals.empty())
+        values.reals[size_t(row)] = converted.reals.front();
+    if (!converted.missing.empty())
+        values.missing[size_t(row)] = converted.missing.front();
     m_keys[column] = FilterKeys();
     m_sortKeys[column] = SortKeys();
     const QModelIndex changed = index(row, column);
@@ -380,7 +421,7 @@ QVariant GridModel::value(int row, int column) const
         return {};
     switch (m_columns.at(column).kind) {
     case ValueKind::Text:
-        return values.texts[size_t(row)];
+        return values.texts.at(row).toString();
     case ValueKind::Money:
         return QVariant::fromValue(Money::fromKurus(values.whole[row]));
     case ValueKind::Quantity:
@@ -398,7 +439,7 @@ QVariant GridModel::value(int row, int column) const
 QString GridModel::text(int row, int column) const
 {
     if (m_columns.at(column).kind == ValueKind::Text)
-        return m_values[column].texts[size_t(row)];
+        return m_values[column].texts.at(row).toString();
     return shownText(column, value(row, column));
 }
 
@@ -466,11 +507,11 @@ const GridModel::PackedTexts &GridModel::filterKeys(int column) const
     // Every row's text as shown, numbers without their thousands dots.
     const ValueKind kind = m_columns.at(column).kind;
     PackedTexts shown;
-    shown.spans.reserve(size_t(m_rows));
-    for (int row = 0; row < m_rows; ++row) {
-        if (kind == ValueKind::Text)
-            shown.append(m_values[column].texts[size_t(row)]);
-        else
+    if (kind == ValueKind::Text) {
+        shown = m_values[column].texts;
+    } else {
+        shown.spans.reserve(size_t(m_rows));
+        for (int row = 0; row < m_rows; ++row)
             shown.append(isNumeric(kind) ? text(row, column).remove(QLatin1Char('.')) : text(row, column));
     }
     // Folding the column in one piece is much faster than row by row; it
@@ -586,9 +627,26 @@ QVariant GridModel::data(const QModelIndex &index, int role) const
         if (m_tickable && index.column() == 0)
             return isTicked(index.row()) ? Qt::Checked : Qt::Unchecked;
         return {};
+    case Qt::BackgroundRole: {
+        const Column &definition = m_columns.at(index.column());
+        if (!definition.shade)
+            return {};
+        const std::optional<QColor> colour = definition.shade(text(index.row(), index.column()));
+        return colour ? QVariant(*colour) : QVariant();
+    }
     default:
         return {};
     }
+}
+
+void GridModel::setCellWriter(CellWriter writer)
+{
+    m_cellWriter = std::move(writer);
+}
+
+bool GridModel::isEditable(int column) const
+{
+    return m_cellWriter && column >= 0 && column < m_columns.size() && m_columns.at(column).editable;
 }
 
 Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
@@ -596,15 +654,29 @@ Qt::ItemFlags GridModel::flags(const QModelIndex &index) const
     Qt::ItemFlags flags = QAbstractTableModel::flags(index);
     if (m_tickable && index.column() == 0)
         flags |= Qt::ItemIsUserCheckable;
+    if (isEditable(index.column()))
+        flags |= Qt::ItemIsEditable;
     return flags;
 }
 
 bool GridModel::setData(const QModelIndex &index, const QVariant &value, int role)
 {
-    if (role != Qt::CheckStateRole || !m_tickable || index.column() != 0
-        || !checkIndex(index, CheckIndexOption::IndexIsValid))
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return false;
-    setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+    if (role == Qt::CheckStateRole) {
+        if (!m_tickable || index.column() != 0)
+            return false;
+        setTicked(index.row(), value.value<Qt::CheckState>() == Qt::Checked);
+        return true;
+    }
+    if (role != Qt::EditRole || !isEditable(index.column()))
+        return false;
+    // A copy: the writer may set another writer while it runs.
+    const CellWriter writer = m_cellWriter;
+    const std::optional<QVariant> stored = writer(index.row(), index.column(), value.toString());
+    if (!stored)
+        return false;
+    setValue(index.row(), index.column(), *stored);
     return true;
 }
 

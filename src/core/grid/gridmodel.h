@@ -12,6 +12,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QSqlQuery;
@@ -41,15 +42,26 @@ public:
     bool load(QSqlQuery &query, QString *error = nullptr);
     // The same, read in a thread of its own on a connection of its own to the
     // same database (a file or a server; not an in-memory database): the
-    // screen stays usable while a long list is read. The rows shown so far
-    // stay until loaded() reports the new ones; a later load of any kind
+    // screen stays usable while a long list is read. The first kFirstRows
+    // rows replace the rows shown as soon as they are read (firstRowsShown),
+    // all of them when loaded() reports them; a later load of any kind
     // overtakes this one.
     void loadInBackground(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});
+    static constexpr int kFirstRows = 100;  // more than a screen holds
     bool isLoading() const { return m_loading; }
     // Replaces the rows with rows the screen made, values in column order.
     void setRows(const QList<QVariantList> &rows);
     // Changes one value, after the screen stored it.
     void setValue(int row, int column, const QVariant &value);
+
+    // In-place editing: the writer stores what was typed into a cell of an
+    // editable column (Column::editedInPlace) and gives back the value now
+    // stored, which the cell then shows; nothing when it refused the text,
+    // which leaves the cell as it was (the writer tells the user why). No
+    // writer, the default: no cell can be edited.
+    using CellWriter = std::function<std::optional<QVariant>(int row, int column, const QString &typed)>;
+    void setCellWriter(CellWriter writer);
+    bool isEditable(int column) const;
 
     // The value held: QString, Money, Quantity, double, QDate or QDateTime;
     // an empty QVariant when the number or date is missing.
@@ -90,6 +102,8 @@ signals:
     // A tick was set or taken away.
     void ticksChanged();
     void loadingStarted();
+    // A load in the background shows its first rows; more are coming.
+    void firstRowsShown();
     // Every load ends with it; `error` is the Turkish reason when it failed.
     void loaded(bool ok, const QString &error);
 
@@ -114,13 +128,25 @@ private:
             spans.push_back({text.size(), value.size()});
             text.append(value);
         }
+        // The old characters stay unused in the text.
+        void replace(int row, QStringView value)
+        {
+            spans[size_t(row)] = {text.size(), value.size()};
+            text.append(value);
+        }
+        // The first `rows` rows.
+        PackedTexts head(int rows) const;
     };
+    // A column's values. Texts are packed: a long list is a few large
+    // allocations, quick to fill and to free, not one per cell.
     struct Values {
-        std::vector<QString> texts;  // Text
+        PackedTexts texts;           // Text
         std::vector<qint64> whole;   // kuruş, thousandths, Julian day, wall-clock ms
         std::vector<double> reals;   // Number
         std::vector<bool> missing;   // all but Text
+        Values head(int rows) const;
     };
+    using FirstRows = std::function<void(const std::vector<Values> &data, int count)>;
     struct FilterKeys {
         bool built = false;
         PackedTexts keys;
@@ -134,7 +160,7 @@ private:
     };
 
     static QString readRows(QSqlQuery &query, const Columns &columns, std::vector<Values> *data, int *count,
-                            const std::function<bool()> &stopped);
+                            const std::function<bool()> &stopped, const FirstRows &firstRows = {});
     static void reserveRows(const Columns &columns, std::vector<Values> &data, int rows);
     static void appendValue(Values &values, ValueKind kind, const QVariant &value);
     void clearRows();
@@ -154,6 +180,7 @@ private:
     quint64 m_generation = 0;
     bool m_loading = false;
     QList<QPointer<QThread>> m_readers;
+    CellWriter m_cellWriter;
 };
 
 }  // namespace grid

@@ -63,8 +63,9 @@ GridProxy::Filter GridProxy::makeFilter(int column, const QString &text) const
     Filter filter;
     filter.typed = text;
     filter.active = !text.trimmed().isEmpty();
-    filter.needle = trtext::fold(text);
-    if (isNumeric(m_grid->column(column).kind))
+    const Column &definition = m_grid->column(column);
+    filter.needle = trtext::fold(definition.filterText ? definition.filterText(text) : text);
+    if (isNumeric(definition.kind))
         filter.needle.remove(QLatin1Char('.'));
     return filter;
 }

@@ -11,6 +11,7 @@
 #include "products/productgroups.h"
 #include "products/productpictures.h"
 #include "products/readycatalogue.h"
+#include "products/ui/quickkeylayout.h"
 #include "products/ui/touchkeys.h"
 
 #include "platform/programfolder.h"
@@ -26,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -36,9 +38,6 @@ namespace aids = products::aids;
 
 const QString kNumberKeys = QStringLiteral(",0123456789");
 using products::ui::kClearKey;
-const QString kBackspaceKey = QStringLiteral("<-----");
-const QString kSpaceKey = QStringLiteral("BOŞLUK");
-const QString kEnterKey = QStringLiteral("ENTER");
 const QString kBookshop = QStringLiteral("K");
 const QString kClothing = QStringLiteral("M");
 const QString kLightYellow = QStringLiteral("background: rgb(255, 255, 128);");
@@ -49,35 +48,13 @@ constexpr int kSamplingMs = 100;
 constexpr int kNoticeMs = 1000;
 constexpr int kPictureWidth = 220;
 constexpr int kPictureHeight = 150;
-constexpr int kSpaceIndex = 49;
+constexpr int kQuickKeysWidth = 520;
 
 // The keypad: index order of the keys, laid out as a calculator.
 const QStringList &keypadCaptions()
 {
     static const QStringList captions{"7", "8", "9", "4", "5", "6", "1", ",", "2", "3", kClearKey, "0"};
     return captions;
-}
-
-struct LetterKey {
-    int index;
-    QString caption;
-};
-
-// The letter keyboard by key index: "SİL" is 30, "<-----" 48, "BOŞLUK" 49,
-// "ENTER" 50; the rows stand as on a Turkish Q keyboard.
-const QList<QList<LetterKey>> &letterRows()
-{
-    static const QList<QList<LetterKey>> rows{
-        {{1, "1"}, {2, "2"}, {3, "3"}, {4, "4"}, {5, "5"}, {6, "6"}, {7, "7"}, {8, "8"}, {9, "9"}, {0, "0"},
-         {48, kBackspaceKey}},
-        {{10, "Q"}, {11, "W"}, {12, "E"}, {13, "R"}, {14, "T"}, {15, "Y"}, {16, "U"}, {17, "I"}, {18, "O"},
-         {19, "P"}, {20, "Ğ"}, {21, "Ü"}},
-        {{22, "A"}, {23, "S"}, {24, "D"}, {25, "F"}, {26, "G"}, {27, "H"}, {28, "J"}, {29, "K"}, {31, "L"},
-         {32, "Ş"}, {33, "İ"}, {30, kClearKey}},
-        {{34, "Z"}, {35, "X"}, {36, "C"}, {37, "V"}, {38, "B"}, {39, "N"}, {40, "M"}, {41, "Ö"}, {42, "Ç"},
-         {43, ","}, {44, "."}, {45, "/"}},
-        {{46, "="}, {47, "@"}, {kSpaceIndex, kSpaceKey}, {50, kEnterKey}}};
-    return rows;
 }
 
 QLineEdit *makeBox(const QString &name, QWidget *parent)
@@ -320,7 +297,29 @@ QWidget *kisiekle2::buildBoxes()
 
 QWidget *kisiekle2::buildSide()
 {
-    auto *panel = new QWidget(this);
+    // The picture and keypad, or the quick-sale keys in their place.
+    auto *side = new QWidget(this);
+    auto *stack = new QStackedLayout;
+    auto *switchKeys = makeButton(QStringLiteral("hizlituslarigoster"), QStringLiteral("HIZLI SATIŞ TUŞLARI"), side, 10);
+    auto *sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(4);
+    sideColumn->addWidget(switchKeys);
+    sideColumn->addLayout(stack, 1);
+    m_quickKeys = new QuickKeyLayout(
+        [this] {
+            return QuickKeyLayout::Shown{barkod->text(), urun->text(),
+                                         !yol1->text().isEmpty() && yol1->text() != products::kNoPicture};
+        },
+        side);
+    connect(switchKeys, &QAbstractButton::clicked, this, [this, stack, switchKeys, side] {
+        const bool showKeys = stack->currentWidget() != m_quickKeys;
+        stack->setCurrentWidget(showKeys ? static_cast<QWidget *>(m_quickKeys) : stack->widget(0));
+        switchKeys->setCaption(showKeys ? QStringLiteral("RESİM VE TUŞ TAKIMI") : QStringLiteral("HIZLI SATIŞ TUŞLARI"));
+        side->setMinimumWidth(showKeys ? kQuickKeysWidth : 0);
+    });
+
+    auto *panel = new QWidget(side);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
@@ -354,7 +353,9 @@ QWidget *kisiekle2::buildSide()
         connect(key, &QAbstractButton::clicked, this, [this, caption] { pressKeypad(caption); });
     }
     column->addWidget(tuslar, 1);
-    return panel;
+    stack->addWidget(panel);
+    stack->addWidget(m_quickKeys);
+    return side;
 }
 
 QWidget *kisiekle2::buildButtons()
@@ -383,27 +384,8 @@ QWidget *kisiekle2::buildButtons()
 
 QWidget *kisiekle2::buildKeyboard()
 {
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("abc"));
-    frame->setAttribute(Qt::WA_StyledBackground);
-    frame->setStyleSheet(QStringLiteral("QWidget#abc { background: #1d3557; border-radius: 6px; }"));
-    auto *grid = new QGridLayout(frame);
-    grid->setContentsMargins(6, 6, 6, 6);
-    grid->setSpacing(4);
-    for (int row = 0; row < letterRows().size(); ++row) {
-        int column = 0;
-        for (const LetterKey &key : letterRows().at(row)) {
-            const int span = key.index == kSpaceIndex ? 8 : (key.caption.size() > 1 ? 2 : 1);
-            CandyButton *button = makeButton(QStringLiteral("vkCommand1"), key.caption, frame, 14);
-            button->setProperty("index", key.index);
-            button->setMinimumSize(50, 46);
-            grid->addWidget(button, row, column, 1, span);
-            column += span;
-            connect(button, &QAbstractButton::clicked, this,
-                    [this, index = key.index, caption = key.caption] { pressLetter(index, caption); });
-        }
-    }
-    return frame;
+    return products::ui::letterKeyboard(QStringLiteral("abc"), QStringLiteral("vkCommand1"), QStringLiteral("ENTER"),
+                                        this, [this](int index, const QString &caption) { pressLetter(index, caption); });
 }
 
 // ---------------------------------------------------------------- aids
@@ -513,18 +495,10 @@ void kisiekle2::pressKeypad(const QString &caption)
 
 void kisiekle2::pressLetter(int index, const QString &caption)
 {
-    if (caption == kEnterKey) {
+    if (index == products::ui::kLastLetterKey)
         abc->hide();
-        return;
-    }
-    urun->setFocus();
-    if (caption == kClearKey)
-        urun->clear();
-    else if (caption == kBackspaceKey)
-        urun->setText(urun->text().chopped(std::min<qsizetype>(1, urun->text().size())));
     else
-        urun->setText(urun->text() + (index == kSpaceIndex ? QStringLiteral(" ") : caption));
-    urun->end(false);
+        products::ui::typeLetter(urun, index, caption);
 }
 
 void kisiekle2::chooseGroup()

@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 class CandyButton;
+class QuickKeyLayout;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -60,6 +61,9 @@ public:
     bool saveSample();
     // "KAPAT".
     void closeEditor();
+
+    // The quick-sale key layout beside the boxes.
+    QuickKeyLayout *quickKeys() const { return m_quickKeys; }
 
     // The keypad's target (1 cost … 10 fourth price).
     int nereye = 1;
@@ -147,6 +151,7 @@ private:
     CandyButton *sayim = nullptr;
     CandyButton *vkCommand5 = nullptr;
     CandyButton *vkCfffff = nullptr;
+    QuickKeyLayout *m_quickKeys = nullptr;
     QTimer *getirme;
     QTimer *verial;
     QTimer *uyarizamani;

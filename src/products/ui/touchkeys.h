@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class CandyButton;
 class QLineEdit;
 class QWidget;
@@ -21,5 +23,18 @@ QLineEdit *keypadBox(const QList<QLineEdit *> &boxes, int number);
 // A keypad key for a box: "SİL" empties it, any other key puts the cursor
 // there and appends its caption, so the box's own change handling follows.
 void pressKey(QLineEdit *box, const QString &caption);
+
+// The letter keyboard of the product screens, rows as on a Turkish Q
+// keyboard: the digits, the letters with Ç Ğ İ Ö Ş Ü, the signs , . / = @,
+// "SİL" (index 30), "<-----" (48), "BOŞLUK" (49) and a last key (50) with
+// the caption given. Every key is a touch key named `keyName` that carries
+// its index; a press calls `pressed`.
+inline constexpr int kLastLetterKey = 50;
+QWidget *letterKeyboard(const QString &name, const QString &keyName, const QString &lastKey, QWidget *parent,
+                        const std::function<void(int index, const QString &caption)> &pressed);
+// A key of that keyboard, but the last one, typed into a box: "SİL" empties
+// it, "<-----" takes its last character away, "BOŞLUK" adds a blank, any
+// other key its caption; the cursor goes to the box's end.
+void typeLetter(QLineEdit *box, int index, const QString &caption);
 
 }  // namespace products::ui

@@ -1,34 +1,82 @@
 #include "products/ui/urunlistesiyeni.h"
 
+#include "core/ayarmodul.h"
 #include "core/connection.h"
+#include "core/controls/keyboardtargets.h"
 #include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/settingskeys.h"
+#include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "platform/programfolder.h"
+#include "products/ports.h"
 #include "products/producteditor.h"
+#include "products/productgroups.h"
+#include "products/productlist.h"
 #include "products/ui/fiyatdegistirmeframe.h"
 #include "products/ui/grub.h"
 #include "products/ui/kisiekle2.h"
+#include "products/ui/quickkeylayout.h"
 #include "products/ui/topligrubdegistirme.h"
 #include "products/ui/touchkeys.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
 #include <QEvent>
-#include <QGuiApplication>
-#include <QScreen>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
+
+namespace productlist = products::productlist;
+
+const QString kKeyboardOn = QStringLiteral("KLAVYE PASİF");
+const QString kKeyboardOff = QStringLiteral("KLAVYE AKTİF");
+const QString kChooseProduct = QStringLiteral("Listeden bir ürün seçin");
+// The on-screen keyboard's target code for the name column's filter.
+const QString kNameFilterTarget = QStringLiteral("25");
 
 const char *const kStyle = R"(
 urunlistesiyeni { background: #e7edf5; }
 QGroupBox#vkFs { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px;
                  font-size: 16pt; font-weight: bold; color: #1d3557; }
 QGroupBox#vkFs::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-QLabel#listNotReady { font-size: 14pt; color: #1d3557; }
+QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
+QLineEdit#arabarkod, QLineEdit#ara, QLineEdit#arama { font-size: 13pt; padding: 3px; min-height: 30px; }
+QLineEdit#arabarkod { background: #fffbe6; }
 )";
+
+void showMessage(QWidget *parent, const QString &text)
+{
+    msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), text);
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setProperty("class", QStringLiteral("caption"));
+    return label;
+}
+
+QLineEdit *searchBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(100);
+    return box;
+}
 
 }  // namespace
 
@@ -40,35 +88,49 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     setObjectName(QStringLiteral("urunlistesiyeni"));
     setWindowTitle(QStringLiteral("Ürün listesi"));
     setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet(QLatin1String(kStyle));
 
-    // The list itself is not built yet: its frame says so and offers the
-    // editor's way in.
-    auto *list = new QGroupBox(QStringLiteral("ÜRÜN LİSTESİ"), this);
-    list->setObjectName(QStringLiteral("vkFs"));
-    vkFs = list;
-    auto *notReady = new QLabel(QStringLiteral("Bu ekran henüz hazır değil."), list);
-    notReady->setObjectName(QStringLiteral("listNotReady"));
-    notReady->setAlignment(Qt::AlignCenter);
-    CandyButton *urunekleme = products::ui::touchKey(QStringLiteral("urunekleme"), QStringLiteral("EKLE"), list, 13);
-    CandyButton *kapat = products::ui::touchKey(QStringLiteral("listeKapat"), QStringLiteral("KAPAT"), list, 13);
-    for (CandyButton *button : {urunekleme, kapat})
-        button->setMinimumSize(160, 56);
-    connect(urunekleme, &QAbstractButton::clicked, this, &urunlistesiyeni::addProduct);
-    connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(urunekleme);
-    buttons->addWidget(kapat);
-    buttons->addStretch(1);
-    auto *inner = new QVBoxLayout(list);
-    inner->addStretch(1);
-    inner->addWidget(notReady);
-    inner->addLayout(buttons);
-    inner->addStretch(1);
+    auto *frame = new QGroupBox(QStringLiteral("ÜRÜN LİSTESİ"), this);
+    frame->setObjectName(QStringLiteral("vkFs"));
+    vkFs = frame;
+    TDBGrid1 = new grid::ui::ListGrid(QStringLiteral("urunlistesiyeni.TDBGrid1"), productlist::columns(), frame);
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setTitle(QStringLiteral("ÜRÜN LİSTESİ"));
+    grubu = TDBGrid1->setFilterChoices(productlist::Group, {});
+    grubu->setObjectName(QStringLiteral("grubu"));
+    birim = TDBGrid1->setFilterChoices(productlist::Unit, productlist::unitChoices());
+    birim->setObjectName(QStringLiteral("birim"));
+    for (int column = 0; column < productlist::ColumnCount; ++column)
+        connect(TDBGrid1->filterBox(column), &QLineEdit::textChanged, this, &urunlistesiyeni::applyGridFilter);
+    connect(TDBGrid1, &grid::ui::ListGrid::activated, this, [this](int row) {
+        if (!m_quickEdit)
+            changePrices(qint64(TDBGrid1->model()->number(row, productlist::No)));
+    });
+    QTableView *view = TDBGrid1->view();
+    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) { onGridClicked(index.column()); });
+    connect(view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { m_searchColumn = index.column(); });
+
+    auto *inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(6, 6, 6, 6);
+    inner->setSpacing(5);
+    inner->addWidget(buildSearchRow());
+    inner->addWidget(TDBGrid1, 1);
+    inner->addWidget(buildButtons());
     auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 8, 8, 8);
-    root->addWidget(list);
+    root->setContentsMargins(6, 4, 6, 6);
+    root->addWidget(frame);
+
+    klavyemfrmae = products::ui::letterKeyboard(
+        QStringLiteral("klavyemfrmae"), QStringLiteral("klavyem"), QStringLiteral("KAPAT"), this,
+        [this](int index, const QString &caption) { typeSearchKey(index, caption); });
+    klavyemfrmae->hide();
+
+    // The on-screen keyboard can type into the name column's filter.
+    klavye::TargetRegistry::shared().add(kNameFilterTarget, this, [this](const QString &text) {
+        TDBGrid1->setFilterText(productlist::Name, text);
+    });
 
     m_editor->hide();
     setMinimumSize(m_editor->minimumSizeHint());
@@ -78,6 +140,120 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     connect(m_editor, &kisiekle2::bulkRegroupRequested, this, [] { topligrubdegistirme::open(); });
     connect(m_priceFrame, &fiyatdegistirmeframe::productsChanged, this, &urunlistesiyeni::productsChanged);
     connect(m_priceFrame, &fiyatdegistirmeframe::frameClosed, this, &urunlistesiyeni::backToList);
+    connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
+
+    refreshGroupChoices();
+    reload();
+}
+
+QWidget *urunlistesiyeni::buildSearchRow()
+{
+    auto *row = new QWidget(vkFs);
+    auto *line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    arabarkod = searchBox(QStringLiteral("arabarkod"), row);
+    ara = searchBox(QStringLiteral("ara"), row);
+    arama = searchBox(QStringLiteral("arama"), row);
+    arama->setPlaceholderText(QStringLiteral("Son tıklanan sütunda ara"));
+    htmlkaydet = products::ui::touchKey(QStringLiteral("htmlkaydet"),
+                                        ayarmodul::ReadProgramSetting(settings::key::ProductFormKeyboard)
+                                                == QLatin1String("ON")
+                                            ? kKeyboardOn
+                                            : kKeyboardOff,
+                                        row, 10);
+    htmlkaydet->setMinimumSize(130, 40);
+    line->addWidget(caption(QStringLiteral("BARKOD OKUT"), row));
+    line->addWidget(arabarkod, 2);
+    line->addWidget(caption(QStringLiteral("ÜRÜN ADI"), row));
+    line->addWidget(ara, 3);
+    line->addWidget(caption(QStringLiteral("ARA"), row));
+    line->addWidget(arama, 2);
+    line->addWidget(htmlkaydet);
+
+    // A scanner narrows the list to the code and the cursor stays for the next one.
+    connect(arabarkod, &QLineEdit::textChanged, this,
+            [this](const QString &text) { TDBGrid1->setFilterText(productlist::Barcode, text); });
+    connect(arabarkod, &QLineEdit::returnPressed, this, [this] { arabarkod->setFocus(); });
+    connect(ara, &QLineEdit::textChanged, this,
+            [this](const QString &text) { TDBGrid1->setFilterText(productlist::Name, text); });
+    connect(arama, &QLineEdit::textChanged, this, [this](const QString &text) {
+        TDBGrid1->setFilterText(productlist::searchedColumn(m_searchColumn), text);
+    });
+    connect(htmlkaydet, &QAbstractButton::clicked, this, &urunlistesiyeni::toggleSearchKeyboard);
+    return row;
+}
+
+QWidget *urunlistesiyeni::buildButtons()
+{
+    auto *panel = new QWidget(vkFs);
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(4);
+    int placed = 0;
+    constexpr int kPerRow = 12;
+    const auto add = [&](const QString &name, const QString &text, auto handler) {
+        CandyButton *button = products::ui::touchKey(name, text, panel, 9);
+        button->setMinimumHeight(46);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        grid->addWidget(button, placed / kPerRow, placed % kPerRow);
+        ++placed;
+        connect(button, &QAbstractButton::clicked, this, handler);
+        return button;
+    };
+    add(QStringLiteral("urunekleme"), QStringLiteral("EKLE"), [this] { addProduct(); });
+    add(QStringLiteral("duzenle"), QStringLiteral("DÜZENLE"), [this] { editProduct(currentNo()); });
+    add(QStringLiteral("urunsil"), QStringLiteral("SİL"), [this] { deleteProduct(currentNo()); });
+    add(QStringLiteral("hizlikayitlar"), QStringLiteral("HIZLI\nKAYITLAR"),
+        [this] { TDBGrid1->setFilterText(productlist::Group, productlist::quickAddGroup()); });
+    add(QStringLiteral("toplugrub"), QStringLiteral("TOPLU GRUP\nDEĞİŞTİRME"), [] { topligrubdegistirme::open(); });
+    add(QStringLiteral("tumliste"), QStringLiteral("TÜM LİSTE"), [this] {
+        TDBGrid1->clearFilters();
+        applyGridFilter();
+    });
+    // What works on the whole list waits until the whole list is read.
+    const QList<CandyButton *> wholeList{
+        add(QStringLiteral("toplamlarigoster"), QStringLiteral("TOPLAMLARI\nGÖSTER"), [this] { showTotals(); }),
+        add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { TDBGrid1->showPrintPreview(); }),
+        add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E\nKAYDET"), [this] { exportToExcel(); }),
+        add(QStringLiteral("vkrt5r5"), QStringLiteral("WORD 'A\nKAYDET"), [this] { exportToWord(); }),
+        add(QStringLiteral("vkCommand8"), QStringLiteral("HIZLI DÜZENLEME\nAÇ"), [this] { startQuickEdit(); })};
+    for (CandyButton *button : wholeList) {
+        connect(TDBGrid1->model(), &grid::GridModel::loadingStarted, button, [button] { button->setEnabled(false); });
+        connect(TDBGrid1->model(), &grid::GridModel::loaded, button, [button] { button->setEnabled(true); });
+    }
+    add(QStringLiteral("vkCommand9"), QStringLiteral("HIZLI DUZENLEME\nKAPAT"), [this] { stopQuickEdit(); });
+
+    using products::ListLabel;
+    add(QStringLiteral("vkCommand4"), QStringLiteral("BARKOD\nYAZDIR"), [this] { printLabel(ListLabel::Barcode); });
+    add(QStringLiteral("barkodyazicidan"), QStringLiteral("BARKOD RAF\nETİKET"),
+        [this] { printLabel(ListLabel::ShelfOnLabelPrinter); });
+    add(QStringLiteral("fiayazidanrafetiketi"), QStringLiteral("FİŞ  RAF\nETİKET"),
+        [this] { printLabel(ListLabel::ShelfOnReceiptPrinter); });
+    add(QStringLiteral("vkCommand2"), QStringLiteral("MİNİ AFİŞ"), [this] { printLabel(ListLabel::MiniPoster); });
+    add(QStringLiteral("terazibarkodu"), QStringLiteral("ÖZEL\nBARKOD"), [this] { printLabel(ListLabel::WeighedBarcode); });
+    add(QStringLiteral("vkCommand16"), QStringLiteral("TERAZİ\nLİSTESİ"), [this] {
+        if (products::labels().printsLabels())
+            products::labels().showScaleList();
+        else
+            mainmenu::showNotReady(this);
+    });
+    const auto scaleFile = [this](auto write) {
+        return [this, write] {
+            if (products::devices().writesScaleFiles())
+                write();
+            else
+                mainmenu::showNotReady(this);
+        };
+    };
+    const auto writeAll = [] { products::devices().writeScaleFiles(); };
+    add(QStringLiteral("vkCommand14"), QStringLiteral("TERAZİ\nAKTAR"), scaleFile(writeAll));
+    add(QStringLiteral("teraziywaktar"), QStringLiteral("TERAZİYE\nAKTAR"), scaleFile(writeAll));
+    add(QStringLiteral("vkCommand11"), QStringLiteral("RLS 1000"),
+        scaleFile([] { products::devices().writeScaleFile(products::ScaleFile::Rls1000); }));
+    add(QStringLiteral("vkCommand13"), QStringLiteral("CAS LP 1,6"),
+        scaleFile([] { products::devices().writeScaleFile(products::ScaleFile::CasLp16); }));
+    vkCommand3 = add(QStringLiteral("vkCommand3"), QStringLiteral("KAPAT"), [this] { close(); });
+    return panel;
 }
 
 urunlistesiyeni &urunlistesiyeni::screen()
@@ -142,7 +318,7 @@ void urunlistesiyeni::editProduct(qint64 no)
 {
     const std::optional<products::Product> product = products::findByNo(connection::Db(), no);
     if (!product) {
-        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), QStringLiteral("Listeden bir ürün seçin"));
+        showMessage(this, kChooseProduct);
         return;
     }
     m_editor->loadProduct(*product);
@@ -161,7 +337,7 @@ void urunlistesiyeni::deleteProduct(qint64 no)
 {
     const std::optional<products::Product> product = products::findByNo(connection::Db(), no);
     if (!product) {
-        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), QStringLiteral("Listeden bir ürün seçin"));
+        showMessage(this, kChooseProduct);
         return;
     }
     if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral("ÜRÜN SİLME ONAYI"),
@@ -169,11 +345,152 @@ void urunlistesiyeni::deleteProduct(qint64 no)
         return;
     const products::editor::DeleteResult result = products::editor::remove(connection::Db(), no);
     if (result.status == products::editor::Status::Deleted) {
-        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), result.message);
+        showMessage(this, result.message);
+        m_editor->quickKeys()->showPageKeys();
         emit productsChanged();
     } else if (!result.message.isEmpty()) {
         msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message);
     }
+}
+
+void urunlistesiyeni::reload()
+{
+    TDBGrid1->model()->loadInBackground(connection::Db(), productlist::selectStatement());
+}
+
+qint64 urunlistesiyeni::currentNo() const
+{
+    const int row = TDBGrid1->currentRow();
+    return row < 0 ? 0 : qint64(TDBGrid1->model()->number(row, productlist::No));
+}
+
+// After every change of a filter: the footers say what a filtered list says
+// until its totals are asked for.
+void urunlistesiyeni::applyGridFilter()
+{
+    TDBGrid1->setFooterVisible(true);
+    for (const productlist::Footer &footer : productlist::filteredFooters())
+        TDBGrid1->rows()->setFooterText(footer.column, footer.text);
+}
+
+void urunlistesiyeni::showTotals()
+{
+    const productlist::Totals totals =
+        productlist::totals(*TDBGrid1->model(), TDBGrid1->rows()->shownRows());
+    TDBGrid1->setFooterVisible(true);
+    for (const productlist::Footer &footer : productlist::totalsFooters(totals))
+        TDBGrid1->rows()->setFooterText(footer.column, footer.text);
+}
+
+void urunlistesiyeni::exportToExcel()
+{
+    showTotals();
+    const spreadsheet::WriteResult written =
+        TDBGrid1->exportTo(QDir(platform::desktopFolder()).filePath(QStringLiteral(" Stok LİSTESİ.xls")));
+    if (written.ok)
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("  "),
+                     QStringLiteral(" Stok  raporu  MASAÜSTÜNE başarıyla aktarılmıştır."));
+    else
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), written.error);
+}
+
+void urunlistesiyeni::exportToWord()
+{
+    showTotals();
+    // The root of drive C: is the program folder here.
+    const spreadsheet::WriteResult written =
+        TDBGrid1->exportTo(platform::programFolder().filePath(QStringLiteral("Kritik stok.doc")));
+    if (written.ok)
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("ZELTO YAZILIM"),
+                     QStringLiteral("Kritik stok c:\\ sürücüsüne başarıyla aktarılmıştır."));
+    else
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), written.error);
+}
+
+void urunlistesiyeni::startQuickEdit()
+{
+    if (!productlist::mayQuickEdit()) {
+        showMessage(this, productlist::kNoQuickEditPermission);
+        return;
+    }
+    m_quickEdit = true;
+    grid::GridModel *rows = TDBGrid1->model();
+    rows->setCellWriter([this, rows](int row, int column, const QString &typed) -> std::optional<QVariant> {
+        const productlist::CellWrite written =
+            productlist::writeCell(connection::Db(), qint64(rows->number(row, productlist::No)), column, typed,
+                                   rows->value(row, column));
+        // The editor is still closing: the message waits until it is gone.
+        if (!written.stored && !written.message.isEmpty())
+            QTimer::singleShot(0, this, [this, message = written.message] { showMessage(this, message); });
+        return written.stored;
+    });
+    QTableView *view = TDBGrid1->view();
+    const int width = view->columnWidth(productlist::Price);
+    view->setColumnWidth(productlist::SecondPrice, width);
+    view->setColumnWidth(productlist::Stock2, width);
+    showMessage(this, QStringLiteral("Ekran üzerinden Dikaktlice Alış ,Satış ve Stokları Düzneleyin.Sayı yerine harf "
+                                     "girmeyin "));
+    vkCommand3->setEnabled(false);
+}
+
+void urunlistesiyeni::stopQuickEdit()
+{
+    m_quickEdit = false;
+    TDBGrid1->model()->setCellWriter({});
+    showMessage(this, QStringLiteral("Hızlı düznleme Kapatıldı"));
+    vkCommand3->setEnabled(true);
+    products::devices().writeScaleFiles();
+}
+
+bool urunlistesiyeni::searchKeyboardOn() const
+{
+    return htmlkaydet->Caption() == kKeyboardOn;
+}
+
+void urunlistesiyeni::toggleSearchKeyboard()
+{
+    const bool on = !searchKeyboardOn();
+    ayarmodul::WriteSetting(QStringLiteral("ayar"), settings::key::ProductFormKeyboard,
+                            on ? QStringLiteral("ON") : QStringLiteral("OFF"), ayarmodul::SettingsFile());
+    htmlkaydet->setCaption(on ? kKeyboardOn : kKeyboardOff);
+}
+
+void urunlistesiyeni::onGridClicked(int column)
+{
+    m_searchColumn = column;
+    if (!searchKeyboardOn())
+        return;
+    klavyemfrmae->adjustSize();
+    klavyemfrmae->move((width() - klavyemfrmae->width()) / 2, height() - klavyemfrmae->height() - 8);
+    klavyemfrmae->show();
+    klavyemfrmae->raise();
+}
+
+void urunlistesiyeni::typeSearchKey(int index, const QString &caption)
+{
+    if (index == products::ui::kLastLetterKey)
+        klavyemfrmae->hide();
+    else
+        products::ui::typeLetter(arama, index, caption);
+}
+
+void urunlistesiyeni::printLabel(products::ListLabel kind)
+{
+    if (!products::labels().printsLabels()) {
+        mainmenu::showNotReady(this);
+        return;
+    }
+    const std::optional<products::Product> product = products::findByNo(connection::Db(), currentNo());
+    if (!product) {
+        showMessage(this, kChooseProduct);
+        return;
+    }
+    products::labels().printListLabel(kind, *product);
+}
+
+void urunlistesiyeni::refreshGroupChoices()
+{
+    TDBGrid1->setFilterChoices(productlist::Group, products::groups::names(connection::Db()));
 }
 
 // Every activation reads the groups again, so a group added meanwhile is
@@ -183,6 +500,7 @@ bool urunlistesiyeni::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate) {
         m_editor->refreshGroups();
         m_editor->applyTradeCaptions();
+        refreshGroupChoices();
     }
     return QWidget::event(event);
 }
@@ -194,7 +512,17 @@ void urunlistesiyeni::resizeEvent(QResizeEvent *event)
     m_priceFrame->setGeometry(rect());
 }
 
+// Quick edit must be switched off first: that rewrites the scale files.
+void urunlistesiyeni::closeEvent(QCloseEvent *event)
+{
+    if (m_quickEdit) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
 void urunlistesiyeni::backToList()
 {
-    vkFs->setFocus();
+    arabarkod->setFocus();
 }

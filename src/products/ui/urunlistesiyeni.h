@@ -2,12 +2,23 @@
 
 #include <QWidget>
 
+class CandyButton;
+class QComboBox;
+class QLineEdit;
 class fiyatdegistirmeframe;
 class kisiekle2;
 
+namespace grid::ui {
+class ListGrid;
+}
+namespace products {
+enum class ListLabel;
+}
+
 // The product screen: the product list, with the product editor `kisiekle2`
 // and the price-change frame over it. The functions below are its ways in,
-// each showing the screen in front.
+// each showing the screen in front. Closing it unloads it: the next opening
+// starts afresh.
 class urunlistesiyeni : public QWidget {
     Q_OBJECT
 public:
@@ -34,8 +45,25 @@ public:
     // "SİL" of the list: asks, deletes and clears the product's quick keys.
     void deleteProduct(qint64 no);
 
+    // Reads the products again; the filters stay.
+    void reload();
+    // The product of the list's current row; 0 when there is none.
+    qint64 currentNo() const;
+
+    // "TOPLAMLARI GÖSTER", "EXCEL'E KAYDET", "WORD 'A KAYDET".
+    void showTotals();
+    void exportToExcel();
+    void exportToWord();
+    // "HIZLI DÜZENLEME AÇ" and "HIZLI DUZENLEME KAPAT".
+    void startQuickEdit();
+    void stopQuickEdit();
+    bool isQuickEditing() const { return m_quickEdit; }
+    // The search keyboard's switch: "KLAVYE PASİF" while it is on.
+    void toggleSearchKeyboard();
+
     kisiekle2 *editor() const { return m_editor; }
     fiyatdegistirmeframe *priceFrame() const { return m_priceFrame; }
+    grid::ui::ListGrid *list() const { return TDBGrid1; }
 
 signals:
     // The product table changed: the list reads it again.
@@ -44,12 +72,32 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    QWidget *buildSearchRow();
+    QWidget *buildButtons();
     void showEditorForAdding();
     void backToList();
+    void applyGridFilter();
+    void refreshGroupChoices();
+    void onGridClicked(int column);
+    void typeSearchKey(int index, const QString &caption);
+    void printLabel(products::ListLabel kind);
+    bool searchKeyboardOn() const;
 
     kisiekle2 *const m_editor;
     fiyatdegistirmeframe *const m_priceFrame;
     QWidget *vkFs;  // the list's frame
+    grid::ui::ListGrid *TDBGrid1;
+    QLineEdit *arabarkod;
+    QLineEdit *ara;
+    QLineEdit *arama;
+    QComboBox *grubu = nullptr;
+    QComboBox *birim = nullptr;
+    QWidget *klavyemfrmae = nullptr;
+    CandyButton *htmlkaydet = nullptr;
+    CandyButton *vkCommand3 = nullptr;
+    int m_searchColumn = 1;  // the column last clicked
+    bool m_quickEdit = false;
 };

@@ -4,12 +4,14 @@
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/msgbox.h"
 
+#include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QScroller>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -35,6 +37,38 @@ QLabel[gridFooter="true"] { font-size: 10pt; font-weight: bold; background: #e6e
 QLabel#listedurumu { font-size: 14pt; font-weight: bold; color: #1d3557; background: #fffbe6;
                      border: 1px solid #9aa8ba; padding: 12px 24px; }
 )";
+
+// Edits a cell as the text it shows; numbers without their thousands dots.
+class CellEditor : public QStyledItemDelegate {
+public:
+    CellEditor(const GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QLineEdit(parent);
+        box->setObjectName(QStringLiteral("hucreduzenleme"));
+        box->setMaxLength(kLongestFilter);
+        return box;
+    }
+
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        QString text = index.data(Qt::DisplayRole).toString();
+        if (isNumeric(m_model->column(index.column()).kind))
+            text.remove(QLatin1Char('.'));
+        auto *box = static_cast<QLineEdit *>(editor);
+        box->setText(text);
+        box->selectAll();
+    }
+
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QLineEdit *>(editor)->text(), Qt::EditRole);
+    }
+
+private:
+    const GridModel *m_model;
+};
 
 }  // namespace
 
@@ -102,7 +136,10 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     m_view->setModel(m_rows);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Only cells the model lets be edited open an editor.
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                            | QAbstractItemView::AnyKeyPressed);
+    m_view->setItemDelegate(new CellEditor(m_model, m_view));
     m_view->setAlternatingRowColors(true);
     m_view->setWordWrap(false);
     m_view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -141,11 +178,18 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     m_notice->hide();
     auto *noticeLayout = new QVBoxLayout(m_view->viewport());
     noticeLayout->addWidget(m_notice, 0, Qt::AlignCenter);
-    connect(m_model, &GridModel::loadingStarted, this, [this] {
+    connect(m_model, &GridModel::loadingStarted, this, [this, noticeLayout] {
+        noticeLayout->setAlignment(m_notice, Qt::AlignCenter);
         m_notice->setText(QStringLiteral("Liste yükleniyor…"));
         m_notice->show();
     });
-    connect(m_model, &GridModel::loaded, this, [this](bool ok, const QString &error) {
+    // The first rows are shown while the rest are read: the notice moves
+    // below them.
+    connect(m_model, &GridModel::firstRowsShown, this, [this, noticeLayout] {
+        noticeLayout->setAlignment(m_notice, Qt::AlignBottom | Qt::AlignHCenter);
+    });
+    connect(m_model, &GridModel::loaded, this, [this, noticeLayout](bool ok, const QString &error) {
+        noticeLayout->setAlignment(m_notice, Qt::AlignCenter);
         m_notice->setText(error);
         m_notice->setVisible(!ok);
     });
@@ -157,7 +201,8 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ListGrid::onSectionResized);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListGrid::onHeaderClicked);
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        if (index.isValid())
+        // A double click on a cell that can be edited edits it.
+        if (index.isValid() && !(index.flags() & Qt::ItemIsEditable))
             emit activated(m_rows->sourceRow(index.row()));
     });
     connect(m_view->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -234,6 +279,36 @@ void ListGrid::setFilterText(int column, const QString &text)
 {
     if (QLineEdit *box = filterBox(column))
         box->setText(text);
+}
+
+QComboBox *ListGrid::setFilterChoices(int column, const QStringList &choices)
+{
+    QLineEdit *box = filterBox(column);
+    if (!box)
+        return nullptr;
+    auto *choice = qobject_cast<QComboBox *>(box->parentWidget());
+    if (!choice) {
+        choice = new QComboBox(m_filterStrip);
+        choice->setObjectName(QStringLiteral("secim%1").arg(column));
+        choice->setEditable(true);
+        choice->setInsertPolicy(QComboBox::NoInsert);
+        // The box keeps filtering: the choice box only shows it.
+        choice->setLineEdit(box);
+        QList<QWidget *> cells;
+        for (QLineEdit *each : std::as_const(m_filterBoxes)) {
+            QWidget *holder = qobject_cast<QComboBox *>(each->parentWidget());
+            cells.append(holder ? holder : each);
+        }
+        m_filterStrip->setCells(cells);
+    }
+    const QString kept = box->text();
+    {
+        const QSignalBlocker quiet(box);
+        choice->clear();
+        choice->addItems(choices);
+        choice->setEditText(kept);
+    }
+    return choice;
 }
 
 void ListGrid::clearFilters()
@@ -333,9 +408,11 @@ bool ListGrid::eventFilter(QObject *watched, QEvent *event)
     // screen. On a row it activates the row; in a filter box it goes to the
     // rows.
     if (watched == m_view) {
-        const int row = currentRow();
-        if (row >= 0)
-            emit activated(row);
+        const QModelIndex current = m_view->currentIndex();
+        if (current.flags() & Qt::ItemIsEditable)
+            m_view->edit(current);
+        else if (current.isValid())
+            emit activated(m_rows->sourceRow(current.row()));
         return true;
     }
     if (m_filterBoxes.contains(qobject_cast<QLineEdit *>(watched))) {

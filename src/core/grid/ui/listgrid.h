@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
@@ -40,7 +41,9 @@ class SectionStrip;
 // A header click sorts (again: the other way round); Enter or a double click
 // on a row emits activated(); Enter in a filter box moves to the rows. The
 // column widths the user drags are kept in the settings file under the
-// grid's name.
+// grid's name. While the model has a cell writer, a double click, Enter or
+// typing on a cell of an editable column edits it instead
+// (GridModel::setCellWriter).
 class ListGrid : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +66,10 @@ public:
 
     // Writes the column's filter box, which filters at once.
     void setFilterText(int column, const QString &text);
+    // Turns the column's filter box into a choice box offering `choices`
+    // (called again: offering them in place of the earlier ones, the text
+    // kept); choosing one filters by it. The box can still be typed in.
+    QComboBox *setFilterChoices(int column, const QStringList &choices);
     // Empties every filter box.
     void clearFilters();
     void setFooterVisible(bool visible);

@@ -1,0 +1,202 @@
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/grid/gridmodel.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
+#include "products/productlist.h"
+#include "products/ui/urunlistesiyeni.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// The product screen over 100,000 products, as the main menu opens it:
+// until the screen is shown with its first rows, and until every row is in;
+// one keystroke in the name search box; a header click that sorts. Run with
+// the offscreen platform; every step includes the repaint of the visible
+// rows.
+namespace {
+
+constexpr int kProducts = 100000;
+
+const QStringList kWords{"EKMEK", "ŞEKER", "ÇAY", "SÜT", "PEYNİR", "ZEYTİN", "MAKARNA", "PİRİNÇ",
+                         "DETERJAN", "SABUN", "ŞAMPUAN", "KALEM", "DEFTER", "IŞIK", "ÜZÜM", "GÖZLÜK"};
+
+bool fill(QSqlDatabase database)
+{
+    db::Transaction transaction(database);
+    QSqlQuery insert(database);
+    insert.prepare(QStringLiteral(
+        "INSERT INTO urunler (barkod, urun, grub, gelis, satis, stok, a, satis2, satis3, STOK2, kdv, kayittarih, "
+        "sontarih, resimyolu, kritikstok, kalankar, aciklama, tedarikcino, tedarikci, hazirlanisi, numara) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < kProducts; ++i) {
+        const QString name = QStringLiteral("%1 %2 %3 GR")
+                                 .arg(kWords[i % kWords.size()], kWords[(i / 16) % kWords.size()])
+                                 .arg(i % 997);
+        const QVariantList values{QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')),
+                                  name,
+                                  kWords[(i / 7) % kWords.size()],
+                                  i % 100 + 0.5,
+                                  i % 100 + 1.25,
+                                  i % 50,
+                                  i % 3 ? QStringLiteral("ADET") : QStringLiteral("KİLOGRAM"),
+                                  i % 100 + 1.3,
+                                  i % 100 + 1.4,
+                                  i % 50,
+                                  8.0,
+                                  QStringLiteral("2024-01-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                                  QStringLiteral("2024-06-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                                  QStringLiteral("boş"),
+                                  5,
+                                  0,
+                                  QStringLiteral("açıklama %1").arg(i),
+                                  QString::number(i % 40),
+                                  QStringLiteral("TOPTANCI %1").arg(i % 40),
+                                  QStringLiteral("HAZIR ÜRÜN"),
+                                  QString::number(i)};
+        for (const QVariant &value : values)
+            insert.addBindValue(value);
+        if (!insert.exec())
+            return false;
+    }
+    return transaction.commit();
+}
+
+// The program folder with its database holding the products, a manager
+// signed in.
+struct Shop {
+    testsupport::TempProgramFolder folder;
+    bool ready = false;
+    Shop()
+    {
+        connection::OpenDatabase();
+        testsupport::signInUser({}, signin::Role::Manager);
+        ready = folder.isValid() && connection::IsOpen() && fill(connection::Db());
+    }
+};
+
+Shop &shop()
+{
+    static Shop instance;
+    return instance;
+}
+
+bool ready(benchmark::State &state)
+{
+    if (!shop().ready)
+        state.SkipWithError("the products could not be written");
+    return shop().ready;
+}
+
+// The screen as the program opens it; with `waitForRows` until every row is
+// in and painted, otherwise until it shows its first rows.
+std::unique_ptr<urunlistesiyeni> openScreen(bool waitForRows)
+{
+    auto screen = std::make_unique<urunlistesiyeni>();
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    screen->resize(1366, 768);
+    grid::GridModel *rows = screen->list()->model();
+    QEventLoop loop;
+    if (!waitForRows)
+        QObject::connect(rows, &grid::GridModel::firstRowsShown, &loop, &QEventLoop::quit);
+    QObject::connect(rows, &grid::GridModel::loaded, &loop, &QEventLoop::quit);
+    screen->show();
+    if (rows->isLoading() && (waitForRows || rows->rowCount() == 0))
+        loop.exec();
+    QApplication::processEvents();
+    return screen;
+}
+
+void opening(benchmark::State &state, bool waitForRows)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        auto screen = openScreen(waitForRows);
+        benchmark::DoNotOptimize(screen->list()->rows()->rowCount());
+        // Closing the screen is not part of opening it.
+        state.PauseTiming();
+        screen.reset();
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+// Until the screen is shown and usable with its first rows.
+static void BM_ProductListOpenShown(benchmark::State &state)
+{
+    opening(state, false);
+}
+BENCHMARK(BM_ProductListOpenShown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Until every product is in the list.
+static void BM_ProductListOpenRowsIn(benchmark::State &state)
+{
+    opening(state, true);
+}
+BENCHMARK(BM_ProductListOpenRowsIn)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Keystrokes of typing "şek" into the name search box and then a text that
+// matches nothing, round and round: narrowing steps and a widening one that
+// goes through every row again.
+static void BM_ProductListKeystroke(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    const auto screen = openScreen(true);
+    auto *box = screen->findChild<QLineEdit *>(QStringLiteral("ara"));
+    const QStringList typed{QStringLiteral("ş"), QStringLiteral("şe"), QStringLiteral("şek"),
+                            QStringLiteral("şekyok")};
+    int next = 0;
+    for (auto _ : state) {
+        box->setText(typed[next]);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(screen->list()->rows()->rowCount());
+        next = (next + 1) % typed.size();
+    }
+}
+BENCHMARK(BM_ProductListKeystroke)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void sortBy(benchmark::State &state, int column)
+{
+    if (!ready(state))
+        return;
+    const auto screen = openScreen(true);
+    for (auto _ : state) {
+        screen->list()->rows()->toggleSort(column);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(screen->list()->rows()->sourceRow(0));
+    }
+}
+
+static void BM_ProductListSortByName(benchmark::State &state)
+{
+    sortBy(state, products::productlist::Name);
+}
+BENCHMARK(BM_ProductListSortByName)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+static void BM_ProductListSortByPrice(benchmark::State &state)
+{
+    sortBy(state, products::productlist::Price);
+}
+BENCHMARK(BM_ProductListSortByPrice)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,244 @@
+#include "products/productlist.h"
+
+#include "core/currentuser.h"
+#include "core/database.h"
+#include "core/grid/gridmodel.h"
+#include "platform/turkishtext.h"
+#include "products/productrecord.h"
+#include "products/writerules.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace products::productlist {
+
+namespace {
+
+constexpr int kPricePermission = 7;
+const QString kAmount = QStringLiteral("#,##0.00");
+
+// Stock below one, or below zero, and prices of nothing stand out.
+std::optional<QColor> lowStock(QStringView shown)
+{
+    if (shown.startsWith(u'0') || shown.contains(u'-'))
+        return QColor(255, 192, 128);
+    return std::nullopt;
+}
+
+std::optional<QColor> noPrice(QStringView shown)
+{
+    if (shown.startsWith(u"0,00"))
+        return QColor(192, 64, 0);
+    return std::nullopt;
+}
+
+std::optional<QColor> noCost(QStringView shown)
+{
+    if (shown.startsWith(u"0,00"))
+        return QColor(255, 255, 128);
+    return std::nullopt;
+}
+
+}  // namespace
+
+grid::Columns columns()
+{
+    using grid::Column;
+    using grid::ValueKind;
+    // Every cell but the key can be typed over during quick edit.
+    return {
+        Column("no", "no", ValueKind::Number, 50),
+        Column("barkod", "Barkod", ValueKind::Text, 140).filteredAs(codeFilterText).editedInPlace(),
+        Column("urun", "Ürün adı", ValueKind::Text, 250).editedInPlace(),
+        Column("grub", "Grub", ValueKind::Text, 110).editedInPlace(),
+        Column("gelis", "Alış fiyatı", ValueKind::Money, 85).formatted(kAmount).shaded(noCost).editedInPlace(),
+        Column("satis", "Satış fiyatı", ValueKind::Money, 85).formatted(kAmount).shaded(noPrice).editedInPlace(),
+        Column("stok", "Stok", ValueKind::Quantity, 70).shaded(lowStock).editedInPlace(),
+        Column("a", "Birim", ValueKind::Text, 85).editedInPlace(),
+        Column("satis2", "POS FİYAT", ValueKind::Money, 85).formatted(kAmount).editedInPlace(),
+        Column("satis3", "2..FİYAT", ValueKind::Money, 70).formatted(QStringLiteral("#,##0.00 ")).editedInPlace(),
+        Column("STOK2", "stok2", ValueKind::Quantity, 60).editedInPlace(),
+        Column("kdv", "KDV", ValueKind::Number, 45).editedInPlace(),
+        Column("kayittarih", "kayittarih", ValueKind::Date, 105).editedInPlace(),
+        Column("sontarih", "sontarih", ValueKind::Date, 105).editedInPlace(),
+        Column("resimyolu", "resimyolu", ValueKind::Text, 90).editedInPlace(),
+        Column("kritikstok", "kritikstok", ValueKind::Quantity, 70).editedInPlace(),
+        Column("kalankar", "PUAN", ValueKind::Number, 50).editedInPlace(),
+        Column("aciklama", "aciklama", ValueKind::Text, 120).editedInPlace(),
+        Column("tedarikcino", "tedarikcino", ValueKind::Text, 80).editedInPlace(),
+        Column("tedarikci", "tedarikci", ValueKind::Text, 100).editedInPlace(),
+        Column("hazirlanisi", "YAZICI", ValueKind::Text, 90).editedInPlace(),
+        Column("numara", "numara", ValueKind::Text, 60).editedInPlace(),
+    };
+}
+
+QString selectStatement()
+{
+    QStringList fields;
+    for (const grid::Column &column : columns())
+        fields << column.field;
+    return QStringLiteral("SELECT %1 FROM urunler ORDER BY barkod").arg(fields.join(QStringLiteral(", ")));
+}
+
+QString codeFilterText(const QString &typed)
+{
+    QString digits;
+    for (const QChar ch : typed) {
+        if (ch == u' ')
+            continue;
+        if (ch < u'0' || ch > u'9')
+            break;
+        if (digits.isEmpty() && ch == u'0')
+            continue;
+        digits.append(ch);
+    }
+    return digits.isEmpty() ? QStringLiteral("0") : digits;
+}
+
+int searchedColumn(int clickedColumn)
+{
+    switch (clickedColumn) {
+    case Barcode:
+    case Group:
+    case Unit:
+        return clickedColumn;
+    default:
+        return Name;
+    }
+}
+
+const QStringList &unitChoices()
+{
+    static const QStringList units{QString(),           QStringLiteral("KİLOGRAM"), QStringLiteral("ADET"),
+                                   QStringLiteral("METRE"), QStringLiteral("METREKÜP"), QStringLiteral("PAKET"),
+                                   QStringLiteral("KOLİ"),  QStringLiteral("DEMET")};
+    return units;
+}
+
+QString quickAddGroup()
+{
+    return kQuickAddGroup;
+}
+
+Totals totals(const grid::GridModel &rows, const std::vector<int> &shown)
+{
+    Totals sums;
+    sums.count = int(shown.size());
+    for (int row : shown) {
+        const Quantity stock = rows.quantity(row, Stock);
+        const Money price = rows.money(row, Price);
+        sums.prices += price;
+        sums.costValue += stock * rows.money(row, Cost);
+        sums.saleValue += stock * price;
+        sums.stock += stock;
+    }
+    return sums;
+}
+
+QList<Footer> totalsFooters(const Totals &totals)
+{
+    return {{No, QStringLiteral("TOPLAM")},
+            {Barcode, QStringLiteral("%1 Çeşit ürün  -%2 TL. -")
+                          .arg(totals.count)
+                          .arg(trtext::formatScaled(totals.prices.kurus(), 2, kAmount))},
+            {Cost, trtext::formatScaled(totals.costValue.kurus(), 2, kAmount)},
+            {Price, trtext::formatScaled(totals.saleValue.kurus(), 2, kAmount)},
+            {Stock, trtext::formatScaled(totals.stock.thousandths(), 3, QStringLiteral("#,###"))}};
+}
+
+QList<Footer> filteredFooters()
+{
+    const QString nothing = QStringLiteral("0.00");
+    return {{No, QStringLiteral("TOPLAM")}, {Barcode, nothing}, {Cost, nothing}, {Price, nothing}, {Stock, nothing}};
+}
+
+bool mayQuickEdit()
+{
+    const signin::CurrentUser &user = signin::currentUser();
+    return user.IsManager() || user.Yetki(kPricePermission);
+}
+
+namespace {
+
+CellWrite refused(const QString &message)
+{
+    return {std::nullopt, message};
+}
+
+// The typed text as the column stores it; nothing when it does not read as
+// the column's kind.
+std::optional<QVariant> storedForm(const grid::Column &column, const QString &typed)
+{
+    switch (column.kind) {
+    case grid::ValueKind::Text:
+        return column.field == QLatin1String("urun") ? typed.left(kNameLength) : typed;
+    case grid::ValueKind::Money:
+        if (const std::optional<Money> amount = Money::parse(typed))
+            return amount->toDouble();
+        return std::nullopt;
+    case grid::ValueKind::Quantity:
+        if (const std::optional<Quantity> quantity = Quantity::parse(typed))
+            return quantity->toDouble();
+        return std::nullopt;
+    case grid::ValueKind::Number:
+        if (const std::optional<double> number = trtext::parseNumber(typed))
+            return *number;
+        return std::nullopt;
+    case grid::ValueKind::Date:
+    case grid::ValueKind::DateTime: {
+        const QDate date = QDate::fromString(typed.trimmed(), QStringLiteral("d.M.yyyy"));
+        if (date.isValid())
+            return db::toDb(date);
+        return std::nullopt;
+    }
+    }
+    return std::nullopt;
+}
+
+QString notReadable(const grid::Column &column)
+{
+    if (column.kind == grid::ValueKind::Date || column.kind == grid::ValueKind::DateTime)
+        return QStringLiteral("%1 sütununa gün.ay.yıl biçiminde bir tarih girin.").arg(column.caption);
+    return QStringLiteral("%1 sütununa bir sayı girin. Sayı yerine harf girmeyin.").arg(column.caption);
+}
+
+}  // namespace
+
+CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString &typed, const QVariant &shown)
+{
+    if (!mayQuickEdit())
+        return refused(kNoQuickEditPermission);
+    const grid::Columns all = columns();
+    if (column < 0 || column >= all.size() || !all.at(column).editable)
+        return refused({});
+    // The column name comes from the fixed list above, never from the user.
+    const grid::Column &definition = all.at(column);
+    const std::optional<QVariant> value = storedForm(definition, typed);
+    if (!value)
+        return refused(notReadable(definition));
+
+    QString assignment = definition.field + QStringLiteral(" = ?");
+    QVariant bound = *value;
+    if (column == Stock || column == Stock2) {
+        const Quantity before = shown.isValid() ? shown.value<Quantity>() : Quantity();
+        assignment = QStringLiteral("%1 = COALESCE(%1, 0) + ?").arg(definition.field);
+        bound = (Quantity::fromStored(value->toDouble()) - before).toDouble();
+    }
+    db::Transaction transaction(database);
+    QSqlQuery query(database);
+    if (!transaction.isActive())
+        return refused(saveFailed(database.lastError().text()));
+    if (!db::exec(query, QStringLiteral("UPDATE urunler SET %1 WHERE no = ?").arg(assignment), {bound, no}))
+        return refused(saveFailed(query.lastError().text()));
+    if (query.numRowsAffected() == 0)
+        return refused(QStringLiteral("Bu ürün artık kayıtlı değil."));
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM urunler WHERE no = ?").arg(definition.field), {no})
+        || !query.next())
+        return refused(saveFailed(query.lastError().text()));
+    const QVariant stored = query.value(0);
+    if (!transaction.commit())
+        return refused(saveFailed(database.lastError().text()));
+    return {stored, {}};
+}
+
+}  // namespace products::productlist

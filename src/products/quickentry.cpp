@@ -1,0 +1,181 @@
+#include "products/quickentry.h"
+
+#include "core/database.h"
+#include "platform/turkishtext.h"
+#include "products/productrecord.h"
+#include "products/readycatalogue.h"
+#include "products/writerules.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+
+namespace products::quickentry {
+
+namespace {
+
+const QString kZero = QStringLiteral("0");
+
+SaveResult refused(std::optional<Box> box, const QString &message)
+{
+    return {Status::Refused, box, message};
+}
+
+SaveResult failed(const QString &reason)
+{
+    return {Status::Failed, std::nullopt, saveFailed(reason)};
+}
+
+void putMoney(db::Fields &fields, const QString &column, const QString &text)
+{
+    if (const std::optional<Money> amount = Money::parse(text))
+        fields.append({column, amount->toDouble()});
+}
+
+void putVat(db::Fields &fields, const QString &text)
+{
+    if (const std::optional<double> vat = trtext::parseNumber(text))
+        fields.append({QStringLiteral("kdv"), *vat});
+}
+
+// What both saves write of the product.
+db::Fields productFields(const Boxes &boxes)
+{
+    db::Fields fields{{QStringLiteral("urun"), boxes.name.left(kNameLength)}, {QStringLiteral("grub"), boxes.group}};
+    putMoney(fields, QStringLiteral("gelis"), boxes.cost);
+    putMoney(fields, QStringLiteral("satis"), boxes.price);
+    putMoney(fields, QStringLiteral("satis2"), boxes.cardPrice);
+    putMoney(fields, QStringLiteral("satis3"), boxes.discountedPrice);
+    putVat(fields, boxes.vat);
+    return fields;
+}
+
+bool addProduct(QSqlDatabase &database, const QString &code, Boxes &boxes, QString *error)
+{
+    if (!Quantity::parse(boxes.stock))
+        boxes.stock = kZero;
+    const double stock = Quantity::parse(boxes.stock)->toDouble();
+    const QVariant today = db::toDb(QDate::currentDate());
+    db::Fields fields = productFields(boxes);
+    fields.prepend({QStringLiteral("barkod"), code});
+    fields << db::Fields{{QStringLiteral("stok"), stock},
+                         {QStringLiteral("STOK2"), stock},
+                         {QStringLiteral("a"), boxes.unit},
+                         {QStringLiteral("satistoplami"), 0.0},
+                         {QStringLiteral("gelistoplami"), 0.0},
+                         {QStringLiteral("kalankar"), 0.0},
+                         {QStringLiteral("kayittarih"), today},
+                         {QStringLiteral("sontarih"), today},
+                         {QStringLiteral("resimyolu"), kNoPicture},
+                         {QStringLiteral("kritikstok"), 0.0}};
+    return db::appendRow(database, QStringLiteral("urunler"), fields, error);
+}
+
+// A stock typed for a stored product is written as the change from the
+// stock shown for it, so a sale posted meanwhile is kept.
+bool updateProduct(QSqlDatabase &database, const Product &stored, const Boxes &boxes, QString *error)
+{
+    QStringList assignments;
+    QVariantList values;
+    for (const auto &[column, value] : productFields(boxes)) {
+        assignments << column + QStringLiteral(" = ?");
+        values << value;
+    }
+    if (const std::optional<Quantity> typed = Quantity::parse(boxes.stock)) {
+        const bool shownForThis = boxes.stockShown && boxes.stockShownFor.trimmed() == stored.barkod;
+        const double change = (*typed - (shownForThis ? *boxes.stockShown : stored.stok)).toDouble();
+        assignments << QStringLiteral("stok = COALESCE(stok, 0) + ?") << QStringLiteral("STOK2 = COALESCE(STOK2, 0) + ?");
+        values << change << change;
+    }
+    values << stored.no;
+    QSqlQuery query(database);
+    if (db::exec(query, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
+                            + QStringLiteral(" WHERE no = ?"), values))
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+// One line of quantity 1 at the cost, belonging to no invoice; its total is
+// the cost times the stock typed, none when no stock was typed.
+bool bookPurchaseLine(QSqlDatabase &database, const QString &code, const Boxes &boxes, QString *error)
+{
+    const double cost = Money::parse(boxes.cost).value_or(Money()).toDouble();
+    db::Fields fields{{QStringLiteral("tarih"), db::toDb(QDate::currentDate())},
+                      {QStringLiteral("fiyat"), cost},
+                      {QStringLiteral("adet"), 1.0},
+                      {QStringLiteral("alisfiyati"), cost},
+                      {QStringLiteral("gelenstok"), 1.0},
+                      {QStringLiteral("barkod"), code},
+                      {QStringLiteral("urun"), boxes.name.left(kNameLength)},
+                      {QStringLiteral("toptanciadi"), QString()},
+                      {QStringLiteral("toptancikodu"), QString()},
+                      {QStringLiteral("grub"), QStringLiteral(" ")}};
+    const std::optional<Money> amount = Money::parse(boxes.cost);
+    const std::optional<Quantity> stock = Quantity::parse(boxes.stock);
+    if (amount && stock)
+        fields.append({QStringLiteral("toplam"), (*stock * *amount).toDouble()});
+    return db::appendRow(database, QStringLiteral("alislar"), fields, error);
+}
+
+}  // namespace
+
+Found lookUp(const QSqlDatabase &database, Boxes &boxes)
+{
+    boxes.name.clear();
+    boxes.price.clear();
+    boxes.cardPrice.clear();
+    boxes.discountedPrice.clear();
+    boxes.stockShown.reset();
+    boxes.stockShownFor.clear();
+    if (const std::optional<Product> product = findByBarcode(database, boxes.code)) {
+        boxes.name = product->urun;
+        boxes.price = product->satis.plainText();
+        boxes.cost = product->gelis.plainText();
+        boxes.group = product->grub;
+        boxes.vat = trtext::formatNumber(product->kdv, QStringLiteral("0.##"));
+        boxes.cardPrice = product->satis2.plainText();
+        boxes.discountedPrice = product->satis3.plainText();
+        boxes.stockShown = product->stok;
+        boxes.stockShownFor = boxes.code;
+    }
+    if (!boxes.name.isEmpty())
+        return Found::Product;
+    boxes.name = lookUpReadyProduct(boxes.code).value_or(QString());
+    return boxes.name.isEmpty() ? Found::Nowhere : Found::Catalogue;
+}
+
+SaveResult save(QSqlDatabase database, Boxes &boxes)
+{
+    if (!mayChangeProducts())
+        return refused(std::nullopt, kNoProductPermission);
+    const QString code = boxes.code.trimmed();
+    if (code.isEmpty())
+        return refused(Box::Code, QStringLiteral("Ürün barkodu giriniz"));
+    if (boxes.name.trimmed().isEmpty())
+        return refused(Box::Name, QStringLiteral("Ürün adı giriniz"));
+    if (!Money::parse(boxes.price))
+        return refused(Box::Price, QStringLiteral("Satış fiyatı girlimelidir"));
+    for (QString *price : {&boxes.cost, &boxes.cardPrice, &boxes.discountedPrice}) {
+        if (!Money::parse(*price))
+            *price = kZero;
+    }
+    boxes.name = trtext::upperProductName(boxes.name);
+
+    db::Transaction transaction(database);
+    if (!transaction.isActive())
+        return failed(database.lastError().text());
+    const std::optional<Product> stored = findByBarcode(database, code);
+    QString error;
+    const bool written = stored ? updateProduct(database, *stored, boxes, &error)
+                                : addProduct(database, code, boxes, &error);
+    if (!written || !bookPurchaseLine(database, code, boxes, &error))
+        return failed(error);
+    if (!transaction.commit())
+        return failed(database.lastError().text());
+    return stored ? SaveResult{Status::Edited, std::nullopt, QStringLiteral("Ürün Düzenlendi")}
+                  : SaveResult{Status::Added, std::nullopt, QStringLiteral("Ürün Eklendi")};
+}
+
+}  // namespace products::quickentry

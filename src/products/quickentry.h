@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// Quick product entry apart from its screen: a scanned code looked up in the
+// product master, then in the ready-products catalogue; a save that adds the
+// product or changes its prices, group and stock, and books one purchase
+// line.
+namespace products::quickentry {
+
+inline const QString kDefaultVat = QStringLiteral("8");
+
+// The screen's boxes, as texts.
+struct Boxes {
+    QString code;             // bulunulamayaurun
+    QString name;             // urunadi
+    QString group;            // grubum
+    QString vat = kDefaultVat;
+    QString cost;             // gelis
+    QString price;            // urunsatisi
+    QString cardPrice;        // satis2
+    QString discountedPrice;  // satis3
+    QString stock;            // stok
+    QString unit = QStringLiteral("ADET");
+    // The stored stock of the product with this code when it was looked up
+    // or picked: a stock typed afterwards is written as the change from it.
+    std::optional<Quantity> stockShown;
+    QString stockShownFor;  // the code stockShown belongs to
+};
+
+// Enter in the code box: the name and prices of the stored product, or the
+// name from the catalogue. A code found nowhere empties the name and the
+// sale price and leaves the rest.
+enum class Found { Product, Catalogue, Nowhere };
+Found lookUp(const QSqlDatabase &database, Boxes &boxes);
+
+enum class Status { Added, Edited, Refused, Failed };
+enum class Box { Code, Name, Price };
+
+struct SaveResult {
+    Status status = Status::Refused;
+    std::optional<Box> focus;  // the box to go back to when refused
+    QString message;           // "Ürün Eklendi", "Ürün Düzenlendi", the refusal or the database's reason
+    bool saved() const { return status == Status::Added || status == Status::Edited; }
+};
+
+// "KAYDET": checks the code, the name and the sale price; adds the product
+// or updates the first one with the code, and appends its purchase line, in
+// one transaction. The boxes receive the name in capitals and "0" in
+// empty price boxes, as the screen shows them.
+SaveResult save(QSqlDatabase database, Boxes &boxes);
+
+}  // namespace products::quickentry

@@ -1,0 +1,383 @@
+#include "products/ui/hizligiris.h"
+
+#include "checkout/picktargets.h"
+#include "checkout/ui/manuelsat.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/screens.h"
+#include "platform/turkishtext.h"
+#include "products/productgroups.h"
+#include "products/ui/grub.h"
+#include "products/ui/touchkeys.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace quickentry = products::quickentry;
+
+constexpr int kGroupFillMs = 100;
+const QString kDigits = QStringLiteral("0123456789");
+const QString kFigures = QStringLiteral("0123456789,");
+
+// The keypad's captions by key index.
+const QStringList &keypadCaptions()
+{
+    static const QStringList captions{"7", "8", products::ui::kClearKey, "0", ",", "3",
+                                      "2", "1", "6",                     "9", "5", "4"};
+    return captions;
+}
+
+// Where each key index stands: 7 8 9 / 4 5 6 / 1 2 3 / , 0 SİL.
+const QList<QPoint> &keypadPlaces()
+{
+    static const QList<QPoint> places{{0, 0}, {1, 0}, {2, 3}, {1, 3}, {0, 3}, {2, 2},
+                                      {1, 2}, {0, 2}, {2, 1}, {2, 0}, {1, 1}, {0, 1}};
+    return places;
+}
+
+QLineEdit *makeBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(50);
+    return box;
+}
+
+QLabel *makeLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setProperty("class", QStringLiteral("caption"));
+    return label;
+}
+
+const char *const kStyle = R"(
+hizligiris { background: #e7edf5; }
+QGroupBox#hizlifiyat { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
+                       font-size: 14pt; font-weight: bold; color: #1d3557; }
+QGroupBox#hizlifiyat::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
+QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
+QLineEdit, QComboBox { font-size: 13pt; padding: 3px; min-height: 30px; }
+QLineEdit#bulunulamayaurun, QLineEdit#urunadi, QLineEdit#urunsatisi { font-weight: bold; }
+)";
+
+}  // namespace
+
+hizligiris::hizligiris(QWidget *parent)
+    : QWidget(parent)
+    , bulunulamayaurun(makeBox(QStringLiteral("bulunulamayaurun"), this))
+    , urunadi(makeBox(QStringLiteral("urunadi"), this))
+    , grubum(new QComboBox(this))
+    , kdv(makeBox(QStringLiteral("kdv"), this))
+    , gelis(makeBox(QStringLiteral("gelis"), this))
+    , urunsatisi(makeBox(QStringLiteral("urunsatisi"), this))
+    , satis2(makeBox(QStringLiteral("satis2"), this))
+    , satis3(makeBox(QStringLiteral("satis3"), this))
+    , stok(makeBox(QStringLiteral("stok"), this))
+    , a(new QComboBox(this))
+    , grupyenile(new QTimer(this))
+{
+    setObjectName(QStringLiteral("hizligiris"));
+    setWindowTitle(QStringLiteral("HIZLI GİRİŞ"));
+    setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(QLatin1String(kStyle));
+
+    grubum->setObjectName(QStringLiteral("grubum"));
+    grubum->setEditable(true);
+    grubum->setInsertPolicy(QComboBox::NoInsert);
+    a->setObjectName(QStringLiteral("a"));
+    a->addItems({QStringLiteral("KİLOGRAM"), QStringLiteral("ADET"), QStringLiteral("Sayim")});
+    a->setCurrentText(QStringLiteral("ADET"));
+    kdv->setText(quickentry::kDefaultVat);
+    bulunulamayaurun->setMaxLength(30);
+
+    auto *frame = new QGroupBox(QStringLiteral("HIZLI FİYAT DEĞİŞTİRME "), this);
+    frame->setObjectName(QStringLiteral("hizlifiyat"));
+    auto *body = new QHBoxLayout(frame);
+    body->addWidget(buildBoxes(), 3);
+    body->addWidget(buildKeypad(), 2);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 6, 8, 8);
+    root->addWidget(frame);
+
+    for (QLineEdit *box : {bulunulamayaurun, urunadi, gelis, urunsatisi, stok})
+        box->installEventFilter(this);
+    // The card and discounted prices follow the sale price.
+    connect(urunsatisi, &QLineEdit::textChanged, this, [this](const QString &text) {
+        satis2->setText(text);
+        satis3->setText(text);
+    });
+    connect(bulunulamayaurun, &QLineEdit::textChanged, this, [this] {
+        // A stock shown belongs to the code it was shown for.
+        if (bulunulamayaurun->text() != m_stockShownFor)
+            m_stockShown.reset();
+    });
+    connect(grubum, &QComboBox::activated, this, &hizligiris::chooseGroup);
+
+    grupyenile->setObjectName(QStringLiteral("grupyenile"));
+    grupyenile->setSingleShot(true);
+    connect(grupyenile, &QTimer::timeout, this, &hizligiris::fillGroups);
+    grupyenile->start(kGroupFillMs);
+
+    checkout::registerPickTarget(checkout::pickmode::QuickEntry,
+                                 [this](const checkout::ProductRow &picked) { takePick(picked); });
+    resize(900, 560);
+}
+
+hizligiris::~hizligiris()
+{
+    checkout::registerPickTarget(checkout::pickmode::QuickEntry, {});
+}
+
+hizligiris &hizligiris::open()
+{
+    return screens::show<hizligiris>();
+}
+
+QWidget *hizligiris::buildBoxes()
+{
+    auto *panel = new QWidget(this);
+    auto *grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setVerticalSpacing(6);
+    const auto currency = [panel] { return makeLabel(QStringLiteral("T.L."), panel); };
+    CandyButton *bul = products::ui::touchKey(QStringLiteral("bul"), QStringLiteral("BUL"), panel, 12);
+    CandyButton *vkCommand1 = products::ui::touchKey(QStringLiteral("vkCommand1"), QStringLiteral("YOKSA EKLE"), panel, 10);
+    for (CandyButton *button : {bul, vkCommand1})
+        button->setMinimumSize(110, 40);
+    connect(bul, &QAbstractButton::clicked, this, &hizligiris::openPicker);
+    connect(vkCommand1, &QAbstractButton::clicked, this, [] { grub::openModal(); });
+
+    int row = 0;
+    grid->addWidget(makeLabel(QStringLiteral("Barkodu"), panel), row, 0);
+    grid->addWidget(bulunulamayaurun, row, 1, 1, 2);
+    grid->addWidget(bul, row++, 3);
+    grid->addWidget(makeLabel(QStringLiteral("Ürün adı"), panel), row, 0);
+    grid->addWidget(urunadi, row++, 1, 1, 3);
+    grid->addWidget(makeLabel(QStringLiteral("Grup"), panel), row, 0);
+    grid->addWidget(grubum, row, 1, 1, 2);
+    grid->addWidget(vkCommand1, row++, 3);
+    grid->addWidget(makeLabel(QStringLiteral("%"), panel), row, 0);
+    grid->addWidget(kdv, row++, 1);
+    const QList<QPair<QString, QLineEdit *>> prices{{QStringLiteral("Alış Fiyatı"), gelis},
+                                                   {QStringLiteral("Satış fiyatı"), urunsatisi},
+                                                   {QStringLiteral("Pos fiyatı"), satis2},
+                                                   {QStringLiteral("indirimli"), satis3}};
+    for (const auto &[label, box] : prices) {
+        grid->addWidget(makeLabel(label, panel), row, 0);
+        grid->addWidget(box, row, 1);
+        grid->addWidget(currency(), row++, 2);
+    }
+    grid->addWidget(makeLabel(QStringLiteral("Stok"), panel), row, 0);
+    grid->addWidget(stok, row++, 1);
+    grid->addWidget(makeLabel(QStringLiteral("Birim"), panel), row, 0);
+    grid->addWidget(a, row++, 1);
+    grid->setColumnStretch(1, 1);
+    grid->setRowStretch(row, 1);
+    return panel;
+}
+
+QWidget *hizligiris::buildKeypad()
+{
+    auto *panel = new QWidget(this);
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *keys = new QGridLayout;
+    keys->setSpacing(4);
+    for (int index = 0; index < keypadCaptions().size(); ++index) {
+        const QString caption = keypadCaptions().at(index);
+        CandyButton *key = products::ui::touchKey(QStringLiteral("bununamayanurunfiyat"), caption, panel, 18);
+        key->setProperty("index", index);
+        key->setMinimumSize(70, 56);
+        key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        keys->addWidget(key, keypadPlaces().at(index).y(), keypadPlaces().at(index).x());
+        connect(key, &QAbstractButton::clicked, this, [this, caption] { pressKey(caption); });
+    }
+    column->addLayout(keys, 1);
+    CandyButton *kaydet =
+        products::ui::touchKey(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), panel, 14);
+    CandyButton *kapat =
+        products::ui::touchKey(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), panel, 14);
+    auto *buttons = new QHBoxLayout;
+    for (CandyButton *button : {kaydet, kapat}) {
+        button->setMinimumHeight(56);
+        buttons->addWidget(button);
+    }
+    column->addLayout(buttons);
+    connect(kaydet, &QAbstractButton::clicked, this, &hizligiris::save);
+    connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
+    return panel;
+}
+
+void hizligiris::fillGroups()
+{
+    grubum->clear();
+    grubum->addItems(products::groups::names(connection::Db()));
+    if (grubum->count() > 0) {
+        grubum->setCurrentIndex(0);
+        chooseGroup();
+    }
+    bulunulamayaurun->setFocus();
+}
+
+void hizligiris::chooseGroup()
+{
+    kdv->setText(products::groups::vatOf(connection::Db(), grubum->currentText()));
+    gelis->setFocus();
+    nereye = 2;
+}
+
+products::quickentry::Boxes hizligiris::boxes() const
+{
+    quickentry::Boxes typed;
+    typed.code = bulunulamayaurun->text();
+    typed.name = urunadi->text();
+    typed.group = grubum->currentText();
+    typed.vat = kdv->text();
+    typed.cost = gelis->text();
+    typed.price = urunsatisi->text();
+    typed.cardPrice = satis2->text();
+    typed.discountedPrice = satis3->text();
+    typed.stock = stok->text();
+    typed.unit = a->currentText();
+    typed.stockShown = m_stockShown;
+    typed.stockShownFor = m_stockShownFor;
+    return typed;
+}
+
+// The boxes a lookup or a save fills; the stock and the unit stay as typed.
+void hizligiris::showBoxes(const products::quickentry::Boxes &shown)
+{
+    urunadi->setText(shown.name);
+    urunsatisi->setText(shown.price);
+    gelis->setText(shown.cost);
+    grubum->setEditText(shown.group);
+    kdv->setText(shown.vat);
+    satis2->setText(shown.cardPrice);
+    satis3->setText(shown.discountedPrice);
+    m_stockShown = shown.stockShown;
+    m_stockShownFor = shown.stockShownFor;
+}
+
+void hizligiris::lookUpCode()
+{
+    quickentry::Boxes looked = boxes();
+    quickentry::lookUp(connection::Db(), looked);
+    showBoxes(looked);
+    urunadi->setFocus();
+}
+
+bool hizligiris::save()
+{
+    quickentry::Boxes typed = boxes();
+    const quickentry::SaveResult result = quickentry::save(connection::Db(), typed);
+    if (!result.saved()) {
+        showMessage(result.message);
+        const QHash<quickentry::Box, QLineEdit *> boxFor{{quickentry::Box::Code, bulunulamayaurun},
+                                                         {quickentry::Box::Name, urunadi},
+                                                         {quickentry::Box::Price, urunsatisi}};
+        if (result.focus)
+            boxFor.value(*result.focus)->setFocus();
+        return false;
+    }
+    urunadi->setText(typed.name);
+    showMessage(result.message);
+    // Group, VAT and unit stay for the next product.
+    for (QLineEdit *box : {bulunulamayaurun, urunadi, urunsatisi, gelis, stok, satis2, satis3})
+        box->clear();
+    nereye = 2;
+    bulunulamayaurun->setFocus();
+    return true;
+}
+
+void hizligiris::openPicker()
+{
+    manuelsat::open(checkout::pickmode::QuickEntry);
+}
+
+// A product picked: its figures in the boxes, the cursor on the sale price;
+// no lookup runs.
+void hizligiris::takePick(const checkout::ProductRow &picked)
+{
+    bulunulamayaurun->setText(picked.barkod);
+    urunadi->setText(picked.urun);
+    urunsatisi->setText(picked.satis.plainText());
+    gelis->setText(picked.gelis.plainText());
+    grubum->setEditText(picked.grub);
+    stok->setText(picked.stok.text());
+    kdv->setText(trtext::formatNumber(picked.kdv, QStringLiteral("0.##")));
+    m_stockShown = picked.stok;
+    m_stockShownFor = picked.barkod;
+    urunsatisi->setFocus();
+}
+
+void hizligiris::pressKey(const QString &caption)
+{
+    const QList<QLineEdit *> targets{urunsatisi, gelis, stok};
+    products::ui::pressKey(products::ui::keypadBox(targets, nereye), caption);
+}
+
+void hizligiris::showMessage(const QString &text)
+{
+    msgbox::show(this, QMessageBox::NoIcon, QString(), text);
+}
+
+bool hizligiris::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        bulunulamayaurun->setFocus();
+    else if (event->type() == QEvent::WindowDeactivate)
+        move(0, 0);
+    return QWidget::event(event);
+}
+
+bool hizligiris::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (onKey(watched, key->key(), key->text()))
+            return true;
+    } else if (event->type() == QEvent::MouseButtonPress) {
+        const QHash<QObject *, int> targets{{urunsatisi, 1}, {gelis, 2}, {stok, 3}};
+        nereye = targets.value(watched, nereye);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool hizligiris::onKey(QObject *box, int key, const QString &text)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        if (box == bulunulamayaurun) {
+            lookUpCode();
+        } else if (box == urunadi) {
+            grubum->setFocus();
+        } else if (box == gelis) {
+            urunsatisi->setFocus();
+            nereye = 1;
+        } else if (box == urunsatisi) {
+            stok->setFocus();
+            nereye = 3;
+        } else if (box == stok) {
+            save();
+        }
+        return true;
+    }
+    if (text.isEmpty() || !text.at(0).isPrint())
+        return false;
+    if (box == bulunulamayaurun)
+        return !kDigits.contains(text);
+    if (box == gelis || box == urunsatisi || box == stok)
+        return !kFigures.contains(text);
+    return false;
+}

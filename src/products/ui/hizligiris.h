@@ -1,0 +1,69 @@
+#pragma once
+
+#include "products/quickentry.h"
+
+#include <QWidget>
+
+class CandyButton;
+class QComboBox;
+class QLineEdit;
+class QTimer;
+
+namespace checkout {
+struct ProductRow;
+}
+
+// Quick product entry: a product put into the product master, or its
+// prices, group and stock changed, with the scanner and a touch keypad,
+// without the product editor. Closing it unloads it.
+class hizligiris : public QWidget {
+    Q_OBJECT
+public:
+    explicit hizligiris(QWidget *parent = nullptr);
+    ~hizligiris() override;
+
+    // "HIZLI KAYIT" of the products menu: the screen in front.
+    static hizligiris &open();
+
+    // Enter in the code box.
+    void lookUpCode();
+    // "KAYDET", or Enter in the stock box.
+    bool save();
+    // "BUL": the product picker in front, its pick coming here.
+    void openPicker();
+    // A keypad key by its caption.
+    void pressKey(const QString &caption);
+
+    // The keypad's target: 1 sale price, 2 purchase price, 3 stock.
+    int nereye = 1;
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildBoxes();
+    QWidget *buildKeypad();
+    void fillGroups();
+    void chooseGroup();
+    void takePick(const checkout::ProductRow &picked);
+    products::quickentry::Boxes boxes() const;
+    void showBoxes(const products::quickentry::Boxes &shown);
+    bool onKey(QObject *box, int key, const QString &text);
+    void showMessage(const QString &text);
+
+    QLineEdit *bulunulamayaurun;
+    QLineEdit *urunadi;
+    QComboBox *grubum;
+    QLineEdit *kdv;
+    QLineEdit *gelis;
+    QLineEdit *urunsatisi;
+    QLineEdit *satis2;
+    QLineEdit *satis3;
+    QLineEdit *stok;
+    QComboBox *a;
+    QTimer *grupyenile;
+    // The stock of the product looked up or picked, for the code it belongs to.
+    std::optional<Quantity> m_stockShown;
+    QString m_stockShownFor;
+};
