@@ -4,6 +4,7 @@
 #include "cash/ui/ledgerscreens.h"
 #include "checkout/ports.h"
 #include "checkout/receiptprint.h"
+#include "checkout/salepole.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
 #include "core/ui/anamenu.h"
@@ -13,6 +14,7 @@
 #include "core/ui/kullaniciislemleri.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "devices/ui/tilldevices.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/programfolder.h"
 #include "platform/report/ui/systemprinter.h"
@@ -93,6 +95,8 @@ int main(int argc, char *argv[])
     if (!startup::openMainDatabase())
         return 1;
 
+    // The devices are in place before the sales screen that uses them is made.
+    checkout::installDevices(std::make_unique<devices::ui::TillDevices>());
     report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
     auto receiptPrinter = std::make_unique<checkout::ReceiptPrinter>();
     QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::finished, &screens::get<satis>(),
@@ -104,6 +108,7 @@ int main(int argc, char *argv[])
     login.setSalesScreen(&checkout::ui::salesScreenPort());
     const auto endProgram = [] { QCoreApplication::exit(0); };
     QObject::connect(&login, &frmlogin::programEndRequested, &app, endProgram);
+    QObject::connect(&login, &frmlogin::shown, &app, [] { checkout::pole::showGreeting(); });
     QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, endProgram);
     QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app, endProgram);
     registerMenuScreens();
@@ -111,5 +116,6 @@ int main(int argc, char *argv[])
     login.showMaximized();
     const int exitCode = QApplication::exec();
     checkout::installReceiptPrinter(nullptr);
+    checkout::installDevices(nullptr);
     return exitCode;
 }

@@ -20,15 +20,15 @@ signin::User user(const QString &name, const QString &role)
 }
 }  // namespace
 
-bool FakeDevices::openScale(const checkout::ScalePortSettings &settings)
+bool FakeDevices::openScale(const devices::ScaleLinkConfig &config)
 {
-    openCalls << settings;
+    openCalls << config;
     return opens;
 }
 
-void FakeDevices::showOnPoleDisplay(const QString &first, const QString &second, const QString &amount, int delayMs)
+void FakeDevices::showOnPoleDisplay(const devices::pole::Lines &lines, int delayMs)
 {
-    pole = {first, second, amount, QString::number(delayMs)};
+    pole = {lines.first, lines.second, QString::number(delayMs)};
 }
 
 bool addProduct(const Product &product, QSqlDatabase database)

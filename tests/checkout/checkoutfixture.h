@@ -8,6 +8,7 @@
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/signin.h"
+#include "devices/scalelink.h"
 #include "support/testsupport.h"
 
 #include <QList>
@@ -25,16 +26,16 @@ namespace checkoutfixture {
 
 struct FakeDevices : checkout::DevicesPort {
     bool opens = false;  // what openScale answers
-    QList<checkout::ScalePortSettings> openCalls;
+    QList<devices::ScaleLinkConfig> openCalls;
     int zeroCalls = 0;
     int tareCalls = 0;
-    QStringList pole;       // the last pole display: two lines, amount, delay
+    QStringList pole;       // the last pole display: two lines and the delay
     QStringList feedLines;  // the feed's line at each send
 
-    bool openScale(const checkout::ScalePortSettings &settings) override;
+    bool openScale(const devices::ScaleLinkConfig &config) override;
     void zeroScale() override { ++zeroCalls; }
     void tareScale() override { ++tareCalls; }
-    void showOnPoleDisplay(const QString &first, const QString &second, const QString &amount, int delayMs) override;
+    void showOnPoleDisplay(const devices::pole::Lines &lines, int delayMs) override;
     void sendFeedLine(devices::SalesFeed &, const QString &line) override { feedLines << line; }
 };
 

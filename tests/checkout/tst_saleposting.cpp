@@ -558,7 +558,7 @@ private slots:
         QCOMPARE(printer().printed[0].header.cashPart.kurus(), 2750);
         QCOMPARE(printer().printed[0].userName, kUser);
         QCOMPARE(devices().pole,
-                 (QStringList{store.text(settings::key::BusinessName), "TESEKKUR EDERIZ", "0,00", "100"}));
+                 (QStringList{store.text(settings::key::BusinessName), "TESEKKUR EDERIZ", "100"}));
         QCOMPARE(devices().feedLines.size(), 1);
         QVERIFY(devices().feedLines[0].startsWith("TARİH=" + QDate::currentDate().toString("dd.MM.yyyy") + "=SAAT="));
         QVERIFY(devices().feedLines[0].endsWith(" KAYIT YAPILDI "));

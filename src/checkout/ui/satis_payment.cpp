@@ -19,6 +19,7 @@
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
+#include "devices/poledisplay.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,7 +36,6 @@ using checkout::ui::kPurchaseModeCaption;
 using checkout::ui::kZeroAmount;
 
 constexpr int kFocusBackMs = 700;
-constexpr int kPoleAfterCancelMs = 100;
 constexpr int kLongestQuantity = 8;
 
 }  // namespace
@@ -155,7 +155,7 @@ void satis::cancelSale()
         return;
     }
     sendFeed(checkout::cancelSale(m_session, editor()));
-    checkout::pole::showThanks(m_session.totals().net, kPoleAfterCancelMs);
+    checkout::pole::showThanks(::devices::pole::kDelayMs);
     focusBarcode();
 }
 
