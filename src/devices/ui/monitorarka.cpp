@@ -119,13 +119,7 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     videoframe = new QWidget(this);
     videoframe->setObjectName(QStringLiteral("videoframe"));
     videoframe->setAttribute(Qt::WA_StyledBackground);
-    video = new QVideoWidget(videoframe);
-    video->setObjectName(QStringLiteral("video"));
-    video->setAspectRatioMode(Qt::KeepAspectRatio);
-    (new QVBoxLayout(videoframe))->addWidget(video);
-    m_player = new QMediaPlayer(this);
-    m_player->setAudioOutput(new QAudioOutput(m_player));
-    m_player->setVideoOutput(video);
+    new QVBoxLayout(videoframe);
 
     // The slides and the video lie over the sale between sales.
     auto *middle = new QGridLayout;
@@ -217,7 +211,7 @@ bool monitorarka::showsSlides() const
 
 bool monitorarka::playsVideo() const
 {
-    return videoframe->isVisible() && m_player->playbackState() == QMediaPlayer::PlayingState;
+    return videoframe->isVisible() && m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
 bool monitorarka::mirrorsSale() const
@@ -294,12 +288,23 @@ void monitorarka::loadSlide(const QString &path)
                                              Qt::SmoothTransformation));
 }
 
+// The player is made only when a video is to be played: it needs the
+// media plugins, which a till that shows slides may lack.
 void monitorarka::startSlideOrVideo()
 {
     if (!rules::playsVideo()) {
         stopVideo();
         slaytframe->show();
         return;
+    }
+    if (!m_player) {
+        video = new QVideoWidget(videoframe);
+        video->setObjectName(QStringLiteral("video"));
+        video->setAspectRatioMode(Qt::KeepAspectRatio);
+        videoframe->layout()->addWidget(video);
+        m_player = new QMediaPlayer(this);
+        m_player->setAudioOutput(new QAudioOutput(m_player));
+        m_player->setVideoOutput(video);
     }
     m_player->setSource(QUrl::fromLocalFile(rules::videoPath()));
     m_player->setLoops(QMediaPlayer::Infinite);
@@ -309,7 +314,9 @@ void monitorarka::startSlideOrVideo()
 
 void monitorarka::stopVideo()
 {
-    m_player->stop();
-    m_player->setSource({});
+    if (m_player) {
+        m_player->stop();
+        m_player->setSource({});
+    }
     videoframe->hide();
 }
