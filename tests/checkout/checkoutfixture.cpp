@@ -1,8 +1,10 @@
 #include "checkoutfixture.h"
 
+#include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
 namespace checkoutfixture {
@@ -100,6 +102,21 @@ void SalesFixture::tearDownSales()
     m_printer = nullptr;
     connection::CloseDatabase();
     m_folder.reset();
+}
+
+QString SalesFixture::installDrawerProgram()
+{
+    const QString marker = folder().filePath(QStringLiteral("drawer-opened"));
+    const QString drawer = folder().filePath(QStringLiteral("kasaac.sh"));
+    QFile script(drawer);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram, drawer,
+                            folder().settingsFile());
+    return marker;
 }
 
 void SalesFixture::installFakePrinter()

@@ -107,6 +107,11 @@ public:
     void installFakePrinter();
     FakePrinter &printer() { return *m_printer; }
 
+    // A cash-drawer program that leaves a file behind when it runs, set as
+    // the drawer program; the path of that file, or empty when the program
+    // could not be written.
+    QString installDrawerProgram();
+
     // Drops the feed lines the screen sends while it starts, so that only
     // those of the test's own steps are kept.
     void dropStartUpFeedLines() { m_dropStartUpFeed = true; }

@@ -532,15 +532,8 @@ private slots:
         settings::Store &store = settings::Store::instance();
         QVERIFY(store.setText(settings::key::PoleDisplayPort, "3"));
         QVERIFY(store.setText(settings::key::CashDrawerPort, "1"));
-        const QString marker = folder().filePath("drawer-opened");
-        const QString drawer = folder().filePath("kasaac.sh");
-        QFile script(drawer);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram, drawer,
-                                folder().settingsFile());
+        const QString marker = installDrawerProgram();
+        QVERIFY(!marker.isEmpty());
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::TareAfterSale, "EVET",
                                 folder().settingsFile());
         testsupport::signInUser();

@@ -152,15 +152,8 @@ private slots:
     // KASA AÇ starts the drawer program, whatever the automatic opening.
     void drawerButtonStartsTheDrawerProgram()
     {
-        const QString marker = folder().filePath("drawer-opened");
-        const QString drawer = folder().filePath("kasaac.sh");
-        QFile script(drawer);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram, drawer,
-                                folder().settingsFile());
+        const QString marker = installDrawerProgram();
+        QVERIFY(!marker.isEmpty());
         signIn("ALİ", "Personel");
         button("kasaac")->click();
         QTRY_VERIFY(QFile::exists(marker));
