@@ -122,8 +122,11 @@ void satis::stepLineQuantity(int line, int step)
     const checkout::EditResult result = checkout::stepQuantity(m_session, editor(), line, step, &feedLine);
     if (!result.applied && !result.message.isEmpty())
         modulegeneral::ShowWarning(result.message, this);
-    if (!feedLine.isEmpty())
+    // Only a removed line has a feed line.
+    if (!feedLine.isEmpty()) {
         sendFeed(feedLine);
+        checkout::pole::showLineRemoved(m_session.totals().net, ::devices::pole::kLineChangeDelayMs);
+    }
 }
 
 bool satis::onQuantityKey(QKeyEvent *event)
