@@ -40,7 +40,7 @@ QLabel#firmaadi { font-size: 26pt; }
 QLabel#tarih, QLabel#saat { font-size: 16pt; }
 QTableView#satisekrani1 { font-size: 18pt; background: white; gridline-color: #c9d3e0; }
 QTableView#satisekrani1 QHeaderView::section { background: #1d3557; color: white; font-weight: bold; font-size: 14pt; padding: 4px; border: none; }
-QLineEdit#aciklama { font-size: 14pt; background: white; border: none; }
+QLineEdit#aciklama { font-size: 14pt; color: white; background: transparent; border: none; }
 QLabel#slaytresmi, QWidget#slaytframe, QWidget#videoframe { background: black; }
 )";
 
@@ -143,6 +143,8 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     }
     bottom->addWidget(checkout::ui::namedLabel(QStringLiteral("TOPLAM"), {}, this), 0, 3);
     bottom->addWidget(toplam, 1, 3);
+    for (int column = 0; column < scaleDisplays.size(); ++column)
+        bottom->setColumnStretch(column, 1);
     bottom->setColumnStretch(3, 2);
 
     auto *root = new QVBoxLayout(this);
