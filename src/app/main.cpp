@@ -9,6 +9,7 @@
 #include "checkout/ports.h"
 #include "checkout/productsearch.h"
 #include "checkout/receiptprint.h"
+#include "checkout/salepole.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
@@ -19,6 +20,7 @@
 #include "core/ui/kullaniciislemleri.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "devices/ui/tilldevices.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/programfolder.h"
 #include "platform/report/ui/systemprinter.h"
@@ -115,6 +117,8 @@ int main(int argc, char *argv[])
     if (!startup::openMainDatabase())
         return 1;
 
+    // The devices are in place before the sales screen that uses them is made.
+    checkout::installDevices(std::make_unique<devices::ui::TillDevices>());
     report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
     auto receiptPrinter = std::make_unique<checkout::ReceiptPrinter>();
     QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::finished, &screens::get<satis>(),
@@ -126,6 +130,7 @@ int main(int argc, char *argv[])
     login.setSalesScreen(&checkout::ui::salesScreenPort());
     const auto endProgram = [] { QCoreApplication::exit(0); };
     QObject::connect(&login, &frmlogin::programEndRequested, &app, endProgram);
+    QObject::connect(&login, &frmlogin::shown, &app, [] { checkout::pole::showGreeting(); });
     QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, endProgram);
     QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app, endProgram);
     registerMenuScreens();
@@ -134,5 +139,6 @@ int main(int argc, char *argv[])
     login.showMaximized();
     const int exitCode = QApplication::exec();
     checkout::installReceiptPrinter(nullptr);
+    checkout::installDevices(nullptr);
     return exitCode;
 }

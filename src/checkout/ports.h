@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
 
 #include <QDateTime>
@@ -10,12 +11,18 @@
 
 #include <memory>
 
+namespace devices {
+struct ScaleLinkConfig;
+class ScalePanel;
+}  // namespace devices
+
 // What the sales screen calls of the order subsystem and the device links.
 // Both come with a do-nothing default until their own subsystems install
 // the real ones.
 namespace checkout {
 
 struct PostedSale;
+class SaleSession;
 
 class OrderScreenPort {
 public:
@@ -39,26 +46,28 @@ public:
     virtual void sendToKitchen(const PostedSale &sale) {}
 };
 
-// The scale port as the settings describe it.
-struct ScalePortSettings {
-    QString port;        // port number text, "1" .. "20"
-    int baudRate = 0;
-    int pollIntervalMs = 300;
-};
-
 class DevicesPort {
 public:
     virtual ~DevicesPort() = default;
     // Opens the scale port and starts its poll; true only when the port
     // really opened.
-    virtual bool openScale(const ScalePortSettings &settings) { return false; }
+    virtual bool openScale(const ::devices::ScaleLinkConfig &config) { return false; }
+    // The sales screen's sale and scale panel: the scale's readings go to the
+    // panel and its commands to the scale; the pole display's amount and the
+    // customer screen follow the sale.
+    virtual void attachSalesScreen(SaleSession &sale, ::devices::ScalePanel &panel) {}
     // Sends the zero command of the chosen scale model.
     virtual void zeroScale() {}
-    // Sends the tare command of the chosen scale model when the port is open.
+    // Sends the after-sale tare of the chosen scale model when the port is open.
     virtual void tareScale() {}
-    // Two lines and an amount on the pole display, sent after the delay.
-    virtual void showOnPoleDisplay(const QString &firstLine, const QString &secondLine, const QString &amount,
-                                   int delayMs) {}
+    // Two lines on the pole display, sent after the delay; a numeric display
+    // shows the sale's grand total.
+    virtual void showOnPoleDisplay(const ::devices::pole::Lines &lines, int delayMs) {}
+    // Only the second line changes.
+    virtual void showSecondLineOnPoleDisplay(const QString &second, int delayMs) {}
+    // At sign-in: the customer screen goes to the second monitor when there
+    // are exactly two.
+    virtual void placeCustomerScreen() {}
     // Hands a line to the sales screen's feed, which sends it while it is
     // connected.
     virtual void sendFeedLine(::devices::SalesFeed &feed, const QString &line) { feed.send(line); }

@@ -93,9 +93,6 @@ struct SaleHeader {
     QString customerPhone;            // mustelefonu
     Money generalDiscount;            // geneliskoto
     bool discountToggle = false;      // new lines take price 3
-    bool mixedMode = false;           // scale panel's mixed mode
-    bool freePrice = false;           // serbest: next line takes the scale panel's unit price
-    bool countCode = false;           // sayim
     bool noRounding = false;          // yuvarlmama
     OrderContext order;
     // The customer picker's choices.

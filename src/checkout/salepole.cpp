@@ -8,10 +8,10 @@
 namespace checkout::pole {
 
 namespace {
-void show(const ::devices::pole::Lines &lines, Money amount, int delayMs)
+void show(const ::devices::pole::Lines &lines, int delayMs)
 {
     if (isOn())
-        devices().showOnPoleDisplay(lines.first, lines.second, amount.text(), delayMs);
+        devices().showOnPoleDisplay(lines, delayMs);
 }
 }  // namespace
 
@@ -20,19 +20,36 @@ bool isOn()
     return !settings::port(settings::key::PoleDisplayPort).isClosed();
 }
 
-void showThanks(Money amount, int delayMs)
+void showGreeting()
 {
-    show(::devices::pole::thanks(settings::value(settings::key::BusinessName)), amount, delayMs);
+    show(::devices::pole::greeting(settings::value(settings::key::BusinessName), settings::value(settings::key::Owner)),
+         ::devices::pole::kDelayMs);
+}
+
+void showThanks(int delayMs)
+{
+    show(::devices::pole::thanks(settings::value(settings::key::BusinessName)), delayMs);
 }
 
 void showAmountToPay(Money amount, int delayMs)
 {
-    show(::devices::pole::lineEditClosed(amount), amount, delayMs);
+    show(::devices::pole::lineEditClosed(amount), delayMs);
+}
+
+void showLineAdded(const QString &productName, Money price, const QString &quantityText, Money total, int delayMs)
+{
+    show(::devices::pole::lineAdded(productName, price, quantityText, total), delayMs);
+}
+
+void showLineRemoved(Money total, int delayMs)
+{
+    if (isOn())
+        devices().showSecondLineOnPoleDisplay(::devices::pole::totalLine(total), delayMs);
 }
 
 void showChange(Money total, Money change, int delayMs)
 {
-    show(::devices::pole::change(total, change), total, delayMs);
+    show(::devices::pole::change(total, change), delayMs);
 }
 
 }  // namespace checkout::pole

@@ -14,6 +14,7 @@
 #include "core/database.h"
 #include "core/outsideprogram.h"
 #include "core/settingschoices.h"
+#include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
 #include "products/recipes.h"
@@ -33,7 +34,6 @@ namespace {
 constexpr int kAttempts = 5;
 constexpr int kTextLimit = 50;
 constexpr int kMealCards = 5;
-constexpr int kPoleDelayMs = 100;
 
 const QString kCallCompleted = QStringLiteral("TAMAMLANDI");
 const QString kMealCardPayment = QStringLiteral("YEMEK KARTI");
@@ -665,7 +665,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
             orderScreen().sendToKitchen(result.sale);
     }
     sale.ResetSaleScreen();
-    pole::showThanks(sale.totals().net, kPoleDelayMs);
+    pole::showThanks(::devices::pole::kDelayMs);
     if (options.feed)
         devices().sendFeedLine(*options.feed,
                                ::devices::feed::eventLine(QDateTime::currentDateTime(), ::devices::feed::kSalePosted));

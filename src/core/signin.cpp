@@ -11,6 +11,11 @@
 
 namespace signin {
 
+struct StoredUser {
+    User user;
+    QString sifre;
+};
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -18,11 +23,6 @@ using namespace std::chrono_literals;
 constexpr int kFreeFailures = 2;
 constexpr std::chrono::milliseconds kFirstWait = 1s;
 constexpr std::chrono::milliseconds kLongestWait = 30s;
-
-struct StoredUser {
-    User user;
-    QString sifre;
-};
 
 StoredUser userOf(const QSqlQuery &query)
 {
@@ -39,13 +39,14 @@ StoredUser userOf(const QSqlQuery &query)
     return row;
 }
 
+const QString kUserColumns = QStringLiteral("SELECT no, kullanici, ad, sifre, yetki, yetki1, yetki2, yetki3, "
+                                           "yetki4, yetki5, yetki6, yetki7, yetki8, yetki9, yetki10 FROM yetki ");
+
 std::optional<StoredUser> findByPassword(QSqlDatabase &database, const QString &password)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT no, kullanici, ad, sifre, yetki, yetki1, yetki2, yetki3, "
-                                        "yetki4, yetki5, yetki6, yetki7, yetki8, yetki9, yetki10 "
-                                        "FROM yetki ORDER BY no")))
+    if (!db::exec(query, kUserColumns + QStringLiteral("ORDER BY no")))
         return std::nullopt;
     while (query.next()) {
         StoredUser row = userOf(query);
@@ -63,7 +64,29 @@ void hashInPlace(QSqlDatabase &database, const StoredUser &row, const QString &p
              {passwordhash::hash(password), row.user.no, row.sifre});
 }
 
+std::optional<StoredUser> findByNumber(QSqlDatabase &database, int number)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, kUserColumns + QStringLiteral("WHERE no = ?"), {number}) || !query.next())
+        return std::nullopt;
+    return userOf(query);
+}
+
 }  // namespace
+
+std::optional<User> findByStaffCode(QSqlDatabase database, const QString &code)
+{
+    const QString trimmed = code.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const QString padded = trimmed.size() == 1 ? QLatin1Char('0') + trimmed : trimmed;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, kUserColumns + QStringLiteral("WHERE gorevi = ? ORDER BY no"), {padded}) || !query.next())
+        return std::nullopt;
+    return userOf(query).user;
+}
 
 Role roleOf(const QString &roleText)
 {
@@ -122,13 +145,26 @@ std::chrono::milliseconds Throttle::remaining() const
 
 Attempt Gate::signIn(QSqlDatabase database, const QString &password)
 {
+    if (const std::chrono::milliseconds wait = m_throttle.remaining(); wait > 0ms)
+        return {Outcome::Waiting, {}, wait};
+    return admit(database, findByPassword(database, password), password);
+}
+
+Attempt Gate::switchTo(QSqlDatabase database, const User &user, const QString &password)
+{
+    if (const std::chrono::milliseconds wait = m_throttle.remaining(); wait > 0ms)
+        return {Outcome::Waiting, {}, wait};
+    std::optional<StoredUser> found = findByNumber(database, user.no);
+    if (found && !passwordMatches(password, found->sifre))
+        found.reset();
+    return admit(database, found, password);
+}
+
+// The user found becomes the current user; a password found in the clear is
+// hashed in place. Nobody found counts as a failure.
+Attempt Gate::admit(QSqlDatabase &database, const std::optional<StoredUser> &found, const QString &password)
+{
     Attempt attempt;
-    attempt.wait = m_throttle.remaining();
-    if (attempt.wait > 0ms) {
-        attempt.outcome = Outcome::Waiting;
-        return attempt;
-    }
-    const std::optional<StoredUser> found = findByPassword(database, password);
     if (!found) {
         attempt.outcome = Outcome::NoUser;
         attempt.wait = m_throttle.recordFailure();

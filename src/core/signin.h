@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <optional>
 
 // The signed-in user as the sign-in hands it to the sales screen.
 namespace signin {
@@ -59,7 +60,14 @@ private:
     QDeadlineTimer m_until;  // expired until the first wait
 };
 
+// The user whose quick-switch code (`gorevi`) this is, the first by number;
+// a one-digit code is read with its leading "0".
+std::optional<User> findByStaffCode(QSqlDatabase database, const QString &code);
+
 enum class Outcome { SignedIn, NoUser, Waiting };
+
+// A user row with its stored password, as the gate reads it.
+struct StoredUser;
 
 struct Attempt {
     Outcome outcome = Outcome::NoUser;
@@ -74,8 +82,14 @@ struct Attempt {
 class Gate {
 public:
     Attempt signIn(QSqlDatabase database, const QString &password);
+    // The quick switch to another user at the till: that user's own
+    // password, and no other, signs them in. A wrong one counts as a failed
+    // sign-in.
+    Attempt switchTo(QSqlDatabase database, const User &user, const QString &password);
 
 private:
+    Attempt admit(QSqlDatabase &database, const std::optional<StoredUser> &found, const QString &password);
+
     Throttle m_throttle;
 };
 

@@ -40,9 +40,9 @@ bool isShown(int monitorCount)
     return monitorCount == kShownMonitorCount;
 }
 
-bool mirrorsSale(const QString &keepSlideshow)
+bool mirrorsSale(bool keepSlideshow)
 {
-    return isShown(mdlMonitors::MonitorCount()) && keepSlideshow != QLatin1String("EVET");
+    return isShown(mdlMonitors::MonitorCount()) && !keepSlideshow;
 }
 
 bool mirrorsScaleDisplays()

@@ -28,9 +28,9 @@ std::optional<mdlMonitors::MonitorRecord> monitorAtSignIn(const QString &secondS
 bool isShown(int monitorCount);
 
 // The sales screen writes the sale onto the customer screen with exactly two
-// monitors, unless the slideshow is pinned (`slaytsabitle` "EVET"); the
+// monitors, unless the slideshow is pinned (`slaytsabitle` "EVET" at sign-in); the
 // scale displays are copied with more than one monitor.
-bool mirrorsSale(const QString &keepSlideshow);
+bool mirrorsSale(bool keepSlideshow);
 bool mirrorsScaleDisplays();
 
 // Between sales: slides for "RESİM" of `resim-video`, the video for "VİDEO"

@@ -18,7 +18,6 @@ const QString kStable = QStringLiteral("ST");
 const QString kMoving = QStringLiteral("NS");
 const QString kFreeItemPlu = QStringLiteral("000");
 const QString kNoScalePrice = QStringLiteral("0000,00");
-const QString kClearKey = QStringLiteral("C");
 
 QString field(const QString &reply, int start, int length)
 {
@@ -49,6 +48,8 @@ void ScalePanel::attach(ScaleLink &link)
     connect(&link, &ScaleLink::pollFinished, this, &ScalePanel::finishPoll);
     connect(this, &ScalePanel::commandRequested, &link, &ScaleLink::run);
     connect(this, &ScalePanel::replyReadRequested, &link, &ScaleLink::readReply);
+    connect(&link, &ScaleLink::stateChanged, this, &ScalePanel::scaleStateChanged);
+    connect(&link, &ScaleLink::failed, this, &ScalePanel::scaleFailed);
 }
 
 void ScalePanel::takeReply(const QString &reply)
@@ -293,6 +294,17 @@ void ScalePanel::lineAdded()
 void ScalePanel::resetForNewSale()
 {
     m_mixedMode = false;
+    m_fixedTare = kZeroWeight;
+    m_unitPrice = kZeroAmount;
+    m_priceTotal = kZeroAmount;
+    emit displaysChanged();
+}
+
+void ScalePanel::clearFixedTare()
+{
+    if (m_fixedTare == kZeroWeight)
+        return;
+    m_fixedTare = kZeroWeight;
     emit displaysChanged();
 }
 

@@ -20,6 +20,8 @@ inline const QString kZeroWeight = QStringLiteral("0,000");
 inline const QString kZeroAmount = QStringLiteral("0,00");
 inline const QString kNothingWeighed = QStringLiteral("yok");
 inline const QString kFreePriceCode = QStringLiteral("0");
+// The keypad key that empties the box it types into.
+inline const QString kClearKey = QStringLiteral("C");
 
 // A line the panel asks the sale for: the code goes into the code box, the
 // quantity text into the quantity box; a unit price, when given, replaces
@@ -58,7 +60,8 @@ class ScalePanel : public QObject {
 public:
     explicit ScalePanel(QObject *parent = nullptr);
 
-    // Readings of the link go to the panel, its commands to the link.
+    // Readings of the link go to the panel, its commands to the link; the
+    // link's state and problems are told on by the panel.
     void attach(ScaleLink &link);
 
     QString net() const { return m_net; }
@@ -117,14 +120,21 @@ public:
     // in mixed mode, tared), free price and count mode off.
     void lineAdded();
 
-    // After the sale is reset.
+    // After the sale is reset: mixed mode off, the tare, unit price and
+    // price total displays cleared.
     void resetForNewSale();
+    // After the entry was cleared without a line.
+    void clearFixedTare();
 
 signals:
     void displaysChanged();
     void lineRequested(const ScaleSaleLine &line);
     void commandRequested(scale::Command command);
     void replyReadRequested();
+    // From the attached link: green only while its port is open, and what
+    // went wrong, in Turkish.
+    void scaleStateChanged(bool open);
+    void scaleFailed(const QString &message);
 
 private:
     void setWeight(const QString &weight);

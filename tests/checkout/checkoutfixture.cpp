@@ -1,8 +1,10 @@
 #include "checkoutfixture.h"
 
+#include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
 
+#include <QFile>
 #include <QSqlQuery>
 
 namespace checkoutfixture {
@@ -20,15 +22,15 @@ signin::User user(const QString &name, const QString &role)
 }
 }  // namespace
 
-bool FakeDevices::openScale(const checkout::ScalePortSettings &settings)
+bool FakeDevices::openScale(const devices::ScaleLinkConfig &config)
 {
-    openCalls << settings;
+    openCalls << config;
     return opens;
 }
 
-void FakeDevices::showOnPoleDisplay(const QString &first, const QString &second, const QString &amount, int delayMs)
+void FakeDevices::showOnPoleDisplay(const devices::pole::Lines &lines, int delayMs)
 {
-    pole = {first, second, amount, QString::number(delayMs)};
+    pole = {lines.first, lines.second, QString::number(delayMs)};
 }
 
 bool addProduct(const Product &product, QSqlDatabase database)
@@ -100,6 +102,21 @@ void SalesFixture::tearDownSales()
     m_printer = nullptr;
     connection::CloseDatabase();
     m_folder.reset();
+}
+
+QString SalesFixture::installDrawerProgram()
+{
+    const QString marker = folder().filePath(QStringLiteral("drawer-opened"));
+    const QString drawer = folder().filePath(QStringLiteral("kasaac.sh"));
+    QFile script(drawer);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram, drawer,
+                            folder().settingsFile());
+    return marker;
 }
 
 void SalesFixture::installFakePrinter()

@@ -8,6 +8,7 @@
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/signin.h"
+#include "devices/scalelink.h"
 #include "support/testsupport.h"
 
 #include <QList>
@@ -25,16 +26,16 @@ namespace checkoutfixture {
 
 struct FakeDevices : checkout::DevicesPort {
     bool opens = false;  // what openScale answers
-    QList<checkout::ScalePortSettings> openCalls;
+    QList<devices::ScaleLinkConfig> openCalls;
     int zeroCalls = 0;
     int tareCalls = 0;
-    QStringList pole;       // the last pole display: two lines, amount, delay
+    QStringList pole;       // the last pole display: two lines and the delay
     QStringList feedLines;  // the feed's line at each send
 
-    bool openScale(const checkout::ScalePortSettings &settings) override;
+    bool openScale(const devices::ScaleLinkConfig &config) override;
     void zeroScale() override { ++zeroCalls; }
     void tareScale() override { ++tareCalls; }
-    void showOnPoleDisplay(const QString &first, const QString &second, const QString &amount, int delayMs) override;
+    void showOnPoleDisplay(const devices::pole::Lines &lines, int delayMs) override;
     void sendFeedLine(devices::SalesFeed &, const QString &line) override { feedLines << line; }
 };
 
@@ -105,6 +106,11 @@ public:
     // made; a test that wants the fake there installs it itself, after that.
     void installFakePrinter();
     FakePrinter &printer() { return *m_printer; }
+
+    // A cash-drawer program that leaves a file behind when it runs, set as
+    // the drawer program; the path of that file, or empty when the program
+    // could not be written.
+    QString installDrawerProgram();
 
     // Drops the feed lines the screen sends while it starts, so that only
     // those of the test's own steps are kept.

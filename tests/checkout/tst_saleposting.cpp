@@ -532,15 +532,8 @@ private slots:
         settings::Store &store = settings::Store::instance();
         QVERIFY(store.setText(settings::key::PoleDisplayPort, "3"));
         QVERIFY(store.setText(settings::key::CashDrawerPort, "1"));
-        const QString marker = folder().filePath("drawer-opened");
-        const QString drawer = folder().filePath("kasaac.sh");
-        QFile script(drawer);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram, drawer,
-                                folder().settingsFile());
+        const QString marker = installDrawerProgram();
+        QVERIFY(!marker.isEmpty());
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::TareAfterSale, "EVET",
                                 folder().settingsFile());
         testsupport::signInUser();
@@ -558,7 +551,7 @@ private slots:
         QCOMPARE(printer().printed[0].header.cashPart.kurus(), 2750);
         QCOMPARE(printer().printed[0].userName, kUser);
         QCOMPARE(devices().pole,
-                 (QStringList{store.text(settings::key::BusinessName), "TESEKKUR EDERIZ", "0,00", "100"}));
+                 (QStringList{store.text(settings::key::BusinessName), "TESEKKUR EDERIZ", "100"}));
         QCOMPARE(devices().feedLines.size(), 1);
         QVERIFY(devices().feedLines[0].startsWith("TARİH=" + QDate::currentDate().toString("dd.MM.yyyy") + "=SAAT="));
         QVERIFY(devices().feedLines[0].endsWith(" KAYIT YAPILDI "));

@@ -11,6 +11,9 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QComboBox>
+#include <QInputDialog>
+#include <QSqlQuery>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -82,11 +85,10 @@ private slots:
         QTest::addColumn<int>("model");
         QTest::addColumn<bool>("opens");
         QTest::addColumn<bool>("tried");
-        QTest::addColumn<int>("pollMs");
-        QTest::newRow("no port set means no scale") << "" << 0 << true << false << 0;
-        QTest::newRow("port KAPALI") << "KAPALI" << 0 << true << false << 0;
-        QTest::newRow("port fails to open") << "3" << 1 << false << true << 300;
-        QTest::newRow("port opens, first model polls fast") << "3" << 0 << true << true << 100;
+        QTest::newRow("no port set means no scale") << "" << 0 << true << false;
+        QTest::newRow("port KAPALI") << "KAPALI" << 0 << true << false;
+        QTest::newRow("port fails to open") << "3" << 1 << false << true;
+        QTest::newRow("port opens") << "3" << 0 << true << true;
     }
 
     void scaleAtSignIn()
@@ -95,7 +97,6 @@ private slots:
         QFETCH(int, model);
         QFETCH(bool, opens);
         QFETCH(bool, tried);
-        QFETCH(int, pollMs);
         QVERIFY(store().setText(settings::key::ScalePort, port));
         QVERIFY(store().setPosition(settings::key::ScaleModel, model));
         QVERIFY(store().setText(settings::key::ScaleBaudRate, "9600"));
@@ -104,10 +105,58 @@ private slots:
         QCOMPARE(devices().openCalls.isEmpty(), !tried);
         QCOMPARE(child<QFrame>("comdurumu")->property("acik").toBool(), tried && opens);
         if (tried) {
-            QCOMPARE(devices().openCalls.first().port, QString("3"));
-            QCOMPARE(devices().openCalls.first().baudRate, 9600);
-            QCOMPARE(devices().openCalls.first().pollIntervalMs, pollMs);
+            QCOMPARE(devices().openCalls.first().portNumber, QString("3"));
+            QCOMPARE(devices().openCalls.first().settingsText, QString("9600,N,8,1"));
+            QCOMPARE(devices().openCalls.first().model, model);
         }
+    }
+
+    // A staff code typed before MOD switches the till to that user once they
+    // give their own password; their role applies at once.
+    void staffCodeSwitchesUserWithTheirPassword()
+    {
+        QVERIFY(addUser("VELİ", "Yönetici"));
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "UPDATE yetki SET gorevi = ? WHERE ad = ?", {"05", "VELİ"}));
+        signIn("ALİ", "Personel");
+        QVERIFY(button("menu")->isHidden());
+
+        const auto switchWith = [this](const QString &code, const QString &password) {
+            QTimer::singleShot(0, [password] {
+                if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                    dialog->setTextValue(password);
+                    dialog->accept();
+                }
+            });
+            child<QLineEdit>("adet")->setText(code);
+            button("karisikmod")->click();
+        };
+        testsupport::MessageCatcher messages;
+        switchWith("5", "ALİ1");
+        QCOMPARE(messages.lastText(), QString("Şifre yanlış. Kullanıcı değiştirilmedi."));
+        QCOMPARE(signin::currentUser().CurrentUserName(), QString("ALİ"));
+        QCOMPARE(child<QLineEdit>("kullanici")->text(), QString("ALİ"));
+
+        switchWith("07", "VELİ1");  // nobody has this code: nothing is asked
+        QCOMPARE(signin::currentUser().CurrentUserName(), QString("ALİ"));
+
+        switchWith("5", "VELİ1");
+        QCOMPARE(signin::currentUser().CurrentUserName(), QString("VELİ"));
+        QVERIFY(signin::currentUser().IsManager());
+        QCOMPARE(child<QLineEdit>("kullanici")->text(), QString("VELİ"));
+        QVERIFY(!button("menu")->isHidden());
+        QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
+        QCOMPARE(button("karisikmod")->text(), QString("MOD"));
+    }
+
+    // KASA AÇ starts the drawer program, whatever the automatic opening.
+    void drawerButtonStartsTheDrawerProgram()
+    {
+        const QString marker = installDrawerProgram();
+        QVERIFY(!marker.isEmpty());
+        signIn("ALİ", "Personel");
+        button("kasaac")->click();
+        QTRY_VERIFY(QFile::exists(marker));
     }
 
     void closingIsRefusedWhileTheTotalIsNotZero()

@@ -70,6 +70,22 @@ public:
         return taken;
     }
 
+    // Waits until the program has sent `bytes` among whatever else it sends
+    // (a polled scale is asked for its weight all the time); takes what came
+    // up to their end.
+    bool receiveIncluding(const QByteArray &bytes, int timeoutMs = 5000)
+    {
+        const bool found = QTest::qWaitFor(
+            [&] {
+                m_received += m_device.readAll();
+                return m_received.contains(bytes);
+            },
+            timeoutMs);
+        if (found)
+            m_received.remove(0, m_received.indexOf(bytes) + bytes.size());
+        return found;
+    }
+
 private:
     QString prefix() const { return m_links.filePath(QStringLiteral("tty")); }
 

@@ -64,8 +64,8 @@ private slots:
         QCOMPARE(mdlMonitors::MonitorCount(), count);
         if (shown)
             QCOMPARE(monitor->geometry.left(), 1366);
-        QCOMPARE(customerscreen::mirrorsSale("HAYIR"), shown);
-        QVERIFY(!customerscreen::mirrorsSale("EVET"));
+        QCOMPARE(customerscreen::mirrorsSale(false), shown);
+        QVERIFY(!customerscreen::mirrorsSale(true));
         QCOMPARE(customerscreen::mirrorsScaleDisplays(), count > 1);
     }
 

@@ -8,6 +8,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/ui/warning.h"
+#include "devices/poledisplay.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -17,7 +18,6 @@
 namespace checkout::ui {
 
 namespace {
-constexpr int kPoleDelayMs = 100;
 }  // namespace
 
 ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
@@ -172,7 +172,7 @@ void ChangeFrame::ShowChangeOnDisplay()
     const ChangeFigures given = figures();
     const bool shown = given.givenIsNumber && !verilen->text().trimmed().isEmpty();
     paraustuetiketi->setText(shown ? changeText(given.change) : kZeroAmount);
-    pole::showChange(total, given.change, kPoleDelayMs);
+    pole::showChange(total, given.change, ::devices::pole::kDelayMs);
 }
 
 bool ChangeFrame::accepts()

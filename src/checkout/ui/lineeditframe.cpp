@@ -5,6 +5,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/warning.h"
+#include "devices/poledisplay.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -16,8 +17,6 @@ namespace {
 constexpr int kVariantButtons = 20;
 constexpr int kQuantityMode = 1;
 constexpr int kPriceMode = 2;
-constexpr int kPoleAfterEditMs = 100;
-constexpr int kPoleAfterRemovalMs = 200;
 }  // namespace
 
 LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> editor, QWidget *parent)
@@ -124,7 +123,7 @@ void LineEditFrame::applyEdit()
     }
     closeFrame(false);
     if (result.applied)
-        pole::showAmountToPay(m_session.totals().net, kPoleAfterEditMs);
+        pole::showAmountToPay(m_session.totals().net, ::devices::pole::kDelayMs);
 }
 
 void LineEditFrame::changePriceForGood(bool printLabel)
@@ -140,7 +139,7 @@ void LineEditFrame::changePriceForGood(bool printLabel)
     if (printLabel)
         emit quickLabelRequested(m_session.line(line).barcode.trimmed());
     closeFrame(false);
-    pole::showAmountToPay(m_session.totals().net, kPoleAfterEditMs);
+    pole::showAmountToPay(m_session.totals().net, ::devices::pole::kDelayMs);
 }
 
 void LineEditFrame::addVariant(const QString &variant)
@@ -160,7 +159,7 @@ void LineEditFrame::removeEditedLine()
     }
     if (result.applied) {
         emit feedLine(line);
-        pole::showAmountToPay(m_session.totals().net, kPoleAfterRemovalMs);
+        pole::showLineRemoved(m_session.totals().net, ::devices::pole::kLineChangeDelayMs);
     }
     closeFrame(true);
 }

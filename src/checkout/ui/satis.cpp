@@ -23,7 +23,9 @@
 #include "core/ui/anamenu.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
+#include "devices/scalepanel.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 
@@ -58,7 +60,6 @@ constexpr int kQuickPages = 12;
 constexpr int kQuickKeys = 32;
 constexpr int kQuickKeyColumns = 8;
 constexpr int kQuickPagesPerRow = 6;
-constexpr int kPoleDelayMs = 100;
 
 QList<CandyButton *> makeButtons(const QStringList &captions, const QString &name, QWidget *parent)
 {
@@ -111,6 +112,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     , gec(new QTimer(this))
     , m_session(session)
     , alici(new devices::SalesFeed(this))
+    , m_scalePanel(new devices::ScalePanel(this))
 {
     setObjectName(QStringLiteral("satis"));
     alici->setObjectName(QStringLiteral("alici"));
@@ -127,6 +129,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectPayment();
     connectOrders();
     connectAccount();
+    connectDevices();
 
     sonagec->setSingleShot(true);
     sonagec->setInterval(10);
@@ -176,7 +179,7 @@ void satis::buildUi()
 
     auto *right = new QVBoxLayout;
     right->setSpacing(6);
-    toplamtutarframesi = new checkout::ui::ScalePanelFrame(this);
+    toplamtutarframesi = new checkout::ui::ScalePanelFrame(*m_scalePanel, this);
     right->addWidget(toplamtutarframesi);
     right->addWidget(buildPaymentRow());
     right->addWidget(buildKeypadAndActions(), 1);
@@ -581,7 +584,6 @@ void satis::applyColumnWidths()
 void satis::load()
 {
     connection::EnsureOpen();
-    toplamtutarframesi->clearTare();
 
     perde->setGeometry(rect());
     perde->show();
@@ -614,7 +616,7 @@ void satis::load()
     for (int i = 0; i < kQuickPages; ++i)
         hizliayar[i]->setText(pages.value(i));
 
-    checkout::pole::showThanks(m_session.totals().net, kPoleDelayMs);
+    checkout::pole::showThanks(::devices::pole::kDelayMs);
 
     m_session.RefreshReceiptNumber();
     showReceiptNumber(m_session.receiptNumber());
@@ -711,6 +713,7 @@ void satis::showSignedIn(const signin::User &user)
     kullanici->setText(user.ad);
     applyRole(checkout::roleButtonsFor(user.role));
     startScale();
+    checkout::devices().placeCustomerScreen();
 }
 
 void satis::hideForUserChange()
@@ -736,20 +739,6 @@ void satis::applyPostingPermission()
     paraustuframesi->setPostingAllowed(allowed);
 }
 
-void satis::startScale()
-{
-    bool open = false;
-    // A scale port that is off, or not set at all, means no scale.
-    if (const settings::PortChoice scalePort = settings::port(settings::key::ScalePort); scalePort.number() > 0) {
-        checkout::ScalePortSettings port;
-        port.port = QString::number(scalePort.number());
-        port.baudRate = settings::value(settings::key::ScaleBaudRate).toInt();
-        port.pollIntervalMs = settings::position(settings::key::ScaleModel) == 0 ? 100 : 300;
-        open = checkout::devices().openScale(port);
-    }
-    toplamtutarframesi->setScaleOpen(open);
-}
-
 // ---------------------------------------------------------------- the sale
 
 void satis::showTotals()
@@ -772,7 +761,6 @@ void satis::showHeader()
     for (int i = 0; i < satisturu1.size(); ++i)
         satisturu1[i]->setChecked(i == tab);
     musteriadi2->setText(header.customerName);
-    toplamtutarframesi->setMixedMode(header.mixedMode);
 }
 
 void satis::showReceiptNumber(int number)
@@ -787,7 +775,7 @@ void satis::showTodaysCount(int count)
 
 void satis::resetControls()
 {
-    toplamtutarframesi->clearForNewSale();
+    m_scalePanel->resetForNewSale();
     // Only the buttons that have a courier or a waiter come back.
     for (CandyButton *button : motorcu + garson)
         button->setVisible(!button->text().isEmpty());

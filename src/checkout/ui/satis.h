@@ -47,6 +47,8 @@ class TableFrame;
 
 namespace devices {
 class SalesFeed;
+class ScalePanel;
+struct ScaleSaleLine;
 }
 
 // The sales screen: a touch till over the sale in progress. It is created
@@ -60,6 +62,7 @@ public:
 
     checkout::SaleSession &session() { return m_session; }
     devices::SalesFeed &feed() { return *alici; }
+    devices::ScalePanel &scalePanel() { return *m_scalePanel; }
 
     // Couriers and waiters on the staff buttons, for the order screens.
     int CourierCount() const { return m_courierCount; }
@@ -142,7 +145,19 @@ private:
 
     void applyRole(const checkout::RoleButtons &buttons);
     void applyPostingPermission();
+
+    // ---- device links (satis_devices.cpp)
+    void connectDevices();
     void startScale();
+    void takeScaleLine(const devices::ScaleSaleLine &line);
+    void showWeighedProduct();
+    void pressTare();
+    void pressMixedMode();
+    void switchStaff(const QString &code);
+    void pressKeypadKey(const QString &caption);
+    void toggleThirdPrice();
+    void openDrawer();
+    // ---- end of device links
 
     void showTotals();
     void showHeader();
@@ -233,12 +248,15 @@ private:
     QTimer *uyarikapat = nullptr;
     QTimer *urarikapat = nullptr;
     devices::SalesFeed *const alici;  // the sales-event feed
+    // The scale panel's state and rules; `toplamtutarframesi` shows them.
+    devices::ScalePanel *const m_scalePanel;
 
     int m_courierCount = 0;
     QString m_firstCourier;
     int m_waiterCount = 0;
     QString m_firstWaiter;
     int m_activations = 0;
+    signin::Gate m_staffGate;  // the staff quick switch
 
     // ---- barcode entry (satis_barcode.cpp)
     void connectBarcodeEntry();
@@ -246,6 +264,7 @@ private:
     void enterBarcode();
     void enterQueued(const checkout::Scan &scan);
     checkout::EntryOptions entryOptions() const;
+    void enterLine(const QString &code, Quantity quantity, const checkout::EntryOptions &options);
     void showEnteredLine(const checkout::Entry &entry);
     void clearEntry();
     void switchPaymentTab(checkout::PaymentTab tab);

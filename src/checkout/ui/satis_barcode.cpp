@@ -19,6 +19,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/ui/warning.h"
+#include "devices/scalepanel.h"
 #include "platform/programfolder.h"
 #include "products/productrecord.h"
 
@@ -199,16 +200,19 @@ checkout::EntryOptions satis::entryOptions() const
     options.askZeroPrice = settings::choice<settings::ZeroPricedProduct>() == settings::ZeroPricedProduct::AskPrice;
     options.showStock = signin::currentUser().IsManager();
     options.purchaseMode = lkontor->text() == kPurchaseModeCaption;
-    if (m_session.header().freePrice)
-        options.freeUnitPrice = toplamtutarframesi->unitPrice().value_or(Money());
+    options.freeUnitPrice = m_scalePanel->lineUnitPrice();
     return options;
 }
 
 void satis::AddSaleLine(const QString &code, Quantity quantity)
 {
+    enterLine(code, quantity, entryOptions());
+}
+
+void satis::enterLine(const QString &code, Quantity quantity, const checkout::EntryOptions &options)
+{
     connection::EnsureOpen();
-    const checkout::Entry entry =
-        checkout::enterCode(m_session, connection::Db(), code, quantity, entryOptions());
+    const checkout::Entry entry = checkout::enterCode(m_session, connection::Db(), code, quantity, options);
     switch (entry.outcome) {
     case checkout::EntryOutcome::NotFound:
         showProductMissing(code.trimmed());
@@ -235,18 +239,10 @@ void satis::showEnteredLine(const checkout::Entry &entry)
         aciklama->setText(line.description);
         urunfiyati->setText(line.unitPrice.text());
 
-        toplamtutarframesi->clearAfterLine();
         satilanresim->setPixmap(m_defaultPicture);
         satilanurun->clear();
-        checkout::SaleHeader header = m_session.header();
-        if (header.mixedMode)
-            checkout::devices().tareScale();
-        if (header.freePrice || header.countCode) {
-            header.freePrice = false;
-            header.countCode = false;
-            m_session.setHeader(header);
-        }
     }
+    m_scalePanel->lineAdded();
     clearEntry();
     if (entry.asksPrice)
         emit priceRequested(entry.index);
@@ -256,7 +252,7 @@ void satis::clearEntry()
 {
     barkod->clear();
     adet->clear();
-    toplamtutarframesi->clearTare();
+    m_scalePanel->clearFixedTare();
     focusBarcode();
 }
 
@@ -276,7 +272,8 @@ void satis::takePickedProduct(const QString &picked)
     }
     if (product && (product->a == products::kUnitKilogram || product->a == products::kUnitCountedByWeight)) {
         const checkout::SaleHeader &header = m_session.header();
-        toplamtutarframesi->showUnitPrice(checkout::priceForTab(*product, header.paymentTab, header.returnMethod));
+        const Money price = checkout::priceForTab(*product, header.paymentTab, header.returnMethod);
+        m_scalePanel->pickForWeighing({product->urun, product->barkod, price.text()}, false);
         m_session.setEntryCode(product->barkod);
         focusBarcode();
         return;

@@ -19,6 +19,7 @@
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
+#include "devices/poledisplay.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -35,7 +36,6 @@ using checkout::ui::kPurchaseModeCaption;
 using checkout::ui::kZeroAmount;
 
 constexpr int kFocusBackMs = 700;
-constexpr int kPoleAfterCancelMs = 100;
 constexpr int kLongestQuantity = 8;
 
 }  // namespace
@@ -125,8 +125,11 @@ void satis::stepLineQuantity(int line, int step)
     const checkout::EditResult result = checkout::stepQuantity(m_session, editor(), line, step, &feedLine);
     if (!result.applied && !result.message.isEmpty())
         modulegeneral::ShowWarning(result.message, this);
-    if (!feedLine.isEmpty())
+    // Only a removed line has a feed line.
+    if (!feedLine.isEmpty()) {
         sendFeed(feedLine);
+        checkout::pole::showLineRemoved(m_session.totals().net, ::devices::pole::kLineChangeDelayMs);
+    }
 }
 
 bool satis::onQuantityKey(QKeyEvent *event)
@@ -158,7 +161,7 @@ void satis::cancelSale()
         return;
     }
     sendFeed(checkout::cancelSale(m_session, editor()));
-    checkout::pole::showThanks(m_session.totals().net, kPoleAfterCancelMs);
+    checkout::pole::showThanks(::devices::pole::kDelayMs);
     focusBarcode();
 }
 

@@ -1,9 +1,9 @@
 #include "checkout/ui/scalepanelframe.h"
 
-#include "checkout/ports.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "devices/scalepanel.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -14,16 +14,20 @@ namespace checkout::ui {
 namespace {
 constexpr int kMarketTotalPoints = 64;
 constexpr int kScaleTotalPoints = 40;
+const QString kScaleSaleOff = QStringLiteral("TERAZİ SATIŞ");
+const QString kScaleSaleOn = QStringLiteral("TERAZİ BİTİR");
+const QString kMixedModeOff = QStringLiteral("MOD");
+const QString kMixedModeOn = QStringLiteral("KARIŞIK MOD");
 }  // namespace
 
-ScalePanelFrame::ScalePanelFrame(QWidget *parent) : QFrame(parent)
+ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent) : QFrame(parent), m_panel(panel)
 {
     setObjectName(QStringLiteral("toplamtutarframesi"));
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(8, 6, 8, 8);
     grid->setSpacing(6);
 
-    genelToplamEtiketi = namedLabel(QStringLiteral("GENEL TOPLAM"), {}, this);
+    QLabel *genelToplamEtiketi = namedLabel(QStringLiteral("GENEL TOPLAM"), {}, this);
     toplam = screenButton(kZeroAmount, QStringLiteral("toplam"), this);
     toplam->setCheckable(true);
     toplam->setMinimumHeight(84);
@@ -33,7 +37,7 @@ ScalePanelFrame::ScalePanelFrame(QWidget *parent) : QFrame(parent)
     comdurumu->setFixedSize(18, 18);
     setScaleOpen(false);
 
-    birimfiyat = screenButton(kZeroWeight, QStringLiteral("birimfiyat"), this);
+    birimfiyat = screenButton(kZeroAmount, QStringLiteral("birimfiyat"), this);
     net = screenButton(kZeroWeight, QStringLiteral("net"), this);
     sabitdara = screenButton(kZeroWeight, QStringLiteral("sabitdara"), this);
     terazitoplam = screenButton(kZeroAmount, QStringLiteral("terazitoplam"), this);
@@ -49,16 +53,31 @@ ScalePanelFrame::ScalePanelFrame(QWidget *parent) : QFrame(parent)
 
     sifirlama = screenButton(QStringLiteral("SIFIRLA"), QStringLiteral("sifirlama"), this);
     dara = screenButton(QStringLiteral("DARA"), QStringLiteral("dara"), this);
-    serbestsatis = screenButton(QStringLiteral("TERAZİ SATIŞ"), QStringLiteral("serbestsatis"), this);
-    karisikmod = screenButton(QStringLiteral("MOD"), QStringLiteral("karisikmod"), this);
-    karisikmod->setCheckable(true);
+    serbestsatis = screenButton(kScaleSaleOff, QStringLiteral("serbestsatis"), this);
+    karisikmod = screenButton(kMixedModeOff, QStringLiteral("karisikmod"), this);
     for (CandyButton *button : {sifirlama, dara, serbestsatis, karisikmod})
         button->setMinimumHeight(40);
-    connect(sifirlama, &CandyButton::clicked, this, [] { devices().zeroScale(); });
+    serbestsatis->setCheckable(true);
+    karisikmod->setCheckable(true);
     connect(toplam, &CandyButton::clicked, this, [this] {
         toplam->setChecked(false);
         emit totalClicked();
     });
+    const auto onClick = [this](CandyButton *button, auto action) {
+        connect(button, &CandyButton::clicked, this, [this, action] {
+            action();
+            emit barcodeFocusRequested();
+        });
+    };
+    onClick(sifirlama, [this] { m_panel.pressZero(); });
+    onClick(serbestsatis, [this] { m_panel.toggleScaleSaleMode(); });
+    onClick(birimfiyat, [this] { m_panel.pressUnitPrice(); });
+    onClick(dara, [this] { emit tareClicked(); });
+    onClick(karisikmod, [this] { emit mixedModeClicked(); });
+    onClick(terazitoplam, [this] { emit thirdPriceClicked(); });
+    onClick(net, [] {});
+    onClick(sabitdara, [] {});
+    connect(&m_panel, &devices::ScalePanel::displaysChanged, this, &ScalePanelFrame::showPanel);
 
     grid->addWidget(genelToplamEtiketi, 0, 0, 1, 3);
     grid->addWidget(comdurumu, 0, 3, Qt::AlignRight);
@@ -76,6 +95,7 @@ ScalePanelFrame::ScalePanelFrame(QWidget *parent) : QFrame(parent)
     grid->addWidget(serbestsatis, 4, 2);
     grid->addWidget(karisikmod, 4, 3);
     grid->setRowStretch(1, 1);
+    showPanel();
 
     m_scaleFigures = {genelToplamEtiketi, unitCaption, weightCaption, tareCaption, amountCaption, birimfiyat, net,
                       sabitdara, terazitoplam, sifirlama, dara, serbestsatis, karisikmod};
@@ -86,19 +106,18 @@ void ScalePanelFrame::showTotal(Money total)
     toplam->setText(total.text());
 }
 
-void ScalePanelFrame::showUnitPrice(Money price)
+// Captions and toggle states come from the panel alone.
+void ScalePanelFrame::showPanel()
 {
-    birimfiyat->setText(price.text());
-}
-
-std::optional<Money> ScalePanelFrame::unitPrice() const
-{
-    return Money::parse(birimfiyat->text());
-}
-
-void ScalePanelFrame::setMixedMode(bool on)
-{
-    karisikmod->setChecked(on);
+    birimfiyat->setText(m_panel.unitPrice());
+    net->setText(m_panel.net());
+    sabitdara->setText(m_panel.fixedTare());
+    terazitoplam->setText(m_panel.priceTotal());
+    birimfiyat->setChecked(m_panel.freePrice());
+    serbestsatis->setText(m_panel.scaleSaleMode() ? kScaleSaleOn : kScaleSaleOff);
+    serbestsatis->setChecked(m_panel.scaleSaleMode());
+    karisikmod->setText(m_panel.mixedMode() ? kMixedModeOn : kMixedModeOff);
+    karisikmod->setChecked(m_panel.mixedMode());
 }
 
 void ScalePanelFrame::setScaleOpen(bool open)
@@ -132,26 +151,6 @@ void ScalePanelFrame::applyScaleModel(int model)
     default:
         break;
     }
-}
-
-void ScalePanelFrame::clearAfterLine()
-{
-    birimfiyat->setText(kZeroAmount);
-    terazitoplam->setText(kZeroAmount);
-    net->setText(kZeroWeight);
-}
-
-void ScalePanelFrame::clearTare()
-{
-    sabitdara->setText(kZeroWeight);
-}
-
-void ScalePanelFrame::clearForNewSale()
-{
-    sabitdara->setText(kZeroWeight);
-    terazitoplam->setText(kZeroAmount);
-    birimfiyat->setText(kZeroWeight);
-    karisikmod->setText(QStringLiteral("MOD"));
 }
 
 }  // namespace checkout::ui

@@ -6,41 +6,44 @@
 #include <QList>
 
 class CandyButton;
-class QLabel;
+
+namespace devices {
+class ScalePanel;
+}
 
 namespace checkout::ui {
 
 // The total and scale panel `toplamtutarframesi`: the grand total, the
 // scale's unit price, weight, fixed tare and amount, its keys and the port
-// lamp. The market module shows the total alone, larger.
+// lamp. It shows the scale panel's state and hands it the keys that need
+// nothing of the sales screen; the market module shows the total alone,
+// larger.
 class ScalePanelFrame : public QFrame {
     Q_OBJECT
 public:
-    explicit ScalePanelFrame(QWidget *parent);
+    ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent);
 
     void showTotal(Money total);
-    // The unit price the panel shows: a weighed product's, or one typed
-    // for a free-price line.
-    void showUnitPrice(Money price);
-    std::optional<Money> unitPrice() const;
-    void setMixedMode(bool on);
     void setScaleOpen(bool open);
 
     void useMarketLayout();
     // The keys the chosen scale model has.
     void applyScaleModel(int model);
 
-    // The displays after a line was added, after the entry was cleared and
-    // after the sale was reset.
-    void clearAfterLine();
-    void clearTare();
-    void clearForNewSale();
-
 signals:
     void totalClicked();
+    // The keys that read the quantity box of the screen.
+    void tareClicked();
+    void mixedModeClicked();
+    // The amount display switches the third price for new lines.
+    void thirdPriceClicked();
+    // After every key and display: the cashier goes on scanning.
+    void barcodeFocusRequested();
 
 private:
-    QLabel *genelToplamEtiketi = nullptr;
+    void showPanel();
+
+    devices::ScalePanel &m_panel;
     CandyButton *toplam = nullptr;
     QFrame *comdurumu = nullptr;
     CandyButton *birimfiyat = nullptr;

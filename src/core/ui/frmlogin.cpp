@@ -122,6 +122,7 @@ void frmlogin::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     loadLogo();
     txtpassword->setFocus();
+    emit shown();
 }
 
 QWidget *frmlogin::buildKeypad()

@@ -25,6 +25,8 @@ signals:
     // KAPAT answered with Yes, or the updater started: the program ends at
     // once, saving nothing.
     void programEndRequested();
+    // The screen has come up (the pole display greets with it).
+    void shown();
 
 protected:
     void showEvent(QShowEvent *event) override;

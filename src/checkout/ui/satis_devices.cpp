@@ -1,0 +1,167 @@
+// The sales screen's device links: the scale panel and its keys, the
+// keypad, the staff quick switch, the pole display's line writer and the
+// cash drawer. The scale's rules live in the panel; the port behind it is
+// the devices port's.
+#include "checkout/ui/satis.h"
+
+#include "checkout/ports.h"
+#include "checkout/saleentry.h"
+#include "checkout/salepole.h"
+#include "checkout/salesession.h"
+#include "checkout/salesscreenrules.h"
+#include "checkout/ui/scalepanelframe.h"
+#include "checkout/ui/touchparts.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/outsideprogram.h"
+#include "core/settingskeys.h"
+#include "core/ui/warning.h"
+#include "devices/poledisplay.h"
+#include "devices/scalelink.h"
+#include "devices/scalepanel.h"
+
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+const QString kPasswordPrompt = QStringLiteral("%1 için şifrenizi giriniz");
+const QString kWrongPassword = QStringLiteral("Şifre yanlış. Kullanıcı değiştirilmedi.");
+const QString kWaitBeforeTrying = QStringLiteral("Çok sayıda yanlış şifre girildi. Biraz bekleyip yeniden deneyin.");
+
+}  // namespace
+
+void satis::connectDevices()
+{
+    using checkout::ui::ScalePanelFrame;
+    checkout::devices().attachSalesScreen(m_session, *m_scalePanel);
+    // A weighed line goes in after the handler that asked for it has ended,
+    // so the scale's reading never re-enters a line being added.
+    connect(m_scalePanel, &devices::ScalePanel::lineRequested, this, &satis::takeScaleLine, Qt::QueuedConnection);
+    connect(m_scalePanel, &devices::ScalePanel::displaysChanged, this, &satis::showWeighedProduct);
+    connect(m_scalePanel, &devices::ScalePanel::scaleStateChanged, toplamtutarframesi,
+            &ScalePanelFrame::setScaleOpen);
+    connect(m_scalePanel, &devices::ScalePanel::scaleFailed, this,
+            [this](const QString &message) { modulegeneral::ShowWarning(message, this); });
+    connect(&m_session, &checkout::SaleSession::totalsChanged, this,
+            [this] { m_scalePanel->setSaleTotalZero(m_session.totals().net.isZero()); });
+
+    connect(toplamtutarframesi, &ScalePanelFrame::tareClicked, this, &satis::pressTare);
+    connect(toplamtutarframesi, &ScalePanelFrame::mixedModeClicked, this, &satis::pressMixedMode);
+    connect(toplamtutarframesi, &ScalePanelFrame::thirdPriceClicked, this, &satis::toggleThirdPrice);
+    connect(toplamtutarframesi, &ScalePanelFrame::barcodeFocusRequested, this, &satis::focusBarcode);
+    checkout::ui::hookEvents(satilanresim, [this] { m_scalePanel->confirmWeighing(adet->text()); }, {});
+
+    for (CandyButton *key : std::as_const(tus))
+        connect(key, &CandyButton::clicked, this, [this, key] { pressKeypadKey(key->text()); });
+
+    connect(kasaac, &CandyButton::clicked, this, &satis::openDrawer);
+
+    connect(&m_session, &checkout::SaleSession::lineEntered, this, [this](int index, Quantity quantityAdded) {
+        const checkout::SaleLine &line = m_session.line(index);
+        checkout::pole::showLineAdded(line.name, line.price1, quantityAdded.text(), m_session.totals().net,
+                                      ::devices::pole::kLineChangeDelayMs);
+    });
+}
+
+// At every sign-in: the scale of the settings, its lamp green only when its
+// port opened.
+void satis::startScale()
+{
+    const devices::ScaleLinkConfig config = devices::ScaleLinkConfig::fromSettings();
+    toplamtutarframesi->setScaleOpen(config.hasScale() && checkout::devices().openScale(config));
+}
+
+void satis::takeScaleLine(const devices::ScaleSaleLine &line)
+{
+    barkod->setText(line.code);
+    adet->setText(line.quantityText);
+    checkout::EntryOptions options = entryOptions();
+    options.freeUnitPrice = line.unitPrice;
+    enterLine(line.code, checkout::entryQuantity(line.quantityText), options);
+}
+
+// The product being weighed: its name, and the empty picture once nothing is.
+void satis::showWeighedProduct()
+{
+    satilanurun->setText(m_scalePanel->productName());
+    switch (m_scalePanel->picture()) {
+    case devices::PanelPicture::Product:
+        break;
+    case devices::PanelPicture::Empty:
+        satilanresim->setPixmap(m_defaultPicture);
+        break;
+    case devices::PanelPicture::FreePrice:
+        satilanresim->clear();
+        break;
+    }
+}
+
+void satis::pressTare()
+{
+    if (m_scalePanel->pressTare(adet->text()))
+        adet->clear();
+}
+
+void satis::pressMixedMode()
+{
+    if (const std::optional<QString> code = m_scalePanel->pressMixedMode(adet->text()))
+        switchStaff(*code);
+}
+
+// The staff quick switch: the user of the code signs in with their own
+// password, and their role and permissions apply at once.
+void satis::switchStaff(const QString &code)
+{
+    adet->clear();
+    connection::EnsureOpen();
+    const std::optional<signin::User> user = signin::findByStaffCode(connection::Db(), code);
+    if (!user) {
+        focusBarcode();
+        return;
+    }
+    bool entered = false;
+    const QString password = QInputDialog::getText(this, modulegeneral::ProgramTitle(), kPasswordPrompt.arg(user->ad),
+                                                   QLineEdit::Password, {}, &entered);
+    if (entered) {
+        const signin::Attempt attempt = m_staffGate.switchTo(connection::Db(), *user, password);
+        switch (attempt.outcome) {
+        case signin::Outcome::SignedIn:
+            kullanici->setText(attempt.user.ad);
+            applyRole(checkout::roleButtonsFor(attempt.user.role));
+            checkout::orderScreen().recallHeldSalesOfStaff(attempt.user.ad);
+            break;
+        case signin::Outcome::NoUser:
+            modulegeneral::ShowWarning(kWrongPassword, this);
+            break;
+        case signin::Outcome::Waiting:
+            modulegeneral::ShowWarning(kWaitBeforeTrying, this);
+            break;
+        }
+    }
+    focusBarcode();
+}
+
+void satis::pressKeypadKey(const QString &caption)
+{
+    const QString key = caption == checkout::ui::kDeleteKey ? devices::kClearKey : caption;
+    adet->setText(m_scalePanel->pressKey(key, adet->text()));
+    focusBarcode();
+}
+
+// New lines take the third price, or no longer do.
+void satis::toggleThirdPrice()
+{
+    checkout::SaleHeader header = m_session.header();
+    header.discountToggle = !header.discountToggle;
+    m_session.setHeader(header);
+}
+
+void satis::openDrawer()
+{
+    // A missing drawer program is silent, as a missing drawer is.
+    QString ignored;
+    outsideprogram::start(settings::key::CashDrawerProgram, {}, &ignored);
+    focusBarcode();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "devices/customerscreen.h"
+#include "devices/mdlmonitors.h"
+
+#include <QWidget>
+
+class CandyButton;
+class QLabel;
+class QLineEdit;
+class QMediaPlayer;
+class QTableView;
+class QTimer;
+class QVideoWidget;
+
+namespace checkout {
+class SaleSession;
+}
+namespace devices {
+class ScalePanel;
+}
+
+// The customer screen on the second monitor: the lines of the sale, the
+// grand total and the scale's displays during a sale; between sales the
+// slides of the `slayt` folder, or its video looping. It follows the sale
+// and the scale panel by their signals, and closes itself when the till no
+// longer has exactly two monitors.
+class monitorarka : public QWidget {
+    Q_OBJECT
+public:
+    // Without a scale panel the scale displays stay at zero.
+    monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel, QWidget *parent = nullptr);
+    ~monitorarka() override;
+
+    // Fills that monitor and comes to the front, with the slides or the
+    // video of the settings.
+    void showOn(const mdlMonitors::MonitorRecord &monitor);
+
+    bool showsSlides() const;
+    bool playsVideo() const;
+    int slideNumber() const { return m_slides.number(); }
+
+    // The timers' work, run by them.
+    void nextSlide();
+    void restoreAfterSale();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    bool mirrorsSale() const;
+    void showSaleTotal();
+    void showSale();
+    void endSale();
+    void copyScaleDisplays();
+    void startSlideOrVideo();
+    void stopVideo();
+    void loadSlide(const QString &path);
+
+    checkout::SaleSession &m_sale;
+    devices::ScalePanel *m_panel;
+    devices::customerscreen::SlideShow m_slides;
+    devices::customerscreen::MonitorWatch *m_watch;
+
+    QLabel *firmaadi = nullptr;
+    QLabel *tarih = nullptr;
+    QLabel *saat = nullptr;
+    QTableView *satisekrani1 = nullptr;
+    QLabel *resim = nullptr;
+    QLineEdit *aciklama = nullptr;
+    CandyButton *toplam = nullptr;
+    CandyButton *net = nullptr;
+    CandyButton *birimfiyat = nullptr;
+    CandyButton *terazitoplam = nullptr;
+    QWidget *slaytframe = nullptr;
+    QLabel *slaytresmi = nullptr;
+    QWidget *videoframe = nullptr;
+    QVideoWidget *video = nullptr;
+    QMediaPlayer *m_player = nullptr;
+    QTimer *slaytzamani = nullptr;
+    QTimer *bitme = nullptr;
+};

@@ -1,0 +1,246 @@
+// The device links at the sales screen, with the real devices port behind
+// it: a scale and a pole display played on the services' pseudo-terminal
+// pair, and the customer screen on a second monitor handed in by the test.
+#include "checkout/checkoutfixture.h"
+#include "core/settingskeys.h"
+#include "core/settingsstore.h"
+#include "devices/mdlmonitors.h"
+#include "devices/ptypair.h"
+#include "devices/scalepanel.h"
+#include "devices/ui/monitorarka.h"
+#include "devices/ui/tilldevices.h"
+#include "products/productrecord.h"
+#include "support/messagecatcher.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using checkoutfixture::addProduct;
+
+namespace {
+
+const QByteArray kWeightRequest = "W\r\n";
+const QByteArray kTareBytes = QByteArray("KEY17") + char(0xAF) + "\r\n";
+
+settings::Store &store()
+{
+    return settings::Store::instance();
+}
+
+// A model-0 reply: state, product number, weight and unit price.
+QByteArray reply(const char *state, const char *plu, const char *weight, const char *price)
+{
+    return QByteArray(state) + " N " + plu + ' ' + weight + ' ' + price + " 0000.00";
+}
+
+}  // namespace
+
+class tst_tilldevices : public QObject, private checkoutfixture::SalesFixture {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<PtyPair> m_pty;
+    devices::ui::TillDevices *m_devices = nullptr;
+
+    // The real devices port in place of the fixture's fake, before the
+    // screen is made; the scale on port 3 with the reply-box model.
+    void useRealDevices()
+    {
+        auto devices = std::make_unique<devices::ui::TillDevices>();
+        m_devices = devices.get();
+        checkout::installDevices(std::move(devices));
+        m_pty = std::make_unique<PtyPair>(folder().settingsFile());
+    }
+
+    void setUpScale(const QString &port)
+    {
+        QVERIFY(store().setText(settings::key::ScalePort, port));
+        QVERIFY(store().setPosition(settings::key::ScaleModel, 0));
+        QVERIFY(store().setText(settings::key::ScaleBaudRate, "9600"));
+    }
+
+    QString lampState() { return child<QFrame>("comdurumu")->property("acik").toBool() ? "green" : "grey"; }
+
+private slots:
+    void init()
+    {
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        useRealDevices();
+        DALVEX_REQUIRE_SERVICE(m_pty->isAvailable(), "pseudo-terminal pair (DALVEX_TEST_PTY_A/B)");
+        QVERIFY(m_pty->openDevice());
+        QVERIFY(addProduct({.barcode = "12", .name = "DANA KIYMA", .price1 = 20, .unit = products::kUnitKilogram}));
+        QVERIFY(addProduct({.barcode = "0", .name = "SERBEST ÜRÜN"}));
+    }
+
+    void cleanup()
+    {
+        if (m_devices && m_devices->customerScreen())
+            delete m_devices->customerScreen();
+        tearDownSales();
+        m_devices = nullptr;
+        m_pty.reset();
+        mdlMonitors::SetMonitorSource(nullptr);
+    }
+
+    // In scale-sale mode each stable weighing the scale reports becomes one
+    // line; the scale's free item sells at the price the scale sent.
+    void scaleSaleModeAddsOneLinePerWeighing()
+    {
+        setUpScale("3");
+        QVERIFY(m_pty->connectPort(3));
+        signIn("ALİ", "Personel");
+        QCOMPARE(lampState(), QString("green"));
+        QVERIFY(m_pty->receiveIncluding(kWeightRequest));
+
+        button("serbestsatis")->click();
+        QCOMPARE(button("serbestsatis")->text(), QString("TERAZİ BİTİR"));
+        m_pty->send(reply("ST", "012", "01.250", "0020.00"));
+        QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(sale().line(0).barcode, QString("12"));
+        QCOMPARE(sale().line(0).quantity.thousandths(), 1250);
+        QCOMPARE(button("toplam")->text(), QString("25,00"));
+        QCOMPARE(button("net")->text(), QString("0,000"));
+
+        // The same weighing read again adds nothing.
+        m_pty->send(reply("ST", "012", "01.250", "0020.00"));
+        QVERIFY(m_pty->receiveIncluding(kWeightRequest));
+        QVERIFY(m_pty->receiveIncluding(kWeightRequest));
+        QCOMPARE(sale().lineCount(), 1);
+
+        m_pty->send(reply("ST", "000", "00.500", "0012.00"));
+        QTRY_COMPARE(sale().lineCount(), 2);
+        QCOMPARE(sale().line(0).barcode, QString("0"));
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 1200);
+        QCOMPARE(button("toplam")->text(), QString("31,00"));
+    }
+
+    // A container weight typed before DARA is the fixed tare; touching the
+    // picture of the picked product sells the weight less the tare. DARA
+    // with nothing typed tares the scale itself.
+    void confirmedWeighingLessTheFixedTare()
+    {
+        setUpScale("3");
+        QVERIFY(m_pty->connectPort(3));
+        signIn("ALİ", "Personel");
+
+        child<QLineEdit>("adet")->setText("0,250");
+        button("dara")->click();
+        QCOMPARE(button("sabitdara")->text(), QString("0,250"));
+        QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
+
+        screen().scalePanel().pickForWeighing({"DANA KIYMA", "12", "20,00"}, false);
+        QCOMPARE(child<QLabel>("satilanurun")->text(), QString("DANA KIYMA"));
+        m_pty->send(reply("NT", "000", "01.500", "0000.00"));
+        QTRY_COMPARE(button("net")->text(), QString("01,500"));
+        QCOMPARE(button("terazitoplam")->text(), QString("30,00"));
+
+        QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
+        QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(sale().line(0).quantity.thousandths(), 1250);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 2000);
+        QCOMPARE(button("sabitdara")->text(), QString("0,000"));
+        QVERIFY(child<QLabel>("satilanurun")->text().isEmpty());
+
+        button("dara")->click();
+        QVERIFY(m_pty->receiveIncluding(kTareBytes));
+    }
+
+    // Free unit price: with nothing picked, the price typed on the keypad
+    // sells the free item at the weight on the scale.
+    void freeUnitPriceFromTheKeypad()
+    {
+        setUpScale("3");
+        QVERIFY(m_pty->connectPort(3));
+        signIn("ALİ", "Personel");
+        m_pty->send(reply("NT", "000", "02.000", "0000.00"));
+        QTRY_COMPARE(button("net")->text(), QString("02,000"));
+
+        button("birimfiyat")->click();
+        for (const QString &key : {"1", "2", ",", "5"})
+            button("tus", QStringList{"7", "8", "9", "4", "5", "6", "1", "2", "3", ",", "0", "SİL"}.indexOf(key))->click();
+        QCOMPARE(button("birimfiyat")->text(), QString("12,5"));
+        QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
+        QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
+        QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(sale().line(0).barcode, QString("0"));
+        QCOMPARE(sale().line(0).quantity.thousandths(), 2000);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 1250);
+    }
+
+    // A scale port that does not open shows grey with a message, and turns
+    // green by itself once the port is there.
+    void portLampFollowsThePort()
+    {
+        setUpScale("4");
+        m_pty->disconnectPort(4);
+        testsupport::MessageCatcher messages;
+        signIn("ALİ", "Personel");
+        QCOMPARE(lampState(), QString("grey"));
+        QTRY_VERIFY(!messages.messages.isEmpty());
+        QVERIFY(messages.lastText().startsWith("Terazi bağlantısı kurulamadı"));
+
+        QVERIFY(m_pty->connectPort(4));
+        QTRY_COMPARE(lampState(), QString("green"));
+        m_pty->disconnectPort(4);
+    }
+
+    // The pole display shows each product entered, then the change.
+    void poleDisplayFollowsTheSale()
+    {
+        QVERIFY(store().setText(settings::key::PoleDisplayPort, "5"));
+        QVERIFY(store().setText(settings::key::PoleDisplaySpeed, "9600,"));
+        QVERIFY(store().setText(settings::key::PoleDisplayTextMode, "H"));
+        QVERIFY(m_pty->connectPort(5));
+        signIn("ALİ", "Personel");
+        QVERIFY(m_pty->receiveIncluding(QByteArray("TESEKKUR EDERIZ").leftJustified(20)));
+
+        QVERIFY(addProduct({.barcode = "869", .name = "ŞİŞE SU", .price1 = 2.5}));
+        screen().AddSaleLine("869", Quantity::units(2));
+        QCOMPARE(m_pty->receive(40),
+                 QByteArray("SISE SU 2,5X2").leftJustified(20) + QByteArray("TOPLAM : 5,00").leftJustified(20));
+    }
+
+    // With exactly two monitors the customer screen fills the second one
+    // and shows the sale; after the sale the slides come back.
+    void customerScreenOnTheSecondMonitor()
+    {
+        const QRect second(1366, 0, 1024, 768);
+        mdlMonitors::SetMonitorSource([second] {
+            return QList<mdlMonitors::MonitorRecord>{{"A", {0, 0, 1366, 768}, true}, {"B", second, false}};
+        });
+        QVERIFY(store().setText(settings::key::SecondScreen, "GÖSTER"));
+        signIn("ALİ", "Personel");
+        QPointer<monitorarka> customer = m_devices->customerScreen();
+        QVERIFY(customer);
+        QVERIFY(customer->isVisible());
+        QCOMPARE(customer->geometry(), second);
+
+        QVERIFY(addProduct({.barcode = "869", .name = "ŞİŞE SU", .price1 = 2.5}));
+        screen().AddSaleLine("869", Quantity::units(2));
+        auto *grid = customer->findChild<QTableView *>("satisekrani1");
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(grid->model()->index(0, 2).data().toString(), QString("ŞİŞE SU"));
+        QCOMPARE(customer->findChild<QAbstractButton *>("toplam")->text(), QString("5,00"));
+        QVERIFY(!customer->showsSlides());
+
+        sale().ResetSaleScreen();
+        QVERIFY(grid->isHidden());
+        QCOMPARE(customer->findChild<QAbstractButton *>("toplam")->text(), QString("0,00"));
+        QTRY_VERIFY(customer->showsSlides());
+
+        // A second monitor unplugged: the screen closes itself.
+        mdlMonitors::SetMonitorSource([] {
+            return QList<mdlMonitors::MonitorRecord>{{"A", {0, 0, 1366, 768}, true}};
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!customer, 8000);
+    }
+};
+
+QTEST_MAIN(tst_tilldevices)
+#include "tst_tilldevices.moc"
