@@ -1,5 +1,7 @@
 #include "app/startup.h"
+#include "cash/dayend/ui/kasaraporuyeni2.h"
 #include "cash/ui/bookviewers.h"
+#include "cash/ui/kasahesabi.h"
 #include "cash/ui/kasa2021.h"
 #include "cash/ui/ledgerscreens.h"
 #include "checkout/ports.h"
@@ -57,6 +59,9 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand21"), [] { screens::show<kasanakit>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand22"), [] { screens::show<kasabanka>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand26"), [] { screens::show<kasapos>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand30"),
+                        [] { kasaraporuyeni2::openChecked(&screens::get<anamenu>()); });
+    kasahesabi::setOpener(QStringLiteral("vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
 }
 
 // The product editor's sampling reads the live weight where the sales
@@ -106,6 +111,8 @@ int main(int argc, char *argv[])
     QObject::connect(&login, &frmlogin::programEndRequested, &app, endProgram);
     QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, endProgram);
     QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app, endProgram);
+    QObject::connect(&screens::get<satis>(), &satis::cashReportRequested, &screens::get<satis>(),
+                     [] { kasaraporuyeni2::openChecked(&screens::get<satis>()); });
     registerMenuScreens();
     products::installDevices(std::make_unique<SalesScreenWeight>());
     login.showMaximized();

@@ -238,10 +238,10 @@ void kasaraporuyeni2::compute()
 {
     QString error;
     const std::optional<dayend::Report> report = dayend::compute(connection::Db(), currentPeriod(), cashier(), &error);
-    show(report.value_or(dayend::Report{}));
+    display(report.value_or(dayend::Report{}));
 }
 
-void kasaraporuyeni2::show(const dayend::Report &report)
+void kasaraporuyeni2::display(const dayend::Report &report)
 {
     m_report = report;
     const dayend::ReceiptTotals &r = report.receipts;
@@ -294,7 +294,7 @@ void kasaraporuyeni2::refreshGrids()
     refreshed.gider = Money();
     for (const dayend::ExpenseRow &row : std::as_const(refreshed.expenses))
         refreshed.gider += row.amount;
-    show(refreshed);
+    display(refreshed);
 }
 
 QString kasaraporuyeni2::printedText() const

@@ -68,7 +68,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    void show(const cash::dayend::Report &report);
+    void display(const cash::dayend::Report &report);
     void refreshGrids();
     void finishMail(bool ok, const QString &error);
     cash::dayend::Period currentPeriod() const;
