@@ -1,7 +1,7 @@
 #include "cash/dayend/totals.h"
 
 #include "cash/dayend/reporttexts.h"
-#include "cash/moneybooks.h"
+#include "cash/sumreader.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
@@ -13,31 +13,6 @@ namespace cash::dayend {
 namespace {
 
 const QString kLira = QStringLiteral("  T.L.");
-
-class SumReader {
-public:
-    SumReader(const QSqlDatabase &database, QString *error) : m_query(database), m_error(error) {}
-    bool run(const QString &sql, const QVariantList &values)
-    {
-        if (m_failed)
-            return false;
-        if (!db::exec(m_query, sql, values) || !m_query.next()) {
-            m_failed = true;
-            if (m_error)
-                *m_error = m_query.lastError().text();
-            return false;
-        }
-        return true;
-    }
-    Money money(int column) const { return storedSum(m_query.value(column)); }
-    QVariant value(int column) const { return m_query.value(column); }
-    bool failed() const { return m_failed; }
-
-private:
-    QSqlQuery m_query;
-    QString *m_error;
-    bool m_failed = false;
-};
 
 }  // namespace
 
@@ -62,7 +37,7 @@ std::optional<Totals> computeTotals(const QSqlDatabase &database, const Period &
                                   " COUNT(*) FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?"),
                    QVariantList{QStringLiteral("VERESİYE")} + moments)) {
         t.veresiye = reader.money(0);
-        if (reader.value(3).toInt() > 0) {
+        if (reader.whole(3) > 0) {
             t.ilk = db::dateTimeFromDb(reader.value(1));
             t.son = db::dateTimeFromDb(reader.value(2));
         }
@@ -81,7 +56,7 @@ std::optional<Totals> computeTotals(const QSqlDatabase &database, const Period &
         t.cc = reader.money(0);
     if (reader.run(QStringLiteral("SELECT COUNT(*), SUM(iskontotutari) FROM fisno WHERE Tarih2 >= ? AND Tarih2 < ?"),
                    moments)) {
-        t.adisyon = reader.value(0).toInt();
+        t.adisyon = reader.whole(0);
         t.isk = reader.money(1);
     }
     if (reader.failed())

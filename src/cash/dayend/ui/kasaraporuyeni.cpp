@@ -97,8 +97,12 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     iadetoplami = created[3];
     kasamdaolan = created[4];
 
+    auto *top = new QHBoxLayout;
+    top->addWidget(title);
+    top->addSpacing(20);
+    top->addWidget(period);
+    top->addStretch(1);
     auto *side = new QVBoxLayout;
-    side->addWidget(period);
     side->addWidget(cash::ui::label(QStringLiteral("PERSONEL SEÇİN"), this));
     side->addWidget(satisiyapan);
     side->addWidget(cash::ui::label(QStringLiteral("Açıklama"), this));
@@ -107,12 +111,13 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
         side->addWidget(command);
     side->addWidget(results);
     side->addStretch(1);
+    results->setFixedWidth(330);
     auto *body = new QHBoxLayout;
     body->addLayout(side, 0);
     body->addWidget(ListView1, 1);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 6, 8, 8);
-    root->addWidget(title);
+    root->addLayout(top);
     root->addLayout(body, 1);
 
     connect(Button_XP1, &CandyButton::clicked, this, &kasaraporuyeni::compute);

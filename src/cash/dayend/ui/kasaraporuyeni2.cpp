@@ -99,7 +99,7 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     setStyleSheet(cash::ui::styleFor(objectName()) +
                   QStringLiteral("QFrame#bekle { background: rgba(29, 53, 87, 210); }"
                                  "QFrame#bekle QLabel { color: white; font-size: 16pt; }"));
-    resize(1200, 740);
+    resize(1280, 740);
 
     // Period, cashier and commands.
     period = new PeriodSelector(PeriodSelector::Times::Shown, this);
@@ -117,23 +117,25 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     auto *cashierReport = cash::ui::key(QStringLiteral("kasaraporu"), QStringLiteral("KASA RAPORU"), this, 10);
     auto *cmdClose = cash::ui::key(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this, 10);
 
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(period);
+    auto *cashierColumn = new QVBoxLayout;
+    cashierColumn->addWidget(cash::ui::label(QStringLiteral("KULLANICI BAZLI RAPOR"), this));
+    cashierColumn->addWidget(satisiyapan);
+    cashierColumn->addWidget(urunlerdahil);
+    choices->addLayout(cashierColumn);
+    choices->addStretch(1);
+
     QGroupBox *controls = cash::ui::panel(QStringLiteral("secim"), QStringLiteral("GENEL  KASA RAPORU"), this);
     auto *controlLayout = new QVBoxLayout(controls);
-    controlLayout->addWidget(period);
-    controlLayout->addWidget(cash::ui::label(QStringLiteral("KULLANICI BAZLI RAPOR"), controls));
-    controlLayout->addWidget(satisiyapan);
-    controlLayout->addWidget(urunlerdahil);
-    auto *commandGrid = new QGridLayout;
-    const QList<CandyButton *> commands{Command3, Command1, Command6, Command2, totals, cashierReport, cmdClose};
-    for (int i = 0; i < commands.size(); ++i)
-        commandGrid->addWidget(commands[i], i / 2, i % 2);
-    controlLayout->addLayout(commandGrid);
+    for (CandyButton *command : {Command3, Command1, Command6, Command2, totals, cashierReport, cmdClose})
+        controlLayout->addWidget(command);
     controlLayout->addStretch(1);
+    controls->setFixedWidth(190);
 
     // The figures.
     QGroupBox *figures = cash::ui::panel(QStringLiteral("rakamlar"), QStringLiteral("KASA"), this);
     auto *figureGrid = new QGridLayout(figures);
-    figureGrid->setVerticalSpacing(3);
     m_cardNames.clear();
     for (int card = 1; card <= dayend::kMealCards; ++card)
         m_cardNames << ayarmodul::ReadProgramSetting(settings::key::MealCard(card));
@@ -157,15 +159,9 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
         {QStringLiteral("isk2"), QStringLiteral("YAPILAN İNDİRM")},
         {QStringLiteral("gider"), QStringLiteral("GİDERLER")},
         {QStringLiteral("netkar"), QStringLiteral("NET KAZANÇ")}};
-    for (int row = 0; row < boxes.size(); ++row) {
-        QLineEdit *value = cash::ui::figureBox(boxes[row].first, figures);
-        value->setText(QStringLiteral("0"));
-        m_figures.insert(boxes[row].first, value);
-        figureGrid->addWidget(cash::ui::label(boxes[row].second, figures), row, 0);
-        figureGrid->addWidget(value, row, 1);
-    }
-    m_figures.value(QStringLiteral("son"))->setMinimumWidth(160);
-    figureGrid->setColumnStretch(1, 1);
+    m_figures = dayend::ui::addFigureRows(figureGrid, boxes, figures).boxes;
+    for (const QString &moment : {QStringLiteral("son"), QStringLiteral("ilk")})
+        m_figures.value(moment)->setMinimumWidth(185);
 
     // The lists.
     grafikdata = reportGrid(QStringLiteral("grafikdata"), productColumns(), this);
@@ -176,11 +172,14 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     lists->addWidget(headed(QStringLiteral("GİDERLER"), grafikdata2, this), 2);
     lists->addWidget(headed(QStringLiteral("MÜŞTERİ VE TOPTANCI ÖDEMESİ"), satisekrani1, this), 2);
 
-    auto *root = new QHBoxLayout(this);
-    root->setContentsMargins(8, 8, 8, 8);
-    root->addWidget(controls, 0);
-    root->addWidget(figures, 0);
-    root->addLayout(lists, 1);
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(controls, 0);
+    columns->addWidget(figures, 0);
+    columns->addLayout(lists, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 4, 8, 8);
+    root->addLayout(choices);
+    root->addLayout(columns, 1);
 
     // The waiting frame of the mail, over the whole screen.
     bekle = new QFrame(this);

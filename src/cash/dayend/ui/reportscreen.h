@@ -4,7 +4,14 @@
 
 #include <QString>
 
+#include <QHash>
+#include <QList>
+#include <QPair>
+
 class PeriodSelector;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
 class QWidget;
 
 // What the three cash report screens share.
@@ -12,6 +19,14 @@ namespace cash::dayend::ui {
 
 // The period the selector shows.
 Period periodOf(const PeriodSelector *selector);
+
+// A caption and a read-only figure box showing "0" on each row of the
+// grid, from its first row on; boxes and captions by the box's name.
+struct FigureRows {
+    QHash<QString, QLineEdit *> boxes;
+    QHash<QString, QLabel *> captions;
+};
+FigureRows addFigureRows(QGridLayout *grid, const QList<QPair<QString, QString>> &rows, QWidget *parent);
 
 // The report text printed as it stands, after a printer was chosen in the
 // print dialog.

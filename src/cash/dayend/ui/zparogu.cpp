@@ -31,7 +31,7 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(cash::ui::styleFor(objectName()));
-    resize(820, 640);
+    resize(900, 680);
 
     period = new PeriodSelector(PeriodSelector::Times::Shown, this);
     period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İlk satış"),
@@ -46,7 +46,6 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
 
     QGroupBox *figures = cash::ui::panel(QStringLiteral("rakamlar"), QStringLiteral("RAPORLAR TOPLAMI"), this);
     auto *grid = new QGridLayout(figures);
-    grid->setVerticalSpacing(3);
     const QList<QPair<QString, QString>> boxes{
         {QStringLiteral("nakit"), QStringLiteral("NAKİT SATIŞ")},
         {QStringLiteral("pos"), QStringLiteral("POS SATIŞ")},
@@ -61,18 +60,10 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
         {QStringLiteral("cc"), QStringLiteral("TOPLAM MASRAF")},
         {QStringLiteral("dd"), QStringLiteral("TOPLAM ALIŞ")},
         {QStringLiteral("netkar"), QStringLiteral("NET KAR")}};
-    for (int row = 0; row < boxes.size(); ++row) {
-        QLineEdit *value = cash::ui::figureBox(boxes[row].first, figures);
-        value->setText(QStringLiteral("0"));
-        m_figures.insert(boxes[row].first, value);
-        QLabel *caption = cash::ui::label(boxes[row].second, figures);
-        if (boxes[row].first == QLatin1String("veresiye"))
-            veresiyeLabel = caption;
-        grid->addWidget(caption, row, 0);
-        grid->addWidget(value, row, 1);
-    }
+    const dayend::ui::FigureRows rows = dayend::ui::addFigureRows(grid, boxes, figures);
+    m_figures = rows.boxes;
+    veresiyeLabel = rows.captions.value(QStringLiteral("veresiye"));
     grid->addWidget(cash::ui::label(QStringLiteral("İSKONTO VE MASRAF DÜŞÜNCE"), figures), boxes.size(), 1);
-    grid->setColumnStretch(1, 1);
 
     // Cash sales shown without a credit part: the credit box is hidden, but
     // still computed, printed and mailed.
@@ -81,8 +72,10 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
         m_figures.value(QStringLiteral("veresiye"))->hide();
     }
 
+    auto *top = new QHBoxLayout;
+    top->addWidget(period);
+    top->addStretch(1);
     auto *side = new QVBoxLayout;
-    side->addWidget(period);
     auto *arrows = new QHBoxLayout;
     arrows->addWidget(back);
     arrows->addWidget(forward);
@@ -90,10 +83,13 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
     for (CandyButton *command : {Command3, Command1, Command2, Command4, cmdClose})
         side->addWidget(command);
     side->addStretch(1);
-    auto *root = new QHBoxLayout(this);
-    root->setContentsMargins(8, 8, 8, 8);
-    root->addLayout(side, 0);
-    root->addWidget(figures, 1);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(side, 0);
+    columns->addWidget(figures, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 4, 8, 8);
+    root->addLayout(top);
+    root->addLayout(columns, 1);
 
     connect(Command3, &CandyButton::clicked, this, &zparogu::compute);
     connect(Command1, &CandyButton::clicked, this, &zparogu::print);
