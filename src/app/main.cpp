@@ -2,7 +2,9 @@
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/toptanciislemleri.h"
 #include "app/startup.h"
+#include "cash/dayend/ui/kasaraporuyeni2.h"
 #include "cash/ui/bookviewers.h"
+#include "cash/ui/kasahesabi.h"
 #include "cash/ui/kasa2021.h"
 #include "cash/ui/ledgerscreens.h"
 #include "checkout/picktargets.h"
@@ -68,6 +70,9 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand26"), [] { screens::show<kasapos>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand4"), [] { toptanciislemleri::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand19"), [] { alisyeni::open(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand30"),
+                        [] { kasaraporuyeni2::openChecked(&screens::get<anamenu>()); });
+    kasahesabi::setOpener(QStringLiteral("vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
 }
 
 // The purchase invoice finds products with the sales side's product picker:
@@ -133,6 +138,8 @@ int main(int argc, char *argv[])
     QObject::connect(&login, &frmlogin::shown, &app, [] { checkout::pole::showGreeting(); });
     QObject::connect(&screens::get<satis>(), &satis::programEndRequested, &app, endProgram);
     QObject::connect(&screens::get<anamenu>(), &anamenu::programEndRequested, &app, endProgram);
+    QObject::connect(&screens::get<satis>(), &satis::cashReportRequested, &screens::get<satis>(),
+                     [] { kasaraporuyeni2::openChecked(&screens::get<satis>()); });
     registerMenuScreens();
     products::installDevices(std::make_unique<SalesScreenWeight>());
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());

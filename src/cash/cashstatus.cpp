@@ -1,6 +1,7 @@
 #include "cash/cashstatus.h"
 
 #include "cash/ledgers.h"
+#include "cash/sumreader.h"
 #include "core/database.h"
 
 #include <QSqlError>
@@ -24,33 +25,6 @@ QString placeholders(qsizetype count)
     return marks.join(QLatin1Char(','));
 }
 
-class Reader {
-public:
-    Reader(const QSqlDatabase &database, QString *error) : m_query(database), m_error(error) {}
-
-    // Runs the statement and keeps its one row; false once any statement failed.
-    bool run(const QString &sql, const QVariantList &values = {})
-    {
-        if (m_failed)
-            return false;
-        if (!db::exec(m_query, sql, values) || !m_query.next()) {
-            m_failed = true;
-            if (m_error)
-                *m_error = m_query.lastError().text();
-            return false;
-        }
-        return true;
-    }
-    Money money(int column) const { return storedSum(m_query.value(column)); }
-    int whole(int column) const { return m_query.value(column).toInt(); }
-    bool failed() const { return m_failed; }
-
-private:
-    QSqlQuery m_query;
-    QString *m_error;
-    bool m_failed = false;
-};
-
 struct BookSums {
     Money carried;   // before today
     Money inFirst;   // today's gelen of the first kinds
@@ -62,7 +36,7 @@ struct BookSums {
 
 // A book's figures: one pass over the book for the balances, and today's
 // rows alone, found through the date index, for the day's sums by kind.
-BookSums bookSums(Reader &reader, Book book, const QDate &today, const QStringList &first,
+BookSums bookSums(SumReader &reader, Book book, const QDate &today, const QStringList &first,
                   const QStringList &second)
 {
     const QVariantList range = todayValues(today);
@@ -100,7 +74,7 @@ std::optional<Figures> compute(const QSqlDatabase &database, const QDateTime &no
 {
     const QDate today = now.date();
     const QVariantList range = todayValues(today);
-    Reader reader(database, error);
+    SumReader reader(database, error);
     Figures f;
 
     const BookSums till = bookSums(reader, Book::Cash, today, {kind::Transfer, kind::Income}, {kind::CustomerCash});

@@ -83,4 +83,23 @@ bool logLineEdit(QSqlDatabase &database, const SaleLine &before, const SaleLine 
     return logLine(database, after, context, reason, error);
 }
 
+bool logPaymentRepair(QSqlDatabase &database, const PaymentRepair &repair, const QString &userName,
+                      const QDateTime &at, QString *error)
+{
+    return db::appendRow(database, QStringLiteral("suphelisatislar"),
+                         {{QStringLiteral("adet"), 1.0},
+                          {QStringLiteral("odemesi"), kPaymentRepaired},
+                          {QStringLiteral("tarih"), db::toDb(at.date())},
+                          {QStringLiteral("fiyat"), repair.before.toDouble()},
+                          {QStringLiteral("toplam"), repair.after.toDouble()},
+                          {QStringLiteral("kar"), 0.0},
+                          {QStringLiteral("musteriadi"), repair.cashier.left(kTextLimit)},
+                          {QStringLiteral("urun2"), repair.part},
+                          {QStringLiteral("satisiyapan"), userName.trimmed().left(kTextLimit)},
+                          {QStringLiteral("saat"), trtext::formatTime(at.time())},
+                          {QStringLiteral("fisno"), repair.receiptNumber},
+                          {QStringLiteral("Tarih2"), db::toDb(at)}},
+                         error);
+}
+
 }  // namespace checkout::audit

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "platform/money.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -23,6 +24,7 @@ inline const QString kReturnTaken = QStringLiteral("İade alma");
 inline const QString kLineRemoved = QStringLiteral("Listeden çıkarma");
 inline const QString kQuantityChanged = QStringLiteral("Adet değişti");
 inline const QString kPriceChanged = QStringLiteral("Fiyat değişti");
+inline const QString kPaymentRepaired = QStringLiteral("Ödeme düzeltme");
 
 // What every row takes from the sale besides its line.
 struct Context {
@@ -52,5 +54,19 @@ bool logLine(QSqlDatabase &database, const SaleLine &line, const Context &contex
 // quantity nor its unit price changed.
 bool logLineEdit(QSqlDatabase &database, const SaleLine &before, const SaleLine &after, const Context &context,
                  const QString &reason, QString *error = nullptr);
+
+// A payment part of a posted receipt raised afterwards (the day-end
+// repair of receipts whose parts fall short of their total): the part's
+// name in urun2, the old amount in fiyat and the new one in toplam.
+struct PaymentRepair {
+    QString receiptNumber;
+    QString part;  // "NAKİT" or "POS"
+    Money before;
+    Money after;
+    QString cashier;  // who took the sale
+};
+
+bool logPaymentRepair(QSqlDatabase &database, const PaymentRepair &repair, const QString &userName,
+                      const QDateTime &at, QString *error = nullptr);
 
 }  // namespace checkout::audit

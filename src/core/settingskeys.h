@@ -98,6 +98,10 @@ inline const QString MailSender = QStringLiteral("gmail");
 inline const QString MailPassword = QStringLiteral("gmailsifre");  // enciphered
 inline const QString MailPort = QStringLiteral("gmailport");
 inline const QString ManagerMail = QStringLiteral("yoneticimail");
+// The report mail's SMTP server and its protection: "SSL" (TLS from the
+// start), "STARTTLS", or "YOK" (a local relay; no password is sent).
+inline const QString MailHost = QStringLiteral("mailsunucu");
+inline const QString MailSecurity = QStringLiteral("mailguvenlik");
 inline const QString LastScaleFileName = QStringLiteral("TERAZİPLUADİ");
 // Absolute paths of outside programs, started without a shell.
 inline const QString SupportProgram = QStringLiteral("destekprogrami");

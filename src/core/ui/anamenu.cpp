@@ -114,6 +114,19 @@ QLabel#logo1 { color: #1d3557; font-size: 20pt; font-weight: bold; }
 
 }  // namespace
 
+bool mainmenu::permits(const QString &name)
+{
+    if (!signin::currentUser().isSignedIn())
+        return false;
+    for (const Gate &gate : gates()) {
+        for (int number : gate.buttons) {
+            if (buttonName(number) == name && !signin::currentUser().Yetki(gate.permission))
+                return false;
+        }
+    }
+    return true;
+}
+
 anamenu::anamenu(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("anamenu"));

@@ -19,6 +19,11 @@ using Opener = std::function<void()>;
 // Registers, or with an empty opener removes, what a button opens.
 void setOpener(const QString &buttonName, Opener opener);
 
+// Whether the signed-in user may use the button, by the permission flags
+// that gate it; false when nobody is signed in. Every other way into a
+// button's screen checks this too.
+bool permits(const QString &buttonName);
+
 // "Bu ekran henüz hazır değil." for a screen that does not exist yet.
 void showNotReady(QWidget *parent);
 

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "cash/dayend/dayend.h"
+#include "cash/dayend/reportmail.h"
+
+#include <QHash>
+#include <QWidget>
+
+class CandyButton;
+class PeriodSelector;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+
+namespace grid::ui {
+class ListGrid;
+}
+
+// "GENEL  SATIŞ RAPORU": the day-end (Z) report for a period, of all
+// cashiers or one. Opening it first repairs the payment split of
+// yesterday's and today's receipts; closing deletes it.
+class kasaraporuyeni2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit kasaraporuyeni2(QWidget *parent = nullptr);
+
+    // Every way in: shows the screen when the signed-in user may use the
+    // main menu's "GÜN SONU KASA RAPORU", else says so.
+    static void openChecked(QWidget *from);
+
+    // "RAPOR AL".
+    void compute();
+    // "RAPOR YAZDIR": the text of the figures shown.
+    QString printedText() const;
+    void print();
+    // "MAİL GÖNDER", "SMS GÖNDER".
+    void sendMail();
+    QString composeSms();
+
+    const cash::dayend::Report &shown() const { return m_report; }
+    QLineEdit *figure(const QString &name) const { return m_figures.value(name); }
+    cash::dayend::MailBatch *mailBatch() const { return m_mail; }
+    // Pause between two mails; the screen keeps answering meanwhile.
+    void setMailPause(int ms) { m_mailPause = ms; }
+
+    PeriodSelector *period;
+    QComboBox *satisiyapan;
+    QCheckBox *urunlerdahil;
+    grid::ui::ListGrid *grafikdata;
+    grid::ui::ListGrid *grafikdata2;
+    grid::ui::ListGrid *satisekrani1;
+    QFrame *bekle;
+    QLabel *say;
+    CandyButton *Command3;  // RAPOR AL
+    CandyButton *Command1;  // RAPOR YAZDIR
+    CandyButton *Command6;  // MAİL GÖNDER
+    CandyButton *Command2;  // SMS GÖNDER
+
+signals:
+    // The mail batch ended: the message shown.
+    void mailFinished(const QString &message);
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void display(const cash::dayend::Report &report);
+    void refreshGrids();
+    void finishMail(bool ok, const QString &error);
+    cash::dayend::Period currentPeriod() const;
+    QString cashier() const;
+
+    cash::dayend::Report m_report;
+    QHash<QString, QLineEdit *> m_figures;
+    QStringList m_cardNames;
+    cash::dayend::MailBatch *m_mail;
+    int m_mailPause = 1000;
+    bool m_opening = true;
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "cash/dayend/dayend.h"
+
+#include <QString>
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+
+class PeriodSelector;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+// What the three cash report screens share.
+namespace cash::dayend::ui {
+
+// The period the selector shows.
+Period periodOf(const PeriodSelector *selector);
+
+// A caption and a read-only figure box showing "0" on each row of the
+// grid, from its first row on; boxes and captions by the box's name.
+struct FigureRows {
+    QHash<QString, QLineEdit *> boxes;
+    QHash<QString, QLabel *> captions;
+};
+FigureRows addFigureRows(QGridLayout *grid, const QList<QPair<QString, QString>> &rows, QWidget *parent);
+
+// The report text printed as it stands, after a printer was chosen in the
+// print dialog.
+void printPlainText(QWidget *parent, const QString &text, const QString &title);
+
+// A message over the screen: information with the title "Tamamlandı", or a
+// warning with the program's title.
+void tellDone(QWidget *parent, const QString &text);
+void tellFailed(QWidget *parent, const QString &text);
+
+}  // namespace cash::dayend::ui

@@ -1,0 +1,200 @@
+#include "cash/dayend/ui/zparogu.h"
+
+#include "cash/dayend/reporttexts.h"
+#include "cash/dayend/ui/reportscreen.h"
+#include "cash/ui/cashui.h"
+#include "core/connection.h"
+#include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingskeys.h"
+#include "core/settingsstore.h"
+#include "core/ui/msgbox.h"
+#include "platform/programfolder.h"
+
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace dayend = cash::dayend;
+
+zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatch(this))
+{
+    setObjectName(QStringLiteral("zparogu"));
+    setWindowTitle(QStringLiteral("RAPORLAR TOPLAMI"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(cash::ui::styleFor(objectName()));
+    resize(900, 680);
+
+    period = new PeriodSelector(PeriodSelector::Times::Shown, this);
+    period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İlk satış"),
+                        QStringLiteral("Son satış"));
+    auto *back = cash::ui::key(QStringLiteral("Image2"), QStringLiteral("◀ ÖNCEKİ GÜN"), this, 10);
+    auto *forward = cash::ui::key(QStringLiteral("Image1"), QStringLiteral("SONRAKİ GÜN ▶"), this, 10);
+    Command3 = cash::ui::key(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this, 10);
+    Command1 = cash::ui::key(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this, 10);
+    Command2 = cash::ui::key(QStringLiteral("Command2"), QStringLiteral("EXCEL KAYDET"), this, 10);
+    Command4 = cash::ui::key(QStringLiteral("Command4"), QStringLiteral("MAİL GÖNDER"), this, 10);
+    auto *cmdClose = cash::ui::key(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this, 10);
+
+    QGroupBox *figures = cash::ui::panel(QStringLiteral("rakamlar"), QStringLiteral("RAPORLAR TOPLAMI"), this);
+    auto *grid = new QGridLayout(figures);
+    const QList<QPair<QString, QString>> boxes{
+        {QStringLiteral("nakit"), QStringLiteral("NAKİT SATIŞ")},
+        {QStringLiteral("pos"), QStringLiteral("POS SATIŞ")},
+        {QStringLiteral("veresiye"), QStringLiteral("VERESİYE")},
+        {QStringLiteral("toplam"), QStringLiteral("TOPLAM SATIŞ")},
+        {QStringLiteral("isk"), QStringLiteral("İSKONTO")},
+        {QStringLiteral("tahsilat"), QStringLiteral("NET TAHSİLAT")},
+        {QStringLiteral("ilk"), QStringLiteral("İLK SATIŞ TARİHİ")},
+        {QStringLiteral("son"), QStringLiteral("SON SATIŞ TARİHİ")},
+        {QStringLiteral("adisyon"), QStringLiteral("TOPLAM FİŞ")},
+        {QStringLiteral("kar1"), QStringLiteral("NORMAL KAR")},
+        {QStringLiteral("cc"), QStringLiteral("TOPLAM MASRAF")},
+        {QStringLiteral("dd"), QStringLiteral("TOPLAM ALIŞ")},
+        {QStringLiteral("netkar"), QStringLiteral("NET KAR")}};
+    const dayend::ui::FigureRows rows = dayend::ui::addFigureRows(grid, boxes, figures);
+    m_figures = rows.boxes;
+    veresiyeLabel = rows.captions.value(QStringLiteral("veresiye"));
+    grid->addWidget(cash::ui::label(QStringLiteral("İSKONTO VE MASRAF DÜŞÜNCE"), figures), boxes.size(), 1);
+
+    // Cash sales shown without a credit part: the credit box is hidden, but
+    // still computed, printed and mailed.
+    if (settings::Store::instance().text(settings::key::TradeCode) == QLatin1String("C")) {
+        veresiyeLabel->hide();
+        m_figures.value(QStringLiteral("veresiye"))->hide();
+    }
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(period);
+    top->addStretch(1);
+    auto *side = new QVBoxLayout;
+    auto *arrows = new QHBoxLayout;
+    arrows->addWidget(back);
+    arrows->addWidget(forward);
+    side->addLayout(arrows);
+    for (CandyButton *command : {Command3, Command1, Command2, Command4, cmdClose})
+        side->addWidget(command);
+    side->addStretch(1);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(side, 0);
+    columns->addWidget(figures, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 4, 8, 8);
+    root->addLayout(top);
+    root->addLayout(columns, 1);
+
+    connect(Command3, &CandyButton::clicked, this, &zparogu::compute);
+    connect(Command1, &CandyButton::clicked, this, &zparogu::print);
+    connect(Command2, &CandyButton::clicked, this, &zparogu::exportSheet);
+    connect(Command4, &CandyButton::clicked, this, &zparogu::sendMail);
+    connect(cmdClose, &CandyButton::clicked, this, &QWidget::close);
+    connect(back, &CandyButton::clicked, this, [this] { shiftDays(-1); });
+    connect(forward, &CandyButton::clicked, this, [this] { shiftDays(1); });
+    connect(period, &PeriodSelector::changed, this, &zparogu::compute);
+    connect(m_mail, &dayend::MailBatch::finished, this, [this](bool ok, const QString &) {
+        Command4->setEnabled(true);
+        const QString message = ok ? dayend::kMailSent : dayend::kMailFailed;
+        emit mailFinished(message);
+        if (ok)
+            dayend::ui::tellDone(this, message);
+        else
+            dayend::ui::tellFailed(this, message);
+    });
+    compute();
+}
+
+void zparogu::compute()
+{
+    const std::optional<dayend::Totals> totals =
+        dayend::computeTotals(connection::Db(), dayend::ui::periodOf(period));
+    m_totals = totals.value_or(dayend::Totals{});
+    const dayend::Totals &t = m_totals;
+    const QList<QPair<QString, Money>> amounts{{QStringLiteral("nakit"), t.nakit}, {QStringLiteral("pos"), t.pos},
+                                               {QStringLiteral("veresiye"), t.veresiye},
+                                               {QStringLiteral("toplam"), t.toplam},
+                                               {QStringLiteral("isk"), t.isk},
+                                               {QStringLiteral("tahsilat"), t.tahsilat},
+                                               {QStringLiteral("kar1"), t.kar1},
+                                               {QStringLiteral("cc"), t.cc},
+                                               {QStringLiteral("dd"), t.dd}};
+    for (const auto &[name, amount] : amounts)
+        m_figures.value(name)->setText(amount.plainText());
+    m_figures.value(QStringLiteral("netkar"))->setText(t.netkar().text());
+    m_figures.value(QStringLiteral("ilk"))->setText(dayend::momentText(t.ilk));
+    m_figures.value(QStringLiteral("son"))->setText(dayend::momentText(t.son));
+    m_figures.value(QStringLiteral("adisyon"))->setText(QString::number(t.adisyon));
+}
+
+void zparogu::shiftDays(int days)
+{
+    period->setDates(period->firstDate().addDays(days), period->lastDate().addDays(days));
+    compute();
+}
+
+QString zparogu::reportText() const
+{
+    return dayend::totalsText(m_totals, dayend::ui::periodOf(period));
+}
+
+void zparogu::print()
+{
+    dayend::ui::printPlainText(this, reportText(), windowTitle());
+}
+
+void zparogu::exportSheet()
+{
+    setCursor(Qt::WaitCursor);
+    const spreadsheet::WriteResult written = spreadsheet::writeTable(
+        QDir(platform::desktopFolder()).filePath(QStringLiteral("Z RAPORU.xls")), dayend::totalsSheet(m_totals));
+    unsetCursor();
+    if (!written.ok) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), written.error);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
+}
+
+void zparogu::sendMail()
+{
+    if (m_mail->isRunning())
+        return;
+    compute();
+    const dayend::MailSettings settings = dayend::readMailSettings();
+    if (settings.sender.isEmpty() || settings.server.password.isEmpty() || settings.manager.isEmpty())
+        return;
+    if (!mail::isValidAddress(settings.manager)) {
+        dayend::ui::tellFailed(this, dayend::kNoRecipient);
+        return;
+    }
+    const mail::Message message{{QString(), settings.sender},
+                                {settings.manager, settings.manager},
+                                dayend::totalsMailSubject(dayend::ui::periodOf(period)),
+                                reportText(),
+                                {}};
+    Command4->setEnabled(false);
+    m_mail->start(settings.server, {{1, message}});
+}
+
+bool zparogu::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        compute();
+    return QWidget::event(event);
+}
+
+void zparogu::closeEvent(QCloseEvent *event)
+{
+    if (m_mail->isRunning()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
