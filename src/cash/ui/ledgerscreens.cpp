@@ -43,14 +43,17 @@ grid::Columns columns(bool expense)
 {
     const QString amount = QStringLiteral("#,##0.00 ");
     grid::Columns all{
-        grid::Column("tarih", "TARİH", ValueKind::DateTime, 155).matching(Match::BeginsWith),
-        grid::Column("eskibakiye", "DEVREDEN", ValueKind::Money, 100).formatted(amount).matching(Match::BeginsWith),
+        // An expense of a transfer carries its time of day; an income never does.
+        expense ? grid::Column("tarih", "TARİH", ValueKind::DateTime, 170).matching(Match::BeginsWith)
+                : grid::Column("tarih", "TARİH", ValueKind::Date, 110).matching(Match::BeginsWith),
+        // Wide enough for the total's caption in its footer.
+        grid::Column("eskibakiye", "DEVREDEN", ValueKind::Money, 130).formatted(amount).matching(Match::BeginsWith),
         grid::Column("gelen", expense ? "GİDER" : "EK GELİR", ValueKind::Money, 100)
             .formatted(amount)
             .matching(Match::BeginsWith)
             .totalled(grid::Footer::Sum),
         grid::Column("sonbakiye", "TOPLAM", ValueKind::Money, 100).formatted(amount).matching(Match::BeginsWith),
-        grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, expense ? 240 : 380),
+        grid::Column("aciklama", "AÇIKLAMA", ValueKind::Text, expense ? 210 : 350),
     };
     if (expense)
         all << grid::Column("grub", "GİDER GRUBU", ValueKind::Text, 150).matching(Match::Equals);
@@ -227,22 +230,24 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     header->addWidget(title);
     header->addStretch(1);
     header->addWidget(period);
-    header->addLayout(periods);
     auto *body = new QHBoxLayout;
     auto *listColumn = new QVBoxLayout;
+    // The period buttons over the list, beside the group filter: the screen
+    // stays within a 1024-pixel display.
+    auto *overList = new QHBoxLayout;
+    listColumn->addLayout(overList);
     if (isExpense) {
         grubu = new QComboBox(this);
         grubu->setObjectName(QStringLiteral("grubu"));
         grubu->setMinimumWidth(180);
-        auto *groupFilter = new QHBoxLayout;
-        groupFilter->addWidget(cash::ui::label(QStringLiteral("GİDER GRUBU"), this));
-        groupFilter->addWidget(grubu);
-        groupFilter->addStretch(1);
-        listColumn->addLayout(groupFilter);
+        overList->addWidget(cash::ui::label(QStringLiteral("GİDER GRUBU"), this));
+        overList->addWidget(grubu);
         const int groupColumn = TDBGrid1->model()->columnOf(QStringLiteral("grub"));
         connect(grubu, &QComboBox::currentTextChanged, this,
                 [this, groupColumn](const QString &text) { TDBGrid1->setFilterText(groupColumn, text); });
     }
+    overList->addStretch(1);
+    overList->addLayout(periods);
     listColumn->addWidget(TDBGrid1, 1);
     body->addLayout(listColumn, 1);
     body->addLayout(commands);
