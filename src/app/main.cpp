@@ -11,7 +11,9 @@
 #include "core/ui/frmbackup.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/kullaniciislemleri.h"
+#include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
+#include "core/ui/servis.h"
 #include "core/ui/warning.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/programfolder.h"
@@ -57,6 +59,8 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand21"), [] { screens::show<kasanakit>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand22"), [] { screens::show<kasabanka>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand26"), [] { screens::show<kasapos>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand27"), [] { screens::show<servis>(); });
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::openFromMainMenu(); });
 }
 
 // The product editor's sampling reads the live weight where the sales

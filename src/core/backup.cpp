@@ -153,23 +153,33 @@ QString copyBytes(const QString &source, const QString &partial)
     return {};
 }
 
-Outcome copyFile(const QString &source, const QString &target, QFileDevice::Permissions permissions)
+}  // namespace
+
+QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions)
 {
     if (!QFileInfo(source).isFile())
-        return notCopied(source, target, QStringLiteral("Dosya bulunamadı."));
+        return QStringLiteral("Dosya bulunamadı.");
     const QString partial = partialPath(target);
     QString error;
     if (!createPrivateFile(partial, &error))
-        return notCopied(source, target, error);
+        return error;
     error = copyBytes(source, partial);
     if (error.isEmpty() && sha256Of(partial) != sha256Of(source))
         error = QStringLiteral("Kopya kaynakla aynı değil.");
     if (error.isEmpty() && !QFile::setPermissions(partial, permissions))
         error = QStringLiteral("Dosya izinleri ayarlanamadı.");
     if (error.isEmpty() && replaceFile(partial, target, &error))
-        return {true, {}};
+        return {};
     QFile::remove(partial);
-    return notCopied(source, target, error);
+    return error.isEmpty() ? QStringLiteral("Dosya yerine konamadı.") : error;
+}
+
+namespace {
+
+Outcome copyFile(const QString &source, const QString &target, QFileDevice::Permissions permissions)
+{
+    const QString error = copyChecked(source, target, permissions);
+    return error.isEmpty() ? Outcome{true, {}} : notCopied(source, target, error);
 }
 
 // Secrets written in the clear by an older installation are enciphered in
