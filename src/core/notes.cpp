@@ -5,10 +5,8 @@
 #include "platform/programfolder.h"
 
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace notes {
 
@@ -19,85 +17,51 @@ QString notesFile()
     return platform::programFolder().filePath(platform::NotesFileName);
 }
 
-// A connection of its own to the note file, removed when it goes out of
-// scope. A missing file is made from the shipped schema only when asked.
-class NotesFile {
-public:
-    enum class Missing { Stay, Create };
-
-    explicit NotesFile(Missing missing)
-        : m_name(QStringLiteral("dalvex_notes_") + QUuid::createUuid().toString(QUuid::Id128))
-    {
-        const bool exists = QFileInfo(notesFile()).isFile();
-        if (!exists && missing == Missing::Stay) {
-            m_error = QStringLiteral("Not dosyası bulunamadı: %1").arg(notesFile());
-            return;
-        }
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        database.setDatabaseName(notesFile());
-        if (!database.open()) {
-            m_error = QStringLiteral("Not dosyası açılamadı: ") + database.lastError().text();
-            return;
-        }
-        QString error;
-        if (!exists && !db::schema::create(database, db::schema::Target::Notes, &error))
-            m_error = QStringLiteral("Not dosyası oluşturulamadı: ") + error;
-    }
-    ~NotesFile()
-    {
-        if (QSqlDatabase::contains(m_name)) {
-            QSqlDatabase::database(m_name, false).close();
-            QSqlDatabase::removeDatabase(m_name);
-        }
-    }
-    NotesFile(const NotesFile &) = delete;
-    NotesFile &operator=(const NotesFile &) = delete;
-
-    bool isOpen() const { return m_error.isEmpty(); }
-    QString error() const { return m_error; }
-    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
-
-    // The first row's key; nothing when the table has none or cannot be read.
-    std::optional<qint64> firstRow(QString *text)
-    {
-        QSqlQuery query(database());
-        if (!db::exec(query, QStringLiteral("SELECT rowid, notlar FROM notlar ORDER BY rowid LIMIT 1")) || !query.next())
-            return std::nullopt;
-        if (text)
-            *text = query.value(1).toString();
-        return query.value(0).toLongLong();
-    }
-
-private:
-    QString m_name;
-    QString m_error;
-};
+// The first row's key and note; nothing when the table has none or cannot
+// be read.
+std::optional<std::pair<qint64, QString>> firstRow(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("SELECT rowid, notlar FROM notlar ORDER BY rowid LIMIT 1")) || !query.next())
+        return std::nullopt;
+    return std::pair{query.value(0).toLongLong(), query.value(1).toString()};
+}
 
 }  // namespace
 
 std::optional<QString> read()
 {
-    NotesFile file(NotesFile::Missing::Stay);
-    QString text;
-    if (!file.isOpen() || !file.firstRow(&text))
+    // Opening would create a missing file.
+    if (!QFileInfo(notesFile()).isFile())
         return std::nullopt;
-    return text;
+    const db::SqliteFile file(notesFile());
+    const auto row = file.isOpen() ? firstRow(file.database()) : std::nullopt;
+    if (!row)
+        return std::nullopt;
+    return row->second;
 }
 
 bool save(const QString &text, QString *error)
 {
-    NotesFile file(NotesFile::Missing::Create);
+    const bool existed = QFileInfo(notesFile()).isFile();
+    db::SqliteFile file(notesFile());
     if (!file.isOpen()) {
-        *error = file.error();
+        *error = QStringLiteral("Not dosyası açılamadı: ") + file.error();
         return false;
     }
-    const std::optional<qint64> row = file.firstRow(nullptr);
+    QSqlDatabase database = file.database();
+    QString reason;
+    if (!existed && !db::schema::create(database, db::schema::Target::Notes, &reason)) {
+        *error = QStringLiteral("Not dosyası oluşturulamadı: ") + reason;
+        return false;
+    }
+    const auto row = firstRow(database);
     if (!row) {
         *error = QStringLiteral("Not dosyasında not satırı yok: %1").arg(notesFile());
         return false;
     }
-    QSqlQuery query(file.database());
-    if (!db::exec(query, QStringLiteral("UPDATE notlar SET notlar = ? WHERE rowid = ?"), {text, *row})) {
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("UPDATE notlar SET notlar = ? WHERE rowid = ?"), {text, row->first})) {
         *error = QStringLiteral("Not kaydedilemedi: ") + query.lastError().text();
         return false;
     }
