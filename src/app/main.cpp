@@ -20,7 +20,9 @@
 #include "core/ui/frmbackup.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/kullaniciislemleri.h"
+#include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
+#include "core/ui/servis.h"
 #include "core/ui/warning.h"
 #include "devices/ui/tilldevices.h"
 #include "orders/ui/orderdesk.h"
@@ -73,6 +75,8 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand30"),
                         [] { kasaraporuyeni2::openChecked(&screens::get<anamenu>()); });
     kasahesabi::setOpener(QStringLiteral("vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
+    mainmenu::setOpener(QStringLiteral("vkCommand27"), [] { screens::show<servis>(); });
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::openFromMainMenu(); });
 }
 
 // The purchase invoice finds products with the sales side's product picker:

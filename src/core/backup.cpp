@@ -15,7 +15,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QUuid>
 
 #include <filesystem>
 #include <optional>
@@ -25,7 +24,6 @@ namespace backup {
 namespace {
 
 constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
-constexpr int kBusyTimeoutMs = 5000;
 constexpr int kDumpTimeoutMs = 30 * 60 * 1000;
 const QString kDumpComplete = QStringLiteral("-- PostgreSQL database dump complete");
 
@@ -41,35 +39,6 @@ Outcome notCopied(const QString &source, const QString &target, const QString &d
 {
     return failed(QStringLiteral("Yedeklenemedi: %1\nHedef: %2").arg(source, target), detail);
 }
-
-// A private SQLite connection of its own, removed when it goes out of scope.
-class SqliteFile {
-public:
-    explicit SqliteFile(const QString &path)
-        : m_name(QStringLiteral("dalvex_backup_") + QUuid::createUuid().toString(QUuid::Id128))
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        database.setDatabaseName(path);
-        database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-        if (!database.open())
-            m_error = database.lastError().text();
-    }
-    ~SqliteFile()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    SqliteFile(const SqliteFile &) = delete;
-    SqliteFile &operator=(const SqliteFile &) = delete;
-
-    bool isOpen() const { return m_error.isEmpty(); }
-    QString error() const { return m_error; }
-    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name;
-    QString m_error;
-};
 
 std::optional<int> sqliteTableCount(const QSqlDatabase &database)
 {
@@ -111,7 +80,7 @@ QString partialPath(const QString &target)
 
 QString checkSqliteCopy(const QString &path, int expectedTables)
 {
-    SqliteFile copy(path);
+    db::SqliteFile copy(path);
     if (!copy.isOpen())
         return QStringLiteral("Kopya açılamadı: ") + copy.error();
     QSqlQuery query(copy.database());
@@ -153,23 +122,33 @@ QString copyBytes(const QString &source, const QString &partial)
     return {};
 }
 
-Outcome copyFile(const QString &source, const QString &target, QFileDevice::Permissions permissions)
+}  // namespace
+
+QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions)
 {
     if (!QFileInfo(source).isFile())
-        return notCopied(source, target, QStringLiteral("Dosya bulunamadı."));
+        return QStringLiteral("Dosya bulunamadı.");
     const QString partial = partialPath(target);
     QString error;
     if (!createPrivateFile(partial, &error))
-        return notCopied(source, target, error);
+        return error;
     error = copyBytes(source, partial);
     if (error.isEmpty() && sha256Of(partial) != sha256Of(source))
         error = QStringLiteral("Kopya kaynakla aynı değil.");
     if (error.isEmpty() && !QFile::setPermissions(partial, permissions))
         error = QStringLiteral("Dosya izinleri ayarlanamadı.");
     if (error.isEmpty() && replaceFile(partial, target, &error))
-        return {true, {}};
+        return {};
     QFile::remove(partial);
-    return notCopied(source, target, error);
+    return error.isEmpty() ? QStringLiteral("Dosya yerine konamadı.") : error;
+}
+
+namespace {
+
+Outcome copyFile(const QString &source, const QString &target, QFileDevice::Permissions permissions)
+{
+    const QString error = copyChecked(source, target, permissions);
+    return error.isEmpty() ? Outcome{true, {}} : notCopied(source, target, error);
 }
 
 // Secrets written in the clear by an older installation are enciphered in
@@ -317,7 +296,7 @@ Outcome copySqlite(const QString &source, const QString &target)
         return notCopied(source, target, error);
     std::optional<int> tables;
     {
-        SqliteFile live(source);
+        db::SqliteFile live(source);
         if (!live.isOpen()) {
             error = live.error();
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QFileDevice>
 #include <QLatin1String>
 #include <QList>
 #include <QString>
@@ -21,6 +22,12 @@ struct Outcome {
     bool ok = false;
     QString error;  // Turkish, naming what failed
 };
+
+// Copies a file byte for byte under a temporary name beside the target,
+// checks the copy against the source and only then puts it in the target's
+// place, so a failure leaves the older file as it was. Empty on success,
+// else the reason in Turkish.
+QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions);
 
 // Copies a live SQLite database: committed rows still in its write-ahead log
 // are included, a write transaction still open elsewhere is not. An older

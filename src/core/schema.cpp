@@ -27,6 +27,8 @@ QStringList filesFor(Engine engine, Target target)
         return {QStringLiteral(":/db/schema/20-print.sql")};
     case Target::Catalogue:
         return {QStringLiteral(":/db/catalogue.sql")};
+    case Target::Notes:
+        return {QStringLiteral(":/db/notes.sql")};
     case Target::Main:
         break;
     }

@@ -14,6 +14,7 @@ enum class Target {
     Main,           // every business table, views and shipped rows
     PrintDatabase,  // ZELTO.ocx: the print scratch tables
     Catalogue,      // barcode.data: the ready-products catalogue
+    Notes,          // ZELTO.mdb: the note screen's one note
 };
 
 // The statements for one engine, placeholders replaced, in order.

@@ -6,6 +6,7 @@
 #include "core/settingskeys.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenopeners.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
@@ -13,35 +14,20 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QPixmap>
 #include <QVBoxLayout>
 
 namespace mainmenu {
 
-namespace {
-
-QHash<QString, Opener> &openers()
-{
-    static QHash<QString, Opener> registered;
-    return registered;
-}
-
-}  // namespace
-
 void setOpener(const QString &buttonName, Opener opener)
 {
-    if (opener)
-        openers().insert(buttonName, std::move(opener));
-    else
-        openers().remove(buttonName);
+    screenopeners::set(buttonName, std::move(opener));
 }
 
 void showNotReady(QWidget *parent)
 {
-    msgbox::show(parent, QMessageBox::Information, modulegeneral::ProgramTitle(),
-                 QStringLiteral("Bu ekran henüz hazır değil."));
+    screenopeners::showNotReady(parent);
 }
 
 }  // namespace mainmenu
@@ -96,12 +82,7 @@ QString buttonName(int number)
 // Runs a registered opener; false when the button has none.
 bool runOpener(int number)
 {
-    const auto found = mainmenu::openers().constFind(buttonName(number));
-    if (found == mainmenu::openers().constEnd())
-        return false;
-    const mainmenu::Opener opener = found.value();
-    opener();
-    return true;
+    return screenopeners::run(buttonName(number));
 }
 
 const char *const kStyle = R"(

@@ -1,0 +1,110 @@
+#include "core/ui/frmabout.h"
+
+#include "core/ayarmodul.h"
+#include "core/glossy/candybutton.h"
+#include "core/outsideprogram.h"
+#include "core/settingskeys.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/warning.h"
+#include "platform/programfolder.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kStyle = R"(
+frmAbout { background: #e7edf5; }
+QGroupBox#firmaadi { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
+                     font-size: 14pt; font-weight: bold; color: #1d3557; }
+QGroupBox#firmaadi::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
+QLabel { font-size: 12pt; color: #1d3557; }
+QLabel#yazilimadi { font-size: 20pt; font-weight: bold; }
+QLabel#site1 { color: #1a5fb4; text-decoration: underline; }
+)";
+
+constexpr int kLogoHeight = 120;
+
+}  // namespace
+
+frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("İLETİŞİM"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+
+    firmaadi = new QGroupBox(this);
+    firmaadi->setObjectName(QStringLiteral("firmaadi"));
+    const auto label = [this](const QString &name) {
+        auto *created = new QLabel(firmaadi);
+        created->setObjectName(name);
+        created->setAlignment(Qt::AlignCenter);
+        created->setWordWrap(true);
+        return created;
+    };
+    logo3 = label(QStringLiteral("logo3"));
+    logo3->setFixedHeight(kLogoHeight);
+    yazilimadi = label(QStringLiteral("yazilimadi"));
+    surum = label(QStringLiteral("surum"));
+    aciklama = label(QStringLiteral("aciklama"));
+    site1 = label(QStringLiteral("site1"));
+    site1->setCursor(Qt::PointingHandCursor);
+    site1->installEventFilter(this);
+    CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), firmaadi);
+    QFont font = kapat->font();
+    font.setBold(true);
+    font.setPointSize(12);
+    kapat->setFont(font);
+    kapat->setMinimumSize(160, 48);
+    connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
+
+    auto *inner = new QVBoxLayout(firmaadi);
+    inner->setContentsMargins(24, 28, 24, 16);
+    inner->setSpacing(10);
+    for (QWidget *widget : {static_cast<QWidget *>(logo3), static_cast<QWidget *>(yazilimadi),
+                            static_cast<QWidget *>(surum), static_cast<QWidget *>(aciklama),
+                            static_cast<QWidget *>(site1)})
+        inner->addWidget(widget);
+    inner->addStretch(1);
+    inner->addWidget(kapat, 0, Qt::AlignHCenter);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(firmaadi);
+    resize(560, 460);
+}
+
+void frmAbout::showEvent(QShowEvent *event)
+{
+    fill();
+    QWidget::showEvent(event);
+}
+
+// The program's own texts; the web page is the one the settings name, and
+// only an https address is shown.
+void frmAbout::fill()
+{
+    firmaadi->setTitle(modulegeneral::ProgramTitle());
+    yazilimadi->setText(modulegeneral::ProgramTitle());
+    const QString version = QCoreApplication::applicationVersion();
+    surum->setText(version.isEmpty() ? QString() : QStringLiteral("Sürüm %1").arg(version));
+    aciklama->setText(QStringLiteral("Marketler, manavlar, kasaplar, kitapçılar, giyim mağazaları, kafeler ve "
+                                     "lokantalar için satış, stok, cari hesap ve kasa programı"));
+    const QString page = ayarmodul::ReadProgramSetting(settings::key::ProductInfoPage);
+    site1->setText(page.startsWith(QLatin1String("https://")) ? page : QString());
+    site1->setVisible(!site1->text().isEmpty());
+    const QPixmap logo(platform::programFolder().filePath(QStringLiteral("logo.jpg")));
+    if (!logo.isNull())
+        logo3->setPixmap(logo.scaledToHeight(kLogoHeight, Qt::SmoothTransformation));
+    logo3->setVisible(!logo3->pixmap().isNull());
+}
+
+bool frmAbout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == site1 && event->type() == QEvent::MouseButtonRelease)
+        outsideprogram::openPage(settings::key::ProductInfoPage);
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,97 @@
+#include "core/ui/nerdenbaslamaliyim.h"
+
+#include "core/glossy/candybutton.h"
+#include "core/ui/frmbackup.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/screenopeners.h"
+#include "core/ui/screens.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kStyle = R"(
+nerdenbaslamaliyim { background: #e7edf5; }
+QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
+            font-size: 14pt; font-weight: bold; color: #1d3557; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
+)";
+
+constexpr int kColumns = 1;
+
+}  // namespace
+
+nerdenbaslamaliyim::nerdenbaslamaliyim(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("nerdenbaslamaliyim"));
+    setWindowTitle(QStringLiteral("NEREDEN BAŞLAMALIYIM"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+
+    auto *frame = new QGroupBox(QStringLiteral("NEREDEN BAŞLAMALIYIM"), this);
+    frame->setObjectName(QStringLiteral("nerdenbaslamaliyimframe"));
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(16, 20, 16, 16);
+    grid->setSpacing(12);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(frame);
+
+    // Screens of other subsystems, opened through what the program registers.
+    const struct {
+        QString name;
+        QString caption;
+    } leads[] = {{QStringLiteral("Command2"), QStringLiteral("ÖNCE ÜRÜNLERİNİZİ KAYDEDİN")},
+                 {QStringLiteral("cmdenter"), QStringLiteral("ALDIĞINIZ ÜRÜNLERİ EKLEYİN")},
+                 {QStringLiteral("Command8"), QStringLiteral("ÜRÜNLERİNİZİN ALIŞ- SATIŞ VE KâRINIZA BAKIN")},
+                 {QStringLiteral("Command7"), QStringLiteral("MÜŞTERİLERDEN ALACAKLARINIZA BAKIN")},
+                 {QStringLiteral("Command10"), QStringLiteral("TOPTANCILARA OLAN BORÇLARINIZA BAKIN")},
+                 {QStringLiteral("Command6"), QStringLiteral("GÜNLÜK CİRONUZA BAKIN")}};
+    int index = 0;
+    for (const auto &lead : leads) {
+        CandyButton *button = addButton(lead.name, lead.caption);
+        connect(button, &QAbstractButton::clicked, this, [this, name = lead.name] { open(name); });
+        grid->addWidget(button, index / kColumns, index % kColumns);
+        ++index;
+    }
+    CandyButton *backup = addButton(QStringLiteral("Command1"), QStringLiteral("PROGRAMI YEDEKLEYİN"));
+    connect(backup, &QAbstractButton::clicked, this, &nerdenbaslamaliyim::openBackup);
+    grid->addWidget(backup, index / kColumns, index % kColumns);
+    ++index;
+    // Leads nowhere, as it always has.
+    grid->addWidget(addButton(QStringLiteral("Command4"), QStringLiteral("AZ KALAN ÜRÜNLERİNİZE BAKIN")),
+                    index / kColumns, index % kColumns);
+    ++index;
+    CandyButton *back = addButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"));
+    connect(back, &QAbstractButton::clicked, this, &QWidget::close);
+    grid->addWidget(back, index / kColumns, 0, 1, kColumns);
+    resize(760, 680);
+}
+
+CandyButton *nerdenbaslamaliyim::addButton(const QString &name, const QString &caption)
+{
+    CandyButton *button = namedwidgets::touchButton(name, caption, this);
+    QFont font = button->font();
+    font.setBold(true);
+    font.setPointSize(12);
+    button->setFont(font);
+    button->setMinimumSize(560, 52);
+    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    return button;
+}
+
+void nerdenbaslamaliyim::open(const QString &buttonName)
+{
+    if (!screenopeners::run(QStringLiteral("nerdenbaslamaliyim/") + buttonName)) {
+        screenopeners::showNotReady(this);
+        return;
+    }
+    close();
+}
+
+void nerdenbaslamaliyim::openBackup()
+{
+    screens::show<frmBackUp>();
+    close();
+}

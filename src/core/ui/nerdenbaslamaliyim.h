@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QWidget>
+
+class CandyButton;
+
+// The getting-started page: large buttons that lead a new user to the first
+// things to do. A button opens its screen and closes this page; a screen
+// that is not built yet says so and the page stays.
+class nerdenbaslamaliyim : public QWidget {
+    Q_OBJECT
+public:
+    explicit nerdenbaslamaliyim(QWidget *parent = nullptr);
+
+private:
+    CandyButton *addButton(const QString &name, const QString &caption);
+    void open(const QString &buttonName);
+    void openBackup();
+};

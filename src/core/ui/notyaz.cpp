@@ -1,0 +1,90 @@
+#include "core/ui/notyaz.h"
+
+#include "core/glossy/candybutton.h"
+#include "core/notes.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/warning.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kStyle = R"(
+notyaz { background: #e7edf5; }
+QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px;
+            font-size: 13pt; font-weight: bold; color: #1d3557; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
+QPlainTextEdit { font-size: 13pt; }
+)";
+
+// Each showing leaves the caret after one blank typed at the end.
+const QString kTypedOnShow = QStringLiteral(" ");
+
+}  // namespace
+
+notyaz::notyaz(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("notyaz"));
+    setWindowTitle(QStringLiteral("NOT YAZ"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+
+    auto *frame = new QGroupBox(QStringLiteral("NOTLARINI YAZINIZ"), this);
+    notlar = new QPlainTextEdit(frame);
+    notlar->setObjectName(QStringLiteral("notlar"));
+    const auto key = [frame](const QString &name, const QString &caption) {
+        CandyButton *button = namedwidgets::touchButton(name, caption, frame);
+        QFont font = button->font();
+        font.setBold(true);
+        font.setPointSize(12);
+        button->setFont(font);
+        button->setMinimumSize(180, 48);
+        return button;
+    };
+    vkCommand2 = key(QStringLiteral("vkCommand2"), QStringLiteral("KAYDET ve  KAPAT"));
+    vkCommand1 = key(QStringLiteral("vkCommand1"), QStringLiteral("VAZGEÇ"));
+    connect(vkCommand2, &QAbstractButton::clicked, this, &notyaz::saveAndClose);
+    connect(vkCommand1, &QAbstractButton::clicked, this, &QWidget::close);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(vkCommand2);
+    buttons->addWidget(vkCommand1);
+    auto *inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(16, 24, 16, 12);
+    inner->addWidget(notlar, 1);
+    inner->addLayout(buttons);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(frame);
+    resize(640, 480);
+}
+
+void notyaz::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    load();
+}
+
+void notyaz::load()
+{
+    notlar->setPlainText(notes::read().value_or(QString()));
+    notlar->setFocus();
+    notlar->moveCursor(QTextCursor::End);
+    notlar->insertPlainText(kTypedOnShow);
+}
+
+// A note that could not be stored is said, and the screen stays open with
+// the text, so that nothing typed is lost.
+void notyaz::saveAndClose()
+{
+    QString error;
+    if (!notes::save(notlar->toPlainText(), &error)) {
+        modulegeneral::ShowWarning(error, this);
+        return;
+    }
+    close();
+}

@@ -1,0 +1,410 @@
+#include "core/ui/servis.h"
+
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/outsideprogram.h"
+#include "core/settingskeys.h"
+#include "core/ui/frmabout.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/nerdenbaslamaliyim.h"
+#include "core/ui/notyaz.h"
+#include "core/ui/screenopeners.h"
+#include "core/ui/screens.h"
+#include "core/ui/warning.h"
+#include "platform/programfolder.h"
+#include "platform/report/ui/templateeditor.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace {
+
+using servicetools::ListKind;
+using servicetools::MediaKind;
+using servicetools::MediaTarget;
+
+const char *const kStyle = R"(
+servis { background: #e7edf5; }
+QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 18px;
+            font-size: 10pt; font-weight: bold; color: #1d3557; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 8px; }
+QGroupBox#dizaynayarlari { font-size: 13pt; margin-top: 22px; }
+QLabel { font-size: 9pt; font-weight: bold; color: #1d3557; }
+QComboBox { font-size: 10pt; min-height: 24px; }
+)";
+
+// The scale and register exports of the device links, by button.
+struct DeviceExport {
+    QString name;
+    QString caption;
+};
+
+const QList<DeviceExport> &deviceExports()
+{
+    static const QList<DeviceExport> all{
+        {QStringLiteral("Command6"), QStringLiteral("CAS TERAZİ LP1")},
+        {QStringLiteral("vkCommand10"), QStringLiteral("CAS TERAZİ COM")},
+        {QStringLiteral("vkCommand4"), QStringLiteral("A CLASS AKTAR")},
+        {QStringLiteral("vkCommand5"), QStringLiteral("DIGI TERAZİ")},
+        {QStringLiteral("vkCommand7"), QStringLiteral("METLER")},
+        {QStringLiteral("Command11"), QStringLiteral("TERAZİ VE YAZARKASA AYARI")},
+        {QStringLiteral("vkCommand6"), QStringLiteral("CAS TERAZİ LP2")},
+        {QStringLiteral("vkCommand11"), QStringLiteral("CAS MANAV")},
+        {QStringLiteral("vkCommand12"), QStringLiteral("CAS KASAP")},
+        {QStringLiteral("vkCommand8"), QStringLiteral("HUGİN")},
+        {QStringLiteral("Command13"), QStringLiteral("DENSİ NET")},
+        {QStringLiteral("vkCommand13"), QStringLiteral("DENSİ RLSE1000")},
+        {QStringLiteral("vkCommand14"), QStringLiteral("DENSİ 2018")}};
+    return all;
+}
+
+QString chooseWithDialog(QWidget *parent, const QString &caption)
+{
+    QFileDialog dialog(parent, caption);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+servis::FileChooser &fileChooser()
+{
+    static servis::FileChooser chooser = chooseWithDialog;
+    return chooser;
+}
+
+servis::CustomerScreen &customerScreen()
+{
+    static servis::CustomerScreen screen;
+    return screen;
+}
+
+void addToGrid(QGridLayout *grid, QWidget *widget, int index, int columns)
+{
+    grid->addWidget(widget, index / columns, index % columns);
+}
+
+}  // namespace
+
+servis::servis(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplication::quit(); })
+{
+    setObjectName(QStringLiteral("servis"));
+    setWindowTitle(QStringLiteral("SERVİS"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+
+    auto *frame = new QGroupBox(QStringLiteral("DİZAYN AYARLARI"), this);
+    frame->setObjectName(QStringLiteral("dizaynayarlari"));
+    auto *columns = new QGridLayout(frame);
+    columns->setContentsMargins(8, 14, 8, 8);
+    columns->setSpacing(8);
+    columns->addWidget(buildTemplates(), 0, 0);
+    columns->addWidget(buildKitchens(), 1, 0);
+    columns->addWidget(buildMedia(), 0, 1);
+    auto *right = new QVBoxLayout;
+    right->addWidget(buildExports());
+    right->addWidget(buildDeviceExports());
+    columns->addLayout(right, 1, 1);
+    columns->setColumnStretch(0, 1);
+    columns->setColumnStretch(1, 1);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 4, 8, 8);
+    root->addWidget(frame, 1);
+    root->addWidget(buildBottomRow());
+
+    loadKitchenPrinters();
+}
+
+void servis::setFileChooser(FileChooser chooser)
+{
+    fileChooser() = chooser ? std::move(chooser) : FileChooser(chooseWithDialog);
+}
+
+void servis::setQuitHook(std::function<void()> quit)
+{
+    m_quit = std::move(quit);
+}
+
+void servis::setCustomerScreen(CustomerScreen screen)
+{
+    customerScreen() = std::move(screen);
+}
+
+CandyButton *servis::button(const QString &name, const QString &caption, QWidget *parent)
+{
+    CandyButton *created = namedwidgets::touchButton(name, caption, parent);
+    QFont font = created->font();
+    font.setBold(true);
+    font.setPointSize(8);
+    created->setFont(font);
+    created->setMinimumHeight(34);
+    created->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    return created;
+}
+
+QGroupBox *servis::buildTemplates()
+{
+    auto *group = new QGroupBox(QStringLiteral("TASARIMLAR"), this);
+    auto *grid = new QGridLayout(group);
+    constexpr int kColumns = 3;
+    int index = 0;
+    for (const servicetools::TemplateButton &entry : servicetools::templateButtons()) {
+        CandyButton *created = button(entry.name, entry.caption, group);
+        connect(created, &QAbstractButton::clicked, this, [name = entry.fileName] { report::ui::openDesigner(name); });
+        addToGrid(grid, created, index++, kColumns);
+    }
+    mutfak = new QComboBox(group);
+    mutfak->setObjectName(QStringLiteral("mutfak"));
+    for (int kitchen = 1; kitchen <= servicetools::kKitchens; ++kitchen)
+        mutfak->addItem(QStringLiteral("MUTFAK %1").arg(kitchen));
+    mutfak->setCurrentIndex(0);
+    CandyButton *design = button(QStringLiteral("vkCommand24"), QStringLiteral("TASARLA"), group);
+    connect(design, &QAbstractButton::clicked, this,
+            [this] { report::ui::openDesigner(servicetools::kitchenTemplate(mutfak->currentIndex())); });
+    const int row = (index + kColumns - 1) / kColumns;
+    grid->addWidget(mutfak, row, 0, 1, 2);
+    grid->addWidget(design, row, 2);
+    return group;
+}
+
+QGroupBox *servis::buildKitchens()
+{
+    auto *group = new QGroupBox(QStringLiteral("MUTFAK YAZICILARI"), this);
+    auto *grid = new QGridLayout(group);
+    grid->setVerticalSpacing(4);
+    for (int kitchen = 1; kitchen <= servicetools::kKitchens; ++kitchen) {
+        auto *list = new QComboBox(group);
+        list->setObjectName(QStringLiteral("mutfak%1").arg(kitchen));
+        list->setEditable(true);
+        list->setInsertPolicy(QComboBox::NoInsert);
+        list->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        grid->addWidget(new QLabel(QStringLiteral("MUTFAK %1").arg(kitchen), group), kitchen - 1, 0);
+        grid->addWidget(list, kitchen - 1, 1);
+        m_kitchenLists << list;
+    }
+    CandyButton *save = button(QStringLiteral("vkCommand28"), QStringLiteral("KAYDET"), group);
+    connect(save, &QAbstractButton::clicked, this, &servis::saveKitchenPrinters);
+    grid->addWidget(save, servicetools::kKitchens, 1);
+    grid->setRowStretch(servicetools::kKitchens + 1, 1);
+    grid->setColumnStretch(1, 1);
+    return group;
+}
+
+QGroupBox *servis::buildMedia()
+{
+    auto *group = new QGroupBox(QStringLiteral("MÜŞTERİ EKRANI VE SATIŞ EKRANI RESMİ"), this);
+    auto *grid = new QGridLayout(group);
+    resimividemo = new QComboBox(group);
+    resimividemo->setObjectName(QStringLiteral("resimividemo"));
+    resimividemo->addItems({servicetools::kPictures, servicetools::kVideo});
+    resimividemo->setCurrentIndex(resimividemo->findText(servicetools::customerScreenMode()));
+    connect(resimividemo, &QComboBox::activated, this,
+            [this] { servicetools::setCustomerScreenMode(resimividemo->currentText()); });
+    grid->addWidget(new QLabel(QStringLiteral("MÜŞTERİ EKRANINDA"), group), 0, 0, 1, 2);
+    grid->addWidget(resimividemo, 0, 2, 1, 2);
+
+    constexpr int kColumns = 4;
+    for (int slide = 1; slide <= 10; ++slide) {
+        CandyButton *created = button(QStringLiteral("resim%1").arg(slide - 1),
+                                      QStringLiteral("%1.RESMİ YÜKLE").arg(slide), group);
+        connect(created, &QAbstractButton::clicked, this, [this, slide] { upload({MediaKind::Slide, slide}); });
+        grid->addWidget(created, 1 + (slide - 1) / kColumns, (slide - 1) % kColumns);
+    }
+    CandyButton *video = button(QStringLiteral("resim10"), QStringLiteral("1.VİDEO YÜKLE"), group);
+    connect(video, &QAbstractButton::clicked, this, [this] { upload({MediaKind::Video}); });
+    grid->addWidget(video, 3, 2, 1, 2);
+    CandyButton *logo = button(QStringLiteral("terazilogo"), QStringLiteral("TERAZİ LOGOSU DEĞİŞTİR"), group);
+    connect(logo, &QAbstractButton::clicked, this, [this] { upload({MediaKind::SalesScreenPicture}); });
+    grid->addWidget(logo, 4, 0, 1, 4);
+    return group;
+}
+
+QGroupBox *servis::buildExports()
+{
+    auto *group = new QGroupBox(QStringLiteral("EXCEL AKTARIM"), this);
+    auto *grid = new QGridLayout(group);
+    const struct {
+        QString name;
+        QString caption;
+        ListKind kind;
+    } lists[] = {{QStringLiteral("Command1"), QStringLiteral("ÜRÜN LİSTESİNİ EXCELE AKTAR"), ListKind::Products},
+                 {QStringLiteral("Command3"), QStringLiteral("MÜŞTERİ LİSTESİNİ EXCELE AKTAR"), ListKind::Customers},
+                 {QStringLiteral("Command4"), QStringLiteral("TOPTANCI LİSTESİNİ EXCELE AKTAR"), ListKind::Suppliers}};
+    int index = 0;
+    for (const auto &list : lists) {
+        CandyButton *created = button(list.name, list.caption, group);
+        connect(created, &QAbstractButton::clicked, this, [this, kind = list.kind] { exportList(kind); });
+        addToGrid(grid, created, index++, 2);
+    }
+    CandyButton *getir = button(QStringLiteral("vkCommand29"), QStringLiteral("GETİR AKTAR"), group);
+    connect(getir, &QAbstractButton::clicked, this, &servis::exportDeliveryPrices);
+    addToGrid(grid, getir, index, 2);
+    return group;
+}
+
+QGroupBox *servis::buildDeviceExports()
+{
+    auto *group = new QGroupBox(QStringLiteral("TERAZİ VE YAZARKASA AKTARIM"), this);
+    auto *grid = new QGridLayout(group);
+    constexpr int kColumns = 3;
+    int index = 0;
+    for (const DeviceExport &entry : deviceExports()) {
+        CandyButton *created = button(entry.name, entry.caption, group);
+        connect(created, &QAbstractButton::clicked, this, [this, name = entry.name] { openDeviceExport(name); });
+        // The long caption gets a row of its own.
+        if (entry.name == QLatin1String("Command11")) {
+            grid->addWidget(created, 4, 0, 1, kColumns);
+            continue;
+        }
+        addToGrid(grid, created, index++, kColumns);
+    }
+    return group;
+}
+
+QWidget *servis::buildBottomRow()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    CandyButton *update = button(QStringLiteral("vkCommand31"), QStringLiteral("YAZILIMI GÜNCELLE"), row);
+    connect(update, &QAbstractButton::clicked, this, &servis::startUpdater);
+    CandyButton *start = button(QStringLiteral("Command2"), QStringLiteral("NEREDEN BAŞLAMALIYIM"), row);
+    connect(start, &QAbstractButton::clicked, this, [this] {
+        screens::show<nerdenbaslamaliyim>();
+        close();
+    });
+    CandyButton *about = button(QStringLiteral("Command7"), QStringLiteral("İLETİŞİM"), row);
+    connect(about, &QAbstractButton::clicked, this, [this] {
+        screens::show<frmAbout>();
+        close();
+    });
+    CandyButton *note = button(QStringLiteral("notyazac"), QStringLiteral("NOT YAZ"), row);
+    connect(note, &QAbstractButton::clicked, this, [] { screens::show<notyaz>(); });
+    CandyButton *back = button(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), row);
+    connect(back, &QAbstractButton::clicked, this, &QWidget::close);
+    for (CandyButton *created : {update, start, about, note, back})
+        layout->addWidget(created);
+    return row;
+}
+
+// The print system's printers in its own order, and each kitchen's stored
+// name, which may be a printer not installed here.
+void servis::loadKitchenPrinters()
+{
+    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    const QStringList chosen = servicetools::kitchenPrinters();
+    for (int kitchen = 1; kitchen <= servicetools::kKitchens; ++kitchen) {
+        QComboBox *list = kitchenPrinterList(kitchen);
+        list->clear();
+        list->addItems(installed);
+        list->setCurrentIndex(-1);
+        list->setEditText(chosen.at(kitchen - 1));
+    }
+}
+
+void servis::saveKitchenPrinters()
+{
+    QStringList names;
+    for (QComboBox *list : std::as_const(m_kitchenLists))
+        names << list->currentText();
+    const QString error = servicetools::saveKitchenPrinters(names);
+    if (!error.isEmpty()) {
+        modulegeneral::ShowWarning(error, this);
+        return;
+    }
+    msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), QStringLiteral("KAYIT EDİLDİ"));
+}
+
+void servis::upload(const MediaTarget &target)
+{
+    const QString chosen = fileChooser()(this, windowTitle());
+    if (chosen.isEmpty())
+        return;
+    const bool video = target.kind == MediaKind::Video;
+    if (video && customerScreen().close)
+        customerScreen().close();
+    const servicetools::CopyResult result = servicetools::uploadMedia(chosen, target);
+    if (video && customerScreen().showAgain)
+        customerScreen().showAgain();
+    if (result.status == servicetools::CopyStatus::Failed) {
+        modulegeneral::ShowWarning(result.error, this);
+        return;
+    }
+    if (target.kind == MediaKind::SalesScreenPicture) {
+        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
+                     QStringLiteral("YAZILIMI İLK AÇTIĞINIZDA AKTİF OLACAKTIR"));
+    }
+}
+
+void servis::exportList(ListKind kind)
+{
+    if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Sil"),
+                     QStringLiteral("BİLGİSAYARINIZDA MİCROSOFT OFİS PROGRAMI VARMI  ?  "))) {
+        if (kind != ListKind::Customers)
+            QDesktopServices::openUrl(QUrl(servicetools::kSpreadsheetViewerPage));
+        return;
+    }
+    if (!connection::EnsureOpen()) {
+        modulegeneral::ShowWarning(QStringLiteral("Veritabanı açık değil: liste okunamadı."), this);
+        return;
+    }
+    const servicetools::ExportResult result =
+        servicetools::exportList(kind, connection::Db(), platform::desktopFolder());
+    switch (result.status) {
+    case servicetools::ExportStatus::NoRows:
+        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), QStringLiteral("KAYIT YOK"));
+        return;
+    case servicetools::ExportStatus::Failed:
+        modulegeneral::ShowWarning(QStringLiteral("Liste yazılamadı:\n") + result.error, this);
+        return;
+    case servicetools::ExportStatus::Written:
+        QDesktopServices::openUrl(QUrl::fromLocalFile(result.path));
+        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
+                     QStringLiteral("Liste masaüstüne yazıldı:\n%1\n\nPROGRAMA DÖN").arg(result.path));
+        return;
+    }
+}
+
+void servis::exportDeliveryPrices()
+{
+    if (!connection::EnsureOpen()) {
+        modulegeneral::ShowWarning(QStringLiteral("Veritabanı açık değil: ürünler okunamadı."), this);
+        return;
+    }
+    const servicetools::ExportResult result =
+        servicetools::exportDeliveryPrices(connection::Db(), platform::desktopFolder());
+    if (result.status != servicetools::ExportStatus::Written) {
+        modulegeneral::ShowWarning(QStringLiteral("Getir listesi yazılamadı:\n") + result.error, this);
+        return;
+    }
+    msgbox::show(this, QMessageBox::Information, QStringLiteral("  "),
+                 QStringLiteral(" GETİR İÇİN EXCELL  MASAÜSTÜNE AKTARILDI."));
+}
+
+void servis::startUpdater()
+{
+    QString error;
+    if (!outsideprogram::start(settings::key::UpdaterProgram, {}, &error)) {
+        modulegeneral::ShowWarning(QStringLiteral("Güncelleme programı başlatılamadı:\n") + error, this);
+        return;
+    }
+    m_quit();
+}
+
+void servis::openDeviceExport(const QString &buttonName)
+{
+    if (!screenopeners::run(QStringLiteral("servis/") + buttonName))
+        screenopeners::showNotReady(this);
+}
