@@ -190,7 +190,7 @@ QWidget *urunlistesiyeni::buildButtons()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
     int placed = 0;
-    constexpr int kPerRow = 12;
+    constexpr int kPerRow = 8;  // three rows: every caption fits on a 1024-wide screen
     const auto add = [&](const QString &name, const QString &text, auto handler) {
         CandyButton *button = products::ui::touchKey(name, text, panel, 9);
         button->setMinimumHeight(46);
