@@ -643,11 +643,8 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
         sale.setReceiptNumber(next);
     }
     if (result.onAccount) {
-        // The sale is still on the screen: the customer sees its total.
-        if (!settings::port(settings::key::PoleDisplayPort).isClosed())
-            devices().showOnPoleDisplay(settings::value(settings::key::BusinessName),
-                                        QStringLiteral("TESEKKUR EDERIZ"), sale.totals().net.text(),
-                                        kPoleDelayMs);
+        // The receipt is printed from the sale before the screen is cleared.
+        pole::showThanks(::devices::pole::kDelayMs);
         if (options.print)
             receiptPrinter().printReceipt(result.sale);
         sale.ResetSaleScreen();
