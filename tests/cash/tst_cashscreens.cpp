@@ -66,8 +66,11 @@ private slots:
     void cleanup()
     {
         QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            windows << window;
+        // Popups of combo boxes are windows too: their owners delete them.
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->parentWidget())
+                windows << window;
+        }
         for (const QPointer<QWidget> &window : windows)
             delete window.data();
         signin::currentUser().signOut();

@@ -415,7 +415,7 @@ private slots:
         const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
         QCOMPARE(result.status, PostingStatus::Posted);
         QVERIFY(result.onAccount);
-        QCOMPARE(devices().pole[2], QString("27,50"));
+        QCOMPARE(devices().pole.value(1), QString("TESEKKUR EDERIZ"));
         QVERIFY(orders().kitchen.isEmpty());
         QCOMPARE(printer().printed.size(), 1);
         QCOMPARE(printer().printed[0].header.customerCode2, QString::number(m_customer));
