@@ -70,6 +70,14 @@ public:
         return taken;
     }
 
+    // Forgets what the program has sent so far.
+    void dropReceived()
+    {
+        QCoreApplication::processEvents();
+        m_device.readAll();
+        m_received.clear();
+    }
+
     // Waits until the program has sent `bytes` among whatever else it sends
     // (a polled scale is asked for its weight all the time); takes what came
     // up to their end.

@@ -107,8 +107,10 @@ private slots:
         QCOMPARE(button("toplam")->text(), QString("25,00"));
         QCOMPARE(button("net")->text(), QString("0,000"));
 
-        // The same weighing read again adds nothing.
+        // The same weighing read again adds nothing. Two requests made after
+        // it was sent mean that two polls have read since.
         m_pty->send(reply("ST", "012", "01.250", "0020.00"));
+        m_pty->dropReceived();
         QVERIFY(m_pty->receiveIncluding(kWeightRequest));
         QVERIFY(m_pty->receiveIncluding(kWeightRequest));
         QCOMPARE(sale().lineCount(), 1);
