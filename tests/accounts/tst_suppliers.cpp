@@ -177,11 +177,11 @@ private slots:
     void longTextsAreCut()
     {
         const QString name(37, QLatin1Char('N'));
-        CardEntry payment{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(100), {}, QStringLiteral("BELGE")};
+        CardEntry payment{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(100), {}, QStringLiteral("BELGE"), {}};
         QCOMPARE(entryKindText(payment, name), QStringLiteral("KASA ") + name + QStringLiteral(" ÖDEME  "));
-        CardEntry returned{EntryKind::Return, {}, Money::fromKurus(100), QString(300, QLatin1Char('R')), {}};
+        CardEntry returned{EntryKind::Return, {}, Money::fromKurus(100), QString(300, QLatin1Char('R')), {}, {}};
         QCOMPARE(entryKindText(returned, name).size(), 250);
-        CardEntry bought{EntryKind::CreditPurchase, {}, Money::fromKurus(100), QString(300, QLatin1Char('A')), {}};
+        CardEntry bought{EntryKind::CreditPurchase, {}, Money::fromKurus(100), QString(300, QLatin1Char('A')), {}, {}};
         QCOMPARE(entryKindText(bought, name).size(), 50);
     }
 
@@ -192,7 +192,7 @@ private slots:
         const int first = addSupplierRow(QStringLiteral("AYNI"), 10, 10, 0);
         const int second = addSupplierRow(QStringLiteral("AYNI"), 0, 0, 0);
         QVERIFY(addLedgerRow(first, kind::CarriedOver, 10, 0));
-        CardEntry entry{EntryKind::CreditPurchase, {}, Money::fromKurus(7000), kind::CreditPurchase, {}};
+        CardEntry entry{EntryKind::CreditPurchase, {}, Money::fromKurus(7000), kind::CreditPurchase, {}, {}};
         QVERIFY(postCardEntry(database, second, QStringLiteral("AYNI"), entry, {}, kNow));
         QCOMPARE(cacheOf(first), (QList<QVariantList>{{10.0, 10.0, 0.0}}));
         QCOMPARE(cacheOf(second), (QList<QVariantList>{{70.0, 70.0, 0.0}}));
@@ -204,7 +204,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const int no = addSupplierRow(QStringLiteral("ACME"), 5, 5, 0);
         QVERIFY(accountsfixture::run("DROP TABLE kasadefteri"));
-        CardEntry entry{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(100), {}, {}};
+        CardEntry entry{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(100), {}, {}, {}};
         QString error;
         QVERIFY(!postCardEntry(database, no, QStringLiteral("ACME"), entry, {}, kNow, &error));
         QVERIFY(!error.isEmpty());
