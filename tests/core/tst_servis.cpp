@@ -138,6 +138,7 @@ private slots:
         file.write(QByteArray("\x00\xFF\r\n", 4).repeated(100));
         file.close();
         buttonOf(m_screen, QStringLiteral("resim3"))->click();
+        QTRY_VERIFY(m_screen->isEnabled());
         QCOMPARE(readBytes(slayt(QStringLiteral("4.jpg"))), readBytes(m_chosen));
 
         QStringList calls;
@@ -145,17 +146,25 @@ private slots:
         servis::setCustomerScreen({[&] { calls << (videoThere() ? QStringLiteral("closed late") : QStringLiteral("closed")); },
                                    [&] { calls << (videoThere() ? QStringLiteral("shown") : QStringLiteral("shown early")); }});
         buttonOf(m_screen, QStringLiteral("resim10"))->click();
-        QCOMPARE(calls, (QStringList{QStringLiteral("closed"), QStringLiteral("shown")}));
+        QTRY_COMPARE(calls, (QStringList{QStringLiteral("closed"), QStringLiteral("shown")}));
 
         testsupport::MessageCatcher catcher;
         buttonOf(m_screen, QStringLiteral("terazilogo"))->click();
-        QCOMPARE(catcher.lastText(), QStringLiteral("YAZILIMI İLK AÇTIĞINIZDA AKTİF OLACAKTIR"));
+        QTRY_COMPARE(catcher.lastText(), QStringLiteral("YAZILIMI İLK AÇTIĞINIZDA AKTİF OLACAKTIR"));
         QCOMPARE(readBytes(slayt(QStringLiteral("0.jpg"))), readBytes(m_chosen));
+
+        // A failed copy is said, and the screen is usable again.
+        m_chosen = m_outside.filePath(QStringLiteral("silinmiş.jpg"));
+        buttonOf(m_screen, QStringLiteral("resim1"))->click();
+        QTRY_COMPARE(catcher.messages.size(), 2);
+        QVERIFY(catcher.lastText().contains(QStringLiteral("bulunamadı")));
+        QVERIFY(m_screen->isEnabled());
 
         m_chosen.clear();
         buttonOf(m_screen, QStringLiteral("resim0"))->click();
+        QVERIFY(m_screen->isEnabled());
         QVERIFY(!QFile::exists(slayt(QStringLiteral("1.jpg"))));
-        QCOMPARE(catcher.messages.size(), 1);
+        QCOMPARE(catcher.messages.size(), 2);
 
         QCOMPARE(m_screen->resimividemo->currentIndex(), -1);
         m_screen->resimividemo->setCurrentIndex(1);

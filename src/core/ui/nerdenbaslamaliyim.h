@@ -6,7 +6,10 @@ class CandyButton;
 
 // The getting-started page: large buttons that lead a new user to the first
 // things to do. A button opens its screen and closes this page; a screen
-// that is not built yet says so and the page stays.
+// that is not built yet says so and the page stays. The screens of other
+// subsystems are registered with screenopeners under
+// "nerdenbaslamaliyim/" + the button's name (Command2, cmdenter, Command8,
+// Command7, Command10, Command6).
 class nerdenbaslamaliyim : public QWidget {
     Q_OBJECT
 public:

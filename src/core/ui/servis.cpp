@@ -24,8 +24,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
 
 namespace {
 
@@ -327,16 +330,29 @@ void servis::saveKitchenPrinters()
     msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), QStringLiteral("KAYIT EDİLDİ"));
 }
 
+// A video may be large: the copy runs on a thread of its own while the
+// screen waits, disabled, and the rest of the program goes on.
 void servis::upload(const MediaTarget &target)
 {
     const QString chosen = fileChooser()(this, windowTitle());
     if (chosen.isEmpty())
         return;
-    const bool video = target.kind == MediaKind::Video;
-    if (video && customerScreen().close)
+    if (target.kind == MediaKind::Video && customerScreen().close)
         customerScreen().close();
-    const servicetools::CopyResult result = servicetools::uploadMedia(chosen, target);
-    if (video && customerScreen().showAgain)
+    setEnabled(false);
+    setCursor(Qt::BusyCursor);
+    auto result = std::make_shared<servicetools::CopyResult>();
+    QThread *worker = QThread::create([chosen, target, result] { *result = servicetools::uploadMedia(chosen, target); });
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    connect(worker, &QThread::finished, this, [this, target, result] { uploaded(target, *result); });
+    worker->start();
+}
+
+void servis::uploaded(const MediaTarget &target, const servicetools::CopyResult &result)
+{
+    setEnabled(true);
+    unsetCursor();
+    if (target.kind == MediaKind::Video && customerScreen().showAgain)
         customerScreen().showAgain();
     if (result.status == servicetools::CopyStatus::Failed) {
         modulegeneral::ShowWarning(result.error, this);

@@ -15,7 +15,9 @@ class QGroupBox;
 // the kitchen printers, uploads the customer screen's media and the sales
 // screen's picture, writes the product, customer and supplier lists and the
 // delivery platform's price list as spreadsheets, and leads to the scale and
-// register exports, the updater and the getting-started and about screens.
+// register exports, the updater, the getting-started, about and note screens.
+// The scale and register exports are registered with screenopeners under
+// "servis/" + the button's name (Command6, vkCommand10 …).
 // Closing it ends it: each opening lists the printers and reads the settings
 // afresh.
 class servis : public QWidget {
@@ -58,6 +60,7 @@ private:
     void loadKitchenPrinters();
     void saveKitchenPrinters();
     void upload(const servicetools::MediaTarget &target);
+    void uploaded(const servicetools::MediaTarget &target, const servicetools::CopyResult &result);
     void exportList(servicetools::ListKind kind);
     void exportDeliveryPrices();
     void startUpdater();
