@@ -76,7 +76,7 @@ void registerMenuScreens()
                         [] { kasaraporuyeni2::openChecked(&screens::get<anamenu>()); });
     kasahesabi::setOpener(QStringLiteral("vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
     mainmenu::setOpener(QStringLiteral("vkCommand27"), [] { screens::show<servis>(); });
-    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::openFromMainMenu(); });
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::showScreen(); });
 }
 
 // The purchase invoice finds products with the sales side's product picker:
