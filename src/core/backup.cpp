@@ -4,6 +4,7 @@
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
+#include "core/sqlitefile.h"
 #include "platform/programfolder.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
-#include <QUuid>
 
 namespace db {
 
@@ -236,23 +235,6 @@ bool Transaction::commit()
         return false;
     m_active = false;
     return m_database.commit();
-}
-
-SqliteFile::SqliteFile(const QString &path)
-    : m_name(QStringLiteral("dalvex_file_") + QUuid::createUuid().toString(QUuid::Id128))
-{
-    constexpr int kBusyTimeoutMs = 5000;
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (!database.open())
-        m_error = database.lastError().text();
-}
-
-SqliteFile::~SqliteFile()
-{
-    QSqlDatabase::database(m_name, false).close();
-    QSqlDatabase::removeDatabase(m_name);
 }
 
 }  // namespace db

@@ -1,6 +1,7 @@
 #include "core/notes.h"
 
 #include "core/database.h"
+#include "core/sqlitefile.h"
 #include "core/schema.h"
 #include "platform/programfolder.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 QString notesFile()
 {
-    return platform::programFolder().filePath(platform::NotesFileName);
+    return platform::programFolder().filePath(FileName);
 }
 
 // The first row's key and note; nothing when the table has none or cannot

@@ -8,6 +8,8 @@
 // folder: the first row of table `notlar`.
 namespace notes {
 
+inline const QString FileName = QStringLiteral("ZELTO.mdb");
+
 // The note; nothing when the file is missing or unreadable or the table has
 // no row.
 std::optional<QString> read();

@@ -10,7 +10,6 @@ namespace platform {
 inline const QString SettingsFileName = QStringLiteral("ZELTO.dll");
 inline const QString PrintDatabaseFileName = QStringLiteral("ZELTO.ocx");
 inline const QString CatalogueFileName = QStringLiteral("barcode.data");
-inline const QString NotesFileName = QStringLiteral("ZELTO.mdb");
 inline const QString TemplatesFolderName = QStringLiteral("templates");
 
 // The writable data folder of the program: settings, databases, templates,

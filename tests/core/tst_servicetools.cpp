@@ -334,7 +334,7 @@ private slots:
     // file whose table has no row keeps nothing and says so.
     void theNoteIsKeptInItsOwnFile()
     {
-        const QString file = m_folder->filePath(platform::NotesFileName);
+        const QString file = m_folder->filePath(notes::FileName);
         QVERIFY(!QFile::exists(file));
         QCOMPARE(notes::read(), std::nullopt);
         QVERIFY(!QFile::exists(file));
