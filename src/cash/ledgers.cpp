@@ -1,5 +1,7 @@
 #include "cash/ledgers.h"
 
+#include "accounts/customerledger.h"
+#include "accounts/customers.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
@@ -43,14 +45,19 @@ struct Booked {
     QString note;
     std::optional<Book> book;
     bool journal = false;
+    // Expense only: the customer who paid it, credited with it.
+    QString group;
+    QString customerNo;
+    QString customerName;
 };
 
 std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key, QString *error, bool *found)
 {
     const bool expense = ledger == Ledger::Expense;
     QSqlQuery query(database);
-    const QString sql = QStringLiteral("SELECT gelen, aciklama, kasa, %1 FROM %2 WHERE no = ?")
-                            .arg(expense ? QStringLiteral("defter") : QStringLiteral("1"), wordingOf(ledger).table);
+    const QString sql =
+        QStringLiteral("SELECT gelen, aciklama, kasa, %1 FROM %2 WHERE no = ?")
+            .arg(expense ? QStringLiteral("defter, grub, musno, musadi") : QStringLiteral("1"), wordingOf(ledger).table);
     if (!db::exec(query, sql, {key})) {
         *error = query.lastError().text();
         return std::nullopt;
@@ -58,11 +65,42 @@ std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key,
     *found = query.next();
     if (!*found)
         return Booked{};
-    Booked booked{Money::fromStored(query.value(0).toDouble()), query.value(1).toString(), std::nullopt,
-                  query.value(3).toInt() == 1};
+    Booked booked;
+    booked.amount = Money::fromStored(query.value(0).toDouble());
+    booked.note = query.value(1).toString();
+    booked.journal = query.value(3).toInt() == 1;
     if (!query.value(2).isNull())
         booked.book = bookAt(query.value(2).toInt());
+    if (expense) {
+        booked.group = query.value(4).toString();
+        booked.customerNo = query.value(5).toString();
+        booked.customerName = query.value(6).toString();
+    }
     return booked;
+}
+
+// The customer who paid the expense is credited with it, as if paying that
+// much of the debt; `sign` −1 takes the credit back. No customer (empty, or
+// the "0" of a transfer's expense) is credited nothing.
+bool creditCustomer(QSqlDatabase &database, const Booked &booked, int sign, const QDateTime &at, QString *error)
+{
+    const std::optional<int> customerNo = accounts::customerNumber(booked.customerNo);
+    if (!customerNo)
+        return true;
+    namespace ledger = accounts::ledger;
+    const Money amount = booked.amount;
+    const bool reversal = sign < 0;
+    ledger::Movement movement;
+    movement.customerNo = *customerNo;
+    movement.rows = {ledger::Row{at, QString::number(*customerNo), booked.customerName,
+                                 booked.group + (reversal ? QStringLiteral(" Gideri karşılama iptal")
+                                                          : QStringLiteral(" Gideri karşıladı")),
+                                 reversal ? amount : Money(), reversal ? Money() : amount, std::nullopt}};
+    const std::optional<ledger::Posted> posted = ledger::post(database, movement, error);
+    if (!posted)
+        return false;
+    // The balance follows the ledger; the sum of the customer's payments moves with it.
+    return !posted->customerFound || ledger::adjustCache(database, *customerNo, {Money(), Money(), amount * sign}, error);
 }
 
 // The journal and book rows of an entry; `sign` −1 writes their reversal.
@@ -78,9 +116,11 @@ bool bookRows(QSqlDatabase &database, Ledger ledger, const Booked &booked, int s
     if (booked.journal
         && !appendJournalRow(database, {at, wording.journalPrefix + reversed + booked.note, in, out, user}, error))
         return false;
-    return !booked.book
-           || appendBookRow(database, *booked.book,
-                            {at, wording.bookKind, in, out, user, reference::Manual, reversed + booked.note}, error);
+    if (booked.book
+        && !appendBookRow(database, *booked.book,
+                          {at, wording.bookKind, in, out, user, reference::Manual, reversed + booked.note}, error))
+        return false;
+    return !expense || creditCustomer(database, booked, sign, at, error);
 }
 
 struct Checked {
@@ -95,6 +135,9 @@ Checked check(const Input &input)
     const std::optional<Money> amount = Money::parse(input.amountText);
     if (input.amountText.trimmed().isEmpty() || !amount)
         return {{}, Outcome::refused(QStringLiteral("Tutar kısmı boş olamaz."))};
+    const QString customer = input.customerNo.trimmed();
+    if (!customer.isEmpty() && customer != QLatin1String("0") && !accounts::customerNumber(customer))
+        return {{}, Outcome::refused(QStringLiteral("Müşteri numarası rakam olmalı."))};
     return {*amount, std::nullopt};
 }
 
@@ -133,7 +176,7 @@ db::Fields ledgerFields(Ledger ledger, const Input &input, Money amount, bool wi
 
 Booked bookedBy(const Input &input, Money amount)
 {
-    return {amount, input.note, bookAt(input.bookPosition), true};
+    return {amount, input.note, bookAt(input.bookPosition), true, input.group, input.customerNo, input.customerName};
 }
 
 bool updateRow(QSqlDatabase &database, const QString &table, int key, const db::Fields &fields, QString *error)

@@ -11,10 +11,13 @@
 
 // The expense ledger `gider` and the income ledger `gelir`. A new entry is
 // booked in three places at once: the ledger row, a cash-journal row and a
-// row of the money book chosen. An edit reverses what the entry booked and
-// books it afresh; a delete reverses it and removes the ledger row. Books and
-// journal are never changed in place: a reversal is a new row of the same
-// kind with the amount negated, so the day's totals by kind fall back too.
+// row of the money book chosen; an expense paid by a customer also credits
+// the customer's account through the customer ledger. An edit reverses what
+// the entry booked (the credit included) and books it afresh; a delete
+// reverses it and removes the ledger row. Books and journal are never
+// changed in place: a reversal is a new row of the same kind with the amount
+// negated, so the day's totals by kind fall back too; the customer ledger
+// takes a credit back with a debit row.
 namespace cash::ledgers {
 
 enum class Ledger { Expense, Income };  // gider, gelir
@@ -28,7 +31,7 @@ struct Input {
     // Expense only.
     QString group;          // grub
     Money carriedIn;        // sonborcu: the list total carried into this entry
-    QString customerNo;     // musno: the customer who paid the expense; empty for none
+    QString customerNo;     // musno: the customer who paid the expense; empty (or "0") for none
     QString customerName;   // musterisec
 };
 

@@ -197,8 +197,19 @@ private slots:
         testsupport::typeText(screen->notum, QStringLiteral("su faturası"));
         screen->grub->setCurrentText(QStringLiteral("FATURA"));
         screen->v1->setCurrentIndex(1);
+        // The paying customer, found by the number typed.
+        QVERIFY(db::appendRow(database, "musteriler", {{"ad", "ALİ"}, {"soyad", "YILMAZ"}, {"toplamborcu", 0.0}}));
+        testsupport::typeText(screen->musno, QStringLiteral("7"));
+        click(screen, "vkCommand12");
+        QCOMPARE(messages.lastText(), QStringLiteral("Bu numarada müşteri bulunamadı."));
+        screen->musno->clear();
+        testsupport::typeText(screen->musno, QStringLiteral("1"));
+        click(screen, "vkCommand12");
+        QCOMPARE(screen->musterisec->text(), QStringLiteral("ALİ  YILMAZ"));
         screen->kaydet->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Gider eklendi "));
+        QCOMPARE(rows("SELECT musterikod, musteriadi, odemesi FROM musteriislemler"),
+                 (QList<QVariantList>{{"1", "ALİ  YILMAZ", 40.0}}));
         QTRY_COMPARE(screen->TDBGrid1->model()->rowCount(), 1);
         QCOMPARE(screen->borcu->text(), QStringLiteral("40,00"));
         // The next entry carries the running total.
@@ -212,10 +223,12 @@ private slots:
         QCOMPARE(screen->kisiekle->title(), QStringLiteral("DÜZENLE"));
         QCOMPARE(screen->v1->currentIndex(), 1);  // the book it was booked in
         QCOMPARE(screen->grub->currentText(), QStringLiteral("FATURA"));
+        QCOMPARE(screen->musno->text(), QStringLiteral("1"));
         screen->tutar->setText(QStringLiteral("45"));
         screen->kaydet->click();
         QCOMPARE(messages.lastText(), QStringLiteral(" DÜZENLENDİ "));
         QCOMPARE(rows("SELECT SUM(farkbakiye) FROM pos").value(0).value(0).toDouble(), -45.0);
+        QCOMPARE(rows("SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), -45.0);
         QTRY_VERIFY(child(screen, "vkCommand1")->isEnabled());  // TOPLA, once the rows are read
 
         screen->grubu->setCurrentText(QStringLiteral("FATURA"));
@@ -229,6 +242,7 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("Silindi"));
         QCOMPARE(rows("SELECT COUNT(*) FROM gider").value(0).value(0).toInt(), 0);
         QCOMPARE(rows("SELECT SUM(farkbakiye) FROM pos").value(0).value(0).toDouble(), 0.0);
+        QCOMPARE(rows("SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 0.0);
         QTRY_COMPARE(screen->TDBGrid1->model()->rowCount(), 0);
     }
 

@@ -204,6 +204,103 @@ private slots:
         books.close();
     }
 
+    // An expense paid by a customer credits the customer's account on top of
+    // its book and journal rows. An edit takes the old credit back before
+    // crediting the customer it names then; a delete takes it back.
+    void customerCredit_data()
+    {
+        QTest::addColumn<QString>("editedCustomer");
+        QTest::addColumn<QString>("editedAmount");
+        QTest::addColumn<QStringList>("afterEdit");  // customers' balance/payments, then their ledger rows
+        for (const char *engine : {"sqlite", "postgres"}) {
+            QTest::addRow("%s/new amount", engine)
+                << "1" << "45"
+                << QStringList{"1 55/45", "2 50/0", "MUTFAK Gideri karşıladı 0/30 1",
+                               "MUTFAK Gideri karşılama iptal 30/0 1", "MUTFAK Gideri karşıladı 0/45 1"};
+            QTest::addRow("%s/another customer", engine)
+                << "2" << "30"
+                << QStringList{"1 100/0", "2 20/30", "MUTFAK Gideri karşıladı 0/30 1",
+                               "MUTFAK Gideri karşılama iptal 30/0 1", "MUTFAK Gideri karşıladı 0/30 2"};
+            QTest::addRow("%s/customer removed", engine)
+                << "" << "30"
+                << QStringList{"1 100/0", "2 50/0", "MUTFAK Gideri karşıladı 0/30 1",
+                               "MUTFAK Gideri karşılama iptal 30/0 1"};
+        }
+    }
+    void customerCredit()
+    {
+        QFETCH(QString, editedCustomer);
+        QFETCH(QString, editedAmount);
+        CASH_OPEN(books);
+        const auto addCustomer = [&](const char *name, double debt) {
+            QVERIFY(db::appendRow(books, "musteriler", {{"ad", name}, {"toplamborcu", debt}, {"tumodemeleri", 0.0}}));
+            const QString no = lastNo(books, "musteriler");
+            QVERIFY(db::appendRow(books, "musteriislemler", {{"tarih", db::toDb(kMorning.addDays(-3))},
+                                                             {"musterikod", no}, {"islem", "Devir"},
+                                                             {"urunaldi", debt}, {"odemesi", 0.0}}));
+        };
+        addCustomer("ALİ", 100);
+        addCustomer("VELİ", 50);
+        const auto accounts = [&] {
+            QStringList lines;
+            for (const QVariantList &row :
+                 CashFixture::rows(books, "SELECT no, toplamborcu, tumodemeleri FROM musteriler ORDER BY no"))
+                lines << QStringLiteral("%1 %2/%3").arg(row[0].toString()).arg(row[1].toDouble()).arg(row[2].toDouble());
+            for (const QVariantList &row :
+                 CashFixture::rows(books, "SELECT islem, urunaldi, odemesi, musterikod FROM musteriislemler"
+                                          " WHERE islem <> 'Devir' ORDER BY no"))
+                lines << QStringLiteral("%1 %2/%3 %4").arg(row[0].toString()).arg(row[1].toDouble()).arg(row[2].toDouble())
+                             .arg(row[3].toString());
+            return lines;
+        };
+
+        ledgers::Input paid = input("30", "çay ocağı", 0);
+        paid.group = QStringLiteral("MUTFAK");
+        paid.customerNo = QStringLiteral("1");
+        paid.customerName = QStringLiteral("ALİ");
+        QVERIFY(ledgers::add(books, Ledger::Expense, paid).ok());
+        QCOMPARE(accounts(), (QStringList{"1 70/30", "2 50/0", "MUTFAK Gideri karşıladı 0/30 1"}));
+        QCOMPARE(state(books).at(0), QStringLiteral("kasa: Masraf 0/30/-30"));
+        QCOMPARE(state(books).at(3), QStringLiteral("kasadefteri: KASA GİDER çay ocağı 0/30/-30"));
+
+        const QString no = lastNo(books, "gider");
+        ledgers::Input changed = paid;
+        changed.customerNo = editedCustomer;
+        changed.amountText = editedAmount;
+        QVERIFY(ledgers::edit(books, Ledger::Expense, no, changed).ok());
+        QFETCH(QStringList, afterEdit);
+        QCOMPARE(accounts(), afterEdit);
+
+        // The delete takes back what the edit credited.
+        QVERIFY(ledgers::remove(books, Ledger::Expense, no, "ALİ", kLater).ok());
+        QCOMPARE(accounts().mid(0, 2), (QStringList{"1 100/0", "2 50/0"}));
+        QCOMPARE(state(books).at(0), QStringLiteral("kasa: Masraf 0/30/-30; Masraf 0/-30/30; Masraf 0/%1/-%1; Masraf 0/-%1/%1")
+                                         .arg(editedAmount));
+    }
+
+    // A customer number that is no number is refused before anything is
+    // written; a number without a customer still gets its ledger row, and no
+    // customer's balance moves.
+    void customerCreditRefusals()
+    {
+        QSqlDatabase books = m_fixture.open(QStringLiteral("customerCreditRefusals"));
+        ledgers::Input paid = input("30", "çay ocağı", 0);
+        paid.group = QStringLiteral("MUTFAK");
+        for (const char *wrong : {"A1", "-4"}) {
+            paid.customerNo = QString::fromLatin1(wrong);
+            QCOMPARE(ledgers::add(books, Ledger::Expense, paid).message, QStringLiteral("Müşteri numarası rakam olmalı."));
+        }
+        QCOMPARE(CashFixture::count(books, "gider") + CashFixture::count(books, "kasa"), 0);
+
+        QVERIFY(db::appendRow(books, "musteriler", {{"ad", "ALİ"}, {"toplamborcu", 0.0}, {"tumodemeleri", 0.0}}));
+        paid.customerNo = QStringLiteral("99");
+        QVERIFY(ledgers::add(books, Ledger::Expense, paid).ok());
+        QCOMPARE(CashFixture::rows(books, "SELECT musterikod, odemesi FROM musteriislemler"),
+                 (QList<QVariantList>{{"99", 30.0}}));
+        QCOMPARE(CashFixture::rows(books, "SELECT toplamborcu, tumodemeleri FROM musteriler"),
+                 (QList<QVariantList>{{0.0, 0.0}}));
+    }
+
     void printText()
     {
         const QString text = ledgers::expensePrintText(

@@ -1,5 +1,6 @@
 #include "cash/ui/ledgerscreens.h"
 
+#include "accounts/customers.h"
 #include "cash/ui/cashui.h"
 #include "cash/ui/gidergrub.h"
 #include "core/connection.h"
@@ -7,7 +8,6 @@
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -155,11 +156,11 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
         musterisec = cash::ui::box(QStringLiteral("musterisec"), kisiekle);
         musno = cash::ui::box(QStringLiteral("musno"), kisiekle);
         musno->setMaxLength(12);
-        // Crediting the paying customer waits for the customer accounts.
-        musterisec->setEnabled(false);
-        musno->setEnabled(false);
+        musno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), musno));
+        musterisec->setPlaceholderText(QStringLiteral("Müşteri adı"));
+        musno->setPlaceholderText(QStringLiteral("Müşteri no"));
         auto *findCustomer = cash::ui::key(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"), kisiekle, 9);
-        connect(findCustomer, &CandyButton::clicked, this, [this] { mainmenu::showNotReady(this); });
+        connect(findCustomer, &CandyButton::clicked, this, &LedgerScreen::findPayingCustomer);
         entry->addWidget(cash::ui::label(QStringLiteral("Gider grubu ekleyin"), kisiekle), 2, 0);
         entry->addWidget(grub, 3, 0);
         entry->addWidget(addGroup, 3, 1, Qt::AlignLeft);
@@ -376,6 +377,20 @@ void LedgerScreen::fillFromCurrentRow()
         musno->setText(customer == QLatin1String("0") ? QString() : customer);
         musterisec->setText(text("musadi"));
     }
+}
+
+// The customer of the number typed, named in the name box.
+void LedgerScreen::findPayingCustomer()
+{
+    QString error;
+    const std::optional<accounts::Customer> customer = accounts::findCustomer(connection::Db(), musno->text(), &error);
+    if (!customer) {
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("Dikkat"),
+                     error.isEmpty() ? QStringLiteral("Bu numarada müşteri bulunamadı.") : error);
+        musno->setFocus();
+        return;
+    }
+    musterisec->setText(customer->caption());
 }
 
 void LedgerScreen::editEntry()

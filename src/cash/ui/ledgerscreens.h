@@ -37,6 +37,8 @@ public:
     void viewEntry();
     void cancelEntry();
     void save();
+    // "CARİ BUL": the name of the customer whose number is typed.
+    void findPayingCustomer();
     void remove();
     void print();
     // Exports the rows shown under that file name; the message names the folder.
