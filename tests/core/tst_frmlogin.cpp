@@ -112,6 +112,54 @@ private slots:
         QVERIFY(login.isVisible());
     }
 
+    // Changing user forgets the role at once and closes every screen the
+    // previous user opened.
+    void changingUserClosesThePreviousUsersScreens()
+    {
+        UsersDatabase database("sqlite");
+        REQUIRE_USERS_DATABASE(database);
+        FakeSalesScreen sales;
+        frmlogin login;
+        login.setSalesScreen(&sales);
+        login.show();
+        testsupport::typeText(passwordBox(login), database.managerPassword());
+        QTest::keyClick(passwordBox(login), Qt::Key_Return);
+        QVERIFY(signin::currentUser().IsManager());
+        QWidget menu;
+        menu.show();
+        bool managerWhileClosing = true;
+        QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedOut, &menu,
+                         [&] { managerWhileClosing = signin::currentUser().IsManager(); });
+
+        login.changeUser();
+        QVERIFY(!managerWhileClosing);
+        QVERIFY(!signin::currentUser().IsManager());
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(sales.hidden, 1);
+        QVERIFY(login.isVisible());
+    }
+
+    // With the pocket-till transfer in use, signing in starts its program.
+    void signInStartsTheTransferProgram()
+    {
+        UsersDatabase database("sqlite");
+        REQUIRE_USERS_DATABASE(database);
+        const QString log = database.folder().filePath("started.log");
+        const QString settings = database.folder().settingsFile();
+        ayarmodul::WriteSetting("ayar", "kasamodulu", "1", settings);
+        ayarmodul::WriteSetting("ayar", "transferprogrami",
+                                testsupport::writeArgumentLogger(database.folder().filePath("transfer.sh"), log),
+                                settings);
+        FakeSalesScreen sales;
+        frmlogin login;
+        login.setSalesScreen(&sales);
+        login.show();
+        testsupport::typeText(passwordBox(login), database.managerPassword());
+        QTest::keyClick(passwordBox(login), Qt::Key_Return);
+        QCOMPARE(sales.shown.size(), 1);
+        QTRY_VERIFY(QFile::exists(log));
+    }
+
     void wrongPasswordsAreToldAndSlowed()
     {
         UsersDatabase database("sqlite");

@@ -44,6 +44,22 @@ void showNotReady(QWidget *parent)
                  QStringLiteral("Bu ekran henüz hazır değil."));
 }
 
+bool runOpener(const QString &buttonName)
+{
+    const auto found = openers().constFind(buttonName);
+    if (found == openers().constEnd())
+        return false;
+    const Opener opener = found.value();
+    opener();
+    return true;
+}
+
+void openOrNotReady(const QString &buttonName, QWidget *parent)
+{
+    if (!runOpener(buttonName))
+        showNotReady(parent);
+}
+
 }  // namespace mainmenu
 
 namespace {
@@ -93,16 +109,6 @@ QString buttonName(int number)
     return QStringLiteral("vkCommand%1").arg(number);
 }
 
-// Runs a registered opener; false when the button has none.
-bool runOpener(int number)
-{
-    const auto found = mainmenu::openers().constFind(buttonName(number));
-    if (found == mainmenu::openers().constEnd())
-        return false;
-    const mainmenu::Opener opener = found.value();
-    opener();
-    return true;
-}
 
 const char *const kStyle = R"(
 anamenu { background: #e7edf5; }
@@ -222,14 +228,13 @@ void anamenu::press(int number)
 
 void anamenu::open(int number)
 {
-    if (!runOpener(number))
-        mainmenu::showNotReady(this);
+    mainmenu::openOrNotReady(buttonName(number), this);
 }
 
 // The opener of "MASA ÜSTÜ GÖSTER" minimizes the sales screen.
 void anamenu::showDesktop()
 {
-    runOpener(kShowDesktop);
+    mainmenu::runOpener(buttonName(kShowDesktop));
     close();
 }
 
