@@ -48,6 +48,17 @@ bool isStockOnly(const PostingRequest &request)
     return isReturn(request) && request.header.returnMethod == ReturnMethod::StockOnly;
 }
 
+// The account tab, or a return refunded to the account: a receipt on the
+// customer's account, which the walk-in customer does not have.
+bool onAccountOfWalkIn(const PostingRequest &request)
+{
+    const SaleHeader &header = request.header;
+    const bool toAccount = header.paymentTab == PaymentTab::Account
+                        || (isReturn(request) && header.returnMethod == ReturnMethod::ToAccount);
+    const QString customer = header.customerCode.trimmed();
+    return toAccount && (customer.isEmpty() || customer == kWalkInCustomerCode);
+}
+
 bool hasMealCard(const PostingRequest &request)
 {
     return !isReturn(request) && request.header.MealCardName.size() > 1;
@@ -449,6 +460,8 @@ PostingResult SalePosting::write(const PostingRequest &request)
         return refused(kNoSaleRoleRefusal);
     if (request.lines.isEmpty())
         return refused(kEmptySaleRefusal);
+    if (onAccountOfWalkIn(request))
+        return refused(kAccountNeedsCustomer);
     const std::optional<Payment> payment = isReturn(request) ? Payment{} : paymentOf(request);
     if (!payment)
         return refused(kCardAboveTotalRefusal);

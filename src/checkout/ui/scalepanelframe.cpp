@@ -4,6 +4,7 @@
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/anamenu.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -55,6 +56,9 @@ ScalePanelFrame::ScalePanelFrame(QWidget *parent) : QFrame(parent)
     for (CandyButton *button : {sifirlama, dara, serbestsatis, karisikmod})
         button->setMinimumHeight(40);
     connect(sifirlama, &CandyButton::clicked, this, [] { devices().zeroScale(); });
+    // The other keys of the scale panel come with the scale link.
+    for (CandyButton *key : {birimfiyat, net, sabitdara, terazitoplam, dara, serbestsatis, karisikmod})
+        connect(key, &CandyButton::clicked, this, [this] { mainmenu::showNotReady(this); });
     connect(toplam, &CandyButton::clicked, this, [this] {
         toplam->setChecked(false);
         emit totalClicked();
