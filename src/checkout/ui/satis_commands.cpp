@@ -108,7 +108,7 @@ void satis::connectCommands()
 void satis::connectUnfinished()
 {
     const auto notReady = [this] { mainmenu::showNotReady(this); };
-    for (CandyButton *button : QList<CandyButton *>{kasaac, kaydetveyazarkasa} + hizliayar + hizlitus1 + garson)
+    for (CandyButton *button : QList<CandyButton *>{kasaac, kaydetveyazarkasa} + hizliayar + hizlitus1)
         connect(button, &QAbstractButton::clicked, this, notReady);
     connect(paraustuframesi, &checkout::ui::ChangeFrame::registerRequested, this, notReady);
     // F10 opens what the main menu's "GÜN SONU KASA RAPORU" opens.
