@@ -112,35 +112,10 @@ private slots:
         QVERIFY(login.isVisible());
     }
 
-    // Changing user forgets the role at once and closes every screen the
+    // Signing in starts the pocket-till transfer program when it is in use;
+    // changing user forgets the role at once and closes every screen the
     // previous user opened.
-    void changingUserClosesThePreviousUsersScreens()
-    {
-        UsersDatabase database("sqlite");
-        REQUIRE_USERS_DATABASE(database);
-        FakeSalesScreen sales;
-        frmlogin login;
-        login.setSalesScreen(&sales);
-        login.show();
-        testsupport::typeText(passwordBox(login), database.managerPassword());
-        QTest::keyClick(passwordBox(login), Qt::Key_Return);
-        QVERIFY(signin::currentUser().IsManager());
-        QWidget menu;
-        menu.show();
-        bool managerWhileClosing = true;
-        QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedOut, &menu,
-                         [&] { managerWhileClosing = signin::currentUser().IsManager(); });
-
-        login.changeUser();
-        QVERIFY(!managerWhileClosing);
-        QVERIFY(!signin::currentUser().IsManager());
-        QVERIFY(!menu.isVisible());
-        QCOMPARE(sales.hidden, 1);
-        QVERIFY(login.isVisible());
-    }
-
-    // With the pocket-till transfer in use, signing in starts its program.
-    void signInStartsTheTransferProgram()
+    void signInStartsTransferAndChangingUserClosesScreens()
     {
         UsersDatabase database("sqlite");
         REQUIRE_USERS_DATABASE(database);
@@ -157,7 +132,20 @@ private slots:
         testsupport::typeText(passwordBox(login), database.managerPassword());
         QTest::keyClick(passwordBox(login), Qt::Key_Return);
         QCOMPARE(sales.shown.size(), 1);
+        QVERIFY(signin::currentUser().IsManager());
         QTRY_VERIFY(QFile::exists(log));
+
+        QWidget menu;
+        menu.show();
+        bool managerWhileClosing = true;
+        QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedOut, &menu,
+                         [&] { managerWhileClosing = signin::currentUser().IsManager(); });
+        login.changeUser();
+        QVERIFY(!managerWhileClosing);
+        QVERIFY(!signin::currentUser().IsManager());
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(sales.hidden, 1);
+        QVERIFY(login.isVisible());
     }
 
     void wrongPasswordsAreToldAndSlowed()
