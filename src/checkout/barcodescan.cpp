@@ -63,14 +63,15 @@ Scan unreadable(const QString &message)
 }
 
 // A scale or count code with its quantity; zero grams or pieces is refused
-// like missing digits, since the quantity rule would turn it into 1.
-Scan scaleCode(const QString &text, bool count, bool queued)
+// like missing digits, since the quantity rule would turn it into 1. With
+// the weight queue on, the queue reads a count code's weight digits too.
+Scan scaleCode(const QString &text, bool count, bool queued, bool readsWeight)
 {
     if (text.size() < kScaleDigits || !isDigits(QStringView(text).left(kScaleDigits)))
         return unreadable(count ? kUnreadableCount : kUnreadableWeighed);
     const QString code = text.mid(kProductCodeAt, kProductCodeLength);
-    const Quantity quantity = count ? Quantity::units(text.mid(kPiecesAt, kPiecesLength).toInt())
-                                    : Quantity::fromThousandths(text.mid(kGramsAt, kGramsLength).toInt());
+    const Quantity quantity = readsWeight ? Quantity::fromThousandths(text.mid(kGramsAt, kGramsLength).toInt())
+                                          : Quantity::units(text.mid(kPiecesAt, kPiecesLength).toInt());
     if (quantity <= Quantity())
         return unreadable(count ? kUnreadableCount : kUnreadableWeighed);
     return Scan{queued ? ScanKind::Queued : ScanKind::Product, code, quantity, {}};
@@ -94,9 +95,9 @@ Scan parseScan(const QString &text, const ScanRules &rules)
 
     if (const auto prefix = prefixOf(code)) {
         if (*prefix == kCountPrefix)
-            return scaleCode(code, true, true);
+            return scaleCode(code, true, true, rules.queueWeighedCodes);
         if (isWeighedPrefix(*prefix))
-            return scaleCode(code, false, rules.queueWeighedCodes);
+            return scaleCode(code, false, rules.queueWeighedCodes, true);
     }
     if (code.trimmed().isEmpty())
         return Scan{};

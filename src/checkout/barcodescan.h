@@ -34,7 +34,8 @@ struct Scan {
 
 // Weighed goods: prefix 21, 27, 28 or 29, product code in characters 4-7,
 // grams in 8-12. Count codes: prefix 24, product code in 4-7, pieces in
-// 10-12; they always wait in the queue. A 13-digit code that begins with
+// 10-12; they always wait in the queue, and with the weight queue on
+// (karekodmodulu) the queue reads them as weighed codes, grams in 8-12. A 13-digit code that begins with
 // "0000" is a shorter code padded with zeros and ended by a check digit.
 Scan parseScan(const QString &text, const ScanRules &rules);
 

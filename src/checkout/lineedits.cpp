@@ -49,8 +49,11 @@ TypedLine typedLine(const SaleLine &before, const QString &quantityText, const Q
     if (const std::optional<Quantity> quantity = Quantity::parse(quantityText))
         after.quantity = *quantity;
     after.unitPrice = *price;
-    if (after.unitPrice != before.unitPrice && !mayChangePriceOf(before))
-        return {std::nullopt, kNoPricePermission};
+    if (after.unitPrice != before.unitPrice) {
+        if (!mayChangePriceOf(before))
+            return {std::nullopt, kNoPricePermission};
+        after.priceTypedByHand = true;
+    }
     return {after, {}};
 }
 

@@ -14,15 +14,15 @@ namespace {
 const QString kChangePattern = QStringLiteral("###,###,###.00");
 const QString kPlainAmount = QStringLiteral("0.##");
 
-// Sets every line's unit price to the chosen price; a price of 0 leaves
-// the line as it is.
+// Sets every line's unit price to the chosen price; a price of 0, or a
+// price the cashier typed on the line, leaves the line as it is.
 template <typename PriceOf>
 void repriceLines(SaleSession &sale, PriceOf priceOf)
 {
     for (int index = 0; index < sale.lineCount(); ++index) {
         SaleLine line = sale.line(index);
         const Money price = priceOf(line);
-        if (price.isZero() || price == line.unitPrice)
+        if (line.priceTypedByHand || price.isZero() || price == line.unitPrice)
             continue;
         line.unitPrice = price;
         sale.updateLine(index, line);

@@ -14,14 +14,15 @@ class SaleSession;
 
 inline const QString kTooLittleGiven = QStringLiteral("PARAYI EKSİK ALDINIZ");
 inline const QString kGivenNotNumber = QStringLiteral("VERİLEN TUTAR SAYI OLMALIDIR");
+inline const QString kGivenTooLarge = QStringLiteral("VERİLEN TUTAR KUTUYA SIĞMIYOR");
 
 // The payment kind of the tab as receipts name it: "PEŞİN", "POS",
 // "VERESİYE", "İADE"; empty for the discounted-list tab, which has none.
 QString paymentKindOf(PaymentTab tab);
 
 // Tab 0: every line takes its price 1; tab 1: its price 2. A line whose
-// price for the tab is 0 (a product priced by hand) keeps its price. Other
-// tabs change nothing. Re-totals.
+// price for the tab is 0, or whose price the cashier typed, keeps its
+// price. Other tabs change nothing. Re-totals.
 void RepriceForPaymentType(SaleSession &sale);
 // Every line takes its price 3, except a line whose price 3 is 0 (a
 // product priced by hand), which keeps its price; re-totals. The account

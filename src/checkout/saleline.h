@@ -56,6 +56,9 @@ struct SaleLine {
     QString preparation;        // 20 "HAZIR ÜRÜN" or "MUTFAK 1" .. "MUTFAK 5"
     QString kitchenState;       // 21 "HAZIR" once prepared
     QString variants;           // 22 urunler.cesit, comma-separated
+    // The cashier typed the unit price on the line: a change of payment
+    // type keeps it, so what is posted is what the audit row recorded.
+    bool priceTypedByHand = false;
 };
 
 // The order the order screens loaded onto the sale; posting removes its

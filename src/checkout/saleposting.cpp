@@ -63,6 +63,17 @@ Kind kindOf(const PostingRequest &request)
     return isStockOnly(request) ? Kind::StockOnly : Kind::Counter;
 }
 
+// The account tab, or a return refunded to the account: a receipt on the
+// customer's account, which the walk-in customer does not have.
+bool onAccountOfWalkIn(const PostingRequest &request)
+{
+    const SaleHeader &header = request.header;
+    const bool toAccount = header.paymentTab == PaymentTab::Account
+                        || (isReturn(request) && header.returnMethod == ReturnMethod::ToAccount);
+    const QString customer = header.customerCode.trimmed();
+    return toAccount && (customer.isEmpty() || customer == kWalkInCustomerCode);
+}
+
 bool hasMealCard(const PostingRequest &request)
 {
     return !isReturn(request) && kindOf(request) == Kind::Counter && request.header.MealCardName.size() > 1;
@@ -572,6 +583,8 @@ PostingResult SalePosting::write(const PostingRequest &request)
         return refused(kNoSaleRoleRefusal);
     if (request.lines.isEmpty())
         return refused(kEmptySaleRefusal);
+    if (onAccountOfWalkIn(request))
+        return refused(kAccountNeedsCustomer);
     const Kind kind = kindOf(request);
     const bool movesNoMoney = isReturn(request) || kind == Kind::Account || kind == Kind::BuyBack;
     const std::optional<Payment> payment = movesNoMoney ? Payment{} : paymentOf(request);

@@ -20,6 +20,8 @@ inline const QString kEmptySaleRefusal = QStringLiteral("Önce satış yapın");
 inline const QString kCardAboveTotalRefusal = QStringLiteral("POS TUTARI GENEL TOPLAMDAN BÜYÜK OLAMAZ");
 inline const QString kNoSaleRoleRefusal = QStringLiteral("Bu kullanıcı satış kaydedemez.");
 inline const QString kOverCreditRefusal = QStringLiteral("MÜŞTERİ LİMİTİNİ VE EK LİMİTİ AŞTI SATIŞ YAPILAMAZ");
+inline const QString kAccountNeedsCustomer =
+    QStringLiteral("CARİ SATIŞ VE CARİYE İADE İÇİN ÖNCE MÜŞTERİ SEÇİN. PEŞİN MÜŞTERİYE CARİ FİŞ YAZILMAZ.");
 inline const QString kSaleNotSaved =
     QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
 

@@ -6,6 +6,9 @@
 // to the file and every write reaches the disk at once.
 namespace ayarmodul {
 
+// The longest value a setting keeps.
+inline constexpr int kLongestValue = 254;
+
 // Value of the key, at most 254 characters; empty when file, section or key
 // is missing. Section and key names are matched case-blind after trimming.
 QString ReadSetting(const QString &section, const QString &key, const QString &file);
@@ -18,11 +21,18 @@ void WriteSetting(const QString &section, const QString &key, const QString &val
                   const QString &file);
 
 // Secrets (server, SMS and mail passwords) are kept enciphered in the
-// settings file of the program folder. A value found in the clear (an older
-// installation, or typed in by hand) is read as it stands and enciphered in
-// the file at once.
+// settings file of the program folder, under a key made for the
+// installation and kept outside it (installationKeyFile), so that a copy of
+// the settings file carries nothing the program's source can open. A value
+// found in the clear (typed in by hand) or under the program's fixed key (an
+// older installation) is read and enciphered anew at once. A secret whose
+// key is gone reads as empty, to be asked again.
 QString ReadSecret(const QString &section, const QString &key);
 void WriteSecret(const QString &section, const QString &key, const QString &value);
+
+// The installation's key: a file readable by its owner only, in the user's
+// configuration folder, named after the program folder.
+QString installationKeyFile();
 
 // ZELTO.dll in the current program folder.
 QString SettingsFile();

@@ -6,6 +6,7 @@
 #include "core/settingskeys.h"
 #include "core/sqlitefile.h"
 #include "platform/programfolder.h"
+#include "platform/turkishtext.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -16,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QUuid>
 
 #include <filesystem>
 #include <optional>
@@ -152,19 +155,14 @@ Outcome copyFile(const QString &source, const QString &target, QFileDevice::Perm
     return error.isEmpty() ? Outcome{true, {}} : notCopied(source, target, error);
 }
 
-// Secrets written in the clear by an older installation are enciphered in
-// place before the settings file leaves the machine.
+// Secrets written in the clear, or under the program's fixed key, are
+// enciphered anew under the installation's key, which stays behind, before
+// the settings file leaves the machine: reading them does it.
 void encipherClearSecrets()
 {
     using namespace settings::key;
-    for (const QString &name : {ServerPassword, SmsPassword, MailPassword}) {
-        const QString stored = ayarmodul::ReadProgramSetting(name);
-        if (stored.isEmpty())
-            continue;
-        const QString plain = ayarmodul::ReadSecret(settings::section::Ayar, name);
-        if (plain == stored)
-            ayarmodul::WriteSecret(settings::section::Ayar, name, plain);
-    }
+    for (const QString &name : {ServerPassword, SmsPassword, MailPassword})
+        ayarmodul::ReadSecret(settings::section::Ayar, name);
 }
 
 QString serverName()
@@ -367,21 +365,54 @@ QList<Item> plan(const QString &location)
     };
 }
 
+std::optional<QString> spaceProblem(qint64 needed, qint64 available)
+{
+    if (needed <= available)
+        return std::nullopt;
+    const auto megabytes = [](qint64 bytes) {
+        return trtext::formatNumber(double(bytes) / (1024.0 * 1024.0), QStringLiteral("#,##0.0"));
+    };
+    return QStringLiteral("Yedek yerinde yeterli boş alan yok: %1 MB gerekli, %2 MB boş.")
+        .arg(megabytes(needed), megabytes(available));
+}
+
 Outcome run(const QString &location, const std::function<void(const Item &)> &progress)
 {
+    const QString missing =
+        QStringLiteral("Yedek yeri bulunamadı: %1\nFlash bellek ya da disk takılı değil veya çıkarılmış.").arg(location);
+    if (!QFileInfo(location).isDir())
+        return {false, missing};
     const QString folder = QDir(location).filePath(FolderName);
     if (!QDir().mkpath(folder))
-        return failed(QStringLiteral("Yedek klasörü oluşturulamadı: ") + folder, {});
+        return failed(QStringLiteral("Yedek klasörü oluşturulamadı: ") + folder,
+                      QStringLiteral("Sürücü salt okunur ya da yazma izni yok."));
+    const QList<Item> items = plan(location);
+    const auto sizeOf = [](const Item &item) {
+        return item.kind == Item::Kind::MainDatabase && connection::ServerEngineChosen() ? 0
+                                                                                         : QFileInfo(item.source).size();
+    };
+    qint64 needed = 0;
+    for (const Item &item : items)
+        needed += sizeOf(item);
+    if (const auto problem = spaceProblem(needed, QStorageInfo(folder).bytesAvailable()))
+        return {false, *problem};
+
     QStringList failures;
-    for (const Item &item : plan(location)) {
+    for (const Item &item : items) {
         if (progress)
             progress(item);
-        const Outcome copied = item.target.isEmpty()
-                                   ? notCopied(item.source, folder, QStringLiteral("Yedek dosyasının adı geçersiz."))
-                                   : copyItem(item);
+        Outcome copied = item.target.isEmpty()
+                             ? notCopied(item.source, folder, QStringLiteral("Yedek dosyasının adı geçersiz."))
+                             : copyItem(item);
+        // The platform's words for a drive taken out or filled up are not the user's.
+        if (!copied.ok && !QFileInfo(folder).isDir())
+            copied.error = missing;
+        else if (!copied.ok)
+            copied.error = spaceProblem(sizeOf(item), QStorageInfo(folder).bytesAvailable()).value_or(copied.error);
         if (!copied.ok)
             failures << copied.error;
     }
+    failures.removeDuplicates();
     if (!failures.isEmpty())
         return {false, failures.join(QStringLiteral("\n\n"))};
     return {true, {}};

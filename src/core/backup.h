@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Copies of the installation's files: the backup to a chosen volume or
 // folder, and the copy of the main database before bulk deletions. Every
@@ -57,7 +58,13 @@ struct Item {
 QList<Item> plan(const QString &location);
 
 // Copies every item of the plan; progress is told each item before it is
-// copied. Fails when any item failed, naming each one.
+// copied. Fails when any item failed, naming each one. A location that is
+// missing (a drive taken out) or too full is told as such before anything
+// is copied, and again if it happens while copying.
 Outcome run(const QString &location, const std::function<void(const Item &)> &progress = {});
+
+// Why `needed` bytes do not fit into the `available` bytes of the backup's
+// volume, in Turkish; empty when they fit.
+std::optional<QString> spaceProblem(qint64 needed, qint64 available);
 
 }  // namespace backup

@@ -2,6 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
 
@@ -108,6 +109,8 @@ const QStringList &tablesOf(Deletion deletion)
 
 Outcome runDeletion(Deletion deletion)
 {
+    if (!signin::currentUser().IsManager())
+        return {false, kManagerOnly};
     if (!connection::EnsureOpen())
         return {false, openFailure()};
     {

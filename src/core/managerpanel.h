@@ -39,6 +39,8 @@ enum class Deletion {
 // The tables a deletion empties, in order.
 const QStringList &tablesOf(Deletion deletion);
 
+inline const QString kManagerOnly = QStringLiteral("Bu işlem için yönetici olarak giriş yapın.");
+
 struct Outcome {
     bool ok = false;
     QString message;  // "silindi", or what failed, naming the table
@@ -46,6 +48,7 @@ struct Outcome {
 
 // Empties the deletion's tables in one transaction on the shared connection:
 // all of them or none.
+// Only for a manager signed in now.
 Outcome runDeletion(Deletion deletion);
 
 enum class ProductWalk {

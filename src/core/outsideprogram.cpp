@@ -28,6 +28,14 @@ bool start(const QString &key, const QStringList &arguments, QString *error)
     return false;
 }
 
+void startTransferProgram()
+{
+    if (!settings::pocketTillTransferOn())
+        return;
+    QString ignored;
+    start(settings::key::TransferProgram, {}, &ignored);
+}
+
 void closeTransferProgram()
 {
     if (!settings::pocketTillTransferOn())

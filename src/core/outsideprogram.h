@@ -13,8 +13,10 @@ namespace outsideprogram {
 // path is not absolute, no executable file is there, or it did not start.
 bool start(const QString &key, const QStringList &arguments, QString *error);
 
-// Tells the pocket-till transfer program to close ("kapan") when it is in
-// use (key `kasamodulu` "1"); a missing program is skipped.
+// Starts the pocket-till transfer program, and tells it to close
+// ("kapan"), when it is in use (key `kasamodulu` "1"); a missing program is
+// skipped.
+void startTransferProgram();
 void closeTransferProgram();
 
 // Opens the page that settings key `key` names in the default browser; only

@@ -265,12 +265,16 @@ void Store::save()
     }
 }
 
-void Store::writeBusinessName(const QString &name)
+bool Store::writeBusinessName(const QString &name)
 {
-    const QString stored = sifreleme::Encipher(name).value_or(QString());
-    ayarmodul::WriteSetting(section::Business, key::BusinessName, stored, ayarmodul::SettingsFile());
+    const std::optional<QString> stored = name.isEmpty() ? std::optional<QString>(QString())
+                                                         : sifreleme::Encipher(name);
+    if (!stored)
+        return false;
+    ayarmodul::WriteSetting(section::Business, key::BusinessName, *stored, ayarmodul::SettingsFile());
     const StoreKey *key = findStoreKey(key::BusinessName);
     assign(*key, name);
+    return true;
 }
 
 }  // namespace settings

@@ -63,8 +63,9 @@ public:
     void save();
 
     // The business name: shown deciphered, written enciphered, only by the
-    // manager panel.
-    void writeBusinessName(const QString &name);
+    // manager panel. False, with nothing written, for a name longer than
+    // sifreleme::kLongestPlainText.
+    bool writeBusinessName(const QString &name);
 
 signals:
     void changed(const QString &name);

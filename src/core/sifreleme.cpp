@@ -88,6 +88,10 @@ std::optional<QString> EncryptText(const QString &plain, const QString &key)
         ReportError(QStringLiteral("Not connected to CSP"));
         return std::nullopt;
     }
+    if (plain.size() > kLongestPlainText) {
+        ReportError(QStringLiteral("Text too long to encipher into a setting"));
+        return std::nullopt;
+    }
     for (qint64 counter = 0; counter < kCounterLimit; ++counter) {
         const QString cipher = ApplyRC4(plain, key + QString::number(counter));
         if (isStorable(cipher))
@@ -111,20 +115,20 @@ std::optional<QString> DecryptText(const QString &cipher, const QString &key)
     return ApplyRC4(cipher.mid(kCodeLength), key + QString::number(*counter));
 }
 
-std::optional<QString> Encipher(const QString &plain)
+std::optional<QString> Encipher(const QString &plain, const QString &key)
 {
     if (!AcquireContext())
         return std::nullopt;
-    const auto cipher = EncryptText(plain);
+    const auto cipher = EncryptText(plain, key);
     ReleaseContext();
     return cipher;
 }
 
-std::optional<QString> Decipher(const QString &cipher)
+std::optional<QString> Decipher(const QString &cipher, const QString &key)
 {
     if (!AcquireContext())
         return std::nullopt;
-    const auto plain = DecryptText(cipher);
+    const auto plain = DecryptText(cipher, key);
     ReleaseContext();
     return plain;
 }

@@ -20,6 +20,11 @@ namespace sifreleme {
 inline constexpr QLatin1String FixedKeySetting("sifreanahtari");
 inline constexpr QLatin1String OffsetTableSetting("sifretablosu");
 
+// The longest plain text whose cipher, after its 8-character counter code,
+// fits a setting of 254 characters. Longer text is refused at once: the
+// counter search for a storable cipher grows steeply with the length.
+inline constexpr qsizetype kLongestPlainText = 246;
+
 // The key every caller enciphers with.
 QString FixedKey();
 // 8 characters that disguise the counter; the default when the setting is
@@ -30,16 +35,16 @@ QString OffsetTable();
 bool AcquireContext();
 void ReleaseContext();
 
-// Empty when no context is open or no counter up to 99999999 gives a
-// storable cipher.
+// Empty when no context is open, the text is longer than kLongestPlainText
+// or no counter up to 99999999 gives a storable cipher.
 std::optional<QString> EncryptText(const QString &plain, const QString &key = FixedKey());
 // Empty when no context is open or the text is shorter than the counter code.
 // The counter code is not checked: a damaged one deciphers to other text.
 std::optional<QString> DecryptText(const QString &cipher, const QString &key = FixedKey());
 
-// EncryptText / DecryptText under the fixed key inside a context of their own.
-std::optional<QString> Encipher(const QString &plain);
-std::optional<QString> Decipher(const QString &cipher);
+// EncryptText / DecryptText inside a context of their own.
+std::optional<QString> Encipher(const QString &plain, const QString &key = FixedKey());
+std::optional<QString> Decipher(const QString &cipher, const QString &key = FixedKey());
 
 // RC4 of the text's code page 1254 bytes under the password's, back to text.
 // RC4 enciphers and deciphers alike. Empty when no context is open.

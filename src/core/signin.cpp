@@ -3,7 +3,11 @@
 #include "core/currentuser.h"
 #include "core/database.h"
 #include "core/passwordhash.h"
+#include "platform/programfolder.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QSaveFile>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -121,27 +125,62 @@ QString versionLabel(const QVersionNumber &version, bool serverEngine)
     return serverEngine ? QStringLiteral("SQL ") + text : text;
 }
 
+QString throttleFile()
+{
+    return platform::programFolder().filePath(QStringLiteral("girisbekleme"));
+}
+
+Throttle::Throttle(QString stateFile) : m_stateFile(std::move(stateFile))
+{
+    QFile file(m_stateFile);
+    if (m_stateFile.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QList<QByteArray> fields = file.readAll().trimmed().split(' ');
+    if (fields.size() == 2) {
+        m_failures = std::max(0, fields[0].toInt());
+        m_untilMs = fields[1].toLongLong();
+    }
+}
+
 std::chrono::milliseconds Throttle::recordFailure()
 {
     ++m_failures;
-    if (m_failures <= kFreeFailures)
-        return 0ms;
-    const int doublings = std::min(m_failures - kFreeFailures - 1, 5);
-    const std::chrono::milliseconds wait = std::min(kFirstWait * (1 << doublings), kLongestWait);
-    m_until.setRemainingTime(wait, Qt::PreciseTimer);
+    std::chrono::milliseconds wait = 0ms;
+    if (m_failures > kFreeFailures) {
+        const int doublings = std::min(m_failures - kFreeFailures - 1, 5);
+        wait = std::min(kFirstWait * (1 << doublings), kLongestWait);
+        m_untilMs = QDateTime::currentMSecsSinceEpoch() + wait.count();
+    }
+    store();
     return wait;
 }
 
 void Throttle::reset()
 {
     m_failures = 0;
-    m_until = QDeadlineTimer();
+    m_untilMs = 0;
+    store();
 }
 
+// A clock set back never makes the wait longer than the longest one.
 std::chrono::milliseconds Throttle::remaining() const
 {
-    return std::chrono::milliseconds(m_until.remainingTime());
+    const qint64 left = m_untilMs - QDateTime::currentMSecsSinceEpoch();
+    return std::clamp(std::chrono::milliseconds(left), 0ms, kLongestWait);
 }
+
+void Throttle::store() const
+{
+    if (m_stateFile.isEmpty())
+        return;
+    QSaveFile file(m_stateFile);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QByteArray::number(m_failures) + ' ' + QByteArray::number(m_untilMs));
+        file.commit();
+    }
+}
+
+Gate::Gate(QString throttleStateFile) : m_throttle(std::move(throttleStateFile)) {}
 
 Attempt Gate::signIn(QSqlDatabase database, const QString &password)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVersionNumber>
@@ -49,6 +48,11 @@ QString versionLabel(const QVersionNumber &version, bool serverEngine);
 // one makes the next try wait twice as long, 1 s up to 30 s.
 class Throttle {
 public:
+    // The count and the end of the wait are kept in the file, so that
+    // starting the program again does not end a wait; without a file they
+    // live in memory only.
+    explicit Throttle(QString stateFile = {});
+
     // Records a wrong password; returns the wait before the next try.
     std::chrono::milliseconds recordFailure();
     void reset();
@@ -56,13 +60,18 @@ public:
     std::chrono::milliseconds remaining() const;
 
 private:
+    void store() const;
+
+    QString m_stateFile;
     int m_failures = 0;
-    QDeadlineTimer m_until;  // expired until the first wait
+    qint64 m_untilMs = 0;  // wall clock, ms since the epoch; 0 before the first wait
 };
 
 // The user whose quick-switch code (`gorevi`) this is, the first by number;
 // a one-digit code is read with its leading "0".
 std::optional<User> findByStaffCode(QSqlDatabase database, const QString &code);
+// The throttle's file in the program folder.
+QString throttleFile();
 
 enum class Outcome { SignedIn, NoUser, Waiting };
 
@@ -81,6 +90,8 @@ struct Attempt {
 // the user. A password found in the clear is hashed in place.
 class Gate {
 public:
+    explicit Gate(QString throttleStateFile = throttleFile());
+
     Attempt signIn(QSqlDatabase database, const QString &password);
     // The quick switch to another user at the till: that user's own
     // password, and no other, signs them in. A wrong one counts as a failed

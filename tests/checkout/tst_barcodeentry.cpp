@@ -70,8 +70,8 @@ private slots:
                                          << scan(ScanKind::Queued, "0012", 1.25);
         QTest::newRow("count always queued") << "2400012000127" << false << false
                                              << scan(ScanKind::Queued, "0012", 12);
-        QTest::newRow("count keeps its pieces with the weight queue") << "2400012000127" << false << true
-                                                                      << scan(ScanKind::Queued, "0012", 12);
+        QTest::newRow("count read as grams with the weight queue") << "2400012000127" << false << true
+                                                                   << scan(ScanKind::Queued, "0012", 0.012);
         QTest::newRow("padded short code") << "0000012345670" << false << false
                                            << scan(ScanKind::Product, "1234567");
         QTest::newRow("all zeros") << "0000000000000" << false << false << scan(ScanKind::Nothing);

@@ -146,24 +146,30 @@ private slots:
     void aPickGoesToTheModesTargetAndCloses_data()
     {
         QTest::addColumn<QString>("search");
-        QTest::addColumn<bool>("byKeypad");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("handedOver");
-        QTest::newRow("double-click") << "çay" << false << "8690003";
-        QTest::newRow("keypad ENTER") << "şeker" << true << "8690002";
-        QTest::newRow("empty list") << "yok böyle" << true << "";
+        QTest::newRow("double-click") << "çay" << "double-click" << "8690003";
+        QTest::newRow("keypad ENTER") << "şeker" << "keypad" << "8690002";
+        QTest::newRow("Enter on a row of the list") << "" << "list Enter" << "8690002";
+        QTest::newRow("empty list") << "yok böyle" << "keypad" << "";
     }
     void aPickGoesToTheModesTargetAndCloses()
     {
         QFETCH(QString, search);
-        QFETCH(bool, byKeypad);
+        QFETCH(QString, how);
         QFETCH(QString, handedOver);
         QStringList received;
         checkout::registerPickTarget(checkout::pickmode::Label,
                                      [&](const checkout::ProductRow &picked) { received << picked.barkod; });
         manuelsat &picker = openPicker(checkout::pickmode::Label);
         testsupport::typeText(picker.txtSearch, search);
-        if (byKeypad) {
+        if (how == "keypad") {
             key(39)->click();
+        } else if (how == "list Enter") {
+            QTableView *list = picker.DGCustomer;
+            list->setFocus();
+            list->setCurrentIndex(list->model()->index(1, 0));
+            QTest::keyClick(list, Qt::Key_Return);
         } else {
             QVERIFY(QTest::qWaitForWindowExposed(&picker));
             QTableView *list = picker.DGCustomer;

@@ -330,6 +330,22 @@ private slots:
         }
     }
 
+    // A price typed on the line survives the payment keys, and the posted
+    // line carries the price its audit row recorded.
+    void aTypedPriceOutlivesThePaymentKeys()
+    {
+        scan("1");
+        grantOnly(Price, true);
+        QVERIFY(checkout::applyLineEdit(sale(), editor(), 0, {}, "8").applied);
+        for (const PaymentTab tab : {PaymentTab::Card, PaymentTab::Cash}) {
+            checkout::choosePaymentType(sale(), tab, {});
+            QCOMPARE(sale().line(0).unitPrice.kurus(), 800);
+        }
+        post();
+        QCOMPARE(auditRows().value(0).value(3).toDouble(), 8.0);
+        QCOMPARE(rows("SELECT fiyat, toplam FROM satislar"), (QList<QVariantList>{{8.0, 8.0}}));
+    }
+
     void permanentPriceChange_data()
     {
         QTest::addColumn<bool>("mayChangePrice");

@@ -206,9 +206,6 @@ private slots:
             << TabCase{.tab = PaymentTab::DiscountedList, .discountKurus = 250,
                        .header = {"PEŞİN", 25.0, 2.5, 27.5, 25.0, 0.0, 0.0, 0.0}, .lineKind = "İNDİRİMLİ",
                        .kasa = {{25.0, cash}}};
-        QTest::newRow("account tab without a customer")
-            << TabCase{.tab = PaymentTab::Account, .header = {"VERESİYE", 27.5, 0.0, 27.5, 0.0, 0.0, 27.5, 0.0},
-                       .lineKind = "VERESİYE", .kasa = {{27.5, cash}}};
 
         const QVariantList cashBackHeader{"İADE", -27.5, 0.0, -27.5, -27.5, 0.0, 0.0, 0.0};
         const QVariantList toAccountHeader{"İADE", -27.5, 0.0, -27.5, 0.0, 0.0, -27.5, 0.0};
@@ -219,7 +216,6 @@ private slots:
         QTest::newRow("return, card refund")
             << returned(ReturnMethod::CardRefund, {"İADE", -27.5, 0.0, -27.5, 0.0, -27.5, 0.0, 0.0}, {},
                         {{-27.5, cardBack}});
-        QTest::newRow("return to the account") << returned(ReturnMethod::ToAccount, toAccountHeader, {}, {});
         QTest::newRow("return, GAZETE İADE: stock only")
             << returned(ReturnMethod::StockOnly, toAccountHeader, {}, {}, false);
 
@@ -309,11 +305,20 @@ private slots:
         QTest::addColumn<bool>("lines");
         QTest::addColumn<qint64>("cardPartKurus");
         QTest::addColumn<int>("noSaleRole");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("method");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty sale") << false << qint64(0) << 0 << "Önce satış yapın";
-        QTest::newRow("card part above the total") << true << qint64(2751) << 0
+        const int cash = int(PaymentTab::Cash);
+        const int refund = int(ReturnMethod::CashRefund);
+        QTest::newRow("empty sale") << false << qint64(0) << 0 << cash << refund << "Önce satış yapın";
+        QTest::newRow("card part above the total") << true << qint64(2751) << 0 << cash << refund
                                                    << "POS TUTARI GENEL TOPLAMDAN BÜYÜK OLAMAZ";
-        QTest::newRow("no-sale role") << true << qint64(0) << 1 << "Bu kullanıcı satış kaydedemez.";
+        QTest::newRow("no-sale role") << true << qint64(0) << 1 << cash << refund << "Bu kullanıcı satış kaydedemez.";
+        QTest::newRow("account tab with the walk-in customer")
+            << true << qint64(0) << 0 << int(PaymentTab::Account) << refund << checkout::kAccountNeedsCustomer;
+        QTest::newRow("return to the account of the walk-in customer")
+            << true << qint64(0) << 0 << int(PaymentTab::Return) << int(ReturnMethod::ToAccount)
+            << checkout::kAccountNeedsCustomer;
     }
 
     void refusalsWriteNothing()
@@ -321,10 +326,14 @@ private slots:
         QFETCH(bool, lines);
         QFETCH(qint64, cardPartKurus);
         QFETCH(int, noSaleRole);
+        QFETCH(int, tab);
+        QFETCH(int, method);
         QFETCH(QString, message);
         seedProducts();
         checkout::SaleHeader header;
         header.cardPart = Money::fromKurus(cardPartKurus);
+        header.paymentTab = PaymentTab(tab);
+        header.returnMethod = ReturnMethod(method);
         if (lines)
             fillSale(header);
         testsupport::signInUser({}, noSaleRole ? signin::Role::StaffNoSale : signin::Role::Staff);

@@ -1,6 +1,8 @@
 #include "checkout/ui/salegridmodel.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
+#include "core/settingskeys.h"
+#include "core/settingsstore.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -71,6 +73,13 @@ private:
 
     QString text(const QString &name) { return child<QLineEdit>(name)->text(); }
     QString caption(const QString &name) { return child<CandyButton>(name)->text(); }
+
+    // The colour a button shows, all its pixels averaged.
+    static QColor averageColour(QWidget *widget)
+    {
+        const QImage picture = widget->grab().toImage();
+        return picture.scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).pixelColor(0, 0);
+    }
 
 private slots:
     void init()
@@ -288,6 +297,207 @@ private slots:
         QCOMPARE(column("SELECT odemesi FROM suphelisatislar"), (QStringList{"Satış iptali", "Satış iptali"}));
         QCOMPARE(devices().feedLines.size(), 1);
         QVERIFY(devices().feedLines[0].endsWith(" SATIŞ İPTAL EDİLDİ "));
+    }
+
+    // The chosen payment key is white with a blue caption, the others blue,
+    // however the tab was chosen.
+    void chosenPaymentKeyStandsApart_data()
+    {
+        QTest::addColumn<int>("key");   // -1: the tab is chosen by its key
+        QTest::addColumn<int>("functionKey");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("click on POS") << 1 << 0 << 1;
+        QTest::newRow("F2") << -1 << int(Qt::Key_F2) << 1;
+        QTest::newRow("F4") << -1 << int(Qt::Key_F4) << 2;
+        QTest::newRow("F9") << -1 << int(Qt::Key_F9) << 3;
+        QTest::newRow("F9 then F1") << -1 << int(Qt::Key_F1) << 0;
+    }
+
+    void chosenPaymentKeyStandsApart()
+    {
+        QFETCH(int, key);
+        QFETCH(int, functionKey);
+        QFETCH(int, chosen);
+        scan("8690001");
+        if (key >= 0) {
+            button("satisturu1", key)->click();
+        } else {
+            if (functionKey == Qt::Key_F1) {
+                press(Qt::Key_F9);
+                button("iadesecenekikapat")->click();
+            }
+            child<QLineEdit>("barkod")->setFocus();
+            press(Qt::Key(functionKey));
+        }
+        for (int i = 0; i < 4; ++i) {
+            const QColor face = averageColour(button("satisturu1", i));
+            if (i == chosen)
+                QVERIFY2(face.red() > 200 && face.green() > 200, qPrintable(face.name()));
+            else
+                QVERIFY2(face.blue() > face.red() + 60, qPrintable(face.name()));
+        }
+    }
+
+    // Overlong numbers are cut at the box's length or refused in Turkish;
+    // nothing ends the program and the sale stays.
+    void longNumbersNeverEndTheSale()
+    {
+        scan("8690001");
+        press(Qt::Key_F7);
+        type("123456789012345678");
+        QCOMPARE(text("verilen").size(), 12);
+        press(Qt::Key_Return);
+        QCOMPARE(sale().lineCount(), 0);  // posted: the amount was enough
+
+        scan("8690001");
+        child<QLineEdit>("adet")->setFocus();
+        type("123456789012345678");
+        QCOMPARE(m_messages->lastText(), QString("Adet mikarı 7 haneden fazla olamaz"));
+        QVERIFY(text("adet").isEmpty());
+
+        testsupport::signInUser({Price});
+        clickCell(0, Column::Quantity);
+        type("123456789012345678");
+        QCOMPARE(text("adetdegis").size(), 8);
+        child<QLineEdit>("fiyatdegis")->setFocus();
+        type("99999999999999999999");
+        QCOMPARE(text("fiyatdegis").size(), 12);
+        button("urunislemlerikapat")->click();
+        QCOMPARE(sale().lineCount(), 1);
+    }
+
+    void dotIsTheDecimalComma_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("main keys") << int(Qt::NoModifier);
+        QTest::newRow("numeric keypad") << int(Qt::KeypadModifier);
+    }
+
+    void dotIsTheDecimalComma()
+    {
+        QFETCH(int, modifiers);
+        child<QLineEdit>("adet")->setFocus();
+        type("1");
+        QTest::keyClick(focused(), '.', Qt::KeyboardModifiers(modifiers));
+        type("5");
+        QCOMPARE(text("adet"), QString("1,5"));
+        scan("8690001");
+        QCOMPARE(sale().line(0).quantity.thousandths(), 1500);
+    }
+
+    // The keypad types the next line's quantity; "C" empties it.
+    void keypadTypesTheQuantity()
+    {
+        for (const int key : {0, 10, 4})  // 1 , 5
+            button("tus", key)->click();
+        QCOMPARE(text("adet"), QString("1,5"));
+        button("tus", 12)->click();
+        QVERIFY(text("adet").isEmpty());
+        testsupport::doubleTap(button("tus", 1));  // two quick taps of 2
+        QCOMPARE(text("adet"), QString("22"));
+        QCOMPARE(focused()->objectName(), QString("barkod"));
+        scan("8690003");
+        QCOMPARE(sale().line(0).quantity.thousandths(), 22000);
+    }
+
+    // The card stays on the sales screen after the change frame closes,
+    // and can be taken back there or by its own key again.
+    void mealCardStaysUntilTheSaleEnds()
+    {
+        scan("8690002");
+        child<CandyButton>("paraustu")->click();
+        button("yemekkarti", 1)->setText("MENÜKART");
+        button("yemekkarti", 1)->click();
+        button("paraustukapat")->click();
+        auto *shown = child<CandyButton>("secilenyemekkarti");
+        QVERIFY(shown->isVisible());
+        QVERIFY(shown->text().contains("MENÜKART"));
+        shown->click();
+        QVERIFY(sale().header().MealCardName.isEmpty());
+        QVERIFY(!shown->isVisible());
+
+        child<CandyButton>("paraustu")->click();
+        button("yemekkarti", 1)->click();
+        button("yemekkarti", 1)->click();  // the same card again: taken back
+        QVERIFY(sale().header().MealCardName.isEmpty());
+        QVERIFY(!button("yemekkarti", 1)->isChecked());
+        button("yemekkarti", 1)->click();
+        button("paraustukapat")->click();
+        button("kaydet")->click();
+        QCOMPARE(column("SELECT odemesi FROM fisno"), QStringList{"YEMEK KARTI"});
+        QVERIFY(!shown->isVisible());
+    }
+
+    // The last-item panel shows nothing of a line that is gone.
+    void lastItemPanelForgetsGoneLines_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("posting") << "post";
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("removing its line") << "remove";
+    }
+
+    void lastItemPanelForgetsGoneLines()
+    {
+        QFETCH(QString, how);
+        scan("8690001");
+        scan("8690002");
+        QCOMPARE(text("urunadi"), QString("EKMEK"));
+        if (how == "post") {
+            button("kaydet")->click();
+        } else if (how == "cancel") {
+            m_messages->queueAnswers({QMessageBox::Yes});
+            button("satisiptal")->click();
+        } else {
+            testsupport::signInUser({Remove});
+            child<QLineEdit>("barkod")->setFocus();
+            press(Qt::Key_Minus, Qt::KeypadModifier);
+            QCOMPARE(sale().lineCount(), 1);
+        }
+        for (const char *box : {"urunbarkodu", "urunadi", "urunagiirligi", "urunfiyati"})
+            QVERIFY2(text(box).isEmpty(), box);
+    }
+
+    void f7OpensAndClosesTheChangeFrame()
+    {
+        scan("8690001");
+        press(Qt::Key_F7);
+        QVERIFY(child<QFrame>("paraustuframesi")->isVisible());
+        press(Qt::Key_F7);
+        QVERIFY(!child<QFrame>("paraustuframesi")->isVisible());
+        QCOMPARE(sale().lineCount(), 1);
+    }
+
+    // With the scale flag code 16 a click on a line only fills the panel.
+    void scaleFlag16OnlyFillsThePanel()
+    {
+        QVERIFY(settings::Store::instance().setText(settings::key::WeighedBarcodeFlag, "16"));
+        scan("8690001");
+        for (const int cell : {int(Column::Quantity), int(Column::UnitPrice)}) {
+            clickCell(0, cell);
+            QVERIFY(!child<QFrame>("urunislemleri")->isVisible());
+        }
+        QCOMPARE(text("urunadi"), QString("SU"));
+    }
+
+    // Controls whose screens come later say so and change nothing.
+    void unfinishedControlsSaySo()
+    {
+        scan("8690001");
+        for (const char *name : {"kasaac", "kaydetveyazarkasa"}) {
+            m_messages->messages.clear();
+            button(name)->click();
+            QCOMPARE(m_messages->lastText(), QString("Bu ekran henüz hazır değil."));
+        }
+        testsupport::signInUser({Price});
+        clickCell(0, Column::UnitPrice);
+        child<QLineEdit>("fiyatdegis")->setFocus();
+        type("9");
+        m_messages->messages.clear();
+        button("vkCommand7")->click();
+        QCOMPARE(m_messages->lastText(), QString("Bu ekran henüz hazır değil."));
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 1000);
+        QCOMPARE(sale().lineCount(), 1);
     }
 };
 

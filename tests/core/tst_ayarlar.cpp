@@ -1,5 +1,6 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/settingsstore.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/managerpanelframe.h"
@@ -53,6 +54,7 @@ private slots:
         m_folder = std::make_unique<testsupport::TempProgramFolder>();
         QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
         settings::Store::instance().load();
+        testsupport::signInUser({}, signin::Role::Manager);
         m_quits = 0;
         m_screen = std::make_unique<ayarlar>();
         m_screen->setQuitHook([this] { ++m_quits; });
@@ -64,7 +66,43 @@ private slots:
     void cleanup()
     {
         m_screen.reset();
+        signin::currentUser().signOut();
         connection::CloseDatabase();
+    }
+
+    // Signing out forgets the unlocked panel; with nobody signed in its keys
+    // and the save refuse and change nothing.
+    void theManagerSignedInNowActs()
+    {
+        openPanelWithCode(kAccessCode);
+        signin::currentUser().signOut();
+        QVERIFY(!m_screen->Frame1->isVisible());
+        QVERIFY(m_screen->Frame1->sif->text().isEmpty());
+
+        testsupport::MessageCatcher catcher;
+        m_screen->Frame1->sif->setText(kAccessCode);
+        QTest::mouseClick(m_screen->Frame1->Command26, Qt::LeftButton);
+        QCOMPARE(catcher.lastText(), QString("Bu işlem için yönetici olarak giriş yapın."));
+        QCOMPARE(fileValue(section::Ayar, key::RecipeSwitch), QString());
+        QTest::mouseClick(m_screen->Command3, Qt::LeftButton);
+        QCOMPARE(catcher.messages.size(), 2);
+        QCOMPARE(m_quits, 0);
+    }
+
+    // A long business name is cut at the length that fits the setting
+    // enciphered, and changing it answers at once.
+    void longBusinessNameFitsTheSetting()
+    {
+        m_screen->firmaadi->selectAll();
+        testsupport::typeText(m_screen->firmaadi, QString(1000, QLatin1Char('A')));
+        QCOMPARE(m_screen->firmaadi->text().size(), 246);
+        openPanelWithCode(kAccessCode);
+        testsupport::MessageCatcher catcher;
+        QTest::mouseClick(m_screen->Frame1->Command17, Qt::LeftButton);
+        QCOMPARE(catcher.lastText(), QString("Firma Ünvanı Değişti."));
+        settings::Store::instance().load();
+        QCOMPARE(m_screen->firmaadi->text(), QString(246, QLatin1Char('A')));
+        QVERIFY(!settings::Store::instance().writeBusinessName(QString(247, QLatin1Char('A'))));
     }
 
     void controlsShowTheStore()

@@ -112,6 +112,42 @@ private slots:
         QVERIFY(login.isVisible());
     }
 
+    // Signing in starts the pocket-till transfer program when it is in use;
+    // changing user forgets the role at once and closes every screen the
+    // previous user opened.
+    void signInStartsTransferAndChangingUserClosesScreens()
+    {
+        UsersDatabase database("sqlite");
+        REQUIRE_USERS_DATABASE(database);
+        const QString log = database.folder().filePath("started.log");
+        const QString settings = database.folder().settingsFile();
+        ayarmodul::WriteSetting("ayar", "kasamodulu", "1", settings);
+        ayarmodul::WriteSetting("ayar", "transferprogrami",
+                                testsupport::writeArgumentLogger(database.folder().filePath("transfer.sh"), log),
+                                settings);
+        FakeSalesScreen sales;
+        frmlogin login;
+        login.setSalesScreen(&sales);
+        login.show();
+        testsupport::typeText(passwordBox(login), database.managerPassword());
+        QTest::keyClick(passwordBox(login), Qt::Key_Return);
+        QCOMPARE(sales.shown.size(), 1);
+        QVERIFY(signin::currentUser().IsManager());
+        QTRY_VERIFY(QFile::exists(log));
+
+        QWidget menu;
+        menu.show();
+        bool managerWhileClosing = true;
+        QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedOut, &menu,
+                         [&] { managerWhileClosing = signin::currentUser().IsManager(); });
+        login.changeUser();
+        QVERIFY(!managerWhileClosing);
+        QVERIFY(!signin::currentUser().IsManager());
+        QVERIFY(!menu.isVisible());
+        QCOMPARE(sales.hidden, 1);
+        QVERIFY(login.isVisible());
+    }
+
     void wrongPasswordsAreToldAndSlowed()
     {
         UsersDatabase database("sqlite");

@@ -1,5 +1,6 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/managerpanel.h"
 #include "core/settingsstore.h"
 #include "support/testsupport.h"
@@ -53,9 +54,28 @@ private slots:
         settings::Store::instance().load();
         connection::OpenDatabase();
         QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+        testsupport::signInUser({}, signin::Role::Manager);
     }
 
-    void cleanup() { connection::CloseDatabase(); }
+    void cleanup()
+    {
+        signin::currentUser().signOut();
+        connection::CloseDatabase();
+    }
+
+    // The deletions act for the manager signed in now, not for one who was.
+    void deletionsNeedAManagerSignedInNow()
+    {
+        addProduct("869000000001", 1);
+        for (const signin::Role role : {signin::Role::Staff, signin::Role::Manager}) {
+            testsupport::signInUser({}, role);
+            signin::currentUser().signOut();
+            const Outcome outcome = runDeletion(Deletion::Products);
+            QVERIFY(!outcome.ok);
+            QCOMPARE(outcome.message, kManagerOnly);
+            QCOMPARE(rows("urunler"), 1);
+        }
+    }
 
     void accessCodeIsASettingWithTheBuiltInDefault()
     {

@@ -37,6 +37,7 @@ private slots:
     void anyTextIsStorableAndReadsBack();
     void counterCodes_data();
     void counterCodes();
+    void longestTextFitsASettingAndLongerIsRefused();
     void tooShortTextIsNotDeciphered();
     void nothingWithoutContext();
     void settingsReplaceTheSecrets();
@@ -146,6 +147,26 @@ void tst_sifreleme::counterCodes()
     QFETCH(QString, code);
     QCOMPARE(sifreleme::EncodeCounter(number), code);
     QCOMPARE(sifreleme::DecodeCounter(code + QStringLiteral("tail")), std::optional<qint64>(number));
+}
+
+// A long name once held the screen for minutes while the counter search
+// looked for a storable cipher; the longest text that fits a setting
+// enciphers at once, and a longer one is refused without any search.
+void tst_sifreleme::longestTextFitsASettingAndLongerIsRefused()
+{
+    QRandomGenerator random(246);
+    for (int round = 0; round < 20; ++round) {
+        QByteArray bytes(sifreleme::kLongestPlainText, '\0');
+        for (char &b : bytes)
+            b = static_cast<char>(random.bounded(32, 256));
+        const QString plain = textOfBytes(bytes);
+        const std::optional<QString> stored = sifreleme::EncryptText(plain);
+        QVERIFY(stored);
+        QVERIFY(stored->size() <= ayarmodul::kLongestValue);
+        QCOMPARE(sifreleme::DecryptText(*stored), std::optional<QString>(plain));
+    }
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too long")));
+    QCOMPARE(sifreleme::EncryptText(QString(1000, QLatin1Char('A'))), std::nullopt);
 }
 
 void tst_sifreleme::tooShortTextIsNotDeciphered()

@@ -168,6 +168,26 @@ private slots:
         QCOMPARE(signin::currentUser().CurrentUserName(), signedIn);
     }
 
+    // Starting the program again does not end the wait, nor the count.
+    void theWaitSurvivesARestart()
+    {
+        UsersDatabase database("sqlite");
+        REQUIRE_USERS_DATABASE(database);
+        {
+            signin::Gate gate;
+            for (int attempt = 0; attempt < 3; ++attempt)
+                QCOMPARE(gate.signIn(database.db(), "0").outcome, signin::Outcome::NoUser);
+        }
+        signin::Gate restarted;
+        const signin::Attempt early = restarted.signIn(database.db(), database.managerPassword());
+        QCOMPARE(early.outcome, signin::Outcome::Waiting);
+        QVERIFY(early.wait > 0ms && early.wait <= 1000ms);
+
+        signin::Throttle throttle(signin::throttleFile());
+        QVERIFY(throttle.remaining() > 0ms);
+        QCOMPARE(throttle.recordFailure(), 2000ms);  // the fourth failure
+    }
+
     void waitsDoubleUpToThirtySeconds()
     {
         signin::Throttle throttle;

@@ -247,6 +247,12 @@ void tst_candybutton::quickDoubleTapIsTwoClicks()
     QCOMPARE(doubles.count(), 1);
     QCOMPARE(downs.count(), 2);
     QCOMPARE(clicks.count(), 2);
+
+    // The window system may also send the second tap as the double click
+    // alone, without a press of its own: still a click.
+    clicks.clear();
+    testsupport::doubleTap(button);
+    QCOMPARE(clicks.count(), 2);
 }
 
 void tst_candybutton::keypadReadsThePressedCaption()

@@ -12,6 +12,10 @@ namespace testsupport {
 // character: QTest::keyClicks cannot type Turkish letters.
 void typeText(QWidget *widget, const QString &text);
 
+// Two quick taps in the middle of the widget, the second sent as the
+// window system may send it: a double click without a press of its own.
+void doubleTap(QWidget *widget);
+
 // Pictures for a person to look at are taken only when the environment
 // variable DALVEX_SCREENSHOTS is 1. They go into one temporary folder per
 // test program, made on first use; its path is logged.

@@ -6,6 +6,7 @@
 #include "core/schema.h"
 #include "platform/programfolder.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QSqlError>
@@ -27,8 +28,11 @@ TempProgramFolder::TempProgramFolder()
         m_error = QStringLiteral("no temporary folder");
         return;
     }
-    platform::setProgramFolder(m_dir.path());
-    const programsetup::Result result = programsetup::ensureProgramFolder(m_dir.path());
+    // The installation's key lives outside the program folder, in the
+    // user's configuration folder: here a folder of its own beside it.
+    qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
+    platform::setProgramFolder(path());
+    const programsetup::Result result = programsetup::ensureProgramFolder(path());
     m_valid = result.ok;
     m_error = result.error;
     m_password = result.firstManagerPassword;
@@ -36,17 +40,17 @@ TempProgramFolder::TempProgramFolder()
 
 QString TempProgramFolder::path() const
 {
-    return m_dir.path();
+    return m_dir.filePath(QStringLiteral("program"));
 }
 
 QString TempProgramFolder::filePath(const QString &name) const
 {
-    return m_dir.filePath(name);
+    return QDir(path()).filePath(name);
 }
 
 QString TempProgramFolder::settingsFile() const
 {
-    return m_dir.filePath(QStringLiteral("ZELTO.dll"));
+    return filePath(QStringLiteral("ZELTO.dll"));
 }
 
 namespace {

@@ -35,7 +35,7 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
         grid->addWidget(label, 1 + i, 0, 1, 2);
     }
     toplam1 = frameButton(kZeroAmount, QStringLiteral("toplam1"), this);
-    verilen = frameBox(QStringLiteral("verilen"), this, Qt::AlignRight | Qt::AlignVCenter);
+    verilen = numberBox(QStringLiteral("verilen"), this, kAmountBoxLength);
     verilen->setPlaceholderText(kZeroAmount);
     paraustuetiketi = frameButton(kZeroAmount, QStringLiteral("paraüstü"), this);
     grid->addWidget(toplam1, 1, 2, 1, 3);
@@ -68,7 +68,12 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
         notes->addWidget(note, i / 2, i % 2);
         const Money value = Money::fromKurus(money[i].second);
         connect(note, &CandyButton::clicked, this, [this, value] {
-            verilen->setText(addMoney(verilen->text(), value));
+            const QString given = addMoney(verilen->text(), value);
+            if (given.size() > verilen->maxLength()) {
+                modulegeneral::ShowWarning(kGivenTooLarge, this);
+                return;
+            }
+            verilen->setText(given);
             ShowChangeOnDisplay();
         });
     }
@@ -108,6 +113,10 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
         emit printRequested();
         closeFrame();
     });
+    connect(kaydetveyazarkasa2, &CandyButton::clicked, this, [this] {
+        if (accepts())
+            emit registerRequested();
+    });
     connect(paraustukapat, &CandyButton::clicked, this, &ChangeFrame::closeFrame);
     connect(verilen, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (Money::parse(text))
@@ -125,7 +134,12 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
                 kaydet2->click();
                 return true;
             }
-            return dropsNonAmountKey(event);
+            // F7 opened the frame from the barcode box; here it closes it.
+            if (event->key() == Qt::Key_F7) {
+                closeFrame();
+                return true;
+            }
+            return filterAmountKey(verilen, event);
         });
 
     connect(&m_session, &SaleSession::totalsChanged, this, [this] {
@@ -133,6 +147,7 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
             ShowChangeOnDisplay();
     });
     connect(&m_session, &SaleSession::saleReset, this, &ChangeFrame::clear);
+    connect(&m_session, &SaleSession::headerChanged, this, &ChangeFrame::showMealCard);
 }
 
 void ChangeFrame::toggle()
@@ -196,19 +211,25 @@ void ChangeFrame::clear()
 {
     verilen->clear();
     paraustuetiketi->setText(kZeroAmount);
-    secilenkart->clear();
-    for (CandyButton *card : std::as_const(yemekkarti))
-        card->setChecked(false);
+    showMealCard();
 }
 
+// A second press of the chosen card takes the choice back.
 void ChangeFrame::chooseMealCard(int index)
 {
-    const QString caption = yemekkarti[index]->text();
-    checkout::chooseMealCard(m_session, caption);
-    m_mealCardIndex = index;
-    secilenkart->setText(caption);
+    const bool takenBack = yemekkarti[index]->isChecked();
+    if (!takenBack)
+        m_mealCardIndex = index;
+    checkout::chooseMealCard(m_session, takenBack ? QString() : yemekkarti[index]->text());
+}
+
+void ChangeFrame::showMealCard()
+{
+    const QString card = m_session.header().MealCardName;
+    const bool chosen = card.size() > 1;
+    secilenkart->setText(chosen ? card : QString());
     for (int i = 0; i < yemekkarti.size(); ++i)
-        yemekkarti[i]->setChecked(i == index);
+        yemekkarti[i]->setChecked(chosen && i == m_mealCardIndex);
 }
 
 }  // namespace checkout::ui

@@ -41,6 +41,8 @@ signals:
     void postRequested();
     // "YAZDIR" with enough money given: print and post.
     void printRequested();
+    // "YAZARKASA" with enough money given: the register hand-off, then post.
+    void registerRequested();
     void closed();
 
 private:
@@ -51,6 +53,8 @@ private:
     void closeFrame();
     void clear();
     void chooseMealCard(int index);
+    // The sale's meal card on its key and label.
+    void showMealCard();
 
     SaleSession &m_session;
     int m_mealCardIndex = 0;

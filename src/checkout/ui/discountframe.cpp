@@ -37,16 +37,16 @@ DiscountFrame::DiscountFrame(SaleSession &session, QWidget *parent)
     grid->addWidget(frameTitle(QStringLiteral("İSKONTO"), this), 0, 0, 1, 3);
     baa = frameTitle(kZeroAmount, this);
     baa->setObjectName(QStringLiteral("baa"));
-    iskontotutar = frameBox(QStringLiteral("iskontotutar"), this, Qt::AlignRight | Qt::AlignVCenter);
-    iskmikari = frameBox(QStringLiteral("iskmikari"), this, Qt::AlignRight | Qt::AlignVCenter);
+    iskontotutar = numberBox(QStringLiteral("iskontotutar"), this, kAmountBoxLength);
+    iskmikari = numberBox(QStringLiteral("iskmikari"), this, kAmountBoxLength);
     grid->addWidget(new QLabel(QStringLiteral("TOPLAM"), this), 1, 0);
     grid->addWidget(baa, 1, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("TUTAR OLARAK"), this), 2, 0);
     grid->addWidget(iskontotutar, 2, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("YÜZDE OLARAK"), this), 3, 0);
     grid->addWidget(iskmikari, 3, 1, 1, 2);
-    hookEvents(iskontotutar, [this] { selectBox(kAmountMode); }, dropsNonAmountKey);
-    hookEvents(iskmikari, [this] { selectBox(kPercentMode); }, dropsNonAmountKey);
+    hookEvents(iskontotutar, [this] { selectBox(kAmountMode); }, amountKeyFilter(iskontotutar));
+    hookEvents(iskmikari, [this] { selectBox(kPercentMode); }, amountKeyFilter(iskmikari));
 
     // "SİL" is key 17.
     const KeypadKeys keys{{7, QStringLiteral("7")}, {8, QStringLiteral("8")}, {9, QStringLiteral("9")},

@@ -4,6 +4,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/anamenu.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
 
@@ -30,14 +31,14 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
     urununadi = frameTitle({}, this);
     urununadi->setObjectName(QStringLiteral("urununadi"));
     grid->addWidget(urununadi, 1, 0, 1, 3);
-    adetdegis = frameBox(QStringLiteral("adetdegis"), this, Qt::AlignRight | Qt::AlignVCenter);
-    fiyatdegis = frameBox(QStringLiteral("fiyatdegis"), this, Qt::AlignRight | Qt::AlignVCenter);
+    adetdegis = numberBox(QStringLiteral("adetdegis"), this, kQuantityBoxLength);
+    fiyatdegis = numberBox(QStringLiteral("fiyatdegis"), this, kAmountBoxLength);
     grid->addWidget(new QLabel(QStringLiteral("ADET"), this), 2, 0);
     grid->addWidget(adetdegis, 2, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("FİYAT"), this), 3, 0);
     grid->addWidget(fiyatdegis, 3, 1, 1, 2);
-    hookEvents(adetdegis, [this] { selectBox(kQuantityMode); }, dropsNonAmountKey);
-    hookEvents(fiyatdegis, [this] { selectBox(kPriceMode); }, dropsNonAmountKey);
+    hookEvents(adetdegis, [this] { selectBox(kQuantityMode); }, amountKeyFilter(adetdegis));
+    hookEvents(fiyatdegis, [this] { selectBox(kPriceMode); }, amountKeyFilter(fiyatdegis));
 
     const KeypadKeys keys{{0, QStringLiteral("7")}, {1, QStringLiteral("8")}, {2, QStringLiteral("9")},
                           {3, QStringLiteral("4")}, {4, QStringLiteral("5")}, {5, QStringLiteral("6")},
@@ -128,6 +129,10 @@ void LineEditFrame::applyEdit()
 
 void LineEditFrame::changePriceForGood(bool printLabel)
 {
+    if (printLabel && !(m_labelScreen && m_labelScreen())) {
+        mainmenu::showNotReady(this);
+        return;
+    }
     const int line = m_editedLine;
     const EditResult result =
         checkout::changePriceForGood(m_session, m_editor(), line, adetdegis->text(), fiyatdegis->text());

@@ -29,6 +29,10 @@ public:
     // Opens the frame at the point for the line; with askPrice the cashier
     // is to give a price (a product without price 1).
     void open(int line, bool askPrice, const QPoint &at);
+    // Whether a quick label screen takes quickLabelRequested; without one
+    // the key that changes the price and prints its label says so and
+    // changes nothing.
+    void setLabelScreen(std::function<bool()> available) { m_labelScreen = std::move(available); }
 
 signals:
     // The frame closed; after the remove key the quantity box is emptied too.
@@ -50,6 +54,7 @@ private:
 
     SaleSession &m_session;
     std::function<Editor()> m_editor;
+    std::function<bool()> m_labelScreen;
     int m_editedLine = -1;   // satir
     int m_lineEditMode = 1;  // LineEditMode: 1 quantity, 2 price
 

@@ -60,6 +60,7 @@ manuelsat::manuelsat(QWidget *parent)
     touchpicker::setUpList(DGCustomer);
     DGCustomer->setModel(m_model);
     DGCustomer->viewport()->installEventFilter(this);
+    DGCustomer->installEventFilter(this);
 
     kapa->setObjectName(QStringLiteral("kapa"));
     kapa->setFocusPolicy(Qt::NoFocus);
@@ -203,6 +204,15 @@ void manuelsat::applyColumnWidths()
 
 bool manuelsat::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter on a row of the list picks it.
+    if (watched == DGCustomer) {
+        const auto *key = event->type() == QEvent::KeyPress ? static_cast<QKeyEvent *>(event) : nullptr;
+        if (key && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            pick();
+            return true;
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == DGCustomer->viewport()) {
         if (event->type() == QEvent::Resize)
             applyColumnWidths();

@@ -42,8 +42,7 @@ MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
     bulunulamayaurun = frameBox(QStringLiteral("bulunulamayaurun"), this);
     urunadi = frameBox(QStringLiteral("urunadi"), this);
     urunadi->setMaxLength(products::kNameLength);
-    urunsatisi = frameBox(QStringLiteral("urunsatisi"), this);
-    urunsatisi->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    urunsatisi = numberBox(QStringLiteral("urunsatisi"), this, kAmountBoxLength);
     klavye1 = frameButton(QStringLiteral("KLAVYE"), QStringLiteral("klavye1"), this);
     urunbuunamadikaydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("urunbuunamadikaydet"), this);
     urunbulunamadikapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunbulunamadikapat"), this);
@@ -163,7 +162,7 @@ bool MissingProductFrame::onKey(QObject *box, QKeyEvent *event)
         else if (key == Qt::Key_F9)
             quickAddProduct();
         else
-            return !isAmountKey(event->text());
+            return filterAmountKey(urunsatisi, event);
         return true;
     }
     return key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMetaMethod>
 #include <QTabBar>
 #include <QTableView>
 #include <QTimer>
@@ -130,6 +131,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectOrders();
     connectAccount();
     connectDevices();
+    connectUnfinished();
 
     sonagec->setSingleShot(true);
     sonagec->setInterval(10);
@@ -152,6 +154,9 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connect(&m_session, &checkout::SaleSession::saleReset, this, &satis::resetControls);
     connect(&m_session, &checkout::SaleSession::receiptNumberChanged, this, &satis::showReceiptNumber);
     connect(&m_session, &checkout::SaleSession::todaysReceiptCountChanged, this, &satis::showTodaysCount);
+    connect(&m_session, &checkout::SaleSession::lineAboutToBeAdded, this, [this](int line) { followPanelLine(line, 1); });
+    connect(&m_session, &checkout::SaleSession::lineAboutToBeRemoved, this,
+            [this](int line) { followPanelLine(line, -1); });
 
     load();
 }
@@ -247,6 +252,7 @@ QWidget *satis::buildSalePanel()
     auto *quantityCaption = namedLabel(QStringLiteral("ADET"), {}, panel);
     quantityCaption->setProperty("class", QStringLiteral("caption"));
     adet = makeBox(QStringLiteral("adet"), panel, false);
+    adet->setMaxLength(checkout::ui::kQuantityBoxLength);
     adet->setMaximumWidth(110);
     adet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     urunbul = screenButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("urunbul"), panel);
@@ -437,15 +443,20 @@ QWidget *satis::buildKeypadAndActions()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
 
-    auto *keypad = new QGridLayout;
+    // The keys by their index: 0..6 are "1".."7", 13 "8", 14 "9", 11 "0",
+    // 10 "," and 12 "C"; laid out as a calculator's.
+    const checkout::ui::KeypadKeys keys{
+        {6, QStringLiteral("7")}, {13, QStringLiteral("8")}, {14, QStringLiteral("9")},
+        {3, QStringLiteral("4")}, {4, QStringLiteral("5")},  {5, QStringLiteral("6")},
+        {0, QStringLiteral("1")}, {1, QStringLiteral("2")},  {2, QStringLiteral("3")},
+        {10, QStringLiteral(",")}, {11, QStringLiteral("0")}, {12, QStringLiteral("C")}};
+    QGridLayout *keypad = checkout::ui::buildKeypad(keys, QStringLiteral("tus"), panel, tus,
+                                                    [this](CandyButton *key) { pressKeypad(key->text()); });
     keypad->setSpacing(4);
-    const QStringList keys{QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("4"),
-                           QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("2"),
-                           QStringLiteral("3"), QStringLiteral(","), QStringLiteral("0"), QStringLiteral("SİL")};
-    tus = makeButtons(keys, QStringLiteral("tus"), panel);
-    for (int i = 0; i < tus.size(); ++i) {
-        setBoldPointSize(tus[i], 18);
-        keypad->addWidget(tus[i], i / 3, i % 3);
+    for (CandyButton *key : std::as_const(tus)) {
+        key->setMinimumSize(1, 50);
+        key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        setBoldPointSize(key, 18);
     }
 
     m_actionGrid = new QGridLayout;
@@ -536,6 +547,8 @@ void satis::connectFrames()
     connect(urunislemleri, &LineEditFrame::barcodeFocusRequested, this, &satis::focusBarcode);
     connect(urunislemleri, &LineEditFrame::feedLine, this, &satis::sendFeed);
     connect(urunislemleri, &LineEditFrame::quickLabelRequested, this, &satis::quickLabelRequested);
+    urunislemleri->setLabelScreen(
+        [this] { return isSignalConnected(QMetaMethod::fromSignal(&satis::quickLabelRequested)); });
 
     connect(iskontoframesi, &DiscountFrame::barcodeFocusRequested, this, &satis::focusBarcode);
     connect(iadesecenekleri, &ReturnFrame::barcodeFocusRequested, this, &satis::focusBarcode);
@@ -734,7 +747,7 @@ void satis::applyRole(const checkout::RoleButtons &buttons)
 void satis::applyPostingPermission()
 {
     const bool allowed = checkout::SaleSession::canPost();
-    for (CandyButton *button : {kaydet, paraustu, nakit, kaydetveyazarkasa})
+    for (CandyButton *button : {kaydet, vkCommand8, paraustu, nakit, kaydetveyazarkasa})
         button->setEnabled(allowed);
     paraustuframesi->setPostingAllowed(allowed);
 }
@@ -760,7 +773,23 @@ void satis::showHeader()
     satisturu->setCurrentIndex(tab);
     for (int i = 0; i < satisturu1.size(); ++i)
         satisturu1[i]->setChecked(i == tab);
+    paintPaymentKeys();
+    showMealCard();
     musteriadi2->setText(header.customerName);
+}
+
+void satis::paintPaymentKeys()
+{
+    for (CandyButton *key : std::as_const(satisturu1))
+        checkout::ui::showChosen(key, key->isChecked());
+}
+
+void satis::showMealCard()
+{
+    const QString card = m_session.header().MealCardName;
+    const bool chosen = card.size() > 1;
+    secilenyemekkarti->setText(chosen ? QStringLiteral("YEMEK KARTI: %1   X").arg(card) : QString());
+    secilenyemekkarti->setVisible(chosen);
 }
 
 void satis::showReceiptNumber(int number)
@@ -790,26 +819,64 @@ void satis::resetControls()
     lkontor->setText(kLabelCaption);
     satilanresim->setPixmap(m_defaultPicture);
     satilanurun->clear();
-    satilanurun2->clear();
+    clearLinePanel();
     barkod->clear();
     adet->clear();
     showHeader();
     showTotals();
 }
 
+void satis::showLinePanel(int line)
+{
+    const checkout::SaleLine &shown = m_session.line(line);
+    m_panelLine = line;
+    urunbarkodu->setText(shown.barcode.trimmed());
+    urunadi->setText(shown.name);
+    urunagiirligi->setText(shown.quantity.text());
+    aciklama->setText(shown.description);
+    urunfiyati->setText(shown.unitPrice.text());
+}
+
+void satis::clearLinePanel()
+{
+    m_panelLine = -1;
+    satilanurun2->clear();
+    for (QLineEdit *box : {urunbarkodu, urunadi, urunagiirligi, urunfiyati, aciklama})
+        box->clear();
+}
+
+// Lines added above the panel's line move it down; removing it empties the panel.
+void satis::followPanelLine(int changedLine, int step)
+{
+    if (m_panelLine < 0 || changedLine > m_panelLine)
+        return;
+    if (step < 0 && changedLine == m_panelLine)
+        clearLinePanel();
+    else
+        m_panelLine += step;
+}
+
+void satis::pressKeypad(const QString &caption)
+{
+    if (caption == QLatin1String("C"))
+        adet->clear();
+    else if (adet->text().size() >= checkout::ui::kQuantityBoxLength)
+        refuseLongQuantity();
+    else
+        adet->setText(adet->text() + caption);
+    focusBarcode();
+}
+
 void satis::onGridClicked(const QModelIndex &index)
 {
-    const auto cell = [&](int column) {
-        return m_gridModel->data(m_gridModel->index(index.row(), column)).toString();
-    };
-    urunbarkodu->setText(cell(Column::Barcode).trimmed());
-    urunadi->setText(cell(Column::Name));
-    urunagiirligi->setText(cell(Column::Quantity));
-    aciklama->setText(cell(Column::Description));
-    urunfiyati->setText(cell(Column::UnitPrice));
+    if (index.row() >= m_session.lineCount())
+        return;
+    showLinePanel(index.row());
     if (settings::number(settings::key::WeighedBarcodeFlag) == 16)
         return;
-    if (index.column() != Column::Name)
+    if (index.column() == Column::Quantity || index.column() == Column::UnitPrice)
+        urunislemleri->open(index.row(), false, gridTopLeft());
+    else if (index.column() != Column::Name)
         focusBarcode();
 }
 

@@ -161,10 +161,26 @@ private:
 
     void showTotals();
     void showHeader();
+    // The chosen payment key white with a blue caption, the others blue.
+    void paintPaymentKeys();
+    // The meal card of the sale, shown until the sale ends; a press takes
+    // it back.
+    void showMealCard();
+    // The panel of the last added or clicked line follows that line until
+    // it is removed or the sale ends.
+    void showLinePanel(int line);
+    void clearLinePanel();
+    void followPanelLine(int changedLine, int step);
+    // The keypad types the quantity of the next line; "C" empties it.
+    void pressKeypad(const QString &caption);
+    // Controls whose screens or devices are not built yet say so.
+    void connectUnfinished();
     void showReceiptNumber(int number);
     void showTodaysCount(int count);
     void resetControls();
     void applyColumnWidths();
+    // The line panel; a click on a line's quantity or price opens the
+    // line-edit frame, unless terazikodu is 16.
     void onGridClicked(const QModelIndex &index);
     void moveEntryToGrid();
     // Where the floating frames open: over the grid.
@@ -215,6 +231,7 @@ private:
     QList<CandyButton *> satisturu1;
     QLineEdit *nakitmiktari = nullptr;
     QLineEdit *posmiktari = nullptr;
+    CandyButton *secilenyemekkarti = nullptr;
 
     // Keypad and commands.
     QList<CandyButton *> tus;
@@ -257,6 +274,7 @@ private:
     QString m_firstWaiter;
     int m_activations = 0;
     signin::Gate m_staffGate;  // the staff quick switch
+    int m_panelLine = -1;  // the line the line panel shows; -1 none
 
     // ---- barcode entry (satis_barcode.cpp)
     void connectBarcodeEntry();
@@ -332,11 +350,11 @@ private:
     QBoxLayout *buildPaymentParts(QWidget *panel);
     void showPaymentParts();
     void choosePayment(int index);
-    // A click on a line's quantity or price opens the line-edit frame.
-    void onGridCellClicked(const QModelIndex &index);
     // The keypad's + and − on a line; − on a line of 1 removes it.
     void stepLineQuantity(int line, int step);
     bool onQuantityKey(QKeyEvent *event);
+    // "Adet mikarı 7 haneden fazla olamaz": the quantity box is emptied.
+    void refuseLongQuantity();
     void cancelSale();
     void sendFeed(const QString &line);
     checkout::Editor editor() const;

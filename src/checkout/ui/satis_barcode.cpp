@@ -64,7 +64,10 @@ bool satis::onBarcodeKey(QKeyEvent *event)
     case Qt::Key_Asterisk:
         if (!keypad)
             return false;
-        adet->setText(barkod->text());
+        if (barkod->text().size() > checkout::ui::kQuantityBoxLength)
+            refuseLongQuantity();
+        else
+            adet->setText(barkod->text());
         barkod->clear();
         return true;
     case Qt::Key_Plus:
@@ -139,6 +142,7 @@ void satis::takeTenPercentOff()
     }
     for (CandyButton *button : satisturu1)
         button->setChecked(false);
+    paintPaymentKeys();
     account->setEnabled(false);
 }
 
@@ -231,13 +235,8 @@ void satis::showEnteredLine(const checkout::Entry &entry)
 {
     checkout::devices().sendFeedLine(*alici, entry.feedLine);
     if (entry.outcome == checkout::EntryOutcome::Added) {
-        const checkout::SaleLine &line = m_session.line(entry.index);
+        showLinePanel(entry.index);
         satilanurun2->setText(entry.soldCaption);
-        urunbarkodu->setText(line.barcode);
-        urunadi->setText(line.name);
-        urunagiirligi->setText(line.quantity.text());
-        aciklama->setText(line.description);
-        urunfiyati->setText(line.unitPrice.text());
 
         satilanresim->setPixmap(m_defaultPicture);
         satilanurun->clear();

@@ -4,6 +4,7 @@
 #include "checkout/ui/satis.h"
 
 #include "checkout/picktargets.h"
+#include "checkout/ui/changeframe.h"
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis_constants.h"
 #include "core/currentuser.h"
@@ -104,6 +105,14 @@ void satis::connectCommands()
                                  });
 }
 
+void satis::connectUnfinished()
+{
+    const auto notReady = [this] { mainmenu::showNotReady(this); };
+    for (CandyButton *button : QList<CandyButton *>{kaydetveyazarkasa} + hizliayar + hizlitus1)
+        connect(button, &QAbstractButton::clicked, this, notReady);
+    connect(paraustuframesi, &checkout::ui::ChangeFrame::registerRequested, this, notReady);
+}
+
 void satis::openProductPicker(const QString &nameFilter)
 {
     manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);
@@ -157,8 +166,8 @@ void satis::showShortcutHelp()
     msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), totals.join(QLatin1Char('\n')));
 }
 
-// The past-sale screen is not built yet.
+// What the main menu's "SON SATIŞLAR" opens.
 void satis::openPastSales()
 {
-    mainmenu::showNotReady(this);
+    mainmenu::openOrNotReady(QStringLiteral("vkCommand13"), this);
 }

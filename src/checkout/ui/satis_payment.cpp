@@ -11,7 +11,6 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/lineeditframe.h"
 #include "checkout/ui/returnframe.h"
-#include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
@@ -31,12 +30,12 @@
 namespace {
 
 using checkout::PaymentTab;
-using Column = checkout::ui::SaleGridModel::Column;
 using checkout::ui::kPurchaseModeCaption;
 using checkout::ui::kZeroAmount;
 
 constexpr int kFocusBackMs = 700;
 constexpr int kLongestQuantity = 8;
+constexpr int kPoleAfterCancelMs = 100;
 
 }  // namespace
 
@@ -51,7 +50,6 @@ void satis::connectPayment()
     for (CandyButton *button : std::as_const(satisturu1))
         connect(button, &CandyButton::clicked, this, [this, button] { choosePayment(button->property("index").toInt()); });
     connect(satisiptal, &CandyButton::clicked, this, &satis::cancelSale);
-    connect(satisekrani1, &QTableView::clicked, this, &satis::onGridCellClicked);
     checkout::ui::hookEvents(adet, {}, [this](QKeyEvent *event) { return onQuantityKey(event); });
 }
 
@@ -71,6 +69,15 @@ QBoxLayout *satis::buildPaymentParts(QWidget *panel)
     };
     nakitmiktari = addPart(QStringLiteral("NAKİT"), QStringLiteral("nakitmiktari"));
     posmiktari = addPart(QStringLiteral("POS"), QStringLiteral("posmiktari"));
+    secilenyemekkarti = checkout::ui::frameButton({}, QStringLiteral("secilenyemekkarti"), panel);
+    checkout::ui::setBoldPointSize(secilenyemekkarti, 10);
+    secilenyemekkarti->setMinimumSize(1, 34);
+    secilenyemekkarti->hide();
+    connect(secilenyemekkarti, &CandyButton::clicked, this, [this] {
+        checkout::chooseMealCard(m_session, {});
+        focusBarcode();
+    });
+    row->addWidget(secilenyemekkarti, 2);
     return row;
 }
 
@@ -111,14 +118,6 @@ void satis::choosePayment(int index)
 
 // ---------------------------------------------------------------- lines
 
-void satis::onGridCellClicked(const QModelIndex &index)
-{
-    if (index.row() >= m_session.lineCount())
-        return;
-    if (index.column() == Column::Quantity || index.column() == Column::UnitPrice)
-        urunislemleri->open(index.row(), false, gridTopLeft());
-}
-
 void satis::stepLineQuantity(int line, int step)
 {
     QString feedLine;
@@ -139,15 +138,19 @@ bool satis::onQuantityKey(QKeyEvent *event)
         focusBarcode();
         return true;
     }
-    if (checkout::ui::dropsNonAmountKey(event))
-        return true;
-    if (!event->text().isEmpty() && adet->text().size() >= kLongestQuantity) {
-        modulegeneral::ShowWarning(checkout::kQuantityTooLong, this);
-        adet->clear();
-        focusBarcode();
+    const bool typesCharacter = !event->text().isEmpty() && event->text().at(0).unicode() >= 0x20;
+    if (typesCharacter && adet->text().size() >= checkout::ui::kQuantityBoxLength) {
+        refuseLongQuantity();
         return true;
     }
-    return false;
+    return checkout::ui::filterAmountKey(adet, event);
+}
+
+void satis::refuseLongQuantity()
+{
+    modulegeneral::ShowWarning(checkout::kQuantityTooLong, this);
+    adet->clear();
+    focusBarcode();
 }
 
 // ---------------------------------------------------------------- cancellation

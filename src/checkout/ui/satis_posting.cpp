@@ -16,6 +16,8 @@
 void satis::connectPosting()
 {
     connect(kaydet, &CandyButton::clicked, this, &satis::postFromSaveButton);
+    // The managers' "KAYDET" posts as "KAY DET" does.
+    connect(vkCommand8, &CandyButton::clicked, this, &satis::postFromSaveButton);
     connect(nakit, &CandyButton::clicked, this, &satis::postAndPrint);
 }
 

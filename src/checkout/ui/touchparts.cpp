@@ -2,6 +2,7 @@
 
 #include "checkout/payment.h"
 #include "core/glossy/candybutton.h"
+#include "core/olecolor.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -46,6 +47,7 @@ constexpr int kBoxPoints = 15;
 constexpr int kTitlePoints = 14;
 constexpr int kScreenKeyHeight = 50;
 constexpr int kScreenKeyPoints = 12;
+constexpr int kChoiceStyle = 4;  // glossy, rounded
 
 }  // namespace
 
@@ -86,6 +88,18 @@ void setBoldPointSize(QWidget *widget, int points)
     widget->setFont(font);
 }
 
+void showChosen(CandyButton *button, bool chosen)
+{
+    const candy::Colour blue = olecolor::Rgb(24, 114, 180);
+    const candy::Colour face = chosen ? candy::White : blue;
+    button->setStyle(kChoiceStyle);
+    button->setColorButtonUp(face);
+    button->setColorButtonHover(face);
+    button->setColorButtonDown(face);
+    button->setColorBright(chosen ? candy::White : olecolor::Rgb(70, 150, 210));
+    button->setForeColor(chosen ? blue : candy::White);
+}
+
 QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -102,6 +116,13 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
     font.setPointSize(kBoxPoints);
     font.setBold(true);
     box->setFont(font);
+    return box;
+}
+
+QLineEdit *numberBox(const QString &name, QWidget *parent, int length)
+{
+    QLineEdit *box = frameBox(name, parent, Qt::AlignRight | Qt::AlignVCenter);
+    box->setMaxLength(length);
     return box;
 }
 
@@ -156,9 +177,18 @@ void typeKeyInto(QLineEdit *box, const QString &caption)
     box->end(false);
 }
 
-bool dropsNonAmountKey(QKeyEvent *event)
+bool filterAmountKey(QLineEdit *box, QKeyEvent *event)
 {
+    if (event->text() == QLatin1String(".")) {
+        box->insert(QStringLiteral(","));
+        return true;
+    }
     return !isAmountKey(event->text());
+}
+
+std::function<bool(QKeyEvent *)> amountKeyFilter(QLineEdit *box)
+{
+    return [box](QKeyEvent *event) { return filterAmountKey(box, event); };
 }
 
 }  // namespace checkout::ui

@@ -30,10 +30,20 @@ CandyButton *frameButton(const QString &caption, const QString &name, QWidget *p
 // A key of the screen that fills its cell of the layout, in bold 12 pt.
 CandyButton *screenButton(const QString &caption, const QString &name, QWidget *parent, int index = -1);
 void setBoldPointSize(QWidget *widget, int points);
+// A key that shows a choice: chosen, a white face with a blue caption;
+// otherwise a blue face (red 24, green 114, blue 180) with a white caption.
+void showChosen(CandyButton *button, bool chosen);
 QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent);
 
 // A large entry box of a frame.
 QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
+
+// Longest text of an amount box ("999999999,99") and of a quantity box
+// ("1234,567"): whatever fits is a number the sale can hold.
+inline constexpr int kAmountBoxLength = 12;
+inline constexpr int kQuantityBoxLength = 8;
+// A right-aligned frame box that holds at most `length` characters.
+QLineEdit *numberBox(const QString &name, QWidget *parent, int length);
 
 // The caption of a keypad key that empties its box.
 inline const QString kDeleteKey = QStringLiteral("SİL");
@@ -56,8 +66,11 @@ QLabel *frameTitle(const QString &caption, QWidget *parent);
 // text, or for "SİL" is emptied.
 void typeKeyInto(QLineEdit *box, const QString &caption);
 
-// For hookEvents on amount and quantity boxes: swallows keys that are not
-// digits or the decimal comma.
-bool dropsNonAmountKey(QKeyEvent *event);
+// For hookEvents on amount and quantity boxes: a dot, of the main keys or
+// the numeric keypad, types the decimal comma; other keys that are not
+// digits or the comma are swallowed. True when the key was handled here.
+bool filterAmountKey(QLineEdit *box, QKeyEvent *event);
+// The same filter for a box's hookEvents.
+std::function<bool(QKeyEvent *)> amountKeyFilter(QLineEdit *box);
 
 }  // namespace checkout::ui

@@ -172,12 +172,17 @@ void CandyButton::mouseMoveEvent(QMouseEvent *event)
     QPushButton::mouseMoveEvent(event);
 }
 
-void CandyButton::mouseDoubleClickEvent(QMouseEvent *)
+void CandyButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    // The second press of a double tap came as a press of its own before
-    // this, so a keypad does not drop a repeated digit.
-    m_interaction.doubleClick();
-    update();
+    // A keypad counts every tap. The second tap of a quick pair may come as
+    // a press followed by this event, or as this event alone: then it is
+    // the press, so that its release clicks.
+    if (event->button() == Qt::LeftButton && !isDown()) {
+        mousePressEvent(event);
+    } else {
+        m_interaction.doubleClick();
+        update();
+    }
     emit DblClick();
 }
 

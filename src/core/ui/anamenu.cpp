@@ -30,6 +30,17 @@ void showNotReady(QWidget *parent)
     screenopeners::showNotReady(parent);
 }
 
+bool runOpener(const QString &buttonName)
+{
+    return screenopeners::run(buttonName);
+}
+
+void openOrNotReady(const QString &buttonName, QWidget *parent)
+{
+    if (!runOpener(buttonName))
+        showNotReady(parent);
+}
+
 }  // namespace mainmenu
 
 namespace {
@@ -216,14 +227,13 @@ void anamenu::press(int number)
 
 void anamenu::open(int number)
 {
-    if (!runOpener(number))
-        mainmenu::showNotReady(this);
+    mainmenu::openOrNotReady(buttonName(number), this);
 }
 
 // The opener of "MASA ÜSTÜ GÖSTER" minimizes the sales screen.
 void anamenu::showDesktop()
 {
-    runOpener(kShowDesktop);
+    mainmenu::runOpener(buttonName(kShowDesktop));
     close();
 }
 

@@ -27,6 +27,12 @@ bool permits(const QString &buttonName);
 // "Bu ekran henüz hazır değil." for a screen that does not exist yet.
 void showNotReady(QWidget *parent);
 
+// Runs what the button opens; false when it has no opener.
+bool runOpener(const QString &buttonName);
+// The same for the other ways to the button's screen (a function key of the
+// sales screen); without an opener, showNotReady.
+void openOrNotReady(const QString &buttonName, QWidget *parent);
+
 }  // namespace mainmenu
 
 // The main menu: 30 touch buttons that open the other screens, gated by the

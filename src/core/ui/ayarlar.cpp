@@ -1,8 +1,11 @@
 #include "core/ui/ayarlar.h"
 
 #include "core/ayarmodul.h"
+#include "core/currentuser.h"
+#include "core/managerpanel.h"
 #include "core/outsideprogram.h"
 #include "core/settingsstore.h"
+#include "core/sifreleme.h"
 #include "core/ui/managerpanelframe.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -156,6 +159,7 @@ QWidget *ayarlar::createControl(const QString &name, QWidget *frame)
     QWidget *created = nullptr;
     if (storeKey.kind == settings::Kind::Text) {
         auto *box = new QLineEdit(frame);
+        box->setMaxLength(name == key::BusinessName ? int(sifreleme::kLongestPlainText) : ayarmodul::kLongestValue);
         connect(box, &QLineEdit::textEdited, this, [store, name](const QString &text) { store->setText(name, text); });
         created = box;
     } else {
@@ -327,6 +331,10 @@ void ayarlar::checkMonthlyHours(const QString &text)
 
 void ayarlar::save()
 {
+    if (!signin::currentUser().IsManager()) {
+        modulegeneral::ShowWarning(managerpanel::kManagerOnly, this);
+        return;
+    }
     Store::instance().save();
     quit();
 }

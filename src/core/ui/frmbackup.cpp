@@ -1,6 +1,8 @@
 #include "core/ui/frmbackup.h"
 
 #include "core/backup.h"
+#include "core/currentuser.h"
+#include "core/managerpanel.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 
@@ -96,6 +98,10 @@ void frmBackUp::chooseFolder()
 
 void frmBackUp::backUp()
 {
+    if (!signin::currentUser().IsManager()) {
+        modulegeneral::ShowWarning(managerpanel::kManagerOnly, this);
+        return;
+    }
     const QString location = Drive1->currentData().toString();
     if (location.isEmpty())
         return;

@@ -11,7 +11,7 @@
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -107,11 +107,17 @@ void frmlogin::setSalesScreen(signin::SalesScreenPort *salesScreen)
     m_salesScreen = salesScreen;
 }
 
+// Nothing the previous user opened stays open: their role and flags are
+// gone, and every other screen closes, the sales screen only hidden.
 void frmlogin::changeUser()
 {
-    signin::currentUser().signOut();
     if (m_salesScreen)
         m_salesScreen->hideForUserChange();
+    signin::currentUser().signOut();
+    for (QWidget *screen : QApplication::topLevelWidgets()) {
+        if (screen != this && screen->isVisible())
+            screen->close();
+    }
     showMaximized();
     raise();
     activateWindow();
@@ -167,6 +173,7 @@ void frmlogin::signIn()
         hide();
         if (m_salesScreen)
             m_salesScreen->showSignedIn(attempt.user);
+        outsideprogram::startTransferProgram();
         return;
     }
 }

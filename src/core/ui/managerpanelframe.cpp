@@ -1,7 +1,9 @@
 #include "core/ui/managerpanelframe.h"
 
 #include "core/backup.h"
+#include "core/currentuser.h"
 #include "core/settingsstore.h"
+#include "core/sifreleme.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -99,7 +101,11 @@ ManagerPanelFrame::ManagerPanelFrame(QWidget *parent)
     deletion(Command14, Deletion::HeldSales);
     deletion(Command16, Deletion::Orders);
     deletion(Command27, Deletion::Suspicious);
-    connect(Command1, &QPushButton::clicked, this, &ManagerPanelFrame::zeroAllStockRequested);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        if (managerSignedIn())
+            emit zeroAllStockRequested();
+    });
+    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &ManagerPanelFrame::lock);
 }
 
 void ManagerPanelFrame::openForCode()
@@ -108,9 +114,27 @@ void ManagerPanelFrame::openForCode()
     sif->setFocus(Qt::ShortcutFocusReason);
 }
 
+void ManagerPanelFrame::lock()
+{
+    sif->clear();
+    silmekeran->hide();
+    hide();
+}
+
+bool ManagerPanelFrame::managerSignedIn()
+{
+    if (signin::currentUser().IsManager())
+        return true;
+    modulegeneral::ShowWarning(managerpanel::kManagerOnly, this);
+    lock();
+    return false;
+}
+
 void ManagerPanelFrame::guarded(QPushButton *button, const std::function<void()> &action)
 {
     connect(button, &QPushButton::clicked, this, [this, action] {
+        if (!managerSignedIn())
+            return;
         if (managerpanel::isAccessCode(sif->text())) {
             action();
             return;
@@ -136,7 +160,12 @@ void ManagerPanelFrame::setModule(managerpanel::Module module)
 void ManagerPanelFrame::changeBusinessName()
 {
     settings::Store &store = settings::Store::instance();
-    store.writeBusinessName(store.text(settings::key::BusinessName));
+    if (!store.writeBusinessName(store.text(settings::key::BusinessName))) {
+        modulegeneral::ShowWarning(QStringLiteral("Firma ünvanı en fazla %1 karakter olabilir.")
+                                       .arg(sifreleme::kLongestPlainText),
+                                   this);
+        return;
+    }
     inform(this, QStringLiteral("Firma Ünvanı Değişti."));
     emit quitRequested();
 }
@@ -160,6 +189,8 @@ void ManagerPanelFrame::copyDatabaseForDeletion()
 void ManagerPanelFrame::deletion(QPushButton *button, managerpanel::Deletion deletion)
 {
     connect(button, &QPushButton::clicked, this, [this, deletion] {
+        if (!managerSignedIn())
+            return;
         const managerpanel::Outcome outcome = managerpanel::runDeletion(deletion);
         if (outcome.ok)
             inform(this, outcome.message);

@@ -18,6 +18,9 @@ public:
 
     // Shows the panel with the focus in the access-code box.
     void openForCode();
+    // Forgets the access code and closes the deletion screen; the user's
+    // sign-out does it too.
+    void lock();
 
     QLineEdit *sif;
     QPushButton *Command17;
@@ -50,6 +53,8 @@ signals:
     void zeroAllStockRequested();
 
 private:
+    // Only a manager signed in now may act here.
+    bool managerSignedIn();
     void guarded(QPushButton *button, const std::function<void()> &action);
     void chooseShopMode(managerpanel::ShopMode mode);
     void setModule(managerpanel::Module module);
