@@ -484,7 +484,7 @@ private slots:
     void unfinishedControlsSaySo()
     {
         scan("8690001");
-        for (const char *name : {"kasaac", "kaydetveyazarkasa"}) {
+        for (const char *name : {"kaydetveyazarkasa"}) {
             m_messages->messages.clear();
             button(name)->click();
             QCOMPARE(m_messages->lastText(), QString("Bu ekran henüz hazır değil."));

@@ -164,8 +164,9 @@ private slots:
         QTRY_COMPARE(button("net")->text(), QString("02,000"));
 
         button("birimfiyat")->click();
-        for (const QString &key : {"1", "2", ",", "5"})
-            button("tus", QStringList{"7", "8", "9", "4", "5", "6", "1", "2", "3", ",", "0", "SİL"}.indexOf(key))->click();
+        // The keypad's keys by index: "1".."7" are 0..6, "," is 10, "0" 11, "C" 12, "8" 13, "9" 14.
+        for (int index : {0, 1, 10, 4})
+            button("tus", index)->click();
         QCOMPARE(button("birimfiyat")->text(), QString("12,5"));
         QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
         QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);

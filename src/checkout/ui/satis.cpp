@@ -451,7 +451,7 @@ QWidget *satis::buildKeypadAndActions()
         {0, QStringLiteral("1")}, {1, QStringLiteral("2")},  {2, QStringLiteral("3")},
         {10, QStringLiteral(",")}, {11, QStringLiteral("0")}, {12, QStringLiteral("C")}};
     QGridLayout *keypad = checkout::ui::buildKeypad(keys, QStringLiteral("tus"), panel, tus,
-                                                    [this](CandyButton *key) { pressKeypad(key->text()); });
+                                                    [this](CandyButton *key) { pressKeypadKey(key->text()); });
     keypad->setSpacing(4);
     for (CandyButton *key : std::as_const(tus)) {
         key->setMinimumSize(1, 50);
@@ -854,17 +854,6 @@ void satis::followPanelLine(int changedLine, int step)
         clearLinePanel();
     else
         m_panelLine += step;
-}
-
-void satis::pressKeypad(const QString &caption)
-{
-    if (caption == QLatin1String("C"))
-        adet->clear();
-    else if (adet->text().size() >= checkout::ui::kQuantityBoxLength)
-        refuseLongQuantity();
-    else
-        adet->setText(adet->text() + caption);
-    focusBarcode();
 }
 
 void satis::onGridClicked(const QModelIndex &index)

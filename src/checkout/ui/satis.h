@@ -171,8 +171,6 @@ private:
     void showLinePanel(int line);
     void clearLinePanel();
     void followPanelLine(int changedLine, int step);
-    // The keypad types the quantity of the next line; "C" empties it.
-    void pressKeypad(const QString &caption);
     // Controls whose screens or devices are not built yet say so.
     void connectUnfinished();
     void showReceiptNumber(int number);

@@ -53,9 +53,6 @@ void satis::connectDevices()
     connect(toplamtutarframesi, &ScalePanelFrame::barcodeFocusRequested, this, &satis::focusBarcode);
     checkout::ui::hookEvents(satilanresim, [this] { m_scalePanel->confirmWeighing(adet->text()); }, {});
 
-    for (CandyButton *key : std::as_const(tus))
-        connect(key, &CandyButton::clicked, this, [this, key] { pressKeypadKey(key->text()); });
-
     connect(kasaac, &CandyButton::clicked, this, &satis::openDrawer);
 
     connect(&m_session, &checkout::SaleSession::lineEntered, this, [this](int index, Quantity quantityAdded) {
@@ -146,7 +143,11 @@ void satis::switchStaff(const QString &code)
 void satis::pressKeypadKey(const QString &caption)
 {
     const QString key = caption == checkout::ui::kDeleteKey ? devices::kClearKey : caption;
-    adet->setText(m_scalePanel->pressKey(key, adet->text()));
+    const QString typed = m_scalePanel->pressKey(key, adet->text());
+    if (typed.size() > checkout::ui::kQuantityBoxLength)
+        refuseLongQuantity();
+    else
+        adet->setText(typed);
     focusBarcode();
 }
 
