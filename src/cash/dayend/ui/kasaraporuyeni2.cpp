@@ -368,6 +368,12 @@ void kasaraporuyeni2::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (bekle->isVisible())
         bekle->setGeometry(rect());
+    // The grids have their new widths once the layout has run.
+    QMetaObject::invokeMethod(this, &kasaraporuyeni2::sizeColumns, Qt::QueuedConnection);
+}
+
+void kasaraporuyeni2::sizeColumns()
+{
     const int products = grafikdata->view()->viewport()->width();
     grafikdata->view()->setColumnWidth(0, products / 2);
     grafikdata->view()->setColumnWidth(1, products / 6);

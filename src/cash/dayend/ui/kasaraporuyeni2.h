@@ -70,6 +70,8 @@ protected:
 private:
     void display(const cash::dayend::Report &report);
     void refreshGrids();
+    // Products: a half, a sixth and a quarter of the grid; expenses: a half and a sixth.
+    void sizeColumns();
     void finishMail(bool ok, const QString &error);
     cash::dayend::Period currentPeriod() const;
     QString cashier() const;

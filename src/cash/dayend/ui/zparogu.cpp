@@ -64,6 +64,7 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
     m_figures = rows.boxes;
     veresiyeLabel = rows.captions.value(QStringLiteral("veresiye"));
     grid->addWidget(cash::ui::label(QStringLiteral("İSKONTO VE MASRAF DÜŞÜNCE"), figures), boxes.size(), 1);
+    grid->setRowStretch(int(boxes.size()) + 1, 1);
 
     // Cash sales shown without a credit part: the credit box is hidden, but
     // still computed, printed and mailed.
