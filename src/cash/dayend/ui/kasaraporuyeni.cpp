@@ -45,7 +45,7 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(cash::ui::styleFor(objectName()));
-    resize(1100, 700);
+    resize(1000, 700);
 
     auto *title = new QLabel(QStringLiteral("KASA RAPORU"), this);
     title->setObjectName(QStringLiteral("baslik"));

@@ -99,7 +99,7 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     setStyleSheet(cash::ui::styleFor(objectName()) +
                   QStringLiteral("QFrame#bekle { background: rgba(29, 53, 87, 210); }"
                                  "QFrame#bekle QLabel { color: white; font-size: 16pt; }"));
-    resize(1280, 740);
+    resize(1000, 730);
 
     // Period, cashier and commands.
     period = new PeriodSelector(PeriodSelector::Times::Shown, this);
@@ -119,19 +119,17 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
 
     auto *choices = new QHBoxLayout;
     choices->addWidget(period);
-    auto *cashierColumn = new QVBoxLayout;
-    cashierColumn->addWidget(cash::ui::label(QStringLiteral("KULLANICI BAZLI RAPOR"), this));
-    cashierColumn->addWidget(satisiyapan);
-    cashierColumn->addWidget(urunlerdahil);
-    choices->addLayout(cashierColumn);
     choices->addStretch(1);
 
     QGroupBox *controls = cash::ui::panel(QStringLiteral("secim"), QStringLiteral("GENEL  KASA RAPORU"), this);
     auto *controlLayout = new QVBoxLayout(controls);
+    controlLayout->addWidget(cash::ui::label(QStringLiteral("KULLANICI BAZLI RAPOR"), controls));
+    controlLayout->addWidget(satisiyapan);
+    controlLayout->addWidget(urunlerdahil);
     for (CandyButton *command : {Command3, Command1, Command6, Command2, totals, cashierReport, cmdClose})
         controlLayout->addWidget(command);
     controlLayout->addStretch(1);
-    controls->setFixedWidth(190);
+    controls->setFixedWidth(225);
 
     // The figures.
     QGroupBox *figures = cash::ui::panel(QStringLiteral("rakamlar"), QStringLiteral("KASA"), this);
