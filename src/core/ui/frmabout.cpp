@@ -74,7 +74,7 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
     inner->addWidget(kapat, 0, Qt::AlignHCenter);
     auto *root = new QVBoxLayout(this);
     root->addWidget(firmaadi);
-    resize(560, 460);
+    resize(560, 360);
 }
 
 void frmAbout::showEvent(QShowEvent *event)

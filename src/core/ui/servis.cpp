@@ -20,10 +20,12 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -127,6 +129,9 @@ servis::servis(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplication:
     root->addWidget(frame, 1);
     root->addWidget(buildBottomRow());
 
+    // A page of the whole screen on a till's 1024 × 768, no larger elsewhere.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize().boundedTo(QSize(1280, 800)));
     loadKitchenPrinters();
 }
 
