@@ -296,6 +296,8 @@ void InvoiceEntry::takeIncoming(const QList<IncomingLine> &lines)
         if (!appendProduct(line.barcode))
             continue;
         m_grid.setCell(row, column::Quantity, line.quantity);
+        if (line.price.isEmpty())
+            continue;  // no price of its own: the product's cost stays
         // A price that includes VAT comes in as it stands.
         const std::optional<Figure> price = Figure::parse(line.price);
         m_grid.setCell(row, column::Price,

@@ -46,12 +46,17 @@ Check refused(Check::Result result, const QString &message)
     return check;
 }
 
-bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLine &line, QString *error)
+// A stock setting's line records how far it moved the stock, so that the
+// invoice can be taken back.
+bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLine &line,
+                  std::optional<Quantity> *stockChange, QString *error)
 {
     const std::optional<products::Product> product = products::findByBarcode(database, line.barcode.trimmed());
     if (!product)
         return true;  // no longer a product: the line keeps nothing there
     const double quantity = line.quantity.toQuantity().toDouble();
+    if (invoice.mode == Mode::StockSet)
+        *stockChange = line.quantity.toQuantity() - product->stok;
     QString stock;
     switch (invoice.mode) {
     case Mode::Purchase:
@@ -83,7 +88,8 @@ bool storeProduct(QSqlDatabase &database, const Invoice &invoice, const SavedLin
     return false;
 }
 
-bool storeLine(QSqlDatabase &database, const Invoice &invoice, const SavedLine &line, QString *error)
+bool storeLine(QSqlDatabase &database, const Invoice &invoice, const SavedLine &line,
+               const std::optional<Quantity> &stockChange, QString *error)
 {
     db::Fields fields{{QStringLiteral("tarih"), db::toDb(invoice.date)},
                       {QStringLiteral("barkod"), line.barcode.left(kTextLength)},
@@ -101,6 +107,8 @@ bool storeLine(QSqlDatabase &database, const Invoice &invoice, const SavedLine &
                << qMakePair(QStringLiteral("toplam"), QVariant(sign * line.total.toMoney().toDouble()))
                << qMakePair(QStringLiteral("alisfiyati"), cost)
                << qMakePair(QStringLiteral("gelenstok"), QVariant(sign * line.quantity.toQuantity().toDouble()));
+    } else if (stockChange) {
+        fields << qMakePair(QStringLiteral("gelenstok"), QVariant(stockChange->toDouble()));
     }
     return db::appendRow(database, QStringLiteral("alislar"), fields, error);
 }
@@ -231,12 +239,13 @@ SaveOutcome saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QS
     if (invoiceNumberUsed(database, invoice.supplierCode, invoice.number))
         return {SaveOutcome::Status::NumberUsed, kInvoiceNumberUsed};
 
-    for (const SavedLine &line : invoice.lines) {
-        if (!storeProduct(database, invoice, line, &error))
+    QList<std::optional<Quantity>> stockChanges(invoice.lines.size());
+    for (qsizetype i = 0; i < invoice.lines.size(); ++i) {
+        if (!storeProduct(database, invoice, invoice.lines[i], &stockChanges[i], &error))
             return failure(error);
     }
-    for (const SavedLine &line : invoice.lines) {
-        if (!storeLine(database, invoice, line, &error))
+    for (qsizetype i = 0; i < invoice.lines.size(); ++i) {
+        if (!storeLine(database, invoice, invoice.lines[i], stockChanges[i], &error))
             return failure(error);
     }
 

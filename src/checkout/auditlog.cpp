@@ -102,4 +102,25 @@ bool logPaymentRepair(QSqlDatabase &database, const PaymentRepair &repair, const
                          error);
 }
 
+bool logLedgerCorrection(QSqlDatabase &database, const accounts::statement::Correction &correction,
+                         QString *error)
+{
+    const Money after = correction.after.value_or(Money());
+    return db::appendRow(database, QStringLiteral("suphelisatislar"),
+                         {{QStringLiteral("musterikod"), correction.account},
+                          {QStringLiteral("adet"), 1.0},
+                          {QStringLiteral("odemesi"), correction.after ? kLedgerAmountEdited : kLedgerRowDeleted},
+                          {QStringLiteral("tarih"), db::toDb(correction.at.date())},
+                          {QStringLiteral("fiyat"), correction.before.toDouble()},
+                          {QStringLiteral("toplam"), after.toDouble()},
+                          {QStringLiteral("kar"), 0.0},
+                          {QStringLiteral("urun2"), correction.kind.left(kTextLimit)},
+                          {QStringLiteral("grub2"), correction.table},
+                          {QStringLiteral("satisiyapan"), correction.userName.trimmed().left(kTextLimit)},
+                          {QStringLiteral("saat"), trtext::formatTime(correction.at.time())},
+                          {QStringLiteral("fisno"), QString::number(correction.rowNo)},
+                          {QStringLiteral("Tarih2"), db::toDb(correction.at)}},
+                         error);
+}
+
 }  // namespace checkout::audit

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/statement.h"
 #include "checkout/saleline.h"
 #include "platform/money.h"
 
@@ -25,6 +26,8 @@ inline const QString kLineRemoved = QStringLiteral("Listeden çıkarma");
 inline const QString kQuantityChanged = QStringLiteral("Adet değişti");
 inline const QString kPriceChanged = QStringLiteral("Fiyat değişti");
 inline const QString kPaymentRepaired = QStringLiteral("Ödeme düzeltme");
+inline const QString kLedgerAmountEdited = QStringLiteral("Cari tutar düzeltme");
+inline const QString kLedgerRowDeleted = QStringLiteral("Cari hareket silme");
 
 // What every row takes from the sale besides its line.
 struct Context {
@@ -68,5 +71,11 @@ struct PaymentRepair {
 
 bool logPaymentRepair(QSqlDatabase &database, const PaymentRepair &repair, const QString &userName,
                       const QDateTime &at, QString *error = nullptr);
+
+// A ledger amount corrected or a ledger row deleted on a statement: the
+// account in musterikod, the row's kind in urun2, its number in fisno, the
+// old amount in fiyat and the new one in toplam (0 for a deleted row).
+bool logLedgerCorrection(QSqlDatabase &database, const accounts::statement::Correction &correction,
+                         QString *error = nullptr);
 
 }  // namespace checkout::audit

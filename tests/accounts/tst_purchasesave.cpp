@@ -124,8 +124,8 @@ private slots:
         QTest::addColumn<SaveCase>("expected");
         const QList<QVariantList> bought{{11.8, 118.0, 11.8, 10.0}, {9.72, 48.6, 9.72, 5.0}};
         const QList<QVariantList> returned{{11.8, -118.0, 11.8, -10.0}, {9.72, -48.6, 9.72, -5.0}};
-        const QList<QVariantList> set{{kEmpty, kEmpty, kEmpty, kEmpty},
-                                      {kEmpty, kEmpty, kEmpty, kEmpty}};
+        // A stock setting keeps how far it moved each stock (10 to 10, 4 to 5).
+        const QList<QVariantList> set{{kEmpty, kEmpty, kEmpty, 0.0}, {kEmpty, kEmpty, kEmpty, 1.0}};
         const QString cashJournal = QStringLiteral("KASA   ÖDEME ACME GIDA");
         const QString cardJournal = QStringLiteral("POS K.KART   ÖDEME ACME GIDA");
         QTest::newRow("purchase paying 100 in cash") << SaveCase{
