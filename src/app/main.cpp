@@ -1,5 +1,6 @@
 #include "accounts/ports.h"
 #include "accounts/ui/alisyeni.h"
+#include "accounts/ui/siparistakip.h"
 #include "accounts/ui/toptanciislemleri.h"
 #include "app/startup.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
@@ -72,6 +73,7 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand26"), [] { screens::show<kasapos>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand4"), [] { toptanciislemleri::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand19"), [] { alisyeni::open(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand16"), [] { siparistakip::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand30"),
                         [] { kasaraporuyeni2::openChecked(&screens::get<anamenu>()); });
     kasahesabi::setOpener(QStringLiteral("vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });

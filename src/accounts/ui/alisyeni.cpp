@@ -3,6 +3,7 @@
 #include "accounts/invoicefiles.h"
 #include "accounts/ports.h"
 #include "accounts/purchasesave.h"
+#include "accounts/ui/defaultprinter.h"
 #include "accounts/ui/invoicegridmodel.h"
 #include "accounts/ui/stokbulara.h"
 #include "accounts/ui/supplierstyle.h"
@@ -19,7 +20,6 @@
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "platform/report/printer.h"
-#include "platform/report/richtext.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 #include "products/ui/urunlistesiyeni.h"
@@ -35,7 +35,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
@@ -57,7 +56,6 @@ constexpr int kRowHeight = 30;
 const QString kZeroTotal = QStringLiteral("0,00");
 const QString kCancelQuestion = QStringLiteral(" ALIŞ FATURANIZ İPTAL EDİLSİN Mİ  ?  ");
 const QString kRangeTitle = QStringLiteral("UYARI");
-const QString kNoDefaultPrinter = QStringLiteral("Varsayılan yazıcı bulunamadı. Yazıcı ayarlarını kontrol edin.");
 const QString kInvoiceNumberCode = QStringLiteral("22");
 const QString kPaidCode = QStringLiteral("23");
 
@@ -808,16 +806,7 @@ QString alisyeni::printoutText() const
 
 void alisyeni::printInvoice()
 {
-    const QString printerName = QPrinterInfo::defaultPrinterName();
-    if (printerName.isEmpty()) {
-        modulegeneral::ShowWarning(kNoDefaultPrinter, this);
-        return;
-    }
-    const report::PreparedReport pages =
-        report::richtext::layOut(report::richtext::fromPlainText(printoutText()));
-    QString error;
-    if (report::printer().print(pages, printerName, windowTitle(), &error) != report::PrintOutcome::Printed)
-        modulegeneral::ShowWarning(error, this);
+    defaultprinter::printText(printoutText(), windowTitle(), this);
 }
 
 // ---------------------------------------------------------------- events

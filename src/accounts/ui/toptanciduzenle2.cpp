@@ -2,14 +2,19 @@
 
 #include "accounts/suppliercard.h"
 #include "accounts/suppliers.h"
+#include "accounts/supplierstatement.h"
+#include "accounts/ui/alisraporu.h"
 #include "accounts/ui/supplierstyle.h"
+#include "checkout/auditlog.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
+#include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
+#include "platform/report/report.h"
 #include "platform/turkishtext.h"
 
 #include <QCloseEvent>
@@ -18,6 +23,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -25,7 +32,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -33,6 +42,16 @@ namespace {
 namespace suppliers = accounts::suppliers;
 
 constexpr int kTextLength = 100;
+// Statement grid: the fixed column, the hidden number, then what is shown.
+enum StatementColumn { FixedColumn, NoColumn, DateColumn, TimeColumn, KindColumn, DescriptionColumn, BoughtColumn,
+                       PaidColumn, BalanceColumn, StaffColumn, DocumentColumn, GroupColumn, kStatementColumns };
+constexpr int kStatementDays = 720;
+const QString kStatementTemplate = QStringLiteral("toptancihareketleri.fr3");
+const QString kOldestFirst = QStringLiteral("Eskiden Yeniye");
+const QString kNewestFirst = QStringLiteral("Yeniden Eskiye");
+const QString kAmountPattern = QStringLiteral("###0.00");
+const QColor kRowColour(255, 255, 128);
+const QString kEnterInvoiceNumber = QStringLiteral("Lütfen fatura numarasını girin");
 constexpr int kAmountLength = 15;
 const QString kBalancePattern = QStringLiteral("#,##0.00");
 const QString kTitleTwoBlanks = QStringLiteral("  ");
@@ -108,6 +127,17 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     , Command1(namedwidgets::button(QStringLiteral("Command1"), QStringLiteral("ÖDEMEYİ ONAYLA"), this))
     , Command2(namedwidgets::button(QStringLiteral("Command2"), QStringLiteral("ÜRÜN ALMAYI ONAYLA"), this))
     , Command3(namedwidgets::button(QStringLiteral("Command3"), QStringLiteral("İADEYİ   ONAYLA"), this))
+    , ilktarih1(namedwidgets::dateBox(QStringLiteral("ilktarih1"), this))
+    , ilktarih2(namedwidgets::dateBox(QStringLiteral("ilktarih2"), this))
+    , sir(new QComboBox(this))
+    , devreden(makeBox(QStringLiteral("devreden"), kTextLength, this))
+    , satisekrani1(new QTableWidget(0, kStatementColumns, this))
+    , id(makeBox(QStringLiteral("id"), kTextLength, this))
+    , islemframe(new QGroupBox(this))
+    , tutar(amountBox(QStringLiteral("tutar"), this))
+    , islembilgi(new QLabel(this))
+    , tarhinibul(namedwidgets::dateBox(QStringLiteral("tarhinibul"), this))
+    , fisnoyazmayeri(makeBox(QStringLiteral("fisnoyazmayeri"), 50, this))
     , m_no(supplierNo)
 {
     setObjectName(QStringLiteral("toptancidüzenle2"));
@@ -141,6 +171,7 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &toptanciduzenle2::confirmPayment);
     connect(Command2, &QPushButton::clicked, this, &toptanciduzenle2::confirmPurchase);
     connect(Command3, &QPushButton::clicked, this, &toptanciduzenle2::confirmReturn);
+    connect(XTab1, &QTabWidget::currentChanged, this, &toptanciduzenle2::FillStatement);
     for (QWidget *input : std::initializer_list<QWidget *>{txtLName, txtFName, txtCourse, fax, adres, mail, site,
                                                           faturanoa, odemeyap, borcal, iadever,
                                                           aciklamaurunal, aciklamaiade})
@@ -233,22 +264,306 @@ QWidget *toptanciduzenle2::buildStatementTab()
 {
     auto *tab = new QWidget(this);
     firmadi->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
-    auto *balance = new QHBoxLayout;
-    balance->addWidget(new QLabel(QStringLiteral(" Borcunuz"), tab));
-    balance->addWidget(ilkborcu1);
-    balance->addStretch(1);
-    auto *notReady = new QLabel(QStringLiteral("Bu ekran henüz hazır değil."), tab);
-    notReady->setObjectName(QStringLiteral("hazirdegil"));
-    notReady->setAlignment(Qt::AlignCenter);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(closeButton(QStringLiteral("Command5"), tab, this));
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(firmadi);
-    layout->addLayout(balance);
-    layout->addWidget(notReady, 1);
+    layout->addWidget(buildStatementControls(tab));
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(satisekrani1, 1);
+    auto *side = new QVBoxLayout;
+    side->addWidget(islemframe);
+    side->addWidget(buildInvoiceSearch(tab));
+    side->addStretch(1);
+    middle->addLayout(side);
+    layout->addLayout(middle, 1);
+    auto *buttons = new QHBoxLayout;
+    const auto add = [&](const QString &name, const QString &caption, void (toptanciduzenle2::*handler)()) {
+        QPushButton *button = namedwidgets::button(name, caption, tab);
+        connect(button, &QPushButton::clicked, this, handler);
+        buttons->addWidget(button);
+    };
+    add(QStringLiteral("vkCommand3"), QStringLiteral("ALIŞ FATURASINA GİT"), &toptanciduzenle2::openInvoice);
+    add(QStringLiteral("vkCommand2"), QStringLiteral("BAKIM YAP"), &toptanciduzenle2::maintainBalance);
+    add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), &toptanciduzenle2::printStatement);
+    buttons->addStretch(1);
+    buttons->addWidget(closeButton(QStringLiteral("Command5"), tab, this));
     layout->addLayout(buttons);
     return tab;
+}
+
+QWidget *toptanciduzenle2::buildStatementControls(QWidget *tab)
+{
+    auto *row = new QWidget(tab);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    sir->setObjectName(QStringLiteral("sir"));
+    sir->addItems({kOldestFirst, kNewestFirst});
+    devreden->setReadOnly(true);
+    devreden->setText(QStringLiteral("0,00"));
+    id->hide();
+    const QList<QPair<QString, QWidget *>> parts{{QStringLiteral("İlk tarih"), ilktarih1},
+                                                 {QStringLiteral("Son tarih"), ilktarih2},
+                                                 {QStringLiteral("Sıralama"), sir},
+                                                 {QStringLiteral("Devir"), devreden},
+                                                 {QStringLiteral(" Borcunuz"), ilkborcu1}};
+    for (const auto &[caption, control] : parts) {
+        layout->addWidget(new QLabel(caption, row));
+        layout->addWidget(control);
+    }
+    layout->addStretch(1);
+    resetStatementPeriod();
+    connect(ilktarih1, &QDateEdit::dateChanged, this, &toptanciduzenle2::FillStatement);
+    connect(ilktarih2, &QDateEdit::dateChanged, this, &toptanciduzenle2::FillStatement);
+    connect(sir, &QComboBox::activated, this, &toptanciduzenle2::FillStatement);
+
+    satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
+    satisekrani1->setHorizontalHeaderLabels({QString(), QStringLiteral("ıd"), QStringLiteral("TARİH"),
+                                             QStringLiteral("SAAT"), QStringLiteral("İŞLEM"),
+                                             QStringLiteral("AÇIKLAMA"), QStringLiteral("ALDIKLARIM"),
+                                             QStringLiteral("ÖDEMELERİM"), QStringLiteral("BORCUM"),
+                                             QStringLiteral("PERSONEL"), QStringLiteral("FİŞ NO"),
+                                             QStringLiteral("GRUP")});
+    satisekrani1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    satisekrani1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    satisekrani1->setSelectionMode(QAbstractItemView::SingleSelection);
+    satisekrani1->verticalHeader()->hide();
+    for (const int hidden : {FixedColumn, NoColumn, KindColumn, StaffColumn, GroupColumn})
+        satisekrani1->setColumnHidden(hidden, true);
+    satisekrani1->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
+    for (const auto &[column, width] : QList<QPair<int, int>>{{DateColumn, 86}, {TimeColumn, 70}, {BoughtColumn, 96},
+                                                             {PaidColumn, 96}, {BalanceColumn, 96},
+                                                             {DocumentColumn, 110}})
+        satisekrani1->setColumnWidth(column, width);
+    connect(satisekrani1, &QTableWidget::cellClicked, this, &toptanciduzenle2::chooseStatementCell);
+
+    islemframe->setObjectName(QStringLiteral("islemframe"));
+    islemframe->setTitle(QStringLiteral("İŞLEM DÜZENLE"));
+    islembilgi->setObjectName(QStringLiteral("islembilgi"));
+    islembilgi->setWordWrap(true);
+    auto *edit = new QGridLayout(islemframe);
+    edit->addWidget(islembilgi, 0, 0, 1, 3);
+    edit->addWidget(tutar, 1, 0, 1, 3);
+    QPushButton *save = namedwidgets::button(QStringLiteral("Command9"), QStringLiteral("KAYDET"), islemframe);
+    QPushButton *hideFrame = namedwidgets::button(QStringLiteral("Command8"), QStringLiteral("KAPAT"), islemframe);
+    QPushButton *remove = namedwidgets::button(QStringLiteral("Command6"), QStringLiteral("SİL"), islemframe);
+    edit->addWidget(save, 2, 0);
+    edit->addWidget(hideFrame, 2, 1);
+    edit->addWidget(remove, 2, 2);
+    connect(save, &QPushButton::clicked, this, &toptanciduzenle2::saveMovement);
+    connect(hideFrame, &QPushButton::clicked, islemframe, &QWidget::hide);
+    connect(remove, &QPushButton::clicked, this, &toptanciduzenle2::deleteMovement);
+    islemframe->hide();
+    return row;
+}
+
+// Finds this supplier's purchases in the purchase report, by the invoice's
+// date or by its number.
+QWidget *toptanciduzenle2::buildInvoiceSearch(QWidget *tab)
+{
+    auto *frame = new QGroupBox(QStringLiteral("TEDARİKCİ ALIŞ FATURALARINI BUL"), tab);
+    frame->setObjectName(QStringLiteral("Frame4"));
+    auto *layout = new QVBoxLayout(frame);
+    auto *byDate = new QGroupBox(QStringLiteral("FATURA TARİHİ"), frame);
+    auto *dateRow = new QHBoxLayout(byDate);
+    dateRow->addWidget(tarhinibul);
+    QPushButton *findByDate = namedwidgets::button(QStringLiteral("Command10"), QStringLiteral("Fatura  bul"), byDate);
+    dateRow->addWidget(findByDate);
+    auto *byNumber = new QGroupBox(QStringLiteral("FATURA NUMARASI GİRİN"), frame);
+    auto *numberRow = new QHBoxLayout(byNumber);
+    numberRow->addWidget(fisnoyazmayeri);
+    QPushButton *findByNumber =
+        namedwidgets::button(QStringLiteral("Command11"), QStringLiteral("Fatura  bul"), byNumber);
+    numberRow->addWidget(findByNumber);
+    layout->addWidget(byDate);
+    layout->addWidget(byNumber);
+    tarhinibul->installEventFilter(this);
+    fisnoyazmayeri->installEventFilter(this);
+    connect(findByDate, &QPushButton::clicked, this, [this] {
+        const QDate day = tarhinibul->date();
+        alisraporu &report = alisraporu::openList();
+        report.satisiyapan->setCurrentText(txtLName->text().trimmed());
+        report.Tarih1->setDate(day);
+        report.Tarih2->setDate(day);
+        tarhinibul->setDate(QDate::currentDate());
+        close();
+    });
+    connect(findByNumber, &QPushButton::clicked, this, [this] {
+        const QString number = fisnoyazmayeri->text().trimmed();
+        if (number.isEmpty()) {
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral(" "), kEnterInvoiceNumber);
+            return;
+        }
+        alisraporu &report = alisraporu::openList();
+        report.satisiyapan->setCurrentText(txtLName->text().trimmed());
+        report.Tarih1->setDate(QDate::currentDate().addDays(-kStatementDays));
+        report.faturano->setText(number);
+        fisnoyazmayeri->clear();
+        close();
+    });
+    return frame;
+}
+
+void toptanciduzenle2::resetStatementPeriod()
+{
+    const QSignalBlocker first(ilktarih1);
+    const QSignalBlocker last(ilktarih2);
+    ilktarih1->setDate(QDate::currentDate().addDays(-kStatementDays));
+    ilktarih2->setDate(QDate::currentDate().addDays(1));
+}
+
+void toptanciduzenle2::FillStatement()
+{
+    connection::EnsureOpen();
+    QString error;
+    const std::optional<accounts::statement::Statement> read = accounts::statement::read(
+        connection::Db(), suppliers::ledgerShape(), musterino->text().trimmed(),
+        {ilktarih1->date(), ilktarih2->date(), sir->currentText() == kNewestFirst}, &error);
+    m_statement = read.value_or(accounts::statement::Statement());
+    devreden->setText(trtext::formatScaled(m_statement.carriedOver.kurus(), 2, kAmountPattern));
+    satisekrani1->setRowCount(0);
+    satisekrani1->setRowCount(m_statement.lines.size());
+    const auto amount = [](Money value) {
+        return value.isZero() ? QString() : trtext::formatScaled(value.kurus(), 2, kAmountPattern);
+    };
+    for (int row = 0; row < m_statement.lines.size(); ++row) {
+        const accounts::statement::Line &line = m_statement.lines[row];
+        const QStringList cells{QString(),
+                                QString::number(line.no),
+                                trtext::formatDate(line.at.date()),
+                                trtext::formatTime(line.at.time()),
+                                line.kind,
+                                line.kind,
+                                amount(line.debit),
+                                amount(line.credit),
+                                trtext::formatScaled(line.balance.kurus(), 2, kAmountPattern),
+                                QString(),
+                                line.document,
+                                QString()};
+        for (int column = 0; column < cells.size(); ++column) {
+            auto *item = new QTableWidgetItem(cells[column]);
+            if (column >= BoughtColumn && column <= BalanceColumn)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (column > FixedColumn)
+                item->setBackground(kRowColour);
+            satisekrani1->setItem(row, column, item);
+        }
+    }
+    if (!m_statement.lines.isEmpty())
+        satisekrani1->setCurrentCell(m_statement.lines.size() - 1, DateColumn);
+    if (!read)
+        modulegeneral::ShowWarning(error, this);
+}
+
+void toptanciduzenle2::chooseStatementCell(int row, int column)
+{
+    if (row < 0 || row >= m_statement.lines.size())
+        return;
+    const accounts::statement::Line &line = m_statement.lines[row];
+    if (column == DescriptionColumn) {
+        modulegeneral::ShowWarning(line.kind, this);
+        return;
+    }
+    const std::optional<accounts::statement::Side> side = suppliers::editableSide(line.kind);
+    if (!side)
+        return;
+    id->setText(QString::number(line.no));
+    islembilgi->setText(line.kind.trimmed());
+    const Money shown = *side == accounts::statement::Side::Debit ? line.debit : line.credit;
+    tutar->setText(shown.isZero() ? QString() : trtext::formatScaled(shown.kurus(), 2, kAmountPattern));
+    islemframe->show();
+    tutar->setFocus();
+}
+
+namespace {
+
+void showOutcome(const accounts::statement::Outcome &outcome, QWidget *parent)
+{
+    if (!outcome.done())
+        modulegeneral::ShowWarning(outcome.message, parent);
+}
+
+}  // namespace
+
+void toptanciduzenle2::saveMovement()
+{
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    const accounts::statement::Outcome outcome =
+        suppliers::editMovement(database, m_no, id->text().trimmed().toInt(), tutar->text(),
+                                checkout::audit::logLedgerCorrection, QDateTime::currentDateTime());
+    showOutcome(outcome, this);
+    if (outcome.message == suppliers::kNotANumber)
+        return;
+    islemframe->hide();
+    refreshBalance();
+    FillStatement();
+}
+
+void toptanciduzenle2::deleteMovement()
+{
+    if (!msgbox::ask(this, QMessageBox::Warning, modulegeneral::ProgramTitle(),
+                     suppliers::kDeleteMovementQuestion))
+        return;
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    showOutcome(suppliers::deleteMovement(database, m_no, id->text().trimmed().toInt(),
+                                          checkout::audit::logLedgerCorrection, QDateTime::currentDateTime()),
+                this);
+    islemframe->hide();
+    refreshBalance();
+    FillStatement();
+}
+
+void toptanciduzenle2::maintainBalance()
+{
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    QString error;
+    if (!suppliers::recomputeCache(database, m_no, &error)) {
+        modulegeneral::ShowWarning(error, this);
+        return;
+    }
+    close();
+}
+
+void toptanciduzenle2::printStatement()
+{
+    report::DataTable rows;
+    rows.columns = {QStringLiteral("tarih"), QStringLiteral("islem"), QStringLiteral("faturano"),
+                    QStringLiteral("aldiklarin"), QStringLiteral("odemelerin"), QStringLiteral("borcun"),
+                    QStringLiteral("firmadi")};
+    for (const accounts::statement::Line &line : m_statement.lines)
+        rows.rows.append({trtext::formatDateTime(line.at), line.kind, line.document, line.debit.toDouble(),
+                          line.credit.toDouble(), line.balance.toDouble(), txtLName->text()});
+    report::DataTable heading;
+    heading.columns = {QStringLiteral("geneltoplam"), QStringLiteral("tutar"), QStringLiteral("cariadi")};
+    const QString pattern = QStringLiteral("###,###,##0.00");
+    heading.rows.append({trtext::formatScaled(Money::parse(ilkborcu->text()).value_or(Money()).kurus(), 2, pattern),
+                         trtext::formatScaled(m_statement.carriedOver.kurus(), 2, pattern), firmadi->text()});
+    report::Report statement;
+    statement.setDataSet(QStringLiteral("toptanciislemleri"), rows);
+    statement.setDataSet(QStringLiteral("zgecicifisbilgileri"), heading);
+    if (!statement.loadFromFile(kStatementTemplate) || !statement.prepare()) {
+        modulegeneral::ShowWarning(statement.errorString(), this);
+        return;
+    }
+    grid::ui::GridPrintDialog preview(statement.prepared(), windowTitle(), this);
+    preview.exec();
+}
+
+void toptanciduzenle2::openInvoice()
+{
+    const int row = satisekrani1->currentRow();
+    const std::optional<suppliers::InvoiceLink> invoice =
+        row >= 0 && row < m_statement.lines.size()
+            ? suppliers::invoiceLink(QString::number(m_no), m_statement.lines[row])
+            : std::nullopt;
+    if (!invoice) {
+        modulegeneral::ShowWarning(suppliers::kChooseInvoice, this);
+        return;
+    }
+    const QString name = txtLName->text().trimmed();
+    close();
+    alisraporu::openInvoice(*invoice, name);
 }
 
 QWidget *toptanciduzenle2::buildDigitPad(QWidget *parent)
@@ -342,6 +657,7 @@ bool toptanciduzenle2::post(int kind, QLineEdit *amountBox, const QString &descr
     amountBox->clear();
     faturanoa->clear();
     showBalance(sums->balance().kurus());
+    FillStatement();
     return true;
 }
 
@@ -424,8 +740,12 @@ void toptanciduzenle2::pressDigit(const QString &key)
 
 bool toptanciduzenle2::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show) {
         refreshBalance();
+        if (event->type() == QEvent::Show)
+            resetStatementPeriod();
+        FillStatement();
+    }
     return QWidget::event(event);
 }
 

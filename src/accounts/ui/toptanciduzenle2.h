@@ -1,8 +1,12 @@
 #pragma once
 
+#include "accounts/statement.h"
+
 #include <QWidget>
 
 class QComboBox;
+class QGroupBox;
+class QTableWidget;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -34,6 +38,21 @@ public:
     // "GÜNCELLE": the details into the supplier's row; the card closes.
     void saveDetails();
 
+    // The statement tab: the ledger of the period with the balance carried
+    // over and a running balance.
+    void FillStatement();
+    // A click on a statement cell: the whole text of a description, or the
+    // amount of a movement that may be corrected in the edit frame.
+    void chooseStatementCell(int row, int column);
+    // "KAYDET", "SİL" of the edit frame; "BAKIM YAP"; "YAZDIR";
+    // "ALIŞ FATURASINA GİT".
+    void saveMovement();
+    void deleteMovement();
+    void maintainBalance();
+    void printStatement();
+    void openInvoice();
+    const accounts::statement::Statement &statement() const { return m_statement; }
+
     QTabWidget *const XTab1;
     QLineEdit *const nom;        // hidden: the supplier number
     QLineEdit *const musterino;  // hidden: the same, for the ledger
@@ -59,6 +78,18 @@ public:
     QPushButton *const Command1;  // payment
     QPushButton *const Command2;  // credit purchase
     QPushButton *const Command3;  // return
+    // Statement tab.
+    QDateEdit *const ilktarih1;
+    QDateEdit *const ilktarih2;
+    QComboBox *const sir;
+    QLineEdit *const devreden;
+    QTableWidget *const satisekrani1;
+    QLineEdit *const id;          // hidden: the movement chosen for editing
+    QGroupBox *const islemframe;
+    QLineEdit *const tutar;
+    QLabel *const islembilgi;
+    QDateEdit *const tarhinibul;
+    QLineEdit *const fisnoyazmayeri;
 
 signals:
     void closed();
@@ -80,7 +111,12 @@ private:
     void showBalance(qint64 kurus);
     bool post(int kind, QLineEdit *amountBox, const QString &description);
 
+    QWidget *buildStatementControls(QWidget *tab);
+    QWidget *buildInvoiceSearch(QWidget *tab);
+    void resetStatementPeriod();
+
     int m_no;
+    accounts::statement::Statement m_statement;
     QLineEdit *m_letterTarget = nullptr;  // nereyeyaz
     QLineEdit *m_digitTarget = nullptr;   // yazmasirasi
 };

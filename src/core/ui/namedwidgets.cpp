@@ -2,6 +2,7 @@
 
 #include "core/glossy/candybutton.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -42,6 +43,15 @@ QLineEdit *passwordBox(const QString &objectName, QWidget *parent)
     box->setObjectName(objectName);
     box->setEchoMode(QLineEdit::Password);
     box->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    return box;
+}
+
+QDateEdit *dateBox(const QString &objectName, QWidget *parent)
+{
+    auto *box = new QDateEdit(QDate::currentDate(), parent);
+    box->setObjectName(objectName);
+    box->setCalendarPopup(true);
+    box->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 class CandyButton;
+class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -22,5 +23,8 @@ QToolButton *clearButton(const QString &objectName, QLineEdit *box, QWidget *par
 
 // A password box showing a star for each character.
 QLineEdit *passwordBox(const QString &objectName, QWidget *parent);
+
+// A date picker on today, written "dd.MM.yyyy", with its calendar.
+QDateEdit *dateBox(const QString &objectName, QWidget *parent);
 
 }  // namespace namedwidgets

@@ -1,0 +1,282 @@
+#include "accounts/purchasesave.h"
+#include "accounts/suppliers.h"
+#include "accounts/ui/alisraporu.h"
+#include "accounts/ui/alisyeni.h"
+#include "accounts/ui/siparistakip.h"
+#include "accounts/ui/siparisurunbul.h"
+#include "accounts/ui/toptanciduzenle2.h"
+#include "accountsfixture.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/screens.h"
+#include "products/productrecord.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QtTest>
+
+using namespace accounts;
+using accountsfixture::scalar;
+using testsupport::rows;
+
+namespace {
+
+void click(QWidget *screen, const QString &button)
+{
+    auto *pressed = screen->findChild<QAbstractButton *>(button);
+    QVERIFY2(pressed, qPrintable(button));
+    pressed->click();
+}
+
+int rowOf(const QTableWidget *grid, int column, const QString &start)
+{
+    for (int row = 0; row < grid->rowCount(); ++row) {
+        if (grid->item(row, column) && grid->item(row, column)->text().startsWith(start))
+            return row;
+    }
+    return -1;
+}
+
+// Saves an invoice of ELMA × 3 and ARMUT × 7 for the supplier, paying 100.
+bool saveInvoice(int supplier)
+{
+    QSqlDatabase database = connection::Db();
+    purchases::InvoiceEntry entry([database](const QString &code) { return products::findByBarcode(database, code); });
+    entry.appendProduct("111");
+    entry.appendProduct("222");
+    entry.grid().setCell(0, purchases::column::Quantity, "3");
+    entry.grid().setCell(1, purchases::column::Quantity, "7");
+    entry.recalculate();
+    const purchases::InvoiceHeader header{purchases::Mode::Purchase, purchases::Payment::Cash, QString::number(supplier),
+                                          "ACME", "F-1", QDate::currentDate(), "100"};
+    const purchases::Check check = purchases::checkInvoice(entry, header, QDateTime::currentDateTime());
+    return check.ready() && purchases::saveInvoice(database, check.invoice, "AYŞE", QDateTime::currentDateTime()).saved();
+}
+
+}  // namespace
+
+class tst_purchasescreens : public QObject, private accountsfixture::AccountsFolder {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(setUpAccounts());
+        testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
+        QVERIFY(accountsfixture::addProduct({"111", "ELMA", 11.8, 18, 15, 10}));
+        QVERIFY(accountsfixture::addProduct({"222", "ARMUT", 10.8, 8, 12, 4, "MEYVE"}));
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->parentWidget())
+                windows << window;
+        }
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+        tearDownAccounts();
+    }
+
+    // From the statement to the purchase report, its preview, the reversal
+    // and the invoice screen loaded with the lines.
+    void fromTheStatementToTheReloadedInvoice()
+    {
+        const int no = accountsfixture::addSupplierRow("ACME");
+        QVERIFY(saveInvoice(no));
+        QVERIFY(scalar("SELECT stok FROM urunler WHERE barkod = '222'").toDouble() == 11.0);
+        toptanciduzenle2 &card = toptanciduzenle2::openFor(no);
+        card.XTab1->setCurrentIndex(2);
+        QTRY_COMPARE(card.satisekrani1->rowCount(), 1);
+        QCOMPARE(card.devreden->text(), QStringLiteral("0,00"));
+        const int invoiceRow = rowOf(card.satisekrani1, 5, "Ürün alındı A.F.");
+        QVERIFY(invoiceRow >= 0);
+        QCOMPARE(card.satisekrani1->item(invoiceRow, 7)->text(), QStringLiteral("100,00"));
+
+        card.satisekrani1->setCurrentCell(invoiceRow, 2);
+        QPointer<toptanciduzenle2> closing(&card);
+        card.openInvoice();
+        QTRY_VERIFY(!closing);
+        alisraporu *report = qobject_cast<alisraporu *>(QApplication::activeModalWidget());
+        QVERIFY(report);
+        QVERIFY(report->alisframe->isVisible());
+        QVERIFY(report->vkCommand4->isVisible());
+        QCOMPARE(report->Tarih2->date(), QDate::currentDate());
+        QTRY_COMPARE(report->satisekrani1->rowCount(), 3);
+        QCOMPARE(report->faturano->text(), QStringLiteral("F-1"));
+        QCOMPARE(report->alanmusteri->text(), QStringLiteral("ACME"));
+        QTRY_COMPARE(report->ListView1->rows()->rowCount(), 2);
+        report->computeTotals();
+        QCOMPARE(report->toplamstok->text(), QStringLiteral(" Toplam 2 işlemde 10 Adet ürün alındı "));
+
+        testsupport::MessageCatcher catcher;
+        QPointer<alisraporu> reportAlive(report);
+        report->reverseAndEdit();
+        QCOMPARE(catcher.messages.value(0).text, purchases::kReverseQuestion);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM alislar").toInt(), 0);
+        QCOMPARE(scalar("SELECT stok FROM urunler WHERE barkod = '222'").toDouble(), 4.0);
+        alisyeni &invoice = screens::get<alisyeni>();
+        QVERIFY(invoice.isVisible());
+        QTRY_COMPARE(invoice.entry().grid().lineCount(), 2);
+        QCOMPARE(invoice.firmarakam->text(), QString::number(no));
+        QCOMPARE(invoice.toptancisec->text(), QStringLiteral("ACME"));
+        QCOMPARE(invoice.faturano->text(), QStringLiteral("F-1"));
+        QCOMPARE(invoice.stokyenile->currentIndex(), int(purchases::Mode::Purchase));
+        invoice.hide();
+        QTRY_VERIFY(!reportAlive);
+    }
+
+    void correctingAMovementOnTheStatement()
+    {
+        const int no = accountsfixture::addSupplierRow("ACME");
+        QVERIFY(accountsfixture::run("INSERT INTO toptanciislemleri (tarih, firmano, islem, aldiklarin, odemelerin)"
+                                     " VALUES (?, ?, 'POS KASA ACME ÖDEME  0', 0, 25)",
+                                     {db::toDb(QDateTime::currentDateTime()), QString::number(no)}));
+        toptanciduzenle2 &card = toptanciduzenle2::openFor(no);
+        card.XTab1->setCurrentIndex(2);
+        QTRY_COMPARE(card.satisekrani1->rowCount(), 1);
+        card.chooseStatementCell(0, 7);
+        QVERIFY(card.islemframe->isVisible());
+        QCOMPARE(card.tutar->text(), QStringLiteral("25,00"));
+        card.tutar->setText(QStringLiteral("30"));
+        card.saveMovement();
+        QVERIFY(!card.islemframe->isVisible());
+        QCOMPARE(card.satisekrani1->item(0, 7)->text(), QStringLiteral("30,00"));
+        QCOMPARE(card.ilkborcu1->text(), QStringLiteral("-30,00"));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar").toInt(), 1);
+
+        // A cashier is told no, and nothing changes.
+        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
+        card.chooseStatementCell(0, 7);
+        card.tutar->setText(QStringLiteral("1"));
+        testsupport::MessageCatcher catcher;
+        card.saveMovement();
+        QCOMPARE(catcher.lastText(), statement::kManagerOnly);
+        QCOMPARE(scalar("SELECT odemelerin FROM toptanciislemleri").toDouble(), 30.0);
+
+    }
+
+    void theReportsWayIn()
+    {
+        alisraporu &report = alisraporu::openList();
+        QVERIFY(!report.alisframe->isVisible());
+        QVERIFY(!report.vkCommand4->isVisible());
+        QCOMPARE(report.satisiyapan->count(), 0);  // no suppliers yet
+        testsupport::MessageCatcher catcher;
+        click(&report, QStringLiteral("vkCommand2"));
+        QCOMPARE(catcher.lastText(), purchases::kEmptyListNotPrinted);
+        QCOMPARE(report.toplammaliyet->text(), QStringLiteral(" Toplam  0   T.L. alış yaptınız"));
+    }
+
+    // An order typed, totalled and saved, then found in the list and
+    // cancelled.
+    void enteringAndSavingAnOrder()
+    {
+        siparistakip &orders = siparistakip::open();
+        orders.XTab1->setCurrentIndex(siparistakip::EntryTab);
+        testsupport::MessageCatcher catcher;
+        click(&orders, QStringLiteral("kaydet"));
+        QCOMPARE(catcher.lastText(), accounts::orders::kNoLines);
+
+        testsupport::typeText(orders.barkodokut1, QStringLiteral("999"));
+        QTest::keyClick(orders.barkodokut1, Qt::Key_Return);
+        QCOMPARE(catcher.lastText(), accounts::orders::kUnknownProduct);
+        testsupport::typeText(orders.barkodokut1, QStringLiteral("111"));
+        QTest::keyClick(orders.barkodokut1, Qt::Key_Return);
+        QCOMPARE(orders.satisekrani1->rowCount(), 2);
+        QCOMPARE(orders.satisekrani1->currentColumn(), int(siparistakip::QuantityColumn));
+        testsupport::typeText(orders.barkodokut1, QStringLiteral("2x,5,"));  // letters refused, a second comma cut
+        QCOMPARE(orders.satisekrani1->item(0, siparistakip::QuantityColumn)->text(), QStringLiteral("2,5"));
+        QTest::keyClick(orders.barkodokut1, Qt::Key_Return);
+        QCOMPARE(orders.toplamagirlik->text(), QStringLiteral("29,50"));
+        QCOMPARE(orders.toplamkoli->text(), QStringLiteral("2,5"));
+
+        // The picker's "all" puts every listed product below.
+        siparisurunbul &picker = siparisurunbul::open();
+        picker.TDBGrid1->setFilterText(1, QStringLiteral("ARM"));
+        picker.addAll();
+        QCOMPARE(orders.satisekrani1->rowCount(), 3);
+        QCOMPARE(orders.satisekrani1->item(1, siparistakip::NameColumn)->text(), QStringLiteral("ARMUT"));
+        catcher.queueAnswers({QMessageBox::Ok});
+        click(&orders, QStringLiteral("kaydet"));
+        QCOMPARE(catcher.lastText(), accounts::orders::kEmptyField);  // ARMUT has no quantity
+        orders.setCurrentCell(1, siparistakip::QuantityColumn);
+        testsupport::typeText(orders.barkodokut1, QStringLiteral("4"));
+
+        catcher.queueAnswers({QMessageBox::Yes});
+        click(&orders, QStringLiteral("kaydet"));
+        QCOMPARE(catcher.lastText(), accounts::orders::kSaved);
+        // Saved with the totals of the lines, the quantity typed without Enter included.
+        QCOMPARE(rows("SELECT musteriadi, musterino, durumu, toplammiktar, toplamkoli FROM siparisgenel"),
+                 (QList<QVariantList>{{accounts::orders::kNoSupplierChosen, "0", "AKTİF", 72.7, 6.5}}));
+        QCOMPARE(orders.XTab1->currentIndex(), int(siparistakip::ListTab));
+        QCOMPARE(orders.toptancisec->text(), accounts::orders::kNoSupplierAfterReset);
+        QCOMPARE(orders.TDBGrid1->rows()->rowCount(), 1);
+
+        orders.TDBGrid1->setCurrentRow(0);
+        orders.LoadOrderLines();
+        QCOMPARE(orders.XTab1->currentIndex(), int(siparistakip::DetailTab));
+        QCOMPARE(orders.TDBGrid2->rows()->rowCount(), 2);
+        orders.cancelOrder();
+        QCOMPARE(catcher.lastText(), accounts::orders::kOrderCancelled);
+        QCOMPARE(orders.TDBGrid1->rows()->rowCount(), 0);  // the list shows the active ones
+        orders.durum->setCurrentIndex(0);
+        QCOMPARE(orders.TDBGrid1->rows()->rowCount(), 1);
+    }
+
+    // The screens at both display sizes, filled, for a person to look at.
+    void pictures()
+    {
+        DALVEX_SCREENSHOT_TEST();
+        const int no = accountsfixture::addSupplierRow("ACME GIDA SANAYİ VE TİCARET");
+        QVERIFY(saveInvoice(no));
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+            const QString suffix = QStringLiteral("-%1").arg(size.width());
+            toptanciduzenle2 &card = toptanciduzenle2::openFor(no);
+            card.resize(size.boundedTo(QSize(1366, 740)));
+            card.XTab1->setCurrentIndex(2);
+            card.chooseStatementCell(1, 7);
+            QTest::qWait(50);
+            QVERIFY(testsupport::saveScreenshot(&card, "statement" + suffix));
+            card.satisekrani1->setCurrentCell(0, 2);
+            card.openInvoice();
+            alisraporu *report = nullptr;
+            QTRY_VERIFY((report = qobject_cast<alisraporu *>(QApplication::activeModalWidget())));
+            report->resize(size.boundedTo(QSize(1366, 740)));
+            QTRY_COMPARE(report->satisekrani1->rowCount(), 3);
+            report->computeTotals();
+            QVERIFY(testsupport::saveScreenshot(report, "purchasereport" + suffix));
+            report->close();
+            siparistakip &orders = siparistakip::open();
+            orders.resize(size.boundedTo(QSize(1366, 740)));
+            orders.XTab1->setCurrentIndex(siparistakip::EntryTab);
+            testsupport::typeText(orders.barkodokut1, QStringLiteral("111"));
+            QTest::keyClick(orders.barkodokut1, Qt::Key_Return);
+            testsupport::typeText(orders.barkodokut1, QStringLiteral("3"));
+            QTest::keyClick(orders.barkodokut1, Qt::Key_Return);
+            QVERIFY(testsupport::saveScreenshot(&orders, "orderentry" + suffix));
+            orders.XTab1->setCurrentIndex(siparistakip::ListTab);
+            QVERIFY(testsupport::saveScreenshot(&orders, "orderlist" + suffix));
+            siparisurunbul &picker = siparisurunbul::open();
+            picker.resize(size.boundedTo(QSize(1366, 740)));
+            QVERIFY(testsupport::saveScreenshot(&picker, "orderpicker" + suffix));
+            picker.hide();
+            orders.close();
+            QTest::qWait(20);
+        }
+    }
+};
+
+QTEST_MAIN(tst_purchasescreens)
+#include "tst_purchasescreens.moc"
