@@ -89,13 +89,33 @@ void BM_PurchaseReportYear(benchmark::State &state)
     const accounts::purchases::ReportFilter filter{{}, {}, {}, {}, {}, kFirstDay, kLastDay};
     for (auto _ : state) {
         grid::GridModel model(accounts::purchases::reportColumns());
-        if (!model.load(year().database, accounts::purchases::reportSql(), accounts::purchases::reportValues(filter))
+        if (!model.load(year().database, accounts::purchases::reportSql(filter), accounts::purchases::reportValues(filter))
             || model.rowCount() != kPurchaseLines)
             return state.SkipWithError("the report read no year");
         benchmark::DoNotOptimize(model.rowCount());
     }
 }
 BENCHMARK(BM_PurchaseReportYear)->Unit(benchmark::kMillisecond);
+
+// The query alone, its rows stepped through without being kept.
+void BM_PurchaseReportQuery(benchmark::State &state)
+{
+    if (!year().ready)
+        return state.SkipWithError("the year's rows could not be written");
+    const accounts::purchases::ReportFilter filter{{}, {}, {}, {}, {}, kFirstDay, kLastDay};
+    for (auto _ : state) {
+        QSqlQuery query(year().database);
+        query.setForwardOnly(true);
+        int rows = 0;
+        if (db::exec(query, accounts::purchases::reportSql(filter), accounts::purchases::reportValues(filter)))
+            while (query.next())
+                ++rows;
+        if (rows != kPurchaseLines)
+            return state.SkipWithError("the query read no year");
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_PurchaseReportQuery)->Unit(benchmark::kMillisecond);
 
 void BM_SupplierStatement(benchmark::State &state)
 {

@@ -34,21 +34,41 @@ Figure figureOf(const QVariant &value)
 
 }  // namespace
 
-QString reportSql()
+namespace {
+
+// The filters with the column each one searches, in the order bound.
+QList<QPair<QString, QString>> filterTerms(const ReportFilter &filter)
 {
-    // Empty fields count as empty texts, so an empty filter lists them too.
-    return QStringLiteral(
-        "SELECT faturano, grub, barkod, tarih, urun, gelenstok, alisfiyati, toplam, toptanciadi, toptancikodu"
-        " FROM alislar WHERE COALESCE(urun, '') LIKE ? AND COALESCE(faturano, '') LIKE ?"
-        " AND COALESCE(toptanciadi, '') LIKE ? AND COALESCE(barkod, '') LIKE ? AND COALESCE(grub, '') LIKE ?"
-        " AND tarih >= ? AND tarih < ? ORDER BY no");
+    const QList<QPair<QString, QString>> all{{QStringLiteral("urun"), filter.product},
+                                             {QStringLiteral("faturano"), filter.invoice},
+                                             {QStringLiteral("toptanciadi"), filter.supplier},
+                                             {QStringLiteral("barkod"), filter.barcode},
+                                             {QStringLiteral("grub"), filter.group}};
+    QList<QPair<QString, QString>> used;
+    for (const auto &term : all) {
+        if (!term.second.isEmpty())
+            used.append(term);
+    }
+    return used;
+}
+
+}  // namespace
+
+QString reportSql(const ReportFilter &filter)
+{
+    QString sql = QStringLiteral("SELECT faturano, grub, barkod, tarih, urun, gelenstok, alisfiyati, toplam,"
+                                 " toptanciadi, toptancikodu FROM alislar WHERE tarih >= ? AND tarih < ?");
+    for (const auto &term : filterTerms(filter))
+        sql += QStringLiteral(" AND %1 LIKE ?").arg(term.first);
+    // The date index gives this order without sorting.
+    return sql + QStringLiteral(" ORDER BY tarih, no");
 }
 
 QVariantList reportValues(const ReportFilter &filter)
 {
-    QVariantList values{contains(filter.product), contains(filter.invoice), contains(filter.supplier),
-                        contains(filter.barcode), contains(filter.group)};
-    values << db::DayRange(filter.first, filter.last).values(db::DayRange::Column::Date);
+    QVariantList values = db::DayRange(filter.first, filter.last).values(db::DayRange::Column::Date);
+    for (const auto &term : filterTerms(filter))
+        values << contains(term.second);
     return values;
 }
 

@@ -29,8 +29,9 @@ struct ReportFilter {
 };
 
 // The statement of the list, with its values bound; the columns are those of
-// the report's list, newest invoice lines last, as they were stored.
-QString reportSql();
+// the report's list, by day and then as stored. A filter left empty
+// puts no condition (an empty field passes it).
+QString reportSql(const ReportFilter &filter);
 QVariantList reportValues(const ReportFilter &filter);
 // The list's columns, in the order of its headings.
 grid::Columns reportColumns();

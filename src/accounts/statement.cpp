@@ -129,7 +129,8 @@ std::optional<Statement> read(const QSqlDatabase &database, const LedgerShape &s
     while (query.next()) {
         Line line;
         line.no = query.value(0).toInt();
-        line.at = db::dateTimeFromDb(query.value(1));
+        line.day = db::dateFromDb(query.value(1));
+        line.time = db::timeOfDayFromDb(query.value(1));
         line.kind = query.value(2).toString();
         line.debit = Money::fromStored(query.value(3).toDouble());
         line.credit = Money::fromStored(query.value(4).toDouble());

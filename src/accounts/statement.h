@@ -7,6 +7,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTime>
 
 #include <functional>
 #include <optional>
@@ -37,7 +38,10 @@ struct Period {
 
 struct Line {
     int no = 0;
-    QDateTime at;
+    // Apart, as stored: a list of many rows reads them without passing
+    // each through the local time zone.
+    QDate day;
+    QTime time;
     QString kind;      // islem
     Money debit;
     Money credit;

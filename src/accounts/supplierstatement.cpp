@@ -56,7 +56,7 @@ std::optional<InvoiceLink> invoiceLink(const QString &supplierCode, const statem
     const bool purchase = line.kind.startsWith(kind::PurchaseInvoice);
     if (!purchase && !line.kind.startsWith(kind::ReturnInvoice))
         return std::nullopt;
-    return InvoiceLink{supplierCode, line.document.trimmed(), !purchase, line.at.date()};
+    return InvoiceLink{supplierCode, line.document.trimmed(), !purchase, line.day};
 }
 
 }  // namespace accounts::suppliers

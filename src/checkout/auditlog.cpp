@@ -1,5 +1,6 @@
 #include "checkout/auditlog.h"
 
+#include "accounts/statement.h"
 #include "checkout/linefigures.h"
 #include "checkout/salesession.h"
 #include "core/database.h"

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "accounts/statement.h"
 #include "checkout/saleline.h"
 #include "platform/money.h"
 
@@ -9,6 +8,10 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
+namespace accounts::statement {
+struct Correction;
+}
 
 namespace checkout {
 class SaleSession;

@@ -200,7 +200,7 @@ private slots:
         const auto listed = [&](const ReportFilter &filter) {
             QSqlQuery query(database);
             int count = 0;
-            if (db::exec(query, reportSql(), reportValues(filter)))
+            if (db::exec(query, reportSql(filter), reportValues(filter)))
                 while (query.next())
                     ++count;
             return count;

@@ -255,6 +255,7 @@ private slots:
             QTRY_VERIFY((report = qobject_cast<alisraporu *>(QApplication::activeModalWidget())));
             report->resize(size.boundedTo(QSize(1366, 740)));
             QTRY_COMPARE(report->satisekrani1->rowCount(), 3);
+            QTRY_COMPARE(report->ListView1->rows()->rowCount(), 2);
             report->computeTotals();
             QVERIFY(testsupport::saveScreenshot(report, "purchasereport" + suffix));
             report->close();

@@ -75,8 +75,10 @@ private slots:
         QVERIFY(oldestFirst);
         QCOMPARE(oldestFirst->carriedOver.toDouble(), 5.0);
         QCOMPARE(debits(*oldestFirst), (QList<double>{10, 15, -4, 11, -1, 10, 7, 17}));
-        QCOMPARE(oldestFirst->lines.first().at, QDateTime(kFirst, QTime(0, 0)));
-        QCOMPARE(oldestFirst->lines.last().at, QDateTime(kLast, QTime(23, 59, 59)));
+        QCOMPARE(oldestFirst->lines.first().day, kFirst);
+        QCOMPARE(oldestFirst->lines.first().time, QTime(0, 0));
+        QCOMPARE(oldestFirst->lines.last().day, kLast);
+        QCOMPARE(oldestFirst->lines.last().time, QTime(23, 59, 59));
         QCOMPARE(oldestFirst->closing.toDouble(), 17.0);
 
         // Newest first: the running balance follows the order shown.
@@ -182,7 +184,7 @@ private slots:
     void invoiceRowsLeadToThePurchaseReport()
     {
         statement::Line line;
-        line.at = QDateTime(kFirst, QTime(10, 0));
+        line.day = kFirst;
         line.document = QStringLiteral(" F-7 ");
         line.kind = QStringLiteral("Ürün iade A.Fat.F-7");
         const std::optional<suppliers::InvoiceLink> link = suppliers::invoiceLink("3", line);

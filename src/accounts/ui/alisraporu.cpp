@@ -66,6 +66,8 @@ QComboBox *choiceBox(const QString &name, QWidget *parent)
     box->setObjectName(name);
     box->setEditable(true);
     box->setInsertPolicy(QComboBox::NoInsert);
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(10);
     return box;
 }
 
@@ -124,8 +126,8 @@ alisraporu::alisraporu(QWidget *parent)
     root->setContentsMargins(8, 8, 8, 8);
     root->addWidget(buildFilters());
     auto *middle = new QHBoxLayout;
-    middle->addWidget(ListView1, 3);
-    middle->addWidget(buildPreview(), 2);
+    middle->addWidget(ListView1, 5);
+    middle->addWidget(buildPreview(), 3);
     root->addLayout(middle, 1);
     auto *totals = new QHBoxLayout;
     totals->addWidget(toplamstok, 1);
@@ -224,7 +226,7 @@ QWidget *alisraporu::buildPreview()
                                              QStringLiteral("toptancikodu"), QStringLiteral("GRUP")});
     satisekrani1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     satisekrani1->verticalHeader()->hide();
-    const QList<int> widths{12, 100, 150, 60, 70, 70, 0, 0, 0, 80};
+    const QList<int> widths{12, 95, 130, 50, 65, 75, 0, 0, 0, 70};
     for (int column = 0; column < widths.size(); ++column) {
         satisekrani1->setColumnWidth(column, widths[column]);
         satisekrani1->setColumnHidden(column, widths[column] == 0);
@@ -299,7 +301,9 @@ void alisraporu::query()
 {
     m_requery->stop();
     connection::EnsureOpen();
-    ListView1->model()->loadInBackground(connection::Db(), purchases::reportSql(), purchases::reportValues(filter()));
+    const purchases::ReportFilter chosen = filter();
+    ListView1->model()->loadInBackground(connection::Db(), purchases::reportSql(chosen),
+                                         purchases::reportValues(chosen));
 }
 
 QList<purchases::ReportLine> alisraporu::listedLines() const

@@ -58,12 +58,12 @@ grid::Columns orderColumns()
     return {grid::Column(QStringLiteral("no"), QStringLiteral("NO"), ValueKind::Number, 60),
             grid::Column(QStringLiteral("siparistarihi"), QStringLiteral("TARİH"), ValueKind::Date, 90),
             grid::Column(QStringLiteral("musteriadi"), QStringLiteral("FİRMA"), ValueKind::Text, 180),
-            grid::Column(QStringLiteral("toplammiktar"), QStringLiteral("SİPARİŞ TUTARI"), ValueKind::Money, 110)
+            grid::Column(QStringLiteral("toplammiktar"), QStringLiteral("SİPARİŞ TUTARI"), ValueKind::Money, 130)
                 .formatted(QStringLiteral("0.00")),
-            grid::Column(QStringLiteral("toplamkoli"), QStringLiteral("TOPLAM ADET"), ValueKind::Quantity, 90),
+            grid::Column(QStringLiteral("toplamkoli"), QStringLiteral("TOPLAM ADET"), ValueKind::Quantity, 110),
             grid::Column(QStringLiteral("durumu"), QStringLiteral("DURUMU"), ValueKind::Text, 90),
-            grid::Column(QStringLiteral("sondegisiklik"), QStringLiteral("SON DEĞİŞİKLİK"), ValueKind::Date, 110),
-            grid::Column(QStringLiteral("siparisnotu"), QStringLiteral("NOT"), ValueKind::Text, 220)};
+            grid::Column(QStringLiteral("sondegisiklik"), QStringLiteral("SON DEĞİŞİKLİK"), ValueKind::Date, 130),
+            grid::Column(QStringLiteral("siparisnotu"), QStringLiteral("NOT"), ValueKind::Text, 180)};
 }
 
 grid::Columns lineColumns()
@@ -74,12 +74,12 @@ grid::Columns lineColumns()
             grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 120),
             grid::Column(QStringLiteral("urunadi"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 220),
             grid::Column(QStringLiteral("miktar"), QStringLiteral("MİKTAR"), ValueKind::Quantity, 80),
-            grid::Column(QStringLiteral("alisfiyati"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 90)
+            grid::Column(QStringLiteral("alisfiyati"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 100)
                 .formatted(QStringLiteral("0.00")),
-            grid::Column(QStringLiteral("satisfiyati"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 90)
+            grid::Column(QStringLiteral("satisfiyati"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 105)
                 .formatted(QStringLiteral("0.00")),
-            grid::Column(QStringLiteral("mevcutstok"), QStringLiteral("MEVCUT STOK"), ValueKind::Quantity, 90),
-            grid::Column(QStringLiteral("kritikmiktari"), QStringLiteral("KRİTİK STOK"), ValueKind::Quantity, 90),
+            grid::Column(QStringLiteral("mevcutstok"), QStringLiteral("MEVCUT STOK"), ValueKind::Quantity, 110),
+            grid::Column(QStringLiteral("kritikmiktari"), QStringLiteral("KRİTİK STOK"), ValueKind::Quantity, 105),
             grid::Column(QStringLiteral("urunnotu"), QStringLiteral("ÜRÜN NOTU"), ValueKind::Text, 200)};
 }
 

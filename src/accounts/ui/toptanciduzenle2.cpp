@@ -267,14 +267,11 @@ QWidget *toptanciduzenle2::buildStatementTab()
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(firmadi);
     layout->addWidget(buildStatementControls(tab));
-    auto *middle = new QHBoxLayout;
-    middle->addWidget(satisekrani1, 1);
-    auto *side = new QVBoxLayout;
-    side->addWidget(islemframe);
-    side->addWidget(buildInvoiceSearch(tab));
-    side->addStretch(1);
-    middle->addLayout(side);
-    layout->addLayout(middle, 1);
+    layout->addWidget(satisekrani1, 1);
+    auto *below = new QHBoxLayout;
+    below->addWidget(islemframe, 1);
+    below->addWidget(buildInvoiceSearch(tab), 1);
+    layout->addLayout(below);
     auto *buttons = new QHBoxLayout;
     const auto add = [&](const QString &name, const QString &caption, void (toptanciduzenle2::*handler)()) {
         QPushButton *button = namedwidgets::button(name, caption, tab);
@@ -329,9 +326,9 @@ QWidget *toptanciduzenle2::buildStatementControls(QWidget *tab)
     for (const int hidden : {FixedColumn, NoColumn, KindColumn, StaffColumn, GroupColumn})
         satisekrani1->setColumnHidden(hidden, true);
     satisekrani1->horizontalHeader()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
-    for (const auto &[column, width] : QList<QPair<int, int>>{{DateColumn, 86}, {TimeColumn, 70}, {BoughtColumn, 96},
-                                                             {PaidColumn, 96}, {BalanceColumn, 96},
-                                                             {DocumentColumn, 110}})
+    for (const auto &[column, width] : QList<QPair<int, int>>{{DateColumn, 100}, {TimeColumn, 80}, {BoughtColumn, 110},
+                                                             {PaidColumn, 120}, {BalanceColumn, 110},
+                                                             {DocumentColumn, 120}})
         satisekrani1->setColumnWidth(column, width);
     connect(satisekrani1, &QTableWidget::cellClicked, this, &toptanciduzenle2::chooseStatementCell);
 
@@ -361,7 +358,7 @@ QWidget *toptanciduzenle2::buildInvoiceSearch(QWidget *tab)
 {
     auto *frame = new QGroupBox(QStringLiteral("TEDARİKCİ ALIŞ FATURALARINI BUL"), tab);
     frame->setObjectName(QStringLiteral("Frame4"));
-    auto *layout = new QVBoxLayout(frame);
+    auto *layout = new QHBoxLayout(frame);
     auto *byDate = new QGroupBox(QStringLiteral("FATURA TARİHİ"), frame);
     auto *dateRow = new QHBoxLayout(byDate);
     dateRow->addWidget(tarhinibul);
@@ -428,8 +425,8 @@ void toptanciduzenle2::FillStatement()
         const accounts::statement::Line &line = m_statement.lines[row];
         const QStringList cells{QString(),
                                 QString::number(line.no),
-                                trtext::formatDate(line.at.date()),
-                                trtext::formatTime(line.at.time()),
+                                trtext::formatDate(line.day),
+                                trtext::formatTime(line.time),
                                 line.kind,
                                 line.kind,
                                 amount(line.debit),
@@ -532,7 +529,7 @@ void toptanciduzenle2::printStatement()
                     QStringLiteral("aldiklarin"), QStringLiteral("odemelerin"), QStringLiteral("borcun"),
                     QStringLiteral("firmadi")};
     for (const accounts::statement::Line &line : m_statement.lines)
-        rows.rows.append({trtext::formatDateTime(line.at), line.kind, line.document, line.debit.toDouble(),
+        rows.rows.append({trtext::formatDate(line.day) + QLatin1Char(' ') + trtext::formatTime(line.time), line.kind, line.document, line.debit.toDouble(),
                           line.credit.toDouble(), line.balance.toDouble(), txtLName->text()});
     report::DataTable heading;
     heading.columns = {QStringLiteral("geneltoplam"), QStringLiteral("tutar"), QStringLiteral("cariadi")};
