@@ -76,7 +76,7 @@ grid::Columns reportColumns()
 {
     using grid::ValueKind;
     const QString money = QStringLiteral("#,##0.00");
-    return {grid::Column(QStringLiteral("tarih"), QStringLiteral("TARİH"), ValueKind::Date, 90),
+    return {grid::Column(QStringLiteral("tarih"), QStringLiteral("TARİH"), ValueKind::Date, 100),
             grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 110),
             grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN"), ValueKind::Text, 200),
             grid::Column(QStringLiteral("grub"), QStringLiteral("GRUP"), ValueKind::Text, 100),

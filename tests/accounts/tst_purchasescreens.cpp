@@ -239,7 +239,7 @@ private slots:
     void pictures()
     {
         DALVEX_SCREENSHOT_TEST();
-        const int no = accountsfixture::addSupplierRow("ACME GIDA SANAYİ VE TİCARET");
+        const int no = accountsfixture::addSupplierRow("ACME");
         QVERIFY(saveInvoice(no));
         for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
             const QString suffix = QStringLiteral("-%1").arg(size.width());
