@@ -16,6 +16,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
+#include "checkout/ui/satisduzenleme.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/frmbackup.h"
@@ -66,6 +67,7 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>().gec->start(100); });
     mainmenu::setOpener(QStringLiteral("vkCommand3"), [] { screens::show<kasa2021>(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand13"), [] { satisduzenleme::open(screens::get<satis>()); });
     mainmenu::setOpener(QStringLiteral("vkCommand14"), [] { screens::show<gelir>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand15"), [] { screens::show<gider>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand21"), [] { screens::show<kasanakit>(); });

@@ -66,4 +66,20 @@ report::PrintOutcome printTemplate(const QString &templateName, const QString &p
     return job.print(printerName);
 }
 
+std::optional<report::PreparedReport> prepareTemplate(const QString &templateName, QString *error)
+{
+    PrintDatabase print;
+    report::Report job;
+    if (!print.isOpen()) {
+        *error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+        return std::nullopt;
+    }
+    job.setDatabase(print.database());
+    if (!job.loadFromFile(templateName) || !job.prepare()) {
+        *error = job.errorString();
+        return std::nullopt;
+    }
+    return job.prepared();
+}
+
 }  // namespace checkout::printing

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <optional>
+
 // What every print job of the sales screen shares: the local print database
 // on a connection of its own for the job, and printing a template from it.
 namespace checkout::printing {
@@ -50,5 +52,9 @@ bool clearScratchTables(QSqlDatabase &database, QString *error);
 // and prints it on the named printer without a dialog. A missing template,
 // print database or printer prints nothing and says nothing.
 report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName);
+
+// The template filled from the local print database and laid out, for a
+// preview; empty with the reason in *error.
+std::optional<report::PreparedReport> prepareTemplate(const QString &templateName, QString *error);
 
 }  // namespace checkout::printing

@@ -5,6 +5,7 @@
 #include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -94,7 +95,17 @@ private slots:
         QVERIFY(catcher.messages.isEmpty());
         testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         QTest::mouseClick(user, Qt::LeftButton);
-        QTRY_COMPARE(catcher.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));
+        const auto pastSales = [] {
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (widget->objectName() == QLatin1String("satisduzenleme") && widget->isVisible())
+                    return widget;
+            return static_cast<QWidget *>(nullptr);
+        };
+        QTRY_VERIFY(pastSales());
+        QVERIFY(catcher.messages.isEmpty());
+        // A change of user closes it.
+        testsupport::signInUser();
+        QTRY_VERIFY(!pastSales());
     }
 
     void scrollingTextShowsTheShortcuts()

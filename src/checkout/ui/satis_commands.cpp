@@ -7,6 +7,7 @@
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis_constants.h"
+#include "checkout/ui/satisduzenleme.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
@@ -166,8 +167,7 @@ void satis::showShortcutHelp()
     msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), totals.join(QLatin1Char('\n')));
 }
 
-// What the main menu's "SON SATIŞLAR" opens.
 void satis::openPastSales()
 {
-    mainmenu::openOrNotReady(QStringLiteral("vkCommand13"), this);
+    satisduzenleme::open(*this);
 }

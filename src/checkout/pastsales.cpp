@@ -1,0 +1,261 @@
+#include "checkout/pastsales.h"
+
+#include "accounts/customers.h"
+#include "checkout/amountwords.h"
+#include "checkout/printjob.h"
+#include "checkout/receiptprint.h"
+#include "core/database.h"
+#include "platform/turkishtext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+#include <map>
+
+namespace checkout::pastsales {
+
+namespace {
+
+constexpr int kBoxLimit = 50;
+// The invoice has four boxes for its VAT classes; further rates share the last.
+constexpr int kVatBoxes = 4;
+
+bool failed(const QSqlQuery &query, QString *error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+double rateOf(const QString &text)
+{
+    return trtext::parseNumber(text).value_or(0);
+}
+
+// The line's net amount: quantity × unit price without its VAT.
+double netOf(const PastLine &line)
+{
+    return line.total().toDouble() / (1 + rateOf(line.vatRate) / 100);
+}
+
+QString printed(Money amount)
+{
+    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("###,###,##0.00"));
+}
+
+// "%18 KDV 18,00 (matrah 100,00)".
+QString classText(const VatClass &vatClass)
+{
+    return QStringLiteral("%%1 KDV %2 (matrah %3)")
+        .arg(vatClass.rate.trimmed(), printed(vatClass.vat), printed(vatClass.base));
+}
+
+bool fillLines(QSqlDatabase &printDatabase, const QList<db::Fields> &lines, QString *error)
+{
+    for (const db::Fields &line : lines) {
+        if (!db::appendRow(printDatabase, printing::kLineTable, line, error))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+Money PastReceipt::lineSum() const
+{
+    Money sum;
+    for (const PastLine &line : lines)
+        sum += line.total();
+    return sum;
+}
+
+Quantity PastReceipt::quantitySum() const
+{
+    Quantity sum;
+    for (const PastLine &line : lines)
+        sum += line.quantity;
+    return sum;
+}
+
+bool PastReceipt::hasCustomer() const
+{
+    return accounts::customerNumber(customerCode).has_value();
+}
+
+std::optional<PastReceipt> findReceipt(const QSqlDatabase &database, int number, QString *error)
+{
+    PastReceipt receipt;
+    receipt.number = number;
+    QSqlQuery header(database);
+    if (!db::exec(header,
+                  QStringLiteral("SELECT tarih, saat, odemesi, musteriadi, musterikodu, toplam, satisiyapan"
+                                 " FROM fisno WHERE fisno = ? ORDER BY tarih DESC, no DESC"),
+                  {number})) {
+        failed(header, error);
+        return std::nullopt;
+    }
+    if (header.next()) {
+        receipt.found = true;
+        receipt.date = db::dateFromDb(header.value(0));
+        receipt.time = header.value(1).toString();
+        receipt.paymentKind = header.value(2).toString();
+        receipt.customerName = header.value(3).toString();
+        receipt.customerCode = header.value(4).toString();
+        receipt.headerTotal = Money::fromStored(header.value(5).toDouble());
+        receipt.seller = header.value(6).toString();
+    }
+
+    QSqlQuery lines(database);
+    if (!db::exec(lines,
+                  QStringLiteral("SELECT barkod2, urun2, adet, fiyat, urunlernosu, teslim, grub2, aciklama"
+                                 " FROM satislar WHERE fisno = ? ORDER BY no"),
+                  {QString::number(number)})) {
+        failed(lines, error);
+        return std::nullopt;
+    }
+    while (lines.next()) {
+        PastLine line;
+        line.barcode = lines.value(0).toString();
+        line.name = lines.value(1).toString();
+        line.quantity = lines.value(2).isNull() ? Quantity::units(1) : Quantity::fromStored(lines.value(2).toDouble());
+        line.unitPrice = Money::fromStored(lines.value(3).toDouble());
+        line.productNo = lines.value(4).toString();
+        line.vatRate = lines.value(5).toString();
+        line.group = lines.value(6).toString();
+        line.variants = lines.value(7).toString();
+        receipt.lines.append(line);
+    }
+    return receipt;
+}
+
+int lastReceiptNumber(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    const db::Dialect dialect = db::Dialect::of(database);
+    if (!db::exec(query, QStringLiteral("SELECT fisno FROM fisno ORDER BY no DESC") + dialect.limit(1))
+        || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+InvoiceParty partyOf(const QSqlDatabase &database, const QString &customerCode)
+{
+    const std::optional<accounts::Customer> customer = accounts::findCustomer(database, customerCode);
+    if (!customer)
+        return {};
+    return {customer->firstName + QLatin1Char(' ') + customer->surname, customer->address, customer->phone};
+}
+
+InvoiceFigures invoiceFigures(const PastReceipt &receipt)
+{
+    InvoiceFigures figures;
+    struct Sums {
+        QString rate;
+        double net = 0;
+        Money gross;
+    };
+    std::map<double, Sums> byRate;
+    double net = 0;
+    for (const PastLine &line : receipt.lines) {
+        figures.total += line.total();
+        net += Money::fromStored(netOf(line)).toDouble();
+        Sums &sums = byRate[rateOf(line.vatRate)];
+        if (sums.rate.isEmpty())
+            sums.rate = line.vatRate.trimmed().isEmpty() ? QStringLiteral("0") : line.vatRate.trimmed();
+        sums.net += netOf(line);
+        sums.gross += line.total();
+    }
+    figures.net = Money::fromStored(net);
+    figures.vat = figures.total - figures.net;
+    for (const auto &[rate, sums] : byRate) {
+        const Money base = Money::fromStored(sums.net);
+        figures.classes.append({sums.rate, base, sums.gross - base});
+    }
+    return figures;
+}
+
+bool fillReprintTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, const InvoiceParty &party,
+                       const QString &footer, QString *error)
+{
+    if (receipt.lines.isEmpty()) {
+        if (error)
+            *error = kEmptyListRefusal;
+        return false;
+    }
+    QList<db::Fields> lines;
+    for (const PastLine &line : receipt.lines)
+        lines.append({{QStringLiteral("barkod"), line.barcode.trimmed()},
+                      {QStringLiteral("urun"), line.name},
+                      {QStringLiteral("adet"), line.quantity.text()},
+                      {QStringLiteral("birim"), QStringLiteral("0")},
+                      {QStringLiteral("satis"), printing::lineAmount(line.unitPrice)},
+                      {QStringLiteral("toplam"), printing::lineAmount(line.total())},
+                      {QStringLiteral("kdv"), line.vatRate.trimmed()}});
+    const InvoiceFigures figures = invoiceFigures(receipt);
+    const db::Fields info{{QStringLiteral("fisalti9"), footer},
+                          {QStringLiteral("tutar"), printed(figures.net)},
+                          {QStringLiteral("kdv"), printed(figures.vat)},
+                          {QStringLiteral("geneltoplam"), printed(figures.total)},
+                          {QStringLiteral("saat"), receipt.time},
+                          {QStringLiteral("eskiborcu"), QStringLiteral("0")},
+                          {QStringLiteral("sonborcu"), QStringLiteral("0")},
+                          {QStringLiteral("cariadi"), receipt.customerName + party.name.left(kBoxLimit)},
+                          {QStringLiteral("fisalti1"), QString::number(receipt.number) + party.address.left(kBoxLimit)},
+                          {QStringLiteral("fisalti2"), party.taxNo.left(kBoxLimit)},
+                          {QStringLiteral("fisalti10"), receipt.paymentKind},
+                          {QStringLiteral("mesaj"), receipt.seller},
+                          {QStringLiteral("fisno"), QString::number(receipt.number)},
+                          {QStringLiteral("iskonto"), QStringLiteral("0")}};
+    db::Transaction transaction(printDatabase);
+    return printing::clearScratchTables(printDatabase, error) && fillLines(printDatabase, lines, error)
+        && db::appendRow(printDatabase, printing::kFooterTable, info, error) && transaction.commit();
+}
+
+QString reprintTemplate(const PastReceipt &receipt)
+{
+    return receipt.hasCustomer() ? kAccountReceiptTemplate : kReceiptTemplate;
+}
+
+bool fillInvoiceTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, const InvoiceParty &party,
+                       const QString &footer, const QDateTime &at, QString *error)
+{
+    QList<db::Fields> lines;
+    for (const PastLine &line : receipt.lines) {
+        const double netUnit = line.unitPrice.toDouble() / (1 + rateOf(line.vatRate) / 100);
+        lines.append({{QStringLiteral("barkod"), line.barcode.trimmed()},
+                      {QStringLiteral("urun"), line.name},
+                      {QStringLiteral("adet"), line.quantity.text()},
+                      {QStringLiteral("birim"), QString()},
+                      {QStringLiteral("satis"), printing::lineAmount(line.unitPrice)},
+                      {QStringLiteral("toplam"), printing::lineAmount(line.total())},
+                      {QStringLiteral("kdv"), line.vatRate.trimmed()},
+                      {QStringLiteral("kdvharic"), trtext::formatAmount(netUnit)},
+                      {QStringLiteral("kdvdahil"), printed(Money::fromStored(netOf(line)))}});
+    }
+    const InvoiceFigures figures = invoiceFigures(receipt);
+    QStringList classBoxes(kVatBoxes);
+    for (qsizetype i = 0; i < figures.classes.size(); ++i) {
+        QString &box = classBoxes[std::min<qsizetype>(i, kVatBoxes - 1)];
+        box += (box.isEmpty() ? QString() : QStringLiteral("; ")) + classText(figures.classes[i]);
+    }
+    const db::Fields info{{QStringLiteral("fisalti9"), footer},
+                          {QStringLiteral("tutar"), printed(figures.net)},
+                          {QStringLiteral("kdv"), printed(figures.vat)},
+                          {QStringLiteral("geneltoplam"), printed(figures.total)},
+                          {QStringLiteral("saat"), trtext::formatTime(at.time())},
+                          {QStringLiteral("cariadi"), party.name.left(kBoxLimit)},
+                          {QStringLiteral("fisalti1"), party.address.left(kBoxLimit)},
+                          {QStringLiteral("fisalti2"), party.taxNo.left(kBoxLimit)},
+                          {QStringLiteral("fisno"), QString::number(receipt.number)},
+                          {QStringLiteral("teslim"), rakamiyaziyacevirme::amountInWords(figures.total.toDouble())},
+                          {QStringLiteral("iskontotutari"), classBoxes[0]},
+                          {QStringLiteral("verilen"), classBoxes[1]},
+                          {QStringLiteral("kalan"), classBoxes[2]},
+                          {QStringLiteral("hizmetbarkodu"), classBoxes[3]}};
+    db::Transaction transaction(printDatabase);
+    return printing::clearScratchTables(printDatabase, error) && fillLines(printDatabase, lines, error)
+        && db::appendRow(printDatabase, printing::kFooterTable, info, error) && transaction.commit();
+}
+
+}  // namespace checkout::pastsales

@@ -1,0 +1,301 @@
+#include "checkout/saleedit.h"
+
+#include "accounts/customerledger.h"
+#include "accounts/customers.h"
+#include "cash/moneybooks.h"
+#include "checkout/auditlog.h"
+#include "checkout/pastsales.h"
+#include "checkout/payment.h"
+#include "checkout/saleentry.h"
+#include "checkout/salesession.h"
+#include "core/currentuser.h"
+#include "core/database.h"
+#include "platform/turkishtext.h"
+#include "products/productrecord.h"
+#include "products/recipes.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace checkout::saleedit {
+
+namespace {
+
+constexpr int kTextLimit = 50;
+
+SaleLine storedLine(const pastsales::PastLine &past)
+{
+    SaleLine line;
+    line.barcode = past.barcode;
+    line.name = past.name;
+    line.quantity = past.quantity;
+    line.unitPrice = past.unitPrice;
+    line.listPrice = past.unitPrice;
+    line.lineTotal = past.total();
+    line.productNo = past.productNo;
+    line.vatRate = past.vatRate;
+    line.group = past.group;
+    line.variants = past.variants;
+    return line;
+}
+
+// The statements of one reversal, inside the caller's transaction.
+class Reversal {
+public:
+    Reversal(QSqlDatabase &database, const Request &request, const pastsales::PastReceipt &receipt)
+        : m_database(database), m_request(request), m_receipt(receipt),
+          m_number(QString::number(receipt.number)),
+          m_user(request.userName.trimmed().left(kTextLimit)),
+          m_isReturn(receipt.paymentKind == paymentKindOf(PaymentTab::Return))
+    {
+        for (const pastsales::PastLine &line : receipt.lines)
+            m_lines.append(storedLine(line));
+    }
+
+    bool run()
+    {
+        return deleteHeader() && reverseBooks() && reverseLedger() && reverseStock() && reverseIngredients()
+            && logAudit() && deleteLines();
+    }
+
+    const QList<SaleLine> &lines() const { return m_lines; }
+    QString error() const { return m_error; }
+    // Another till took the receipt back first.
+    bool gone() const { return m_gone; }
+
+private:
+    bool fail(const QSqlQuery &query)
+    {
+        m_error = query.lastError().text();
+        return false;
+    }
+
+    bool fail(const QString &error)
+    {
+        m_error = error;
+        return false;
+    }
+
+    // First, so that of two tills editing the same receipt only one finds it.
+    bool deleteHeader()
+    {
+        QSqlQuery query(m_database);
+        if (!db::exec(query, QStringLiteral("DELETE FROM fisno WHERE fisno = ?"), {m_receipt.number}))
+            return fail(query);
+        m_gone = query.numRowsAffected() <= 0;
+        return !m_gone;
+    }
+
+    // What the receipt booked in each money book, taken back by one row.
+    bool reverseBooks()
+    {
+        for (const cash::Book book : {cash::Book::Cash, cash::Book::Card}) {
+            QSqlQuery query(m_database);
+            if (!db::exec(query,
+                          QStringLiteral("SELECT COALESCE(SUM(farkbakiye), 0) FROM %1 WHERE fisno = ? AND islem = ?")
+                              .arg(cash::tableOf(book)),
+                          {m_number, cash::kind::Sale})
+                || !query.next())
+                return fail(query);
+            const Money booked = Money::fromStored(query.value(0).toDouble());
+            if (booked.isZero())
+                continue;
+            cash::BookRow row;
+            row.at = m_request.at;
+            row.kind = cash::kind::Sale;
+            row.in = -booked;
+            row.user = m_user;
+            row.reference = m_number;
+            row.note = cash::note::SaleEdit;
+            QString error;
+            if (!cash::appendBookRow(m_database, book, row, &error))
+                return fail(error);
+        }
+        return true;
+    }
+
+    // The receipt's ledger rows taken back by one row, the cached balance
+    // moved by what they moved it, and the points the sale gave taken back.
+    bool reverseLedger()
+    {
+        const std::optional<int> customer = accounts::customerNumber(m_receipt.customerCode);
+        if (!customer)
+            return true;
+        const QString code = QString::number(*customer);
+        QSqlQuery query(m_database);
+        if (!db::exec(query,
+                      QStringLiteral("SELECT COUNT(*), COALESCE(SUM(urunaldi), 0), COALESCE(SUM(odemesi), 0)"
+                                     " FROM musteriislemler WHERE fisno = ? AND musterikod = ?"),
+                      {m_number, code})
+            || !query.next())
+            return fail(query);
+        if (query.value(0).toInt() == 0)
+            return true;
+        namespace ledger = accounts::ledger;
+        ledger::Row row;
+        row.at = m_request.at;
+        row.customerCode = code;
+        row.customerName = m_receipt.customerName.trimmed();
+        row.kind = kLedgerCancel;
+        row.debit = -Money::fromStored(query.value(1).toDouble());
+        row.credit = -Money::fromStored(query.value(2).toDouble());
+        row.reference = m_number;
+        QString error;
+        bool found = false;
+        if (!ledger::lockCustomer(m_database, *customer, &found, &error) || !ledger::appendRows(m_database, {row}, &error))
+            return fail(error);
+        if (!found)
+            return true;
+        const Money change = row.debit - row.credit;
+        if (!change.isZero() && !ledger::adjustCache(m_database, *customer, {change, Money(), Money()}, &error))
+            return fail(error);
+        const double points = pointsGiven();
+        return points == 0 || ledger::addPoints(m_database, *customer, -points, &error) || fail(error);
+    }
+
+    // The points are not stored with the receipt: they are what the lines
+    // give at the products' present rates, taken away on a return.
+    double pointsGiven()
+    {
+        double points = 0;
+        for (const SaleLine &line : m_lines) {
+            const std::optional<products::Product> product = products::findByBarcode(m_database, line.barcode.trimmed());
+            if (product)
+                points += trtext::roundMoney(line.quantity.toDouble() * product->kalankar.value_or(0));
+        }
+        return m_isReturn ? -points : points;
+    }
+
+    bool reverseStock()
+    {
+        QList<SaleLine> lines = m_lines;
+        std::stable_sort(lines.begin(), lines.end(), [](const SaleLine &a, const SaleLine &b) {
+            return a.barcode.trimmed() < b.barcode.trimmed();
+        });
+        QSqlQuery query(m_database);
+        if (!query.prepare(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(STOK2, 0) + ?"
+                                          " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)")))
+            return fail(query);
+        for (const SaleLine &line : lines) {
+            // A sale took the goods out, a return brought them in.
+            const double change = (m_isReturn ? -line.quantity : line.quantity).toDouble();
+            query.addBindValue(change);
+            query.addBindValue(change);
+            query.addBindValue(line.barcode.trimmed());
+            if (!query.exec())
+                return fail(query);
+        }
+        return true;
+    }
+
+    bool reverseIngredients()
+    {
+        if (!m_request.recipesOn)
+            return true;
+        QList<products::recipes::SoldQuantity> sold;
+        for (const SaleLine &line : m_lines)
+            sold.append({line.barcode, line.quantity});
+        QString error;
+        const auto uses = products::recipes::ingredientsUsedBy(m_database, sold, &error);
+        if (!uses)
+            return fail(error);
+        const auto direction = m_isReturn ? products::recipes::Direction::Deduct
+                                          : products::recipes::Direction::GiveBack;
+        return products::recipes::applyIngredients(m_database, *uses, direction, &error) || fail(error);
+    }
+
+    bool logAudit()
+    {
+        audit::Context context;
+        context.customerCode = m_receipt.customerCode;
+        context.customerName = m_receipt.customerName;
+        context.userName = m_user;
+        context.receiptNumber = m_number;
+        context.isReturn = m_isReturn;
+        context.soldOn = m_receipt.date;
+        context.at = m_request.at;
+        QString error;
+        return audit::logSale(m_database, m_lines, context, kAuditReason, &error) || fail(error);
+    }
+
+    bool deleteLines()
+    {
+        QSqlQuery query(m_database);
+        return db::exec(query, QStringLiteral("DELETE FROM satislar WHERE fisno = ?"), {m_number}) || fail(query);
+    }
+
+    QSqlDatabase &m_database;
+    const Request &m_request;
+    const pastsales::PastReceipt &m_receipt;
+    const QString m_number;
+    const QString m_user;
+    const bool m_isReturn;
+    QList<SaleLine> m_lines;
+    QString m_error;
+    bool m_gone = false;
+};
+
+Result refused(const QString &message)
+{
+    return {Status::Refused, message, {}};
+}
+
+}  // namespace
+
+Result reverseReceipt(QSqlDatabase database, const Request &request)
+{
+    if (!signin::currentUser().Yetki(kPermission))
+        return refused(kNoPermission);
+
+    db::Transaction transaction(database);
+    if (!transaction.isActive())
+        return {Status::Failed, kNotEdited + QLatin1Char('\n') + database.lastError().text(), {}};
+    QString error;
+    const std::optional<pastsales::PastReceipt> receipt = pastsales::findReceipt(database, request.receiptNumber, &error);
+    if (!receipt)
+        return {Status::Failed, kNotEdited + QLatin1Char('\n') + error, {}};
+    if (!receipt->found)
+        return refused(kNoReceipt);
+    if (receipt->paymentKind == kEditedKind)
+        return refused(kAlreadyEdited);
+
+    Result result;
+    {
+        Reversal reversal(database, request, *receipt);
+        if (!reversal.run()) {
+            if (reversal.gone())
+                return refused(kNoReceipt);
+            return {Status::Failed, kNotEdited + QLatin1Char('\n') + reversal.error(), {}};
+        }
+        result.lines = reversal.lines();
+    }
+    if (!transaction.commit()) {
+        const QString reason = database.lastError().text();
+        database.rollback();
+        return {Status::Failed, kNotEdited + QLatin1Char('\n') + reason, {}};
+    }
+    result.status = Status::Reversed;
+    return result;
+}
+
+void loadIntoSale(SaleSession &sale, const QSqlDatabase &database, const QList<SaleLine> &lines)
+{
+    sale.ResetSaleScreen();
+    const SaleHeader walkIn;
+    for (const SaleLine &stored : lines) {
+        SaleLine line = stored;
+        if (const std::optional<products::Product> product = products::findByBarcode(database, stored.barcode.trimmed())) {
+            EntryOptions options;
+            options.freeUnitPrice = stored.unitPrice;
+            line = lineFor(*product, stored.quantity, walkIn, options);
+            line.barcode = stored.barcode;
+            line.name = stored.name;
+        }
+        sale.appendLine(line);
+    }
+    sale.RecalculateTotals();
+}
+
+}  // namespace checkout::saleedit

@@ -1,0 +1,376 @@
+#include "checkout/ui/satisduzenleme.h"
+
+#include "checkout/printjob.h"
+#include "checkout/saleedit.h"
+#include "checkout/ui/satis.h"
+#include "checkout/ui/touchparts.h"
+#include "core/connection.h"
+#include "core/currentuser.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/gridmodel.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/settingschoices.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/screens.h"
+#include "platform/report/ui/reportpreview.h"
+#include "platform/report/ui/templateeditor.h"
+#include "platform/turkishtext.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace pastsales = checkout::pastsales;
+namespace saleedit = checkout::saleedit;
+
+const QString kTitle = QStringLiteral("SATIŞ GÖRÜNTÜLEME");
+const QString kInvoiceTitle = QStringLiteral("FATURA");
+constexpr int kNumberLength = 9;
+constexpr int kSalesScreenDelayMs = 10;
+
+enum Column { Barcode, Name, Amount, Price, Total };
+
+grid::Columns lineColumns()
+{
+    using grid::Column;
+    using grid::Footer;
+    using grid::ValueKind;
+    return {Column(QStringLiteral("barkod2"), QStringLiteral("ÜRÜN KODU"), ValueKind::Text, 150),
+            Column(QStringLiteral("urun2"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 260).totalled(Footer::Count),
+            Column(QStringLiteral("adet"), QStringLiteral("MİKTAR"), ValueKind::Quantity, 90).totalled(Footer::Sum),
+            Column(QStringLiteral("fiyat"), QStringLiteral("FİYAT"), ValueKind::Money, 110),
+            Column(QStringLiteral("tutar"), QStringLiteral("TUTAR"), ValueKind::Money, 130).totalled(Footer::Sum)};
+}
+
+QLineEdit *shownBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
+    return box;
+}
+
+QLabel *totalLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(QStringLiteral("0,00"), parent);
+    label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setMinimumWidth(120);
+    checkout::ui::setBoldPointSize(label, 16);
+    return label;
+}
+
+// The invoice as the report engine lays it out, with a print button.
+class InvoicePreview : public QWidget {
+public:
+    explicit InvoicePreview(report::PreparedReport pages)
+        : QWidget(nullptr, Qt::Window), m_pages(std::move(pages))
+    {
+        setObjectName(QStringLiteral("faturaonizleme"));
+        setWindowTitle(kInvoiceTitle);
+        setAttribute(Qt::WA_DeleteOnClose);
+        auto *preview = new report::ui::ReportPreview(this);
+        preview->showReport(m_pages);
+        auto *print = new QPushButton(QStringLiteral("YAZDIR"), this);
+        auto *close = new QPushButton(QStringLiteral("KAPAT"), this);
+        connect(print, &QPushButton::clicked, this, &InvoicePreview::print);
+        connect(close, &QPushButton::clicked, this, &QWidget::close);
+        auto *buttons = new QHBoxLayout;
+        buttons->addStretch(1);
+        buttons->addWidget(print);
+        buttons->addWidget(close);
+        auto *root = new QVBoxLayout(this);
+        root->addWidget(preview, 1);
+        root->addLayout(buttons);
+        resize(860, 700);
+    }
+
+private:
+    void print()
+    {
+        QPrinter chosen;
+        QPrintDialog dialog(&chosen, this);
+        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        QString error;
+        if (report::printer().print(m_pages, chosen.printerName(), kInvoiceTitle, &error)
+            != report::PrintOutcome::Printed)
+            msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
+    }
+
+    report::PreparedReport m_pages;
+};
+
+}  // namespace
+
+satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    using checkout::ui::frameButton;
+    using checkout::ui::screenButton;
+    setObjectName(QStringLiteral("satisduzenleme"));
+    setWindowTitle(kTitle);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto *frame = new QGroupBox(QStringLiteral("GEÇMİŞ SATIŞLARINIZ"), this);
+    fisbul = new QLineEdit(QStringLiteral("0"), frame);
+    fisbul->setObjectName(QStringLiteral("fisbul"));
+    fisbul->setMaxLength(kNumberLength);
+    fisbul->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fisbul));
+    fisbulboton = screenButton(QStringLiteral("FİŞ BUL"), QStringLiteral("fisbulboton"), frame);
+    fisno = shownBox(QStringLiteral("fisno"), frame);
+    fisno->setAlignment(Qt::AlignCenter);
+    Image1 = new QPushButton(QStringLiteral("◀"), frame);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setToolTip(QStringLiteral("Önceki fiş"));
+    Image2 = new QPushButton(QStringLiteral("▶"), frame);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setToolTip(QStringLiteral("Sonraki fiş"));
+    zamani = shownBox(QStringLiteral("zamani"), frame);
+    saat = shownBox(QStringLiteral("saat"), frame);
+    odemesekli = shownBox(QStringLiteral("odemesekli"), frame);
+    alanmusteri = shownBox(QStringLiteral("alanmusteri"), frame);
+    toplam2 = totalLabel(QStringLiteral("toplam2"), frame);
+    toplam1 = totalLabel(QStringLiteral("toplam1"), frame);
+    satisekrani1 = new grid::ui::ListGrid(QStringLiteral("satisduzenleme"), lineColumns(), frame);
+    satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
+    satisekrani1->setFilterRowVisible(false);
+
+    yazdir = screenButton(QStringLiteral("YAZDIR"), QStringLiteral("yazdir"), frame);
+    kaydetyazarkasa = screenButton(QStringLiteral("FATURA YAZDIR"), QStringLiteral("kaydetyazarkasa"), frame);
+    satissil = screenButton(QStringLiteral("SATIŞI DÜZENLE"), QStringLiteral("satissil"), frame);
+    kapat = screenButton(QStringLiteral("KAPAT"), QStringLiteral("kapat"), frame);
+
+    Frame1 = new QFrame(frame);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    firma = new QLineEdit(Frame1);
+    firma->setObjectName(QStringLiteral("firma"));
+    adres = new QLineEdit(Frame1);
+    adres->setObjectName(QStringLiteral("adres"));
+    adres2 = new QLineEdit(Frame1);
+    adres2->setObjectName(QStringLiteral("adres2"));
+    CandyButton1 = frameButton(QStringLiteral(" YAZDIR"), QStringLiteral("CandyButton1"), Frame1);
+    vkCommand1 = frameButton(QStringLiteral("T"), QStringLiteral("vkCommand1"), Frame1);
+    vkCommand1->setToolTip(QStringLiteral("Fatura şablonunu düzenle"));
+    vkCommand2 = frameButton(QStringLiteral("KAPAT"), QStringLiteral("vkCommand2"), Frame1);
+    auto *invoice = new QGridLayout(Frame1);
+    invoice->addWidget(new QLabel(QStringLiteral("FİRMA ADI"), Frame1), 0, 0);
+    invoice->addWidget(firma, 0, 1, 1, 3);
+    invoice->addWidget(new QLabel(QStringLiteral("ADRES"), Frame1), 1, 0);
+    invoice->addWidget(adres, 1, 1, 1, 3);
+    invoice->addWidget(new QLabel(QStringLiteral("VERGİ NO"), Frame1), 2, 0);
+    invoice->addWidget(adres2, 2, 1, 1, 3);
+    invoice->addWidget(CandyButton1, 3, 1);
+    invoice->addWidget(vkCommand1, 3, 2);
+    invoice->addWidget(vkCommand2, 3, 3);
+    invoice->setColumnStretch(1, 1);
+    Frame1->hide();
+
+    auto *header = new QGridLayout;
+    header->addWidget(new QLabel(QStringLiteral("FİŞ NO  GİRİN"), frame), 0, 0);
+    header->addWidget(fisbul, 0, 1);
+    header->addWidget(fisbulboton, 0, 2);
+    header->addWidget(new QLabel(QStringLiteral("FİŞ NO"), frame), 0, 3);
+    auto *stepper = new QHBoxLayout;
+    stepper->addWidget(Image1);
+    stepper->addWidget(fisno, 1);
+    stepper->addWidget(Image2);
+    header->addLayout(stepper, 0, 4);
+    header->addWidget(new QLabel(QStringLiteral("TARİH:"), frame), 1, 0);
+    header->addWidget(zamani, 1, 1);
+    header->addWidget(new QLabel(QStringLiteral("SAAT:"), frame), 1, 3);
+    header->addWidget(saat, 1, 4);
+    header->addWidget(new QLabel(QStringLiteral("ÖDEME ŞEKLİ"), frame), 2, 0);
+    header->addWidget(odemesekli, 2, 1);
+    header->addWidget(new QLabel(QStringLiteral("MÜŞTERİ ADI"), frame), 2, 3);
+    header->addWidget(alanmusteri, 2, 4);
+    header->addWidget(new QLabel(QStringLiteral("GENEL TOPLAM"), frame), 1, 5);
+    header->addWidget(toplam2, 1, 6);
+    header->addWidget(new QLabel(QStringLiteral("TOPLAM"), frame), 2, 5);
+    header->addWidget(toplam1, 2, 6);
+    header->setColumnStretch(1, 1);
+    header->setColumnStretch(4, 1);
+
+    auto *commands = new QHBoxLayout;
+    for (CandyButton *button : {yazdir, kaydetyazarkasa, satissil, kapat}) {
+        button->setMinimumHeight(56);
+        commands->addWidget(button);
+    }
+    auto *inside = new QVBoxLayout(frame);
+    inside->addLayout(header);
+    inside->addWidget(satisekrani1, 1);
+    inside->addWidget(Frame1);
+    inside->addLayout(commands);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(frame);
+
+    connect(fisbulboton, &QAbstractButton::clicked, this, &satisduzenleme::findTyped);
+    connect(fisbul, &QLineEdit::returnPressed, this, &satisduzenleme::findTyped);
+    connect(Image1, &QPushButton::clicked, this, [this] { step(-1); });
+    connect(Image2, &QPushButton::clicked, this, [this] { step(1); });
+    connect(yazdir, &QAbstractButton::clicked, this, &satisduzenleme::reprint);
+    connect(kaydetyazarkasa, &QAbstractButton::clicked, this, &satisduzenleme::openInvoiceFrame);
+    connect(CandyButton1, &QAbstractButton::clicked, this, &satisduzenleme::printInvoice);
+    connect(vkCommand1, &QAbstractButton::clicked, this,
+            [] { report::ui::openDesigner(pastsales::kInvoiceTemplate); });
+    connect(vkCommand2, &QAbstractButton::clicked, Frame1, &QWidget::hide);
+    connect(satissil, &QAbstractButton::clicked, this, &satisduzenleme::editSale);
+    connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
+    // What the screen shows belongs to the user who opened it.
+    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &QWidget::close);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &QWidget::close);
+
+    resize(1000, 700);
+    connection::EnsureOpen();
+    showReceipt(pastsales::lastReceiptNumber(connection::Db()));
+    fisbul->setFocus();
+    fisbul->selectAll();
+}
+
+void satisduzenleme::open(satis &salesScreen)
+{
+    if (!signin::currentUser().Yetki(saleedit::kPermission)) {
+        msgbox::show(&salesScreen, QMessageBox::Warning, kTitle, saleedit::kNoPermission);
+        return;
+    }
+    satisduzenleme &screen = screens::show<satisduzenleme>();
+    screen.m_salesScreen = &salesScreen;
+    screen.move(0, 0);
+}
+
+void satisduzenleme::showReceipt(int number)
+{
+    connection::EnsureOpen();
+    QString error;
+    std::optional<pastsales::PastReceipt> found = pastsales::findReceipt(connection::Db(), number, &error);
+    if (!found) {
+        msgbox::show(this, QMessageBox::Warning, kTitle, error);
+        found = pastsales::PastReceipt{};
+        found->number = number;
+    }
+    // A number that finds nothing clears the receipt shown before.
+    m_receipt = *found;
+    fisno->setText(QString::number(number));
+    zamani->setText(m_receipt.found ? trtext::formatDate(m_receipt.date) : QString());
+    saat->setText(m_receipt.time);
+    odemesekli->setText(m_receipt.paymentKind);
+    alanmusteri->setText(m_receipt.customerName);
+    toplam2->setText(m_receipt.headerTotal.text());
+    toplam1->setText(m_receipt.lineSum().text());
+    QList<QVariantList> rows;
+    for (const pastsales::PastLine &line : m_receipt.lines)
+        rows.append({line.barcode, line.name, QVariant::fromValue(line.quantity), QVariant::fromValue(line.unitPrice),
+                     QVariant::fromValue(line.total())});
+    satisekrani1->model()->setRows(rows);
+    satissil->setEnabled(m_receipt.found);
+    yazdir->setEnabled(!m_receipt.lines.isEmpty());
+    kaydetyazarkasa->setEnabled(!m_receipt.lines.isEmpty());
+    Frame1->hide();
+}
+
+void satisduzenleme::findTyped()
+{
+    showReceipt(fisbul->text().toInt());
+}
+
+void satisduzenleme::step(int by)
+{
+    const int number = m_receipt.number + by;
+    if (number >= 0)
+        showReceipt(number);
+}
+
+void satisduzenleme::reprint()
+{
+    checkout::printing::PrintDatabase print;
+    QString error;
+    if (!print.isOpen()
+        || !pastsales::fillReprintTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
+                                         checkout::printing::receiptFooter(), &error)) {
+        if (error == pastsales::kEmptyListRefusal)
+            msgbox::show(this, QMessageBox::Information, kTitle, error);
+        return;
+    }
+    const QString name = pastsales::reprintTemplate(m_receipt);
+    QTimer::singleShot(0, this, [name] {
+        checkout::printing::printTemplate(name, QPrinterInfo::defaultPrinterName());
+    });
+}
+
+void satisduzenleme::openInvoiceFrame()
+{
+    const pastsales::InvoiceParty party = pastsales::partyOf(connection::Db(), m_receipt.customerCode);
+    firma->setText(party.name);
+    adres->setText(party.address);
+    adres2->setText(party.taxNo);
+    Frame1->show();
+    firma->setFocus();
+}
+
+void satisduzenleme::printInvoice()
+{
+    checkout::printing::PrintDatabase print;
+    QString error;
+    if (!print.isOpen()
+        || !pastsales::fillInvoiceTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
+                                         checkout::printing::receiptFooter(), QDateTime::currentDateTime(), &error)) {
+        msgbox::show(this, QMessageBox::Warning, kInvoiceTitle,
+                     error.isEmpty() ? QStringLiteral("Yazdırma veritabanı açılamadı.") : error);
+        return;
+    }
+    const std::optional<report::PreparedReport> pages =
+        checkout::printing::prepareTemplate(pastsales::kInvoiceTemplate, &error);
+    if (!pages) {
+        msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
+        return;
+    }
+    auto *preview = new InvoicePreview(*pages);
+    preview->show();
+    preview->raise();
+}
+
+void satisduzenleme::editSale()
+{
+    if (m_receipt.paymentKind == saleedit::kEditedKind) {
+        msgbox::show(this, QMessageBox::Information, kTitle, saleedit::kAlreadyEdited);
+        return;
+    }
+    if (!m_salesScreen)
+        return;
+    satis &salesScreen = *m_salesScreen;
+    if (!salesScreen.session().isEmpty()) {
+        msgbox::show(this, QMessageBox::Warning, kTitle, saleedit::kSaleOnScreen);
+        return;
+    }
+    if (!msgbox::ask(this, QMessageBox::Warning, kTitle, saleedit::kEditQuestion, QMessageBox::No))
+        return;
+    connection::EnsureOpen();
+    const saleedit::Result result = saleedit::reverseReceipt(
+        connection::Db(), {m_receipt.number, signin::currentUser().CurrentUserName(), settings::recipesOn(),
+                           QDateTime::currentDateTime()});
+    if (result.status != saleedit::Status::Reversed) {
+        msgbox::show(this, QMessageBox::Warning, kTitle, result.message);
+        showReceipt(m_receipt.number);
+        return;
+    }
+    saleedit::loadIntoSale(salesScreen.session(), connection::Db(), result.lines);
+    salesScreen.show();
+    salesScreen.raise();
+    salesScreen.activateWindow();
+    salesScreen.sonagec->start(kSalesScreenDelayMs);
+    close();
+}

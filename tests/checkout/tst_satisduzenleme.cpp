@@ -1,0 +1,131 @@
+#include "checkout/saleposting.h"
+#include "checkout/ui/satisduzenleme.h"
+#include "checkoutfixture.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/gridmodel.h"
+#include "core/grid/ui/listgrid.h"
+#include "support/messagecatcher.h"
+#include "support/testsupport.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QtTest>
+
+using checkoutfixture::addProduct;
+using checkoutfixture::rows;
+
+class tst_satisduzenleme : public QObject, private checkoutfixture::SalesFixture {
+    Q_OBJECT
+
+private:
+    QPointer<satisduzenleme> m_screen;
+
+    int post(qint64 priceKurus)
+    {
+        checkout::PostingRequest request;
+        request.lines = {checkoutfixture::saleLine("111", "ELMA", 2, priceKurus),
+                         checkoutfixture::saleLine("222", "ARMUT", 1, 550)};
+        request.totals.lineSum = Money::fromKurus(2 * priceKurus + 550);
+        request.totals.net = request.totals.lineSum;
+        request.userName = QStringLiteral("AYŞE");
+        request.at = QDateTime::currentDateTime();
+        return checkout::SalePosting(connection::Db()).write(request).sale.receiptNumber;
+    }
+
+    satisduzenleme &open()
+    {
+        satisduzenleme::open(screen());
+        m_screen = qobject_cast<satisduzenleme *>(QApplication::activeWindow());
+        if (!m_screen)
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *found = qobject_cast<satisduzenleme *>(widget))
+                    m_screen = found;
+        return *m_screen;
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        installFakePrinter();
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .price1 = 10, .stock = 50}));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .price1 = 5.5, .stock = 20}));
+        testsupport::signInUser({10}, signin::Role::Manager, QStringLiteral("AYŞE"));
+    }
+
+    void cleanup()
+    {
+        if (m_screen)
+            m_screen->close();
+        tearDownSales();
+    }
+
+    // Opens on the receipt stored last; steps and finds by number; a number
+    // that finds nothing clears the receipt and disables editing.
+    void browsingReceipts()
+    {
+        const int first = post(1000);
+        const int second = post(300);
+        satisduzenleme &shown = open();
+        QCOMPARE(shown.fisno->text(), QString::number(second));
+        QCOMPARE(shown.toplam1->text(), QStringLiteral("11,50"));
+        QCOMPARE(shown.satisekrani1->model()->rowCount(), 2);
+        QCOMPARE(shown.odemesekli->text(), QStringLiteral("PEŞİN"));
+
+        shown.Image1->click();
+        QCOMPARE(shown.fisno->text(), QString::number(first));
+        QCOMPARE(shown.toplam1->text(), QStringLiteral("25,50"));
+        QCOMPARE(shown.satisekrani1->model()->text(0, 0), QStringLiteral("111"));
+
+        shown.fisbul->clear();
+        QTest::keyClicks(shown.fisbul, "9x9");
+        QCOMPARE(shown.fisbul->text(), QStringLiteral("99"));
+        shown.fisbulboton->click();
+        QCOMPARE(shown.fisno->text(), QStringLiteral("99"));
+        QVERIFY(shown.alanmusteri->text().isEmpty());
+        QCOMPARE(shown.toplam1->text(), QStringLiteral("0,00"));
+        QCOMPARE(shown.satisekrani1->model()->rowCount(), 0);
+        QVERIFY(!shown.satissil->isEnabled());
+        QVERIFY(!shown.yazdir->isEnabled());
+    }
+
+    // Editing takes the receipt off the books and puts its lines on the
+    // sales screen; answering No changes nothing.
+    void editingMovesTheSaleToTheSalesScreen()
+    {
+        const int number = post(1000);
+        satisduzenleme &shown = open();
+        testsupport::MessageCatcher catcher;
+        catcher.queueAnswers({QMessageBox::No});
+        shown.satissil->click();
+        QTRY_COMPARE(catcher.messages.size(), 1);
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno WHERE fisno = ?", {number}).value(0).value(0).toInt(), 1);
+        QVERIFY(sale().isEmpty());
+
+        catcher.queueAnswers({QMessageBox::Yes});
+        QPointer<satisduzenleme> watched = &shown;
+        shown.satissil->click();
+        QTRY_VERIFY(!watched || !watched->isVisible());
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno").value(0).value(0).toInt(), 0);
+        QCOMPARE(sale().lineCount(), 2);
+        QCOMPARE(sale().totals().net, Money::fromKurus(2550));
+        QCOMPARE(rows("SELECT stok FROM urunler WHERE barkod = '111'").value(0).value(0).toDouble(), 50.0);
+    }
+
+    void editingWaitsForTheSaleOnScreen()
+    {
+        post(1000);
+        sale().appendLine(checkoutfixture::saleLine("222", "ARMUT", 1, 550));
+        satisduzenleme &shown = open();
+        testsupport::MessageCatcher catcher;
+        shown.satissil->click();
+        QTRY_COMPARE(catcher.lastText(), checkout::saleedit::kSaleOnScreen);
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno").value(0).value(0).toInt(), 1);
+    }
+};
+
+QTEST_MAIN(tst_satisduzenleme)
+#include "tst_satisduzenleme.moc"
