@@ -14,6 +14,7 @@
 #include "checkout/receiptprint.h"
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
+#include "checkout/ui/frmcustomers.h"
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
@@ -81,6 +82,7 @@ void registerMenuScreens()
     kasahesabi::setOpener(QStringLiteral("vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
     mainmenu::setOpener(QStringLiteral("vkCommand27"), [] { screens::show<servis>(); });
     screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::showScreen(); });
+    screenopeners::set(QStringLiteral("urunislemleri/SATIŞ DÜZENLE"), [] { frmcustomers::open(); });
 }
 
 // The purchase invoice finds products with the sales side's product picker:

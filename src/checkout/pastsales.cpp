@@ -185,7 +185,7 @@ bool fillReprintTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, 
     }
     QList<db::Fields> lines;
     for (const PastLine &line : receipt.lines)
-        lines.append({{QStringLiteral("barkod"), line.barcode.trimmed()},
+        lines.append(db::Fields{{QStringLiteral("barkod"), line.barcode.trimmed()},
                       {QStringLiteral("urun"), line.name},
                       {QStringLiteral("adet"), line.quantity.text()},
                       {QStringLiteral("birim"), QStringLiteral("0")},
@@ -223,7 +223,7 @@ bool fillInvoiceTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, 
     QList<db::Fields> lines;
     for (const PastLine &line : receipt.lines) {
         const double netUnit = line.unitPrice.toDouble() / (1 + rateOf(line.vatRate) / 100);
-        lines.append({{QStringLiteral("barkod"), line.barcode.trimmed()},
+        lines.append(db::Fields{{QStringLiteral("barkod"), line.barcode.trimmed()},
                       {QStringLiteral("urun"), line.name},
                       {QStringLiteral("adet"), line.quantity.text()},
                       {QStringLiteral("birim"), QString()},

@@ -3,8 +3,12 @@
 #include "checkout/saleedit.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
+#include "checkout/saleslist.h"
+#include "core/ayarmodul.h"
 #include "core/currentuser.h"
 #include "core/database.h"
+#include "core/settingskeys.h"
+#include "platform/turkishtext.h"
 #include "support/testsupport.h"
 
 #include <QtTest>
@@ -97,6 +101,16 @@ char *toString(const Books &books)
 
 Q_DECLARE_METATYPE(EditCase)
 
+// Opens the engine the test row names; a server that is not set up skips
+// the row locally and fails it under CI.
+#define OPEN_ENGINE_OF_ROW()                                                                                  \
+    do {                                                                                                     \
+        const bool opened = openEngineOfRow();                                                               \
+        DALVEX_REQUIRE_SERVICE(opened || !QByteArray(QTest::currentDataTag()).startsWith("postgres"),        \
+                               "PostgreSQL (DALVEX_TEST_PGHOST) " + m_engine->error());                       \
+        QVERIFY2(opened, qPrintable(m_engine->error()));                                                     \
+    } while (false)
+
 class tst_pastsales : public QObject {
     Q_OBJECT
 
@@ -127,8 +141,8 @@ private:
                                  {}, db()));
         QSqlQuery query(db());
         QVERIFY(db::exec(query,
-                         "INSERT INTO musteriler (ad, soyad, toplamborcu, tumaldiklari, kar, adres, telefon)"
-                         " VALUES ('VELİ', 'YILMAZ', 100, 100, 10, 'Çarşı 5', '0532') RETURNING no"));
+                         "INSERT INTO musteriler (ad, soyad, toplamborcu, tumaldiklari, kar, \"limit\", adres, telefon)"
+                         " VALUES ('VELİ', 'YILMAZ', 100, 100, 10, 500, 'Çarşı 5', '0532') RETURNING no"));
         QVERIFY(query.next());
         m_customer = query.value(0).toInt();
         QVERIFY(testsupport::run("INSERT INTO musteriislemler (musterikod, islem, urunaldi, odemesi)"
@@ -253,7 +267,7 @@ private slots:
     // A posted receipt read back, and its reprint rows.
     void findAndReprint()
     {
-        QVERIFY(openEngineOfRow());
+        OPEN_ENGINE_OF_ROW();
         seed();
         const int number = post({.discountKurus = 250, .customer = true});
         QVERIFY(number > 0);
@@ -322,7 +336,7 @@ private slots:
         QCOMPARE(figures.classes[2].base, Money::fromKurus(1000));
         QCOMPARE(figures.classes[2].vat, Money::fromKurus(200));
 
-        QVERIFY(openEngineOfRow());
+        OPEN_ENGINE_OF_ROW();
         QSqlDatabase print = db();
         QVERIFY(checkout::pastsales::fillInvoiceTables(print, receipt, {"ACME", "Cadde 1", "123"}, "DÜKKAN",
                                                        QDateTime(QDate(2024, 3, 1), QTime(14, 5))));
@@ -363,9 +377,7 @@ private slots:
     void editingRoundTrip()
     {
         QFETCH(EditCase, sale);
-        const bool opened = openEngineOfRow();
-        DALVEX_REQUIRE_SERVICE(opened || !m_engine->isServer(), "PostgreSQL (DALVEX_TEST_PGHOST) " + m_engine->error());
-        QVERIFY2(opened, qPrintable(m_engine->error()));
+        OPEN_ENGINE_OF_ROW();
         seed();
         const Books before = books();
         const int number = post(sale);
@@ -402,7 +414,7 @@ private slots:
 
     void editingIsRefused()
     {
-        QVERIFY(openEngineOfRow());
+        OPEN_ENGINE_OF_ROW();
         seed();
         const int number = post({});
         const Books posted = books();
@@ -426,7 +438,7 @@ private slots:
     // of a product deleted since.
     void editedLinesLoadIntoTheSale()
     {
-        QVERIFY(openEngineOfRow());
+        OPEN_ENGINE_OF_ROW();
         seed();
         const int number = post({.tab = PaymentTab::Account, .customer = true});
         QVERIFY(testsupport::run("DELETE FROM urunler WHERE barkod = '222'", {}, db()));
@@ -450,6 +462,81 @@ private slots:
         QTest::addColumn<int>("unused");
         QTest::newRow("sqlite") << 0;
     }
+    // The browser's filter binds the typed value by the column's kind; its
+    // sort column comes from the fixed list only.
+    void salesListQueries()
+    {
+        OPEN_ENGINE_OF_ROW();
+        seed();
+        post({});
+        post({.tab = PaymentTab::Card});
+        namespace list = checkout::saleslist;
+        const auto count = [this](const list::Query &query) {
+            QVariantList values;
+            return rows(list::listSql(query, &values), values, db()).size();
+        };
+        QCOMPARE(count({}), 4);
+        QCOMPARE(count({.filterBy = list::Field::Product, .filterValue = "ELMA"}), 2);
+        QCOMPARE(count({.filterBy = list::Field::Price, .filterValue = "5,5"}), 2);
+        QCOMPARE(count({.filterBy = list::Field::Price, .filterValue = "beş"}), 0);
+        QCOMPARE(count({.filterBy = list::Field::Date, .filterValue = trtext::formatDate(QDate::currentDate())}), 4);
+        QCOMPARE(count({.filterBy = list::Field::Product, .filterValue = "x' OR '1'='1"}), 0);
+        QVariantList values;
+        const QList<QVariantList> sorted =
+            rows(list::listSql({.sortBy = list::Field::Price, .descending = true}, &values), values, db());
+        QCOMPARE(sorted.first().value(7).toDouble(), 10.0);
+        QCOMPARE(sorted.last().value(7).toDouble(), 5.5);
+    }
+
+    void salesListEditAndDelete()
+    {
+        OPEN_ENGINE_OF_ROW();
+        seed();
+        post({});
+        namespace list = checkout::saleslist;
+        const qint64 no = scalar("SELECT MIN(no) FROM satislar").toLongLong();
+        const QDateTime at = QDateTime::currentDateTime();
+
+        // Staff may not change the list.
+        QCOMPARE(list::deleteLine(db(), no, kUser, at).message, list::kManagerOnly);
+        testsupport::signInUser({}, signin::Role::Manager);
+        QCOMPARE(list::updateLine(db(), no, {"00111", "", "PEŞİN", Quantity::units(3), Money::fromKurus(250)}, kUser, at)
+                     .message,
+                 list::kEmptyBoxRefusal);
+        QVERIFY(list::updateLine(db(), no, {"00111", "ELMA", "PEŞİN", Quantity::units(3), Money::fromKurus(250)}, kUser, at)
+                    .ok);
+        QCOMPARE(rows("SELECT adet, fiyat, toplam FROM satislar WHERE no = ?", {no}, db()).value(0),
+                 (QVariantList{3.0, 2.5, 7.5}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditEdited}).toInt(), 1);
+
+        QVERIFY(list::deleteLine(db(), no, kUser, at).ok);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar WHERE no = ?", {no}).toInt(), 0);
+        QCOMPARE(rows("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan FROM kasadefteri", {}, db()),
+                 (QList<QVariantList>{{list::kDeletedJournalText, 0.0, 7.5, -7.5, kUser}}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditDeleted}).toInt(), 1);
+
+        // Deleting every line waits for a checked copy of the database.
+        testsupport::TempProgramFolder folder;
+        QVERIFY2(folder.isValid(), qPrintable(folder.error()));
+        const QString file = ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::DatabaseFile, folder.filePath("yok.db"),
+                                folder.settingsFile());
+        QVERIFY(!list::deleteAll(db(), kUser, at).ok);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), 1);
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::DatabaseFile, file, folder.settingsFile());
+        QVERIFY(list::deleteAll(db(), kUser, at).ok);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditAllDeleted}).toInt(), 1);
+    }
+
+    void salesListQueries_data()
+    {
+        QTest::addColumn<int>("unused");
+        QTest::newRow("sqlite") << 0;
+        QTest::newRow("postgres") << 0;
+    }
+
+    void salesListEditAndDelete_data() { salesListQueries_data(); }
 };
 
 QTEST_GUILESS_MAIN(tst_pastsales)
