@@ -1,3 +1,4 @@
+#include "checkout/saleedit.h"
 #include "checkout/saleposting.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "checkoutfixture.h"

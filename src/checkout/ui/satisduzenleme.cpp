@@ -2,6 +2,7 @@
 
 #include "checkout/printjob.h"
 #include "checkout/saleedit.h"
+#include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
