@@ -119,8 +119,8 @@ private slots:
     void editingWaitsForTheSaleOnScreen()
     {
         post(1000);
-        sale().appendLine(checkoutfixture::saleLine("222", "ARMUT", 1, 550));
         satisduzenleme &shown = open();
+        sale().appendLine(checkoutfixture::saleLine("222", "ARMUT", 1, 550));
         testsupport::MessageCatcher catcher;
         shown.satissil->click();
         QTRY_COMPARE(catcher.lastText(), checkout::saleedit::kSaleOnScreen);
