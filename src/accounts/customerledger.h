@@ -24,7 +24,17 @@ inline const QString PaidAtOnce = QStringLiteral("PEŞİN ÖDEME");
 inline const QString GeneralDiscount = QStringLiteral("GENEL İSKONTO");
 inline const QString BoughtBack = QStringLiteral(" Alış Yapıldı");
 inline const QString BuyBackPaidInCash = QStringLiteral("ALIŞ PEŞİN ÖDEME YAPILDI");
+// The account card's movements: the note follows the text.
+inline const QString Payment = QStringLiteral("Ödeme yaptı ");
+inline const QString CashGiven = QStringLiteral("Nakit Verildi ");
 }  // namespace kind
+
+// `fisno` of the account card's movements.
+namespace reference {
+inline const QString CashPayment = QStringLiteral("-1");
+inline const QString CashGiven = QStringLiteral("-2");
+inline const QString CardPayment = QStringLiteral("-3");
+}  // namespace reference
 
 // One movement of a customer.
 struct Row {

@@ -16,7 +16,7 @@ constexpr int kOpeningNameFirst = 25;
 constexpr int kOpeningNameLast = 23;
 
 const QString kColumns = QStringLiteral("no, ad, soyad, telefon, adres, tarih, \"limit\", ilkborcu, toplamborcu,"
-                                        " tumaldiklari, tumodemeleri, kartno, fiyatgrubu, kar");
+                                        " tumaldiklari, tumodemeleri, kartno, fiyatgrubu, kar, vergidairesi, vergino, stopaj");
 
 Customer customerOf(const QSqlQuery &query)
 {
@@ -35,6 +35,9 @@ Customer customerOf(const QSqlQuery &query)
     customer.cardNumber = query.value(11).toString();
     customer.priceGroup = query.value(12).toString();
     customer.points = query.value(13).toDouble();
+    customer.taxOffice = query.value(14).toString();
+    customer.taxNumber = query.value(15).toString();
+    customer.withholding = query.value(16).toString();
     return customer;
 }
 

@@ -34,6 +34,9 @@ struct Customer {
     QString cardNumber;        // kartno
     QString priceGroup;        // fiyatgrubu: "2" sells at price 3
     double points = 0;         // kar: loyalty points
+    QString taxOffice;         // vergidairesi
+    QString taxNumber;         // vergino
+    QString withholding;       // stopaj
 
     // The number as the ledger and the sale hold it.
     QString code() const { return QString::number(no); }

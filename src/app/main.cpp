@@ -1,5 +1,7 @@
 #include "accounts/ports.h"
 #include "accounts/ui/alisyeni.h"
+#include "accounts/ui/musterihesbi.h"
+#include "accounts/ui/musteriislemleri.h"
 #include "accounts/ui/siparistakip.h"
 #include "accounts/ui/toptanciislemleri.h"
 #include "app/startup.h"
@@ -75,6 +77,8 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand22"), [] { screens::show<kasabanka>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand26"), [] { screens::show<kasapos>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand4"), [] { toptanciislemleri::open(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand5"), [] { musteriislemleri::open(); });
+    kasahesabi::setOpener(QStringLiteral("vkCommand2"), [] { musterihesbi::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand19"), [] { alisyeni::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand16"), [] { siparistakip::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand30"),

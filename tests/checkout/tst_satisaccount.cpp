@@ -1,5 +1,6 @@
 #include "accounts/customers.h"
 #include "accounts/ui/musteriek.h"
+#include "accounts/ui/musterihesbi.h"
 #include "accounts/ui/musterilistesi.h"
 #include "checkoutfixture.h"
 #include "core/settingsstore.h"
@@ -196,8 +197,9 @@ private slots:
         // Without a line the account button opens the customer list.
         sale().ResetSaleScreen();
         button("satisturu1", 2)->click();
-        QTRY_COMPARE(m_messages->lastText(), QString("Bu ekran henüz hazır değil."));
+        QTRY_VERIFY(screens::get<musterihesbi>().isVisible());
         QVERIFY(!picker());
+        screens::get<musterihesbi>().close();
     }
 
     // "VERESİYE" as the refund: the picker asks the return question and

@@ -1,10 +1,10 @@
 #include "accounts/ui/musteriek.h"
 
 #include "accounts/customers.h"
+#include "accounts/ui/musterihesbi.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -202,8 +202,7 @@ void musteriek::addCustomer()
 
 void musteriek::showCustomerList()
 {
-    // The customer list has no screen yet.
-    mainmenu::showNotReady(this);
+    musterihesbi::open();
     close();
 }
 

@@ -4,6 +4,7 @@
 #include "accounts/suppliers.h"
 #include "accounts/supplierstatement.h"
 #include "accounts/ui/alisraporu.h"
+#include "accounts/ui/digitpad.h"
 #include "accounts/ui/supplierstyle.h"
 #include "checkout/auditlog.h"
 #include "core/connection.h"
@@ -57,9 +58,6 @@ const QString kBalancePattern = QStringLiteral("#,##0.00");
 const QString kTitleTwoBlanks = QStringLiteral("  ");
 
 // The digit pad's keys; the three commands by their index.
-const QString kPadClear = QStringLiteral("Sil");
-const QString kPadRight = QStringLiteral("->");
-const QString kPadLeft = QStringLiteral("<-");
 
 QLineEdit *makeBox(const QString &name, int maxLength, QWidget *parent)
 {
@@ -71,8 +69,8 @@ QLineEdit *makeBox(const QString &name, int maxLength, QWidget *parent)
 
 QLineEdit *amountBox(const QString &name, QWidget *parent)
 {
-    QLineEdit *box = makeBox(name, kAmountLength, parent);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), box));
+    QLineEdit *box = digitpad::amountBox(name, parent);
+    box->setMaxLength(kAmountLength);
     box->setAlignment(Qt::AlignRight);
     return box;
 }
@@ -565,22 +563,7 @@ void toptanciduzenle2::openInvoice()
 
 QWidget *toptanciduzenle2::buildDigitPad(QWidget *parent)
 {
-    auto *pad = new QFrame(parent);
-    pad->setObjectName(QStringLiteral("Picture1"));
-    auto *grid = new QGridLayout(pad);
-    const QList<QStringList> rows{{"7", "8", "9"}, {"4", "5", "6"}, {"1", "2", "3"}, {"0", "00", ","},
-                                  {kPadLeft, kPadRight, kPadClear}};
-    for (int row = 0; row < rows.size(); ++row) {
-        for (int column = 0; column < rows[row].size(); ++column) {
-            const QString caption = rows[row][column];
-            QPushButton *key = namedwidgets::button(QStringLiteral("Label1"), caption, pad);
-            key->setFocusPolicy(Qt::NoFocus);
-            key->setMinimumSize(64, 52);
-            connect(key, &QPushButton::clicked, this, [this, caption] { pressDigit(caption); });
-            grid->addWidget(key, row, column);
-        }
-    }
-    return pad;
+    return digitpad::make(parent, [this] { return m_digitTarget; });
 }
 
 void toptanciduzenle2::loadDetails()
@@ -718,21 +701,6 @@ void toptanciduzenle2::pressLetter(int index)
     m_letterTarget->setFocus();
     m_letterTarget->setText(klavye::PressKey(index, m_letterTarget->text()).text);
     m_letterTarget->end(false);
-}
-
-void toptanciduzenle2::pressDigit(const QString &key)
-{
-    if (!m_digitTarget)
-        return;
-    m_digitTarget->setFocus();
-    if (key == kPadClear)
-        m_digitTarget->clear();
-    else if (key == kPadRight)
-        m_digitTarget->cursorForward(false);
-    else if (key == kPadLeft)
-        m_digitTarget->cursorBackward(false);
-    else
-        m_digitTarget->insert(key);
 }
 
 bool toptanciduzenle2::event(QEvent *event)

@@ -106,7 +106,6 @@ private:
     QWidget *buildDigitPad(QWidget *parent);
     void loadDetails();
     void pressLetter(int index);
-    void pressDigit(const QString &key);
     void amountChanged(QLineEdit *box, QPushButton *confirm);
     void showBalance(qint64 kurus);
     bool post(int kind, QLineEdit *amountBox, const QString &description);

@@ -1,6 +1,7 @@
 #include "accounts/ui/toptancihesabi.h"
 
 #include "accounts/suppliers.h"
+#include "accounts/ui/accountlist.h"
 #include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/tedarikcibul.h"
 #include "accounts/ui/toptanciduzenle2.h"
@@ -24,9 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyle>
 #include <QTableView>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -181,19 +180,7 @@ QWidget *toptancihesabi::buildButtons()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QList<QPair<QString, QStyle::StandardPixmap>> moves{{QStringLiteral("Command1"), QStyle::SP_MediaSkipBackward},
-                                                            {QStringLiteral("Command2"), QStyle::SP_MediaSeekBackward},
-                                                            {QStringLiteral("Command3"), QStyle::SP_MediaSeekForward},
-                                                            {QStringLiteral("Command4"), QStyle::SP_MediaSkipForward}};
-    const QList<int> steps{-1000000, -1, 1, 1000000};
-    for (int i = 0; i < moves.size(); ++i) {
-        auto *move = new QToolButton(row);
-        move->setObjectName(moves[i].first);
-        move->setIcon(style()->standardIcon(moves[i].second));
-        move->setIconSize(QSize(28, 28));
-        layout->addWidget(move);
-        connect(move, &QToolButton::clicked, this, [this, step = steps[i]] { this->step(step); });
-    }
+    layout->addWidget(accountlist::moveButtons(DataGrid1, row));
     layout->addStretch(1);
     const QList<QPair<QString, QString>> buttons{
         {QStringLiteral("cmdEdit"), QStringLiteral("&HESABA BAK")}, {QStringLiteral("cmdDelete"), QStringLiteral("&SİL")},
@@ -228,14 +215,7 @@ void toptancihesabi::reload()
         modulegeneral::ShowWarning(error, this);
     DataGrid1->rows()->sortBy(NameColumn, Qt::AscendingOrder);
     lblNo->setText(QString::number(model->rowCount()));
-    for (int row = 0; row < model->rowCount(); ++row) {
-        if (int(model->number(row, NoColumn)) == kept) {
-            DataGrid1->setCurrentRow(row);
-            return;
-        }
-    }
-    if (!DataGrid1->rows()->shownRows().empty())
-        DataGrid1->setCurrentRow(DataGrid1->rows()->sourceRow(0));
+    accountlist::keepCurrent(DataGrid1, NoColumn, kept);
 }
 
 int toptancihesabi::currentSupplier() const
@@ -272,11 +252,9 @@ void toptancihesabi::deleteSupplier()
     else
         msgbox::show(this, QMessageBox::Information, outcome.title, outcome.text);
     // The next supplier becomes the current one.
-    const int shown = DataGrid1->rows()->rowOf(row);
+    const int shown = accountlist::shownPosition(DataGrid1);
     reload();
-    const int next = qMin(shown, int(DataGrid1->rows()->shownRows().size()) - 1);
-    if (next >= 0)
-        DataGrid1->setCurrentRow(DataGrid1->rows()->sourceRow(next));
+    accountlist::goToPosition(DataGrid1, shown);
 }
 
 void toptancihesabi::searchByName()
@@ -284,21 +262,9 @@ void toptancihesabi::searchByName()
     const QString text = txtName->text();
     if (text.isEmpty())
         return;
-    if (cmbSelect->currentText() == kByName) {
-        const QString folded = trtext::fold(text);
-        grid::GridModel *model = DataGrid1->model();
-        bool found = false;
-        for (const int row : DataGrid1->rows()->shownRows()) {
-            if (trtext::fold(model->text(row, NameColumn)).startsWith(folded)) {
-                DataGrid1->setCurrentRow(row);
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), kNotFound);
-            reload();
-        }
+    if (cmbSelect->currentText() == kByName && !accountlist::goToPrefix(DataGrid1, NameColumn, text)) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), kNotFound);
+        reload();
     }
     txtName->clear();
 }
@@ -325,15 +291,6 @@ void toptancihesabi::showTotals()
 void toptancihesabi::openReport()
 {
     toptancirapor::openFor(Option2->isChecked());
-}
-
-void toptancihesabi::step(int rows)
-{
-    const int count = int(DataGrid1->rows()->shownRows().size());
-    if (count == 0)
-        return;
-    const int current = qMax(0, DataGrid1->view()->currentIndex().row());
-    DataGrid1->setCurrentRow(DataGrid1->rows()->sourceRow(qBound(0, current + rows, count - 1)));
 }
 
 bool toptancihesabi::event(QEvent *event)

@@ -56,5 +56,4 @@ private:
     QWidget *buildSearchRow();
     QWidget *buildTotals();
     QWidget *buildButtons();
-    void step(int rows);
 };

@@ -1,16 +1,12 @@
 #include "accounts/ui/toptanciislemleri.h"
 
 #include "accounts/ui/alisraporu.h"
+#include "accounts/ui/menuparts.h"
 #include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptanciekle.h"
 #include "accounts/ui/toptancihesabi.h"
-#include "core/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/grid/ui/gridprintdialog.h"
-#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
-#include "platform/report/report.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,17 +15,6 @@
 namespace {
 
 const QString kDebtTemplate = QStringLiteral("toptanci.fr3");
-
-CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(260, 90);
-    QFont font = button->font();
-    font.setPointSize(14);
-    font.setBold(true);
-    button->setFont(font);
-    return button;
-}
 
 }  // namespace
 
@@ -43,11 +28,11 @@ toptanciislemleri::toptanciislemleri(QWidget *parent) : QWidget(parent, Qt::Wind
 
     auto *frame = new QGroupBox(QStringLiteral("TOPTANCI İŞLEMLERİ"), this);
     auto *grid = new QGridLayout(frame);
-    CandyButton *add = menuButton(QStringLiteral("Command2"), QStringLiteral("TOPTANCI  EKLE"), frame);
-    CandyButton *accounts = menuButton(QStringLiteral("Command3"), QStringLiteral("TOPTANCI HESAPLARI"), frame);
-    CandyButton *debts = menuButton(QStringLiteral("Command4"), QStringLiteral(" TOPTANCI BORCUNUZ"), frame);
-    CandyButton *purchases = menuButton(QStringLiteral("Command5"), QStringLiteral("ALIŞ RAPORU"), frame);
-    CandyButton *back = menuButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame);
+    CandyButton *add = menuparts::menuButton(QStringLiteral("Command2"), QStringLiteral("TOPTANCI  EKLE"), frame);
+    CandyButton *accounts = menuparts::menuButton(QStringLiteral("Command3"), QStringLiteral("TOPTANCI HESAPLARI"), frame);
+    CandyButton *debts = menuparts::menuButton(QStringLiteral("Command4"), QStringLiteral(" TOPTANCI BORCUNUZ"), frame);
+    CandyButton *purchases = menuparts::menuButton(QStringLiteral("Command5"), QStringLiteral("ALIŞ RAPORU"), frame);
+    CandyButton *back = menuparts::menuButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame);
     grid->addWidget(add, 0, 0);
     grid->addWidget(accounts, 0, 1);
     grid->addWidget(debts, 1, 0);
@@ -80,13 +65,5 @@ toptanciislemleri &toptanciislemleri::open()
 
 void toptanciislemleri::previewDebts()
 {
-    connection::EnsureOpen();
-    report::Report debts;
-    debts.setDatabase(connection::Db());
-    if (!debts.loadFromFile(kDebtTemplate) || !debts.prepare()) {
-        modulegeneral::ShowWarning(debts.errorString(), this);
-        return;
-    }
-    grid::ui::GridPrintDialog preview(debts.prepared(), windowTitle(), this);
-    preview.exec();
+    menuparts::previewTemplate(kDebtTemplate, windowTitle(), this);
 }

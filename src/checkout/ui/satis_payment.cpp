@@ -3,6 +3,7 @@
 // sale. The frames of payment and line edits are classes of their own.
 #include "checkout/ui/satis.h"
 
+#include "accounts/ui/musterihesbi.h"
 #include "checkout/lineedits.h"
 #include "checkout/payment.h"
 #include "checkout/ports.h"
@@ -15,7 +16,6 @@
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
@@ -100,8 +100,7 @@ void satis::choosePayment(int index)
     case checkout::PaymentChoice::AmountKept:
         break;
     case checkout::PaymentChoice::CustomerList:
-        // The customer list has no screen yet.
-        mainmenu::showNotReady(this);
+        musterihesbi::open();
         break;
     case checkout::PaymentChoice::CustomerPicker:
         showHeader();

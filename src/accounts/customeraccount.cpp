@@ -1,0 +1,310 @@
+#include "accounts/customeraccount.h"
+
+#include "accounts/customerledger.h"
+#include "accounts/customers.h"
+#include "platform/turkishtext.h"
+
+#include <QHash>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace accounts {
+
+namespace {
+
+const QString kSaleRowEnd = QStringLiteral("Nolu Satış");
+const QString kPlainPayment = QStringLiteral("Ödeme yaptı");
+const QString kStatementFigure = QStringLiteral("###0.00");
+const QDate kEarliestStart(2015, 1, 1);
+
+std::nullopt_t failed(const QSqlQuery &query, QString *error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return std::nullopt;
+}
+
+bool failedWrite(const QSqlQuery &query, QString *error)
+{
+    failed(query, error);
+    return false;
+}
+
+statement::CacheWriter cacheWriter(int customerNo)
+{
+    return [customerNo](QSqlDatabase &database, QString *error) {
+        return ledger::recomputeCache(database, customerNo, error);
+    };
+}
+
+cash::Outcome failedOutcome(const QSqlQuery &query)
+{
+    return cash::Outcome::failed(query.lastError().text());
+}
+
+QString figure(Money amount)
+{
+    return trtext::formatScaled(amount.kurus(), 2, kStatementFigure);
+}
+
+}  // namespace
+
+std::optional<Money> totalReceivables(const QSqlDatabase &database, QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("SELECT COALESCE(SUM(toplamborcu), 0) FROM musteriler")) || !query.next())
+        return failed(query, error);
+    return Money::fromStored(query.value(0).toDouble());
+}
+
+std::optional<int> convertOlderOpeningRows(QSqlDatabase &database, QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query,
+                  QStringLiteral("UPDATE musteriislemler SET islem = ?, urunaldi = COALESCE(ilkborcu, 0),"
+                                 " ilkborcu = 0 WHERE islem = ?"),
+                  {ledger::kind::Opening, kOlderOpeningKind}))
+        return failed(query, error);
+    return query.numRowsAffected();
+}
+
+cash::Outcome deleteCustomer(QSqlDatabase &database, int customerNo)
+{
+    // The stored balance decides, not the one a list showed a while ago.
+    QSqlQuery query(database);
+    if (!db::exec(query,
+                  QStringLiteral("DELETE FROM musteriler WHERE no = ? AND ABS(COALESCE(toplamborcu, 0)) < 0.005"),
+                  {customerNo}))
+        return failedOutcome(query);
+    if (query.numRowsAffected() == 0)
+        return cash::Outcome::refused(kHasBalance);
+    return cash::Outcome::done(kCustomerDeleted);
+}
+
+std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool *anyCustomer, QString *error)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT telefon FROM musteriler ORDER BY no")))
+        return failed(query, error);
+    QStringList telephones;
+    *anyCustomer = false;
+    while (query.next()) {
+        *anyCustomer = true;
+        const QString telephone = query.value(0).toString();
+        if (!telephone.trimmed().isEmpty())
+            telephones << telephone;
+    }
+    return telephones;
+}
+
+cash::Outcome saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
+{
+    const std::optional<Money> limit =
+        details.limit.trimmed().isEmpty() ? Money() : Money::parse(details.limit);
+    if (!limit)
+        return cash::Outcome::refused(kLimitNotNumber);
+    const std::optional<Money> balance =
+        details.balance.trimmed().isEmpty() ? Money() : Money::parse(details.balance);
+    if (!balance)
+        return cash::Outcome::refused(kBalanceNotNumber);
+    const std::optional<double> points =
+        details.points.trimmed().isEmpty() ? 0.0 : trtext::parseNumber(details.points);
+    if (!points)
+        return cash::Outcome::refused(kPointsNotNumber);
+    const QString withholding = details.withholding.isEmpty() ? QStringLiteral("0") : details.withholding;
+    QSqlQuery query(database);
+    if (!db::exec(query,
+                  QStringLiteral("UPDATE musteriler SET ad = ?, soyad = ?, telefon = ?, adres = ?, \"limit\" = ?,"
+                                 " toplamborcu = ?, kartno = ?, vergidairesi = ?, vergino = ?, stopaj = ?, kar = ?,"
+                                 " fiyatgrubu = ? WHERE no = ?"),
+                  {details.firstName.trimmed(), details.surname.trimmed(), details.phone, details.address,
+                   limit->toDouble(), balance->toDouble(), details.cardNumber, details.taxOffice, details.taxNumber,
+                   withholding, *points, details.secondPriceList ? QStringLiteral("2") : QStringLiteral("1"),
+                   customerNo}))
+        return failedOutcome(query);
+    return cash::Outcome::done(kDetailsSaved);
+}
+
+bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period,
+                          QString *error)
+{
+    db::Transaction transaction(database);
+    QSqlQuery rows(database);
+    rows.setForwardOnly(true);
+    QVariantList values{customerCode};
+    values += period.values();
+    if (!db::exec(rows,
+                  QStringLiteral("SELECT no, urunaldi, odemesi FROM musteriislemler WHERE musterikod = ? AND %1"
+                                 " ORDER BY tarih, no")
+                      .arg(period.sql(QStringLiteral("tarih"))),
+                  values))
+        return failedWrite(rows, error);
+    QList<QVariantList> updates;
+    Money running;
+    while (rows.next()) {
+        const Money before = running;
+        running += Money::fromStored(rows.value(1).toDouble()) - Money::fromStored(rows.value(2).toDouble());
+        updates.append({before.toDouble(), running.toDouble(), rows.value(0)});
+    }
+    rows.finish();
+    QSqlQuery update(database);
+    if (!update.prepare(QStringLiteral("UPDATE musteriislemler SET sonborcu = ?, ilkborcu = ? WHERE no = ?")))
+        return failedWrite(update, error);
+    for (const QVariantList &row : updates) {
+        for (const QVariant &value : row)
+            update.addBindValue(value);
+        if (!update.exec())
+            return failedWrite(update, error);
+    }
+    if (!transaction.commit()) {
+        if (error)
+            *error = database.lastError().text();
+        return false;
+    }
+    return true;
+}
+
+const statement::LedgerShape &customerLedgerShape()
+{
+    static const statement::LedgerShape shape{QStringLiteral("musteriislemler"), QStringLiteral("musterikod"),
+                                              QStringLiteral("urunaldi"), QStringLiteral("odemesi"),
+                                              QStringLiteral("fisno")};
+    return shape;
+}
+
+std::optional<statement::Side> correctableSide(const QString &kind)
+{
+    if (kind.startsWith(QStringLiteral("Ödeme")))
+        return statement::Side::Credit;
+    if (kind.startsWith(QStringLiteral("Kayıt")) || kind.startsWith(QStringLiteral("Nakit"))
+        || kind.startsWith(ledger::kind::Opening) || kind.endsWith(kSaleRowEnd))
+        return statement::Side::Debit;
+    return std::nullopt;
+}
+
+statement::Outcome changeAmount(QSqlDatabase &database, int customerNo, int rowNo, const QString &typed,
+                                const statement::AuditWriter &audit, const QDateTime &at)
+{
+    const std::optional<Money> amount = Money::parse(typed);
+    if (!amount)
+        return {statement::Outcome::Status::Refused, kNotANumber};
+    return statement::editAmount(database, customerLedgerShape(), QString::number(customerNo), rowNo,
+                                 correctableSide, *amount, audit, cacheWriter(customerNo), at);
+}
+
+statement::Outcome deleteRow(QSqlDatabase &database, int customerNo, int rowNo, const statement::AuditWriter &audit,
+                             const QDateTime &at)
+{
+    return statement::deleteRow(database, customerLedgerShape(), QString::number(customerNo), rowNo, audit,
+                                cacheWriter(customerNo), at);
+}
+
+const QStringList &presetTexts()
+{
+    static const QStringList texts{QStringLiteral("Tüm zamanlar"),      QStringLiteral("Bugün"),
+                                   QStringLiteral("Son Bir hafta"),     QStringLiteral("Son Bir Ay"),
+                                   QStringLiteral("Son Bir sene"),      QStringLiteral("1 Ocaktan İtibaren"),
+                                   QStringLiteral("Bu  ayın 1.nden itibaren"), QStringLiteral("İki Tarih Arası")};
+    return texts;
+}
+
+statement::Period presetPeriod(Preset preset, const QDate &today)
+{
+    // The last day is listed whole, so today is the end.
+    switch (preset) {
+    case Preset::Today:
+        return {today, today};
+    case Preset::LastWeek:
+        return {today.addDays(-7), today};
+    case Preset::LastMonth:
+        return {today.addDays(-30), today};
+    case Preset::LastYear:
+        return {today.addDays(-365), today};
+    case Preset::FromNewYear:
+        return {QDate(today.year(), 1, 1), today};
+    case Preset::FromMonthStart:
+        return {QDate(today.year(), today.month(), 1), today};
+    case Preset::AllTime:
+    case Preset::BetweenDates:
+        break;
+    }
+    return {kEarliestStart, today};
+}
+
+std::optional<InflationDifference> inflationDifference(const QSqlDatabase &database, const QString &customerCode,
+                                                       const db::DayRange &period, QString *error)
+{
+    QSqlQuery lines(database);
+    lines.setForwardOnly(true);
+    QVariantList values{customerCode};
+    values += period.values(db::DayRange::Column::Date);
+    const QString price = db::Dialect::of(database).firstByKey(
+        QStringLiteral("SELECT satis FROM urunler WHERE barkod = s.barkod2"), QStringLiteral("no"));
+    if (!db::exec(lines,
+                  QStringLiteral("SELECT s.toplam, s.adet, (%1) FROM satislar s WHERE s.musterikod = ? AND %2")
+                      .arg(price, period.sql(QStringLiteral("s.tarih"))),
+                  values))
+        return failed(lines, error);
+    InflationDifference difference;
+    while (lines.next()) {
+        const Money total = Money::fromStored(lines.value(0).toDouble());
+        difference.sold += total;
+        difference.atTodaysPrices += lines.value(2).isNull()
+                                         ? total
+                                         : Quantity::fromStored(lines.value(1).toDouble())
+                                               * Money::fromStored(lines.value(2).toDouble());
+    }
+    return difference;
+}
+
+QString inflationMessage(const db::DayRange &period, const InflationDifference &difference)
+{
+    return trtext::formatDate(period.first()) + QStringLiteral(" ile ") + trtext::formatDate(period.last())
+           + QStringLiteral(" Tarih Arasında Satış Toplamı ") + figure(difference.sold)
+           + QStringLiteral(" Şuanki Fiyattan ") + figure(difference.atTodaysPrices)
+           + QStringLiteral(" Enflasyon Farkından oluşan zararınız ") + figure(difference.loss());
+}
+
+std::optional<QList<PaymentDay>> paymentDays(const QSqlDatabase &database, const db::DayRange &period,
+                                             QString *error)
+{
+    // One pass over the period's plain payments: the last one of each
+    // customer wins.
+    QSqlQuery payments(database);
+    payments.setForwardOnly(true);
+    QVariantList values{ledger::kind::Payment, kPlainPayment};
+    values += period.values();
+    if (!db::exec(payments,
+                  QStringLiteral("SELECT musterikod, tarih, odemesi FROM musteriislemler WHERE islem IN (?, ?) AND %1"
+                                 " ORDER BY tarih, no")
+                      .arg(period.sql(QStringLiteral("tarih"))),
+                  values))
+        return failed(payments, error);
+    QHash<QString, QPair<QDateTime, Money>> last;
+    while (payments.next())
+        last.insert(payments.value(0).toString().trimmed(),
+                    {db::dateTimeFromDb(payments.value(1)), Money::fromStored(payments.value(2).toDouble())});
+
+    QSqlQuery customers(database);
+    customers.setForwardOnly(true);
+    if (!db::exec(customers, QStringLiteral("SELECT no, ad, soyad, toplamborcu FROM musteriler ORDER BY no")))
+        return failed(customers, error);
+    QList<PaymentDay> days;
+    while (customers.next()) {
+        PaymentDay day;
+        day.no = customers.value(0).toInt();
+        day.firstName = customers.value(1).toString();
+        day.surname = customers.value(2).toString();
+        day.balance = Money::fromStored(customers.value(3).toDouble());
+        const auto paid = last.constFind(QString::number(day.no));
+        if (paid != last.constEnd()) {
+            day.lastPaidAt = paid->first;
+            day.lastPaid = paid->second;
+        }
+        days.append(day);
+    }
+    return days;
+}
+
+}  // namespace accounts

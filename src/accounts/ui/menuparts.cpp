@@ -1,0 +1,46 @@
+#include "accounts/ui/menuparts.h"
+
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/gridprintdialog.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/warning.h"
+#include "platform/report/report.h"
+
+#include <QScreen>
+
+namespace menuparts {
+
+CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
+    button->setMinimumSize(260, 90);
+    QFont font = button->font();
+    font.setPointSize(14);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+void previewTemplate(const QString &fileName, const QString &title, QWidget *parent)
+{
+    connection::EnsureOpen();
+    report::Report list;
+    list.setDatabase(connection::Db());
+    if (!list.loadFromFile(fileName) || !list.prepare()) {
+        modulegeneral::ShowWarning(list.errorString(), parent);
+        return;
+    }
+    grid::ui::GridPrintDialog preview(list.prepared(), title, parent);
+    preview.exec();
+}
+
+void fitToScreen(QWidget *window)
+{
+    // A window not sized by its code yet is shown at its layout's size.
+    const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
+    if (const QScreen *screen = window->screen())
+        window->resize(wanted.boundedTo(screen->availableGeometry().size()));
+}
+
+}  // namespace menuparts

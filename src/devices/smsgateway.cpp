@@ -1,0 +1,197 @@
+#include "devices/smsgateway.h"
+
+#include "core/ayarmodul.h"
+#include "core/settingskeys.h"
+
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+
+namespace devices::sms {
+
+namespace {
+
+constexpr int kBalanceLength = 20;
+constexpr int kAccountCodeLength = 15;
+
+const QString kUnknownStatus = QStringLiteral("Bilinmeyen DURUM");
+
+// Percent-encodes every value: '&', '+', '=' and blanks reach the gateway
+// as the characters they are.
+QUrl withQuery(const QUrl &host, const QString &path, const QList<QPair<QString, QString>> &items)
+{
+    QUrl url = host;
+    QString base = host.path();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    url.setPath(base + path);
+    QStringList parts;
+    for (const auto &[key, value] : items)
+        parts << key + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    url.setQuery(parts.join(QLatin1Char('&')), QUrl::StrictMode);
+    return url;
+}
+
+QString between(const QString &text, const QString &open, const QString &close)
+{
+    const int start = text.indexOf(open);
+    if (start < 0)
+        return {};
+    const int from = start + open.size();
+    const int end = text.indexOf(close, from);
+    return end < 0 ? QString() : text.mid(from, end - from);
+}
+
+}  // namespace
+
+Account accountFromSettings()
+{
+    namespace key = settings::key;
+    Account account;
+    account.host = ayarmodul::ReadProgramSetting(kHostKey).trimmed();
+    account.customerNo = ayarmodul::ReadProgramSetting(key::SmsCustomerNumber);
+    account.user = ayarmodul::ReadProgramSetting(key::SmsUser);
+    account.password = ayarmodul::ReadSecret(settings::section::Ayar, key::SmsPassword);
+    account.sender = ayarmodul::ReadProgramSetting(key::SmsSender);
+    account.dealerPhone = ayarmodul::ReadProgramSetting(kDealerPhoneKey);
+    return account;
+}
+
+QUrl hostUrl(const QString &host)
+{
+    const QUrl url(host.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return {};
+    return url;
+}
+
+bool isTelephoneNumber(const QString &entry)
+{
+    static const QRegularExpression number(QStringLiteral("^\\+?[0-9][0-9 ()\\-]*$"));
+    return number.match(entry.trimmed()).hasMatch();
+}
+
+QStringList recipientNumbers(const QString &numberBox, const QStringList &list)
+{
+    static const QRegularExpression marks(QStringLiteral("[ ()\\-]"));
+    QStringList numbers;
+    for (const QString &entry : QStringList{numberBox} + list) {
+        if (isTelephoneNumber(entry))
+            numbers << QString(entry).remove(marks).trimmed();
+    }
+    return numbers;
+}
+
+QUrl sendUrl(const Account &account, const QString &foldedMessage, const QStringList &numbers)
+{
+    return withQuery(hostUrl(account.host), kSendPath,
+                     {{QStringLiteral("kno"), account.customerNo},
+                      {QStringLiteral("kul_ad"), account.user},
+                      {QStringLiteral("sifre"), account.password},
+                      {QStringLiteral("gonderen"), account.sender},
+                      {QStringLiteral("mesaj"), foldedMessage},
+                      {QStringLiteral("numaralar"), numbers.join(QLatin1Char(','))}});
+}
+
+QUrl balanceUrl(const Account &account)
+{
+    return withQuery(hostUrl(account.host), kAccountPath,
+                     {{QStringLiteral("kul_ad"), account.user}, {QStringLiteral("sifre"), account.password}});
+}
+
+QString codeDescription(const QString &code, const QString &dealerPhone)
+{
+    static const QHash<QString, QString> descriptions{
+        {QStringLiteral("110"), QStringLiteral("Mesaj gönderiliyor")},
+        {QStringLiteral("111"), QStringLiteral("Mesaj gönderildi")},
+        {QStringLiteral("112"), QStringLiteral("Mesaj gönderilemedi")},
+        {QStringLiteral("113"), QStringLiteral("Siparişin gönderimi devam ediyor")},
+        {QStringLiteral("114"), QStringLiteral("Siparişin gönderimi tamamlandı")},
+        {QStringLiteral("115"), QStringLiteral("Sipariş gönderilemedi")},
+        {QStringLiteral("200"), QStringLiteral("SMS GÖNDERİLDİ")},
+        {QStringLiteral("400"), QStringLiteral("İstek çözümlenemedi")},
+        {QStringLiteral("401"), QStringLiteral("Üyelik bilgileri hatalı")},
+        {QStringLiteral("404"), QStringLiteral("API istek yapılan yönteme sahip değil ")},
+        {QStringLiteral("450"), QStringLiteral("Gönderilen başlık kullanıma uygun değil")},
+        {QStringLiteral("451"), QStringLiteral("SMS DAHA ÖNCE GÖNDERİLDİ")},
+        {QStringLiteral("452"), QStringLiteral("Mesaj alıcıları hatalı")},
+        {QStringLiteral("453"), QStringLiteral("Sipariş boyutu aşıldı")},
+        {QStringLiteral("454"), QStringLiteral("Mesaj metni boş")},
+        {QStringLiteral("455"), QStringLiteral("Sipariş bulunamadı")},
+        {QStringLiteral("456"), QStringLiteral("Sipariş gönderim tarihi henüz gelmedi")},
+        {QStringLiteral("457"), QStringLiteral("Mesaj gönderim tarihinin formatı hatalı")},
+        {QStringLiteral("503"), QStringLiteral("Sunucu geçici olarak servis dışı")}};
+    if (code == QLatin1String("402"))
+        return QStringLiteral("SMS BAKİYENİZ BİTMİŞTİR. ") + dealerPhone + QStringLiteral(" ARAYIP SMS ALINIZ");
+    return descriptions.value(code, kUnknownStatus);
+}
+
+Reply decodeReply(const QString &text, const QString &dealerPhone)
+{
+    static const QStringList sentCodes{QStringLiteral("110"), QStringLiteral("111"), QStringLiteral("113"),
+                                       QStringLiteral("114"), QStringLiteral("200")};
+    Reply reply;
+    reply.code = between(text, QStringLiteral("<code>"), QStringLiteral("</code>")).trimmed();
+    reply.message = between(text, QStringLiteral("<message>"), QStringLiteral("</message>")).trimmed();
+    reply.description = codeDescription(reply.code, dealerPhone);
+    reply.sent = sentCodes.contains(reply.code);
+    return reply;
+}
+
+QString replyText(const Reply &reply)
+{
+    if (reply.sent)
+        return kSent;
+    QString text = reply.description;
+    if (!reply.code.isEmpty())
+        text += QStringLiteral(" (") + reply.code + QLatin1Char(')');
+    if (!reply.message.isEmpty())
+        text += QLatin1Char('\n') + reply.message;
+    return text;
+}
+
+QStringList balanceLines(const QString &page)
+{
+    QStringList lines;
+    for (const auto &[word, length] : {std::pair{QStringLiteral("Kalan"), kBalanceLength},
+                                       std::pair{QStringLiteral("Cari Kodu"), kAccountCodeLength}}) {
+        for (int at = page.indexOf(word); at >= 0; at = page.indexOf(word, at + 1))
+            lines << page.mid(at, length);
+    }
+    return lines;
+}
+
+Gateway::Gateway(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this)) {}
+
+Gateway::~Gateway()
+{
+    if (m_reply)
+        m_reply->abort();
+}
+
+bool Gateway::post(const QUrl &url)
+{
+    if (isBusy() || !url.isValid())
+        return false;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(kTimeoutMs);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    m_reply = m_network->post(request, QByteArray());
+    QNetworkReply *reply = m_reply;
+    connect(reply, &QNetworkReply::finished, this, [this, reply] {
+        reply->deleteLater();
+        // An HTTP answer of any status is the provider's; no answer at all
+        // means it was not reached. The error text is not passed on: it
+        // would carry the address with the password.
+        const bool reached = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+        const QString text = reached ? QString::fromUtf8(reply->readAll()) : QString();
+        m_reply.clear();
+        emit finished(reached, text);
+    });
+    return true;
+}
+
+}  // namespace devices::sms

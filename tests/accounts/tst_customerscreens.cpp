@@ -1,0 +1,188 @@
+#include "accounts/customeraccount.h"
+#include "accounts/customerpayments.h"
+#include "accounts/ui/musterduzenle.h"
+#include "accounts/ui/musterihesbi.h"
+#include "accountsfixture.h"
+#include "core/ayarmodul.h"
+#include "core/grid/gridmodel.h"
+#include "core/grid/ui/listgrid.h"
+#include "devices/smsgateway.h"
+#include "devices/ui/smstekligonder.h"
+#include "support/messagecatcher.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using accountsfixture::run;
+using accountsfixture::scalar;
+using testsupport::rows;
+
+namespace {
+
+int addCustomer(const QString &name, double balance, double limit, const QString &phone = QStringLiteral("0532"))
+{
+    QSqlQuery query(connection::Db());
+    if (!db::exec(query,
+                  QStringLiteral("INSERT INTO musteriler (ad, soyad, telefon, toplamborcu, tumaldiklari, tumodemeleri,"
+                                 " \"limit\") VALUES (?, 'YILMAZ', ?, ?, ?, 0, ?) RETURNING no"),
+                  {name, phone, balance, balance, limit})
+        || !query.next())
+        return 0;
+    return query.value(0).toInt();
+}
+
+// Answers every request with the same body.
+class Gateway : public QTcpServer {
+public:
+    explicit Gateway(QByteArray body) : m_body(std::move(body))
+    {
+        listen(QHostAddress::LocalHost);
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            QTcpSocket *socket = nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                if (!socket->readAll().contains("\r\n\r\n"))
+                    return;
+                socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(m_body.size())
+                              + "\r\nConnection: close\r\n\r\n" + m_body);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    QString host() const { return QStringLiteral("http://127.0.0.1:%1").arg(serverPort()); }
+
+private:
+    QByteArray m_body;
+};
+
+}  // namespace
+
+class tst_customerscreens : public QObject, private accountsfixture::AccountsFolder {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(setUpAccounts());
+        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->parentWidget())
+                windows << window;
+        }
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+        tearDownAccounts();
+    }
+
+    // Customers without a credit limit only after "Tüm müşteri hesapları";
+    // the total counts them all; a balance stops the delete.
+    void theList()
+    {
+        addCustomer(QStringLiteral("BEKİR"), 0.5, 500);
+        addCustomer(QStringLiteral("AHMET"), 10, 0);
+        const int clear = addCustomer(QStringLiteral("CEMAL"), 0, 100);
+        musterihesbi &list = musterihesbi::open();
+        QCOMPARE(list.DataGrid1->model()->rowCount(), 2);
+        QCOMPARE(list.topl->text(), QStringLiteral("10,50"));
+        list.Option1->setChecked(true);
+        QCOMPARE(list.DataGrid1->model()->rowCount(), 3);
+        // The current customer stays current when the list widens.
+        QCOMPARE(list.DataGrid1->model()->text(list.DataGrid1->currentRow(), 1), QStringLiteral("BEKİR"));
+
+        testsupport::MessageCatcher catcher;
+        list.txtName->setText(QStringLiteral("be"));
+        list.searchByName();
+        QCOMPARE(list.currentCustomer(), scalar("SELECT no FROM musteriler WHERE ad = 'BEKİR'").toInt());
+        QVERIFY(list.txtName->text().isEmpty());
+        list.deleteCustomer();
+        QCOMPARE(catcher.lastText(), accounts::kHasBalance);
+        list.Text1->setText(QStringLiteral("9"));
+        list.searchByTelephone();
+        QCOMPARE(catcher.lastText(), QStringLiteral("KAYIT BULUNAMADI!"));
+
+        list.txtName->setText(QStringLiteral("CEM"));
+        list.searchByName();
+        list.deleteCustomer();
+        QCOMPARE(catcher.lastText(), accounts::kCustomerDeleted);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM musteriler WHERE no = ?", {clear}).toInt(), 0);
+    }
+
+    // A payment from the card: the question, the booking, the card reloaded
+    // with the ledger's balance.
+    void aPaymentOnTheCard()
+    {
+        const int no = addCustomer(QStringLiteral("AYŞE"), 250, 500);
+        QVERIFY(run("INSERT INTO musteriislemler (tarih, musterikod, islem, urunaldi, odemesi) VALUES"
+                    " ('2024-01-01 10:00:00', ?, 'Devir', 250, 0)",
+                    {QString::number(no)}));
+        musterduzenle &card = musterduzenle::openFor(no);
+        QCOMPARE(card.toplamborcu->text(), QStringLiteral("250,00"));
+        testsupport::MessageCatcher catcher;
+        card.odemesi->setText(QStringLiteral("abc"));
+        card.confirmPayment(false);
+        QCOMPARE(catcher.lastText(), accounts::payments::kAmountNotNumber);
+        card.odemesi->setText(QStringLiteral("100"));
+        card.odemeturu->setCurrentIndex(1);
+        catcher.queueAnswers({QMessageBox::No});
+        card.confirmPayment(false);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM musteriislemler").toInt(), 1);
+        catcher.queueAnswers({QMessageBox::Yes});
+        card.odemesi->setText(QStringLiteral("100"));
+        card.odemeturu->setCurrentIndex(1);
+        card.confirmPayment(false);
+        QCOMPARE(catcher.lastText(), accounts::payments::kPaymentDone);
+        QCOMPARE(rows("SELECT odemesi, fisno FROM musteriislemler WHERE odemesi > 0"),
+                 (QList<QVariantList>{{100.0, "-3"}}));
+        QCOMPARE(card.toplamborcu->text(), QStringLiteral("150,00"));
+        QCOMPARE(card.odemeturu->currentIndex(), 0);
+    }
+
+    // The list is kept until the provider takes the message.
+    void smsNumbersKeptUntilSent()
+    {
+        const QString settings = ayarmodul::SettingsFile();
+        ayarmodul::WriteSetting("ayar", "smsadi", "dukkan", settings);
+        Gateway refusing("<code>452</code><message>alici hatali</message>");
+        ayarmodul::WriteSetting("ayar", "smssunucu", refusing.host(), settings);
+        smstekligonder &screen = smstekligonder::openForAll({"5321234567", "5331112233"});
+        QCOMPARE(screen.numara->text(), QStringLiteral("TÜM MÜŞTERİLER"));
+        screen.mesaj->setPlainText(QStringLiteral("Ödeme günü & hatırlatma"));
+        testsupport::MessageCatcher catcher;
+        QSignalSpy finished(screen.gateway(), &devices::sms::Gateway::finished);
+        screen.send();
+        QCOMPARE(screen.mesaj->toPlainText(), QStringLiteral("Odeme gunu   hatirlatma"));
+        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE(catcher.lastText(), QStringLiteral("Mesaj alıcıları hatalı (452)\nalici hatali"));
+        QCOMPARE(screen.numaralar->count(), 2);
+
+        Gateway taking("<code>200</code>");
+        ayarmodul::WriteSetting("ayar", "smssunucu", taking.host(), settings);
+        screen.send();
+        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE(catcher.lastText(), devices::sms::kSent);
+        QCOMPARE(screen.numaralar->count(), 0);
+
+        ayarmodul::WriteSetting("ayar", "smsadi", "", settings);
+        screen.numara->clear();
+        screen.send();
+        QCOMPARE(catcher.lastText(), devices::sms::kNumberMissing);
+    }
+};
+
+QTEST_MAIN(tst_customerscreens)
+#include "tst_customerscreens.moc"
