@@ -34,6 +34,7 @@
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
 #include "products/ports.h"
+#include "products/ui/stokeklemenu.h"
 #include "products/ui/urunlistesiyeni.h"
 
 #include <QAbstractButton>
@@ -83,6 +84,7 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand27"), [] { screens::show<servis>(); });
     screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::showScreen(); });
     screenopeners::set(QStringLiteral("urunislemleri/SATIŞ DÜZENLE"), [] { frmcustomers::open(); });
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/cmdenter"), [] { stokeklemenu::open(); });
 }
 
 // The purchase invoice finds products with the sales side's product picker:
