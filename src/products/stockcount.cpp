@@ -13,16 +13,6 @@ namespace {
 
 const QString kSelect = QStringLiteral("SELECT no, barkod, urun, stok, gelis FROM urunler");
 
-QString amountText(const Money &amount)
-{
-    return amount.text();
-}
-
-QString quantityText(const Quantity &quantity)
-{
-    return quantity.text();
-}
-
 Quantity absolute(const Quantity &quantity)
 {
     return quantity.isNegative() ? -quantity : quantity;
@@ -164,10 +154,10 @@ QString resultLine(const Summary &summary)
                                  : QStringLiteral(" ürünün stok sayım bilgileri girldi. ");
     const QString verdict = more ? QStringLiteral(" adet Ürünüz fazladır. )") : QStringLiteral(" adet Ürünüz eksiktir. )");
     return QStringLiteral("Toplam ") + QString::number(summary.counted) + entered + QStringLiteral("(Fazla stok sayısı: ")
-           + quantityText(surplus) + QStringLiteral(") (Eksik stok sayısı ") + quantityText(shortage)
-           + QStringLiteral(") (Toplam : ") + quantityText(absolute(summary.surplus + summary.shortage)) + verdict
-           + QStringLiteral(" Ürünlerinizn maliyeti ") + amountText(summary.currentValue)
-           + QStringLiteral(" Sayım sonunda ürünlerinizin maliyeti ") + amountText(summary.countedValue);
+           + surplus.text() + QStringLiteral(") (Eksik stok sayısı ") + shortage.text()
+           + QStringLiteral(") (Toplam : ") + absolute(summary.surplus + summary.shortage).text() + verdict
+           + QStringLiteral(" Ürünlerinizn maliyeti ") + summary.currentValue.text()
+           + QStringLiteral(" Sayım sonunda ürünlerinizin maliyeti ") + summary.countedValue.text();
 }
 
 WriteOutcome writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy)

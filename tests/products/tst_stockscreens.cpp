@@ -19,9 +19,13 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,8 +69,11 @@ private slots:
     void init() { QVERIFY(setUpProducts()); }
     void cleanup()
     {
+        QList<QPointer<QWidget>> windows;
         for (QWidget *window : QApplication::topLevelWidgets())
-            delete window;
+            windows << window;
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
         tearDownProducts();
     }
 
@@ -132,9 +139,13 @@ private slots:
         QCOMPARE(testsupport::rows("SELECT stok, STOK2 FROM urunler ORDER BY no"),
                  (QList<QVariantList>{{0.5, 0.5}, {4.0, 4.0}}));
 
-        messages.messages.clear();
+        // The sheet goes to the Desktop, here one of the test's own.
+        QTemporaryDir home;
+        const QByteArray oldHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
         screen.exportToExcel();
-        QVERIFY(!messages.lastText().isEmpty());
+        qputenv("HOME", oldHome);
+        QVERIFY2(QFileInfo::exists(home.filePath("Desktop/STOK SAYIMI.xlsx")), qPrintable(messages.lastText()));
         child<QLineEdit>(&screen, "barkod")->setText("yok");
         screen.listByBarcode();
         QCOMPARE(messages.lastText(), products::stockcount::kNoRows);
@@ -183,7 +194,15 @@ private slots:
         QVERIFY(spreadsheet::writeTable(dir.filePath("sayim.xlsx"), table).ok);
         testsupport::MessageCatcher messages;
         excelsayimdanal &screen = excelsayimdanal::open();
+        // Nothing loaded: the message, then the file dialog, cancelled here.
+        QTimer dialogCloser;
+        connect(&dialogCloser, &QTimer::timeout, this, [] {
+            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
+                dialog->reject();
+        });
+        dialogCloser.start(20);
         screen.save();
+        dialogCloser.stop();
         QCOMPARE(messages.messages.value(0).text, products::excelimport::kNothingLoaded);
         QVERIFY(screen.loadFile(dir.filePath("sayim.xlsx")));
         QCOMPARE(child<QLabel>(&screen, "satirsayisi")->text(), QString("3"));
@@ -234,6 +253,35 @@ private slots:
                  (QVariantList{"TOST", 1.0, "Ürün grubu seçiniz", "REÇETE"}));
         QVERIFY(screen.lines().isEmpty());
         QCOMPARE(screen.findChild<grid::ui::ListGrid *>("receteicerigi")->model()->rowCount(), 1);
+    }
+
+    void screenshots()
+    {
+        DALVEX_SCREENSHOT_TEST();
+        QVERIFY(addProduct("8690001", "ÇAY FİLİZ 1000 GR", 10, 42.5));
+        QVERIFY(addProduct("8690002", "TOZ ŞEKER 5 KG", 3, 120));
+        const QList<QPair<QString, std::function<QWidget *()>>> made{
+            {"stokekle", [] { return new stokeklemenu; }},
+            {"sayim", [] {
+                 auto *screen = new sayim;
+                 screen->listByGroup();
+                 screen->calculate();
+                 return screen;
+             }},
+            {"sayim2", [] { return new sayim2; }},
+            {"excellverial2", [] { return new excellverial2; }},
+            {"excellverial", [] { return new excellverial; }},
+            {"excelsayimdanal", [] { return new excelsayimdanal; }},
+            {"uretimrecetesi", [] { return new uretimrecetesi; }}};
+        for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+            for (const auto &[name, make] : made) {
+                QWidget *screen = make();
+                screen->resize(screen->size().boundedTo(size));
+                screen->show();
+                QVERIFY(testsupport::saveScreenshot(screen, QStringLiteral("%1-%2").arg(name).arg(size.width())));
+                delete screen;
+            }
+        }
     }
 };
 

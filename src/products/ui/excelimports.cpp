@@ -5,7 +5,6 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "products/excelimport.h"
-#include "products/ui/importrunner.h"
 #include "products/ui/touchkeys.h"
 #include "products/ui/urunlistesiyeni.h"
 
@@ -211,21 +210,16 @@ void excellverial2::startImport(const spreadsheet::Sheet &loaded)
 {
     for (QLabel *label : {kaydedilen, stokdegisen, barkodsuz})
         label->setNum(0);
-    setBusy(true);
-    auto result = std::make_shared<excelimport::ProductImport>();
-    m_runner->start(
-        [loaded, result](QSqlDatabase database, const ImportRunner::Progress &report) {
-            *result = excelimport::importProducts(database, loaded, report);
+    runImport<excelimport::ProductImport>(
+        [loaded](QSqlDatabase database, const ImportRunner::Progress &report) {
+            return excelimport::importProducts(database, loaded, report);
         },
-        [this, result](const QString &openError) {
-            setBusy(false);
-            if (!openError.isEmpty())
-                result->error = openError;
-            kaydedilen->setNum(result->added);
-            stokdegisen->setNum(result->updated);
-            barkodsuz->setNum(result->withoutBarcode);
-            message(result->message());
-            if (!result->ok)
+        [this](excelimport::ProductImport &result) {
+            kaydedilen->setNum(result.added);
+            stokdegisen->setNum(result.updated);
+            barkodsuz->setNum(result.withoutBarcode);
+            message(result.message());
+            if (!result.ok)
                 return;
             urunlistesiyeni::showScreen();
             close();
@@ -266,24 +260,19 @@ void excellverial::sheetLoaded()
 
 void excellverial::startImport(const spreadsheet::Sheet &loaded)
 {
-    setBusy(true);
     const auto kind = excelimport::StoreList(excelturu->currentIndex());
-    auto result = std::make_shared<excelimport::ProductImport>();
-    m_runner->start(
-        [loaded, kind, result](QSqlDatabase database, const ImportRunner::Progress &report) {
-            *result = excelimport::importStoreList(database, loaded, kind, report);
+    runImport<excelimport::ProductImport>(
+        [loaded, kind](QSqlDatabase database, const ImportRunner::Progress &report) {
+            return excelimport::importStoreList(database, loaded, kind, report);
         },
-        [this, result](const QString &openError) {
-            setBusy(false);
-            if (!openError.isEmpty())
-                result->error = openError;
-            message(result->ok ? excelimport::kStoreListImported
-                                     + QStringLiteral("\nEklenen ürün: %1, güncellenen ürün: %2, barkodu olmadığı için "
-                                                      "atlanan satır: %3")
-                                           .arg(result->added)
-                                           .arg(result->updated)
-                                           .arg(result->withoutBarcode)
-                               : result->message());
+        [this](excelimport::ProductImport &result) {
+            message(result.ok ? excelimport::kStoreListImported
+                                    + QStringLiteral("\nEklenen ürün: %1, güncellenen ürün: %2, barkodu olmadığı için "
+                                                     "atlanan satır: %3")
+                                          .arg(result.added)
+                                          .arg(result.updated)
+                                          .arg(result.withoutBarcode)
+                              : result.message());
         });
 }
 
@@ -337,22 +326,17 @@ void excelsayimdanal::startImport(const spreadsheet::Sheet &loaded)
     List1->clear();
     for (QLabel *label : {kaydedilen, stokdegisen})
         label->setNum(0);
-    setBusy(true);
-    auto result = std::make_shared<excelimport::CountImport>();
-    m_runner->start(
-        [loaded, result](QSqlDatabase database, const ImportRunner::Progress &report) {
-            *result = excelimport::importCounts(database, loaded, report);
+    runImport<excelimport::CountImport>(
+        [loaded](QSqlDatabase database, const ImportRunner::Progress &report) {
+            return excelimport::importCounts(database, loaded, report);
         },
-        [this, result](const QString &openError) {
-            setBusy(false);
-            if (!openError.isEmpty())
-                result->error = openError;
-            satirsayisi2->setNum(result->kinds);
-            if (result->ok) {
-                kaydedilen->setNum(int(result->unknown.size()));
-                stokdegisen->setNum(result->updated);
-                List1->addItems(result->unknown);
+        [this](excelimport::CountImport &result) {
+            satirsayisi2->setNum(result.kinds);
+            if (result.ok) {
+                kaydedilen->setNum(int(result.unknown.size()));
+                stokdegisen->setNum(result.updated);
+                List1->addItems(result.unknown);
             }
-            message(result->message());
+            message(result.message());
         });
 }

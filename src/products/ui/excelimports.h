@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/spreadsheet/spreadsheet.h"
+#include "products/ui/importrunner.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 class CandyButton;
@@ -11,7 +13,6 @@ class QComboBox;
 class QLabel;
 class QListWidget;
 class QProgressBar;
-class ImportRunner;
 
 namespace grid::ui {
 class ListGrid;
@@ -44,6 +45,24 @@ protected:
 
     QWidget *buttonRow(QWidget *extra = nullptr);
     void setBusy(bool busy);
+    // Runs the import on its own thread with the buttons resting, then
+    // hands its result (with the reason when the database could not be
+    // opened) to `finished`.
+    template <typename Result>
+    void runImport(std::function<Result(QSqlDatabase, const ImportRunner::Progress &)> work,
+                   std::function<void(Result &)> finished)
+    {
+        setBusy(true);
+        auto result = std::make_shared<Result>();
+        m_runner->start([work, result](QSqlDatabase database,
+                                       const ImportRunner::Progress &report) { *result = work(database, report); },
+                        [this, result, finished](const QString &openError) {
+                            setBusy(false);
+                            if (!openError.isEmpty())
+                                result->error = openError;
+                            finished(*result);
+                        });
+    }
     const std::optional<spreadsheet::Sheet> &sheet() const { return m_sheet; }
     void message(const QString &text);
 

@@ -79,6 +79,24 @@ CandyButton *commandButton(const QString &name, const QString &caption, QWidget 
     return button;
 }
 
+struct Command {
+    QString name;
+    QString caption;
+    std::function<void()> action;
+};
+
+// The row of command buttons under a count grid.
+QHBoxLayout *commandRow(QWidget *frame, const QList<Command> &commands)
+{
+    auto *row = new QHBoxLayout;
+    for (const Command &command : commands) {
+        CandyButton *button = commandButton(command.name, command.caption, frame);
+        row->addWidget(button);
+        QObject::connect(button, &QAbstractButton::clicked, frame, command.action);
+    }
+    return row;
+}
+
 QLabel *summaryLabel(const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(parent);
@@ -275,20 +293,13 @@ sayim::sayim(QWidget *parent)
     layout->addWidget(sonuc2);
     layout->addWidget(sonuc);
 
-    auto *commands = new QHBoxLayout;
-    const QList<std::pair<CandyButton *, std::function<void()>>> buttons{
-        {commandButton(QStringLiteral("hesabiyap"), QStringLiteral("HESAPLA"), frame), [this] { calculate(); }},
-        {commandButton(QStringLiteral("kaydet"), QStringLiteral("STOKLARI SAYIMA GÖRE GÜNCELLE"), frame),
-         [this] { overwrite(); }},
-        {commandButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN YAZDIR"), frame), [this] { print(true); }},
-        {commandButton(QStringLiteral("yazdira4"), QStringLiteral("A4 KAĞITTAN YAZDIR"), frame), [this] { print(false); }},
-        {commandButton(QStringLiteral("exceleaktar"), QStringLiteral("EXCELE AKTAR"), frame), [this] { exportToExcel(); }},
-        {commandButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), frame), [this] { close(); }}};
-    for (const auto &[button, action] : buttons) {
-        commands->addWidget(button);
-        connect(button, &QAbstractButton::clicked, this, action);
-    }
-    layout->addLayout(commands);
+    layout->addLayout(commandRow(
+        frame, {{QStringLiteral("hesabiyap"), QStringLiteral("HESAPLA"), [this] { calculate(); }},
+                {QStringLiteral("kaydet"), QStringLiteral("STOKLARI SAYIMA GÖRE GÜNCELLE"), [this] { overwrite(); }},
+                {QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN YAZDIR"), [this] { print(true); }},
+                {QStringLiteral("yazdira4"), QStringLiteral("A4 KAĞITTAN YAZDIR"), [this] { print(false); }},
+                {QStringLiteral("exceleaktar"), QStringLiteral("EXCELE AKTAR"), [this] { exportToExcel(); }},
+                {QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); }}}));
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 6);
     root->addWidget(frame);
@@ -390,19 +401,13 @@ sayim2::sayim2(QWidget *parent) : CountScreen(QStringLiteral("sayim2"), Layout::
     layout->addWidget(satisekrani1, 1);
     layout->addWidget(sonuc2);
     layout->addWidget(sonuc);
-    auto *commands = new QHBoxLayout;
-    const QList<std::pair<CandyButton *, std::function<void()>>> buttons{
-        {commandButton(QStringLiteral("hesabiyap"), QStringLiteral("HESAPLA"), frame), [this] { calculate(); }},
-        {commandButton(QStringLiteral("yazdir"), QStringLiteral("KAYDET"), frame), [this] { overwrite(); }},
-        {commandButton(QStringLiteral("vkCommand1"), QStringLiteral("EXCELE KAYDET"), frame), [this] { exportToExcel(); }},
-        {commandButton(QStringLiteral("temizle"), QStringLiteral("EKRANI TEMİZLE"), frame), [this] { clearList(); }},
-        {commandButton(QStringLiteral("gizle"), QStringLiteral("GİZLE"), frame), [this] { hide(); }},
-        {commandButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), frame), [this] { close(); }}};
-    for (const auto &[button, action] : buttons) {
-        commands->addWidget(button);
-        connect(button, &QAbstractButton::clicked, this, action);
-    }
-    layout->addLayout(commands);
+    layout->addLayout(
+        commandRow(frame, {{QStringLiteral("hesabiyap"), QStringLiteral("HESAPLA"), [this] { calculate(); }},
+                           {QStringLiteral("yazdir"), QStringLiteral("KAYDET"), [this] { overwrite(); }},
+                           {QStringLiteral("vkCommand1"), QStringLiteral("EXCELE KAYDET"), [this] { exportToExcel(); }},
+                           {QStringLiteral("temizle"), QStringLiteral("EKRANI TEMİZLE"), [this] { clearList(); }},
+                           {QStringLiteral("gizle"), QStringLiteral("GİZLE"), [this] { hide(); }},
+                           {QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); }}}));
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 6);
     root->addWidget(frame);
