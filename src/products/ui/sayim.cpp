@@ -48,21 +48,21 @@ grid::Columns columnsOf(Layout layout)
     };
     if (layout == Layout::List) {
         columns << grid::Column(QStringLiteral("no"), QStringLiteral("no"), grid::ValueKind::Number, 0)
-                << grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), grid::ValueKind::Text, 110)
-                << grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 330)
-                << quantity(QStringLiteral("stok"), QStringLiteral("MEVCUT STOK"), 95)
-                << quantity(QStringLiteral("sayim"), QStringLiteral("SAYIM STOK"), 90).editedInPlace();
+                << grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), grid::ValueKind::Text, 115)
+                << grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 240)
+                << quantity(QStringLiteral("stok"), QStringLiteral("MEVCUT STOK"), 120)
+                << quantity(QStringLiteral("sayim"), QStringLiteral("SAYIM STOK"), 110).editedInPlace();
     } else {
         columns << grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), grid::ValueKind::Text, 130)
                 << grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 260)
                 << quantity(QStringLiteral("sayim"), QStringLiteral("STOK"), 80).editedInPlace()
                 << quantity(QStringLiteral("stok"), QStringLiteral("ASIL STOK"), 90);
     }
-    columns << quantity(QStringLiteral("fark"), QStringLiteral("FARK"), 80)
+    columns << quantity(QStringLiteral("fark"), QStringLiteral("FARK"), 70)
             << money(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), 95)
-            << money(QStringLiteral("mevcuttutar"), QStringLiteral("MEVCUT TUTAR"), 110)
-            << money(QStringLiteral("sayimtutar"), QStringLiteral("SAYIM TUTAR"), 110)
-            << money(QStringLiteral("karzarar"), QStringLiteral("KAR / ZARAR"), 110);
+            << money(QStringLiteral("mevcuttutar"), QStringLiteral("MEVCUT TUTAR"), 125)
+            << money(QStringLiteral("sayimtutar"), QStringLiteral("SAYIM TUTAR"), 115)
+            << money(QStringLiteral("karzarar"), QStringLiteral("KAR / ZARAR"), 115);
     return columns;
 }
 
@@ -393,6 +393,7 @@ sayim2::sayim2(QWidget *parent) : CountScreen(QStringLiteral("sayim2"), Layout::
     auto *layout = new QVBoxLayout(frame);
     auto *scanRow = new QHBoxLayout;
     CandyButton *urunbul = commandButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), frame);
+    urunbul->setMinimumWidth(140);
     auto *caption = new QLabel(QStringLiteral("BARKOD OKUT"), frame);
     scanRow->addWidget(caption);
     scanRow->addWidget(barkod, 1);

@@ -84,9 +84,9 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
           this))
     , DGCustomer(new grid::ui::ListGrid(
           QStringLiteral("uretimrecetesi.DGCustomer"),
-          {grid::Column(QStringLiteral("barkod"), QStringLiteral("ÜRETİM BARKODU"), grid::ValueKind::Text, 120),
-           grid::Column(QStringLiteral("urun"), QStringLiteral("RÇETE ADI"), grid::ValueKind::Text, 180),
-           grid::Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), grid::ValueKind::Text, 100)},
+          {grid::Column(QStringLiteral("barkod"), QStringLiteral("ÜRETİM BARKODU"), grid::ValueKind::Text, 135),
+           grid::Column(QStringLiteral("urun"), QStringLiteral("RÇETE ADI"), grid::ValueKind::Text, 130),
+           grid::Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), grid::ValueKind::Text, 105)},
           this))
     , recetekodu(makeBox(QStringLiteral("recetekodu"), this))
     , receteadi(new QLabel(this))
