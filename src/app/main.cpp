@@ -36,6 +36,10 @@
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
 #include "products/ports.h"
+#include "products/ui/excelimports.h"
+#include "products/ui/sayim.h"
+#include "products/ui/stokeklemenu.h"
+#include "products/ui/uretimrecetesi.h"
 #include "products/ui/urunlistesiyeni.h"
 
 #include <QAbstractButton>
@@ -87,6 +91,14 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand27"), [] { screens::show<servis>(); });
     screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::showScreen(); });
     screenopeners::set(QStringLiteral("urunislemleri/SATIŞ DÜZENLE"), [] { frmcustomers::open(); });
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/cmdenter"), [] { stokeklemenu::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/STOK EKLE"), [] { stokeklemenu::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/SAYIM YAP"), [] { sayim::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/SAYIM HIZLI"), [] { sayim2::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/EXCELDEN ÜRÜNLERİ AL"), [] { excellverial2::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/MAĞAZA EXCELDEN ÜRÜNLERİ AL"), [] { excellverial::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/SAYIM EXCELDEN AL"), [] { excelsayimdanal::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/ÜRETİM REÇETESİ HAZIRLA"), [] { uretimrecetesi::open(); });
 }
 
 // The purchase invoice finds products with the sales side's product picker:

@@ -49,16 +49,12 @@ QString barcodeBody(const QString &counter)
     return {};
 }
 
-}  // namespace
-
-OwnCode takeOwnBarcode()
+// Hands out the counter's number as a code with its check digit and
+// advances the counter at once, whether or not the code is used.
+OwnCode codeFromCounter(const QString &key)
 {
-    QString counter = readCounter(settings::key::NextOwnBarcode);
-    if (counter == QLatin1String("0")) {
-        writeCounter(settings::key::NextOwnBarcode, kFirstOwnBarcode);
-        counter = readCounter(settings::key::NextOwnBarcode);
-    }
-    advance(settings::key::NextOwnBarcode, counter);
+    const QString counter = readCounter(key);
+    advance(key, counter);
 
     OwnCode result;
     QString error;
@@ -72,6 +68,20 @@ OwnCode takeOwnBarcode()
                          + error;
     }
     return result;
+}
+
+}  // namespace
+
+OwnCode takeOwnBarcode()
+{
+    if (readCounter(settings::key::NextOwnBarcode) == QLatin1String("0"))
+        writeCounter(settings::key::NextOwnBarcode, kFirstOwnBarcode);
+    return codeFromCounter(settings::key::NextOwnBarcode);
+}
+
+OwnCode takeRecipeCode()
+{
+    return codeFromCounter(settings::key::NextProductionCode);
 }
 
 QString takeScaleCode()

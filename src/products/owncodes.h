@@ -15,6 +15,9 @@ struct OwnCode {
 // "BARKOD VER": the next EAN-8 (7-digit counter) or EAN-13 (12-digit counter)
 // code from SON-KOD; a counter of "0" starts at 4000000.
 OwnCode takeOwnBarcode();
+// "BARKOD VER" of the recipe screen: the same from URETİM KOD, which the
+// kitchen's counter orders also number from.
+OwnCode takeRecipeCode();
 
 // "TERAZİ KODU VER": SON-TERAZİ as it stands; the counter advances when it
 // is a number.

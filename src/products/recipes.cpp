@@ -1,6 +1,9 @@
 #include "products/recipes.h"
 
 #include "core/database.h"
+#include "platform/turkishtext.h"
+#include "products/productrecord.h"
+#include "products/writerules.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -62,6 +65,178 @@ bool applyIngredients(QSqlDatabase &database, const QList<IngredientUse> &uses, 
     if (!ok && error)
         *error = query.lastError().text();
     return ok;
+}
+
+}  // namespace products::recipes
+
+namespace products::recipes {
+
+namespace {
+
+bool failed(const QString &reason, QString *error)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+}  // namespace
+
+std::optional<RecipeLine> ingredient(const QSqlDatabase &database, const QString &code, Quantity quantity)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query,
+                  db::Dialect::of(database).firstByKey(
+                      QStringLiteral("SELECT barkod, urun, gelis FROM urunler WHERE barkod = ?"), QStringLiteral("no")),
+                  {code.trimmed()})
+        || !query.next())
+        return std::nullopt;
+    return RecipeLine{query.value(0).toString().trimmed(), query.value(1).toString().trimmed(), quantity,
+                      query.value(2).toDouble()};
+}
+
+Money productionCost(const QList<RecipeLine> &lines)
+{
+    Money total;
+    for (const RecipeLine &line : lines)
+        total = Money::fromStored(total.toDouble() + line.miktar.toDouble() * line.gelis);
+    return total;
+}
+
+bool codeInUse(const QSqlDatabase &database, const QString &code)
+{
+    const std::optional<Product> product = findByBarcode(database, code);
+    return product && product->barkod == code;
+}
+
+std::optional<RecipeProblem> checkRecipe(const Recipe &recipe)
+{
+    if (recipe.code.trimmed().isEmpty())
+        return RecipeProblem{RecipeField::Code, QStringLiteral("Üretim recetesine barkod verin"), {}};
+    if (recipe.name.trimmed().isEmpty())
+        return RecipeProblem{RecipeField::Name, QStringLiteral("Üretim recetesine ad verin"), {}};
+    if (recipe.price.trimmed().isEmpty())
+        return RecipeProblem{RecipeField::Price, QStringLiteral("Üretimin satış fiyatını girin"), {}};
+    if (!Money::parse(recipe.price))
+        return RecipeProblem{RecipeField::Price, QStringLiteral("Lütfen Fiyatı doğru yazın "), kWarningTitle};
+    return std::nullopt;
+}
+
+bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error)
+{
+    if (checkRecipe(recipe))
+        return failed(checkRecipe(recipe)->message, error);
+    if (!mayChangeProducts())
+        return failed(kNoProductPermission, error);
+    db::Transaction transaction(database);
+    if (!transaction.isActive())
+        return failed(database.lastError().text(), error);
+    QSqlQuery line(database);
+    if (!db::prepareInsert(line, QStringLiteral("uretimrecetesi"),
+                           {QStringLiteral("uretimkodu"), QStringLiteral("uretimadi"), QStringLiteral("barkod"),
+                            QStringLiteral("urun"), QStringLiteral("miktar"), QStringLiteral("gelis")}))
+        return failed(line.lastError().text(), error);
+    for (const RecipeLine &ingredient : recipe.lines) {
+        for (const QVariant &value : QVariantList{recipe.code, recipe.name, ingredient.barkod, ingredient.urun,
+                                                  ingredient.miktar.toDouble(), ingredient.gelis})
+            line.addBindValue(value);
+        if (!line.exec())
+            return failed(line.lastError().text(), error);
+    }
+    const double price = Money::parse(recipe.price)->toDouble();
+    const std::optional<double> vat = trtext::parseNumber(recipe.vat);
+    const QDate today = QDate::currentDate();
+    QString reason;
+    if (!db::appendRow(database, QStringLiteral("urunler"),
+                       {{QStringLiteral("barkod"), recipe.code},
+                        {QStringLiteral("urun"), recipe.name.left(kNameLength)},
+                        {QStringLiteral("satis"), price},
+                        {QStringLiteral("satis2"), price},
+                        {QStringLiteral("satis3"), price},
+                        {QStringLiteral("gelis"), productionCost(recipe.lines).toDouble()},
+                        {QStringLiteral("stok"), 0.0},
+                        {QStringLiteral("STOK2"), 0.0},
+                        {QStringLiteral("a"), kUnitRecipe},
+                        {QStringLiteral("grub"), recipe.group},
+                        {QStringLiteral("kdv"), vat ? QVariant(*vat) : QVariant(QMetaType(QMetaType::Double))},
+                        {QStringLiteral("kayittarih"), db::toDb(today)},
+                        {QStringLiteral("sontarih"), db::toDb(today.addDays(100))}},
+                       &reason))
+        return failed(reason, error);
+    return transaction.commit() || failed(database.lastError().text(), error);
+}
+
+QList<RecipeProduct> recipeProducts(const QSqlDatabase &database)
+{
+    QList<RecipeProduct> products;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT barkod, urun, satis FROM urunler WHERE a = ? ORDER BY no"), {kUnitRecipe}))
+        return products;
+    while (query.next())
+        products.append({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
+                         Money::fromStored(query.value(2).toDouble())});
+    return products;
+}
+
+QList<RecipeLine> recipeLines(const QSqlDatabase &database, const QString &code)
+{
+    QList<RecipeLine> lines;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query,
+                  QStringLiteral("SELECT barkod, urun, miktar, gelis FROM uretimrecetesi WHERE uretimkodu = ? ORDER BY no"),
+                  {code}))
+        return lines;
+    while (query.next())
+        lines.append({query.value(0).toString().trimmed(), query.value(1).toString().trimmed(),
+                      Quantity::fromStored(query.value(2).toDouble()), query.value(3).toDouble()});
+    return lines;
+}
+
+namespace {
+
+bool removeRecipe(QSqlDatabase &database, const QString &code, QString *error)
+{
+    QSqlQuery query(database);
+    if (db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {code})
+        && db::exec(query, QStringLiteral("DELETE FROM urunler WHERE barkod = ?"), {code}))
+        return true;
+    return failed(query.lastError().text(), error);
+}
+
+}  // namespace
+
+bool deleteRecipe(QSqlDatabase database, const QString &code, QString *error)
+{
+    if (!mayChangeProducts())
+        return failed(kNoProductPermission, error);
+    db::Transaction transaction(database);
+    if (!transaction.isActive())
+        return failed(database.lastError().text(), error);
+    return removeRecipe(database, code, error) && (transaction.commit() || failed(database.lastError().text(), error));
+}
+
+std::optional<Recipe> takeOutForEditing(QSqlDatabase database, const QString &code, QString *error)
+{
+    if (!mayChangeProducts()) {
+        failed(kNoProductPermission, error);
+        return std::nullopt;
+    }
+    const std::optional<Product> product = findByBarcode(database, code);
+    Recipe recipe;
+    recipe.code = product ? product->barkod : code;
+    recipe.name = product ? product->urun : QString();
+    recipe.price = product ? product->satis.plainText() : QString();
+    recipe.lines = recipeLines(database, code);
+    db::Transaction transaction(database);
+    if (!transaction.isActive() || !removeRecipe(database, code, error) || !transaction.commit()) {
+        if (error && error->isEmpty())
+            *error = database.lastError().text();
+        return std::nullopt;
+    }
+    return recipe;
 }
 
 }  // namespace products::recipes

@@ -39,4 +39,76 @@ enum class Direction { Deduct, GiveBack };
 bool applyIngredients(QSqlDatabase &database, const QList<IngredientUse> &uses, Direction direction,
                       QString *error = nullptr);
 
+// The recipe screen's side: recipes composed from ingredient lines, saved
+// as a product of unit "REÇETE" with the lines in `uretimrecetesi`, taken
+// out again for editing, deleted.
+
+inline const QString kNoGroupChosen = QStringLiteral("Ürün grubu seçiniz");
+inline const QString kDefaultVat = QStringLiteral("8");
+inline const QString kRecipeSaved = QStringLiteral("ÜRETİM REÇETESİ EKLENDİ");
+inline const QString kCodeInUse = QStringLiteral("Bu ürün listenizde mevcuttur.Ürün reçetesine başka bir rakam girin");
+inline const QString kNoQuantity = QStringLiteral("Kullanılan miktarı girin");
+inline const QString kNoQuantityPicked = QStringLiteral("Ürün kullanılan miktarı girin");
+inline const QString kBadQuantity = QStringLiteral("Lütfen miftarı doğru yazın ");
+inline const QString kNotAProduct = QStringLiteral("Ürün kayıtlı değil ");
+inline const QString kWarningTitle = QStringLiteral("Dikkat");
+
+// One ingredient line; the unit cost keeps every place the product's cost has.
+struct RecipeLine {
+    QString barkod;
+    QString urun;
+    Quantity miktar;
+    double gelis = 0;
+};
+
+// The ingredient with the trimmed code, for that quantity; none when no
+// product has the code.
+std::optional<RecipeLine> ingredient(const QSqlDatabase &database, const QString &code, Quantity quantity);
+
+// The running total of quantity × unit cost, rounded to kuruş after each line.
+Money productionCost(const QList<RecipeLine> &lines);
+
+// True when a product already has exactly this code.
+bool codeInUse(const QSqlDatabase &database, const QString &code);
+
+// The preparation area as typed.
+struct Recipe {
+    QString code;
+    QString name;
+    QString group;  // the group box's text, its prompt included
+    QString vat;
+    QString price;
+    QList<RecipeLine> lines;
+};
+
+// The first check a save fails, with its message; none when it may be saved.
+enum class RecipeField { Code, Name, Price };
+struct RecipeProblem {
+    RecipeField field;
+    QString message;
+    QString title;  // empty: none
+};
+std::optional<RecipeProblem> checkRecipe(const Recipe &recipe);
+
+// Writes the lines and the recipe product in one transaction. False with
+// the reason when nothing was written.
+bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error = nullptr);
+
+// A recipe product as the list shows it.
+struct RecipeProduct {
+    QString barkod;
+    QString urun;
+    Money satis;
+};
+QList<RecipeProduct> recipeProducts(const QSqlDatabase &database);
+QList<RecipeLine> recipeLines(const QSqlDatabase &database, const QString &code);
+
+// Deletes the lines and the product of the recipe, in one transaction.
+bool deleteRecipe(QSqlDatabase database, const QString &code, QString *error = nullptr);
+
+// Takes the recipe out of the database for editing: its code, name, sale
+// price and lines come back and both its product and its lines are
+// deleted, in one transaction. None, with the reason, when that failed.
+std::optional<Recipe> takeOutForEditing(QSqlDatabase database, const QString &code, QString *error = nullptr);
+
 }  // namespace products::recipes

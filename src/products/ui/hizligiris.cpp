@@ -30,22 +30,6 @@ constexpr int kGroupFillMs = 100;
 const QString kDigits = QStringLiteral("0123456789");
 const QString kFigures = QStringLiteral("0123456789,");
 
-// The keypad's captions by key index.
-const QStringList &keypadCaptions()
-{
-    static const QStringList captions{"7", "8", products::ui::kClearKey, "0", ",", "3",
-                                      "2", "1", "6",                     "9", "5", "4"};
-    return captions;
-}
-
-// Where each key index stands: 7 8 9 / 4 5 6 / 1 2 3 / , 0 SİL.
-const QList<QPoint> &keypadPlaces()
-{
-    static const QList<QPoint> places{{0, 0}, {1, 0}, {2, 3}, {1, 3}, {0, 3}, {2, 2},
-                                      {1, 2}, {0, 2}, {2, 1}, {2, 0}, {1, 1}, {0, 1}};
-    return places;
-}
-
 QLineEdit *makeBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -193,17 +177,8 @@ QWidget *hizligiris::buildKeypad()
     auto *panel = new QWidget(this);
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *keys = new QGridLayout;
-    keys->setSpacing(4);
-    for (int index = 0; index < keypadCaptions().size(); ++index) {
-        const QString caption = keypadCaptions().at(index);
-        CandyButton *key = products::ui::touchKey(QStringLiteral("bununamayanurunfiyat"), caption, panel, 18);
-        key->setProperty("index", index);
-        key->setMinimumSize(70, 56);
-        key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        keys->addWidget(key, keypadPlaces().at(index).y(), keypadPlaces().at(index).x());
-        connect(key, &QAbstractButton::clicked, this, [this, caption] { pressKey(caption); });
-    }
+    QGridLayout *keys = products::ui::figureKeypad(QStringLiteral("bununamayanurunfiyat"), panel,
+                                                   [this](const QString &caption) { pressKey(caption); });
     column->addLayout(keys, 1);
     CandyButton *kaydet =
         products::ui::touchKey(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), panel, 14);

@@ -35,7 +35,38 @@ const QList<QList<LetterKey>> &letterRows()
     return rows;
 }
 
+// The figure keypad's captions by key index, and where each stands.
+const QStringList &figureCaptions()
+{
+    static const QStringList captions{"7", "8", kClearKey, "0", ",", "3", "2", "1", "6", "9", "5", "4"};
+    return captions;
+}
+
+const QList<QPoint> &figurePlaces()
+{
+    static const QList<QPoint> places{{0, 0}, {1, 0}, {2, 3}, {1, 3}, {0, 3}, {2, 2},
+                                      {1, 2}, {0, 2}, {2, 1}, {2, 0}, {1, 1}, {0, 1}};
+    return places;
+}
+
 }  // namespace
+
+QGridLayout *figureKeypad(const QString &keyName, QWidget *parent,
+                          const std::function<void(const QString &caption)> &pressed)
+{
+    auto *keys = new QGridLayout;
+    keys->setSpacing(4);
+    for (int index = 0; index < figureCaptions().size(); ++index) {
+        const QString caption = figureCaptions().at(index);
+        CandyButton *key = touchKey(keyName, caption, parent, 18);
+        key->setProperty("index", index);
+        key->setMinimumSize(70, 56);
+        key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        keys->addWidget(key, figurePlaces().at(index).y(), figurePlaces().at(index).x());
+        QObject::connect(key, &QAbstractButton::clicked, parent, [pressed, caption] { pressed(caption); });
+    }
+    return keys;
+}
 
 CandyButton *touchKey(const QString &name, const QString &caption, QWidget *parent, int points)
 {

@@ -6,6 +6,7 @@
 #include <functional>
 
 class CandyButton;
+class QGridLayout;
 class QLineEdit;
 class QWidget;
 
@@ -23,6 +24,13 @@ QLineEdit *keypadBox(const QList<QLineEdit *> &boxes, int number);
 // A keypad key for a box: "SİL" empties it, any other key puts the cursor
 // there and appends its caption, so the box's own change handling follows.
 void pressKey(QLineEdit *box, const QString &caption);
+
+// The figure keypad of twelve touch keys named `keyName`, laid out
+// 7 8 9 / 4 5 6 / 1 2 3 / , 0 SİL, each carrying its index ("7" 0, "8" 1,
+// "SİL" 2, "0" 3, "," 4, "3" 5, "2" 6, "1" 7, "6" 8, "9" 9, "5" 10,
+// "4" 11); a press calls `pressed` with the key's caption.
+QGridLayout *figureKeypad(const QString &keyName, QWidget *parent,
+                          const std::function<void(const QString &caption)> &pressed);
 
 // The letter keyboard of the product screens, rows as on a Turkish Q
 // keyboard: the digits, the letters with Ç Ğ İ Ö Ş Ü, the signs , . / = @,

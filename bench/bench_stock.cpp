@@ -1,0 +1,146 @@
+#include "benchproducts.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/grid/gridmodel.h"
+#include "core/grid/ui/listgrid.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "products/excelimport.h"
+#include "products/ui/sayim.h"
+#include "support/testsupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+// The stock screens over 100,000 products: the list count listing every
+// product, and workbook imports of 20,000 rows, each read from its .xlsx
+// file and written in one transaction. Run with the offscreen platform.
+namespace {
+
+constexpr int kSheetRows = 20000;
+
+struct Shop {
+    testsupport::TempProgramFolder folder;
+    QTemporaryDir sheets;
+    bool ready = false;
+    Shop()
+    {
+        connection::OpenDatabase();
+        testsupport::signInUser({}, signin::Role::Manager);
+        ready = folder.isValid() && connection::IsOpen() && benchrows::writeProducts(connection::Db())
+                && writeSheets();
+    }
+
+    QString productSheet() const { return sheets.filePath(QStringLiteral("urunler.xlsx")); }
+    QString countSheet() const { return sheets.filePath(QStringLiteral("sayim.xlsx")); }
+
+private:
+    // New codes for the product sheet; known codes, some twice, for the count.
+    bool writeSheets() const
+    {
+        spreadsheet::Table products;
+        spreadsheet::Table counts;
+        for (int i = 0; i < kSheetRows; ++i) {
+            products.rows << spreadsheet::Row{QStringLiteral("0777%1").arg(i, 9, 10, QLatin1Char('0')),
+                                              QStringLiteral("YENİ ÜRÜN %1").arg(i), 1.5 + i % 10, 2.75 + i % 10,
+                                              double(i % 20), QStringLiteral("ADET"), QStringLiteral("GIDA")};
+            counts.rows << spreadsheet::Row{QStringLiteral("869%1").arg((i * 7) % benchrows::kProducts, 10, 10,
+                                                                        QLatin1Char('0')),
+                                            double(i % 30)};
+        }
+        return spreadsheet::writeTable(productSheet(), products).ok && spreadsheet::writeTable(countSheet(), counts).ok;
+    }
+};
+
+Shop &shop()
+{
+    static Shop instance;
+    return instance;
+}
+
+bool ready(benchmark::State &state)
+{
+    if (!shop().ready)
+        state.SkipWithError("the products could not be written");
+    return shop().ready;
+}
+
+spreadsheet::Sheet read(const QString &path)
+{
+    QString error;
+    return spreadsheet::readSheet(path, 0, &error).value_or(spreadsheet::Sheet{});
+}
+
+}  // namespace
+
+// The list count opened and every product listed ("GRUB BAZINDA SAYIM" on
+// "TÜMÜ"), until the rows are painted.
+static void BM_StockCountOpenAllProducts(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        auto screen = std::make_unique<sayim>();
+        screen->setAttribute(Qt::WA_DeleteOnClose, false);
+        screen->resize(1366, 768);
+        screen->show();
+        screen->listByGroup();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(screen->grid()->model()->rowCount());
+        state.PauseTiming();
+        if (screen->countRows().size() != benchrows::kProducts)
+            state.SkipWithError("not every product was listed");
+        screen.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StockCountOpenAllProducts)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// 20,000 new products from the seven-column sheet.
+static void BM_ProductImport20000Rows(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        const products::excelimport::ProductImport result =
+            products::excelimport::importProducts(connection::Db(), read(shop().productSheet()));
+        state.PauseTiming();
+        if (result.added != kSheetRows)
+            state.SkipWithError(qPrintable(result.message()));
+        QSqlQuery query(connection::Db());
+        db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no > ?"), {benchrows::kProducts});
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ProductImport20000Rows)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// A count sheet of 20,000 rows written over the stock.
+static void BM_CountImport20000Rows(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    for (auto _ : state) {
+        const products::excelimport::CountImport result =
+            products::excelimport::importCounts(connection::Db(), read(shop().countSheet()));
+        if (!result.ok)
+            state.SkipWithError(qPrintable(result.message()));
+    }
+}
+BENCHMARK(BM_CountImport20000Rows)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/spreadsheet/spreadsheet.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+// Products and counts brought in from a workbook's first sheet. Each import
+// is one transaction: all of it is written or, on a database failure,
+// nothing. Codes are stored and looked up as the cell's trimmed text, so
+// leading zeros stay; a row without a code of digits is skipped and
+// counted, never added without a code.
+namespace products::excelimport {
+
+inline const QString kNothingLoaded = QStringLiteral("Excel seçin");
+inline const QString kProductsImported =
+    QStringLiteral("Stokta olmayan ürünler eklendi.Stokta olan ürünlerin stok sayıları güncelendi");
+inline const QString kStoreListImported = QStringLiteral("Kayıt edildi");
+inline const QString kCountsImported = QStringLiteral("Stoklar Güncelendi");
+inline const QString kNotImported = QStringLiteral("Hiçbir satır yazılmadı: ");
+
+// Called now and then with the rows done and the rows in all.
+using Progress = std::function<void(int done, int total)>;
+
+// The code of a cell when it is one: the trimmed text, digits only.
+std::optional<QString> codeOf(const QString &cellText);
+
+struct ProductImport {
+    bool ok = false;
+    int rows = 0;            // rows read
+    int added = 0;           // KAYDEDİLEN
+    int updated = 0;         // STOĞU DEĞİŞENLER
+    int withoutBarcode = 0;  // BARKODSUZ SATIR
+    QString error;
+    QString message() const;
+};
+
+// The shop's own sheet, no heading row: code, name, cost, sale price,
+// quantity, unit, group. A new code becomes a product; a known one takes
+// the cost and price and adds the quantity to its stock. Rows without any
+// cell are left out.
+ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sheet, const Progress &progress = {});
+
+// The store price list: data from row 7 to the row before the last; name
+// in A, quantity in D, cost before VAT in E, then the sale price and the
+// code in F and G (normal list) or G and H (campaign list).
+enum class StoreList { Normal, Campaign };
+inline const QStringList kStoreListNames{QStringLiteral("NORMAL LİSTE"), QStringLiteral("KAMPANYALI LİSTE")};
+// A campaign list has a cell in H7.
+StoreList storeListOf(const spreadsheet::Sheet &sheet);
+ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &sheet, StoreList kind,
+                              const Progress &progress = {});
+
+// A count sheet: code in A, counted quantity in B; a code counted on
+// several rows is summed, in the order of its first row.
+struct CountedCode {
+    QString code;
+    QString quantity;  // the sum as a plain number, or the text when it is none
+    bool valid = true;
+};
+struct MergedCounts {
+    QList<CountedCode> codes;
+    int withoutBarcode = 0;
+};
+MergedCounts mergeCounts(const spreadsheet::Sheet &sheet);
+
+struct CountImport {
+    bool ok = false;
+    int rows = 0;             // EXCEL SATIR SAYISI
+    int kinds = 0;            // ÇEŞİT
+    int updated = 0;          // STOĞU GÜNCELENELER
+    QStringList unknown;      // STOKTA OLMAYAN, in count order
+    int withoutBarcode = 0;
+    QStringList badQuantity;  // codes whose sum is not a number: stock kept
+    QString error;
+    QString message() const;
+};
+// Writes each merged count over `stok` and `STOK2` of the first product
+// with the code.
+CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet, const Progress &progress = {});
+
+}  // namespace products::excelimport

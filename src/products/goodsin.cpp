@@ -1,0 +1,117 @@
+#include "products/goodsin.h"
+
+#include "core/database.h"
+#include "platform/turkishtext.h"
+#include "products/productrecord.h"
+#include "products/writerules.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace products::goodsin {
+
+namespace {
+
+const QVariant kNoNumber{QMetaType(QMetaType::Double)};
+
+QVariant stored(const std::optional<Money> &amount)
+{
+    return amount ? QVariant(amount->toDouble()) : kNoNumber;
+}
+
+Outcome failed(const QString &reason)
+{
+    return {Outcome::Status::Failed, saveFailed(reason)};
+}
+
+}  // namespace
+
+std::optional<Found> lookUp(const QSqlDatabase &database, const QString &code)
+{
+    const std::optional<Product> product = findByBarcode(database, code);
+    if (!product || product->barkod != code)
+        return std::nullopt;
+    return Found{product->no, product->barkod, product->urun, product->stok, product->gelis, product->satis};
+}
+
+QString documentNumber(const QDateTime &now)
+{
+    return trtext::formatDate(now.date()) + now.time().toString(QStringLiteral("HHmm"));
+}
+
+Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
+{
+    if (entry.received.isEmpty())
+        return {};
+    if (!mayChangeProducts())
+        return {Outcome::Status::Refused, kNoProductPermission};
+    const std::optional<Money> cost = Money::parse(entry.cost);
+    const std::optional<Money> price = Money::parse(entry.price);
+    const std::optional<Quantity> received = Quantity::parse(entry.received);
+
+    db::Transaction transaction(database);
+    if (!transaction.isActive())
+        return failed(database.lastError().text());
+
+    QStringList assignments;
+    QVariantList values;
+    if (cost) {
+        assignments << QStringLiteral("gelis = ?");
+        values << cost->toDouble();
+    }
+    if (price) {
+        assignments << QStringLiteral("satis = ?") << QStringLiteral("satis2 = ?") << QStringLiteral("satis3 = ?");
+        values << price->toDouble() << price->toDouble() << price->toDouble();
+    }
+    // SET reads the old stok on both sides: STOK2 gets the new stok.
+    const double added = received ? received->toDouble() : 0.0;
+    assignments << QStringLiteral("stok = COALESCE(stok, 0) + ?") << QStringLiteral("STOK2 = COALESCE(stok, 0) + ?");
+    values << added << added << entry.product.no;
+    QSqlQuery update(database);
+    if (!db::exec(update, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
+                              + QStringLiteral(" WHERE no = ?"),
+                  values))
+        return failed(update.lastError().text());
+    if (update.numRowsAffected() == 0)
+        return {Outcome::Status::Refused, kProductGone};
+
+    QString error;
+    const QVariant today = db::toDb(now.date());
+    const QVariant receivedNumber = received ? QVariant(received->toDouble()) : kNoNumber;
+    const QVariant newStock = received ? QVariant((entry.product.stok + *received).toDouble()) : kNoNumber;
+    if (!db::appendRow(database, QStringLiteral("stokgirilen"),
+                       {{QStringLiteral("tarih"), today},
+                        {QStringLiteral("alisfiyateski"), entry.product.gelis.toDouble()},
+                        {QStringLiteral("alisfiyatyeni"), stored(cost)},
+                        {QStringLiteral("satisfiyateski"), entry.product.satis.toDouble()},
+                        {QStringLiteral("satisfiyatyeni"), stored(price)},
+                        {QStringLiteral("adeteski"), entry.product.stok.toDouble()},
+                        {QStringLiteral("adetyeni"), newStock},
+                        {QStringLiteral("gelenadet"), entry.received},
+                        {QStringLiteral("barkod"), entry.product.barkod},
+                        {QStringLiteral("urun"), entry.product.urun.left(kNameLength)}},
+                       &error))
+        return failed(error);
+
+    const QVariant total = cost && received ? QVariant((*received * *cost).toDouble()) : kNoNumber;
+    if (!db::appendRow(database, QStringLiteral("alislar"),
+                       {{QStringLiteral("tarih"), today},
+                        {QStringLiteral("fiyat"), stored(cost)},
+                        {QStringLiteral("adet"), receivedNumber},
+                        {QStringLiteral("alisfiyati"), stored(cost)},
+                        {QStringLiteral("gelenstok"), receivedNumber},
+                        {QStringLiteral("toplam"), total},
+                        {QStringLiteral("barkod"), entry.product.barkod},
+                        {QStringLiteral("grub"), QString()},
+                        {QStringLiteral("urun"), entry.product.urun.left(kNameLength)},
+                        {QStringLiteral("toptanciadi"), QStringLiteral(" ")},
+                        {QStringLiteral("toptancikodu"), QStringLiteral(" ")},
+                        {QStringLiteral("faturano"), documentNumber(now)}},
+                       &error))
+        return failed(error);
+    if (!transaction.commit())
+        return failed(database.lastError().text());
+    return {Outcome::Status::Saved, kSaved};
+}
+
+}  // namespace products::goodsin

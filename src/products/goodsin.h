@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+// Goods-in: delivered goods booked one product at a time, without a
+// supplier or an invoice. A save logs the delivery in `stokgirilen`, adds
+// the quantity to the product's stock, takes the new prices and appends one
+// purchase line, all in one transaction.
+namespace products::goodsin {
+
+inline const QString kNotFound = QStringLiteral("BÖYLE BİR KAYIT YOK");
+inline const QString kNotFoundTitle = QStringLiteral("DİKKAT");
+inline const QString kSaved = QStringLiteral("GELEN MAL STOĞUNUZA EKLENMİŞTİR");
+inline const QString kSavedTitle = QStringLiteral("EKLENDİ");
+inline const QString kProductGone =
+    QStringLiteral("Ürün bu arada silinmiş: hiçbir kayıt yazılmadı. Barkodu yeniden okutun.");
+
+// The product as the lookup found it; its figures are the old ones of the log.
+struct Found {
+    qint64 no = 0;
+    QString barkod;
+    QString urun;
+    Quantity stok;
+    Money gelis;
+    Money satis;
+};
+
+// The product whose stored code equals the text exactly (letter case too).
+std::optional<Found> lookUp(const QSqlDatabase &database, const QString &code);
+
+// The boxes at save, as typed (decimal comma).
+struct Entry {
+    Found product;
+    QString cost;      // alis
+    QString price;     // satis
+    QString received;  // GELEN
+};
+
+struct Outcome {
+    enum class Status { Saved, NothingToSave, Refused, Failed };
+    Status status = Status::NothingToSave;
+    QString message;
+    bool saved() const { return status == Status::Saved; }
+};
+
+// An empty quantity saves nothing and says nothing. A price that is not a
+// number leaves that price as stored; a quantity that is not a number
+// leaves the stock. The stock is added to the stored one, so a sale posted
+// since the lookup is kept.
+Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now);
+
+// The purchase line's document number: "05.03.20241435".
+QString documentNumber(const QDateTime &now);
+
+}  // namespace products::goodsin

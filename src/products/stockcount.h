@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/money.h"
+#include "platform/spreadsheet/spreadsheet.h"
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Stock counts: products listed or scanned, counted quantities typed in,
+// the difference and its value per product, a summary, and the counted
+// quantities written over the recorded stock. A count keeps no history.
+namespace products::stockcount {
+
+inline const QString kAllGroups = QStringLiteral("TÜMÜ");
+inline const QString kChooseGroup = QStringLiteral("Grub seçmelisiniz");
+inline const QString kTypeBarcode = QStringLiteral("Kırmızı alana barkod yada ürün adı giriniz");
+inline const QString kNoRows = QStringLiteral("Kayıt yok");
+inline const QString kUnknownProduct = QStringLiteral("Ürün kayıtlı değil ");
+inline const QString kEmptyList = QStringLiteral("liste boş");
+inline const QString kOverwriteQuestion =
+    QStringLiteral("MEVCUT STOKLAR STOK SAYIMINA GÖRE GÜNCELENSİNMİ.BU İŞLEMİ BİR DAHA GERİ ALAMZSINIZ?  ");
+inline const QString kOverwritten = QStringLiteral("STOK MİKTARLARINIZ SAYIMA GÖRE GÜNCELENDİ");
+
+// One counted product. Values follow the counted quantity: none while the
+// product is not counted.
+struct CountRow {
+    qint64 no = 0;
+    QString barkod;
+    QString urun;
+    Quantity stok;  // recorded
+    Money gelis;
+    std::optional<Quantity> counted;
+
+    Money currentValue() const { return stok * gelis; }  // MEVCUT TUTAR
+    std::optional<Quantity> difference() const;         // FARK: recorded − counted
+    std::optional<Money> countedValue() const;          // SAYIM TUTAR
+    std::optional<Money> profitOrLoss() const;          // KAR / ZARAR
+};
+
+// The list count's choices: products of a group ("TÜMÜ" for all), of a
+// supplier (exact), of both (the supplier as a pattern), or of one code.
+enum class ListBy { Group, Supplier, GroupAndSupplier, Barcode };
+struct ListRequest {
+    ListBy by = ListBy::Group;
+    QString group;
+    QString supplier;
+    QString barcode;
+};
+// The products in table order; empty and *error when the query fails.
+QList<CountRow> listProducts(const QSqlDatabase &database, const ListRequest &request, QString *error = nullptr);
+// "TÜMÜ" followed by every distinct trimmed group of the products.
+QStringList groupChoices(const QSqlDatabase &database);
+
+// What a counted cell of the list count becomes as it is typed: digits and
+// one comma; a second comma cuts the text before it; a leading comma gets a
+// "0" in front.
+QString typedCount(const QString &text);
+// The scanning count takes whole numbers: a text that is not one is emptied;
+// an empty box counts 0.
+std::optional<qint64> typedWholeCount(const QString &text);
+
+struct Summary {
+    int products = 0;
+    int counted = 0;
+    Money currentValue;  // of the counted rows
+    Money countedValue;
+    Money profitOrLoss;
+    Quantity surplus;   // sum of the negative differences
+    Quantity shortage;  // sum of the other differences
+};
+Summary summarize(const QList<CountRow> &rows);
+QString productsLine(const Summary &summary);  // sonuc2
+QString resultLine(const Summary &summary);    // sonuc
+
+// The counted rows written over `stok` and `STOK2` in one transaction. The
+// list count finds each product by its key, the scanning count by its code
+// (the first product with it). A product deleted since it was listed is
+// skipped and named in the message; nothing else is written for it.
+enum class FindBy { Key, Barcode };
+struct WriteOutcome {
+    bool ok = false;
+    int written = 0;
+    QStringList skipped;  // codes of the products no longer there
+    QString message;
+};
+WriteOutcome writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy);
+
+// The sheet of an export: the headings from column C on, the rows, then the
+// two summary lines in column A.
+enum class Layout { List, Scan };
+spreadsheet::Table exportTable(const QList<CountRow> &rows, Layout layout, const Summary &summary);
+// The printed count of the counted rows: two lines a product (receipt) or
+// one (A4), then the result line.
+QString printText(const QList<CountRow> &rows, const Summary &summary, bool twoLines);
+
+// A scan of the scanning count: one more of the product with the code, a
+// new row at the end counted 1 or one more on its row; a code that is no
+// product changes nothing. *row is the row counted.
+enum class Scan { Added, CountedUp, Unknown };
+Scan scanInto(QList<CountRow> &rows, const QSqlDatabase &database, const QString &code, int *row = nullptr);
+
+}  // namespace products::stockcount

@@ -1,0 +1,495 @@
+#include "products/ui/sayim.h"
+
+#include "checkout/picktargets.h"
+#include "checkout/ui/manuelsat.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/screens.h"
+#include "platform/programfolder.h"
+#include "platform/report/plaintext.h"
+#include "platform/report/printer.h"
+#include "products/ui/touchkeys.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+namespace stockcount = products::stockcount;
+using stockcount::CountRow;
+using stockcount::Layout;
+
+// Model columns of the two grids.
+enum ListColumn { ListNo, ListCode, ListName, ListStock, ListCounted, ListFirstValue };
+enum ScanColumn { ScanCode, ScanName, ScanCounted, ScanStock, ScanFirstValue };
+constexpr double kA4WidthMm = 210.0;
+
+grid::Column money(const QString &field, const QString &caption, int width)
+{
+    return grid::Column(field, caption, grid::ValueKind::Money, width).formatted(QStringLiteral("#,##0.00"));
+}
+
+grid::Columns columnsOf(Layout layout)
+{
+    grid::Columns columns;
+    const auto quantity = [](const QString &field, const QString &caption, int width) {
+        return grid::Column(field, caption, grid::ValueKind::Quantity, width);
+    };
+    if (layout == Layout::List) {
+        columns << grid::Column(QStringLiteral("no"), QStringLiteral("no"), grid::ValueKind::Number, 0)
+                << grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), grid::ValueKind::Text, 115)
+                << grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 240)
+                << quantity(QStringLiteral("stok"), QStringLiteral("MEVCUT STOK"), 120)
+                << quantity(QStringLiteral("sayim"), QStringLiteral("SAYIM STOK"), 110).editedInPlace();
+    } else {
+        columns << grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), grid::ValueKind::Text, 130)
+                << grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 260)
+                << quantity(QStringLiteral("sayim"), QStringLiteral("STOK"), 80).editedInPlace()
+                << quantity(QStringLiteral("stok"), QStringLiteral("ASIL STOK"), 90);
+    }
+    columns << quantity(QStringLiteral("fark"), QStringLiteral("FARK"), 70)
+            << money(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), 95)
+            << money(QStringLiteral("mevcuttutar"), QStringLiteral("MEVCUT TUTAR"), 125)
+            << money(QStringLiteral("sayimtutar"), QStringLiteral("SAYIM TUTAR"), 115)
+            << money(QStringLiteral("karzarar"), QStringLiteral("KAR / ZARAR"), 115);
+    return columns;
+}
+
+template <typename T>
+QVariant optionalCell(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+CandyButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    CandyButton *button = products::ui::touchKey(name, caption, parent, 10);
+    button->setMinimumHeight(44);
+    return button;
+}
+
+struct Command {
+    QString name;
+    QString caption;
+    std::function<void()> action;
+};
+
+// The row of command buttons under a count grid.
+QHBoxLayout *commandRow(QWidget *frame, const QList<Command> &commands)
+{
+    auto *row = new QHBoxLayout;
+    for (const Command &command : commands) {
+        CandyButton *button = commandButton(command.name, command.caption, frame);
+        row->addWidget(button);
+        QObject::connect(button, &QAbstractButton::clicked, frame, command.action);
+    }
+    return row;
+}
+
+QLabel *summaryLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+const char *const kStyle = R"(
+QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px;
+            font-size: 13pt; font-weight: bold; color: #1d3557; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
+QLineEdit#barkod { background: #ffd6d6; font-size: 13pt; min-height: 30px; }
+QComboBox { font-size: 11pt; min-height: 28px; }
+QLabel#sonuc, QLabel#sonuc2 { font-size: 10pt; font-weight: bold; color: #1d3557; }
+)";
+
+}  // namespace
+
+CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
+    : QWidget(parent)
+    , sonuc2(summaryLabel(QStringLiteral("sonuc2"), this))
+    , sonuc(summaryLabel(QStringLiteral("sonuc"), this))
+    , satisekrani1(new grid::ui::ListGrid(name + QStringLiteral(".satisekrani1"), columnsOf(layout), this))
+    , m_layout(layout)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+    satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
+    satisekrani1->setFilterRowVisible(false);
+    if (layout == Layout::List)
+        satisekrani1->setColumnHidden(ListNo, true);
+    satisekrani1->model()->setCellWriter([this](int row, int, const QString &typed) -> std::optional<QVariant> {
+        std::optional<Quantity> counted;
+        if (m_layout == Layout::List) {
+            counted = Quantity::parse(stockcount::typedCount(typed));
+        } else {
+            const std::optional<qint64> whole = stockcount::typedWholeCount(typed.trimmed());
+            if (!whole)
+                return std::nullopt;
+            counted = Quantity::units(*whole);
+        }
+        // The value written back is that of the cell; its row follows after.
+        QMetaObject::invokeMethod(this, [this, row, counted] { setCounted(row, counted); }, Qt::QueuedConnection);
+        return optionalCell(counted);
+    });
+}
+
+int CountScreen::countedColumn() const
+{
+    return m_layout == Layout::List ? ListCounted : ScanCounted;
+}
+
+QVariantList CountScreen::cells(const CountRow &row) const
+{
+    QVariantList values;
+    if (m_layout == Layout::List)
+        values << QVariant(double(row.no)) << row.barkod << row.urun << QVariant::fromValue(row.stok)
+               << optionalCell(row.counted);
+    else
+        values << row.barkod << row.urun << optionalCell(row.counted) << QVariant::fromValue(row.stok);
+    values << optionalCell(row.difference()) << QVariant::fromValue(row.gelis) << QVariant::fromValue(row.currentValue())
+           << optionalCell(row.countedValue()) << optionalCell(row.profitOrLoss());
+    return values;
+}
+
+void CountScreen::showRows(const QList<CountRow> &rows)
+{
+    m_rows = rows;
+    QList<QVariantList> shown;
+    shown.reserve(rows.size());
+    for (const CountRow &row : rows)
+        shown << cells(row);
+    satisekrani1->model()->setRows(shown);
+}
+
+void CountScreen::refreshRow(int row)
+{
+    const QVariantList values = cells(m_rows.at(row));
+    for (int column = 0; column < values.size(); ++column)
+        satisekrani1->model()->setValue(row, column, values.at(column));
+}
+
+bool CountScreen::countScan(const QString &code)
+{
+    int row = -1;
+    const qsizetype before = m_rows.size();
+    if (stockcount::scanInto(m_rows, connection::Db(), code, &row) == stockcount::Scan::Unknown)
+        return false;
+    if (m_rows.size() > before) {
+        // Few rows: the whole list again is quick and keeps one way of filling.
+        showRows(m_rows);
+    } else {
+        refreshRow(row);
+    }
+    satisekrani1->setCurrentRow(row);
+    return true;
+}
+
+void CountScreen::removeRow(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows.removeAt(row);
+    showRows(m_rows);
+}
+
+void CountScreen::setCounted(int row, std::optional<Quantity> counted)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows[row].counted = counted;
+    refreshRow(row);
+}
+
+void CountScreen::calculate()
+{
+    const stockcount::Summary summary = stockcount::summarize(m_rows);
+    sonuc2->setText(stockcount::productsLine(summary));
+    sonuc->setText(stockcount::resultLine(summary));
+}
+
+void CountScreen::exportToExcel()
+{
+    calculate();
+    if (m_rows.isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, QString(), stockcount::kEmptyList);
+        return;
+    }
+    const spreadsheet::WriteResult written =
+        spreadsheet::writeTable(platform::desktopFolder() + QStringLiteral("/STOK SAYIMI.xls"),
+                                stockcount::exportTable(m_rows, m_layout, stockcount::summarize(m_rows)));
+    if (written.ok)
+        msgbox::show(this, QMessageBox::Information, QString(),
+                     QStringLiteral("Sayım listesi masaüstüne kaydedildi:\n") + written.path);
+    else
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), written.error);
+}
+
+bool CountScreen::overwrite()
+{
+    if (!msgbox::ask(this, QMessageBox::Warning, QString(), stockcount::kOverwriteQuestion))
+        return false;
+    const stockcount::WriteOutcome outcome = stockcount::writeCounts(
+        connection::Db(), m_rows, m_layout == Layout::List ? stockcount::FindBy::Key : stockcount::FindBy::Barcode);
+    msgbox::show(this, outcome.ok ? QMessageBox::NoIcon : QMessageBox::Warning, QString(), outcome.message);
+    if (outcome.ok)
+        afterOverwrite();
+    return outcome.ok;
+}
+
+sayim::sayim(QWidget *parent)
+    : CountScreen(QStringLiteral("sayim"), Layout::List, parent)
+    , barkod(new QLineEdit(this))
+    , grub(new QComboBox(this))
+    , firma(new QComboBox(this))
+{
+    setWindowTitle(QStringLiteral("STOK SAYIMI "));
+    setAttribute(Qt::WA_DeleteOnClose);
+    barkod->setObjectName(QStringLiteral("barkod"));
+    barkod->setMaxLength(50);
+    for (QComboBox *box : {grub, firma}) {
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setMinimumWidth(180);
+    }
+    grub->setObjectName(QStringLiteral("grub"));
+    firma->setObjectName(QStringLiteral("firma"));
+
+    auto *frame = new QGroupBox(QStringLiteral("STOK SAYIMI"), this);
+    auto *layout = new QVBoxLayout(frame);
+    auto *choices = new QGridLayout;
+    CandyButton *ddded = commandButton(QStringLiteral("ddded"), QStringLiteral("BARKODDAN ARA"), frame);
+    CandyButton *tumunuode = commandButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA SAYIM"), frame);
+    CandyButton *vkToggleButton1 =
+        commandButton(QStringLiteral("vkToggleButton1"), QStringLiteral("FİRMA BAZINDA SAYIM"), frame);
+    CandyButton *vkToggleButton2 =
+        commandButton(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA SAYIM"), frame);
+    choices->addWidget(new QLabel(QStringLiteral("BARKOD"), frame), 0, 0);
+    choices->addWidget(barkod, 0, 1);
+    choices->addWidget(ddded, 0, 2);
+    choices->addWidget(new QLabel(QStringLiteral("GRUP"), frame), 1, 0);
+    choices->addWidget(grub, 1, 1);
+    choices->addWidget(tumunuode, 1, 2);
+    choices->addWidget(new QLabel(QStringLiteral("FİRMA"), frame), 2, 0);
+    choices->addWidget(firma, 2, 1);
+    choices->addWidget(vkToggleButton1, 2, 2);
+    choices->addWidget(vkToggleButton2, 1, 3, 2, 1);
+    choices->setColumnStretch(1, 1);
+    layout->addLayout(choices);
+    layout->addWidget(satisekrani1, 1);
+    layout->addWidget(sonuc2);
+    layout->addWidget(sonuc);
+
+    layout->addLayout(commandRow(
+        frame, {{QStringLiteral("hesabiyap"), QStringLiteral("HESAPLA"), [this] { calculate(); }},
+                {QStringLiteral("kaydet"), QStringLiteral("STOKLARI SAYIMA GÖRE GÜNCELLE"), [this] { overwrite(); }},
+                {QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN YAZDIR"), [this] { print(true); }},
+                {QStringLiteral("yazdira4"), QStringLiteral("A4 KAĞITTAN YAZDIR"), [this] { print(false); }},
+                {QStringLiteral("exceleaktar"), QStringLiteral("EXCELE AKTAR"), [this] { exportToExcel(); }},
+                {QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); }}}));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 4, 6, 6);
+    root->addWidget(frame);
+
+    connect(ddded, &QAbstractButton::clicked, this, &sayim::listByBarcode);
+    connect(barkod, &QLineEdit::returnPressed, this, &sayim::listByBarcode);
+    connect(tumunuode, &QAbstractButton::clicked, this, &sayim::listByGroup);
+    connect(vkToggleButton1, &QAbstractButton::clicked, this, &sayim::listBySupplier);
+    connect(vkToggleButton2, &QAbstractButton::clicked, this, &sayim::listByGroupAndSupplier);
+
+    grub->addItems(stockcount::groupChoices(connection::Db()));
+    grub->setCurrentText(stockcount::kAllGroups);
+    listBySupplier();
+    resize(1200, 700);
+}
+
+sayim &sayim::open()
+{
+    return screens::show<sayim>();
+}
+
+void sayim::list(const stockcount::ListRequest &request)
+{
+    showRows(stockcount::listProducts(connection::Db(), request));
+    sonuc->clear();
+    sonuc2->clear();
+}
+
+void sayim::listByGroup()
+{
+    list({stockcount::ListBy::Group, grub->currentText()});
+}
+
+void sayim::listBySupplier()
+{
+    list({stockcount::ListBy::Supplier, {}, firma->currentText()});
+}
+
+void sayim::listByGroupAndSupplier()
+{
+    if (grub->currentText().trimmed() == stockcount::kAllGroups) {
+        msgbox::show(this, QMessageBox::NoIcon, QString(), stockcount::kChooseGroup);
+        return;
+    }
+    list({stockcount::ListBy::GroupAndSupplier, grub->currentText(), firma->currentText()});
+}
+
+void sayim::listByBarcode()
+{
+    if (barkod->text().trimmed().isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, QString(), stockcount::kTypeBarcode);
+        barkod->setFocus();
+        return;
+    }
+    list({stockcount::ListBy::Barcode, {}, {}, barkod->text()});
+    if (countRows().isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, QString(), stockcount::kNoRows);
+        barkod->setFocus();
+    }
+    barkod->clear();
+}
+
+void sayim::print(bool receipt)
+{
+    calculate();
+    const QString text = stockcount::printText(countRows(), stockcount::summarize(countRows()), receipt);
+    QString error;
+    const report::PrintOutcome printed =
+        report::printer().print(receipt ? report::plainTextReport(text) : report::plainTextReport(text, kA4WidthMm),
+                                QPrinterInfo::defaultPrinterName(), windowTitle(), &error);
+    if (printed != report::PrintOutcome::Printed)
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
+                     QStringLiteral("Yazdırılamadı: %1").arg(error.isEmpty() ? QStringLiteral("yazıcı bulunamadı") : error));
+}
+
+void sayim::afterOverwrite()
+{
+    listByGroup();
+    barkod->clear();
+}
+
+sayim2::sayim2(QWidget *parent) : CountScreen(QStringLiteral("sayim2"), Layout::Scan, parent), barkod(new QLineEdit(this))
+{
+    setWindowTitle(QStringLiteral("SAYIM MODÜLÜ"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    barkod->setObjectName(QStringLiteral("barkod"));
+    barkod->setMaxLength(50);
+    barkod->installEventFilter(this);
+
+    auto *frame = new QGroupBox(QStringLiteral("SAYIM MODÜLÜ"), this);
+    auto *layout = new QVBoxLayout(frame);
+    auto *scanRow = new QHBoxLayout;
+    CandyButton *urunbul = commandButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), frame);
+    urunbul->setMinimumWidth(140);
+    auto *caption = new QLabel(QStringLiteral("BARKOD OKUT"), frame);
+    scanRow->addWidget(caption);
+    scanRow->addWidget(barkod, 1);
+    scanRow->addWidget(urunbul);
+    layout->addLayout(scanRow);
+    layout->addWidget(satisekrani1, 1);
+    layout->addWidget(sonuc2);
+    layout->addWidget(sonuc);
+    layout->addLayout(
+        commandRow(frame, {{QStringLiteral("hesabiyap"), QStringLiteral("HESAPLA"), [this] { calculate(); }},
+                           {QStringLiteral("yazdir"), QStringLiteral("KAYDET"), [this] { overwrite(); }},
+                           {QStringLiteral("vkCommand1"), QStringLiteral("EXCELE KAYDET"), [this] { exportToExcel(); }},
+                           {QStringLiteral("temizle"), QStringLiteral("EKRANI TEMİZLE"), [this] { clearList(); }},
+                           {QStringLiteral("gizle"), QStringLiteral("GİZLE"), [this] { hide(); }},
+                           {QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); }}}));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 4, 6, 6);
+    root->addWidget(frame);
+
+    connect(urunbul, &QAbstractButton::clicked, this, [] { manuelsat::open(checkout::pickmode::StockCount); });
+    connect(satisekrani1->view(), &QTableView::clicked, this, [this](const QModelIndex &index) {
+        if (index.column() != countedColumn())
+            askRemove(satisekrani1->currentRow());
+    });
+    checkout::registerPickTarget(checkout::pickmode::StockCount,
+                                 [this](const checkout::ProductRow &picked) { takePick(picked); });
+    resize(1100, 680);
+}
+
+sayim2::~sayim2()
+{
+    checkout::registerPickTarget(checkout::pickmode::StockCount, {});
+}
+
+sayim2 &sayim2::open()
+{
+    return screens::show<sayim2>();
+}
+
+void sayim2::scan()
+{
+    if (!countScan(barkod->text()) && !barkod->text().isEmpty())
+        msgbox::show(this, QMessageBox::NoIcon, QString(), stockcount::kUnknownProduct);
+    barkod->clear();
+    barkod->setFocus();
+}
+
+void sayim2::takePick(const checkout::ProductRow &picked)
+{
+    barkod->setText(picked.barkod);
+    scan();
+}
+
+void sayim2::clearList()
+{
+    barkod->clear();
+    showRows({});
+    sonuc->clear();
+    sonuc2->clear();
+    barkod->setFocus();
+}
+
+void sayim2::askRemove(int row)
+{
+    if (row < 0 || row >= countRows().size())
+        return;
+    if (!msgbox::ask(this, QMessageBox::Warning, QString(),
+                     countRows().at(row).urun + QStringLiteral(" ürün listeden çıkartılsın mı  ?  ")))
+        return;
+    removeRow(row);
+    barkod->setFocus();
+}
+
+void sayim2::afterOverwrite()
+{
+    clearList();
+}
+
+bool sayim2::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        barkod->setFocus();
+    return CountScreen::event(event);
+}
+
+bool sayim2::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == barkod && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            scan();
+            return true;
+        }
+        const QString text = key->text();
+        if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isDigit())
+            return true;
+    }
+    return CountScreen::eventFilter(watched, event);
+}

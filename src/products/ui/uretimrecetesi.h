@@ -1,0 +1,78 @@
+#pragma once
+
+#include "products/recipes.h"
+
+#include <QWidget>
+
+class CandyButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace checkout {
+struct ProductRow;
+}
+
+namespace grid::ui {
+class ListGrid;
+}
+
+// The recipe screen ("ÜRETİM REÇETESİ"): the recipes made so far with
+// their content, and the preparation area where a recipe is composed from
+// ingredients and saved as a product of unit "REÇETE". "&KAPAT" only hides
+// it: a recipe in preparation waits for the next opening.
+class uretimrecetesi : public QWidget {
+    Q_OBJECT
+public:
+    explicit uretimrecetesi(QWidget *parent = nullptr);
+    ~uretimrecetesi() override;
+
+    // "ÜRETİM REÇETESİ HAZIRLA" of the products menu.
+    static uretimrecetesi &open();
+
+    // "BARKOD VER".
+    void giveCode();
+    // Enter in the ingredient code box; `picked` for the picker's hand-off.
+    void addIngredient(bool picked = false);
+    // Asks, then takes the ingredient line out.
+    void askRemoveLine(int line);
+    // "ÜRETİM REÇETESİ EKLE".
+    bool saveRecipe();
+    // "REÇETEYİ SİL", "REÇETEYİ DÜZENLE", "REÇETEYİ İPTAL ET": each asks first.
+    void deleteRecipe();
+    void editRecipe();
+    void dropPreparation();
+    // A recipe of the list chosen: its content is shown.
+    void chooseRecipe(const QString &code, const QString &name);
+
+    const QList<products::recipes::RecipeLine> &lines() const { return m_lines; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildList();
+    QWidget *buildPreparation();
+    void reloadLists();
+    void showLines();
+    void clearPreparation();
+    void chooseGroup();
+    void checkCodeInUse();
+    void takePick(const checkout::ProductRow &picked);
+    void warn(const QString &text, const QString &title = {});
+
+    QLineEdit *uretimkodu;
+    QLineEdit *uretimadi;
+    QComboBox *greubsec;
+    QLineEdit *kdvrakam;
+    QLineEdit *fiyat;
+    QLabel *uretimmaliyeti;
+    QLineEdit *adet;
+    QLineEdit *barkodokut1;
+    grid::ui::ListGrid *satisekrani1;
+    grid::ui::ListGrid *DGCustomer;
+    QLineEdit *recetekodu;
+    QLabel *receteadi;
+    grid::ui::ListGrid *receteicerigi;
+    QList<products::recipes::RecipeLine> m_lines;
+};

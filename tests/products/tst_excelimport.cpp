@@ -1,0 +1,195 @@
+#include "core/connection.h"
+#include "core/database.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "products/excelimport.h"
+#include "productsfixture.h"
+#include "support/testsupport.h"
+#include "xlsfixture.h"
+
+#include <QDate>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace excelimport = products::excelimport;
+
+namespace {
+
+using productsfixture::firstRow;
+using testsupport::rows;
+
+bool addProduct(const QString &code, const QString &name, double stock)
+{
+    QSqlDatabase database = connection::Db();
+    return db::appendRow(database, "urunler",
+                         {{"barkod", code}, {"urun", name}, {"grub", "MEYVE"}, {"a", "KİLOGRAM"}, {"kdv", 1.0},
+                          {"gelis", 1.0}, {"satis", 2.0}, {"stok", stock}, {"STOK2", stock}});
+}
+
+}  // namespace
+
+// Sheets are written to a file in the format under test and read back
+// through the spreadsheet layer, as the screens do.
+class tst_excelimport : public QObject, private productsfixture::ProductsFolder {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    spreadsheet::Sheet sheetFile(const QString &format, const QList<QVariantList> &rows)
+    {
+        const QString path = m_dir.filePath("sayfa." + format);
+        if (format == "xls") {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly) || file.write(xlsfixture::workbook({{"Sayfa1", rows}})) < 0)
+                qWarning("cannot write the workbook");
+        } else {
+            spreadsheet::Table table;
+            table.title = "Sayfa1";
+            table.rows = rows;
+            if (!spreadsheet::writeTable(path, table).ok)
+                qWarning("cannot write the workbook");
+        }
+        QString error;
+        const std::optional<spreadsheet::Sheet> sheet = spreadsheet::readSheet(path, 0, &error);
+        if (!sheet)
+            qWarning("%s", qPrintable(error));
+        return sheet.value_or(spreadsheet::Sheet{});
+    }
+
+private slots:
+    void init() { QVERIFY(setUpProducts()); }
+    void cleanup() { tearDownProducts(); }
+
+    void productSheet_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("excel 97") << "xls";
+        QTest::newRow("xlsx") << "xlsx";
+    }
+
+    void productSheet()
+    {
+        QFETCH(QString, format);
+        QVERIFY(addProduct("8690001", "ELMA", 10));
+        const spreadsheet::Sheet sheet = sheetFile(
+            format, {{"8690001", "BAŞKA AD", 3.5, 6.25, 5.0, "ADET", "SEBZE"},
+                     {"0012345", QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()},
+                     {QVariant(), "BARKODSUZ", 1.0, 2.0, 3.0},
+                     {"12A", "HARFLİ", 1.0},
+                     {8690003.0, "SAYI HÜCRESİ", "1,5", "2,5", "4", "KİLOGRAM", "MEYVE"},
+                     {"0012345", "İKİNCİ KEZ", QVariant(), QVariant(), 2.0}});
+        QCOMPARE(sheet.rowCount(), 6);
+        QList<int> progress;
+        const excelimport::ProductImport result =
+            excelimport::importProducts(connection::Db(), sheet, [&progress](int done, int) { progress << done; });
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE((QList<int>{result.rows, result.added, result.updated, result.withoutBarcode}),
+                 (QList<int>{6, 2, 2, 2}));
+        QCOMPARE(progress.last(), 6);
+        QVERIFY(result.message().startsWith(excelimport::kProductsImported));
+        // A known product takes prices and stock only.
+        QCOMPARE(firstRow("SELECT urun, a, grub, gelis, satis, satis2, satis3, stok, STOK2 FROM urunler"
+                          " WHERE barkod = '8690001'"),
+                 (QVariantList{"ELMA", "KİLOGRAM", "MEYVE", 3.5, 6.25, 6.25, 6.25, 15.0, 15.0}));
+        // Leading zeros stay; the second row of the code adds to the first.
+        QCOMPARE(firstRow("SELECT urun, a, grub, kdv, gelis, satis, satis3, kalankar, stok FROM urunler"
+                          " WHERE barkod = '0012345'"),
+                 (QVariantList{"Ürün adı girilmedi", "ADET", "TEMEL GIDA", 8.0, 0.0, 0.0, 0.0, 0.0, 2.0}));
+        QCOMPARE(firstRow("SELECT urun, gelis, satis, stok, STOK2, a FROM urunler WHERE barkod = '8690003'"),
+                 (QVariantList{"SAYI HÜCRESİ", 1.5, 2.5, 4.0, 4.0, "KİLOGRAM"}));
+        QCOMPARE(rows("SELECT barkod FROM urunler WHERE barkod IS NULL OR barkod = ''").size(), 0);
+    }
+
+    void oneRowSheetAndFailureWritesNothing()
+    {
+        const spreadsheet::Sheet one = sheetFile("xlsx", {{"777", "TEK"}});
+        QCOMPARE(excelimport::importProducts(connection::Db(), one).added, 1);
+
+        // A failing row undoes the rows before it.
+        QVERIFY(testsupport::run("CREATE TRIGGER refuse BEFORE INSERT ON urunler WHEN NEW.barkod = '2'"
+                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const excelimport::ProductImport failed =
+            excelimport::importProducts(connection::Db(), sheetFile("xlsx", {{"1", "A"}, {"2", "B"}}));
+        QVERIFY(!failed.ok);
+        QVERIFY(failed.message().startsWith(excelimport::kNotImported));
+        QCOMPARE(rows("SELECT barkod FROM urunler"), (QList<QVariantList>{{"777"}}));
+    }
+
+    void storeList_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("codeColumn");
+        QTest::newRow("normal") << int(excelimport::StoreList::Normal) << 6;
+        QTest::newRow("campaign") << int(excelimport::StoreList::Campaign) << 7;
+    }
+
+    void storeList()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, codeColumn);
+        QVERIFY(addProduct("111", "BİLİNEN", 2));
+        QList<QVariantList> sheetRows(6, QVariantList{"BAŞLIK"});
+        const auto row = [codeColumn](const QVariant &name, double quantity, double cost, double price,
+                                      const QVariant &code) {
+            QVariantList cells{name, QVariant(), QVariant(), quantity, cost, QVariant(), QVariant(), QVariant()};
+            cells[codeColumn - 1] = price;
+            cells[codeColumn] = code;
+            return cells;
+        };
+        sheetRows << row("YENİ", 4, 10, 15, "0222") << row("BİLİNEN", 3, 5, 8, "111") << row("KODSUZ", 1, 1, 1, QVariant())
+                  << QVariantList{"TOPLAM", QVariant(), QVariant(), 99.0, 99.0, 99.0, 99.0, "333"};
+        const spreadsheet::Sheet sheet = sheetFile("xls", sheetRows);
+        QCOMPARE(int(excelimport::storeListOf(sheet)), kind);
+        const excelimport::ProductImport result =
+            excelimport::importStoreList(connection::Db(), sheet, excelimport::StoreList(kind));
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE((QList<int>{result.added, result.updated, result.withoutBarcode}), (QList<int>{1, 1, 1}));
+        QCOMPARE(firstRow("SELECT urun, gelis, stok, STOK2, a, satis, satis2, grub, kdv FROM urunler WHERE barkod = '0222'"),
+                 (QVariantList{"YENİ", 10.8, 4.0, 4.0, "ADET", 15.0, 15.0, "Hızlı satış kaydı", 0.0}));
+        QCOMPARE(firstRow("SELECT gelis, satis, stok, STOK2 FROM urunler WHERE barkod = '111'"),
+                 (QVariantList{5.4, 8.0, 5.0, 5.0}));
+        // The last row is the list's footer.
+        QCOMPARE(rows("SELECT * FROM urunler WHERE barkod = '333'").size(), 0);
+    }
+
+    void countSheet_data()
+    {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("excel 97") << "xls";
+        QTest::newRow("xlsx") << "xlsx";
+    }
+
+    void countSheet()
+    {
+        QFETCH(QString, format);
+        QVERIFY(addProduct("0100", "A", 50));
+        QVERIFY(addProduct("200", "B", 50));
+        QVERIFY(addProduct("300", "C", 50));
+        QVERIFY(addProduct("400", "D", 50));
+        const spreadsheet::Sheet sheet = sheetFile(format, {{"0100", 3.0},
+                                                            {"200", "2,5"},
+                                                            {"0100", 4.0},
+                                                            {"999", 1.0},
+                                                            {QVariant(), 5.0},
+                                                            {"999", 2.0},
+                                                            {"300", "çok"},
+                                                            {" 200 ", 1.0}});
+        const excelimport::MergedCounts merged = excelimport::mergeCounts(sheet);
+        QCOMPARE(merged.codes.size(), 4);
+        QCOMPARE(merged.withoutBarcode, 1);
+        const excelimport::CountImport result = excelimport::importCounts(connection::Db(), sheet);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE((QList<int>{result.rows, result.kinds, result.updated}), (QList<int>{8, 4, 2}));
+        QCOMPARE(result.unknown, QStringList{"999"});
+        QCOMPARE(result.badQuantity, QStringList{"300"});
+        QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
+                 (QList<QVariantList>{{"0100", 7.0, 7.0}, {"200", 3.5, 3.5}, {"300", 50.0, 50.0}, {"400", 50.0, 50.0}}));
+        // Importing it again leaves the same stock.
+        QVERIFY(excelimport::importCounts(connection::Db(), sheet).ok);
+        QCOMPARE(firstRow("SELECT stok FROM urunler WHERE barkod = '0100'"), QVariantList{7.0});
+    }
+};
+
+QTEST_MAIN(tst_excelimport)
+#include "tst_excelimport.moc"

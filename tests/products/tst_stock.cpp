@@ -1,0 +1,297 @@
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/database.h"
+#include "core/settingskeys.h"
+#include "products/goodsin.h"
+#include "products/owncodes.h"
+#include "products/recipes.h"
+#include "products/stockcount.h"
+#include "productsfixture.h"
+#include "support/testsupport.h"
+
+#include <QDate>
+#include <QtTest>
+
+namespace goodsin = products::goodsin;
+namespace stockcount = products::stockcount;
+namespace recipes = products::recipes;
+
+namespace {
+
+using productsfixture::firstRow;
+using testsupport::rows;
+
+bool addProduct(const QString &code, const QString &name, double stock, double cost, double price,
+                const QString &group = "GIDA", const QString &supplier = {})
+{
+    QSqlDatabase database = connection::Db();
+    return db::appendRow(database, "urunler",
+                         {{"barkod", code}, {"urun", name}, {"grub", group}, {"gelis", cost}, {"satis", price},
+                          {"satis2", price}, {"satis3", price}, {"satis4", 99.0}, {"stok", stock}, {"STOK2", stock},
+                          {"a", "ADET"}, {"tedarikci", supplier}});
+}
+
+QVariantList stockOf(const QString &code)
+{
+    return firstRow("SELECT stok, STOK2 FROM urunler WHERE barkod = ?", {code});
+}
+
+}  // namespace
+
+class tst_stock : public QObject, private productsfixture::ProductsFolder {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(setUpProducts()); }
+    void cleanup() { tearDownProducts(); }
+
+    void goodsInLogsUpdatesAndBooksAPurchaseLine()
+    {
+        QVERIFY(addProduct("8690001", "ÇAY", 10, 4, 6));
+        QVERIFY(!goodsin::lookUp(connection::Db(), "8690002"));
+        const std::optional<goodsin::Found> found = goodsin::lookUp(connection::Db(), "8690001");
+        QVERIFY(found);
+        // A sale posted between the lookup and the save is kept.
+        QVERIFY(testsupport::run("UPDATE urunler SET stok = 9, STOK2 = 9"));
+
+        const QDateTime now(QDate(2024, 3, 5), QTime(14, 35));
+        const goodsin::Outcome outcome = goodsin::save(connection::Db(), {*found, "4,20", "7,50", "2,5"}, now);
+        QVERIFY2(outcome.saved(), qPrintable(outcome.message));
+        QCOMPARE(outcome.message, goodsin::kSaved);
+        QCOMPARE(firstRow("SELECT gelis, satis, satis2, satis3, satis4, stok, STOK2 FROM urunler"),
+                 (QVariantList{4.2, 7.5, 7.5, 7.5, 99.0, 11.5, 11.5}));
+        QCOMPARE(firstRow("SELECT alisfiyateski, alisfiyatyeni, satisfiyateski, satisfiyatyeni, adeteski, adetyeni,"
+                          " gelenadet, barkod, urun FROM stokgirilen"),
+                 (QVariantList{4.0, 4.2, 6.0, 7.5, 10.0, 12.5, "2,5", "8690001", "ÇAY"}));
+        QCOMPARE(firstRow("SELECT fiyat, adet, alisfiyati, gelenstok, toplam, barkod, grub, urun, toptanciadi,"
+                          " toptancikodu, faturano FROM alislar"),
+                 (QVariantList{4.2, 2.5, 4.2, 2.5, 10.5, "8690001", "", "ÇAY", " ", " ", "05.03.20241435"}));
+    }
+
+    void goodsInWithBoxesThatAreNoNumbers()
+    {
+        QVERIFY(addProduct("8690001", "ÇAY", 10, 4, 6));
+        const goodsin::Found found = *goodsin::lookUp(connection::Db(), "8690001");
+        // An empty quantity writes nothing at all.
+        QCOMPARE(goodsin::save(connection::Db(), {found, "5", "8", ""}, QDateTime::currentDateTime()).status,
+                 goodsin::Outcome::Status::NothingToSave);
+        QCOMPARE(rows("SELECT * FROM stokgirilen").size(), 0);
+
+        QVERIFY(goodsin::save(connection::Db(), {found, "", "x", ","}, QDateTime::currentDateTime()).saved());
+        QCOMPARE(firstRow("SELECT gelis, satis, stok, STOK2 FROM urunler"), (QVariantList{4.0, 6.0, 10.0, 10.0}));
+        const QVariantList logged = firstRow("SELECT alisfiyatyeni, satisfiyatyeni, adetyeni, gelenadet FROM stokgirilen");
+        QVERIFY(logged.at(0).isNull() && logged.at(1).isNull() && logged.at(2).isNull());
+        QCOMPARE(logged.at(3), QVariant(","));
+        const QVariantList line = firstRow("SELECT fiyat, adet, toplam FROM alislar");
+        QVERIFY(line.at(0).isNull() && line.at(1).isNull() && line.at(2).isNull());
+    }
+
+    void goodsInRefusals()
+    {
+        QVERIFY(addProduct("ABC1", "KALEM", 1, 1, 2));
+        // The stored code must be typed exactly.
+        QVERIFY(!goodsin::lookUp(connection::Db(), "abc1"));
+        const goodsin::Found found = *goodsin::lookUp(connection::Db(), "ABC1");
+        QVERIFY(testsupport::run("DELETE FROM urunler"));
+        const goodsin::Outcome gone = goodsin::save(connection::Db(), {found, "1", "2", "3"}, QDateTime::currentDateTime());
+        QCOMPARE(gone.message, goodsin::kProductGone);
+        QCOMPARE(rows("SELECT * FROM stokgirilen").size() + rows("SELECT * FROM alislar").size(), 0);
+
+        QVERIFY(addProduct("ABC1", "KALEM", 1, 1, 2));
+        mayChangeProducts(false);
+        const goodsin::Found again = *goodsin::lookUp(connection::Db(), "ABC1");
+        QCOMPARE(goodsin::save(connection::Db(), {again, "1", "2", "3"}, QDateTime::currentDateTime()).status,
+                 goodsin::Outcome::Status::Refused);
+        QCOMPARE(stockOf("ABC1"), (QVariantList{1.0, 1.0}));
+    }
+
+    void countRowValuesAndSummary()
+    {
+        stockcount::CountRow row;
+        row.stok = Quantity::units(10);
+        row.gelis = Money::fromKurus(250);
+        QVERIFY(!row.difference() && !row.countedValue());
+        row.counted = Quantity::units(8);
+        QCOMPARE(row.difference()->text(), QString("2"));
+        QCOMPARE(row.currentValue().text(), QString("25,00"));
+        QCOMPARE(row.countedValue()->text(), QString("20,00"));
+        QCOMPARE(row.profitOrLoss()->text(), QString("5,00"));
+
+        // Surplus 2 on one product, shortage 5 on another, one not counted.
+        QList<stockcount::CountRow> list{row, row, row, row};
+        list[0].counted = Quantity::units(12);
+        list[1].counted = Quantity::units(5);
+        list[2].counted = Quantity::units(10);
+        list[3].counted.reset();
+        const stockcount::Summary summary = stockcount::summarize(list);
+        QCOMPARE(stockcount::productsLine(summary),
+                 QString("Toplam ürün 4 Sayım Stok Miktarı girilen ürün sayısı 3"));
+        QCOMPARE(stockcount::resultLine(summary),
+                 QString("Toplam 3 ürünün stok sayım bilgileri girldi. (Fazla stok sayısı: 2) (Eksik stok sayısı 5) "
+                         "(Toplam : 3 adet Ürünüz eksiktir. ) Ürünlerinizn maliyeti 75,00 Sayım sonunda ürünlerinizin "
+                         "maliyeti 67,50"));
+        list[1].counted = Quantity::units(10);
+        QVERIFY(stockcount::resultLine(stockcount::summarize(list)).contains("girildi. (Fazla stok sayısı: 2) "
+                                                                            "(Eksik stok sayısı 0) (Toplam : 2 adet "
+                                                                            "Ürünüz fazladır. )"));
+    }
+
+    void typedCounts_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("leading comma") << ",5" << "0,5";
+        QTest::newRow("second comma cuts") << "1,2,3" << "1,2";
+        QTest::newRow("letters dropped") << "1a2" << "12";
+        QTest::newRow("empty") << "" << "";
+    }
+
+    void typedCounts()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(stockcount::typedCount(typed), kept);
+    }
+
+    void listingsAndOverwrite()
+    {
+        QVERIFY(addProduct("1", "A", 10, 2, 3, "GIDA", "TOPTANCI"));
+        QVERIFY(addProduct("2", "B", 4, 1, 2, "GIDA"));
+        QVERIFY(addProduct("3", "C", 7, 1, 2, "İÇECEK", "TOPTANCI"));
+        const auto codes = [](const stockcount::ListRequest &request) {
+            QStringList listed;
+            for (const stockcount::CountRow &row : stockcount::listProducts(connection::Db(), request))
+                listed << row.barkod;
+            return listed;
+        };
+        QCOMPARE(stockcount::groupChoices(connection::Db()), (QStringList{"TÜMÜ", "GIDA", "İÇECEK"}));
+        QCOMPARE(codes({stockcount::ListBy::Group, "TÜMÜ"}), (QStringList{"1", "2", "3"}));
+        QCOMPARE(codes({stockcount::ListBy::Group, "GIDA "}), (QStringList{"1", "2"}));
+        // The screen opens on the products without a supplier.
+        QCOMPARE(codes({stockcount::ListBy::Supplier, {}, ""}), (QStringList{"2"}));
+        QCOMPARE(codes({stockcount::ListBy::GroupAndSupplier, "GIDA", "TOPT%"}), (QStringList{"1"}));
+        QCOMPARE(codes({stockcount::ListBy::Barcode, {}, {}, " 3 "}), (QStringList{"3"}));
+
+        QList<stockcount::CountRow> listed = stockcount::listProducts(connection::Db(), {stockcount::ListBy::Group, "TÜMÜ"});
+        listed[0].counted = Quantity::parse("2,5");
+        listed[2].counted = Quantity::units(0);
+        // The third product is deleted and another takes its code meanwhile:
+        // the count, found by key, must not reach it.
+        QVERIFY(testsupport::run("DELETE FROM urunler WHERE barkod = '3'"));
+        QVERIFY(addProduct("3", "YENİ C", 5, 1, 2));
+        const stockcount::WriteOutcome written =
+            stockcount::writeCounts(connection::Db(), listed, stockcount::FindBy::Key);
+        QVERIFY2(written.ok, qPrintable(written.message));
+        QCOMPARE(written.written, 1);
+        QCOMPARE(written.skipped, QStringList{"3"});
+        QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
+                 (QList<QVariantList>{{"1", 2.5, 2.5}, {"2", 4.0, 4.0}, {"3", 5.0, 5.0}}));
+    }
+
+    void scanCountByCode()
+    {
+        QVERIFY(addProduct("8690001", "ÇAY", 10, 2, 3));
+        QVERIFY(addProduct("8690002", "ŞEKER", 3, 1, 2));
+        QList<stockcount::CountRow> list;
+        int row = -1;
+        for (int i = 0; i < 3; ++i)
+            stockcount::scanInto(list, connection::Db(), "8690001", &row);
+        QCOMPARE(row, 0);
+        QCOMPARE(stockcount::scanInto(list, connection::Db(), "8690002", &row), stockcount::Scan::Added);
+        QCOMPARE(row, 1);
+        QCOMPARE(stockcount::scanInto(list, connection::Db(), "999"), stockcount::Scan::Unknown);
+        QCOMPARE(list.size(), 2);
+        QCOMPARE(list.at(0).counted, Quantity::units(3));
+        QCOMPARE(stockcount::typedWholeCount(""), std::optional<qint64>(0));
+        QVERIFY(!stockcount::typedWholeCount("2,5"));
+        list[1].counted = Quantity::units(*stockcount::typedWholeCount(""));
+        QVERIFY(stockcount::writeCounts(connection::Db(), list, stockcount::FindBy::Barcode).ok);
+        QCOMPARE(stockOf("8690001"), (QVariantList{3.0, 3.0}));
+        QCOMPARE(stockOf("8690002"), (QVariantList{0.0, 0.0}));
+    }
+
+    void countExportAndPrint()
+    {
+        stockcount::CountRow counted{1, "8690001", "ÇAY", Quantity::units(10), Money::fromKurus(250), Quantity::units(8)};
+        stockcount::CountRow open{2, "8690002", "ŞEKER", Quantity::units(3), Money::fromKurus(100), std::nullopt};
+        const QList<stockcount::CountRow> list{counted, open};
+        const stockcount::Summary summary = stockcount::summarize(list);
+        const spreadsheet::Table table = stockcount::exportTable(list, stockcount::Layout::Scan, summary);
+        QCOMPARE(table.header.mid(2, 4), (QStringList{"BARKOD", "ÜRÜN ADI", "STOK", "ASIL STOK"}));
+        QCOMPARE(table.rows.at(0).at(4).value<Quantity>(), Quantity::units(8));
+        QVERIFY(table.rows.at(1).at(4).isNull());
+        QCOMPARE(table.rows.at(3).at(0).toString(), "  " + stockcount::productsLine(summary));
+        QCOMPARE(table.rows.at(4).at(0).toString(), " " + stockcount::resultLine(summary));
+
+        QCOMPARE(stockcount::printText(list, summary, true),
+                 "\n\n Ürün adı 8690001 ÇAY\n Mevcut Stok 10 Sayım Stok 8\n\n\t\n\t" + stockcount::resultLine(summary));
+        QVERIFY(stockcount::printText(list, summary, false).contains("ÇAY Mevcut Stok 10"));
+    }
+
+    void recipeCodeFromItsCounter()
+    {
+        productsfixture::setSetting(settings::key::NextProductionCode, "869000000001");
+        QCOMPARE(products::takeRecipeCode().code, QString("8690000000012"));
+        QCOMPARE(productsfixture::setting(settings::key::NextProductionCode), QString("869000000002"));
+        QCOMPARE(products::takeRecipeCode().code, QString("8690000000029"));
+        productsfixture::setSetting(settings::key::NextProductionCode, "abc");
+        QCOMPARE(products::takeRecipeCode().message, QString("sadece sayı girin!"));
+    }
+
+    void recipeCostIsRoundedAfterEachLine()
+    {
+        const QList<recipes::RecipeLine> lines{{"1", "UN", *Quantity::parse("0,2"), 12.5},
+                                               {"2", "TUZ", Quantity::units(3), 0.333}};
+        QCOMPARE(recipes::productionCost(lines).text(), QString("3,50"));
+        QCOMPARE(recipes::productionCost(lines.mid(1)).text(), QString("1,00"));
+    }
+
+    void recipeSaveEditDeleteAndSale()
+    {
+        QVERIFY(addProduct("301", "UN", 10, 12.5, 20));
+        QVERIFY(addProduct("302", "YUMURTA", 30, 0.333, 1));
+        QVERIFY(!recipes::ingredient(connection::Db(), "999", Quantity::units(1)));
+        recipes::Recipe recipe{"9000", "TOST", recipes::kNoGroupChosen, "8", "45", {}};
+        recipe.lines << *recipes::ingredient(connection::Db(), " 301 ", *Quantity::parse("0,2"))
+                     << *recipes::ingredient(connection::Db(), "302", Quantity::units(1));
+        QCOMPARE(recipes::checkRecipe({"", "X", "", "", "1", {}})->message, QString("Üretim recetesine barkod verin"));
+        QCOMPARE(recipes::checkRecipe({"1", "X", "", "", "1,2,3", {}})->message, QString("Lütfen Fiyatı doğru yazın "));
+        QVERIFY(recipes::codeInUse(connection::Db(), "301"));
+        QVERIFY(!recipes::codeInUse(connection::Db(), "9000"));
+
+        QVERIFY(recipes::saveRecipe(connection::Db(), recipe));
+        QCOMPARE(firstRow("SELECT urun, satis, satis2, satis3, gelis, stok, STOK2, a, grub, kdv FROM urunler"
+                          " WHERE barkod = '9000'"),
+                 (QVariantList{"TOST", 45.0, 45.0, 45.0, 2.83, 0.0, 0.0, "REÇETE", "Ürün grubu seçiniz", 8.0}));
+        QCOMPARE(rows("SELECT uretimkodu, uretimadi, barkod, urun, miktar, gelis FROM uretimrecetesi ORDER BY no"),
+                 (QList<QVariantList>{{"9000", "TOST", "301", "UN", 0.2, 12.5},
+                                      {"9000", "TOST", "302", "YUMURTA", 1.0, 0.333}}));
+        QCOMPARE(recipes::recipeProducts(connection::Db()).size(), 1);
+
+        // Selling two uses up the ingredients through the posting's deduction.
+        const auto uses = recipes::ingredientsUsedBy(connection::Db(), {{"9000", Quantity::units(2)}});
+        QVERIFY(uses);
+        QSqlDatabase database = connection::Db();
+        QVERIFY(recipes::applyIngredients(database, *uses, recipes::Direction::Deduct));
+        QCOMPARE(stockOf("301"), (QVariantList{9.6, 9.6}));
+        QCOMPARE(stockOf("302"), (QVariantList{28.0, 28.0}));
+
+        // Editing takes it out of the database until it is saved again.
+        std::optional<recipes::Recipe> edited = recipes::takeOutForEditing(connection::Db(), "9000");
+        QVERIFY(edited);
+        QCOMPARE((QStringList{edited->code, edited->name, edited->price}), (QStringList{"9000", "TOST", "45,00"}));
+        QCOMPARE(edited->lines.size(), 2);
+        QCOMPARE(rows("SELECT * FROM uretimrecetesi").size() + rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 0);
+        edited->lines.removeFirst();
+        edited->group = "SICAK";
+        QVERIFY(recipes::saveRecipe(connection::Db(), *edited));
+        QCOMPARE(firstRow("SELECT gelis, grub FROM urunler WHERE barkod = '9000'"), (QVariantList{0.33, "SICAK"}));
+
+        QVERIFY(recipes::deleteRecipe(connection::Db(), "9000"));
+        QCOMPARE(rows("SELECT * FROM uretimrecetesi").size() + rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 0);
+        QCOMPARE(rows("SELECT * FROM urunler").size(), 2);
+    }
+};
+
+QTEST_MAIN(tst_stock)
+#include "tst_stock.moc"
