@@ -23,7 +23,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -228,6 +230,29 @@ private slots:
         list.close();
     }
 
+    void pictureFolderGoesToTheSettingsScreen()
+    {
+        QTemporaryDir pictures;
+        QPointer<resimkonumubelirle> chooser = &resimkonumubelirle::open();
+        chooser->openFolder(pictures.path());
+        QCOMPARE(chooser->currentFolder(), pictures.path());
+        chooser->save();
+        QCOMPARE(settings::value(settings::key::PictureFolder), pictures.path() + "/");
+        QTRY_VERIFY(!chooser);
+
+        chooser = &resimkonumubelirle::open();
+        chooser->openFolder("/");
+        QTest::keyClick(chooser, Qt::Key_Escape);
+        QTRY_VERIFY(!chooser);
+        QCOMPARE(settings::value(settings::key::PictureFolder), pictures.path() + "/");
+
+        // The root folder, like any other, gets a separator after it.
+        chooser = &resimkonumubelirle::open();
+        chooser->openFolder("/");
+        chooser->save();
+        QCOMPARE(settings::value(settings::key::PictureFolder), QString("//"));
+    }
+
     void screensAtTillSizes()
     {
         DALVEX_SCREENSHOT_TEST();
@@ -247,7 +272,7 @@ private slots:
             for (const auto &[name, make] : made) {
                 QWidget *screen = make();
                 screen->setAttribute(Qt::WA_DeleteOnClose, false);
-                screen->resize(screen->sizeHint().boundedTo(size).expandedTo(QSize(480, 300)));
+                screen->resize(screen->size().expandedTo(screen->sizeHint()).boundedTo(size));
                 if (screen->width() > 800)
                     screen->resize(size);
                 screen->show();

@@ -51,7 +51,7 @@ grid::Columns listColumns()
 {
     using grid::Column;
     using grid::ValueKind;
-    return {Column(QStringLiteral("Tarih2"), QStringLiteral("TARİH"), ValueKind::DateTime, 160),
+    return {Column(QStringLiteral("Tarih2"), QStringLiteral("TARİH"), ValueKind::DateTime, 190),
             Column(QStringLiteral("fisno"), QStringLiteral("FİŞ NO"), ValueKind::Number, 90).matching(grid::Match::EndsWith),
             Column(QStringLiteral("odemesi"), QStringLiteral("ÖDEMESİ"), ValueKind::Text, 160),
             Column(QStringLiteral("musteriadi"), QStringLiteral("MÜŞTERİ ADI"), ValueKind::Text, 220),
@@ -76,6 +76,7 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
+    resize(1000, 700);
     ListView1->setTitle(QStringLiteral("ListView1"));
     ListView1->setFilterRowVisible(false);
     ListView1->setFooterVisible(false);

@@ -44,15 +44,15 @@ grid::Columns reportColumns()
     return {Column(QStringLiteral("barkod"), QStringLiteral("Barkodu"), ValueKind::Text, 120),
             Column(QStringLiteral("urun"), QStringLiteral("Ürün adı"), ValueKind::Text, 220),
             Column(QStringLiteral("grub"), QStringLiteral("Grubu"), ValueKind::Text, 120),
-            Column(QStringLiteral("stok"), QStringLiteral("Mevcut stok"), ValueKind::Quantity, 90),
-            Column(QStringLiteral("kritikstok"), QStringLiteral("Kritik stok"), ValueKind::Quantity, 80),
-            Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 90).formatted(kPriceFormat),
-            Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 90).formatted(kPriceFormat),
-            Column(QStringLiteral("gelistoplami"), QStringLiteral("ALIŞ MALİYETİ"), ValueKind::Money, 110)
+            Column(QStringLiteral("stok"), QStringLiteral("Mevcut stok"), ValueKind::Quantity, 105),
+            Column(QStringLiteral("kritikstok"), QStringLiteral("Kritik stok"), ValueKind::Quantity, 95),
+            Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 100).formatted(kPriceFormat),
+            Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 110).formatted(kPriceFormat),
+            Column(QStringLiteral("gelistoplami"), QStringLiteral("ALIŞ MALİYETİ"), ValueKind::Money, 120)
                 .formatted(kPriceFormat),
-            Column(QStringLiteral("satistoplami"), QStringLiteral("SATIŞ TOPLAMI"), ValueKind::Money, 110)
+            Column(QStringLiteral("satistoplami"), QStringLiteral("SATIŞ TOPLAMI"), ValueKind::Money, 120)
                 .formatted(kPriceFormat),
-            Column(QStringLiteral("sontarih"), QStringLiteral("SON KUL. TARİHİ"), ValueKind::Date, 100)};
+            Column(QStringLiteral("sontarih"), QStringLiteral("SON KUL. TARİHİ"), ValueKind::Date, 130)};
 }
 
 template <typename T>
@@ -78,7 +78,10 @@ kritikstokraporu::kritikstokraporu(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
+    resize(1000, 700);
     TDBGrid1->setTitle(QStringLiteral("KRİTİK STOK RAPORU"));
+    // Empty until the costs are calculated.
+    TDBGrid1->setFooterVisible(true);
     stokturu->setObjectName(QStringLiteral("stokturu"));
     stokturu->addItems(stockreports::selectionNames());
     gruplama->setObjectName(QStringLiteral("gruplama"));

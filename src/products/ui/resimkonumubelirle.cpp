@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -20,6 +21,7 @@ resimkonumubelirle::resimkonumubelirle(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , Drive1(new QComboBox(this))
     , Dir1(new QTreeView(this))
+    , konum(new QLabel(this))
     , m_folders(new QFileSystemModel(this))
 {
     setObjectName(QStringLiteral("resimkonumubelirle"));
@@ -28,6 +30,7 @@ resimkonumubelirle::resimkonumubelirle(QWidget *parent)
     resize(520, 460);
     Drive1->setObjectName(QStringLiteral("Drive1"));
     Dir1->setObjectName(QStringLiteral("Dir1"));
+    konum->setObjectName(QStringLiteral("konum"));
     m_folders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
     m_folders->setRootPath(QString());
     Dir1->setModel(m_folders);
@@ -49,9 +52,15 @@ resimkonumubelirle::resimkonumubelirle(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->addWidget(Drive1);
     root->addWidget(Dir1, 1);
+    root->addWidget(konum);
     root->addLayout(buttons);
 
     connect(Drive1, &QComboBox::activated, this, [this](int index) { chooseDrive(Drive1->itemText(index)); });
+    // The folders load in the background: the current one is shown once they are there.
+    connect(m_folders, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (Dir1->currentIndex().isValid())
+            Dir1->scrollTo(Dir1->currentIndex());
+    });
     connect(Dir1, &QTreeView::clicked, this, [this](const QModelIndex &index) { openFolder(m_folders->filePath(index)); });
     connect(cmdOk, &CandyButton::clicked, this, &resimkonumubelirle::save);
     connect(cmdCancel, &CandyButton::clicked, this, &QWidget::close);
@@ -76,9 +85,11 @@ void resimkonumubelirle::openFolder(const QString &path)
     const QModelIndex index = m_folders->index(path);
     if (!index.isValid())
         return;
+    for (QModelIndex shown = index; shown.isValid(); shown = shown.parent())
+        Dir1->expand(shown);
     Dir1->setCurrentIndex(index);
-    Dir1->expand(index);
     Dir1->scrollTo(index);
+    konum->setText(QDir::toNativeSeparators(path));
 }
 
 void resimkonumubelirle::chooseDrive(const QString &drive)

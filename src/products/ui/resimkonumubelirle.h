@@ -5,6 +5,7 @@
 class CandyButton;
 class QComboBox;
 class QFileSystemModel;
+class QLabel;
 class QTreeView;
 
 // "Resimlerin konumunu seçin": picks the folder of the product pictures
@@ -25,6 +26,7 @@ public:
 
     QComboBox *Drive1;
     QTreeView *Dir1;
+    QLabel *konum;  // the folder chosen
     CandyButton *cmdOk;
     CandyButton *cmdCancel;
 

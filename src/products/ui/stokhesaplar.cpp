@@ -97,6 +97,7 @@ stokhesaplar::stokhesaplar(QWidget *parent)
         results->addWidget(new QLabel(line.unit, this), row, 2);
         ++row;
     }
+    results->setRowStretch(row, 1);
     auto *commands = new QVBoxLayout;
     commands->addWidget(all);
     commands->addWidget(groupFrame);

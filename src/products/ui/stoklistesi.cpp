@@ -45,14 +45,14 @@ grid::Columns listColumns()
     using grid::Column;
     using grid::ValueKind;
     return {Column(QStringLiteral("no"), QStringLiteral("NO"), ValueKind::Number, 0),
-            Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 120),
-            Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 220),
-            Column(QStringLiteral("stok"), QStringLiteral("MEVCUT STOK"), ValueKind::Quantity, 100),
-            Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 100).formatted(kPriceFormat),
-            Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 100).formatted(kPriceFormat),
-            Column(QStringLiteral("alistan"), QStringLiteral("ALIŞTAN TOPLAM"), ValueKind::Money, 115).formatted(kPriceFormat),
-            Column(QStringLiteral("satistan"), QStringLiteral("SATIŞTAN TOPLAM"), ValueKind::Money, 115).formatted(kPriceFormat),
-            Column(QStringLiteral("kar"), QStringLiteral("BEKLENEN KAR"), ValueKind::Money, 110).formatted(kPriceFormat)};
+            Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 105),
+            Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 150),
+            Column(QStringLiteral("stok"), QStringLiteral("MEVCUT STOK"), ValueKind::Quantity, 115),
+            Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 95).formatted(kPriceFormat),
+            Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 105).formatted(kPriceFormat),
+            Column(QStringLiteral("alistan"), QStringLiteral("ALIŞTAN TOPLAM"), ValueKind::Money, 135).formatted(kPriceFormat),
+            Column(QStringLiteral("satistan"), QStringLiteral("SATIŞTAN TOPLAM"), ValueKind::Money, 140).formatted(kPriceFormat),
+            Column(QStringLiteral("kar"), QStringLiteral("BEKLENEN KAR"), ValueKind::Money, 125).formatted(kPriceFormat)};
 }
 
 CandyButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
@@ -77,6 +77,7 @@ stoklistesi::stoklistesi(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
+    resize(1000, 700);
     satisekrani1->setTitle(QStringLiteral("satisekrani1"));
     satisekrani1->setColumnHidden(0, true);
     satisekrani1->setFilterRowVisible(false);
