@@ -214,7 +214,10 @@ QSqlDatabase openRemote(const RemoteLogin &login, const QString &connectionName,
     remote.setUserName(login.user);
     remote.setPassword(login.password);
     remote.setDatabaseName(login.database);
-    remote.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds));
+    // A server that stops answering midway is given up after a few seconds too.
+    remote.setConnectOptions(
+        QStringLiteral("connect_timeout=%1;keepalives_idle=10;keepalives_interval=5;keepalives_count=3")
+            .arg(kConnectTimeoutSeconds));
     if (!remote.open()) {
         // The driver's own text names the server and the user: it stays unsaid.
         if (error)
@@ -312,9 +315,18 @@ void Download::start(const QString &hostSetting, const QString &catalogueFile)
     askPage(0);
 }
 
+void Download::stop()
+{
+    m_stop = true;
+}
+
 void Download::askPage(int index)
 {
     const std::optional<QUrl> url = pageUrl(m_hostSetting, servicePages().at(index));
+    if (m_stop) {
+        fail(false, QStringLiteral("İndirme durduruldu."));
+        return;
+    }
     if (!url) {
         fail(true, kNoDetailsMessage);
         return;

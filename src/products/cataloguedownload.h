@@ -94,6 +94,9 @@ public:
     // Starts with the service at hostSetting and the catalogue file.
     void start(const QString &hostSetting, const QString &catalogueFile);
     bool isRunning() const { return m_running; }
+    // Asks a running refresh to end early; it ends with finished(), the old
+    // catalogue kept.
+    void stop();
 
 signals:
     void progressed(qint64 offered, qint64 copied);

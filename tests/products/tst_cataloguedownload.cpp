@@ -239,6 +239,16 @@ private slots:
         QVERIFY(!result.value(2).toString().contains("okuma-sifresi"));
         QCOMPARE(catalogueRows(file()), 1);
         QVERIFY(!QFile::exists(file() + ".indirilen"));
+
+        // Stopped before the details are in: nothing changes either.
+        catalogue::Download download;
+        QSignalSpy finished(&download, &catalogue::Download::finished);
+        download.start(service.address(), file());
+        download.stop();
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(finished.first().value(0).toBool(), false);
+        QCOMPARE(finished.first().value(1).toBool(), false);
+        QCOMPARE(catalogueRows(file()), 1);
     }
 
     void downloadReplacesTheCatalogueWithTheRemoteRows()

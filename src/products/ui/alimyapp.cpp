@@ -66,9 +66,10 @@ void alimyapp::showEvent(QShowEvent *event)
 
 void alimyapp::closeEvent(QCloseEvent *event)
 {
-    // The old catalogue stays whole until the copy is complete: the screen
-    // waits for the copy rather than leave it half done.
+    // The refresh is stopped and the screen closes when it has ended, the
+    // old catalogue kept.
     if (m_download->isRunning()) {
+        m_download->stop();
         event->ignore();
         return;
     }
