@@ -37,9 +37,16 @@
 #include "platform/turkishlocale.h"
 #include "products/ports.h"
 #include "products/ui/excelimports.h"
+#include "products/ui/frm_stok_hareket2.h"
+#include "products/ui/kritikstokraporu.h"
+#include "products/ui/resimkonumubelirle.h"
 #include "products/ui/sayim.h"
+#include "products/ui/sfiyat.h"
 #include "products/ui/stokeklemenu.h"
+#include "products/ui/stokhesaplar.h"
+#include "products/ui/stoklistesi.h"
 #include "products/ui/uretimrecetesi.h"
+#include "products/ui/urunislemleri.h"
 #include "products/ui/urunlistesiyeni.h"
 
 #include <QAbstractButton>
@@ -63,12 +70,26 @@ void raiseVisibleWindows()
     }
 }
 
+// The stock reports, for the reports menu and the getting-started page; the
+// picture-folder chooser for the settings screen.
+void registerStockReports()
+{
+    using products::stockreports::Selection;
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command8"), [] { stokhesaplar::open(); });
+    screenopeners::set(QStringLiteral("raporlar/ss"), [] { frm_stok_hareket2::open(); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand2"), [] { stoklistesi::open(); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand6"), [] { kritikstokraporu::open(); });
+    screenopeners::set(QStringLiteral("raporlar/Command4"), [] { kritikstokraporu::openWith(Selection::Critical); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand4"), [] { kritikstokraporu::openWith(Selection::Expired); });
+    screenopeners::set(QStringLiteral("ayarlar/Command4"), [] { resimkonumubelirle::open(); });
+}
+
 // What the main menu's buttons open, for the screens that exist so far.
 void registerMenuScreens()
 {
     mainmenu::setOpener(QStringLiteral("vkCommand1"), [] { urunlistesiyeni::openFromMainMenu(); });
     mainmenu::setOpener(QStringLiteral("vkCommand2"), [] { screens::show<kullaniciislemleri>(); });
-    mainmenu::setOpener(QStringLiteral("vkCommand7"), [] { urunlistesiyeni::showScreen(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand7"), [] { urunislemleri::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand9"), [] { screens::get<satis>().showMinimized(); });
     mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
@@ -90,15 +111,23 @@ void registerMenuScreens()
     kasahesabi::setOpener(QStringLiteral("vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
     mainmenu::setOpener(QStringLiteral("vkCommand27"), [] { screens::show<servis>(); });
     screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::showScreen(); });
-    screenopeners::set(QStringLiteral("urunislemleri/SATIŞ DÜZENLE"), [] { frmcustomers::open(); });
+    // "SATIŞ DÜZENLE" of the products menu.
+    screenopeners::set(QStringLiteral("urunislemleri/Command4"), [] { frmcustomers::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand2"), [] { alisyeni::open(); });
+    registerStockReports();
+    screenopeners::set(QStringLiteral("satis/fiyatgor"), [] {
+        satis &sales = screens::get<satis>();
+        sfiyat::openModal(&sales);
+        sales.focusBarcode();
+    });
     screenopeners::set(QStringLiteral("nerdenbaslamaliyim/cmdenter"), [] { stokeklemenu::open(); });
-    screenopeners::set(QStringLiteral("urunislemleri/STOK EKLE"), [] { stokeklemenu::open(); });
-    screenopeners::set(QStringLiteral("urunislemleri/SAYIM YAP"), [] { sayim::open(); });
-    screenopeners::set(QStringLiteral("urunislemleri/SAYIM HIZLI"), [] { sayim2::open(); });
-    screenopeners::set(QStringLiteral("urunislemleri/EXCELDEN ÜRÜNLERİ AL"), [] { excellverial2::open(); });
-    screenopeners::set(QStringLiteral("urunislemleri/MAĞAZA EXCELDEN ÜRÜNLERİ AL"), [] { excellverial::open(); });
-    screenopeners::set(QStringLiteral("urunislemleri/SAYIM EXCELDEN AL"), [] { excelsayimdanal::open(); });
-    screenopeners::set(QStringLiteral("urunislemleri/ÜRETİM REÇETESİ HAZIRLA"), [] { uretimrecetesi::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/Command2"), [] { stokeklemenu::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand6"), [] { sayim::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand11"), [] { sayim2::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand5"), [] { excellverial2::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand4"), [] { excellverial::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand13"), [] { excelsayimdanal::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand3"), [] { uretimrecetesi::open(); });
 }
 
 // The purchase invoice finds products with the sales side's product picker:

@@ -47,6 +47,11 @@ void showLineRemoved(Money total, int delayMs)
         devices().showSecondLineOnPoleDisplay(::devices::pole::totalLine(total), delayMs);
 }
 
+void showPriceCheck(const QString &productName, Money price)
+{
+    show(::devices::pole::priceCheck(productName, price), ::devices::pole::kDelayMs);
+}
+
 void showChange(Money total, Money change, int delayMs)
 {
     show(::devices::pole::change(total, change), delayMs);

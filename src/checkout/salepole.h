@@ -20,6 +20,8 @@ void showAmountToPay(Money amount, int delayMs);
 void showLineAdded(const QString &productName, Money price, const QString &quantityText, Money total, int delayMs);
 // A line removed: the first line stays, the second shows the total.
 void showLineRemoved(Money total, int delayMs);
+// A product's name and price from the price checker.
+void showPriceCheck(const QString &productName, Money price);
 // The total and the change of the change frame.
 void showChange(Money total, Money change, int delayMs);
 

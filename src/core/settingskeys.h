@@ -114,6 +114,9 @@ inline const QString SerialDevicePrefix = QStringLiteral("seriportyolu");
 // https addresses opened in the default browser.
 inline const QString ProductInfoPage = QStringLiteral("urunbilgisayfasi");
 inline const QString WebSalesPage = QStringLiteral("websatissayfasi");
+// The ready-products catalogue service: "https://host[:port]" (a bare host
+// is reached over https as well) or "http://…".
+inline const QString CatalogueService = QStringLiteral("hazirurunsunucusu");
 
 // Numbered keys: kitchen printers 1-5, VAT departments 1-8, meal cards 1-5,
 // cash-report mail recipients 1-10.

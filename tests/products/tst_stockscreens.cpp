@@ -1,31 +1,30 @@
+#include "checkout/ports.h"
+#include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/glossy/candybutton.h"
-#include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/settingskeys.h"
-#include "products/excelimport.h"
-#include "products/goodsin.h"
-#include "products/stockcount.h"
-#include "products/ui/excelimports.h"
-#include "products/ui/kisiekle2.h"
-#include "products/ui/sayim.h"
-#include "products/ui/stokeklemenu.h"
-#include "products/ui/uretimrecetesi.h"
-#include "products/ui/urunlistesiyeni.h"
+#include "core/settingsstore.h"
+#include "core/ui/screenopeners.h"
+#include "products/ui/frm_stok_hareket2.h"
+#include "products/ui/alimyapp.h"
+#include "products/ui/kritikstokraporu.h"
+#include "products/ui/resimkonumubelirle.h"
+#include "products/ui/sfiyat.h"
+#include "products/ui/stokhesaplar.h"
+#include "products/ui/stoklistesi.h"
+#include "products/ui/urunislemleri.h"
 #include "productsfixture.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
-#include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QTimer>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -33,31 +32,38 @@
 
 namespace {
 
-using productsfixture::firstRow;
+struct PoleRecorder : checkout::DevicesPort {
+    QList<devices::pole::Lines> shown;
+    void showOnPoleDisplay(const devices::pole::Lines &lines, int) override { shown.append(lines); }
+};
 
-bool addProduct(const QString &code, const QString &name, double stock, double cost, const QString &supplier = {})
+bool addProduct(const QString &code, const QString &name, double stock, double cost, double price,
+                const QString &group = "MEYVE")
 {
     QSqlDatabase database = connection::Db();
     return db::appendRow(database, "urunler",
-                         {{"barkod", code}, {"urun", name}, {"grub", "GIDA"}, {"gelis", cost}, {"satis", cost * 2},
-                          {"stok", stock}, {"STOK2", stock}, {"a", "ADET"}, {"tedarikci", supplier}});
+                         {{"barkod", code}, {"urun", name}, {"grub", group}, {"stok", stock}, {"gelis", cost},
+                          {"satis", price}, {"a", "ADET"}});
 }
 
-template <typename T>
-T *child(QWidget *screen, const char *name)
+bool addReceipt(int number, const QString &payment, double total, const QTime &time = QTime(12, 0))
 {
-    T *found = screen->findChild<T *>(name);
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
+    QSqlDatabase database = connection::Db();
+    const QDate today = QDate::currentDate();
+    return db::appendRow(database, "fisno",
+                         {{"fisno", number}, {"tarih", db::toDb(today)}, {"Tarih2", db::toDb(QDateTime(today, time))},
+                          {"saat", time.toString("HH:mm:ss")}, {"odemesi", payment}, {"musteriadi", "NAKİT"},
+                          {"toplam", total}});
 }
 
-void pressKeypad(QWidget *screen, const QString &caption)
+CandyButton *button(QWidget *screen, const QString &name)
 {
-    for (CandyButton *key : screen->findChildren<CandyButton *>("bununamayanurunfiyat")) {
-        if (key->text() == caption)
-            key->click();
-    }
+    return screen->findChild<CandyButton *>(name);
+}
+
+bool waitForRows(grid::ui::ListGrid *grid)
+{
+    return QTest::qWaitFor([grid] { return !grid->model()->isLoading(); }, 10000);
 }
 
 }  // namespace
@@ -69,215 +75,208 @@ private slots:
     void init() { QVERIFY(setUpProducts()); }
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        checkout::installDevices(nullptr);
         tearDownProducts();
     }
 
-    void goodsInScanKeypadAndSave()
+    void priceCheckerShowsThePriceAndEchoesItOnThePole()
     {
-        QVERIFY(addProduct("8690001", "ÇAY", 10, 4));
+        QVERIFY(addProduct("8690123", "ELMA AMASYA", 5, 1, 1234.5));
+        auto *pole = new PoleRecorder;
+        checkout::installDevices(std::unique_ptr<checkout::DevicesPort>(pole));
+        QVERIFY(settings::Store::instance().setText(settings::key::PoleDisplayPort, "3"));
         testsupport::MessageCatcher messages;
-        stokeklemenu &screen = stokeklemenu::open();
-        QLineEdit *barkod = child<QLineEdit>(&screen, "barkod");
-        auto *save = child<CandyButton>(&screen, "TAMAM");
-        QVERIFY(!save->isEnabled());
+        sfiyat checker;
+        checker.show();
 
-        testsupport::typeText(barkod, "8690009");
-        QTest::keyClick(barkod, Qt::Key_Return);
-        QCOMPARE(messages.lastText(), products::goodsin::kNotFound);
-        QCOMPARE(messages.messages.last().title, products::goodsin::kNotFoundTitle);
+        QTest::keyClicks(checker.fiyargorbarkodu, "ab8690c123");
+        QCOMPARE(checker.fiyargorbarkodu->text(), QString("8690123"));
+        QTest::keyClick(checker.fiyargorbarkodu, Qt::Key_Return);
+        QCOMPARE(checker.fiyargoradi->text(), QString("ELMA AMASYA"));
+        QCOMPARE(checker.fiyargorfiyati->text(), QString("1.234,50"));
+        QCOMPARE(checker.fiyargorbarkodu2->text(), QString("8690123"));
+        QVERIFY(checker.fiyargorbarkodu->text().isEmpty());
+        QCOMPARE(pole->shown.size(), 1);
+        QCOMPARE(pole->shown.first().first, QString("FiYAT GOR ELMA AMASYA"));
+        QCOMPARE(pole->shown.first().second, QString(" **** 1.234,50 **** "));
 
-        testsupport::typeText(barkod, "8690001");
-        QTest::keyClick(barkod, Qt::Key_Return);
-        QVERIFY(save->isEnabled());
-        QCOMPARE(child<QLineEdit>(&screen, "urun")->text(), QString("ÇAY"));
-        QCOMPARE(child<QLineEdit>(&screen, "alis")->text(), QString("4,00"));
-        // The keypad types into the quantity box; letters cannot be typed.
-        QLineEdit *gelen = child<QLineEdit>(&screen, "GELEN");
-        for (const QString caption : {"7", "SİL", "2", ",", ",", "5"})
-            pressKeypad(&screen, caption);
-        QCOMPARE(gelen->text(), QString("2,,5"));
-        gelen->clear();
-        testsupport::typeText(gelen, "2a,5");
-        QCOMPARE(gelen->text(), QString("2,5"));
-        save->click();
-        QCOMPARE(messages.lastText(), products::goodsin::kSaved);
-        QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler"), (QVariantList{12.5, 12.5}));
-        QVERIFY(!save->isEnabled());
-        QVERIFY(child<QLineEdit>(&screen, "urun")->text().isEmpty());
+        // Enter on an empty box keeps the last product on screen.
+        QTest::keyClick(checker.fiyargorbarkodu, Qt::Key_Return);
+        QCOMPARE(messages.lastText(), QString("Önce ürün barkod okutun "));
+        QCOMPARE(checker.fiyargoradi->text(), QString("ELMA AMASYA"));
+
+        QTest::keyClicks(checker.fiyargorbarkodu, "999");
+        QTest::keyClick(checker.fiyargorbarkodu, Qt::Key_Return);
+        QCOMPARE(messages.lastText(), QString("ÜRÜN BULUNAMADI"));
+        QVERIFY(checker.fiyargoradi->text().isEmpty());
+        QVERIFY(checker.fiyargorfiyati->text().isEmpty());
+        QCOMPARE(pole->shown.size(), 1);
     }
 
-    void listCountTypedOverwrittenOnYesOnly()
+    void productsMenu_data()
     {
-        QVERIFY(addProduct("1", "A", 10, 2.5));
-        QVERIFY(addProduct("2", "B", 4, 1, "TOPTANCI"));
+        QTest::addColumn<QString>("recipeSwitch");
+        QTest::addColumn<bool>("recipesEnabled");
+        QTest::newRow("E") << "E" << true;
+        QTest::newRow("e") << "e" << false;
+        QTest::newRow("missing") << "" << false;
+    }
+    void productsMenu()
+    {
+        QFETCH(QString, recipeSwitch);
+        QFETCH(bool, recipesEnabled);
+        productsfixture::setSetting(settings::key::RecipeSwitch, recipeSwitch);
         testsupport::MessageCatcher messages;
-        sayim &screen = sayim::open();
-        // It opens on the products without a supplier.
-        QCOMPARE(screen.countRows().size(), 1);
-        screen.listByGroup();
-        QCOMPARE(screen.countRows().size(), 2);
-        grid::GridModel *rows = screen.grid()->model();
-        const int counted = rows->columnOf("sayim");
-        QVERIFY(rows->setData(rows->index(0, counted), ",5,7", Qt::EditRole));
-        QTRY_COMPARE(rows->text(0, rows->columnOf("fark")), QString("9,5"));
-        QCOMPARE(rows->text(0, counted), QString("0,5"));
-        QCOMPARE(rows->text(0, rows->columnOf("karzarar")), QString("23,75"));
-        screen.calculate();
-        QCOMPARE(child<QLabel>(&screen, "sonuc2")->text(),
-                 QString("Toplam ürün 2 Sayım Stok Miktarı girilen ürün sayısı 1"));
+        urunislemleri &menu = urunislemleri::open();
+        QCOMPARE(menu.vkCommand3->isEnabled(), recipesEnabled);
 
-        messages.queueAnswers({QMessageBox::No});
-        QVERIFY(!screen.overwrite());
-        QCOMPARE(firstRow("SELECT stok FROM urunler WHERE barkod = '1'"), QVariantList{10.0});
-        QVERIFY(screen.overwrite());
-        QVERIFY(messages.lastText().startsWith(products::stockcount::kOverwritten));
-        QCOMPARE(testsupport::rows("SELECT stok, STOK2 FROM urunler ORDER BY no"),
-                 (QList<QVariantList>{{0.5, 0.5}, {4.0, 4.0}}));
-
-        // The sheet goes to the Desktop, here one of the test's own.
-        QTemporaryDir home;
-        const QByteArray oldHome = qgetenv("HOME");
-        qputenv("HOME", home.path().toUtf8());
-        screen.exportToExcel();
-        qputenv("HOME", oldHome);
-        QVERIFY2(QFileInfo::exists(home.filePath("Desktop/STOK SAYIMI.xlsx")), qPrintable(messages.lastText()));
-        child<QLineEdit>(&screen, "barkod")->setText("yok");
-        screen.listByBarcode();
-        QCOMPARE(messages.lastText(), products::stockcount::kNoRows);
-        QVERIFY(screen.countRows().isEmpty());
-        screen.exportToExcel();
-        QCOMPARE(messages.lastText(), products::stockcount::kEmptyList);
+        int goodsIn = 0;
+        screenopeners::set("urunislemleri/Command2", [&goodsIn] { ++goodsIn; });
+        screenopeners::set("urunislemleri/vkCommand6", [&goodsIn] { ++goodsIn; });
+        button(&menu, "vkCommand14")->click();
+        QCOMPARE(messages.lastText(), QString("Bu ekran henüz hazır değil."));
+        button(&menu, "vkCommand6")->click();
+        QVERIFY(menu.isVisible());
+        button(&menu, "Command2")->click();
+        QCOMPARE(goodsIn, 2);
+        QVERIFY(!menu.isVisible());
+        screenopeners::set("urunislemleri/Command2", {});
+        screenopeners::set("urunislemleri/vkCommand6", {});
     }
 
-    void scanCountKeepsItsListWhenHidden()
+    void receiptListFiltersAndTotals()
     {
-        QVERIFY(addProduct("8690001", "ÇAY", 10, 2));
-        testsupport::MessageCatcher messages;
-        sayim2 &screen = sayim2::open();
-        QLineEdit *barkod = child<QLineEdit>(&screen, "barkod");
-        for (int i = 0; i < 3; ++i) {
-            testsupport::typeText(barkod, "86900a01");
-            QTest::keyClick(barkod, Qt::Key_Return);
-        }
-        testsupport::typeText(barkod, "555");
-        QTest::keyClick(barkod, Qt::Key_Return);
-        QCOMPARE(messages.lastText(), products::stockcount::kUnknownProduct);
-        QCOMPARE(screen.countRows().size(), 1);
-        QCOMPARE(screen.countRows().at(0).counted, Quantity::units(3));
+        QVERIFY(addReceipt(12, "POS", 10.0));
+        QVERIFY(addReceipt(112, "PEŞİN + POS", 20.5));
+        QVERIFY(addReceipt(1203, "PEŞİN", 5.0));
+        QVERIFY(addReceipt(2012, "VERESİYE", 1.0, QTime(23, 30)));
+        frm_stok_hareket2 &list = frm_stok_hareket2::open();
+        QVERIFY(waitForRows(list.ListView1));
+        QCOMPARE(list.ListView1->rows()->rowCount(), 4);
+        QCOMPARE(list.ListView1->model()->text(list.ListView1->rows()->sourceRow(0), 1), QString("2012"));
+        QCOMPARE(list.toplamstok->text(), QString(" Toplam 4 satışta 36,50 T.L satış yapıldı "));
 
-        child<CandyButton>(&screen, "gizle")->click();
-        QVERIFY(!screen.isVisible());
-        QCOMPARE(&sayim2::open(), &screen);
-        QCOMPARE(screen.countRows().size(), 1);
+        list.odemesi->setCurrentText("POS");
+        QCOMPARE(list.ListView1->rows()->rowCount(), 2);
+        list.odemesi->setCurrentText("");
+        testsupport::typeText(list.fisno, "12");
+        QCOMPARE(list.ListView1->rows()->rowCount(), 3);
+        QTRY_COMPARE(list.toplamstok->text(), QString(" Toplam 3 satışta 31,50 T.L satış yapıldı "));
+        testsupport::typeText(list.fisno, "9");
+        QTRY_COMPARE(list.toplamstok->text(), QString("0 T.L. satış satıldı"));
+        list.fisno->clear();
 
-        grid::GridModel *rows = screen.grid()->model();
-        // A text that is not a whole number is refused; an empty one counts 0.
-        QVERIFY(!rows->setData(rows->index(0, rows->columnOf("sayim")), "2,5", Qt::EditRole));
-        QVERIFY(rows->setData(rows->index(0, rows->columnOf("sayim")), "", Qt::EditRole));
-        QTRY_COMPARE(screen.countRows().at(0).counted, Quantity());
-        QVERIFY(screen.overwrite());
-        QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler"), (QVariantList{0.0, 0.0}));
-        QVERIFY(screen.countRows().isEmpty());
+        // End minute 5: the receipt of 23:30 drops out.
+        button(&list, "Button_XP15")->click();
+        QVERIFY(list.dakikapaneli->isVisible());
+        button(list.dakikapaneli, "dakikapaneli5")->click();
+        QCOMPARE(list.saat2->text(), QString("23:05:59"));
+        QVERIFY(!list.dakikapaneli->isVisible());
+        QTRY_COMPARE(list.ListView1->rows()->rowCount(), 3);
+        list.close();
     }
 
-    void countImportListsUnknownCodesForTheEditor()
+    void criticalStockCostFooters()
     {
-        QVERIFY(addProduct("0100", "A", 50, 1));
-        QTemporaryDir dir;
-        spreadsheet::Table table;
-        table.rows = {{"0100", 3.0}, {"777", 1.0}, {"0100", 4.0}};
-        QVERIFY(spreadsheet::writeTable(dir.filePath("sayim.xlsx"), table).ok);
-        testsupport::MessageCatcher messages;
-        excelsayimdanal &screen = excelsayimdanal::open();
-        // Nothing loaded: the message, then the file dialog, cancelled here.
-        QTimer dialogCloser;
-        connect(&dialogCloser, &QTimer::timeout, this, [] {
-            if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget()))
-                dialog->reject();
-        });
-        dialogCloser.start(20);
-        screen.save();
-        dialogCloser.stop();
-        QCOMPARE(messages.messages.value(0).text, products::excelimport::kNothingLoaded);
-        QVERIFY(screen.loadFile(dir.filePath("sayim.xlsx")));
-        QCOMPARE(child<QLabel>(&screen, "satirsayisi")->text(), QString("3"));
-        screen.save();
-        QTRY_VERIFY(!screen.isImporting());
-        QTRY_VERIFY(messages.lastText().startsWith(products::excelimport::kCountsImported));
-        QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler"), (QVariantList{7.0, 7.0}));
-        QCOMPARE(child<QLabel>(&screen, "satirsayisi2")->text(), QString("2"));
-        QCOMPARE(screen.List1->count(), 1);
-        emit screen.List1->itemClicked(screen.List1->item(0));
-        QCOMPARE(urunlistesiyeni::screen().editor()->findChild<QLineEdit *>("barkod")->text(), QString("777"));
+        QVERIFY(addProduct("A", "ELMA", 4, 2.5, 3.1, "MEYVE"));
+        QVERIFY(addProduct("B", "PIRASA", -2, 1, 2, "SEBZE"));
+        QSqlDatabase database = connection::Db();
+        QVERIFY(db::appendRow(database, "grub", {{"grubu", "MEYVE"}, {"kdv", 8.0}}));
+        kritikstokraporu &report = kritikstokraporu::open();
+        QVERIFY(waitForRows(report.TDBGrid1));
+        QCOMPARE(report.TDBGrid1->rows()->rowCount(), 2);
+        report.fillCosts();
+        grid::GridProxy *rows = report.TDBGrid1->rows();
+        QCOMPARE(rows->footerText(0), QString("KAZANÇ "));
+        QCOMPARE(rows->footerText(7), QString("8,00 TL"));
+        QCOMPARE(rows->footerText(8), QString("8,40 TL"));
+        QCOMPARE(rows->footerText(3), QString("2"));
+
+        report.grubu->setCurrentText("MEYVE");
+        QCOMPARE(rows->rowCount(), 1);
+        report.fillCosts();
+        QCOMPARE(rows->footerText(1), QString("2,40 TL"));
+        QCOMPARE(report.TDBGrid1->model()->text(rows->sourceRow(0), 8), QString("12,40"));
+
+        report.select(products::stockreports::Selection::Negative);
+        QVERIFY(waitForRows(report.TDBGrid1));
+        report.grubu->setCurrentText(" ");
+        QCOMPARE(rows->rowCount(), 1);
+        report.close();
     }
 
-    void recipeComposedAndSaved()
+    void stockValueScreens()
     {
-        QVERIFY(addProduct("301", "UN", 10, 12.5));
-        QVERIFY(addProduct("302", "TUZ", 10, 0.333));
-        productsfixture::setSetting(settings::key::NextProductionCode, "1234567");
+        QVERIFY(addProduct("A", "ELMA", 4, 2.5, 3.1));
         testsupport::MessageCatcher messages;
-        uretimrecetesi &screen = uretimrecetesi::open();
-        child<CandyButton>(&screen, "brkodver")->click();
-        QCOMPARE(child<QLineEdit>(&screen, "uretimkodu")->text(), QString("12345670"));
-        testsupport::typeText(child<QLineEdit>(&screen, "uretimadi"), "TOST");
-        QLineEdit *adet = child<QLineEdit>(&screen, "adet");
-        QLineEdit *code = child<QLineEdit>(&screen, "barkodokut1");
-        const auto add = [adet, code](const QString &quantity, const QString &ingredient) {
-            adet->setText(quantity);
-            code->setText(ingredient);
-            QTest::keyClick(code, Qt::Key_Return);
-        };
-        add("1,2,3", "301");
-        QCOMPARE(messages.lastText(), products::recipes::kBadQuantity);
-        QVERIFY(adet->text().isEmpty());
-        add("0,2", "301");
-        add("3", "302");
-        add("1", "999");
-        QCOMPARE(messages.lastText(), products::recipes::kNotAProduct);
-        QCOMPARE(screen.lines().size(), 2);
-        QCOMPARE(child<QLabel>(&screen, "uretimmaliyeti")->text(), QString("3,50"));
-        messages.queueAnswers({QMessageBox::Yes});
-        screen.askRemoveLine(0);
-        QCOMPARE(child<QLabel>(&screen, "uretimmaliyeti")->text(), QString("1,00"));
+        stokhesaplar &totals = stokhesaplar::open();
+        totals.calculate(totals.greubsec->currentText());
+        QTRY_COMPARE(totals.urunsayisi->text(), QString("0"));
+        QCOMPARE(totals.stoksatis->text(), QString(",00"));
+        totals.calculate(std::nullopt);
+        QTRY_COMPARE(totals.urunsayisi->text(), QString("1"));
+        QCOMPARE(totals.stoksatis->text(), QString("12,40"));
+        QCOMPARE(totals.stokkar->text(), QString("2,40"));
 
-        child<QLineEdit>(&screen, "fiyat")->setText("45");
-        QVERIFY(screen.saveRecipe());
-        QCOMPARE(messages.lastText(), products::recipes::kRecipeSaved);
-        QCOMPARE(firstRow("SELECT urun, gelis, grub, a FROM urunler WHERE barkod = '12345670'"),
-                 (QVariantList{"TOST", 1.0, "Ürün grubu seçiniz", "REÇETE"}));
-        QVERIFY(screen.lines().isEmpty());
-        QCOMPARE(screen.findChild<grid::ui::ListGrid *>("receteicerigi")->model()->rowCount(), 1);
+        button(&totals, "stokhesap")->click();
+        stoklistesi &list = stoklistesi::open();
+        QCOMPARE(list.satisekrani1->model()->rowCount(), 1);
+        QVERIFY(list.sonuc->text().contains("Hedeflenen Kazanç 2,40"));
+        list.grub->addItem("BOŞ GRUP");
+        list.grub->setCurrentIndex(list.grub->count() - 1);
+        list.fill();
+        list.exportSheet();
+        QCOMPARE(messages.lastText(), QString("liste boş"));
+        list.close();
     }
 
-    void screenshots()
+    void pictureFolderGoesToTheSettingsScreen()
+    {
+        QTemporaryDir pictures;
+        QPointer<resimkonumubelirle> chooser = &resimkonumubelirle::open();
+        chooser->openFolder(pictures.path());
+        QCOMPARE(chooser->currentFolder(), pictures.path());
+        chooser->save();
+        QCOMPARE(settings::value(settings::key::PictureFolder), pictures.path() + "/");
+        QTRY_VERIFY(!chooser);
+
+        chooser = &resimkonumubelirle::open();
+        chooser->openFolder("/");
+        QTest::keyClick(chooser, Qt::Key_Escape);
+        QTRY_VERIFY(!chooser);
+        QCOMPARE(settings::value(settings::key::PictureFolder), pictures.path() + "/");
+
+        // The root folder, like any other, gets a separator after it.
+        chooser = &resimkonumubelirle::open();
+        chooser->openFolder("/");
+        chooser->save();
+        QCOMPARE(settings::value(settings::key::PictureFolder), QString("//"));
+    }
+
+    void screensAtTillSizes()
     {
         DALVEX_SCREENSHOT_TEST();
-        QVERIFY(addProduct("8690001", "ÇAY FİLİZ 1000 GR", 10, 42.5));
-        QVERIFY(addProduct("8690002", "TOZ ŞEKER 5 KG", 3, 120));
+        QVERIFY(addProduct("8690123", "ELMA AMASYA", 5, 1, 1234.5));
+        QVERIFY(addReceipt(12, "PEŞİN + POS", 10.0));
         const QList<QPair<QString, std::function<QWidget *()>>> made{
-            {"stokekle", [] { return new stokeklemenu; }},
-            {"sayim", [] {
-                 auto *screen = new sayim;
-                 screen->listByGroup();
-                 screen->calculate();
-                 return screen;
+            {"urunislemleri", [] { return new urunislemleri; }}, {"sfiyat", [] { return new sfiyat; }},
+            {"stoklistesi", [] { return new stoklistesi; }},     {"stokhesaplar", [] { return new stokhesaplar; }},
+            {"kritikstokraporu", [] { return new kritikstokraporu; }},
+            {"frm_stok_hareket2", [] {
+                 auto *list = new frm_stok_hareket2;
+                 list->saatpaneli->show();
+                 return list;
              }},
-            {"sayim2", [] { return new sayim2; }},
-            {"excellverial2", [] { return new excellverial2; }},
-            {"excellverial", [] { return new excellverial; }},
-            {"excelsayimdanal", [] { return new excelsayimdanal; }},
-            {"uretimrecetesi", [] { return new uretimrecetesi; }}};
+            {"resimkonumubelirle", [] { return new resimkonumubelirle; }}};
         for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
             for (const auto &[name, make] : made) {
                 QWidget *screen = make();
-                screen->resize(screen->size().boundedTo(size));
+                screen->setAttribute(Qt::WA_DeleteOnClose, false);
+                screen->resize(screen->size().expandedTo(screen->sizeHint()).boundedTo(size));
+                if (screen->width() > 800)
+                    screen->resize(size);
                 screen->show();
+                QTest::qWait(200);
                 QVERIFY(testsupport::saveScreenshot(screen, QStringLiteral("%1-%2").arg(name).arg(size.width())));
                 delete screen;
             }

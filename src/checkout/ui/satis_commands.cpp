@@ -78,8 +78,9 @@ void satis::connectCommands()
         focusBarcode();
     });
     connect(menu, &QAbstractButton::clicked, this, [] { screens::show<anamenu>(); });
-    // The price checker belongs to the products screens, still to come.
-    connect(fiyatgor, &QAbstractButton::clicked, this, [this] { mainmenu::showNotReady(this); });
+    // The price checker belongs to the products screens.
+    connect(fiyatgor, &QAbstractButton::clicked, this,
+            [this] { mainmenu::openOrNotReady(QStringLiteral("satis/fiyatgor"), this); });
     connect(urunbul, &QAbstractButton::clicked, this, [this] { openProductPicker({}); });
     connect(this, &satis::productSearchRequested, this, &satis::openProductPicker);
     connect(this, &satis::pastSalesRequested, this, &satis::openPastSales);

@@ -1,0 +1,125 @@
+#include "products/ui/sfiyat.h"
+
+#include "checkout/salepole.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
+#include "platform/turkishtext.h"
+#include "products/productrecord.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLongestCode = 30;
+
+const char *const kStyle = R"(
+sfiyat { background: #e7edf5; }
+QGroupBox#fiyatgor { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px;
+                     font-size: 16pt; font-weight: bold; color: #1d3557; }
+QGroupBox#fiyatgor::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
+QLabel { font-size: 12pt; font-weight: bold; color: #1d3557; }
+QLineEdit { font-size: 16pt; padding: 4px; min-height: 36px; }
+QLineEdit#fiyargorfiyati { font-size: 40pt; font-weight: bold; color: #b00020; min-height: 80px; }
+)";
+
+QLineEdit *shownBox(const QString &name, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+}  // namespace
+
+sfiyat::sfiyat(QWidget *parent)
+    : QDialog(parent)
+    , fiyargorbarkodu(new QLineEdit(this))
+    , fiyargorbarkodu2(shownBox(QStringLiteral("fiyargorbarkodu2"), this))
+    , fiyargoradi(shownBox(QStringLiteral("fiyargoradi"), this))
+    , fiyargorfiyati(shownBox(QStringLiteral("fiyargorfiyati"), this))
+{
+    setObjectName(QStringLiteral("sfiyat"));
+    setWindowTitle(QStringLiteral("FİYAT GÖR"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+    setMinimumWidth(640);
+
+    fiyargorbarkodu->setObjectName(QStringLiteral("fiyargorbarkodu"));
+    fiyargorbarkodu->setMaxLength(kLongestCode);
+    // Only digits reach the box.
+    fiyargorbarkodu->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fiyargorbarkodu));
+    fiyargorbarkodu->installEventFilter(this);
+    fiyargorfiyati->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    auto *frame = new QGroupBox(QStringLiteral("FİYAT GÖR"), this);
+    frame->setObjectName(QStringLiteral("fiyatgor"));
+    auto *grid = new QGridLayout(frame);
+    grid->addWidget(new QLabel(QStringLiteral("BARKOD OKUTUN"), frame), 0, 0);
+    grid->addWidget(fiyargorbarkodu, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("BARKOD"), frame), 1, 0);
+    grid->addWidget(fiyargorbarkodu2, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("ÜRÜN ADI"), frame), 2, 0);
+    grid->addWidget(fiyargoradi, 2, 1);
+    grid->addWidget(fiyargorfiyati, 3, 0, 1, 2);
+    fiyargorkapat = namedwidgets::touchButton(QStringLiteral("fiyargorkapat"), QStringLiteral("KAPAT"), frame);
+    fiyargorkapat->setMinimumSize(160, 56);
+    grid->addWidget(fiyargorkapat, 4, 1, Qt::AlignRight);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(frame);
+
+    connect(fiyargorkapat, &CandyButton::clicked, this, &QDialog::accept);
+    fiyargorbarkodu->setFocus();
+}
+
+void sfiyat::openModal(QWidget *parent)
+{
+    sfiyat checker(parent);
+    checker.exec();
+}
+
+bool sfiyat::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == fiyargorbarkodu && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            check();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void sfiyat::check()
+{
+    const QString code = fiyargorbarkodu->text().trimmed();
+    if (code.isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, windowTitle(), QStringLiteral("Önce ürün barkod okutun "));
+        return;
+    }
+    fiyargorbarkodu2->clear();
+    fiyargoradi->clear();
+    fiyargorfiyati->clear();
+    connection::EnsureOpen();
+    const std::optional<products::Product> found = products::findByBarcode(connection::Db(), code);
+    if (found) {
+        fiyargorbarkodu2->setText(found->barkod);
+        fiyargoradi->setText(found->urun);
+        fiyargorfiyati->setText(trtext::formatScaled(found->satis.kurus(), 2, QStringLiteral("#,##0.00")));
+        checkout::pole::showPriceCheck(found->urun, found->satis);
+    }
+    fiyargorbarkodu->clear();
+    fiyargorbarkodu->setFocus();
+    if (!found)
+        msgbox::show(this, QMessageBox::NoIcon, windowTitle(), QStringLiteral("ÜRÜN BULUNAMADI"));
+}

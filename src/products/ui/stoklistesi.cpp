@@ -1,0 +1,186 @@
+#include "products/ui/stoklistesi.h"
+
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/screens.h"
+#include "platform/programfolder.h"
+#include "platform/report/plaintext.h"
+#include "platform/report/printer.h"
+#include "platform/spreadsheet/spreadsheet.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPrinterInfo>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace stockreports = products::stockreports;
+
+namespace {
+
+constexpr double kA4WidthMm = 210.0;
+constexpr double kReceiptWidthMm = 80.0;
+const QString kPriceFormat = QStringLiteral("###,###,##0.00");
+const QString kSheetFile = QStringLiteral("STOK LİSTESİ.xls");
+
+const char *const kStyle = R"(
+stoklistesi { background: #e7edf5; }
+QGroupBox#stokmaliyet { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
+                        font-size: 14pt; font-weight: bold; color: #1d3557; }
+QGroupBox#stokmaliyet::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
+QLabel#sonuc { font-size: 12pt; font-weight: bold; color: #b00020; }
+QComboBox, QCheckBox { font-size: 12pt; min-height: 30px; }
+)";
+
+grid::Columns listColumns()
+{
+    using grid::Column;
+    using grid::ValueKind;
+    return {Column(QStringLiteral("no"), QStringLiteral("NO"), ValueKind::Number, 0),
+            Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 105),
+            Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 150),
+            Column(QStringLiteral("stok"), QStringLiteral("MEVCUT STOK"), ValueKind::Quantity, 115),
+            Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 95).formatted(kPriceFormat),
+            Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 105).formatted(kPriceFormat),
+            Column(QStringLiteral("alistan"), QStringLiteral("ALIŞTAN TOPLAM"), ValueKind::Money, 135).formatted(kPriceFormat),
+            Column(QStringLiteral("satistan"), QStringLiteral("SATIŞTAN TOPLAM"), ValueKind::Money, 140).formatted(kPriceFormat),
+            Column(QStringLiteral("kar"), QStringLiteral("BEKLENEN KAR"), ValueKind::Money, 125).formatted(kPriceFormat)};
+}
+
+CandyButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
+    button->setMinimumSize(150, 48);
+    return button;
+}
+
+}  // namespace
+
+stoklistesi::stoklistesi(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , satisekrani1(new grid::ui::ListGrid(QStringLiteral("stoklistesi.satisekrani1"), listColumns(), this))
+    , grub(new QComboBox(this))
+    , eksi(new QCheckBox(QStringLiteral("EKSİ STOKLARI HESAPLAMA"), this))
+    , sonuc(new QLabel(this))
+    , say(new QLabel(QStringLiteral("0"), this))
+{
+    setObjectName(QStringLiteral("stoklistesi"));
+    setWindowTitle(QStringLiteral("STOK LİSTESİ"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+    resize(1000, 700);
+    satisekrani1->setTitle(QStringLiteral("satisekrani1"));
+    satisekrani1->setColumnHidden(0, true);
+    satisekrani1->setFilterRowVisible(false);
+    satisekrani1->setFooterVisible(false);
+    grub->setObjectName(QStringLiteral("grub"));
+    grub->setMinimumWidth(220);
+    eksi->setObjectName(QStringLiteral("eksi"));
+    sonuc->setObjectName(QStringLiteral("sonuc"));
+    sonuc->setWordWrap(true);
+    say->setObjectName(QStringLiteral("say"));
+
+    tumunuode = commandButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA LİSTELE"), this);
+    CandyButton *yazdira4 = commandButton(QStringLiteral("yazdira4"), QStringLiteral("A4 KAĞITTAN YAZDIR"), this);
+    CandyButton *yazdir = commandButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN YAZDIR"), this);
+    CandyButton *exceleaktar = commandButton(QStringLiteral("exceleaktar"), QStringLiteral("EXCELE AKTAR"), this);
+    CandyButton *kapat = commandButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this);
+
+    auto *frame = new QGroupBox(QStringLiteral("STOK  MALİYET RAPORU"), this);
+    frame->setObjectName(QStringLiteral("stokmaliyet"));
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(grub);
+    choices->addWidget(tumunuode);
+    choices->addWidget(eksi);
+    choices->addStretch(1);
+    choices->addWidget(say);
+    auto *commands = new QHBoxLayout;
+    for (CandyButton *button : {yazdira4, yazdir, exceleaktar})
+        commands->addWidget(button);
+    commands->addStretch(1);
+    commands->addWidget(kapat);
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->addLayout(choices);
+    inFrame->addWidget(satisekrani1, 1);
+    inFrame->addWidget(sonuc);
+    inFrame->addLayout(commands);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(10, 8, 10, 10);
+    root->addWidget(frame);
+
+    connect(tumunuode, &CandyButton::clicked, this, &stoklistesi::fill);
+    connect(yazdira4, &CandyButton::clicked, this, [this] { print(stockreports::PrintForm::A4); });
+    connect(yazdir, &CandyButton::clicked, this, [this] { print(stockreports::PrintForm::Receipt); });
+    connect(exceleaktar, &CandyButton::clicked, this, &stoklistesi::exportSheet);
+    connect(kapat, &CandyButton::clicked, this, &QWidget::close);
+
+    connection::EnsureOpen();
+    grub->addItems(stockreports::listGroups(connection::Db()));
+    grub->setCurrentIndex(0);
+    fill();
+}
+
+stoklistesi &stoklistesi::open()
+{
+    return screens::show<stoklistesi>();
+}
+
+void stoklistesi::fill()
+{
+    connection::EnsureOpen();
+    m_list = stockreports::stockList(connection::Db(), grub->currentText(), eksi->isChecked());
+    QList<QVariantList> rows;
+    rows.reserve(m_list.rows.size());
+    for (const stockreports::ListRow &row : m_list.rows) {
+        rows.append({row.no, row.barkod, row.urun, row.stok ? QVariant::fromValue(*row.stok) : QVariant(),
+                     QVariant::fromValue(row.gelis), QVariant::fromValue(row.satis),
+                     QVariant::fromValue(row.purchaseValue), QVariant::fromValue(row.saleValue),
+                     QVariant::fromValue(row.profit)});
+    }
+    satisekrani1->model()->setRows(rows);
+    sonuc->setText(stockreports::totalsLine(m_list.totals));
+}
+
+void stoklistesi::print(stockreports::PrintForm form)
+{
+    say->setText(QString::number(m_list.rows.size()));
+    const double width = form == stockreports::PrintForm::A4 ? kA4WidthMm : kReceiptWidthMm;
+    setCursor(Qt::WaitCursor);
+    QString error;
+    const report::PrintOutcome printed =
+        report::printer().print(report::plainTextReport(stockreports::printText(m_list.rows, sonuc->text(), form), width),
+                                QPrinterInfo::defaultPrinterName(), windowTitle(), &error);
+    unsetCursor();
+    if (printed != report::PrintOutcome::Printed)
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
+                     QStringLiteral("Yazdırılamadı: %1").arg(error.isEmpty() ? QStringLiteral("yazıcı bulunamadı") : error));
+}
+
+void stoklistesi::exportSheet()
+{
+    if (m_list.rows.isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, windowTitle(), QStringLiteral("liste boş"));
+        return;
+    }
+    grid::ShownColumns shown = satisekrani1->shownColumns();
+    spreadsheet::Table table = grid::shownTable(*satisekrani1->rows(), shown, satisekrani1->title());
+    table.rows.append(spreadsheet::Row{});
+    table.footer = {sonuc->text() + QLatin1Char(' ')};
+    say->setText(QString::number(m_list.rows.size() * shown.columns.size()));
+    const spreadsheet::WriteResult written =
+        spreadsheet::writeTable(QDir(platform::desktopFolder()).filePath(kSheetFile), table);
+    if (!written.ok) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), written.error);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
+}

@@ -1,0 +1,120 @@
+#include "products/ui/urunislemleri.h"
+
+#include "core/ayarmodul.h"
+#include "core/glossy/candybutton.h"
+#include "core/settingskeys.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/screenopeners.h"
+#include "core/ui/screens.h"
+#include "products/ui/alimyapp.h"
+#include "products/ui/grub.h"
+#include "products/ui/hizligiris.h"
+#include "products/ui/urunlistesiyeni.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+#include <functional>
+
+namespace {
+
+constexpr int kColumns = 3;
+
+const char *const kStyle = R"(
+urunislemleri { background: #e7edf5; }
+QGroupBox#urunislemleriframe { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px;
+                               margin-top: 26px; font-size: 16pt; font-weight: bold; color: #1d3557; }
+QGroupBox#urunislemleriframe::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
+)";
+
+CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
+{
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
+    button->setMinimumSize(220, 72);
+    QFont font = button->font();
+    font.setPointSize(12);
+    font.setBold(true);
+    button->setFont(font);
+    return button;
+}
+
+}  // namespace
+
+urunislemleri::urunislemleri(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("urunislemleri"));
+    setWindowTitle(QStringLiteral("ÜRÜN İŞLEMLERİ"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QLatin1String(kStyle));
+
+    auto *frame = new QGroupBox(QStringLiteral("ÜRÜN İŞLEMLERİ"), this);
+    frame->setObjectName(QStringLiteral("urunislemleriframe"));
+    auto *grid = new QGridLayout(frame);
+    grid->setSpacing(10);
+    int placed = 0;
+    const auto add = [&](const QString &name, const QString &caption, std::function<void()> action) {
+        CandyButton *button = menuButton(name, caption, frame);
+        grid->addWidget(button, placed / kColumns, placed % kColumns);
+        ++placed;
+        connect(button, &CandyButton::clicked, this, std::move(action));
+        return button;
+    };
+    const auto place = [this](const QString &name, bool closesMenu) {
+        return [this, name, closesMenu] { openPlace(name, closesMenu); };
+    };
+    const auto ownScreen = [this](std::function<void()> show, bool closesMenu) {
+        return [this, show = std::move(show), closesMenu] {
+            show();
+            if (closesMenu)
+                close();
+        };
+    };
+
+    add(QStringLiteral("cmdenter"), QStringLiteral("ÜRÜN LİSTESİ"), ownScreen([] { urunlistesiyeni::showScreen(); }, true));
+    add(QStringLiteral("Command2"), QStringLiteral("STOK EKLE"), place(QStringLiteral("Command2"), true));
+    add(QStringLiteral("Command3"), QStringLiteral("ÜRÜN GRUBU EKLE"), ownScreen([] { grub::open(); }, true));
+    add(QStringLiteral("Command4"), QStringLiteral("SATIŞ DÜZENLE"), place(QStringLiteral("Command4"), true));
+    add(QStringLiteral("vkCommand2"), QStringLiteral("ALIŞ FATURASI"), place(QStringLiteral("vkCommand2"), false));
+    vkCommand3 = add(QStringLiteral("vkCommand3"), QStringLiteral("ÜRETİM REÇETESİ HAZIRLA"),
+                     place(QStringLiteral("vkCommand3"), false));
+    add(QStringLiteral("vkCommand4"), QStringLiteral("MAĞAZA EXCELDEN ÜRÜNLERİ AL"), place(QStringLiteral("vkCommand4"), false));
+    add(QStringLiteral("vkCommand5"), QStringLiteral("EXCELDEN ÜRÜNLERİ AL"), place(QStringLiteral("vkCommand5"), false));
+    add(QStringLiteral("vkCommand6"), QStringLiteral("SAYIM YAP"), place(QStringLiteral("vkCommand6"), false));
+    add(QStringLiteral("vkCommand11"), QStringLiteral("SAYIM HIZLI"), place(QStringLiteral("vkCommand11"), false));
+    add(QStringLiteral("vkCommand13"), QStringLiteral("SAYIM EXCELDEN AL"), place(QStringLiteral("vkCommand13"), false));
+    add(QStringLiteral("vkCommand8"), QStringLiteral("HIZLI KAYIT"), ownScreen([] { hizligiris::open(); }, false));
+    add(QStringLiteral("vkCommand7"), QStringLiteral("TOPLU FİYAT ETİKET"), place(QStringLiteral("vkCommand7"), false));
+    add(QStringLiteral("vkCommand9"), QStringLiteral("TOPLU FİYAT DEĞİŞTİRME"), place(QStringLiteral("vkCommand9"), false));
+    add(QStringLiteral("vkCommand10"), QStringLiteral("HIZLI ETİKET"), place(QStringLiteral("vkCommand10"), false));
+    add(QStringLiteral("vkCommand12"), QStringLiteral("SERİ  ETİKET YAZDIR"), place(QStringLiteral("vkCommand12"), false));
+    add(QStringLiteral("vkCommand14"), QStringLiteral("KAMPANYA"), place(QStringLiteral("vkCommand14"), false));
+    add(QStringLiteral("hazirurunal"), QStringLiteral("HAZIR ÜRÜN BULUTTAN AL"), ownScreen([] { alimyapp::open(); }, false));
+    add(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), [this] { close(); });
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 12, 12, 12);
+    root->addWidget(frame);
+}
+
+urunislemleri &urunislemleri::open()
+{
+    return screens::show<urunislemleri>();
+}
+
+void urunislemleri::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    vkCommand3->setEnabled(ayarmodul::ReadProgramSetting(settings::key::RecipeSwitch) == QLatin1String("E"));
+}
+
+void urunislemleri::openPlace(const QString &buttonName, bool closesMenu)
+{
+    if (!screenopeners::run(QStringLiteral("urunislemleri/") + buttonName)) {
+        screenopeners::showNotReady(this);
+        return;
+    }
+    if (closesMenu)
+        close();
+}
