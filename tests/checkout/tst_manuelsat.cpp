@@ -3,6 +3,7 @@
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/settingsstore.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -210,6 +211,27 @@ private slots:
         QTRY_COMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().line(0).barcode, QStringLiteral("8690002"));
         QTRY_VERIFY(child<QLineEdit>(QStringLiteral("barkod"))->hasFocus());
+    }
+
+    // On a small and a wide display: nothing cut, and at least eight rows
+    // of the list in sight above the letter keys.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024 × 768") << QSize(1024, 768);
+        QTest::newRow("1366 × 768") << QSize(1366, 768);
+    }
+
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, size);
+        screenfit::setAvailableSize(size);
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        const QStringList unfitted = testsupport::unfittedControls(&picker, size);
+        const int rows = picker.DGCustomer->viewport()->height() / picker.DGCustomer->verticalHeader()->defaultSectionSize();
+        screenfit::setAvailableSize({});
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+        QVERIFY2(rows >= 8, qPrintable(QString::number(rows)));
     }
 
     void screenshot()

@@ -6,6 +6,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 
@@ -64,10 +65,10 @@ manuelsat::manuelsat(QWidget *parent)
 
     kapa->setObjectName(QStringLiteral("kapa"));
     kapa->setFocusPolicy(Qt::NoFocus);
-    kapa->setMinimumSize(140, 56);
+    kapa->setMinimumSize(screenfit::scaled(140), screenfit::scaled(56));
     QFont closeFont = kapa->font();
     closeFont.setBold(true);
-    closeFont.setPointSize(14);
+    closeFont.setPointSize(screenfit::scaled(14));
     kapa->setFont(closeFont);
 
     auto *top = new QHBoxLayout;
@@ -98,7 +99,10 @@ manuelsat::manuelsat(QWidget *parent)
 
 manuelsat &manuelsat::open(const QString &mode)
 {
-    manuelsat &picker = screens::show<manuelsat>();
+    // Over the whole screen: the list shows as many rows as fit beside the
+    // letter keys.
+    manuelsat &picker = screens::get<manuelsat>();
+    screenfit::fillScreen(&picker);
     picker.nereye->setText(mode);
     return picker;
 }

@@ -13,6 +13,7 @@
 #include "core/outsideprogram.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 
@@ -80,7 +81,7 @@ void satis::connectCommands()
         showMinimized();
         focusBarcode();
     });
-    connect(menu, &QAbstractButton::clicked, this, [] { screens::show<anamenu>(); });
+    connect(menu, &QAbstractButton::clicked, this, [] { screenfit::fillScreen(&screens::get<anamenu>()); });
     // The price checker belongs to the products screens, still to come.
     connect(fiyatgor, &QAbstractButton::clicked, this, [this] { mainmenu::showNotReady(this); });
     connect(urunbul, &QAbstractButton::clicked, this, [this] { openProductPicker({}); });

@@ -3,6 +3,7 @@
 #include "checkout/payment.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/ui/screenfit.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -63,10 +64,10 @@ CandyButton *frameButton(const QString &caption, const QString &name, QWidget *p
     if (index >= 0)
         button->setProperty("index", index);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumSize(kKeyWidth, kKeyHeight);
+    button->setMinimumSize(screenfit::scaled(kKeyWidth), screenfit::scaled(kKeyHeight));
     QFont font = button->font();
     font.setBold(true);
-    font.setPointSize(kKeyPoints);
+    font.setPointSize(screenfit::scaled(kKeyPoints));
     button->setFont(font);
     return button;
 }
@@ -74,7 +75,7 @@ CandyButton *frameButton(const QString &caption, const QString &name, QWidget *p
 CandyButton *screenButton(const QString &caption, const QString &name, QWidget *parent, int index)
 {
     CandyButton *button = frameButton(caption, name, parent, index);
-    button->setMinimumSize(1, kScreenKeyHeight);
+    button->setMinimumSize(1, screenfit::scaled(kScreenKeyHeight));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setBoldPointSize(button, kScreenKeyPoints);
     return button;
@@ -83,7 +84,7 @@ CandyButton *screenButton(const QString &caption, const QString &name, QWidget *
 void setBoldPointSize(QWidget *widget, int points)
 {
     QFont font = widget->font();
-    font.setPointSize(points);
+    font.setPointSize(screenfit::scaled(points));
     font.setBold(true);
     widget->setFont(font);
 }
@@ -113,7 +114,7 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
     box->setObjectName(name);
     box->setAlignment(alignment);
     QFont font = box->font();
-    font.setPointSize(kBoxPoints);
+    font.setPointSize(screenfit::scaled(kBoxPoints));
     font.setBold(true);
     box->setFont(font);
     return box;
@@ -160,7 +161,7 @@ QLabel *frameTitle(const QString &caption, QWidget *parent)
 {
     auto *title = new QLabel(caption, parent);
     QFont font = title->font();
-    font.setPointSize(kTitlePoints);
+    font.setPointSize(screenfit::scaled(kTitlePoints));
     font.setBold(true);
     title->setFont(font);
     return title;

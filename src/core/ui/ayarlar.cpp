@@ -6,19 +6,19 @@
 #include "core/outsideprogram.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
+#include "core/ui/databaseproblem.h"
 #include "core/ui/managerpanelframe.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/autostart.h"
-#include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -51,8 +51,11 @@ void addRow(QGridLayout *grid, int row, int column, QLabel *label, const QList<Q
 {
     auto *cell = new QHBoxLayout;
     cell->setSpacing(4);
-    for (QWidget *widget : widgets)
-        cell->addWidget(widget, widget == widgets.first() || widgets.size() < 3 ? 1 : 2);
+    // Buttons keep their own width: the boxes beside them take the rest.
+    for (QWidget *widget : widgets) {
+        const bool button = qobject_cast<QAbstractButton *>(widget);
+        cell->addWidget(widget, button ? 0 : widget == widgets.first() || widgets.size() < 3 ? 1 : 2);
+    }
     if (label) {
         label->setBuddy(widgets.first());
         grid->addWidget(label, row, column * 2);
@@ -186,8 +189,10 @@ QWidget *ayarlar::layoutControls(QWidget *frame)
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
-    for (int column = 0; column < 3; ++column)
-        grid->setColumnStretch(column * 2 + 1, 1);
+    // The business column holds the long texts: names, addresses, paths.
+    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
     const auto c = [this](const QString &name) { return control(name); };
 
     const QList<std::pair<QString, QList<QWidget *>>> business{
@@ -299,6 +304,8 @@ void ayarlar::showValue(const QString &name)
 
 void ayarlar::showEvent(QShowEvent *event)
 {
+    // Never wider or taller than the screen.
+    resize(size().boundedTo(screenfit::availableSize()).expandedTo(minimumSizeHint()));
     // Counters other screens advanced since the store was loaded.
     Store::instance().refreshCounters();
     QWidget::showEvent(event);
@@ -360,12 +367,9 @@ void ayarlar::openProductInfoPage()
 // screen is saved.
 void ayarlar::chooseDatabaseFile()
 {
-    const QString current = Store::instance().text(key::DatabaseFile);
-    const QString start = current.isEmpty() ? platform::programFolder().path() : QFileInfo(current).absolutePath();
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Datanızın konumu seçin"), start,
-                                                        QStringLiteral("Veritabanı (*.db *.ocx)"));
+    const QString chosen = databasefile::choose(this, Store::instance().text(key::DatabaseFile));
     if (!chosen.isEmpty())
-        Store::instance().setText(key::DatabaseFile, QDir::toNativeSeparators(chosen));
+        Store::instance().setText(key::DatabaseFile, chosen);
 }
 
 void ayarlar::walkProducts(managerpanel::ProductWalk walk, const QString &question)
