@@ -39,12 +39,14 @@ void untilPainted(PaintWatch &watch)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-// Closes the picker and lets it go, as closing it in the program does.
+// Closes the picker and lets it go, as closing it in the program does, and
+// lets the index be read again in the background as it is after each open
+// (the cashier does not open the picker twice within that time).
 void closePicker(manuelsat &picker)
 {
     picker.close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCoreApplication::processEvents();
+    checkout::ProductCatalogue::shared().finishReload();
 }
 
 // A program folder whose database holds `count` products.

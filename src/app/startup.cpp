@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/programsetup.h"
 #include "core/ui/databaseproblem.h"
+#include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 
 #include <QMessageBox>
@@ -13,7 +14,7 @@ namespace startup {
 namespace {
 void showError(const QString &text)
 {
-    QMessageBox::critical(nullptr, modulegeneral::ProgramTitle(), text);
+    msgbox::show(nullptr, QMessageBox::Critical, modulegeneral::ProgramTitle(), text);
 }
 
 // Shown once, and printed for a start without anyone at the screen.
@@ -24,7 +25,7 @@ void tellFirstManagerPassword(const QString &what, const QString &password)
                                           "Bu şifreyi not edin ve kullanıcı ekranından değiştirin.")
                                .arg(password);
     QTextStream(stdout) << text << Qt::endl;
-    QMessageBox::information(nullptr, modulegeneral::ProgramTitle(), text);
+    msgbox::show(nullptr, QMessageBox::Information, modulegeneral::ProgramTitle(), text);
 }
 }  // namespace
 

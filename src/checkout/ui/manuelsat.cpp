@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -92,9 +95,19 @@ manuelsat::manuelsat(QWidget *parent)
     connect(DGCustomer, &QTableView::doubleClicked, this, &manuelsat::pick);
     connect(kapa, &QAbstractButton::clicked, this, &QWidget::close);
 
+    // A list made anew keeps the product the cashier was on.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_currentProduct = m_model->productNumber(DGCustomer->currentIndex().row()); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        DGCustomer->setCurrentIndex(m_model->index(std::max(0, m_model->rowOf(m_currentProduct)), 0));
+    });
+
     connection::EnsureOpen();
     m_model->load(connection::Db());
     DGCustomer->setCurrentIndex(m_model->index(0, 0));
+    // Texts changed in place since the index was read are taken in once
+    // the picker is on the screen.
+    QTimer::singleShot(0, this, [] { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); });
 }
 
 manuelsat &manuelsat::open(const QString &mode)
