@@ -126,7 +126,9 @@ std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QStri
 
 ProductCatalogue::~ProductCatalogue()
 {
-    stopReader();
+    dropReader();
+    if (m_reader)
+        m_reader->wait();
 }
 
 ProductCatalogue &ProductCatalogue::shared()
@@ -155,24 +157,24 @@ bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
     if (count < m_index->size() || largest < m_index->largestNumber())
         return readWhole(database, error);
 
-    // Products added since: appended to a copy, as a list may hold the index.
-    auto grown = std::make_shared<ProductIndex>(*m_index);
+    // Products added since are appended. A read running in the background
+    // may have begun before they came: what it read is not taken.
+    dropReader();
     if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
         if (error)
             *error = failure(query);
         return false;
     }
-    addRows(query, *grown, {});
+    addRows(query, *m_index, {});
     // Some went away while others came: the whole table tells which.
-    if (grown->size() != count)
+    if (m_index->size() != count)
         return readWhole(database, error);
-    m_index = std::move(grown);
     return true;
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
 {
-    stopReader();
+    dropReader();
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))) {
@@ -189,7 +191,7 @@ bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
 
 void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
 {
-    if (m_reader)
+    if (isReloading())
         return;
     const QString connectionName = database.connectionName();
     const QString source = sourceOf(database);
@@ -202,10 +204,12 @@ void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
             // A connection belongs to the thread that opened it: the reader
             // opens its own to the same database.
             QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
-            QSqlQuery query(own);
-            query.setForwardOnly(true);
-            *done = own.open() && db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))
-                    && addRows(query, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
+            if (own.open()) {
+                QSqlQuery query(own);
+                query.setForwardOnly(true);
+                *done = db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))
+                        && addRows(query, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
+            }
         }
         QSqlDatabase::removeDatabase(name);
     });
@@ -235,15 +239,12 @@ void ProductCatalogue::finishReload()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-void ProductCatalogue::stopReader()
+void ProductCatalogue::dropReader()
 {
-    // Its result, if any, is not taken.
+    // Its result, if any, is not taken; it ends at its next look.
     ++m_readGeneration;
-    if (!m_reader)
-        return;
-    m_reader->requestInterruption();
-    m_reader->wait();
-    delete m_reader;
+    if (m_reader)
+        m_reader->requestInterruption();
 }
 
 std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const std::vector<qint64> &numbers)

@@ -95,9 +95,9 @@ signals:
 
 private:
     bool readWhole(QSqlDatabase database, QString *error);
-    void stopReader();
+    void dropReader();
 
-    std::shared_ptr<const ProductIndex> m_index = std::make_shared<ProductIndex>();
+    std::shared_ptr<ProductIndex> m_index = std::make_shared<ProductIndex>();
     QString m_source;  // which database the index is of
     QPointer<QThread> m_reader;
     quint64 m_readGeneration = 0;

@@ -239,9 +239,7 @@ private slots:
     // of the list in sight above the letter keys.
     void fitsTheScreen_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1024 × 768") << QSize(1024, 768);
-        QTest::newRow("1366 × 768") << QSize(1366, 768);
+        testsupport::addScreenSizeRows();
     }
 
     void fitsTheScreen()

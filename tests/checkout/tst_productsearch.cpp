@@ -74,6 +74,15 @@ QStringList names(QSqlDatabase database, const checkout::ProductCatalogue &catal
     return names(database, catalogue.index(), catalogue.index().search(field, text));
 }
 
+// A database of its own in the folder with the products above.
+QSqlDatabase openWithProducts(const QTemporaryDir &dir, const QString &name)
+{
+    QSqlDatabase database = testsupport::openSqlite(dir, name);
+    if (!db::schema::create(database, db::schema::Target::Main) || !addProducts(database))
+        qFatal("the products could not be written");
+    return database;
+}
+
 bool run(QSqlDatabase database, const QString &sql)
 {
     QSqlQuery query(database);
@@ -132,9 +141,7 @@ private slots:
     void searchesOnSqlite()
     {
         QTemporaryDir dir;
-        QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("search"));
-        QVERIFY(db::schema::create(database, db::schema::Target::Main));
-        QVERIFY(addProducts(database));
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("search"));
         checkSearch(database);
         database.close();
     }
@@ -157,9 +164,7 @@ private slots:
     void indexFollowsTheTable()
     {
         QTemporaryDir dir;
-        QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("follow"));
-        QVERIFY(db::schema::create(database, db::schema::Target::Main));
-        QVERIFY(addProducts(database));
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("follow"));
         checkout::ProductCatalogue catalogue;
         QVERIFY(catalogue.refresh(database));
         QCOMPARE(catalogue.index().size(), static_cast<int>(products().size()));
@@ -199,9 +204,7 @@ private slots:
     void listReadsRowsFresh()
     {
         QTemporaryDir dir;
-        QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("fresh"));
-        QVERIFY(db::schema::create(database, db::schema::Target::Main));
-        QVERIFY(addProducts(database));
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("fresh"));
         checkout::ProductListModel model;
         QVERIFY(model.load(database));
         model.search(ProductSearchField::Barcode, QStringLiteral("8690002"));
@@ -244,9 +247,7 @@ private slots:
     void listModelKeepsItsContract()
     {
         QTemporaryDir dir;
-        QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("model"));
-        QVERIFY(db::schema::create(database, db::schema::Target::Main));
-        QVERIFY(addProducts(database));
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("model"));
         checkout::ProductListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model.load(database));

@@ -48,9 +48,7 @@ private slots:
 
     void pictures_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1024 × 768") << QSize(1024, 768);
-        QTest::newRow("1366 × 768") << QSize(1366, 768);
+        testsupport::addScreenSizeRows();
     }
 
     void pictures()

@@ -92,9 +92,7 @@ private slots:
     // Every caption whole on a small and a wide display.
     void fitsTheScreen_data()
     {
-        QTest::addColumn<QSize>("size");
-        QTest::newRow("1024 × 768") << QSize(1024, 768);
-        QTest::newRow("1366 × 768") << QSize(1366, 768);
+        testsupport::addScreenSizeRows();
     }
 
     void fitsTheScreen()

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTest>
 #include <QWidget>
 
 namespace testsupport {
@@ -38,12 +39,21 @@ void doubleTap(QWidget *widget)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
+void addScreenSizeRows()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024 × 768") << QSize(1024, 768);
+    QTest::newRow("1366 × 768") << QSize(1366, 768);
+}
+
 QStringList unfittedControls(QWidget *window, const QSize &size)
 {
+    window->showNormal();
     window->resize(size);
-    window->show();
     QCoreApplication::processEvents();
     QStringList unfitted;
+    if (window->width() > size.width() || window->height() > size.height())
+        unfitted << QStringLiteral("the window: %1×%2").arg(window->width()).arg(window->height());
     const QRect inside(QPoint(0, 0), window->size());
     for (QWidget *control : window->findChildren<QWidget *>()) {
         if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0)

@@ -23,6 +23,10 @@ void doubleTap(QWidget *widget);
 // or taller than the control. Each as "name: what"; empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
 
+// The rows of a data table of the display sizes the screens must fit:
+// 1024 × 768 and 1366 × 768, in a column "size".
+void addScreenSizeRows();
+
 // Pictures for a person to look at are taken only when the environment
 // variable DALVEX_SCREENSHOTS is 1. They go into one temporary folder per
 // test program, made on first use; its path is logged.

@@ -102,6 +102,9 @@ manuelsat::manuelsat(QWidget *parent)
         DGCustomer->setCurrentIndex(m_model->index(std::max(0, m_model->rowOf(m_currentProduct)), 0));
     });
 
+    // The captions are in place before the first layout, and set again at
+    // every activation.
+    onActivated();
     connection::EnsureOpen();
     m_model->load(connection::Db());
     DGCustomer->setCurrentIndex(m_model->index(0, 0));

@@ -332,21 +332,28 @@ QWidget *satis::buildTotalsStrip()
 {
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("toplamlar"));
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(4, 0, 4, 0);
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(4, 0, 4, 0);
+    grid->setVerticalSpacing(0);
+    // One row on a wide screen, two on a narrow one.
+    const int perRow = screenfit::factor() < 1 ? 2 : 4;
+    int placed = 0;
     const auto addFigure = [&](const QString &caption, const QString &name) {
-        row->addWidget(new QLabel(caption, frame));
+        const int row = placed / perRow;
+        const int column = placed % perRow * 3;
+        ++placed;
+        grid->addWidget(new QLabel(caption, frame), row, column);
         QLabel *figure = namedLabel(QStringLiteral("0"), name, frame);
         figure->setProperty("class", QStringLiteral("figure"));
-        row->addWidget(figure);
-        row->addSpacing(12);
+        grid->addWidget(figure, row, column + 1);
+        grid->setColumnMinimumWidth(column + 2, screenfit::scaled(12));
         return figure;
     };
     toplamnedir = addFigure(QStringLiteral("ÜRÜN TOPLAMI"), QStringLiteral("toplamnedir"));
     uruniskontotoplami = addFigure(QStringLiteral("ÜRÜN BAZLI İNDİRİM"), QStringLiteral("uruniskontotoplami"));
     geneliskoto = addFigure(QStringLiteral("GENEL İSKONTO"), QStringLiteral("geneliskoto"));
     netim = addFigure(QStringLiteral("NET TOPLAM"), QStringLiteral("netim"));
-    row->addStretch(1);
+    grid->setColumnStretch(perRow * 3, 1);
     return frame;
 }
 

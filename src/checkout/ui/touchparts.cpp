@@ -5,6 +5,7 @@
 #include "core/olecolor.h"
 #include "core/ui/screenfit.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -65,10 +66,7 @@ CandyButton *frameButton(const QString &caption, const QString &name, QWidget *p
         button->setProperty("index", index);
     button->setFocusPolicy(Qt::NoFocus);
     button->setMinimumSize(screenfit::scaled(kKeyWidth), screenfit::scaled(kKeyHeight));
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(screenfit::scaled(kKeyPoints));
-    button->setFont(font);
+    setBoldPointSize(button, kKeyPoints);
     return button;
 }
 
@@ -83,6 +81,11 @@ CandyButton *screenButton(const QString &caption, const QString &name, QWidget *
 
 void setBoldPointSize(QWidget *widget, int points)
 {
+    // A button's caption takes a smaller type where it would not fit.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        screenfit::keepCaptionFitted(button, points);
+        return;
+    }
     QFont font = widget->font();
     font.setPointSize(screenfit::scaled(points));
     font.setBold(true);

@@ -38,11 +38,21 @@ namespace key = settings::key;
 namespace {
 
 constexpr double kMaxMonthlyHours = 720;
+constexpr int kListCharacters = 4;
 
+// A long caption takes two lines on a narrow screen.
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *wrapped(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -168,6 +178,9 @@ QWidget *ayarlar::createControl(const QString &name, QWidget *frame)
     } else {
         auto *list = new QComboBox(frame);
         list->addItems(storeKey.items);
+        // Narrow enough for a 1024-wide screen whatever its longest item.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(kListCharacters);
         if (storeKey.kind == settings::Kind::ListOnly) {
             connect(list, &QComboBox::currentIndexChanged, this,
                     [store, name](int index) { store->setPosition(name, index); });
@@ -190,7 +203,7 @@ QWidget *ayarlar::layoutControls(QWidget *frame)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
     // The business column holds the long texts: names, addresses, paths.
-    grid->setColumnStretch(1, 2);
+    grid->setColumnStretch(1, 3);
     grid->setColumnStretch(3, 1);
     grid->setColumnStretch(5, 1);
     const auto c = [this](const QString &name) { return control(name); };
@@ -219,7 +232,7 @@ QWidget *ayarlar::layoutControls(QWidget *frame)
         {QStringLiteral("Musteri ekranı com hızı"), {c(key::PoleDisplaySpeed)}},
         {QStringLiteral("Müşteri Ekranı Harf / Sayısal  (H-S)"), {c(key::PoleDisplayTextMode)}},
         {QStringLiteral("Para Çekmece COM"),
-         {c(key::CashDrawerPort), new QLabel(QStringLiteral("TEM SET 1,5  ON OLMALI"), frame)}},
+         {c(key::CashDrawerPort), wrapped(QStringLiteral("TEM SET 1,5  ON OLMALI"), frame)}},
         {QStringLiteral("Satış Sonrası Dara Sıfırla"), {c(key::TareAfterSale)}},
         {QStringLiteral("2.EKRAN GÖSTERİMİ"), {c(key::SecondScreen)}},
         {Label1->text(), {c(key::KeepSlideshow)}},

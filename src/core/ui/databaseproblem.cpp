@@ -1,8 +1,8 @@
 #include "core/ui/databaseproblem.h"
 
+#include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/settingskeys.h"
-#include "core/ayarmodul.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
@@ -50,7 +50,7 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     , tryAgain(touchButton(QStringLiteral("TEKRAR DENE"), this))
     , chooseDatabase(touchButton(QStringLiteral("VERİTABANI SEÇ"), this))
     , serverSettings(touchButton(QStringLiteral("SUNUCU AYARLARI"), this))
-    , close(touchButton(QStringLiteral("KAPAT"), this))
+    , endProgram(touchButton(QStringLiteral("KAPAT"), this))
     , serverForm(new QGroupBox(QStringLiteral("SUNUCU AYARLARI"), this))
     , host(new QLineEdit(serverForm))
     , port(new QLineEdit(serverForm))
@@ -93,7 +93,7 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     chooseDatabase->setVisible(!server);
     serverSettings->setVisible(server);
     auto *buttons = new QHBoxLayout;
-    for (QPushButton *button : {tryAgain, chooseDatabase, serverSettings, close})
+    for (QPushButton *button : {tryAgain, chooseDatabase, serverSettings, endProgram})
         buttons->addWidget(button);
     auto *root = new QVBoxLayout(this);
     root->addWidget(message);
@@ -101,7 +101,7 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     root->addLayout(buttons);
 
     connect(tryAgain, &QPushButton::clicked, this, &QDialog::accept);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(endProgram, &QPushButton::clicked, this, &QDialog::reject);
     connect(chooseDatabase, &QPushButton::clicked, this, &DatabaseProblemDialog::pickFile);
     connect(serverSettings, &QPushButton::clicked, this, [this] {
         serverForm->show();

@@ -32,7 +32,7 @@ public:
     QPushButton *const tryAgain;
     QPushButton *const chooseDatabase;  // file engine only
     QPushButton *const serverSettings;  // server engine only
-    QPushButton *const close;
+    QPushButton *const endProgram;
     QGroupBox *const serverForm;
     QLineEdit *const host;
     QLineEdit *const port;

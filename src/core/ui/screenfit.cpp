@@ -93,13 +93,16 @@ QString scaledStyleSheet(const QString &sheet)
 
 void fillScreen(QWidget *window)
 {
-    if (const QScreen *display = QGuiApplication::primaryScreen()) {
-        QRect area = display->availableGeometry();
-        if (!chosenSize().isEmpty())
-            area.setSize(chosenSize());
-        window->setGeometry(area);
+    const QScreen *display = QGuiApplication::primaryScreen();
+    // A size set for pictures is kept: the display would maximize to its own.
+    if (!chosenSize().isEmpty()) {
+        window->setGeometry(QRect(display ? display->availableGeometry().topLeft() : QPoint(), chosenSize()));
+        window->show();
+    } else {
+        if (display)
+            window->setGeometry(display->availableGeometry());
+        window->showMaximized();
     }
-    window->showMaximized();
     window->raise();
     window->activateWindow();
 }
