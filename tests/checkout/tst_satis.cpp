@@ -1,3 +1,4 @@
+#include "checkout/payment.h"
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
@@ -272,6 +273,7 @@ private slots:
         signIn("AYŞE KAYA", "Yönetici");
         sale().insertLineAtTop(saleLine("8690001", "EKMEK 350 GR", 1000, 1234567));
         sale().RecalculateTotals();
+        checkout::chooseMealCard(sale(), "SODEXO MULTİPAS YEMEK KARTI");
         QTRY_VERIFY(!child<QLabel>("perde")->isVisible());
         const QStringList unfitted = testsupport::unfittedControls(&screen(), size);
         screenfit::setAvailableSize({});
