@@ -216,7 +216,7 @@ QFrame *satis::buildTopBar()
     // As wide as the longest day's text in the bar's type.
     vakit->ensurePolished();
     vakit->setMinimumWidth(vakit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 Cumartesi 00:00:00"))
-                           + screenfit::scaled(16));
+                           + screenfit::scaled(8));
     vakit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     menu = screenButton(QStringLiteral("MENÜ"), QStringLiteral("menu"), bar);
@@ -226,7 +226,7 @@ QFrame *satis::buildTopBar()
     for (CandyButton *button : {menu, kullanicidegis, ufalt, cikma}) {
         button->setMinimumHeight(screenfit::scaled(44));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        button->setFixedSize(screenfit::scaled(button == cikma ? 48 : 90), screenfit::scaled(44));
+        button->setFixedSize(screenfit::scaled(button == cikma ? 40 : 80), screenfit::scaled(44));
     }
 
     row->addWidget(kullanici);
