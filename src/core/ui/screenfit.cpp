@@ -37,10 +37,22 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
-            fitCaption(static_cast<QAbstractButton *>(watched));
+        // A new caption has no event of its own: it is seen at the paint
+        // that shows it, and fitted before.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Paint) {
+            auto *button = static_cast<QAbstractButton *>(watched);
+            if (button->text() != m_text || button->size() != m_size) {
+                m_text = button->text();
+                m_size = button->size();
+                fitCaption(button);
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QString m_text;
+    QSize m_size;
 };
 
 }  // namespace
