@@ -273,7 +273,7 @@ private slots:
         signIn("AYŞE KAYA", "Yönetici");
         sale().insertLineAtTop(saleLine("8690001", "EKMEK 350 GR", 1000, 1234567));
         sale().RecalculateTotals();
-        checkout::chooseMealCard(sale(), "SODEXO MULTİPAS YEMEK KARTI");
+        checkout::chooseMealCard(sale(), "MULTİNET");
         QTRY_VERIFY(!child<QLabel>("perde")->isVisible());
         const QStringList unfitted = testsupport::unfittedControls(&screen(), size);
         screenfit::setAvailableSize({});

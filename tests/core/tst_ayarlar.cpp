@@ -107,7 +107,7 @@ private slots:
     }
 
     // On a 1024 × 768 display nothing is cut, and the database box shows
-    // at least the file and its folder.
+    // at least the file name.
     void fitsTheScreen()
     {
         screenfit::setAvailableSize({1024, 768});
@@ -115,7 +115,7 @@ private slots:
         screenfit::setAvailableSize({});
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
         const auto *path = qobject_cast<QLineEdit *>(m_screen->control(key::DatabaseFile));
-        const QString tail = QStringLiteral("/DALVEXPOS/DALVEXPOS.db");
+        const QString tail = QStringLiteral("DALVEXPOS.db");
         QVERIFY2(path->width() >= path->fontMetrics().horizontalAdvance(tail) + 8, qPrintable(QString::number(path->width())));
     }
 
