@@ -1,162 +1,146 @@
-#include "checkout/productsearch.h"
-#include "core/database.h"
-#include "core/schema.h"
+#include "benchproducts.h"
+#include "checkout/picktargets.h"
+#include "checkout/ui/manuelsat.h"
+#include "core/connection.h"
 #include "support/testsupport.h"
 
-#include <QCoreApplication>
-#include <QSqlQuery>
-#include <QTemporaryDir>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
-// The product picker with 100,000 products: reading them when it opens, and
-// one keystroke's search with the list model's refresh (no painting).
+#include <algorithm>
+#include <memory>
+
+// The product picker as the sales screen opens it, on a product table of
+// 100,000 and 500,000 rows: from the call until its list is painted, and one
+// keystroke in its name box until the list is painted again.
 namespace {
 
-constexpr int kProducts = 100000;
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget *watched) { watched->installEventFilter(this); }
+    bool painted = false;
 
-const QStringList kWords{"EKMEK", "ŞEKER", "ÇAY", "SÜT", "PEYNİR", "ZEYTİN", "MAKARNA", "PİRİNÇ",
-                         "DETERJAN", "SABUN", "ŞAMPUAN", "KALEM", "DEFTER", "IŞIK", "ÜZÜM", "GÖZLÜK"};
-
-bool fill(QSqlDatabase database)
-{
-    QString error;
-    if (!db::schema::create(database, db::schema::Target::Main, &error))
-        return false;
-    db::Transaction transaction(database);
-    QSqlQuery insert(database);
-    insert.prepare(QStringLiteral("INSERT INTO urunler (barkod, urun, grub, aciklama, gelis, satis, stok, kdv) "
-                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < kProducts; ++i) {
-        const QString name = QStringLiteral("%1 %2 %3 GR")
-                                 .arg(kWords[i % kWords.size()], kWords[(i / 16) % kWords.size()])
-                                 .arg(i % 997);
-        insert.addBindValue(QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')));
-        insert.addBindValue(name);
-        insert.addBindValue(kWords[(i / 7) % kWords.size()]);
-        insert.addBindValue(QStringLiteral("açıklama %1").arg(i));
-        insert.addBindValue(i % 100 + 0.5);
-        insert.addBindValue(i % 100 + 1.25);
-        insert.addBindValue(i % 50);
-        insert.addBindValue(8.0);
-        if (!insert.exec())
-            return false;
-    }
-    return transaction.commit();
-}
-
-// The keystrokes of typing "şek" into the name box, then a text that matches
-// nothing (the whole list is walked).
-void keystrokes(benchmark::State &state, QSqlDatabase database)
-{
-    checkout::ProductListModel model;
-    if (!model.load(database)) {
-        state.SkipWithError("load failed");
-        return;
-    }
-    const QStringList typed{QStringLiteral("ş"), QStringLiteral("şe"), QStringLiteral("şek"),
-                            QStringLiteral("yokböyle")};
-    int next = 0;
-    for (auto _ : state) {
-        model.search(checkout::ProductSearchField::Name, typed[next]);
-        benchmark::DoNotOptimize(model.rowCount());
-        next = (next + 1) % typed.size();
-    }
-}
-
-void opening(benchmark::State &state, QSqlDatabase database)
-{
-    for (auto _ : state) {
-        checkout::ProductListModel model;
-        if (!model.load(database))
-            state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(model.rowCount());
-    }
-}
-
-struct Sqlite {
-    QTemporaryDir dir;
-    QSqlDatabase database;
-    bool ready = false;
-    Sqlite()
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
     {
-        database = testsupport::openSqlite(dir, QStringLiteral("bench-sqlite"));
-        ready = fill(database);
+        if (event->type() == QEvent::Paint)
+            painted = true;
+        return QObject::eventFilter(watched, event);
     }
-    ~Sqlite() { database.close(); }
 };
 
-struct Postgres {
-    testsupport::PgDatabase pg;
-    QSqlDatabase database;
-    bool ready = false;
-    Postgres()
-    {
-        if (!pg.isAvailable())
-            return;
-        database = pg.open(QStringLiteral("bench-pg"));
-        ready = fill(database);
-    }
-    ~Postgres() { database.close(); }
-};
-
-Sqlite &sqlite()
+void untilPainted(PaintWatch &watch)
 {
-    static Sqlite instance;
-    return instance;
+    while (!watch.painted)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-Postgres &postgres()
+// Closes the picker and lets it go, as closing it in the program does, and
+// lets the index be read again in the background as it is after each open
+// (the cashier does not open the picker twice within that time).
+void closePicker(manuelsat &picker)
 {
-    static Postgres instance;
-    return instance;
+    picker.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    checkout::ProductCatalogue::shared().finishReload();
+}
+
+// A program folder whose database holds `count` products.
+struct Shop {
+    testsupport::TempProgramFolder folder;
+    int count = 0;
+    bool ready = false;
+
+    explicit Shop(int products)
+        : count(products)
+    {
+        connection::OpenDatabase();
+        ready = folder.isValid() && connection::IsOpen() && benchrows::writeProducts(connection::Db(), count);
+    }
+    ~Shop() { connection::CloseDatabase(); }
+};
+
+Shop *shop(benchmark::State &state)
+{
+    static std::unique_ptr<Shop> current;
+    const int count = static_cast<int>(state.range(0));
+    if (!current || current->count != count) {
+        current.reset();
+        current = std::make_unique<Shop>(count);
+    }
+    if (!current->ready) {
+        state.SkipWithError("the product table could not be filled");
+        return nullptr;
+    }
+    return current.get();
+}
+
+// The resident memory of the process, in megabytes.
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
 }
 
 }  // namespace
 
-static void BM_PickerKeystrokeSqlite(benchmark::State &state)
+static void BM_PickerOpen(benchmark::State &state)
 {
-    if (!sqlite().ready) {
-        state.SkipWithError("SQLite fill failed");
+    if (!shop(state))
         return;
+    double resident = 0;
+    for (auto _ : state) {
+        manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);
+        PaintWatch watch(picker.DGCustomer->viewport());
+        untilPainted(watch);
+        state.PauseTiming();
+        resident = std::max(resident, residentMegabytes());
+        closePicker(picker);
+        state.ResumeTiming();
     }
-    keystrokes(state, sqlite().database);
+    // With the picker open, the product table's pages cached included.
+    state.counters["resident_MB"] = resident;
 }
-BENCHMARK(BM_PickerKeystrokeSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
-static void BM_PickerOpenSqlite(benchmark::State &state)
+// The keystrokes of typing "şek" into the name box, then a text that matches
+// nothing (the whole list is walked).
+static void BM_PickerKeystroke(benchmark::State &state)
 {
-    if (!sqlite().ready) {
-        state.SkipWithError("SQLite fill failed");
+    if (!shop(state))
         return;
+    manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);
+    PaintWatch watch(picker.DGCustomer->viewport());
+    untilPainted(watch);
+    const QStringList typed{QStringLiteral("ş"), QStringLiteral("şe"), QStringLiteral("şek"),
+                            QStringLiteral("yokböyle")};
+    int next = 0;
+    for (auto _ : state) {
+        watch.painted = false;
+        picker.txtSearch->setText(typed[next]);
+        untilPainted(watch);
+        next = (next + 1) % typed.size();
     }
-    opening(state, sqlite().database);
+    closePicker(picker);
 }
-BENCHMARK(BM_PickerOpenSqlite)->Unit(benchmark::kMillisecond);
-
-static void BM_PickerKeystrokePostgres(benchmark::State &state)
-{
-    if (!postgres().ready) {
-        state.SkipWithError("PostgreSQL not available (DALVEX_TEST_PGHOST) or fill failed");
-        return;
-    }
-    keystrokes(state, postgres().database);
-}
-BENCHMARK(BM_PickerKeystrokePostgres)->Unit(benchmark::kMillisecond);
-
-static void BM_PickerOpenPostgres(benchmark::State &state)
-{
-    if (!postgres().ready) {
-        state.SkipWithError("PostgreSQL not available (DALVEX_TEST_PGHOST) or fill failed");
-        return;
-    }
-    opening(state, postgres().database);
-}
-BENCHMARK(BM_PickerOpenPostgres)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerKeystroke)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

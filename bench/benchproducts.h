@@ -5,7 +5,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 
-// The 100,000 products the list benchmarks read: every column of the
+// The products (100,000 unless told) the list benchmarks read: every column of the
 // product list filled, names of Turkish words.
 namespace benchrows {
 
@@ -15,7 +15,7 @@ inline const QStringList kWords{"EKMEK", "ŞEKER", "ÇAY", "SÜT", "PEYNİR", "Z
                                 "DETERJAN", "SABUN", "ŞAMPUAN", "KALEM", "DEFTER", "IŞIK", "ÜZÜM", "GÖZLÜK"};
 
 // Writes the products into `urunler`, which must exist; false when a write failed.
-inline bool writeProducts(QSqlDatabase database)
+inline bool writeProducts(QSqlDatabase database, int count = kProducts)
 {
     db::Transaction transaction(database);
     QSqlQuery insert(database);
@@ -23,7 +23,7 @@ inline bool writeProducts(QSqlDatabase database)
         "INSERT INTO urunler (barkod, urun, grub, gelis, satis, stok, a, satis2, satis3, STOK2, kdv, kayittarih, "
         "sontarih, resimyolu, kritikstok, kalankar, aciklama, tedarikcino, tedarikci, hazirlanisi, numara) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < kProducts; ++i) {
+    for (int i = 0; i < count; ++i) {
         const QString name = QStringLiteral("%1 %2 %3 GR")
                                  .arg(kWords[i % kWords.size()], kWords[(i / 16) % kWords.size()])
                                  .arg(i % 997);

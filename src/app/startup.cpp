@@ -1,9 +1,9 @@
 #include "app/startup.h"
 
-#include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/programsetup.h"
-#include "core/settingskeys.h"
+#include "core/ui/databaseproblem.h"
+#include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 
 #include <QMessageBox>
@@ -14,7 +14,7 @@ namespace startup {
 namespace {
 void showError(const QString &text)
 {
-    QMessageBox::critical(nullptr, modulegeneral::ProgramTitle(), text);
+    msgbox::show(nullptr, QMessageBox::Critical, modulegeneral::ProgramTitle(), text);
 }
 
 // Shown once, and printed for a start without anyone at the screen.
@@ -25,7 +25,7 @@ void tellFirstManagerPassword(const QString &what, const QString &password)
                                           "Bu şifreyi not edin ve kullanıcı ekranından değiştirin.")
                                .arg(password);
     QTextStream(stdout) << text << Qt::endl;
-    QMessageBox::information(nullptr, modulegeneral::ProgramTitle(), text);
+    msgbox::show(nullptr, QMessageBox::Information, modulegeneral::ProgramTitle(), text);
 }
 }  // namespace
 
@@ -42,24 +42,28 @@ bool prepareProgramFolder(const QString &folder)
     return true;
 }
 
+// A database that does not open is told with where the settings point,
+// and the user may mend the settings and try again until it opens.
 bool openMainDatabase()
 {
-    connection::OpenDatabase();
-    if (connection::IsOpen()) {
-        QSqlDatabase database = connection::Db();
-        const programsetup::Result prepared = programsetup::prepareEmptyDatabase(database);
-        if (!prepared.ok) {
-            showError(prepared.error);
+    for (;;) {
+        connection::OpenDatabase();
+        if (connection::IsOpen())
+            break;
+        DatabaseProblemDialog problem(connection::LastOpenError());
+        if (problem.exec() != QDialog::Accepted)
             return false;
-        }
-        if (prepared.created)
-            tellFirstManagerPassword(QStringLiteral("Veritabanında tablolar oluşturuldu:\n%1").arg(database.databaseName()),
-                                     prepared.firstManagerPassword);
-        return true;
     }
-    const QString where = ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
-    showError(QStringLiteral("Veritabanı açılamadı:\n%1\n\n%2").arg(where, connection::LastOpenError()));
-    return false;
+    QSqlDatabase database = connection::Db();
+    const programsetup::Result prepared = programsetup::prepareEmptyDatabase(database);
+    if (!prepared.ok) {
+        showError(prepared.error);
+        return false;
+    }
+    if (prepared.created)
+        tellFirstManagerPassword(QStringLiteral("Veritabanında tablolar oluşturuldu:\n%1").arg(database.databaseName()),
+                                 prepared.firstManagerPassword);
+    return true;
 }
 
 }  // namespace startup

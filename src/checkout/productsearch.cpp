@@ -3,21 +3,30 @@
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringMatcher>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <numeric>
 
 namespace checkout {
 
 namespace {
 
-// Ends each folded value, so that a search never runs from one row into the next.
+// Ends each folded text, so that a search never runs from one product into the next.
 constexpr QChar kSeparator(0x0001);
 
+// Rows read at a time as the list comes into sight: a screen and more.
+constexpr int kRowsAtATime = 64;
+
 const QString kQuantityFormat = QStringLiteral("#,##0.###");
+
+const QString kIndexColumns = QStringLiteral("SELECT no, urun, barkod, grub, aciklama FROM urunler ");
 
 int fieldIndex(ProductSearchField field)
 {
@@ -31,93 +40,289 @@ QString foldedValue(const QString &value)
     return folded;
 }
 
-}  // namespace
-
-bool ProductCatalogue::load(QSqlDatabase database, QString *error)
+// Which database an index is of.
+QString sourceOf(const QSqlDatabase &database)
 {
-    m_rows.clear();
-    for (int i = 0; i < 4; ++i) {
-        m_folded[i].clear();
-        m_starts[i].clear();
-    }
+    return QStringList{database.connectionName(), database.driverName(), database.hostName(),
+                       QString::number(database.port()), database.databaseName()}
+        .join(QLatin1Char('\n'));
+}
 
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT barkod, urun, grub, aciklama, gelis, satis, stok, kdv "
-                                        "FROM urunler ORDER BY no"))) {
-        if (error)
-            *error = query.lastError().text();
-        return false;
-    }
-    while (query.next()) {
-        ProductRow row;
-        row.barkod = query.value(0).toString();
-        row.urun = query.value(1).toString();
-        row.grub = query.value(2).toString();
-        row.aciklama = query.value(3).toString();
-        row.gelis = Money::fromStored(query.value(4).toDouble());
-        row.satis = Money::fromStored(query.value(5).toDouble());
-        row.stok = Quantity::fromStored(query.value(6).toDouble());
-        row.kdv = query.value(7).toDouble();
-        m_rows.push_back(std::move(row));
-    }
+QString failure(const QSqlQuery &query)
+{
+    return query.lastError().text();
+}
 
-    for (const ProductRow &row : m_rows) {
-        const std::array<const QString *, 4> values{&row.urun, &row.barkod, &row.grub, &row.aciklama};
-        for (int i = 0; i < 4; ++i) {
-            m_starts[i].push_back(m_folded[i].size());
-            m_folded[i] += foldedValue(*values[i]);
-            m_folded[i] += kSeparator;
-        }
+// Adds the rows of a query over kIndexColumns; false when stopped.
+bool addRows(QSqlQuery &query, ProductIndex &index, const std::function<bool()> &stop)
+{
+    constexpr int kStopCheck = 4096;
+    for (int read = 0; query.next(); ++read) {
+        if (read % kStopCheck == 0 && stop && stop())
+            return false;
+        index.add(query.value(0).toLongLong(), {query.value(1).toString(), query.value(2).toString(),
+                                                query.value(3).toString(), query.value(4).toString()});
     }
-    for (int i = 0; i < 4; ++i)
-        m_starts[i].push_back(m_folded[i].size());
     return true;
 }
 
-std::vector<int> ProductCatalogue::search(ProductSearchField field, const QString &text) const
+std::atomic<int> readerNumber{0};
+
+}  // namespace
+
+void ProductIndex::add(qint64 number, const std::array<QString, 4> &texts)
+{
+    m_numbers.push_back(number);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        m_starts[i].push_back(m_folded[i].size());
+        m_folded[i] += foldedValue(texts[i]);
+        m_folded[i] += kSeparator;
+    }
+}
+
+std::vector<int> ProductIndex::search(ProductSearchField field, const QString &text) const
 {
     std::vector<int> hits;
     const QString needle = foldedValue(text);
     if (needle.isEmpty()) {
-        hits.resize(m_rows.size());
+        hits.resize(m_numbers.size());
         std::iota(hits.begin(), hits.end(), 0);
         return hits;
     }
-    const QString &haystack = m_folded[fieldIndex(field)];
-    const std::vector<qsizetype> &starts = m_starts[fieldIndex(field)];
+    const QString &haystack = m_folded[size_t(fieldIndex(field))];
+    const std::vector<qsizetype> &starts = m_starts[size_t(fieldIndex(field))];
     const QStringMatcher matcher(needle);
-    qsizetype from = 0;
-    for (;;) {
-        const qsizetype at = matcher.indexIn(haystack, from);
-        if (at < 0)
+    // One letter is found fastest by the plain character scan.
+    const auto find = [&](qsizetype from) {
+        return needle.size() == 1 ? QStringView(haystack).indexOf(needle.front(), from) : matcher.indexIn(haystack, from);
+    };
+    auto row = starts.begin();
+    for (qsizetype at = find(0); at >= 0;) {
+        // Hits come in order: the product's start is looked for after the last one.
+        row = std::upper_bound(row, starts.end(), at);
+        hits.push_back(static_cast<int>(row - starts.begin() - 1));
+        if (row == starts.end())
             break;
-        const auto next = std::upper_bound(starts.begin(), starts.end(), at);
-        hits.push_back(static_cast<int>(next - starts.begin() - 1));
-        from = *next;
+        at = find(*row);
     }
     return hits;
 }
 
+std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QString &text,
+                                           const std::vector<int> &among) const
+{
+    const QString needle = foldedValue(text);
+    const QString &haystack = m_folded[size_t(fieldIndex(field))];
+    const std::vector<qsizetype> &starts = m_starts[size_t(fieldIndex(field))];
+    std::vector<int> hits;
+    for (int index : among) {
+        const qsizetype start = starts[size_t(index)];
+        const qsizetype end = size_t(index) + 1 < starts.size() ? starts[size_t(index) + 1] : haystack.size();
+        if (QStringView(haystack).mid(start, end - start).contains(needle))
+            hits.push_back(index);
+    }
+    return hits;
+}
+
+ProductCatalogue::~ProductCatalogue()
+{
+    dropReader();
+    if (m_reader)
+        m_reader->wait();
+}
+
+ProductCatalogue &ProductCatalogue::shared()
+{
+    static ProductCatalogue catalogue;
+    return catalogue;
+}
+
+bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
+{
+    const QString source = sourceOf(database);
+    if (source != m_source)
+        return readWhole(database, error);
+
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT COUNT(*), MAX(no) FROM urunler")) || !query.next()) {
+        if (error)
+            *error = failure(query);
+        return false;
+    }
+    const qint64 count = query.value(0).toLongLong();
+    const qint64 largest = query.value(1).toLongLong();
+    if (count == m_index->size() && largest == m_index->largestNumber())
+        return true;
+    if (count < m_index->size() || largest < m_index->largestNumber())
+        return readWhole(database, error);
+
+    // Products added since are appended. A read running in the background
+    // may have begun before they came: what it read is not taken.
+    dropReader();
+    if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
+        if (error)
+            *error = failure(query);
+        return false;
+    }
+    addRows(query, *m_index, {});
+    // Some went away while others came: the whole table tells which.
+    if (m_index->size() != count)
+        return readWhole(database, error);
+    return true;
+}
+
+bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
+{
+    dropReader();
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))) {
+        if (error)
+            *error = failure(query);
+        return false;
+    }
+    auto whole = std::make_shared<ProductIndex>();
+    addRows(query, *whole, {});
+    m_index = std::move(whole);
+    m_source = sourceOf(database);
+    return true;
+}
+
+void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
+{
+    if (isReloading())
+        return;
+    const QString connectionName = database.connectionName();
+    const QString source = sourceOf(database);
+    auto read = std::make_shared<ProductIndex>();
+    auto done = std::make_shared<bool>(false);
+    const quint64 generation = ++m_readGeneration;
+    QThread *reader = QThread::create([connectionName, read, done] {
+        const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
+        {
+            // A connection belongs to the thread that opened it: the reader
+            // opens its own to the same database.
+            QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
+            if (own.open()) {
+                QSqlQuery query(own);
+                query.setForwardOnly(true);
+                *done = db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))
+                        && addRows(query, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    connect(reader, &QThread::finished, this, [this, source, read, done, generation] {
+        // A read stopped or failed, overtaken, or of a database since left,
+        // changes nothing.
+        if (!*done || generation != m_readGeneration || source != m_source)
+            return;
+        m_index = read;
+        emit reindexed();
+    });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    m_reader = reader;
+    reader->start(QThread::LowPriority);
+}
+
+bool ProductCatalogue::isReloading() const
+{
+    return m_reader && !m_reader->isFinished();
+}
+
+void ProductCatalogue::finishReload()
+{
+    if (!m_reader)
+        return;
+    m_reader->wait();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void ProductCatalogue::dropReader()
+{
+    // Its result, if any, is not taken; it ends at its next look.
+    ++m_readGeneration;
+    if (m_reader)
+        m_reader->requestInterruption();
+}
+
+std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const std::vector<qint64> &numbers)
+{
+    std::unordered_map<qint64, ProductRow> rows;
+    if (numbers.empty())
+        return rows;
+    QStringList marks;
+    QVariantList values;
+    for (qint64 number : numbers) {
+        marks << QStringLiteral("?");
+        values << number;
+    }
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query,
+                  QStringLiteral("SELECT no, barkod, urun, grub, aciklama, gelis, satis, stok, kdv FROM urunler "
+                                 "WHERE no IN (%1)")
+                      .arg(marks.join(QLatin1Char(','))),
+                  values))
+        return rows;
+    while (query.next()) {
+        ProductRow row;
+        row.no = query.value(0).toLongLong();
+        row.barkod = query.value(1).toString();
+        row.urun = query.value(2).toString();
+        row.grub = query.value(3).toString();
+        row.aciklama = query.value(4).toString();
+        row.gelis = Money::fromStored(query.value(5).toDouble());
+        row.satis = Money::fromStored(query.value(6).toDouble());
+        row.stok = Quantity::fromStored(query.value(7).toDouble());
+        row.kdv = query.value(8).toDouble();
+        rows.emplace(row.no, std::move(row));
+    }
+    return rows;
+}
+
 ProductListModel::ProductListModel(QObject *parent)
     : QAbstractTableModel(parent)
+    , m_catalogue(ProductCatalogue::shared())
     , m_captions(pickerCaptions(settings::TradeCode::Plain).columns)
 {
+    connect(&m_catalogue, &ProductCatalogue::reindexed, this, &ProductListModel::relist);
 }
 
 bool ProductListModel::load(QSqlDatabase database, QString *error)
 {
-    beginResetModel();
-    const bool loaded = m_catalogue.load(database, error);
-    m_rows = m_catalogue.search(ProductSearchField::Name, {});
-    endResetModel();
+    m_connection = database.connectionName();
+    const bool loaded = m_catalogue.refresh(database, error);
+    m_field = ProductSearchField::Name;
+    m_text.clear();
+    relist();
     return loaded;
 }
 
 void ProductListModel::search(ProductSearchField field, const QString &text)
 {
+    // Typing on narrows the list: what holds the longer text is among what
+    // held the shorter one.
+    const QString before = trtext::fold(m_text);
+    const bool narrower = field == m_field && !before.isEmpty() && trtext::fold(text).contains(before);
+    m_field = field;
+    m_text = text;
+    if (!narrower) {
+        relist();
+        return;
+    }
     beginResetModel();
-    m_rows = m_catalogue.search(field, text);
+    m_rows = m_catalogue.index().searchAmong(m_field, m_text, m_rows);
+    m_read.clear();
+    endResetModel();
+}
+
+void ProductListModel::relist()
+{
+    beginResetModel();
+    m_rows = m_catalogue.index().search(m_field, m_text);
+    m_read.clear();
     endResetModel();
 }
 
@@ -127,11 +332,41 @@ void ProductListModel::setCaptions(const QStringList &captions)
     emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
 }
 
-const ProductRow *ProductListModel::product(int row) const
+qint64 ProductListModel::productNumber(int row) const
 {
     if (row < 0 || row >= rowCount())
+        return 0;
+    return m_catalogue.index().number(m_rows[size_t(row)]);
+}
+
+int ProductListModel::rowOf(qint64 number) const
+{
+    const ProductIndex &index = m_catalogue.index();
+    const auto found =
+        std::find_if(m_rows.begin(), m_rows.end(), [&](int each) { return index.number(each) == number; });
+    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+}
+
+const ProductRow *ProductListModel::product(int row) const
+{
+    const qint64 number = productNumber(row);
+    if (number == 0)
         return nullptr;
-    return &m_catalogue.row(m_rows[row]);
+    if (!m_read.count(number)) {
+        // This row and those after it that were not read yet, in one go.
+        std::vector<qint64> wanted;
+        for (int next = row; next < rowCount() && int(wanted.size()) < kRowsAtATime; ++next) {
+            const qint64 each = productNumber(next);
+            if (!m_read.count(each))
+                wanted.push_back(each);
+        }
+        m_read.merge(readProducts(QSqlDatabase::database(m_connection, false), wanted));
+        // A product gone from the table is not asked for again.
+        for (qint64 each : wanted)
+            m_read.try_emplace(each, ProductRow{});
+    }
+    const ProductRow &found = m_read.at(number);
+    return found.no == 0 ? nullptr : &found;
 }
 
 int ProductListModel::rowCount(const QModelIndex &parent) const
@@ -146,9 +381,6 @@ int ProductListModel::columnCount(const QModelIndex &parent) const
 
 QVariant ProductListModel::data(const QModelIndex &index, int role) const
 {
-    const ProductRow *row = product(index.row());
-    if (!row)
-        return {};
     if (role == Qt::TextAlignmentRole) {
         switch (index.column()) {
         case Cost: case Price: case Stock: case Vat:
@@ -158,6 +390,9 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
         }
     }
     if (role != Qt::DisplayRole)
+        return {};
+    const ProductRow *row = product(index.row());
+    if (!row)
         return {};
     switch (index.column()) {
     case Name: return row->urun;
@@ -171,7 +406,6 @@ QVariant ProductListModel::data(const QModelIndex &index, int role) const
     default: return {};
     }
 }
-
 QVariant ProductListModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole)

@@ -4,24 +4,32 @@
 #include "platform/money.h"
 
 #include <QAbstractTableModel>
+#include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
 #include <array>
+#include <memory>
+#include <unordered_map>
 #include <vector>
+
+class QThread;
 
 // The product search of the picker. Searches ignore Turkish letter case
 // ("şeker" finds "ŞEKER", "i" goes with "İ" and "ı" with "I") on every
-// engine alike: the product rows are read once when the picker opens and
-// every keystroke filters them in memory against trtext::fold forms, so the
-// typed text never reaches SQL.
+// engine alike: every keystroke filters an index of the folded texts in
+// memory (trtext::fold), so the typed text never reaches SQL. The index is
+// kept between opens of the picker and brought up to date at each; the
+// rows on screen are read fresh from the table as they come into sight.
 namespace checkout {
 
 enum class ProductSearchField { Name, Barcode, Group, Description };
 
 // One product row as the picker lists it and hands it over.
 struct ProductRow {
+    qint64 no = 0;
     QString barkod;
     QString urun;
     QString grub;
@@ -32,26 +40,72 @@ struct ProductRow {
     double kdv = 0;
 };
 
-class ProductCatalogue {
+// The searched texts of the products, folded, in the order they were added,
+// with each product's number.
+class ProductIndex {
 public:
-    // Reads every product, in the order they were added. False with the
-    // reason when the query fails; the catalogue is then empty.
-    bool load(QSqlDatabase database, QString *error = nullptr);
+    int size() const { return static_cast<int>(m_numbers.size()); }
+    qint64 number(int index) const { return m_numbers[size_t(index)]; }
+    qint64 largestNumber() const { return m_numbers.empty() ? 0 : m_numbers.back(); }
 
-    int size() const { return static_cast<int>(m_rows.size()); }
-    const ProductRow &row(int index) const { return m_rows[index]; }
+    // Texts by field: name, barcode, group, description.
+    void add(qint64 number, const std::array<QString, 4> &texts);
 
-    // Indexes of the rows whose field contains the text, ignoring case;
-    // every row for an empty text.
+    // Indexes of the products whose field contains the text, ignoring
+    // case; every product for an empty text.
     std::vector<int> search(ProductSearchField field, const QString &text) const;
+    // The same among the given indexes (in ascending order).
+    std::vector<int> searchAmong(ProductSearchField field, const QString &text, const std::vector<int> &among) const;
 
 private:
-    std::vector<ProductRow> m_rows;
-    // Per field, the folded values of all rows one after the other, each
-    // followed by a separator, and where each row starts in it.
+    std::vector<qint64> m_numbers;
+    // Per field, the folded texts one after the other, each followed by a
+    // separator, and where each product's text starts in it.
     std::array<QString, 4> m_folded;
     std::array<std::vector<qsizetype>, 4> m_starts;
 };
+
+class ProductCatalogue : public QObject {
+    Q_OBJECT
+public:
+    ProductCatalogue() = default;
+    ~ProductCatalogue() override;
+
+    // The one the picker keeps between its opens.
+    static ProductCatalogue &shared();
+
+    // Brings the index up to the table: read whole the first time or for
+    // another database, afterwards only the products added since; whole
+    // again when products went away. False with the reason when a read
+    // failed; the index then stays as it was.
+    bool refresh(QSqlDatabase database, QString *error = nullptr);
+
+    // Reads the whole table anew on a thread of its own, for texts changed
+    // in place (here or on another till), and takes it when done:
+    // reindexed() then. Nothing when such a read is already running.
+    void reloadInBackground(const QSqlDatabase &database);
+    bool isReloading() const;
+    // Waits for such a read and takes what it read.
+    void finishReload();
+
+    const ProductIndex &index() const { return *m_index; }
+
+signals:
+    void reindexed();
+
+private:
+    bool readWhole(QSqlDatabase database, QString *error);
+    void dropReader();
+
+    std::shared_ptr<ProductIndex> m_index = std::make_shared<ProductIndex>();
+    QString m_source;  // which database the index is of
+    QPointer<QThread> m_reader;
+    quint64 m_readGeneration = 0;
+};
+
+// The rows of the given products as the table holds them now, by number;
+// products no longer there are left out.
+std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const std::vector<qint64> &numbers);
 
 // The picker's list: columns by position 0 name, 1 cost, 2 sale price,
 // 3 stock, 4 group, 5 description, 6 barcode, 7 VAT rate.
@@ -62,13 +116,18 @@ public:
 
     explicit ProductListModel(QObject *parent = nullptr);
 
-    // Reads the products afresh and lists them all.
+    // Brings the shared index up to the database and lists every product.
     bool load(QSqlDatabase database, QString *error = nullptr);
     // Lists the products that match; only the latest search filters.
     void search(ProductSearchField field, const QString &text);
     void setCaptions(const QStringList &captions);
 
+    // The product on that row, read fresh; null past the end or when the
+    // product is gone from the table.
     const ProductRow *product(int row) const;
+    qint64 productNumber(int row) const;
+    // Where that product stands in the list now; -1 when it does not.
+    int rowOf(qint64 number) const;
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
@@ -76,8 +135,15 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    ProductCatalogue m_catalogue;
+    void relist();
+
+    ProductCatalogue &m_catalogue;
+    QString m_connection;
+    ProductSearchField m_field = ProductSearchField::Name;
+    QString m_text;
     std::vector<int> m_rows;
+    // Rows read for the screen since the list was last made.
+    mutable std::unordered_map<qint64, ProductRow> m_read;
     QStringList m_captions;
 };
 

@@ -157,6 +157,45 @@ QString LastOpenError()
     return lastError;
 }
 
+QString TargetDescription()
+{
+    if (!ServerEngineChosen())
+        return QStringLiteral("Veritabanı dosyası: %1").arg(ayarmodul::ReadProgramSetting(settings::key::DatabaseFile));
+    const ServerSettings server = ReadServerSettings();
+    return QStringLiteral("Sunucu: %1  Port: %2\nVeritabanı: %3").arg(server.host, server.port, server.database);
+}
+
+ServerSettings ReadServerSettings()
+{
+    ServerSettings server;
+    server.host = ayarmodul::ReadProgramSetting(settings::key::ServerHost);
+    server.port = ayarmodul::ReadProgramSetting(settings::key::ServerPort);
+    server.database = ayarmodul::ReadProgramSetting(settings::key::ServerDatabase);
+    server.ownLogin = ayarmodul::ReadProgramSetting(settings::key::ServerLoginKind).trimmed() != QLatin1String("0");
+    server.user = ayarmodul::ReadProgramSetting(settings::key::ServerUser);
+    return server;
+}
+
+void WriteServerSettings(const ServerSettings &server)
+{
+    const QString file = ayarmodul::SettingsFile();
+    const auto write = [&file](const QString &key, const QString &value) {
+        ayarmodul::WriteSetting(settings::section::Ayar, key, value, file);
+    };
+    write(settings::key::ServerHost, server.host.trimmed());
+    write(settings::key::ServerPort, server.port.trimmed());
+    write(settings::key::ServerDatabase, server.database.trimmed());
+    write(settings::key::ServerLoginKind, server.ownLogin ? QStringLiteral("1") : QStringLiteral("0"));
+    write(settings::key::ServerUser, server.user.trimmed());
+    if (!server.password.isEmpty())
+        ayarmodul::WriteSecret(settings::section::Ayar, settings::key::ServerPassword, server.password);
+}
+
+void WriteDatabaseFile(const QString &path)
+{
+    ayarmodul::WriteSetting(settings::section::Ayar, settings::key::DatabaseFile, path, ayarmodul::SettingsFile());
+}
+
 QString FormatAmount(double value)
 {
     return trtext::formatAmount(value);

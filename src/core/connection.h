@@ -27,6 +27,23 @@ bool ServerEngineChosen();
 bool EnsureOpen();
 QString LastOpenError();
 
+// Where the settings point the shared connection, for the user: the server
+// and its database for the server engine, the file otherwise.
+QString TargetDescription();
+
+// The server engine's settings. An empty password keeps the stored one.
+struct ServerSettings {
+    QString host;
+    QString port;
+    QString database;
+    bool ownLogin = true;  // user and password; otherwise the system's login
+    QString user;
+    QString password;
+};
+ServerSettings ReadServerSettings();
+void WriteServerSettings(const ServerSettings &server);
+void WriteDatabaseFile(const QString &path);
+
 // The platform's number formatting: two decimals, grouping, leading minus.
 QString FormatAmount(double value);
 

@@ -1,5 +1,6 @@
 #include "checkoutfixture.h"
 
+#include "checkout/productsearch.h"
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
@@ -100,6 +101,8 @@ void SalesFixture::tearDownSales()
     m_devices = nullptr;
     m_orders = nullptr;
     m_printer = nullptr;
+    // The picker's index may still be read from the folder in the background.
+    checkout::ProductCatalogue::shared().finishReload();
     connection::CloseDatabase();
     m_folder.reset();
 }

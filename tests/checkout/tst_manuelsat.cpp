@@ -3,6 +3,7 @@
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/settingsstore.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QtTest>
 
@@ -210,6 +213,45 @@ private slots:
         QTRY_COMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().line(0).barcode, QStringLiteral("8690002"));
         QTRY_VERIFY(child<QLineEdit>(QStringLiteral("barkod"))->hasFocus());
+    }
+
+    // The product index read again while the picker is open (texts changed
+    // in place) lists the change and leaves the cashier on the same product.
+    void backgroundReadKeepsTheRow()
+    {
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        auto &catalogue = checkout::ProductCatalogue::shared();
+        catalogue.finishReload();
+        picker.DGCustomer->setCurrentIndex(picker.DGCustomer->model()->index(2, 0));
+        QSqlQuery query(connection::Db());
+        QVERIFY(query.exec(QStringLiteral("UPDATE urunler SET urun = 'AÇIK ÇAY' WHERE barkod = '8690003'")));
+        QVERIFY(addOnePriceProduct("8690004", "ARPA ŞEHRİYE", "GIDA", 12));
+        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
+        catalogue.reloadInBackground(connection::Db());
+        QVERIFY(reindexed.wait());
+        QCOMPARE(listedNames(picker), (QStringList{"EKMEK 350 GR", "ŞEKER 1 KG", "AÇIK ÇAY", "ARPA ŞEHRİYE"}));
+        QCOMPARE(picker.DGCustomer->currentIndex().row(), 2);
+        testsupport::typeText(picker.txtSearch, QStringLiteral("açık"));
+        QCOMPARE(listedNames(picker), QStringList{"AÇIK ÇAY"});
+    }
+
+    // On a small and a wide display: nothing cut, and at least eight rows
+    // of the list in sight above the letter keys.
+    void fitsTheScreen_data()
+    {
+        testsupport::addScreenSizeRows();
+    }
+
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, size);
+        screenfit::setAvailableSize(size);
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        const QStringList unfitted = testsupport::unfittedControls(&picker, size);
+        const int rows = picker.DGCustomer->viewport()->height() / picker.DGCustomer->verticalHeader()->defaultSectionSize();
+        screenfit::setAvailableSize({});
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+        QVERIFY2(rows >= 8, qPrintable(QString::number(rows)));
     }
 
     void screenshot()

@@ -5,6 +5,8 @@
 #include "support/testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -54,12 +56,37 @@ bool addProducts(QSqlDatabase database)
     return true;
 }
 
-QStringList names(const checkout::ProductCatalogue &catalogue, const std::vector<int> &rows)
+QStringList names(QSqlDatabase database, const checkout::ProductIndex &index, const std::vector<int> &hits)
 {
+    std::vector<qint64> numbers;
+    for (int hit : hits)
+        numbers.push_back(index.number(hit));
+    const auto rows = checkout::readProducts(database, numbers);
     QStringList result;
-    for (int row : rows)
-        result << catalogue.row(row).urun;
+    for (qint64 number : numbers)
+        result << (rows.count(number) ? rows.at(number).urun : QStringLiteral("(yok)"));
     return result;
+}
+
+QStringList names(QSqlDatabase database, const checkout::ProductCatalogue &catalogue, ProductSearchField field,
+                  const QString &text)
+{
+    return names(database, catalogue.index(), catalogue.index().search(field, text));
+}
+
+// A database of its own in the folder with the products above.
+QSqlDatabase openWithProducts(const QTemporaryDir &dir, const QString &name)
+{
+    QSqlDatabase database = testsupport::openSqlite(dir, name);
+    if (!db::schema::create(database, db::schema::Target::Main) || !addProducts(database))
+        qFatal("the products could not be written");
+    return database;
+}
+
+bool run(QSqlDatabase database, const QString &sql)
+{
+    QSqlQuery query(database);
+    return db::exec(query, sql);
 }
 
 }  // namespace
@@ -105,8 +132,8 @@ private:
         QFETCH(QStringList, expected);
         checkout::ProductCatalogue catalogue;
         QString error;
-        QVERIFY2(catalogue.load(database, &error), qPrintable(error));
-        QCOMPARE(names(catalogue, catalogue.search(field, text)), expected);
+        QVERIFY2(catalogue.refresh(database, &error), qPrintable(error));
+        QCOMPARE(names(database, catalogue, field, text), expected);
     }
 
 private slots:
@@ -114,9 +141,7 @@ private slots:
     void searchesOnSqlite()
     {
         QTemporaryDir dir;
-        QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("search"));
-        QVERIFY(db::schema::create(database, db::schema::Target::Main));
-        QVERIFY(addProducts(database));
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("search"));
         checkSearch(database);
         database.close();
     }
@@ -130,6 +155,71 @@ private slots:
         QVERIFY(db::schema::create(database, db::schema::Target::Main));
         QVERIFY(addProducts(database));
         checkSearch(database);
+        database.close();
+    }
+
+    // The index is kept between opens and follows the table: products
+    // added or taken away at the next refresh, texts changed in place once
+    // the whole table was read again in the background.
+    void indexFollowsTheTable()
+    {
+        QTemporaryDir dir;
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("follow"));
+        checkout::ProductCatalogue catalogue;
+        QVERIFY(catalogue.refresh(database));
+        QCOMPARE(catalogue.index().size(), static_cast<int>(products().size()));
+
+        QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
+                              {{QStringLiteral("barkod"), QStringLiteral("8690009")},
+                               {QStringLiteral("urun"), QStringLiteral("ÇİKOLATA")}}));
+        QVERIFY(catalogue.refresh(database));
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("çikolata")),
+                 QStringList{"ÇİKOLATA"});
+
+        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
+        QVERIFY(catalogue.refresh(database));
+        QVERIFY(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")).isEmpty());
+
+        // Taken away and added at once: the count alone does not tell.
+        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690001'")));
+        QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
+                              {{QStringLiteral("barkod"), QStringLiteral("8690010")},
+                               {QStringLiteral("urun"), QStringLiteral("LOKUM")}}));
+        QVERIFY(catalogue.refresh(database));
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("ekmek")),
+                 QStringList{"Kepekli ekmek"});
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("lokum")), QStringList{"LOKUM"});
+
+        QVERIFY(run(database, QStringLiteral("UPDATE urunler SET urun = 'KURU İNCİR' WHERE barkod = '8690004'")));
+        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
+        catalogue.reloadInBackground(database);
+        QVERIFY(reindexed.wait());
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("kuru")), QStringList{"KURU İNCİR"});
+        database.close();
+    }
+
+    // The list shows what the table holds when the rows come into sight,
+    // though the index was kept: a price or stock changed after the index
+    // was read is not shown stale, and a product gone is no pick.
+    void listReadsRowsFresh()
+    {
+        QTemporaryDir dir;
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("fresh"));
+        checkout::ProductListModel model;
+        QVERIFY(model.load(database));
+        model.search(ProductSearchField::Barcode, QStringLiteral("8690002"));
+        QCOMPARE(model.product(0)->satis.text(), QStringLiteral("12,50"));
+
+        QVERIFY(run(database, QStringLiteral("UPDATE urunler SET satis = 14.75, stok = 3 WHERE barkod = '8690002'")));
+        QVERIFY(model.load(database));
+        model.search(ProductSearchField::Barcode, QStringLiteral("8690002"));
+        QCOMPARE(model.index(0, checkout::ProductListModel::Price).data().toString(), QStringLiteral("14,75"));
+        QCOMPARE(model.product(0)->stok.text(), QStringLiteral("3"));
+
+        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
+        model.search(ProductSearchField::Barcode, QStringLiteral("8690002"));
+        QCOMPARE(model.rowCount(), 1);  // the index is not read again before the next open
+        QCOMPARE(model.product(0), nullptr);
         database.close();
     }
 
@@ -157,9 +247,7 @@ private slots:
     void listModelKeepsItsContract()
     {
         QTemporaryDir dir;
-        QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("model"));
-        QVERIFY(db::schema::create(database, db::schema::Target::Main));
-        QVERIFY(addProducts(database));
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("model"));
         checkout::ProductListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model.load(database));
@@ -174,5 +262,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(tst_productsearch)
+QTEST_GUILESS_MAIN(tst_productsearch)
 #include "tst_productsearch.moc"

@@ -1,8 +1,10 @@
+#include "checkout/payment.h"
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
+#include "core/ui/screenfit.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -245,9 +247,37 @@ private slots:
         store().setText(settings::key::CashRegisterPort, registerPort);
         for (const QString &name : QStringList{"birimfiyat", "net", "sabitdara", "terazitoplam"})
             QCOMPARE(!button(name)->isHidden(), scalePanel);
-        QCOMPARE(button("toplam")->font().pointSize(), scalePanel ? 40 : 64);
+        QCOMPARE(button("toplam")->property("fittedPoints").toInt(), scalePanel ? 40 : 64);
         QCOMPARE(!button("kaydetveyazarkasa")->isHidden(), registerButtons);
         QCOMPARE(!button("kaydetveyazarkasa2")->isHidden(), registerButtons);
+    }
+
+    // Nothing cut or past the edge on a small or a wide display, with a
+    // long total, whichever panel the module shows.
+    void fitsTheScreen_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("modul");
+        QTest::newRow("1024 × 768, scale panel") << QSize(1024, 768) << "";
+        QTest::newRow("1024 × 768, market total") << QSize(1024, 768) << "1";
+        QTest::newRow("1366 × 768, scale panel") << QSize(1366, 768) << "";
+        QTest::newRow("1366 × 768, market total") << QSize(1366, 768) << "1";
+    }
+
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, modul);
+        screenfit::setAvailableSize(size);
+        ayarmodul::WriteSetting("ayar", "modul", modul, ayarmodul::SettingsFile());
+        signIn("AYŞE KAYA", "Yönetici");
+        sale().insertLineAtTop(saleLine("8690001", "EKMEK 350 GR", 1000, 1234567));
+        sale().RecalculateTotals();
+        checkout::chooseMealCard(sale(), "MULTİNET");
+        QTRY_VERIFY(!child<QLabel>("perde")->isVisible());
+        const QStringList unfitted = testsupport::unfittedControls(&screen(), size);
+        screenfit::setAvailableSize({});
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
     void secondActivationPreloadsTheOrderScreen_data()

@@ -116,6 +116,24 @@ private slots:
         QVERIFY(catcher.messages[0].text.startsWith(QStringLiteral("KISA YOL TUŞLARI \n F1 Nakit \n F2 Pos ")));
         QVERIFY(catcher.messages[1].text.endsWith(QStringLiteral("KASA RAPORUNU GÖREBİLRSİNİZ")));
     }
+
+    // The help names what F4 and F10 do now: the account tab, or 10 % off
+    // while the account button reads "İND."; the cash report.
+    void shortcutHelpFollowsTheKeys()
+    {
+        CandyButton *account = button(QStringLiteral("satisturu1"), 2);
+        for (const auto &[caption, f4] : {std::pair{QStringLiteral("CARİ"), QStringLiteral(" F4 Cari ")},
+                                          std::pair{QStringLiteral("İND."), QStringLiteral(" F4 %10 İndirim ")}}) {
+            account->setText(caption);
+            testsupport::MessageCatcher catcher;
+            QTest::mouseClick(child<QLineEdit>(QStringLiteral("kayanyazitext")), Qt::LeftButton);
+            QTRY_COMPARE(catcher.messages.size(), 2);
+            const QStringList lines = catcher.messages[0].text.split(QLatin1Char('\n'));
+            QVERIFY2(lines.contains(f4), qPrintable(catcher.messages[0].text));
+            QVERIFY(lines.contains(QStringLiteral(" F10 Kasa Raporu  ")));
+            QVERIFY(!catcher.messages[0].text.contains(QStringLiteral("F11")));
+        }
+    }
 };
 
 QTEST_MAIN(tst_satiscommands)

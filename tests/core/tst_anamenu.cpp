@@ -3,6 +3,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/screenfit.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -86,6 +87,22 @@ private slots:
         QCOMPARE(m_menu->vkCommand(17)->text(), QStringLiteral("KASA ÖZET"));
         QCOMPARE(m_menu->vkCommand(22)->text(), QStringLiteral("BANKA  KARTI"));
         QCOMPARE(m_menu->vkCommand(30)->text(), QStringLiteral("GÜN SONU KASA RAPORU"));
+    }
+
+    // Every caption whole on a small and a wide display.
+    void fitsTheScreen_data()
+    {
+        testsupport::addScreenSizeRows();
+    }
+
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, size);
+        screenfit::setAvailableSize(size);
+        m_menu = std::make_unique<anamenu>();
+        const QStringList unfitted = testsupport::unfittedControls(m_menu.get(), size);
+        screenfit::setAvailableSize({});
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
     void permissionsDisableTheirButtons_data()

@@ -4,6 +4,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/managerpanelframe.h"
+#include "core/ui/screenfit.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -103,6 +104,19 @@ private slots:
         settings::Store::instance().load();
         QCOMPARE(m_screen->firmaadi->text(), QString(246, QLatin1Char('A')));
         QVERIFY(!settings::Store::instance().writeBusinessName(QString(247, QLatin1Char('A'))));
+    }
+
+    // On a 1024 × 768 display nothing is cut, and the database box shows
+    // at least the file name.
+    void fitsTheScreen()
+    {
+        screenfit::setAvailableSize({1024, 768});
+        const QStringList unfitted = testsupport::unfittedControls(m_screen.get(), {1024, 768});
+        screenfit::setAvailableSize({});
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+        const auto *path = qobject_cast<QLineEdit *>(m_screen->control(key::DatabaseFile));
+        const QString tail = QStringLiteral("DALVEXPOS.db");
+        QVERIFY2(path->width() >= path->fontMetrics().horizontalAdvance(tail) + 8, qPrintable(QString::number(path->width())));
     }
 
     void controlsShowTheStore()

@@ -5,6 +5,7 @@
 #include "core/ui/frmeditaccount.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/kullaniciislemleri.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/users.h"
 #include "support/messagecatcher.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
@@ -109,6 +111,20 @@ private slots:
         QVERIFY(!operations.isVisible());
         screens::get<FrmAccount>().close();
         screens::get<frmlogin>().setSalesScreen(nullptr);
+    }
+
+    // On a 1024 × 768 display the list keeps every column in sight.
+    void listFitsTheScreen()
+    {
+        UsersDatabase database("sqlite");
+        REQUIRE_USERS_DATABASE(database);
+        screenfit::setAvailableSize({1024, 768});
+        FrmAccount list;
+        list.show();
+        screenfit::setAvailableSize({});
+        QVERIFY(list.width() <= 1024 && list.height() <= 768);
+        QVERIFY(list.width() >= 600);
+        QVERIFY(grid(list)->horizontalHeader()->length() <= grid(list)->viewport()->width());
     }
 
     void addFromTheList()

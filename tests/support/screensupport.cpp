@@ -1,12 +1,16 @@
 #include "support/screensupport.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTest>
 #include <QWidget>
 
 namespace testsupport {
@@ -33,6 +37,58 @@ void doubleTap(QWidget *widget)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
     send(QEvent::MouseButtonDblClick, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, Qt::NoButton);
+}
+
+void addScreenSizeRows()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024 × 768") << QSize(1024, 768);
+    QTest::newRow("1366 × 768") << QSize(1366, 768);
+}
+
+QStringList unfittedControls(QWidget *window, const QSize &size)
+{
+    window->showNormal();
+    window->resize(size);
+    QCoreApplication::processEvents();
+    QStringList unfitted;
+    if (window->width() > size.width() || window->height() > size.height())
+        unfitted << QStringLiteral("the window: %1×%2").arg(window->width()).arg(window->height());
+    const QRect inside(QPoint(0, 0), window->size());
+    for (QWidget *control : window->findChildren<QWidget *>()) {
+        if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0)
+            continue;
+        const QString name = control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
+                                                              : control->objectName();
+        const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
+        if (!inside.contains(at))
+            unfitted << QStringLiteral("%1: outside the window at %2,%3 %4×%5")
+                            .arg(name)
+                            .arg(at.x())
+                            .arg(at.y())
+                            .arg(at.width())
+                            .arg(at.height());
+        QString text;
+        int room = 0;
+        if (const auto *button = qobject_cast<QAbstractButton *>(control)) {
+            text = button->text();
+            room = button->width();
+        } else if (const auto *label = qobject_cast<QLabel *>(control); label && !label->wordWrap()) {
+            text = label->text();
+            room = label->contentsRect().width();
+        }
+        if (text.isEmpty() || Qt::mightBeRichText(text))
+            continue;
+        const QSize needed = control->fontMetrics().size(Qt::TextShowMnemonic, text);
+        if (needed.width() > room || needed.height() > control->height())
+            unfitted << QStringLiteral("%1: \"%2\" needs %3×%4 in %5×%6")
+                            .arg(name, text)
+                            .arg(needed.width())
+                            .arg(needed.height())
+                            .arg(room)
+                            .arg(control->height());
+    }
+    return unfitted;
 }
 
 bool screenshotsWanted()

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QImage;
+class QSize;
 class QWidget;
 
 // Helpers of the tests that drive screens.
@@ -15,6 +17,15 @@ void typeText(QWidget *widget, const QString &text);
 // Two quick taps in the middle of the widget, the second sent as the
 // window system may send it: a double click without a press of its own.
 void doubleTap(QWidget *widget);
+
+// The visible controls of a window laid out at that size that do not fit:
+// reaching past the window's edge, or a button or label whose text is wider
+// or taller than the control. Each as "name: what"; empty when all fit.
+QStringList unfittedControls(QWidget *window, const QSize &size);
+
+// The rows of a data table of the display sizes the screens must fit:
+// 1024 × 768 and 1366 × 768, in a column "size".
+void addScreenSizeRows();
 
 // Pictures for a person to look at are taken only when the environment
 // variable DALVEX_SCREENSHOTS is 1. They go into one temporary folder per

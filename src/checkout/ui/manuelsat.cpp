@@ -6,6 +6,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 
@@ -17,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,10 +68,10 @@ manuelsat::manuelsat(QWidget *parent)
 
     kapa->setObjectName(QStringLiteral("kapa"));
     kapa->setFocusPolicy(Qt::NoFocus);
-    kapa->setMinimumSize(140, 56);
+    kapa->setMinimumSize(screenfit::scaled(140), screenfit::scaled(56));
     QFont closeFont = kapa->font();
     closeFont.setBold(true);
-    closeFont.setPointSize(14);
+    closeFont.setPointSize(screenfit::scaled(14));
     kapa->setFont(closeFont);
 
     auto *top = new QHBoxLayout;
@@ -91,14 +95,30 @@ manuelsat::manuelsat(QWidget *parent)
     connect(DGCustomer, &QTableView::doubleClicked, this, &manuelsat::pick);
     connect(kapa, &QAbstractButton::clicked, this, &QWidget::close);
 
+    // A list made anew keeps the product the cashier was on.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
+            [this] { m_currentProduct = m_model->productNumber(DGCustomer->currentIndex().row()); });
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        DGCustomer->setCurrentIndex(m_model->index(std::max(0, m_model->rowOf(m_currentProduct)), 0));
+    });
+
+    // The captions are in place before the first layout, and set again at
+    // every activation.
+    onActivated();
     connection::EnsureOpen();
     m_model->load(connection::Db());
     DGCustomer->setCurrentIndex(m_model->index(0, 0));
+    // Texts changed in place since the index was read are taken in once
+    // the picker is on the screen.
+    QTimer::singleShot(0, this, [] { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); });
 }
 
 manuelsat &manuelsat::open(const QString &mode)
 {
-    manuelsat &picker = screens::show<manuelsat>();
+    // Over the whole screen: the list shows as many rows as fit beside the
+    // letter keys.
+    manuelsat &picker = screens::get<manuelsat>();
+    screenfit::fillScreen(&picker);
     picker.nereye->setText(mode);
     return picker;
 }

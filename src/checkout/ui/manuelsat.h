@@ -55,4 +55,5 @@ private:
     QLabel *m_groupLabel = nullptr;
     QLabel *m_descriptionLabel = nullptr;
     QHash<int, int> m_callerWidths;
+    qint64 m_currentProduct = 0;  // across a list made anew
 };

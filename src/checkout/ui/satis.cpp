@@ -21,6 +21,7 @@
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
@@ -119,7 +120,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     alici->setObjectName(QStringLiteral("alici"));
     setWindowTitle(modulegeneral::ProgramTitle());
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
     buildUi();
     connectFrames();
     connectBarcodeEntry();
@@ -202,17 +203,20 @@ QFrame *satis::buildTopBar()
     row->setContentsMargins(8, 4, 8, 4);
 
     kullanici = makeBox(QStringLiteral("kullanici"), bar);
-    kullanici->setMinimumWidth(150);
+    kullanici->setMinimumWidth(screenfit::scaled(150));
     musteriadi2 = namedLabel(checkout::kWalkInCustomerName, QStringLiteral("musteriadi2"), bar);
     fisnumarasi = new QComboBox(bar);
     fisnumarasi->setObjectName(QStringLiteral("fisnumarasi"));
     fisnumarasi->setEditable(true);
     fisnumarasi->setFocusPolicy(Qt::NoFocus);
-    fisnumarasi->setMinimumWidth(100);
+    fisnumarasi->setMinimumWidth(screenfit::scaled(100));
     fisnogunluk = makeBox(QStringLiteral("fisnogunluk"), bar);
-    fisnogunluk->setMinimumWidth(150);
+    fisnogunluk->setMinimumWidth(screenfit::scaled(150));
     vakit = makeBox(QStringLiteral("vakit"), bar);
-    vakit->setMinimumWidth(270);
+    // As wide as the longest day's text in the bar's type.
+    vakit->ensurePolished();
+    vakit->setMinimumWidth(vakit->fontMetrics().horizontalAdvance(QStringLiteral("00.00.0000 Cumartesi 00:00:00"))
+                           + screenfit::scaled(8));
     vakit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     menu = screenButton(QStringLiteral("MENÜ"), QStringLiteral("menu"), bar);
@@ -220,9 +224,9 @@ QFrame *satis::buildTopBar()
     ufalt = screenButton(QStringLiteral("UFALT"), QStringLiteral("ufalt"), bar);
     cikma = screenButton(QStringLiteral("X"), QStringLiteral("cikma"), bar);
     for (CandyButton *button : {menu, kullanicidegis, ufalt, cikma}) {
-        button->setMinimumHeight(44);
+        button->setMinimumHeight(screenfit::scaled(44));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-        button->setFixedSize(button == cikma ? 48 : 90, 44);
+        button->setFixedSize(screenfit::scaled(button == cikma ? 40 : 80), screenfit::scaled(44));
     }
 
     row->addWidget(kullanici);
@@ -253,11 +257,11 @@ QWidget *satis::buildSalePanel()
     quantityCaption->setProperty("class", QStringLiteral("caption"));
     adet = makeBox(QStringLiteral("adet"), panel, false);
     adet->setMaxLength(checkout::ui::kQuantityBoxLength);
-    adet->setMaximumWidth(110);
+    adet->setMaximumWidth(screenfit::scaled(110));
     adet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     urunbul = screenButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("urunbul"), panel);
     urunbul->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    urunbul->setFixedWidth(130);
+    urunbul->setFixedWidth(screenfit::scaled(130));
     entry->addWidget(barcodeCaption);
     entry->addWidget(barkod, 1);
     entry->addWidget(quantityCaption);
@@ -276,7 +280,7 @@ QWidget *satis::buildSalePanel()
     satisekrani1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     satisekrani1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     satisekrani1->verticalHeader()->hide();
-    satisekrani1->verticalHeader()->setDefaultSectionSize(38);
+    satisekrani1->verticalHeader()->setDefaultSectionSize(screenfit::scaled(38));
     satisekrani1->horizontalHeader()->setHighlightSections(false);
     satisekrani1->setAlternatingRowColors(true);
     satisekrani1->viewport()->installEventFilter(this);
@@ -298,7 +302,7 @@ QWidget *satis::buildLinePanel()
     auto *grid = new QGridLayout(frame);
     grid->setContentsMargins(6, 4, 6, 4);
     satilanresim = namedLabel({}, QStringLiteral("satilanresim"), frame);
-    satilanresim->setFixedSize(40, 40);
+    satilanresim->setFixedSize(screenfit::scaled(40), screenfit::scaled(40));
     satilanresim->setScaledContents(true);
     satilanurun = namedLabel({}, QStringLiteral("satilanurun"), frame);
     satilanurun2 = namedLabel({}, QStringLiteral("satilanurun2"), frame);
@@ -309,7 +313,7 @@ QWidget *satis::buildLinePanel()
     aciklama = makeBox(QStringLiteral("aciklama"), frame);
     kayanyazitext = makeBox(QStringLiteral("kayanyazitext"), frame);
     kayanyazitext->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    kayanyazitext->setMinimumWidth(220);
+    kayanyazitext->setMinimumWidth(screenfit::scaled(220));
     grid->addWidget(satilanresim, 0, 0, 2, 1);
     grid->addWidget(satilanurun2, 0, 1, 1, 3);
     grid->addWidget(satilanurun, 0, 4, 1, 2);
@@ -328,21 +332,28 @@ QWidget *satis::buildTotalsStrip()
 {
     auto *frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("toplamlar"));
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(4, 0, 4, 0);
+    auto *grid = new QGridLayout(frame);
+    grid->setContentsMargins(4, 0, 4, 0);
+    grid->setVerticalSpacing(0);
+    // One row on a wide screen, two on a narrow one.
+    const int perRow = screenfit::factor() < 1 ? 2 : 4;
+    int placed = 0;
     const auto addFigure = [&](const QString &caption, const QString &name) {
-        row->addWidget(new QLabel(caption, frame));
+        const int row = placed / perRow;
+        const int column = placed % perRow * 3;
+        ++placed;
+        grid->addWidget(new QLabel(caption, frame), row, column);
         QLabel *figure = namedLabel(QStringLiteral("0"), name, frame);
         figure->setProperty("class", QStringLiteral("figure"));
-        row->addWidget(figure);
-        row->addSpacing(12);
+        grid->addWidget(figure, row, column + 1);
+        grid->setColumnMinimumWidth(column + 2, screenfit::scaled(12));
         return figure;
     };
     toplamnedir = addFigure(QStringLiteral("ÜRÜN TOPLAMI"), QStringLiteral("toplamnedir"));
     uruniskontotoplami = addFigure(QStringLiteral("ÜRÜN BAZLI İNDİRİM"), QStringLiteral("uruniskontotoplami"));
     geneliskoto = addFigure(QStringLiteral("GENEL İSKONTO"), QStringLiteral("geneliskoto"));
     netim = addFigure(QStringLiteral("NET TOPLAM"), QStringLiteral("netim"));
-    row->addStretch(1);
+    grid->setColumnStretch(perRow * 3, 1);
     return frame;
 }
 
@@ -359,15 +370,15 @@ QWidget *satis::buildQuickKeys()
     for (int i = 0; i < kQuickPages; ++i) {
         CandyButton *page = screenButton({}, QStringLiteral("hizliayar"), panel, i);
         page->setCheckable(true);
-        page->setMinimumSize(1, 32);
-        page->setMaximumHeight(32);
+        page->setMinimumSize(1, screenfit::scaled(32));
+        page->setMaximumHeight(screenfit::scaled(32));
         setBoldPointSize(page, 10);
         hizliayar << page;
         pages->addWidget(page, i / kQuickPagesPerRow, i % kQuickPagesPerRow);
     }
     for (int i = 0; i < kQuickKeys; ++i) {
         CandyButton *key = screenButton({}, QStringLiteral("hizlitus1"), panel, i);
-        key->setMinimumSize(1, 44);
+        key->setMinimumSize(1, screenfit::scaled(44));
         setBoldPointSize(key, 11);
         // A key without a product keeps its place in the grid.
         QSizePolicy policy = key->sizePolicy();
@@ -395,7 +406,7 @@ QWidget *satis::buildStaffRow()
         row->addWidget(garson.last());
     }
     for (CandyButton *button : motorcu + garson)
-        button->setMaximumHeight(48);
+        button->setMaximumHeight(screenfit::scaled(48));
     return panel;
 }
 
@@ -420,7 +431,7 @@ QWidget *satis::buildPaymentRow()
     satisturu1 = makeButtons(captions, QStringLiteral("satisturu1"), panel);
     for (CandyButton *button : satisturu1) {
         button->setCheckable(true);
-        button->setMinimumHeight(56);
+        button->setMinimumHeight(screenfit::scaled(56));
         row->addWidget(button);
     }
 
@@ -454,7 +465,7 @@ QWidget *satis::buildKeypadAndActions()
                                                     [this](CandyButton *key) { pressKeypadKey(key->text()); });
     keypad->setSpacing(4);
     for (CandyButton *key : std::as_const(tus)) {
-        key->setMinimumSize(1, 50);
+        key->setMinimumSize(1, screenfit::scaled(50));
         key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         setBoldPointSize(key, 18);
     }
@@ -720,7 +731,7 @@ void satis::closeEvent(QCloseEvent *event)
 
 void satis::showSignedIn(const signin::User &user)
 {
-    show();
+    screenfit::fillScreen(this);
     raise();
     activateWindow();
     kullanici->setText(user.ad);

@@ -13,6 +13,7 @@
 #include "core/outsideprogram.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 
@@ -24,6 +25,9 @@
 #include <QTimer>
 
 #include <functional>
+
+using checkout::PaymentTab;
+using checkout::ui::kDiscountCaption;
 
 namespace {
 
@@ -77,7 +81,7 @@ void satis::connectCommands()
         showMinimized();
         focusBarcode();
     });
-    connect(menu, &QAbstractButton::clicked, this, [] { screens::show<anamenu>(); });
+    connect(menu, &QAbstractButton::clicked, this, [] { screenfit::fillScreen(&screens::get<anamenu>()); });
     // The price checker belongs to the products screens.
     connect(fiyatgor, &QAbstractButton::clicked, this,
             [this] { mainmenu::openOrNotReady(QStringLiteral("satis/fiyatgor"), this); });
@@ -154,13 +158,21 @@ void satis::toggleWindowSize()
 
 void satis::showShortcutHelp()
 {
-    const QStringList keys{QStringLiteral("KISA YOL TUŞLARI "), QStringLiteral(" F1 Nakit "),
-                           QStringLiteral(" F2 Pos "),          QStringLiteral(" F3 Kaydet "),
-                           QStringLiteral(" F4 Cari "),         QStringLiteral(" F5 Yazdır Kaydet "),
-                           QStringLiteral(" F6 Beklet "),       QStringLiteral(" F7 Para üstü "),
-                           QStringLiteral(" F8 İptal "),        QStringLiteral(" F9 iade  "),
-                           QStringLiteral(" F10 Menu  "),       QStringLiteral(" F11 Ürün Listesi "),
-                           QStringLiteral(" F12 Ürün Ekle "),   QStringLiteral(" ESC Ürün Arama ")};
+    // F4 takes 10 % off while the account button reads "İND.", and opens the
+    // account tab otherwise; F10 shows the cash report.
+    const bool f4Discounts = satisturu1[static_cast<int>(PaymentTab::Account)]->text() == kDiscountCaption;
+    const QStringList keys{QStringLiteral("KISA YOL TUŞLARI "),
+                           QStringLiteral(" F1 Nakit "),
+                           QStringLiteral(" F2 Pos "),
+                           QStringLiteral(" F3 Kaydet "),
+                           f4Discounts ? QStringLiteral(" F4 %10 İndirim ") : QStringLiteral(" F4 Cari "),
+                           QStringLiteral(" F5 Yazdır Kaydet "),
+                           QStringLiteral(" F6 Beklet "),
+                           QStringLiteral(" F7 Para üstü "),
+                           QStringLiteral(" F8 İptal "),
+                           QStringLiteral(" F9 iade  "),
+                           QStringLiteral(" F10 Kasa Raporu  "),
+                           QStringLiteral(" ESC Ürün Arama ")};
     const QStringList totals{
         QStringLiteral("TOPLAM TUTAR TIKLAYARAK İNDİRM YAPABİLİRSİNİZ "),
         QStringLiteral(" YANINDAKİ TL SİMGESİNE BASARAK GİRİŞ YAPAN PERSONELİN KASA RAPORUNU GÖREBİLRSİNİZ")};

@@ -17,6 +17,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
 
@@ -71,7 +72,9 @@ QBoxLayout *satis::buildPaymentParts(QWidget *panel)
     posmiktari = addPart(QStringLiteral("POS"), QStringLiteral("posmiktari"));
     secilenyemekkarti = checkout::ui::frameButton({}, QStringLiteral("secilenyemekkarti"), panel);
     checkout::ui::setBoldPointSize(secilenyemekkarti, 10);
-    secilenyemekkarti->setMinimumSize(1, 34);
+    secilenyemekkarti->setMinimumSize(1, screenfit::scaled(34));
+    // A long card name takes a smaller type, never a wider screen.
+    secilenyemekkarti->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     secilenyemekkarti->hide();
     connect(secilenyemekkarti, &CandyButton::clicked, this, [this] {
         checkout::chooseMealCard(m_session, {});

@@ -3,6 +3,7 @@
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/screenfit.h"
 #include "devices/scalepanel.h"
 
 #include <QGridLayout>
@@ -20,7 +21,9 @@ const QString kMixedModeOff = QStringLiteral("MOD");
 const QString kMixedModeOn = QStringLiteral("KARIŞIK MOD");
 }  // namespace
 
-ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent) : QFrame(parent), m_panel(panel)
+ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
+    : QFrame(parent)
+    , m_panel(panel)
 {
     setObjectName(QStringLiteral("toplamtutarframesi"));
     auto *grid = new QGridLayout(this);
@@ -30,11 +33,12 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent) : 
     QLabel *genelToplamEtiketi = namedLabel(QStringLiteral("GENEL TOPLAM"), {}, this);
     toplam = screenButton(kZeroAmount, QStringLiteral("toplam"), this);
     toplam->setCheckable(true);
-    toplam->setMinimumHeight(84);
-    setBoldPointSize(toplam, kScaleTotalPoints);
+    toplam->setMinimumHeight(screenfit::scaled(84));
+    // A long amount takes a smaller type rather than being cut.
+    screenfit::keepCaptionFitted(toplam, kScaleTotalPoints);
     comdurumu = new QFrame(this);
     comdurumu->setObjectName(QStringLiteral("comdurumu"));
-    comdurumu->setFixedSize(18, 18);
+    comdurumu->setFixedSize(screenfit::scaled(18), screenfit::scaled(18));
     setScaleOpen(false);
 
     birimfiyat = screenButton(kZeroAmount, QStringLiteral("birimfiyat"), this);
@@ -43,7 +47,7 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent) : 
     terazitoplam = screenButton(kZeroAmount, QStringLiteral("terazitoplam"), this);
     for (CandyButton *figure : {birimfiyat, net, sabitdara, terazitoplam}) {
         figure->setCheckable(true);
-        figure->setMinimumHeight(44);
+        figure->setMinimumHeight(screenfit::scaled(44));
         setBoldPointSize(figure, 16);
     }
     QLabel *unitCaption = namedLabel(QStringLiteral(" Birim / Kg"), {}, this);
@@ -56,7 +60,7 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent) : 
     serbestsatis = screenButton(kScaleSaleOff, QStringLiteral("serbestsatis"), this);
     karisikmod = screenButton(kMixedModeOff, QStringLiteral("karisikmod"), this);
     for (CandyButton *button : {sifirlama, dara, serbestsatis, karisikmod})
-        button->setMinimumHeight(40);
+        button->setMinimumHeight(screenfit::scaled(40));
     serbestsatis->setCheckable(true);
     karisikmod->setCheckable(true);
     connect(toplam, &CandyButton::clicked, this, [this] {
@@ -104,6 +108,7 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent) : 
 void ScalePanelFrame::showTotal(Money total)
 {
     toplam->setText(total.text());
+    screenfit::fitCaption(toplam);
 }
 
 // Captions and toggle states come from the panel alone.
@@ -131,7 +136,7 @@ void ScalePanelFrame::useMarketLayout()
 {
     for (QWidget *widget : std::as_const(m_scaleFigures))
         widget->hide();
-    setBoldPointSize(toplam, kMarketTotalPoints);
+    screenfit::keepCaptionFitted(toplam, kMarketTotalPoints);
 }
 
 void ScalePanelFrame::applyScaleModel(int model)

@@ -3,7 +3,9 @@
 #include "checkout/payment.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/ui/screenfit.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
@@ -63,18 +65,15 @@ CandyButton *frameButton(const QString &caption, const QString &name, QWidget *p
     if (index >= 0)
         button->setProperty("index", index);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumSize(kKeyWidth, kKeyHeight);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(kKeyPoints);
-    button->setFont(font);
+    button->setMinimumSize(screenfit::scaled(kKeyWidth), screenfit::scaled(kKeyHeight));
+    setBoldPointSize(button, kKeyPoints);
     return button;
 }
 
 CandyButton *screenButton(const QString &caption, const QString &name, QWidget *parent, int index)
 {
     CandyButton *button = frameButton(caption, name, parent, index);
-    button->setMinimumSize(1, kScreenKeyHeight);
+    button->setMinimumSize(1, screenfit::scaled(kScreenKeyHeight));
     button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setBoldPointSize(button, kScreenKeyPoints);
     return button;
@@ -82,8 +81,13 @@ CandyButton *screenButton(const QString &caption, const QString &name, QWidget *
 
 void setBoldPointSize(QWidget *widget, int points)
 {
+    // A button's caption takes a smaller type where it would not fit.
+    if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        screenfit::keepCaptionFitted(button, points);
+        return;
+    }
     QFont font = widget->font();
-    font.setPointSize(points);
+    font.setPointSize(screenfit::scaled(points));
     font.setBold(true);
     widget->setFont(font);
 }
@@ -113,7 +117,7 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
     box->setObjectName(name);
     box->setAlignment(alignment);
     QFont font = box->font();
-    font.setPointSize(kBoxPoints);
+    font.setPointSize(screenfit::scaled(kBoxPoints));
     font.setBold(true);
     box->setFont(font);
     return box;
@@ -160,7 +164,7 @@ QLabel *frameTitle(const QString &caption, QWidget *parent)
 {
     auto *title = new QLabel(caption, parent);
     QFont font = title->font();
-    font.setPointSize(kTitlePoints);
+    font.setPointSize(screenfit::scaled(kTitlePoints));
     font.setBold(true);
     title->setFont(font);
     return title;

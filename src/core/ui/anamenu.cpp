@@ -6,6 +6,7 @@
 #include "core/settingskeys.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -124,7 +125,7 @@ anamenu::anamenu(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("anamenu"));
     setWindowTitle(QStringLiteral("ANA MENÜ"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
 
     logo1 = new QLabel(modulegeneral::ProgramTitle(), this);
     logo1->setObjectName(QStringLiteral("logo1"));
@@ -132,7 +133,7 @@ anamenu::anamenu(QWidget *parent) : QWidget(parent)
     logo1->installEventFilter(this);
     logo3 = new QLabel(this);
     logo3->setObjectName(QStringLiteral("logo3"));
-    logo3->setFixedHeight(64);
+    logo3->setFixedHeight(screenfit::scaled(64));
     logo3->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto *header = new QHBoxLayout;
@@ -156,13 +157,11 @@ QWidget *anamenu::buildButtons()
     grid->setSpacing(10);
     for (int number = 1; number <= kButtons; ++number) {
         CandyButton *button = namedwidgets::touchButton(buttonName(number), captions().at(number - 1), frame);
-        button->setMinimumSize(150, 80);
-        // Equal columns, whatever the captions' lengths.
+        button->setMinimumSize(screenfit::scaled(150), screenfit::scaled(80));
+        // Equal columns, whatever the captions' lengths; a long caption
+        // takes a smaller type on a narrow screen.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        QFont font = button->font();
-        font.setBold(true);
-        font.setPointSize(10);
-        button->setFont(font);
+        screenfit::keepCaptionFitted(button, 10);
         grid->addWidget(button, (number - 1) / kColumns, (number - 1) % kColumns);
         connect(button, &QAbstractButton::clicked, this, [this, number] { press(number); });
         m_buttons << button;

@@ -6,19 +6,19 @@
 #include "core/outsideprogram.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
+#include "core/ui/databaseproblem.h"
 #include "core/ui/managerpanelframe.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/autostart.h"
-#include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -38,11 +38,21 @@ namespace key = settings::key;
 namespace {
 
 constexpr double kMaxMonthlyHours = 720;
+constexpr int kListCharacters = 4;
 
+// A long caption takes two lines on a narrow screen.
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *wrapped(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
     return label;
 }
 
@@ -51,8 +61,11 @@ void addRow(QGridLayout *grid, int row, int column, QLabel *label, const QList<Q
 {
     auto *cell = new QHBoxLayout;
     cell->setSpacing(4);
-    for (QWidget *widget : widgets)
-        cell->addWidget(widget, widget == widgets.first() || widgets.size() < 3 ? 1 : 2);
+    // Buttons keep their own width: the boxes beside them take the rest.
+    for (QWidget *widget : widgets) {
+        const bool button = qobject_cast<QAbstractButton *>(widget);
+        cell->addWidget(widget, button ? 0 : widget == widgets.first() || widgets.size() < 3 ? 1 : 2);
+    }
     if (label) {
         label->setBuddy(widgets.first());
         grid->addWidget(label, row, column * 2);
@@ -165,6 +178,9 @@ QWidget *ayarlar::createControl(const QString &name, QWidget *frame)
     } else {
         auto *list = new QComboBox(frame);
         list->addItems(storeKey.items);
+        // Narrow enough for a 1024-wide screen whatever its longest item.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        list->setMinimumContentsLength(kListCharacters);
         if (storeKey.kind == settings::Kind::ListOnly) {
             connect(list, &QComboBox::currentIndexChanged, this,
                     [store, name](int index) { store->setPosition(name, index); });
@@ -186,8 +202,10 @@ QWidget *ayarlar::layoutControls(QWidget *frame)
     auto *grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(10);
-    for (int column = 0; column < 3; ++column)
-        grid->setColumnStretch(column * 2 + 1, 1);
+    // The business column holds the long texts: names, addresses, paths.
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(3, 1);
+    grid->setColumnStretch(5, 1);
     const auto c = [this](const QString &name) { return control(name); };
 
     const QList<std::pair<QString, QList<QWidget *>>> business{
@@ -214,7 +232,7 @@ QWidget *ayarlar::layoutControls(QWidget *frame)
         {QStringLiteral("Musteri ekranı com hızı"), {c(key::PoleDisplaySpeed)}},
         {QStringLiteral("Müşteri Ekranı Harf / Sayısal  (H-S)"), {c(key::PoleDisplayTextMode)}},
         {QStringLiteral("Para Çekmece COM"),
-         {c(key::CashDrawerPort), new QLabel(QStringLiteral("TEM SET 1,5  ON OLMALI"), frame)}},
+         {c(key::CashDrawerPort), wrapped(QStringLiteral("TEM SET 1,5  ON OLMALI"), frame)}},
         {QStringLiteral("Satış Sonrası Dara Sıfırla"), {c(key::TareAfterSale)}},
         {QStringLiteral("2.EKRAN GÖSTERİMİ"), {c(key::SecondScreen)}},
         {Label1->text(), {c(key::KeepSlideshow)}},
@@ -299,6 +317,8 @@ void ayarlar::showValue(const QString &name)
 
 void ayarlar::showEvent(QShowEvent *event)
 {
+    // Never wider or taller than the screen.
+    resize(size().boundedTo(screenfit::availableSize()).expandedTo(minimumSizeHint()));
     // Counters other screens advanced since the store was loaded.
     Store::instance().refreshCounters();
     QWidget::showEvent(event);
@@ -360,12 +380,9 @@ void ayarlar::openProductInfoPage()
 // screen is saved.
 void ayarlar::chooseDatabaseFile()
 {
-    const QString current = Store::instance().text(key::DatabaseFile);
-    const QString start = current.isEmpty() ? platform::programFolder().path() : QFileInfo(current).absolutePath();
-    const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Datanızın konumu seçin"), start,
-                                                        QStringLiteral("Veritabanı (*.db *.ocx)"));
+    const QString chosen = databasefile::choose(this, Store::instance().text(key::DatabaseFile));
     if (!chosen.isEmpty())
-        Store::instance().setText(key::DatabaseFile, QDir::toNativeSeparators(chosen));
+        Store::instance().setText(key::DatabaseFile, chosen);
 }
 
 void ayarlar::walkProducts(managerpanel::ProductWalk walk, const QString &question)

@@ -4,6 +4,7 @@
 #include "core/ui/frmaddaccount.h"
 #include "core/ui/frmeditaccount.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/users.h"
 
 #include <QGroupBox>
@@ -25,6 +26,8 @@ FrmAccount::FrmAccount(QWidget *parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Every column in sight, whatever the window's width.
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
     auto *frame = new QGroupBox(QStringLiteral("KAYITLI KULLANICILAR"), this);
     auto *frameLayout = new QVBoxLayout(frame);
@@ -51,8 +54,11 @@ void FrmAccount::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     refresh();
-    if (screen())
-        move(screen()->availableGeometry().topLeft());
+    if (screen()) {
+        // Two thirds of the screen: the list's columns and rows in sight.
+        const QSize area = screenfit::availableSize();
+        setGeometry(QRect(screen()->availableGeometry().topLeft(), (area * 2 / 3).expandedTo(minimumSizeHint())));
+    }
 }
 
 void FrmAccount::refresh()

@@ -2,9 +2,21 @@
 
 namespace msgbox {
 
+namespace {
+
+// At the default size the dots and breves of capitals ("Ö", "Ü", "İ", "Ğ")
+// come out faint enough to look cut; a touch screen wants larger type anyway.
+void setUp(QMessageBox &box)
+{
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-size: 12pt; padding-top: 2px; }"));
+}
+
+}  // namespace
+
 void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text)
 {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    setUp(box);
     box.exec();
 }
 
@@ -12,6 +24,7 @@ bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QS
          QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    setUp(box);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return box.exec() == QMessageBox::Yes;

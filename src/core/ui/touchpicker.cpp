@@ -1,6 +1,7 @@
 #include "core/ui/touchpicker.h"
 
 #include "core/glossy/candybutton.h"
+#include "core/ui/screenfit.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -60,7 +61,7 @@ QTableView#DGCustomer QHeaderView::section { background: #1d3557; color: white; 
 
 QString styleSheet(const QString &screen)
 {
-    return QString::fromLatin1(kStyle).arg(screen);
+    return screenfit::scaledStyleSheet(QString::fromLatin1(kStyle).arg(screen));
 }
 
 QLabel *caption(const QString &text, QWidget *parent)
@@ -78,7 +79,7 @@ void setUpList(QTableView *list)
     list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list->setAlternatingRowColors(true);
     list->verticalHeader()->hide();
-    list->verticalHeader()->setDefaultSectionSize(36);
+    list->verticalHeader()->setDefaultSectionSize(screenfit::scaled(36));
     list->horizontalHeader()->setHighlightSections(false);
 }
 
@@ -113,11 +114,11 @@ QWidget *letterPad(QWidget *parent, bool withEnter, KeyHandler onKey)
         button->setObjectName(QStringLiteral("vkCommand1"));
         button->setProperty("index", key.index);
         button->setFocusPolicy(Qt::NoFocus);
-        button->setMinimumSize(56, 52);
+        button->setMinimumSize(screenfit::scaled(56), screenfit::scaled(52));
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         QFont font = button->font();
         font.setBold(true);
-        font.setPointSize(14);
+        font.setPointSize(screenfit::scaled(14));
         button->setFont(font);
         grid->addWidget(button, key.row, key.column, 1, key.span);
         QObject::connect(button, &CandyButton::clicked, pad, [onKey, caption = key.caption] { onKey(caption); });

@@ -1,6 +1,6 @@
 #include "core/ui/warning.h"
 
-#include <QMessageBox>
+#include "core/ui/msgbox.h"
 
 namespace modulegeneral {
 
@@ -11,7 +11,7 @@ QString ProgramTitle()
 
 void ShowWarning(const QString &prompt, QWidget *parent)
 {
-    QMessageBox::warning(parent, ProgramTitle(), prompt);
+    msgbox::show(parent, QMessageBox::Warning, ProgramTitle(), prompt);
 }
 
 }  // namespace modulegeneral

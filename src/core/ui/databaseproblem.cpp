@@ -1,0 +1,133 @@
+#include "core/ui/databaseproblem.h"
+
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/settingskeys.h"
+#include "core/ui/warning.h"
+#include "platform/programfolder.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace databasefile {
+
+QString choose(QWidget *parent, const QString &current)
+{
+    const QString start = current.isEmpty() ? platform::programFolder().path() : QFileInfo(current).absolutePath();
+    const QString chosen = QFileDialog::getOpenFileName(parent, QStringLiteral("Datanızın konumu seçin"), start,
+                                                        QStringLiteral("Veritabanı (*.db *.ocx)"));
+    return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
+}
+
+}  // namespace databasefile
+
+namespace {
+
+constexpr int kTouchHeight = 48;
+
+QPushButton *touchButton(const QString &caption, QWidget *parent)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setMinimumHeight(kTouchHeight);
+    return button;
+}
+
+}  // namespace
+
+DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *parent)
+    : QDialog(parent)
+    , message(new QLabel(this))
+    , tryAgain(touchButton(QStringLiteral("TEKRAR DENE"), this))
+    , chooseDatabase(touchButton(QStringLiteral("VERİTABANI SEÇ"), this))
+    , serverSettings(touchButton(QStringLiteral("SUNUCU AYARLARI"), this))
+    , endProgram(touchButton(QStringLiteral("KAPAT"), this))
+    , serverForm(new QGroupBox(QStringLiteral("SUNUCU AYARLARI"), this))
+    , host(new QLineEdit(serverForm))
+    , port(new QLineEdit(serverForm))
+    , database(new QLineEdit(serverForm))
+    , ownLogin(new QCheckBox(QStringLiteral("Kullanıcı adı ve şifre ile bağlan"), serverForm))
+    , user(new QLineEdit(serverForm))
+    , password(new QLineEdit(serverForm))
+    , saveServer(touchButton(QStringLiteral("KAYDET VE BAĞLAN"), serverForm))
+{
+    setObjectName(QStringLiteral("DatabaseProblemDialog"));
+    setWindowTitle(modulegeneral::ProgramTitle());
+    const bool server = connection::ServerEngineChosen();
+
+    message->setObjectName(QStringLiteral("message"));
+    message->setWordWrap(true);
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    message->setText(QStringLiteral("Veritabanı açılamadı.\n%1\n\n%2").arg(connection::TargetDescription(), error));
+
+    const connection::ServerSettings stored = connection::ReadServerSettings();
+    host->setText(stored.host);
+    port->setText(stored.port);
+    port->setValidator(new QIntValidator(1, 65535, port));
+    database->setText(stored.database);
+    ownLogin->setChecked(stored.ownLogin);
+    user->setText(stored.user);
+    user->setEnabled(stored.ownLogin);
+    password->setEnabled(stored.ownLogin);
+    password->setEchoMode(QLineEdit::Password);
+    password->setPlaceholderText(QStringLiteral("boş bırakılırsa değişmez"));
+    auto *form = new QFormLayout(serverForm);
+    form->addRow(QStringLiteral("Sunucu"), host);
+    form->addRow(QStringLiteral("Port"), port);
+    form->addRow(QStringLiteral("Veritabanı"), database);
+    form->addRow(ownLogin);
+    form->addRow(QStringLiteral("Kullanıcı"), user);
+    form->addRow(QStringLiteral("Şifre"), password);
+    form->addRow(saveServer);
+    serverForm->hide();
+
+    chooseDatabase->setVisible(!server);
+    serverSettings->setVisible(server);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *button : {tryAgain, chooseDatabase, serverSettings, endProgram})
+        buttons->addWidget(button);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(message);
+    root->addWidget(serverForm);
+    root->addLayout(buttons);
+
+    connect(tryAgain, &QPushButton::clicked, this, &QDialog::accept);
+    connect(endProgram, &QPushButton::clicked, this, &QDialog::reject);
+    connect(chooseDatabase, &QPushButton::clicked, this, &DatabaseProblemDialog::pickFile);
+    connect(serverSettings, &QPushButton::clicked, this, [this] {
+        serverForm->show();
+        host->setFocus();
+    });
+    connect(ownLogin, &QCheckBox::toggled, user, &QWidget::setEnabled);
+    connect(ownLogin, &QCheckBox::toggled, password, &QWidget::setEnabled);
+    connect(saveServer, &QPushButton::clicked, this, &DatabaseProblemDialog::saveServerSettings);
+}
+
+void DatabaseProblemDialog::pickFile()
+{
+    const QString chosen = chooseFile(this, ayarmodul::ReadProgramSetting(settings::key::DatabaseFile));
+    if (chosen.isEmpty())
+        return;
+    connection::WriteDatabaseFile(chosen);
+    accept();
+}
+
+void DatabaseProblemDialog::saveServerSettings()
+{
+    if (host->text().trimmed().isEmpty() || database->text().trimmed().isEmpty()) {
+        modulegeneral::ShowWarning(QStringLiteral("Sunucu ve veritabanı adı boş olamaz."), this);
+        return;
+    }
+    connection::WriteServerSettings(
+        {host->text(), port->text(), database->text(), ownLogin->isChecked(), user->text(), password->text()});
+    accept();
+}

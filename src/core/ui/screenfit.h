@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+// The touch screens are drawn for a 1366 × 768 display; on a smaller one
+// their type, fixed sizes and style sheets shrink with it (to three
+// quarters at 1024 × 768, never less), so that everything stays on the
+// screen and readable.
+namespace screenfit {
+
+// The display's free area; another when one was set for pictures of
+// other sizes.
+QSize availableSize();
+void setAvailableSize(const QSize &size);  // empty: the display's again
+
+double factor();
+int scaled(int size);
+// Every "Npt" and "Npx" of a style sheet scaled.
+QString scaledStyleSheet(const QString &sheet);
+
+// Shows a window over the whole free area of the display, in front.
+void fillScreen(QWidget *window);
+
+// A button's caption in bold type of the given points (scaled) while it
+// fits the button, smaller where it does not: fitted now, and again at
+// every resize once kept fitted. After a change of caption, fit it anew.
+void fitCaption(QAbstractButton *button);
+void keepCaptionFitted(QAbstractButton *button, int points);
+
+}  // namespace screenfit
