@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/controls/facecache.h"
 #include "core/controls/xpbuttonpainter.h"
 #include "core/olecolor.h"
 
@@ -112,6 +113,7 @@ private:
     void playClickSound();
 
     xpbutton::Look m_look;
+    FaceCache m_faces;
     QImage m_normalPicture;
     QImage m_hoverPicture;
     QSize m_nativePictureSize{32, 32};

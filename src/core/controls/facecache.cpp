@@ -1,0 +1,18 @@
+#include "core/controls/facecache.h"
+
+#include <QPainter>
+
+const QImage &FaceCache::face(int state, const Key &key, QSize size, qreal pixelRatio,
+                              const std::function<void(QPainter &)> &paint)
+{
+    Face &face = m_faces[state];
+    if (face.key == key.bytes() && !face.image.isNull())
+        return face.image;
+    face.key = key.bytes();
+    face.image = QImage(size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    face.image.setDevicePixelRatio(pixelRatio);
+    face.image.fill(Qt::transparent);
+    QPainter painter(&face.image);
+    paint(painter);
+    return face.image;
+}
