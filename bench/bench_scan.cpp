@@ -64,6 +64,7 @@ void scanToLine(benchmark::State &state, Engine engine)
     options.mergeRepeated = false;
     const checkout::Scan scan = checkout::parseScan(anyProduct(), {});
     for (auto _ : state) {
+        const benchshop::RoundTrips roundTrips(state, engine);
         connection::EnsureOpen();
         const checkout::Entry entry =
             checkout::enterCode(sale, connection::Db(), scan.code, scan.quantity.value_or(Quantity::units(1)), options);
@@ -99,6 +100,7 @@ static void BM_ScanToRepaintedPostgres1ms(benchmark::State &state)
 {
     scanToRepainted(state, Engine::PostgresOverNetwork);
 }
+static void BM_ScanToLinePostgres1ms(benchmark::State &state) { scanToLine(state, Engine::PostgresOverNetwork); }
 static void BM_BareLookupPostgres1ms(benchmark::State &state) { bareLookup(state, Engine::PostgresOverNetwork); }
 
 #define SCAN_BENCHMARK(name) \
@@ -111,6 +113,7 @@ SCAN_BENCHMARK(BM_ScanToRepaintedPostgres);
 SCAN_BENCHMARK(BM_ScanToLinePostgres);
 SCAN_BENCHMARK(BM_BareLookupPostgres);
 SCAN_BENCHMARK(BM_ScanToRepaintedPostgres1ms);
+SCAN_BENCHMARK(BM_ScanToLinePostgres1ms);
 SCAN_BENCHMARK(BM_BareLookupPostgres1ms);
 
 int main(int argc, char **argv)
