@@ -86,10 +86,10 @@ class SalePosting {
 public:
     explicit SalePosting(QSqlDatabase database);
 
-    // Posts the sale in progress; after the commit notes FİŞNO, opens the
+    // Posts the sale in progress; after the commit writes FİŞNO, opens the
     // drawer, hands the receipt to the print, feeds the kitchen, resets the
     // sale and tells the pole display, the feed and the scale. An account
-    // posting only notes FİŞNO, thanks the customer with the sale's total
+    // posting only writes FİŞNO, thanks the customer with the sale's total
     // on the pole display, prints when asked and resets; a buy-back only
     // resets. On refusal or failure the sale stays as it is.
     PostingResult post(SaleSession &sale, const PostingOptions &options);

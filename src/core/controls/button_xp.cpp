@@ -1,5 +1,6 @@
 #include "core/controls/button_xp.h"
 
+#include "core/controls/facecache.h"
 #include "core/controls/xpbuttonrules.h"
 
 #include <QAudioDevice>
@@ -213,7 +214,7 @@ void Button_XP::paintEvent(QPaintEvent *)
         << look.pictureHeight << look.showFocusRect << look.xpColorPressed << look.xpColorHover
         << look.xpDefaultColors << look.backColor << look.foreColor << look.xpShowBorderAlways << look.maskColor
         << look.transparentBG << look.bevel << look.bevelDepth;
-    const QImage &face = m_faces.face(stateId, key, size(), ratio, [&](QPainter &painter) {
+    const QImage &face = FaceCache::of(this).face(stateId, key, size(), ratio, [&](QPainter &painter) {
         painter.setFont(font());
         xpbutton::Paint(painter, size(), look, state, palette());
     });

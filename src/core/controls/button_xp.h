@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/controls/facecache.h"
 #include "core/controls/xpbuttonpainter.h"
 #include "core/olecolor.h"
 
@@ -113,7 +112,6 @@ private:
     void playClickSound();
 
     xpbutton::Look m_look;
-    FaceCache m_faces;
     QImage m_normalPicture;
     QImage m_hoverPicture;
     QSize m_nativePictureSize{32, 32};

@@ -2,6 +2,23 @@
 
 #include <QPainter>
 
+namespace {
+const QString kName = QStringLiteral("FaceCache");
+}  // namespace
+
+FaceCache::FaceCache(QObject *widget) : QObject(widget)
+{
+    setObjectName(kName);
+}
+
+FaceCache &FaceCache::of(QObject *widget)
+{
+    // Found by its name: the class has no meta-object of its own.
+    if (QObject *kept = widget->findChild<QObject *>(kName, Qt::FindDirectChildrenOnly))
+        return *static_cast<FaceCache *>(kept);
+    return *new FaceCache(widget);
+}
+
 const QImage &FaceCache::face(int state, const Key &key, QSize size, qreal pixelRatio,
                               const std::function<void(QPainter &)> &paint)
 {

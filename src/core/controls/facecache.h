@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QObject>
 #include <QDataStream>
 #include <QFont>
 #include <QHash>
@@ -17,8 +18,11 @@ class QPainter;
 // the description it was painted from: a repaint copies the face and paints
 // again only after the size, the looks, the font or the palette changed. A
 // screen of touch buttons repaints in a fraction of a frame.
-class FaceCache {
+class FaceCache : public QObject {
 public:
+    // The faces of the widget, kept with it.
+    static FaceCache &of(QObject *widget);
+
     // What a face is painted from; the button adds its looks with <<.
     class Key {
     public:
@@ -47,9 +51,9 @@ public:
     const QImage &face(int state, const Key &key, QSize size, qreal pixelRatio,
                        const std::function<void(QPainter &)> &paint);
 
-    void clear() { m_faces.clear(); }
-
 private:
+    explicit FaceCache(QObject *widget);
+
     struct Face {
         QByteArray key;
         QImage image;

@@ -1,5 +1,6 @@
 #include "core/glossy/candybutton.h"
 
+#include "core/controls/facecache.h"
 #include "core/glossy/candyshape.h"
 
 #include <QGuiApplication>
@@ -137,7 +138,7 @@ void CandyButton::paintEvent(QPaintEvent *)
         << look.foreColor << look.caption << look.picture.cacheKey() << look.pictureAlignment << look.captionHighLite
         << look.captionHighLiteColor << look.iconHighLite << look.iconHighLiteColor << look.enabled << around.radius
         << around.screenBack;
-    const QImage &face = m_faces.face(state, key, size(), ratio, [&](QPainter &painter) {
+    const QImage &face = FaceCache::of(this).face(state, key, size(), ratio, [&](QPainter &painter) {
         painter.setFont(font());
         candy::Paint(painter, size(), look, state, around, palette());
     });

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/controls/facecache.h"
 #include "core/glossy/candycolours.h"
 #include "core/glossy/candyinteraction.h"
 #include "core/glossy/candypainter.h"
@@ -107,7 +106,6 @@ private:
 
     candy::Look m_look;
     candy::Interaction m_interaction;
-    FaceCache m_faces;
     int m_radius = 0;
     bool m_displayHand = false;
 };
