@@ -1,6 +1,7 @@
 #include "checkout/receipts.h"
 
 #include "core/database.h"
+#include "core/statements.h"
 
 #include <QSqlQuery>
 
@@ -10,13 +11,12 @@ std::optional<int> countOn(const QSqlDatabase &database, const QDate &day)
 {
     if (!database.isOpen())
         return std::nullopt;
-    QSqlQuery query(database);
+    // Counted after every sale: the statement stays prepared.
     const db::DayRange range(day, day);
-    if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM fisno WHERE ") + range.sql(QStringLiteral("tarih")),
-                  range.values(db::DayRange::Column::Date))
-        || !query.next())
+    db::Statement count(database, QStringLiteral("SELECT COUNT(*) FROM fisno WHERE ") + range.sql(QStringLiteral("tarih")));
+    if (!count.exec(range.values(db::DayRange::Column::Date)) || !count.query().next())
         return std::nullopt;
-    return query.value(0).toInt();
+    return count.query().value(0).toInt();
 }
 
 std::optional<int> nextNumber(const QSqlDatabase &database)

@@ -14,17 +14,21 @@
 #include "core/database.h"
 #include "core/outsideprogram.h"
 #include "core/settingschoices.h"
+#include "core/statements.h"
 #include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
 #include "products/recipes.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTimer>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 namespace checkout {
@@ -32,6 +36,8 @@ namespace checkout {
 namespace {
 
 constexpr int kAttempts = 5;
+// FİŞNO is written this long after a posting, when the screen is free again.
+constexpr int kReceiptNumberNoteDelayMs = 500;
 constexpr int kTextLimit = 50;
 constexpr int kMealCards = 5;
 
@@ -197,8 +203,8 @@ public:
 private:
     bool run(const QString &sql, const QVariantList &values)
     {
-        QSqlQuery query(m_database);
-        return db::exec(query, sql, values) || fail(query.lastError());
+        db::Statement statement(m_database, sql);
+        return statement.exec(values) || fail(statement.query().lastError());
     }
 
     bool fail(const QSqlError &error)
@@ -280,19 +286,20 @@ bool ReceiptWriter::takeNumberWithHeader()
         mealCards[std::clamp(m_request.mealCardIndex, 0, kMealCards - 1)] = m_total.toDouble();
     }
 
-    QSqlQuery query(m_database);
-    const bool stored = db::exec(
-        query,
+    db::Statement insert(
+        m_database,
         QStringLiteral("INSERT INTO fisno (fisno, tarih, Tarih2, saat, odemesi, musteriadi, musterikodu, toplam,"
                        " iskontotutari, nettoplam, satisiyapan, cari, nakit, pos,"
                        " yemekkarti1, yemekkarti2, yemekkarti3, yemekkarti4, yemekkarti5)"
                        " VALUES ((SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno),"
-                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno"),
-        QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at),
-                     trtext::formatTime(m_request.at.time()), kind, header.customerName, header.customerCode,
-                     (m_total * m_sign).toDouble(), (lineSum - m_total).toDouble(), (lineSum * m_sign).toDouble(),
-                     m_user, account.toDouble(), cash.toDouble(), card.toDouble()}
-            + mealCards);
+                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno"));
+    QSqlQuery &query = insert.query();
+    const bool stored = insert.exec(
+        QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at), trtext::formatTime(m_request.at.time()),
+                     kind, header.customerName, header.customerCode, (m_total * m_sign).toDouble(),
+                     (lineSum - m_total).toDouble(), (lineSum * m_sign).toDouble(), m_user, account.toDouble(),
+                     cash.toDouble(), card.toDouble()}
+        + mealCards);
     if (!stored || !query.next())
         return fail(query.lastError());
     m_number = query.value(0).toInt();
@@ -301,10 +308,10 @@ bool ReceiptWriter::takeNumberWithHeader()
 
 bool ReceiptWriter::takeNextNumber()
 {
-    QSqlQuery query(m_database);
-    if (!db::exec(query, QStringLiteral("SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno")) || !query.next())
-        return fail(query.lastError());
-    m_number = query.value(0).toInt();
+    db::Statement next(m_database, QStringLiteral("SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno"));
+    if (!next.exec() || !next.query().next())
+        return fail(next.query().lastError());
+    m_number = next.query().value(0).toInt();
     return true;
 }
 
@@ -362,29 +369,30 @@ bool ReceiptWriter::book(cash::Book book, Money amount, const QString &note)
     return cash::appendBookRow(m_database, book, row, &error) || fail(error);
 }
 
+// One statement for every product of the sale: a product on several lines
+// changes once by their sum, on the first product row with its code. Two
+// receipts never change stock at the same time: the lock on fisno orders
+// them (a rare lock cycle with another writer is retried).
 bool ReceiptWriter::postStock()
 {
-    // Products are updated in code order, so two postings lock shared
-    // products in the same order.
-    QList<SaleLine> lines = m_request.lines;
-    std::stable_sort(lines.begin(), lines.end(), [](const SaleLine &a, const SaleLine &b) {
-        return a.barcode.trimmed() < b.barcode.trimmed();
-    });
-    QSqlQuery query(m_database);
-    if (!query.prepare(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(STOK2, 0) + ?"
-                                      " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)")))
-        return fail(query.lastError());
     // Returned and bought-back goods come into stock.
     const bool comesIn = isReturn(m_request) || kindOf(m_request) == Kind::BuyBack;
-    for (const SaleLine &line : lines) {
-        const double change = (comesIn ? line.quantity : -line.quantity).toDouble();
-        query.addBindValue(change);
-        query.addBindValue(change);
-        query.addBindValue(line.barcode.trimmed());
-        if (!query.exec())
-            return fail(query.lastError());
-    }
-    return true;
+    std::map<QString, Quantity> changes;
+    for (const SaleLine &line : m_request.lines)
+        changes[line.barcode.trimmed()] += comesIn ? line.quantity : -line.quantity;
+    if (changes.empty())
+        return true;
+    QVariantList values;
+    for (const auto &[code, change] : changes)
+        values << code << change.toDouble();
+    const QString row = QStringLiteral("(?, CAST(? AS DOUBLE PRECISION))");
+    return run(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + sold.column2,"
+                              " STOK2 = COALESCE(STOK2, 0) + sold.column2"
+                              " FROM (VALUES %1) AS sold"
+                              " WHERE urunler.no = (SELECT MIN(product.no) FROM urunler AS product"
+                              " WHERE product.barkod = sold.column1)")
+                   .arg(QStringList(qsizetype(changes.size()), row).join(QStringLiteral(", "))),
+               values);
 }
 
 bool ReceiptWriter::postIngredients()
@@ -403,7 +411,7 @@ bool ReceiptWriter::postIngredients()
     return products::recipes::applyIngredients(m_database, *uses, direction, &error) || fail(error);
 }
 
-// One statement prepared for all lines.
+// One statement for all lines.
 bool ReceiptWriter::writeLines()
 {
     static const QStringList columns{
@@ -414,44 +422,39 @@ bool ReceiptWriter::writeLines()
         QStringLiteral("saat"),       QStringLiteral("barkod2"),     QStringLiteral("urunlernosu"),
         QStringLiteral("teslim"),     QStringLiteral("fisno"),       QStringLiteral("aciklama"),
         QStringLiteral("durum"),      QStringLiteral("Tarih2"),      QStringLiteral("satisturu")};
-    QSqlQuery query(m_database);
-    if (!db::prepareInsert(query, QStringLiteral("satislar"), columns))
-        return fail(query.lastError());
-
     const SaleHeader &header = m_request.header;
     const QString kind = lineKind(m_request, m_payment);
     const QString saleKind = header.order.SaleKind.isEmpty() ? kWalkInSaleKind : header.order.SaleKind;
+    QList<QVariantList> rows;
+    rows.reserve(m_request.lines.size());
     for (qsizetype i = 0; i < m_request.lines.size(); ++i) {
         const SaleLine &line = m_request.lines[i];
         const LineFigures figures = lineFigures(line, isReturn(m_request));
         // The first line carries the receipt's total; the reports sum it.
-        const QVariantList values{header.customerCode,
-                                  line.quantity.toDouble(),
-                                  kind,
-                                  db::toDb(m_request.at.date()),
-                                  line.unitPrice.toDouble(),
-                                  figures.amount.toDouble(),
-                                  figures.profit.toDouble(),
-                                  QStringLiteral("0"),
-                                  header.customerName,
-                                  line.name.left(kTextLimit),
-                                  line.group,
-                                  m_user,
-                                  trtext::formatTime(m_request.at.time()),
-                                  line.barcode,
-                                  line.productNo,
-                                  line.vatRate,
-                                  QString::number(m_number),
-                                  line.variants,
-                                  i == 0 ? (m_total * m_sign).toDouble() : 0.0,
-                                  db::toDb(m_request.at),
-                                  saleKind};
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            return fail(query.lastError());
+        rows.append({header.customerCode,
+                     line.quantity.toDouble(),
+                     kind,
+                     db::toDb(m_request.at.date()),
+                     line.unitPrice.toDouble(),
+                     figures.amount.toDouble(),
+                     figures.profit.toDouble(),
+                     QStringLiteral("0"),
+                     header.customerName,
+                     line.name.left(kTextLimit),
+                     line.group,
+                     m_user,
+                     trtext::formatTime(m_request.at.time()),
+                     line.barcode,
+                     line.productNo,
+                     line.vatRate,
+                     QString::number(m_number),
+                     line.variants,
+                     i == 0 ? (m_total * m_sign).toDouble() : 0.0,
+                     db::toDb(m_request.at),
+                     saleKind});
     }
-    return true;
+    QString error;
+    return db::insertRows(m_database, QStringLiteral("satislar"), columns, rows, &error) || fail(error);
 }
 
 bool ReceiptWriter::postCustomerLedger()
@@ -555,6 +558,59 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
     return attempt;
 }
 
+// FİŞNO of the settings file follows the receipts but is read by nothing:
+// the numbers come from fisno. Its write, with the disk sync that keeps the
+// settings file whole, waits until the cashier's screen is free; postings
+// in between leave only the newest number to write.
+class ReceiptNumberNote : public QObject {
+public:
+    static ReceiptNumberNote &instance()
+    {
+        // A child of the application: what is still waiting is written
+        // when the application ends.
+        static QPointer<ReceiptNumberNote> note;
+        if (!note)
+            note = new ReceiptNumberNote(QCoreApplication::instance());
+        return *note;
+    }
+
+    ~ReceiptNumberNote() override { write(); }
+
+    void note(const QString &file, int next)
+    {
+        if (!m_file.isEmpty() && file != m_file)
+            write();
+        m_file = file;
+        m_next = next;
+        if (!QCoreApplication::instance())
+            write();
+        else if (!m_timer.isActive())
+            m_timer.start();
+    }
+
+private:
+    explicit ReceiptNumberNote(QObject *parent) : QObject(parent)
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setInterval(kReceiptNumberNoteDelayMs);
+        connect(&m_timer, &QTimer::timeout, this, &ReceiptNumberNote::write);
+    }
+
+    void write()
+    {
+        m_timer.stop();
+        if (m_file.isEmpty())
+            return;
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::LastReceiptNumber, QString::number(m_next),
+                                m_file);
+        m_file.clear();
+    }
+
+    QTimer m_timer;
+    QString m_file;
+    int m_next = 0;
+};
+
 PostingResult refused(const QString &message)
 {
     PostingResult result;
@@ -651,8 +707,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
     }
     if (result.status == PostingStatus::Posted) {
         const int next = result.sale.receiptNumber + 1;
-        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::LastReceiptNumber, QString::number(next),
-                                ayarmodul::SettingsFile());
+        ReceiptNumberNote::instance().note(ayarmodul::SettingsFile(), next);
         sale.setReceiptNumber(next);
     }
     if (result.onAccount) {

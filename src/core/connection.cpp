@@ -1,6 +1,7 @@
 #include "core/connection.h"
 
 #include "core/ayarmodul.h"
+#include "core/statements.h"
 #include "core/settingskeys.h"
 #include "platform/turkishtext.h"
 
@@ -34,7 +35,10 @@ void dropConnection()
 {
     if (!QSqlDatabase::contains(kConnectionName))
         return;
-    QSqlDatabase::database(kConnectionName, false).close();
+    QSqlDatabase database = QSqlDatabase::database(kConnectionName, false);
+    db::releaseStatements(database);
+    database.close();
+    database = QSqlDatabase();
     QSqlDatabase::removeDatabase(kConnectionName);
 }
 

@@ -1,8 +1,12 @@
 #include "core/database.h"
 
+#include "core/statements.h"
+
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace db {
 
@@ -148,11 +152,11 @@ bool appendRow(QSqlDatabase &database, const QString &table, const Fields &field
         columns << column;
         values << value;
     }
-    QSqlQuery query(database);
-    if (exec(query, insertSql(table, columns), values))
+    Statement insert(database, insertSql(table, columns));
+    if (insert.exec(values))
         return true;
     if (error)
-        *error = query.lastError().text();
+        *error = insert.query().lastError().text();
     return false;
 }
 
@@ -168,6 +172,35 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
     for (const QVariant &value : values)
         query.addBindValue(value);
     return query.exec();
+}
+
+bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, QString *error)
+{
+    // Below the bound-value limits of both engines (SQLite 32766, the
+    // server 65535).
+    constexpr qsizetype kMostValues = 30000;
+    if (columns.isEmpty())
+        return rows.isEmpty();
+    const qsizetype perChunk = std::max<qsizetype>(1, kMostValues / columns.size());
+    const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                      + QLatin1Char(')');
+    const QString head = insertSql(table, columns).section(QStringLiteral(" VALUES "), 0, 0);
+    for (qsizetype first = 0; first < rows.size(); first += perChunk) {
+        const qsizetype count = std::min(perChunk, rows.size() - first);
+        QVariantList values;
+        values.reserve(count * columns.size());
+        for (qsizetype i = first; i < first + count; ++i)
+            values += rows[i];
+        Statement insert(database,
+                         head + QStringLiteral(" VALUES ") + QStringList(count, row).join(QStringLiteral(", ")));
+        if (!insert.exec(values)) {
+            if (error)
+                *error = insert.query().lastError().text();
+            return false;
+        }
+    }
+    return true;
 }
 
 QString Dialect::limit(int rows) const

@@ -4,6 +4,7 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/database.h"
+#include "core/statements.h"
 #include "core/settingsstore.h"
 
 #include <QSqlError>
@@ -131,6 +132,8 @@ Outcome runDeletion(Deletion deletion)
             return {false, QStringLiteral("%1 silinemedi; hiçbir kayıt silinmedi.\n%2")
                                .arg(tablesOf(deletion).join(QStringLiteral(", ")), database.lastError().text())};
         }
+        // Statistics of the full tables would send lookups the long way.
+        db::analyze(database, tablesOf(deletion));
     }
     if (closesConnection(deletion))
         connection::CloseDatabase();

@@ -1,5 +1,7 @@
 #include "core/schema.h"
 
+#include "core/statements.h"
+
 #include <QDir>
 #include <QFile>
 #include <QSqlError>
@@ -103,7 +105,13 @@ bool create(QSqlDatabase &database, Target target, QString *error)
             return false;
         }
     }
-    return transaction.commit();
+    if (!transaction.commit())
+        return false;
+    // The server plans a lookup on a table it never analysed by walking the
+    // primary key; the first sales must not wait for its own statistics.
+    // SQLite keeps no statistics of empty tables and looks up by index
+    // without them.
+    return engineOf(database) != Engine::Postgres || analyze(database, {}, error);
 }
 
 }  // namespace db::schema

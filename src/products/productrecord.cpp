@@ -1,6 +1,7 @@
 #include "products/productrecord.h"
 
 #include "core/database.h"
+#include "core/statements.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlQuery>
@@ -23,10 +24,10 @@ std::optional<Product> readOne(const QSqlDatabase &database, const QString &wher
 {
     if (!database.isOpen())
         return std::nullopt;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query, db::Dialect::of(database).firstByKey(kColumns + where, QStringLiteral("no")), {value})
-        || !query.next())
+    // Every scan comes here: the statement stays prepared.
+    db::Statement lookup(database, db::Dialect::of(database).firstByKey(kColumns + where, QStringLiteral("no")));
+    QSqlQuery &query = lookup.query();
+    if (!lookup.exec({value}) || !query.next())
         return std::nullopt;
     Product product;
     product.no = query.value(0).toLongLong();

@@ -377,9 +377,9 @@ private slots:
 
         // Only a receipt moves the number on.
         QCOMPARE(sale().receiptNumber(), receipt ? 43 : 42);
-        QCOMPARE(ayarmodul::ReadSetting(settings::section::Ayar, settings::key::LastReceiptNumber,
-                                        folder().settingsFile()),
-                 receipt ? QString("43") : QString());
+        QTRY_COMPARE(ayarmodul::ReadSetting(settings::section::Ayar, settings::key::LastReceiptNumber,
+                                            folder().settingsFile()),
+                     receipt ? QString("43") : QString());
         QCOMPARE(result.sale.paidNow, Money::fromKurus(account.paidNowKurus));
     }
 

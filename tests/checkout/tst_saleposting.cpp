@@ -297,7 +297,7 @@ private slots:
         }
 
         QCOMPARE(sale().receiptNumber(), tab.receipt ? 43 : 42);
-        QCOMPARE(fileSetting(settings::key::LastReceiptNumber), tab.receipt ? QString("43") : QString());
+        QTRY_COMPARE(fileSetting(settings::key::LastReceiptNumber), tab.receipt ? QString("43") : QString());
     }
 
     void refusalsWriteNothing_data()
@@ -367,7 +367,7 @@ private slots:
         fillSale({});
         QCOMPARE(post().sale.receiptNumber, 1);
         QCOMPARE(sale().receiptNumber(), 2);
-        QCOMPARE(fileSetting(settings::key::LastReceiptNumber), QString("2"));
+        QTRY_COMPARE(fileSetting(settings::key::LastReceiptNumber), QString("2"));
         fillSale({});
         QCOMPARE(post().sale.receiptNumber, 2);
         QCOMPARE(rows("SELECT DISTINCT fisno FROM kasa ORDER BY fisno"),
@@ -673,6 +673,78 @@ private slots:
                      .toInt(),
                  2 * kSales);
         QCOMPARE(stockOf("111", database), (QVariantList{1000.0 - 2 * kSales, 1000.0 - 2 * kSales}));
+    }
+
+    // The lines and the stock changes of a receipt go in one statement each,
+    // on both engines: one line, a product on two lines, a return, and more
+    // lines than one statement may bind.
+    void linesAndStockInOneStatement_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("codes");
+        QTest::addColumn<double>("stockChange111");
+        QTest::addColumn<double>("stockChange222");
+        QStringList many;
+        for (int i = 0; i < 800; ++i)
+            many << "111" << "222";
+        for (const QString engine : {"sqlite", "postgres"}) {
+            const auto row = [&engine](const char *name) -> QTestData & {
+                return QTest::addRow("%s %s", qPrintable(engine), name) << engine;
+            };
+            row("one line") << 0 << QStringList{"111"} << -1.0 << 0.0;
+            row("a product twice") << 0 << QStringList{"111", "222", "111"} << -2.0 << -1.0;
+            row("return") << 3 << QStringList{"222", "111", "222"} << 1.0 << 2.0;
+            row("beyond one statement") << 0 << many << -800.0 << -800.0;
+        }
+    }
+
+    void linesAndStockInOneStatement()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, tab);
+        QFETCH(QStringList, codes);
+        QFETCH(double, stockChange111);
+        QFETCH(double, stockChange222);
+        testsupport::EngineDatabase shop(engine, QStringLiteral("tst_saleposting_rows"));
+        DALVEX_REQUIRE_SERVICE(shop.isOpen(), engine + ": " + shop.error());
+        QSqlDatabase database = shop.database();
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 1000, .stock2 = 900}, database));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 1000, .stock2 = 900}, database));
+        // A second row with a known code is left alone: the first one counts.
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA ESKİ", .stock = 5, .stock2 = 5}, database));
+
+        checkout::PostingRequest request;
+        Money total;
+        for (const QString &code : codes) {
+            request.lines << product(code, code == "111" ? "ELMA" : "ARMUT", 1, 1000, 600);
+            total += Money::fromKurus(1000);
+        }
+        request.totals.lineSum = request.totals.net = total;
+        request.header.paymentTab = PaymentTab(tab);
+        request.userName = kUser;
+        request.at = QDateTime::currentDateTime();
+        const checkout::PostingResult result = checkout::SalePosting(database).write(request);
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
+
+        const QList<QVariantList> lines =
+            rows("SELECT barkod2, fisno, durum FROM satislar ORDER BY no", {}, database);
+        QCOMPARE(lines.size(), codes.size());
+        const double sign = tab == 3 ? -1 : 1;
+        for (qsizetype i = 0; i < codes.size(); ++i) {
+            QCOMPARE(lines[i][0].toString(), codes[i]);
+            QCOMPARE(lines[i][1].toString(), QString("1"));
+            QCOMPARE(lines[i][2].toDouble(), i == 0 ? sign * total.toDouble() : 0.0);
+        }
+        QCOMPARE(rows("SELECT stok, STOK2 FROM urunler ORDER BY no", {}, database),
+                 (QList<QVariantList>{{1000 + stockChange111, 900 + stockChange111},
+                                      {1000 + stockChange222, 900 + stockChange222},
+                                      {5.0, 5.0}}));
+
+        // The kept statements serve the next receipt as well.
+        QVERIFY(checkout::SalePosting(database).write(request).succeeded());
+        QCOMPARE(scalar("SELECT MAX(fisno) FROM fisno", {}, database).toInt(), 2);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar", {}, database).toInt(), 2 * codes.size());
     }
 
     // Another writer took the number first: the posting starts again with

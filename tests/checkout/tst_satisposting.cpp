@@ -103,7 +103,7 @@ private slots:
         QCOMPARE(count("fisno"), 1);
         QCOMPARE(count("satislar"), 1);
         QCOMPARE(shownReceiptNumber(), QString("2"));
-        QCOMPARE(fileReceiptNumber(), QString("2"));
+        QTRY_COMPARE(fileReceiptNumber(), QString("2"));
         QCOMPARE(child<CandyButton>("toplam")->text(), QString("0,00"));
         QVERIFY(sale().isEmpty());
 

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 using namespace olecolor;
 
 namespace {
@@ -40,6 +42,8 @@ private slots:
     void accessKeyClicksWithoutSound();
     void propertiesThatChangeOthers();
     void looksForTheEye();
+    void keptFaceFollowsEveryChange_data();
+    void keptFaceFollowsEveryChange();
 
 private:
     Button_XP *makeButton(const QString &caption = QString());
@@ -346,6 +350,41 @@ void tst_button_xp::looksForTheEye()
     }
     painter.end();
     QVERIFY(testsupport::saveScreenshot(overview, QStringLiteral("button_xp_sheet")));
+}
+
+using ButtonChange = std::function<void(Button_XP *)>;
+Q_DECLARE_METATYPE(ButtonChange)
+
+void tst_button_xp::keptFaceFollowsEveryChange_data()
+{
+    QTest::addColumn<ButtonChange>("change");
+    QTest::newRow("size") << ButtonChange([](Button_XP *b) { b->resize(160, 44); });
+    QTest::newRow("style") << ButtonChange([](Button_XP *b) { b->setButtonStyle(0); });
+    QTest::newRow("caption") << ButtonChange([](Button_XP *b) { b->setCaption(QStringLiteral("RAPOR")); });
+    QTest::newRow("back colour") << ButtonChange([](Button_XP *b) { b->setBackColor(Rgb(20, 120, 20)); });
+    QTest::newRow("disabled") << ButtonChange([](Button_XP *b) { b->setEnabled(false); });
+    QTest::newRow("font") << ButtonChange([](Button_XP *b) {
+        QFont font = b->font();
+        font.setPointSizeF(14);
+        b->setFont(font);
+    });
+}
+
+// A button that painted its face and then changed looks exactly like a new
+// button made with the change: no kept face outlives what it was painted from.
+void tst_button_xp::keptFaceFollowsEveryChange()
+{
+    QFETCH(ButtonChange, change);
+    m_button->setCaption(QStringLiteral("AL"));
+    const QImage before = m_button->grab().toImage();
+    change(m_button);
+    const QImage after = m_button->grab().toImage();
+
+    Button_XP *fresh = makeButton(QStringLiteral("AL"));
+    fresh->setGeometry(20, 60, 120, 30);
+    change(fresh);
+    QCOMPARE(after, fresh->grab().toImage());
+    QVERIFY(after != before);
 }
 
 QTEST_MAIN(tst_button_xp)

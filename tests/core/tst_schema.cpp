@@ -95,6 +95,14 @@ private slots:
         for (const char *table : {"hizlisatis", "hizlikategori", "il", "ilce"})
             QCOMPARE(count(server, table), count(lite, table));
 
+        // The server has statistics of every table from the start, so that
+        // its first lookups go by index (a never analysed table counts -1 rows).
+        QSqlQuery unanalysed(server);
+        QVERIFY(unanalysed.exec("SELECT relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
+                                " WHERE n.nspname = 'public' AND c.relkind = 'r' AND c.reltuples < 0"));
+        if (unanalysed.next())
+            QFAIL(qPrintable("not analysed: " + unanalysed.value(0).toString()));
+
         receiptNumbersAreUnique(lite);
         receiptNumbersAreUnique(server);
         datesRoundTrip(lite);

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 // A small picture for the buttons that show one.
@@ -72,6 +74,8 @@ private slots:
     void propertiesRepaintAndKeepTheirRules();
     void styleBuildsTheShape();
     void sheetOfStylesSchemesAndStates();
+    void keptFaceFollowsEveryChange_data();
+    void keptFaceFollowsEveryChange();
 
 private:
     CandyButton *makeButton(const QString &caption = QStringLiteral("KAYDET"));
@@ -301,6 +305,44 @@ void tst_candybutton::propertiesRepaintAndKeepTheirRules()
     int red = -1, green = -1, blue = -1;
     button->GetRGB(red, green, blue, 0x00332211);
     QCOMPARE(QList<int>({red, green, blue}), QList<int>({0x11, 0x22, 0x33}));
+}
+
+using ButtonChange = std::function<void(CandyButton *)>;
+Q_DECLARE_METATYPE(ButtonChange)
+
+void tst_candybutton::keptFaceFollowsEveryChange_data()
+{
+    QTest::addColumn<ButtonChange>("change");
+    QTest::newRow("size") << ButtonChange([](CandyButton *b) { b->resize(150, 80); });
+    QTest::newRow("style") << ButtonChange([](CandyButton *b) { b->setStyle(6); });
+    QTest::newRow("hover state") << ButtonChange([](CandyButton *b) { showState(b, candy::StateHover); });
+    QTest::newRow("pressed state") << ButtonChange([](CandyButton *b) { showState(b, candy::StatePressed); });
+    QTest::newRow("caption") << ButtonChange([](CandyButton *b) { b->setCaption(QStringLiteral("SİL")); });
+    QTest::newRow("colour") << ButtonChange([](CandyButton *b) { b->setColorButtonUp(olecolor::Rgb(200, 40, 40)); });
+    QTest::newRow("disabled") << ButtonChange([](CandyButton *b) { b->setEnabled(false); });
+    QTest::newRow("font") << ButtonChange([](CandyButton *b) {
+        QFont font = b->font();
+        font.setPointSize(font.pointSize() + 6);
+        b->setFont(font);
+    });
+    QTest::newRow("picture") << ButtonChange([](CandyButton *b) { b->setPicture(basketPicture()); });
+}
+
+// A button that painted its face and then changed looks exactly like a new
+// button made with the change: no kept face outlives what it was painted from.
+void tst_candybutton::keptFaceFollowsEveryChange()
+{
+    QFETCH(ButtonChange, change);
+    CandyButton *changed = makeButton();
+    const QImage before = changed->grab().toImage();
+    change(changed);
+    const QImage after = changed->grab().toImage();
+
+    CandyButton *fresh = makeButton();
+    fresh->show();
+    change(fresh);
+    QCOMPARE(after, fresh->grab().toImage());
+    QVERIFY(after != before);
 }
 
 void tst_candybutton::styleBuildsTheShape()

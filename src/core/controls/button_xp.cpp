@@ -1,5 +1,6 @@
 #include "core/controls/button_xp.h"
 
+#include "core/controls/facecache.h"
 #include "core/controls/xpbuttonrules.h"
 
 #include <QAudioDevice>
@@ -203,8 +204,21 @@ bool Button_XP::event(QEvent *event)
 
 void Button_XP::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    xpbutton::Paint(painter, size(), m_look, drawingState(), palette());
+    const xpbutton::State state = drawingState();
+    const int stateId = int(state.pressed) | int(state.hover) << 1 | int(state.hasFocus) << 2
+                      | int(state.enabled) << 3 | int(state.isDefault) << 4;
+    const qreal ratio = devicePixelRatioF();
+    FaceCache::Key key(size(), ratio, font(), palette());
+    const xpbutton::Look &look = m_look;
+    key << look.caption << look.picturePosition << look.buttonStyle << look.picture.cacheKey() << look.pictureWidth
+        << look.pictureHeight << look.showFocusRect << look.xpColorPressed << look.xpColorHover
+        << look.xpDefaultColors << look.backColor << look.foreColor << look.xpShowBorderAlways << look.maskColor
+        << look.transparentBG << look.bevel << look.bevelDepth;
+    const QImage &face = FaceCache::of(this).face(stateId, key, size(), ratio, [&](QPainter &painter) {
+        painter.setFont(font());
+        xpbutton::Paint(painter, size(), look, state, palette());
+    });
+    QPainter(this).drawImage(0, 0, face);
 }
 
 void Button_XP::resizeEvent(QResizeEvent *event)

@@ -1,5 +1,6 @@
 #include "core/glossy/candybutton.h"
 
+#include "core/controls/facecache.h"
 #include "core/glossy/candyshape.h"
 
 #include <QGuiApplication>
@@ -125,13 +126,23 @@ bool CandyButton::event(QEvent *event)
 
 void CandyButton::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setFont(font());
     candy::Look look = m_look;
     look.caption = text();
     look.enabled = isEnabled();
     const candy::Surroundings around{m_radius, window()->palette().color(QPalette::Window)};
-    candy::Paint(painter, size(), look, drawingState(), around, palette());
+    const int state = drawingState();
+    const qreal ratio = devicePixelRatioF();
+    FaceCache::Key key(size(), ratio, font(), palette());
+    const candy::Colours &colours = look.colours;
+    key << look.style << colours.up << colours.hover << colours.down << colours.bright << look.borderBrightness
+        << look.foreColor << look.caption << look.picture.cacheKey() << look.pictureAlignment << look.captionHighLite
+        << look.captionHighLiteColor << look.iconHighLite << look.iconHighLiteColor << look.enabled << around.radius
+        << around.screenBack;
+    const QImage &face = FaceCache::of(this).face(state, key, size(), ratio, [&](QPainter &painter) {
+        painter.setFont(font());
+        candy::Paint(painter, size(), look, state, around, palette());
+    });
+    QPainter(this).drawImage(0, 0, face);
 }
 
 void CandyButton::resizeEvent(QResizeEvent *event)

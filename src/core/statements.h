@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/database.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// Statements a till runs all day, kept prepared; many rows in one
+// statement; the planner's statistics.
+namespace db {
+
+// A statement prepared once for the connection and kept while the
+// connection's driver lives: on the server every prepare and every release
+// costs a round trip, and a till runs the same few statements all day. Runs
+// like exec(); its rows are read through query() and released when the
+// Statement goes out of scope. A text already in use (a nested call), or a
+// connection of another thread, gets a query of its own.
+class Statement {
+public:
+    Statement(const QSqlDatabase &database, const QString &sql);
+    ~Statement();
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    bool exec(const QVariantList &values = {});
+    QSqlQuery &query() { return *m_query; }
+
+private:
+    QSqlQuery *m_query = nullptr;
+    std::unique_ptr<QSqlQuery> m_own;  // when the kept one is busy or cannot be kept
+    class StatementCache *m_cache = nullptr;
+    QString m_sql;
+    Engine m_engine;
+    bool m_prepared = false;
+    bool m_failed = false;
+};
+
+// Lets go of the statements kept for the connection; call it before
+// closing a connection that will be opened again.
+void releaseStatements(const QSqlDatabase &database);
+
+// Appends many rows with one statement per chunk of rows (a chunk as large
+// as the engines' limits of bound values allow): one round trip for the
+// lines of a receipt. Returns false and fills *error on failure.
+bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
+                const QList<QVariantList> &rows, QString *error = nullptr);
+
+// Refreshes the planner's statistics of the tables, so that lookups use
+// their indexes from the first statement on: call it after creating the
+// schema and after writing or deleting many rows (imports, bulk deletions).
+// No table: every table of the database. Table names come from the
+// program or the database, never from input.
+bool analyze(const QSqlDatabase &database, const QStringList &tables = {}, QString *error = nullptr);
+
+}  // namespace db
