@@ -1,6 +1,7 @@
 #include "products/excelimport.h"
 
 #include "core/database.h"
+#include "core/statements.h"
 #include "platform/money.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
@@ -166,6 +167,8 @@ ProductImport runImport(QSqlDatabase database, int firstRow, int endRow, const R
     report(progress, result.rows, result.rows);
     if (!transaction.commit())
         return failed(database.lastError().text());
+    // Fresh statistics, so the first scans after a bulk import use the code index.
+    db::analyze(database, {QStringLiteral("urunler")});
     result.ok = true;
     return result;
 }
