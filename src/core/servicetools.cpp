@@ -26,16 +26,16 @@ struct Column {
     Cell cell = Cell::Plain;
 };
 
-struct ListSpec {
+struct ListLayout {
     QString title;
     QString table;
     QString fileName;
     QList<Column> columns;
 };
 
-const ListSpec &specOf(ListKind kind)
+const ListLayout &layoutOf(ListKind kind)
 {
-    static const ListSpec products{
+    static const ListLayout products{
         QStringLiteral("VUDUZAVORA ZODAZE VOZODIRE ÜRÜN LİSTESİ"),
         QStringLiteral("urunler"),
         QStringLiteral("ÜRÜN LİSTESİ.xls"),
@@ -46,7 +46,7 @@ const ListSpec &specOf(ListKind kind)
          {QStringLiteral("MEVCUT STOK"), QStringLiteral("stok")},
          {QStringLiteral("ÜRÜN GRUBU"), QStringLiteral("grub")},
          {QStringLiteral("KDV"), QStringLiteral("kdv")}}};
-    static const ListSpec customers{
+    static const ListLayout customers{
         QStringLiteral("VUDUZAVORA ZODAZE VOZODIRE MÜŞTERİ LİSTESİ"),
         QStringLiteral("musteriler"),
         QStringLiteral("MÜŞTERİ LİSTESİ.xls"),
@@ -58,7 +58,7 @@ const ListSpec &specOf(ListKind kind)
          {QStringLiteral("TOPLAM BORCU"), QStringLiteral("toplamborcu"), Cell::Amount},
          {QStringLiteral("TÜM ALDIKLARI"), QStringLiteral("tumaldiklari"), Cell::Amount},
          {QStringLiteral("TÜM ÖDEMELERİ"), QStringLiteral("tumodemeleri"), Cell::Amount}}};
-    static const ListSpec suppliers{
+    static const ListLayout suppliers{
         QStringLiteral("VUDUZAVORA ZODAZE VOZODIRE TOPTANCI LİSTESİ"),
         QStringLiteral("toptanci"),
         QStringLiteral("TOPTANCI LİSTESİ.xls"),
@@ -210,29 +210,29 @@ CopyResult uploadMedia(const QString &chosenFile, const MediaTarget &target)
 
 spreadsheet::Table listTable(ListKind kind, QSqlDatabase database, QString *error)
 {
-    const ListSpec &spec = specOf(kind);
+    const ListLayout &layout = layoutOf(kind);
     QStringList fields;
     spreadsheet::Row headers;
-    for (const Column &column : spec.columns) {
+    for (const Column &column : layout.columns) {
         fields << column.field;
         headers << column.header;
     }
     spreadsheet::Table table;
-    table.title = spec.title.section(QLatin1Char(' '), 3);
-    table.header = {spec.title};
+    table.title = layout.title.section(QLatin1Char(' '), 3);
+    table.header = {layout.title};
     table.rows << headers;
 
     QSqlQuery query(database);
     query.setForwardOnly(true);
     // The table and field names come from the fixed lists above.
-    if (!db::exec(query, QStringLiteral("SELECT %1 FROM %2 ORDER BY no").arg(fields.join(QStringLiteral(", ")), spec.table))) {
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM %2 ORDER BY no").arg(fields.join(QStringLiteral(", ")), layout.table))) {
         *error = QStringLiteral("Liste okunamadı: ") + query.lastError().text();
         return table;
     }
     while (query.next()) {
         spreadsheet::Row row;
         int at = 0;
-        for (const Column &column : spec.columns) {
+        for (const Column &column : layout.columns) {
             switch (column.cell) {
             case Cell::Plain:
                 row << plainCell(query.value(at++));
@@ -254,7 +254,7 @@ spreadsheet::Table listTable(ListKind kind, QSqlDatabase database, QString *erro
 
 QString listFileName(ListKind kind)
 {
-    return specOf(kind).fileName;
+    return layoutOf(kind).fileName;
 }
 
 ExportResult exportList(ListKind kind, QSqlDatabase database, const QString &folder)
