@@ -177,12 +177,10 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, QString *error)
 {
-    // Below the bound-value limits of both engines (SQLite 32766, the
-    // server 65535).
-    constexpr qsizetype kMostValues = 30000;
     if (columns.isEmpty())
         return rows.isEmpty();
-    const qsizetype perChunk = std::max<qsizetype>(1, kMostValues / columns.size());
+    const qsizetype perChunk =
+        std::max<qsizetype>(1, Dialect::of(database).boundValuesPerStatement() / columns.size());
     const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
                       + QLatin1Char(')');
     const QString head = insertSql(table, columns).section(QStringLiteral(" VALUES "), 0, 0);
@@ -211,6 +209,16 @@ QString Dialect::limit(int rows) const
 QString Dialect::firstByKey(const QString &select, const QString &key) const
 {
     return select + QStringLiteral(" ORDER BY ") + key + limit(1);
+}
+
+int Dialect::boundValuesPerStatement() const
+{
+    return m_engine == Engine::Postgres ? 30000 : 300;
+}
+
+int Dialect::keysPerStatement() const
+{
+    return m_engine == Engine::Postgres ? 200 : 100;
 }
 
 QString Dialect::insertionOrder() const
