@@ -9,6 +9,7 @@
 #include "checkout/payment.h"
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
 #include "core/database.h"
@@ -149,10 +150,12 @@ QString lineKind(const PostingRequest &request, const Payment &payment)
     return paymentKindOf(request.header.paymentTab);
 }
 
+// A kitchen line the kitchen does not have yet (a loaded table's lines it has).
 bool goesToKitchen(const QList<SaleLine> &lines)
 {
-    return std::any_of(lines.cbegin(), lines.cend(),
-                       [](const SaleLine &line) { return line.preparation.startsWith(QLatin1Char('M')); });
+    return std::any_of(lines.cbegin(), lines.cend(), [](const SaleLine &line) {
+        return line.preparation.startsWith(QLatin1Char('M')) && line.kitchenState != kKitchenHasIt;
+    });
 }
 
 // Errors after which the same posting may succeed: another till took the
@@ -230,6 +233,7 @@ private:
     bool takeNumberWithHeader();
     bool takeNextNumber();
     bool removeOrders();
+    bool closeTable();
     bool postMoneyBooks();
     bool book(cash::Book book, Money amount, const QString &note);
     bool postStock();
@@ -331,8 +335,24 @@ bool ReceiptWriter::removeOrders()
                     {kCallCompleted, order.ActiveOrder.trimmed()}))
             return false;
     }
-    return !order.TableLoaded
-        || run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable});
+    return !order.tableFromMap() || closeTable();
+}
+
+// A table is posted once, by whichever till and route: its rows must still
+// be as this till loaded them, and go with the receipt.
+bool ReceiptWriter::closeTable()
+{
+    const OrderContext &order = m_request.header.order;
+    QString error;
+    switch (tablerows::lockAndCheck(m_database, order.ActiveTable, order.LoadedVersion, &error)) {
+    case tablerows::Check::Failed:
+        return fail(error);
+    case tablerows::Check::Changed:
+        return refuse(tablerows::kChangedElsewhere);
+    case tablerows::Check::Unchanged:
+        break;
+    }
+    return run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable.trimmed()});
 }
 
 bool ReceiptWriter::postMoneyBooks()
@@ -552,7 +572,6 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
         return attempt;
     }
     const QSqlError error = database.lastError();
-    database.rollback();
     attempt.error = error.text();
     attempt.retryable = isRetryable(error);
     return attempt;

@@ -165,6 +165,15 @@ bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &co
     return query.prepare(insertSql(table, columns));
 }
 
+QString likeContaining(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     if (!query.prepare(sql))
@@ -251,9 +260,25 @@ QVariantList DayRange::values(Column kind) const
     return {toDb(m_first.startOfDay()), toDb(after.startOfDay())};
 }
 
-Transaction::Transaction(QSqlDatabase database) : m_database(std::move(database))
+QString Dialect::forUpdate() const
 {
+    return m_engine == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+Transaction::Transaction(QSqlDatabase database, Begin begin) : m_database(std::move(database))
+{
+    if (begin == Begin::ForWriting && engineOf(m_database) == Engine::Sqlite) {
+        // A fixed statement that the driver need not prepare; the driver's
+        // own commit and rollback end it.
+        QSqlQuery start(m_database);
+        m_active = start.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        if (!m_active)
+            m_error = start.lastError().text();
+        return;
+    }
     m_active = m_database.transaction();
+    if (!m_active)
+        m_error = m_database.lastError().text();
 }
 
 Transaction::~Transaction()
@@ -267,7 +292,11 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    return m_database.commit();
+    if (m_database.commit())
+        return true;
+    m_error = m_database.lastError().text();
+    m_database.rollback();
+    return false;
 }
 
 }  // namespace db

@@ -1,5 +1,6 @@
 #include "checkout/auditlog.h"
 #include "checkout/saleposting.h"
+#include "checkout/tablerows.h"
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
@@ -516,6 +517,11 @@ private slots:
         header.order.ActiveOrder = QStringLiteral("7");
         header.order.TableLoaded = tableLoaded;
         header.order.ActiveTable = QStringLiteral("5");
+        if (saleKind == checkout::kTableSaleKind) {
+            header.order.OrderReopened = true;
+            QString error;
+            header.order.LoadedVersion = checkout::tablerows::storedVersion(db(), "5", &error).value_or(QString());
+        }
         sale().setHeader(header);
         sale().insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
         sale().insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
@@ -620,6 +626,46 @@ private slots:
             QCOMPARE(logged[i].mid(0, 11), expected[i]);
             QCOMPARE(db::dateFromDb(logged[i][11]), QDate::currentDate());
         }
+    }
+
+    // A writer whose COMMIT fails on a deferred check: everything it wrote
+    // is gone, and the next sale on the same connection posts.
+    void aFailedCommitLeavesTheTillWorking_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
+    void aFailedCommitLeavesTheTillWorking()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase engineDatabase(engine, QStringLiteral("tst_saleposting_commit"));
+        DALVEX_REQUIRE_SERVICE(engineDatabase.isOpen(), engineDatabase.error());
+        QSqlDatabase database = engineDatabase.database();
+        QSqlQuery schema(database);
+        if (!engineDatabase.isServer())
+            QVERIFY(schema.exec("PRAGMA foreign_keys = ON"));
+        QVERIFY(schema.exec("CREATE TABLE parent_rows (id INTEGER PRIMARY KEY)"));
+        QVERIFY(schema.exec("CREATE TABLE checked_rows (parent INTEGER REFERENCES parent_rows (id)"
+                            " DEFERRABLE INITIALLY DEFERRED)"));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 10, .stock2 = 10}, database));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 10, .stock2 = 10}, database));
+        {
+            db::Transaction transaction(database);
+            QVERIFY(transaction.isActive());
+            QVERIFY(run("INSERT INTO kasa (gelen, aciklama) VALUES (5, 'YARIM')", {}, database));
+            QVERIFY(run("INSERT INTO checked_rows (parent) VALUES (7)", {}, database));
+            QVERIFY(!transaction.commit());
+            QVERIFY(!transaction.error().isEmpty());
+            QVERIFY(!transaction.isActive());
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM kasa", {}, database).toInt(), 0);
+
+        const checkout::PostingResult result = checkout::SalePosting(database).write(tillSale(0, kUser));
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QCOMPARE(rows("SELECT fisno, nakit FROM fisno", {}, database), (QList<QVariantList>{{1, 17.5}}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM checked_rows", {}, database).toInt(), 0);
     }
 
     // Two tills post 200 sales each at once on one database.

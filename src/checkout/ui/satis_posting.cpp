@@ -5,6 +5,8 @@
 #include "checkout/payment.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
+#include "checkout/ui/tableframe.h"
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/satis.h"
 #include "core/connection.h"
@@ -56,9 +58,11 @@ void satis::postSaleWith(bool print, bool fromPicker)
     options.given = change.given;
     options.change = change.change;
     const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
-    if (!result.succeeded())
+    if (!result.succeeded()) {
         modulegeneral::ShowWarning(result.message, this);
-    else if (result.onAccount && !print)
+        if (result.message == checkout::tablerows::kChangedElsewhere)
+            masaframe->reload();
+    } else if (result.onAccount && !print)
         askToPrint(result);
     focusBarcode();
 }
