@@ -143,6 +143,7 @@ private:
                           QString *first);
     void onActivated();
 
+    void applySignedInUser();
     void applyRole(const checkout::RoleButtons &buttons);
     void applyPostingPermission();
 
