@@ -180,7 +180,7 @@ ServerSettings ReadServerSettings()
     return server;
 }
 
-void WriteServerSettings(const ServerSettings &server)
+bool WriteServerSettings(const ServerSettings &server)
 {
     const QString file = ayarmodul::SettingsFile();
     const auto write = [&file](const QString &key, const QString &value) {
@@ -191,8 +191,8 @@ void WriteServerSettings(const ServerSettings &server)
     write(settings::key::ServerDatabase, server.database.trimmed());
     write(settings::key::ServerLoginKind, server.ownLogin ? QStringLiteral("1") : QStringLiteral("0"));
     write(settings::key::ServerUser, server.user.trimmed());
-    if (!server.password.isEmpty())
-        ayarmodul::WriteSecret(settings::section::Ayar, settings::key::ServerPassword, server.password);
+    return server.password.isEmpty()
+           || ayarmodul::WriteSecret(settings::section::Ayar, settings::key::ServerPassword, server.password);
 }
 
 void WriteDatabaseFile(const QString &path)

@@ -41,7 +41,8 @@ struct ServerSettings {
     QString password;
 };
 ServerSettings ReadServerSettings();
-void WriteServerSettings(const ServerSettings &server);
+// False when the password typed could not be stored (the rest is).
+bool WriteServerSettings(const ServerSettings &server);
 void WriteDatabaseFile(const QString &path);
 
 // The platform's number formatting: two decimals, grouping, leading minus.

@@ -2,7 +2,9 @@
 #include "core/connection.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -133,6 +135,62 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("eskiparola"));
         QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString("eskiparola"));
+    }
+
+    // A key file that is damaged, unreadable or gone (the program folder
+    // moved): every stored secret is kept as it is, never overwritten with an
+    // empty value, and the passwords to type again are named.
+    void anUnreadableSecretIsKeptAndNamed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("damaged key file") << "damaged";
+        QTest::newRow("unreadable key file") << "unreadable";
+        QTest::newRow("program folder moved") << "gone";
+    }
+
+    void anUnreadableSecretIsKeptAndNamed()
+    {
+        QFETCH(QString, fault);
+        testsupport::TempProgramFolder folder;
+        QVERIFY(ayarmodul::WriteSecret("ayar", "sqlsifre", "Parola123"));
+        QVERIFY(ayarmodul::WriteSecret("ayar", "gmailsifre", "posta-1"));
+        QVERIFY(ayarmodul::UnreadableSecretsMessage().isEmpty());
+        const QString keyFile = ayarmodul::installationKeyFile();
+        QVERIFY(QFile::remove(keyFile));
+        if (fault == "damaged") {
+            QFile damaged(keyFile);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("bozuk");
+        } else if (fault == "unreadable") {
+            QVERIFY(QDir().mkpath(keyFile));  // there, but no file to read
+        }
+        const QString stored = ayarmodul::ReadSetting("ayar", "sqlsifre", folder.settingsFile());
+        setSetting(folder, "smssifresi", "elle-yazilan");  // typed in by hand
+
+        QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString());
+        QCOMPARE(ayarmodul::ReadSecret("ayar", "smssifresi"), QString("elle-yazilan"));
+        QCOMPARE(ayarmodul::ReadSecret("ayar", "smssifresi"), QString("elle-yazilan"));
+        QCOMPARE(ayarmodul::ReadSetting("ayar", "sqlsifre", folder.settingsFile()), stored);
+        QVERIFY(ayarmodul::SecretUnreadable("ayar", "sqlsifre"));
+        QVERIFY(!ayarmodul::SecretUnreadable("ayar", "smssifresi"));
+        const QString message = ayarmodul::UnreadableSecretsMessage();
+        QVERIFY2(message.contains("veritabanı sunucusunun şifresi (sqlsifre)")
+                     && message.contains("e-posta şifresi (gmailsifre)") && !message.contains("smssifresi"),
+                 qPrintable(message));
+
+        if (fault == "gone") {
+            // A password typed again is stored under a new key.
+            QVERIFY(ayarmodul::WriteSecret("ayar", "sqlsifre", "Yeni456"));
+            QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString("Yeni456"));
+            QVERIFY(!ayarmodul::UnreadableSecretsMessage().contains("sqlsifre"));
+        } else {
+            // The key stays as it is: nothing can be stored, nothing is lost.
+            QVERIFY(!ayarmodul::WriteSecret("ayar", "sqlsifre", "Yeni456"));
+            QCOMPARE(ayarmodul::ReadSetting("ayar", "sqlsifre", folder.settingsFile()), stored);
+            QVERIFY(QFileInfo::exists(keyFile));
+        }
+        QFile::remove(keyFile);
+        QDir().rmdir(keyFile);
     }
 
     void formatAmountUsesTurkishNumbers()
