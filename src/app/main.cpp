@@ -176,6 +176,7 @@ int main(int argc, char *argv[])
         return 1;
     if (!startup::openMainDatabase())
         return 1;
+    const startup::UnfinishedImports unfinishedImports;
 
     // The devices are in place before the sales screen that uses them is made.
     checkout::installDevices(std::make_unique<devices::ui::TillDevices>());

@@ -7,14 +7,18 @@
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/settingsstore.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "products/excelimport.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using checkout::PaymentTab;
@@ -666,6 +670,68 @@ private slots:
         QVERIFY2(result.succeeded(), qPrintable(result.message));
         QCOMPARE(rows("SELECT fisno, nakit FROM fisno", {}, database), (QList<QVariantList>{{1, 17.5}}));
         QCOMPARE(scalar("SELECT COUNT(*) FROM checked_rows", {}, database).toInt(), 0);
+    }
+
+    // A long product import on one till while another posts sale after
+    // sale of a product the import changes: no sale is refused, though each
+    // gives up after one second of waiting, and the import is whole.
+    void aSaleDuringALongImportIsNeverRefused_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("sqlite") << "sqlite" << 60000;
+        QTest::newRow("postgres") << "postgres" << 15000;
+    }
+
+    void aSaleDuringALongImportIsNeverRefused()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, rows);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_saleposting_import"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QVERIFY(QSqlQuery(shared.database()).exec(shared.isServer() ? "SELECT 1" : "PRAGMA journal_mode=WAL"));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 1000, .stock2 = 1000}, shared.database()));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 1000, .stock2 = 1000}, shared.database()));
+        spreadsheet::Sheet sheet;
+        sheet.rows.append({"111", "ELMA", 6.0, 10.0, 500.0});
+        for (int row = 0; row < rows; ++row)
+            sheet.rows.append({QString::number(8690000000000LL + row), "ÜRÜN", 1.0, 2.0, 3.0, "ADET", "GIDA"});
+        testsupport::signInUser({8}, signin::Role::Staff, kUser);
+
+        std::atomic_bool importing{true};
+        products::excelimport::ProductImport imported;
+        QStringList refusals;
+        int sales = 0;
+        QVERIFY(testsupport::onTills(
+            2, QStringLiteral("tst_saleposting_import"),
+            [&shared](const QString &name) {
+                QSqlDatabase till = shared.openAnother(name);
+                QSqlQuery(till).exec(till.driverName() == "QPSQL" ? "SET lock_timeout = 1000" : "PRAGMA busy_timeout = 1000");
+                return till;
+            },
+            [&](int till, QSqlDatabase &connection) {
+                if (till == 0) {
+                    imported = products::excelimport::importProducts(connection, sheet);
+                    importing = false;
+                    return;
+                }
+                checkout::SalePosting posting(connection);
+                while (importing) {
+                    const checkout::PostingResult result = posting.write(tillSale(sales, kUser));
+                    if (!result.succeeded())
+                        refusals << result.message;
+                    ++sales;
+                    QThread::msleep(20);
+                }
+            },
+            600000));
+        QVERIFY2(imported.ok, qPrintable(imported.message()));
+        QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join('\n')));
+        QVERIFY(sales > 0);
+        QCOMPARE((QList<int>{imported.added, imported.updated}), (QList<int>{rows, 1}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno", {}, shared.database()).toInt(), sales);
+        QCOMPARE(stockOf("111", shared.database()), (QVariantList{1500.0 - sales, 1500.0 - sales}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM toplu_is_satir", {}, shared.database()).toInt(), 0);
     }
 
     // Two tills post 200 sales each at once on one database.
