@@ -35,7 +35,9 @@
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
+#include "products/cataloguedownload.h"
 #include "products/ports.h"
+#include "products/readycatalogue.h"
 #include "products/ui/excelimports.h"
 #include "products/ui/frm_stok_hareket2.h"
 #include "products/ui/kritikstokraporu.h"
@@ -174,6 +176,7 @@ int main(int argc, char *argv[])
 
     if (!startup::prepareProgramFolder(platform::programFolder().absolutePath()))
         return 1;
+    products::catalogue::removeLeftovers(products::readyCatalogueFile());
     if (!startup::openMainDatabase())
         return 1;
     const startup::UnfinishedImports unfinishedImports;
