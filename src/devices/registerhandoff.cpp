@@ -4,6 +4,7 @@
 #include "core/outsideprogram.h"
 #include "core/settingschoices.h"
 #include "core/settingskeys.h"
+#include "core/settingsstore.h"
 #include "devices/registeroutbox.h"
 #include "devices/scalefields.h"
 #include "platform/programfolder.h"

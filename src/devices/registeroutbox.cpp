@@ -5,7 +5,6 @@
 #include "core/sqlitefile.h"
 #include "devices/scalenumbers.h"
 
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 

@@ -3,7 +3,6 @@
 #include "core/connection.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenopeners.h"
-#include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "devices/scalefiles.h"
 #include "devices/ui/scalefilescreen.h"
@@ -12,6 +11,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QUrl>
 
 namespace devices::ui::designexports {
