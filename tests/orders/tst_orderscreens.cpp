@@ -444,6 +444,7 @@ private slots:
         QVERIFY(deliveryFrame().isVisible());
         QCOMPARE(child<QLabel>("siparisturu")->text(), QString("GEL AL"));
         QVERIFY(button("motorcu", 0)->isHidden());
+        QVERIFY(child<QLabel>("kuryesec")->isHidden());
         QVERIFY(deliveryFrame().paketkaydet->isEnabled());
         sale().insertLineAtTop(line("102", "AYRAN", 1500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();

@@ -7,6 +7,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
@@ -24,6 +25,8 @@ namespace checkout::ui {
 namespace {
 
 constexpr int kTicketDelayMs = 400;
+// The customer's name beside the courier buttons, in pixels at full size.
+constexpr int kLongestCaption = 200;
 
 bool sendsToKitchen(const QList<SaleLine> &lines)
 {
@@ -59,8 +62,8 @@ DeliveryFrame::DeliveryFrame(SaleSession &sale, const Parts &parts, QWidget *par
     captions->setSpacing(0);
     siparisturu = namedLabel(QString(), QStringLiteral("siparisturu"), paketbilgisi);
     paketmusterisi = namedLabel(QString(), QStringLiteral("paketmusterisi"), paketbilgisi);
-    QLabel *courierCaption = namedLabel(QStringLiteral("KURYE SEÇ"), QStringLiteral("kuryesec"), paketbilgisi);
-    for (QLabel *label : {siparisturu, paketmusterisi, courierCaption}) {
+    kuryesec = namedLabel(QStringLiteral("KURYE SEÇ"), QStringLiteral("kuryesec"), paketbilgisi);
+    for (QLabel *label : {siparisturu, paketmusterisi, kuryesec}) {
         setBoldPointSize(label, 10);
         captions->addWidget(label);
     }
@@ -103,7 +106,13 @@ void DeliveryFrame::follow()
     if (!shown)
         return;
     siparisturu->setText(orders::delivery::captionOf(*kind));
-    paketmusterisi->setText(order.OrderCustomerName);
+    kuryesec->setVisible(delivery);
+    // A long name is cut to what the row has room for; the whole name shows
+    // as the label's tip.
+    paketmusterisi->setText(paketmusterisi->fontMetrics().elidedText(order.OrderCustomerName, Qt::ElideRight,
+                                                                     screenfit::scaled(kLongestCaption)));
+    paketmusterisi->setToolTip(order.OrderCustomerName);
+    paketbilgisi->setMinimumWidth(paketbilgisi->sizeHint().width());
     const int couriers = m_parts.courierCount ? m_parts.courierCount() : 0;
     paketkaydet->setEnabled(orders::delivery::canSave(order, couriers));
 }
@@ -140,17 +149,20 @@ void DeliveryFrame::save()
         emit done();
         return;
     }
-    fillTicket();
-    if (sendsToKitchen(m_sale.lines())) {
-        const orders::SendResult sent = orders::sendOrder(database, orders::orderSaveOf(m_sale, now));
-        if (!sent.message().isEmpty())
-            modulegeneral::ShowWarning(sent.message(), this);
-    }
+    const bool ticketReady = fillTicket();
+    QString kitchenTold;
+    if (sendsToKitchen(m_sale.lines()))
+        kitchenTold = orders::sendOrder(database, orders::orderSaveOf(m_sale, now)).message();
     m_sale.ResetSaleScreen();
+    // The ticket prints once the kitchen's trouble, if any, has been read.
+    if (!kitchenTold.isEmpty())
+        modulegeneral::ShowWarning(kitchenTold, this);
+    if (ticketReady)
+        tickets->schedule(orders::prints::kOrderTicket);
     emit done();
 }
 
-void DeliveryFrame::fillTicket()
+bool DeliveryFrame::fillTicket()
 {
     const SaleHeader &header = m_sale.header();
     orders::prints::SavedOrderTicket ticket;
@@ -173,9 +185,9 @@ void DeliveryFrame::fillTicket()
     QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
     if (!print.isOpen() || !orders::prints::fillSavedOrderTicket(print.database(), ticket, &error)) {
         modulegeneral::ShowWarning(QStringLiteral("Sipariş fişi hazırlanamadı; sipariş kaydedildi.\n") + error, this);
-        return;
+        return false;
     }
-    tickets->schedule(orders::prints::kOrderTicket);
+    return true;
 }
 
 void DeliveryFrame::dropEdits()

@@ -50,13 +50,15 @@ private:
     void follow();
     void chooseCourier(int index);
     void save();
-    void fillTicket();
+    // Fills the scratch tables with the ticket of the order on the sale.
+    bool fillTicket();
     void dropEdits();
 
     SaleSession &m_sale;
     Parts m_parts;
     QLabel *siparisturu = nullptr;
     QLabel *paketmusterisi = nullptr;
+    QLabel *kuryesec = nullptr;  // "KURYE SEÇ", for a delivery
 };
 
 }  // namespace checkout::ui

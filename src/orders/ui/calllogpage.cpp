@@ -46,11 +46,11 @@ grid::Columns callColumns()
     using grid::Column;
     using grid::ValueKind;
     const QColor red(255, 0, 0);
-    return {Column(QStringLiteral("id"), QStringLiteral("no"), ValueKind::Text, 50),
-            Column(QStringLiteral("tarih"), QStringLiteral("TARİH ve SAAT"), ValueKind::DateTime, 150),
+    return {Column(QStringLiteral("id"), QStringLiteral("no"), ValueKind::Text, 45),
+            Column(QStringLiteral("tarih"), QStringLiteral("TARİH ve SAAT"), ValueKind::DateTime, 170),
             Column(QStringLiteral("mus_adi"), QStringLiteral("MÜŞTERİ ADI"), ValueKind::Text, 170),
             Column(QStringLiteral("mus_tel"), QStringLiteral("TELEFON"), ValueKind::Text, 120),
-            Column(QStringLiteral("mus_no"), QStringLiteral("MÜŞTERİ NO"), ValueKind::Text, 80),
+            Column(QStringLiteral("mus_no"), QStringLiteral("MÜŞTERİ NO"), ValueKind::Text, 105),
             Column(QStringLiteral("adres"), QStringLiteral("ADRES"), ValueKind::Text, 170),
             Column(QStringLiteral("adres2"), QStringLiteral("ADREST TARİFİ"), ValueKind::Text, 130),
             Column(QStringLiteral("durumu"), QStringLiteral("DURUMU"), ValueKind::Text, 100)
@@ -210,12 +210,16 @@ QWidget *CallLogPage::buildStateEditor()
     durumukaydet = pageButton(QStringLiteral("KAYDET"), QStringLiteral("durumukaydet"), durumuduzenle);
     vazgec = pageButton(QStringLiteral("VAZGEÇ"), QStringLiteral("vazgec"), durumuduzenle);
     auto *keys = new QHBoxLayout;
-    keys->addWidget(durumukaydet);
-    keys->addWidget(vazgec);
+    for (CandyButton *button : {durumukaydet, vazgec}) {
+        checkout::ui::setBoldPointSize(button, 16);
+        button->setFixedHeight(70);
+        keys->addWidget(button);
+    }
     column->addWidget(durumbaslik);
     column->addWidget(nusteriadi);
     column->addWidget(durumlari2);
-    column->addLayout(keys, 1);
+    column->addStretch(1);
+    column->addLayout(keys);
     connect(durumukaydet, &QAbstractButton::clicked, this, &CallLogPage::saveState);
     connect(vazgec, &QAbstractButton::clicked, this, [this] {
         durumlari2->setCurrentIndex(0);

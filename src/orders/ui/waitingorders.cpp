@@ -26,18 +26,18 @@ enum Column { Key, Date, Customer, Phone, State, CustomerNo, Address, Directions
 
 grid::Columns listColumns()
 {
-    return {grid::Column(QStringLiteral("masa"), QStringLiteral("no"), grid::ValueKind::Text, 60),
-            grid::Column(QStringLiteral("tarih"), QStringLiteral("TARİH"), grid::ValueKind::Date, 100),
-            grid::Column(QStringLiteral("musteri"), QStringLiteral("MÜŞTERİ ADI"), grid::ValueKind::Text, 180),
-            grid::Column(QStringLiteral("telefon"), QStringLiteral("TELEFON"), grid::ValueKind::Text, 120),
-            grid::Column(QStringLiteral("durumu"), QStringLiteral("DURUMU"), grid::ValueKind::Text, 100),
-            grid::Column(QStringLiteral("mus_no"), QStringLiteral("MÜŞTERİ NO"), grid::ValueKind::Text, 90),
-            grid::Column(QStringLiteral("adres"), QStringLiteral("ADRES"), grid::ValueKind::Text, 180),
-            grid::Column(QStringLiteral("adres2"), QStringLiteral("ADREST TARİFİ"), grid::ValueKind::Text, 140),
-            grid::Column(QStringLiteral("motorcu"), QStringLiteral("PAKETCİ"), grid::ValueKind::Text, 100),
-            grid::Column(QStringLiteral("gercektutar"), QStringLiteral("SİPARİŞ TUTARI"), grid::ValueKind::Money, 120)
+    return {grid::Column(QStringLiteral("masa"), QStringLiteral("no"), grid::ValueKind::Text, 40),
+            grid::Column(QStringLiteral("tarih"), QStringLiteral("TARİH"), grid::ValueKind::Date, 95),
+            grid::Column(QStringLiteral("musteri"), QStringLiteral("MÜŞTERİ ADI"), grid::ValueKind::Text, 150),
+            grid::Column(QStringLiteral("telefon"), QStringLiteral("TELEFON"), grid::ValueKind::Text, 115),
+            grid::Column(QStringLiteral("durumu"), QStringLiteral("DURUMU"), grid::ValueKind::Text, 95),
+            grid::Column(QStringLiteral("mus_no"), QStringLiteral("MÜŞTERİ NO"), grid::ValueKind::Text, 105),
+            grid::Column(QStringLiteral("adres"), QStringLiteral("ADRES"), grid::ValueKind::Text, 150),
+            grid::Column(QStringLiteral("adres2"), QStringLiteral("ADREST TARİFİ"), grid::ValueKind::Text, 125),
+            grid::Column(QStringLiteral("motorcu"), QStringLiteral("PAKETCİ"), grid::ValueKind::Text, 85),
+            grid::Column(QStringLiteral("gercektutar"), QStringLiteral("SİPARİŞ TUTARI"), grid::ValueKind::Money, 125)
                 .formatted(QStringLiteral("#,##0.00")),
-            grid::Column(QStringLiteral("bakiye"), QStringLiteral("BAKİYE"), grid::ValueKind::Money, 100)
+            grid::Column(QStringLiteral("bakiye"), QStringLiteral("BAKİYE"), grid::ValueKind::Money, 75)
                 .formatted(QStringLiteral("#,##0.00"))};
 }
 
