@@ -419,6 +419,11 @@ private slots:
             QVERIFY2(result.status == delivery::SaveStatus::Saved, qPrintable(result.message()));
         QCOMPARE(rows("SELECT urun FROM gelal ORDER BY urun", {}, database),
                  (QList<QVariantList>{{"AYRAN"}, {"ÇAY"}}));
+        QString error;
+        const auto listed = calls::callsBetween(database, kCallAt.date(), kCallAt.date(), &error);
+        QVERIFY2(listed, qPrintable(error));
+        QCOMPARE(listed->size(), 2);
+        QCOMPARE(listed->first().orderKind, QString("GEL AL"));
     }
 
     // The ticket of a saved order: every line at its own VAT, "." in the
