@@ -98,6 +98,9 @@ void paketservis::showCallerIdState(bool connected)
 {
     telefon->setText(connected ? orders::callerid::kActive : orders::callerid::kPassive);
     restyle(telefon, "aktif", connected);
+    // A listener whose port was taken tries again with every check.
+    if (!verici->isListening())
+        RestartListener();
 }
 
 void paketservis::takeFeedNumber(const QString &number)
