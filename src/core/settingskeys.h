@@ -120,6 +120,15 @@ inline const QString DigiSendProgram = QStringLiteral("digigonderprogrami");
 inline const QString ManagerAccessCode = QStringLiteral("yoneticisifresi");
 // Serial devices: the path prefix of the port numbers ("/dev/ttyUSB"); port n is prefix + (n - 1).
 inline const QString SerialDevicePrefix = QStringLiteral("seriportyolu");
+// The order screen's phone feeds: the address the phone-number listener
+// listens on (default 127.0.0.1), the peers it takes numbers from (addresses
+// separated by commas or blanks; default 127.0.0.1), and the caller-ID
+// device: a serial port number (empty or "KAPALI" for none) and the command
+// that switches its number reports on (default "AT+VCID=1"; "YOK" sends none).
+inline const QString PhoneListenAddress = QStringLiteral("telefondinleme");
+inline const QString PhoneAllowedPeers = QStringLiteral("telefonizinli");
+inline const QString CallerIdPort = QStringLiteral("calleridportu");
+inline const QString CallerIdCommand = QStringLiteral("calleridkomutu");
 // https addresses opened in the default browser.
 inline const QString ProductInfoPage = QStringLiteral("urunbilgisayfasi");
 inline const QString WebSalesPage = QStringLiteral("websatissayfasi");

@@ -52,6 +52,8 @@ QString tableKey(int table)
     return QString::number(table);
 }
 
+}  // namespace
+
 checkout::SaleLine saleLineOf(const TableLine &stored)
 {
     checkout::SaleLine line;
@@ -73,8 +75,6 @@ checkout::SaleLine saleLineOf(const TableLine &stored)
     line.kitchenState = stored.state == kitchen::kWaiting ? QString() : checkout::kKitchenHasIt;
     return line;
 }
-
-}  // namespace
 
 QString tableName(int table)
 {

@@ -70,6 +70,10 @@ struct TableLine {
 
 std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error);
 
+// A stored line as the sale shows it again: unit "ADET", stock and note "0",
+// marked as one the kitchen has unless it still waits for its ticket.
+checkout::SaleLine saleLineOf(const TableLine &stored);
+
 enum class MoveStatus { Moved, TargetOccupied, Failed };
 
 // Moves the order of one table onto a free one, in one transaction.

@@ -42,6 +42,7 @@ class ReturnFrame;
 class MissingProductFrame;
 class HeldSalesFrame;
 class TableFrame;
+class DeliveryFrame;
 }
 }  // namespace checkout
 
@@ -135,7 +136,7 @@ private:
     QWidget *buildKeypadAndActions();
     void buildFrames();
     void connectFrames();
-    // The held-sales frame, the table frame and the order buttons.
+    // The held-sales frame, the table and delivery frames and the order buttons.
     void connectOrders();
 
     void load();
@@ -258,6 +259,7 @@ private:
     QFrame *uyari = nullptr;
     checkout::ui::HeldSalesFrame *bekletmeframe = nullptr;
     checkout::ui::TableFrame *masaframe = nullptr;
+    checkout::ui::DeliveryFrame *paketframe = nullptr;
 
     QTimer *zaman = nullptr;
     QTimer *uyarikapat = nullptr;
