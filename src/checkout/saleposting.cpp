@@ -319,7 +319,9 @@ bool ReceiptWriter::takeNextNumber()
     return true;
 }
 
-// An account posting removes a loaded order but leaves its call's state.
+// An account posting removes a loaded order but leaves its call's state. An
+// order whose lines another till has already taken away (paid or
+// cancelled) is not paid a second time.
 bool ReceiptWriter::removeOrders()
 {
     const OrderContext &order = m_request.header.order;
@@ -327,9 +329,13 @@ bool ReceiptWriter::removeOrders()
         const QString rows = order.SaleKind == kDeliverySaleKind   ? QStringLiteral("paket")
                            : order.SaleKind == kTakeawaySaleKind ? QStringLiteral("gelal")
                                                                  : QString();
-        if (!rows.isEmpty()
-            && !run(QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows), {order.ActiveOrder}))
-            return false;
+        if (!rows.isEmpty()) {
+            db::Statement remove(m_database, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows));
+            if (!remove.exec({order.ActiveOrder.trimmed()}))
+                return fail(remove.query().lastError());
+            if (remove.query().numRowsAffected() <= 0)
+                return refuse(kOrderGone);
+        }
         if (kindOf(m_request) != Kind::Account
             && !run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
                     {kCallCompleted, order.ActiveOrder.trimmed()}))

@@ -22,6 +22,8 @@ inline const QString kNoSaleRoleRefusal = QStringLiteral("Bu kullanıcı satış
 inline const QString kOverCreditRefusal = QStringLiteral("MÜŞTERİ LİMİTİNİ VE EK LİMİTİ AŞTI SATIŞ YAPILAMAZ");
 inline const QString kAccountNeedsCustomer =
     QStringLiteral("CARİ SATIŞ VE CARİYE İADE İÇİN ÖNCE MÜŞTERİ SEÇİN. PEŞİN MÜŞTERİYE CARİ FİŞ YAZILMAZ.");
+inline const QString kOrderGone = QStringLiteral(
+    "BU SİPARİŞ BAŞKA BİR KASADA ÖDENDİ YA DA İPTAL EDİLDİ. Satış kaydedilmedi; ekrandaki satıştan vazgeçin.");
 inline const QString kSaleNotSaved =
     QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
 

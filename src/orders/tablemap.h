@@ -74,8 +74,8 @@ struct TableLine {
 std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error,
                                         QString *version = nullptr);
 
-// A stored line as the sale shows it: the kitchen has it, unless its ticket
-// did not print.
+// A stored line as the sale shows it again: unit "ADET", stock and note "0",
+// marked as one the kitchen has unless it still waits for its ticket.
 checkout::SaleLine saleLineOf(const TableLine &stored);
 
 enum class MoveStatus { Moved, TargetOccupied, Failed };

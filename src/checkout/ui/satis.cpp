@@ -6,6 +6,7 @@
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/changeframe.h"
+#include "checkout/ui/deliveryframe.h"
 #include "checkout/ui/discountframe.h"
 #include "checkout/ui/heldsalesframe.h"
 #include "checkout/ui/lineeditframe.h"
@@ -21,7 +22,6 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/userchange.h"
@@ -130,6 +130,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectPrinting();
     connectPurchaseMode();
     connectPosting();
+    connectRegister();
     connectPayment();
     connectOrders();
     connectAccount();
@@ -448,6 +449,12 @@ QWidget *satis::buildPaymentRow()
         m_session, {garson, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_waiterCount; }},
         panel);
     row->insertWidget(0, masaframe, 4);
+    paketframe = new checkout::ui::DeliveryFrame(
+        m_session,
+        {motorcu, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_courierCount; },
+         [this] { return kullanici->text(); }},
+        panel);
+    row->insertWidget(0, paketframe, 4);
 
     column->addWidget(satisturu);
     column->addLayout(row);
@@ -535,13 +542,12 @@ void satis::connectOrders()
 {
     auto *staffRow = qobject_cast<QBoxLayout *>(garson.first()->parentWidget()->layout());
     staffRow->insertWidget(0, masaframe->masabilgisi);
+    staffRow->insertWidget(0, paketframe->paketbilgisi);
     connect(beklet, &QAbstractButton::clicked, bekletmeframe, &checkout::ui::HeldSalesFrame::open);
     connect(bekletmeframe, &checkout::ui::HeldSalesFrame::closed, this, &satis::focusBarcode);
     connect(masaframe, &checkout::ui::TableFrame::done, this, &satis::focusBarcode);
+    connect(paketframe, &checkout::ui::DeliveryFrame::done, this, &satis::focusBarcode);
     connect(servis, &QAbstractButton::clicked, this, [] { checkout::orderScreen().showOrderScreen(); });
-    // Delivery orders and their couriers come with the order screen's delivery pages.
-    for (CandyButton *button : motorcu)
-        connect(button, &QAbstractButton::clicked, this, [this] { mainmenu::showNotReady(this); });
 }
 
 // What the frames ask of the screen.

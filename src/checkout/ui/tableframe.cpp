@@ -7,8 +7,8 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
-#include "core/olecolor.h"
 #include "core/ui/warning.h"
+#include "orders/deliveryorders.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
 
@@ -23,26 +23,17 @@ namespace {
 
 const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Masa olduğu gibi duruyor, yeniden deneyin.");
 
-const olecolor::Colour kWaiterColour = olecolor::Rgb(254, 0, 150);
-// A glossy style: the light one draws no colours of its own.
-constexpr int kColouredStyle = 2;
-
-// A waiter not chosen is pink with white text; the chosen one the other way round.
-void paintWaiter(CandyButton *button, bool chosen)
-{
-    const olecolor::Colour face = chosen ? candy::White : kWaiterColour;
-    button->setStyle(kColouredStyle);
-    button->setColorButtonUp(face);
-    button->setColorButtonHover(face);
-    button->setForeColor(chosen ? kWaiterColour : candy::White);
-}
-
 bool tableOnSale(const OrderContext &order)
 {
     return order.SaleKind == kTableSaleKind && !order.ActiveTable.trimmed().isEmpty() && !order.TableLoaded;
 }
 
 }  // namespace
+
+bool orderFrameShows(const OrderContext &order)
+{
+    return tableOnSale(order) || orders::delivery::isBeingTaken(order);
+}
 
 TableFrame::TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent)
     : QFrame(parent)
@@ -107,7 +98,7 @@ void TableFrame::follow()
     setVisible(shown);
     masabilgisi->setVisible(shown);
     for (CandyButton *button : m_parts.paymentButtons)
-        button->setVisible(!shown);
+        button->setVisible(!orderFrameShows(order));
     showWaiters();
     if (!shown)
         return;
@@ -124,7 +115,7 @@ void TableFrame::showWaiters()
 {
     const QString chosen = m_sale.header().order.AssignedStaff;
     for (CandyButton *button : m_parts.waiters)
-        paintWaiter(button, !chosen.isEmpty() && button->text() == chosen);
+        paintStaffButton(button, !chosen.isEmpty() && button->text() == chosen);
 }
 
 void TableFrame::chooseWaiter(int index)

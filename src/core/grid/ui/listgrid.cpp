@@ -104,9 +104,13 @@ public:
                 cell->hide();
                 continue;
             }
-            cell->setGeometry(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column),
-                              height());
-            cell->show();
+            // A column scrolled out of the view takes its cell along: the
+            // cell stays within the strip, cut where the column is.
+            const QRect at = QRect(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                   height())
+                                 .intersected(rect());
+            cell->setGeometry(at);
+            cell->setVisible(!at.isEmpty());
         }
     }
 
