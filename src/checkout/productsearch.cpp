@@ -4,6 +4,7 @@
 #include "platform/turkishtext.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringMatcher>
@@ -54,17 +55,31 @@ QString failure(const QSqlQuery &query)
 }
 
 // Adds the rows of a query over kIndexColumns; false when stopped.
-bool addRows(QSqlQuery &query, ProductIndex &index, const std::function<bool()> &stop)
+bool addRows(QSqlQuery &query, ProductIndex &index)
 {
-    constexpr int kStopCheck = 4096;
-    for (int read = 0; query.next(); ++read) {
-        if (read % kStopCheck == 0 && stop && stop())
-            return false;
+    while (query.next())
         index.add(query.value(0).toLongLong(), {query.value(1).toString(), query.value(2).toString(),
                                                 query.value(3).toString(), query.value(4).toString()});
-    }
     return true;
 }
+
+// The same straight from the engine; false when stopped or failed.
+bool addRows(db::RowReader &rows, ProductIndex &index, const std::function<bool()> &stop)
+{
+    constexpr int kStopCheck = 4096;
+    for (int read = 0; rows.next(); ++read) {
+        if (read % kStopCheck == 0 && stop && stop())
+            return false;
+        const db::Cell number = rows.cell(0);
+        index.add(number.type == db::Cell::Type::Integer ? number.integer : number.toVariant().toLongLong(),
+                  {rows.cell(1), rows.cell(2), rows.cell(3), rows.cell(4)});
+    }
+    return !rows.failed();
+}
+
+// An index read whole this recently is taken as current after an open: the
+// open that follows a sign-in does not read everything a second time.
+constexpr qint64 kFreshMs = 60 * 1000;
 
 std::atomic<int> readerNumber{0};
 
@@ -77,6 +92,25 @@ void ProductIndex::add(qint64 number, const std::array<QString, 4> &texts)
         m_starts[i].push_back(m_folded[i].size());
         m_folded[i] += foldedValue(texts[i]);
         m_folded[i] += kSeparator;
+    }
+}
+
+void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
+{
+    m_numbers.push_back(number);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        QString &folded = m_folded[i];
+        const qsizetype start = folded.size();
+        m_starts[i].push_back(start);
+        if (texts[i].type == db::Cell::Type::Text)
+            trtext::appendFoldedUtf8(folded, texts[i].text);
+        else if (texts[i].type != db::Cell::Type::Null)
+            trtext::appendFolded(folded, texts[i].toVariant().toString());
+        for (qsizetype at = start; at < folded.size(); ++at) {
+            if (folded.at(at) == kSeparator)
+                folded[at] = QLatin1Char(' ');
+        }
+        folded += kSeparator;
     }
 }
 
@@ -140,6 +174,8 @@ ProductCatalogue &ProductCatalogue::shared()
 bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
 {
     const QString source = sourceOf(database);
+    if (isReloading() && m_readingSource == source)
+        finishReload();
     if (source != m_source)
         return readWhole(database, error);
 
@@ -154,50 +190,50 @@ bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
     const qint64 largest = query.value(1).toLongLong();
     if (count == m_index->size() && largest == m_index->largestNumber())
         return true;
-    if (count < m_index->size() || largest < m_index->largestNumber())
-        return readWhole(database, error);
-
-    // Products added since are appended. A read running in the background
-    // may have begun before they came: what it read is not taken.
-    dropReader();
-    if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
-        if (error)
-            *error = failure(query);
-        return false;
+    if (count > m_index->size() && largest > m_index->largestNumber()) {
+        // Products added since are appended to the index in hand.
+        if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
+            if (error)
+                *error = failure(query);
+            return false;
+        }
+        addRows(query, *m_index);
+        if (m_index->size() == count)
+            return true;
     }
-    addRows(query, *m_index, {});
-    // Some went away while others came: the whole table tells which.
-    if (m_index->size() != count)
-        return readWhole(database, error);
+    // Some went away: the index in hand serves until the new one is read.
+    reloadInBackground(database);
     return true;
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
 {
     dropReader();
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))) {
+    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
+    auto whole = std::make_shared<ProductIndex>();
+    db::RowReader rows(database, kIndexColumns + QStringLiteral("ORDER BY no"));
+    if (!addRows(rows, *whole, {})) {
         if (error)
-            *error = failure(query);
+            *error = rows.error();
         return false;
     }
-    auto whole = std::make_shared<ProductIndex>();
-    addRows(query, *whole, {});
     m_index = std::move(whole);
     m_source = sourceOf(database);
+    m_readAt = startedAt;
     return true;
 }
 
 void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
 {
-    if (isReloading())
-        return;
-    const QString connectionName = database.connectionName();
     const QString source = sourceOf(database);
+    if (isReloading() && m_readingSource == source)
+        return;
+    dropReader();
+    const QString connectionName = database.connectionName();
     auto read = std::make_shared<ProductIndex>();
     auto done = std::make_shared<bool>(false);
     const quint64 generation = ++m_readGeneration;
+    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     QThread *reader = QThread::create([connectionName, read, done] {
         const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
         {
@@ -205,25 +241,32 @@ void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
             // opens its own to the same database.
             QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
             if (own.open()) {
-                QSqlQuery query(own);
-                query.setForwardOnly(true);
-                *done = db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))
-                        && addRows(query, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
+                db::RowReader rows(own, kIndexColumns + QStringLiteral("ORDER BY no"));
+                *done = addRows(rows, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
             }
         }
         QSqlDatabase::removeDatabase(name);
     });
-    connect(reader, &QThread::finished, this, [this, source, read, done, generation] {
-        // A read stopped or failed, overtaken, or of a database since left,
-        // changes nothing.
-        if (!*done || generation != m_readGeneration || source != m_source)
+    connect(reader, &QThread::finished, this, [this, source, read, done, generation, startedAt] {
+        // A read stopped or failed, or overtaken, changes nothing.
+        if (!*done || generation != m_readGeneration)
             return;
         m_index = read;
+        m_source = source;
+        m_readAt = startedAt;
         emit reindexed();
     });
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     m_reader = reader;
+    m_readingSource = source;
     reader->start(QThread::LowPriority);
+}
+
+void ProductCatalogue::refreshTextsInBackground(const QSqlDatabase &database)
+{
+    if (sourceOf(database) == m_source && QDateTime::currentMSecsSinceEpoch() - m_readAt < kFreshMs)
+        return;
+    reloadInBackground(database);
 }
 
 bool ProductCatalogue::isReloading() const
@@ -326,6 +369,21 @@ void ProductListModel::relist()
     endResetModel();
 }
 
+void ProductListModel::leaveOutGone()
+{
+    m_goneFound = false;
+    const ProductIndex &index = m_catalogue.index();
+    const auto gone = [&](int each) {
+        const auto found = m_read.find(index.number(each));
+        return found != m_read.end() && found->second.no == 0;
+    };
+    if (std::none_of(m_rows.begin(), m_rows.end(), gone))
+        return;
+    beginResetModel();
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), gone), m_rows.end());
+    endResetModel();
+}
+
 void ProductListModel::setCaptions(const QStringList &captions)
 {
     m_captions = captions;
@@ -361,9 +419,15 @@ const ProductRow *ProductListModel::product(int row) const
                 wanted.push_back(each);
         }
         m_read.merge(readProducts(QSqlDatabase::database(m_connection, false), wanted));
-        // A product gone from the table is not asked for again.
-        for (qint64 each : wanted)
-            m_read.try_emplace(each, ProductRow{});
+        // A product gone from the table is not asked for again, and is
+        // left out of the list once the view is done with it.
+        for (qint64 each : wanted) {
+            if (m_read.try_emplace(each, ProductRow{}).second && !m_goneFound) {
+                m_goneFound = true;
+                QMetaObject::invokeMethod(const_cast<ProductListModel *>(this), &ProductListModel::leaveOutGone,
+                                          Qt::QueuedConnection);
+            }
+        }
     }
     const ProductRow &found = m_read.at(number);
     return found.no == 0 ? nullptr : &found;
