@@ -195,6 +195,8 @@ public:
     }
 
     int receiptNumber() const { return m_number; }
+    // The receipts of the sale's day with this one; 0 without a receipt.
+    int receiptsThatDay() const { return m_receiptsThatDay; }
     QString error() const { return m_error; }
     bool retryable() const { return m_retryable; }
     // Refused for a reason the cashier is told; nothing was written.
@@ -245,7 +247,9 @@ private:
     const QString m_user;
     const Money m_total;
     const qint64 m_sign;
+    const db::DayRange m_day{m_request.at.date(), m_request.at.date()};
     int m_number = 0;
+    int m_receiptsThatDay = 0;
     QString m_error;
     bool m_retryable = false;
     bool m_refused = false;
@@ -253,14 +257,6 @@ private:
 
 bool ReceiptWriter::takeNumberWithHeader()
 {
-    // Waiting tills queue on the lock in turn; without it the last to
-    // commit would start first again and one till could lose every race.
-    {
-        QString error;
-        if (!db::Dialect::of(m_database).lockTable(m_database, QStringLiteral("fisno"), &error))
-            return fail(error);
-    }
-
     const SaleHeader &header = m_request.header;
     const Money lineSum = m_request.totals.lineSum;
     Money cash = m_payment.cash;
@@ -292,17 +288,22 @@ bool ReceiptWriter::takeNumberWithHeader()
                        " iskontotutari, nettoplam, satisiyapan, cari, nakit, pos,"
                        " yemekkarti1, yemekkarti2, yemekkarti3, yemekkarti4, yemekkarti5)"
                        " VALUES ((SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno),"
-                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno"));
+                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno,"
+                       // The day's receipts with this one, for the sales screen: the
+                       // engines differ in whether the new row is seen here.
+                       " (SELECT COUNT(*) FROM fisno AS earlier WHERE ")
+            + m_day.sql(QStringLiteral("earlier.tarih")) + QStringLiteral(" AND earlier.fisno <> fisno.fisno) + 1"));
     QSqlQuery &query = insert.query();
     const bool stored = insert.exec(
         QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at), trtext::formatTime(m_request.at.time()),
                      kind, header.customerName, header.customerCode, (m_total * m_sign).toDouble(),
                      (lineSum - m_total).toDouble(), (lineSum * m_sign).toDouble(), m_user, account.toDouble(),
                      cash.toDouble(), card.toDouble()}
-        + mealCards);
+        + mealCards + m_day.values(db::DayRange::Column::Date));
     if (!stored || !query.next())
         return fail(query.lastError());
     m_number = query.value(0).toInt();
+    m_receiptsThatDay = query.value(1).toInt();
     return true;
 }
 
@@ -382,17 +383,18 @@ bool ReceiptWriter::postStock()
         changes[line.barcode.trimmed()] += comesIn ? line.quantity : -line.quantity;
     if (changes.empty())
         return true;
-    QVariantList values;
+    QList<QVariantList> rows;
     for (const auto &[code, change] : changes)
-        values << code << change.toDouble();
-    const QString row = QStringLiteral("(?, CAST(? AS DOUBLE PRECISION))");
-    return run(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + sold.column2,"
-                              " STOK2 = COALESCE(STOK2, 0) + sold.column2"
-                              " FROM (VALUES %1) AS sold"
+        rows.append({code, change.toDouble()});
+    const db::RowSource sold = db::rowSource(m_database, QStringLiteral("sold"),
+                                             {QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION")}, rows);
+    return run(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + CAST(sold.column2 AS DOUBLE PRECISION),"
+                              " STOK2 = COALESCE(STOK2, 0) + CAST(sold.column2 AS DOUBLE PRECISION)"
+                              " FROM %1"
                               " WHERE urunler.no = (SELECT MIN(product.no) FROM urunler AS product"
                               " WHERE product.barkod = sold.column1)")
-                   .arg(QStringList(qsizetype(changes.size()), row).join(QStringLiteral(", "))),
-               values);
+                   .arg(sold.sql),
+               sold.values);
 }
 
 bool ReceiptWriter::postIngredients()
@@ -521,17 +523,21 @@ bool ReceiptWriter::logReturn()
 
 struct Attempt {
     bool committed = false;
+    bool commitSent = false;
     bool retryable = false;
     bool refused = false;
     int receiptNumber = 0;
+    int receiptsThatDay = 0;
     QString error;
 };
 
-// One transaction: every statement and the commit, or a rollback.
+// One transaction: every statement and the commit, or a rollback. Waiting
+// tills queue on the receipts' lock in turn from the start; without it the
+// last to commit would start first again and one till could lose every race.
 Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const Payment &payment)
 {
     Attempt attempt;
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, QStringLiteral("fisno"));
     if (!transaction.isActive()) {
         attempt.error = database.lastError().text();
         return attempt;
@@ -546,7 +552,9 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
             return attempt;
         }
         attempt.receiptNumber = writer.receiptNumber();
+        attempt.receiptsThatDay = writer.receiptsThatDay();
     }
+    attempt.commitSent = true;
     if (transaction.commit()) {
         attempt.committed = true;
         return attempt;
@@ -659,6 +667,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
     if (!attempt.committed) {
         result.status = PostingStatus::Failed;
         result.message = kSaleNotSaved + QLatin1Char('\n') + attempt.error;
+        result.mayHaveCommitted = attempt.commitSent;
         return result;
     }
 
@@ -668,6 +677,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
     result.onAccount = kind == Kind::Account || kind == Kind::BuyBack;
     result.toKitchen = kind == Kind::Counter && !request.header.order.TableLoaded && goesToKitchen(request.lines);
     result.sale.receiptNumber = attempt.receiptNumber;
+    result.receiptsThatDay = attempt.receiptsThatDay;
     result.sale.postedAt = request.at;
     result.sale.lines = request.lines;
     result.sale.header = request.header;
@@ -709,6 +719,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
         const int next = result.sale.receiptNumber + 1;
         ReceiptNumberNote::instance().note(ayarmodul::SettingsFile(), next);
         sale.setReceiptNumber(next);
+        sale.setTodaysReceiptCount(result.receiptsThatDay, result.sale.postedAt.date());
     }
     if (result.onAccount) {
         // The receipt is printed from the sale before the screen is cleared.

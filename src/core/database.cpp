@@ -2,9 +2,14 @@
 
 #include "core/statements.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
+
+#include <libpq-fe.h>
 
 #include <algorithm>
 
@@ -16,6 +21,24 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // `limit` and `Not` are keywords on both engines; every other name is
 // written as given so that PostgreSQL folds it like the schema did.
+// Waiting writers queue for the table; readers go on.
+const QString kTableLockMode = QStringLiteral("SHARE ROW EXCLUSIVE MODE");
+
+// How the server names a column in JSON rows: unquoted names fold to
+// lower case there (ASCII letters only), quoted ones stay as written.
+QString jsonKey(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("limit") || lower == QLatin1String("not"))
+        return name;
+    QString key = name;
+    for (QChar &ch : key) {
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + 32);
+    }
+    return key;
+}
+
 QString columnName(const QString &name)
 {
     const QString lower = name.toLower();
@@ -33,6 +56,16 @@ Engine engineOf(const QSqlDatabase &database)
 // Both engines take the same text: SQLite stores it as is, PostgreSQL casts
 // it to the column's type. Binding QDateTime would let the PostgreSQL driver
 // shift it to UTC.
+bool connectionLost(const QSqlDatabase &database)
+{
+    const QSqlDriver *driver = database.driver();
+    const QVariant handle = driver ? driver->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
+        return false;
+    const PGconn *connection = *static_cast<PGconn *const *>(handle.data());
+    return !connection || PQstatus(connection) == CONNECTION_BAD;
+}
+
 QVariant toDb(const QDateTime &value)
 {
     return value.isValid() ? QVariant(value.toString(kDateTimeFormat)) : QVariant();
@@ -182,6 +215,25 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
     constexpr qsizetype kMostValues = 30000;
     if (columns.isEmpty())
         return rows.isEmpty();
+    if (rows.isEmpty())
+        return true;
+    if (engineOf(database) == Engine::Postgres) {
+        // One text for any number of rows, prepared once: the rows go as
+        // one JSON value that the server reads as rows of the table.
+        QStringList names;
+        QStringList keys;
+        for (const QString &column : columns) {
+            names << columnName(column);
+            keys << jsonKey(column);
+        }
+        Statement insert(database, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
+                                       .arg(table, names.join(QStringLiteral(", "))));
+        if (insert.exec({jsonRows(keys, rows)}))
+            return true;
+        if (error)
+            *error = insert.query().lastError().text();
+        return false;
+    }
     const qsizetype perChunk = std::max<qsizetype>(1, kMostValues / columns.size());
     const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
                       + QLatin1Char(')');
@@ -201,6 +253,45 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
         }
     }
     return true;
+}
+
+QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
+{
+    QJsonArray array;
+    for (const QVariantList &row : rows) {
+        QJsonObject object;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QVariant value = row.value(i);
+            // Yes/no columns hold 1 or 0.
+            object.insert(keys[i], value.metaType().id() == QMetaType::Bool ? QJsonValue(value.toBool() ? 1 : 0)
+                                                                             : QJsonValue::fromVariant(value));
+        }
+        array.append(object);
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+RowSource rowSource(const QSqlDatabase &database, const QString &alias, const QStringList &columnTypes,
+                    const QList<QVariantList> &rows)
+{
+    RowSource source;
+    QStringList keys;
+    for (qsizetype i = 1; i <= columnTypes.size(); ++i)
+        keys << QStringLiteral("column%1").arg(i);
+    if (engineOf(database) == Engine::Postgres) {
+        QStringList fields;
+        for (qsizetype i = 0; i < columnTypes.size(); ++i)
+            fields << keys[i] + QLatin1Char(' ') + columnTypes[i];
+        source.sql = QStringLiteral("json_to_recordset(CAST(? AS json)) AS %1(%2)").arg(alias, fields.join(QStringLiteral(", ")));
+        source.values = {jsonRows(keys, rows)};
+        return source;
+    }
+    const QString row = QLatin1Char('(') + QStringList(columnTypes.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                      + QLatin1Char(')');
+    source.sql = QStringLiteral("(VALUES %1) AS %2").arg(QStringList(rows.size(), row).join(QStringLiteral(", ")), alias);
+    for (const QVariantList &each : rows)
+        source.values += each;
+    return source;
 }
 
 QString Dialect::limit(int rows) const
@@ -224,7 +315,7 @@ bool Dialect::lockTable(QSqlDatabase &database, const QString &table, QString *e
         return true;
     // A fixed statement that the server need not prepare.
     QSqlQuery lock(database);
-    if (lock.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)))
+    if (lock.exec(QStringLiteral("LOCK TABLE %1 IN %2").arg(table, kTableLockMode)))
         return true;
     if (error)
         *error = lock.lastError().text();
@@ -251,9 +342,18 @@ QVariantList DayRange::values(Column kind) const
     return {toDb(m_first.startOfDay()), toDb(after.startOfDay())};
 }
 
-Transaction::Transaction(QSqlDatabase database) : m_database(std::move(database))
+Transaction::Transaction(QSqlDatabase database, const QString &lockedTable) : m_database(std::move(database))
 {
-    m_active = m_database.transaction();
+    if (lockedTable.isEmpty() || engineOf(m_database) != Engine::Postgres) {
+        m_active = m_database.transaction();
+        return;
+    }
+    // The begin and the lock in one round trip: a fixed text that the
+    // server need not prepare. The driver's own commit and rollback end it.
+    QSqlQuery start(m_database);
+    m_active = start.exec(QStringLiteral("BEGIN; LOCK TABLE %1 IN %2").arg(lockedTable, kTableLockMode));
+    if (!m_active && start.lastError().type() != QSqlError::ConnectionError)
+        m_database.rollback();
 }
 
 Transaction::~Transaction()

@@ -18,6 +18,10 @@ enum class Engine { Sqlite, Postgres };
 
 Engine engineOf(const QSqlDatabase &database);
 
+// Whether the connection is known to be broken (the server went away under
+// it); asks the server nothing. A file connection is never lost.
+bool connectionLost(const QSqlDatabase &database);
+
 // Dates are stored as text "yyyy-MM-dd HH:mm:ss" / "yyyy-MM-dd" on SQLite and
 // as TIMESTAMP / DATE on PostgreSQL; these are the only conversions.
 QVariant toDb(const QDateTime &value);
@@ -90,10 +94,12 @@ private:
     QDate m_last;
 };
 
-// Rolls back unless commit() was called.
+// Rolls back unless commit() was called. With a table named, writers queue
+// for that table from the start as with Dialect::lockTable, the lock sent
+// with the begin in one round trip.
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase database);
+    explicit Transaction(QSqlDatabase database, const QString &lockedTable = {});
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
