@@ -269,6 +269,16 @@ void ProductCatalogue::refreshTextsInBackground(const QSqlDatabase &database)
     reloadInBackground(database);
 }
 
+void ProductCatalogue::forget()
+{
+    dropReader();
+    if (m_reader)
+        m_reader->wait();
+    m_index = std::make_shared<ProductIndex>();
+    m_source.clear();
+    m_readAt = 0;
+}
+
 bool ProductCatalogue::isReloading() const
 {
     return m_reader && !m_reader->isFinished();

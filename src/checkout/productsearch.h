@@ -101,6 +101,8 @@ public:
     void refreshTextsInBackground(const QSqlDatabase &database);
 
     const ProductIndex &index() const { return *m_index; }
+    // Lets go of the index (and of a read under way), as at start-up.
+    void forget();
 
 signals:
     void reindexed();
