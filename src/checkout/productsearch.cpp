@@ -355,18 +355,28 @@ bool ProductListModel::load(QSqlDatabase database, QString *error)
 
 void ProductListModel::search(ProductSearchField field, const QString &text)
 {
-    // Typing on narrows the list: what holds the longer text is among what
-    // held the shorter one.
-    const QString before = trtext::fold(m_text);
-    const bool narrower = field == m_field && !before.isEmpty() && trtext::fold(text).contains(before);
+    const QString folded = trtext::fold(text);
+    if (field != m_field)
+        m_trail.clear();
     m_field = field;
     m_text = text;
-    if (!narrower) {
-        relist();
-        return;
-    }
+    // Typing on narrows the list: what holds the longer text is among what
+    // held the shorter one. Taking a letter back finds the list of the
+    // shorter text kept from before.
+    while (!m_trail.empty() && !folded.contains(m_trail.back().folded))
+        m_trail.pop_back();
+    const ProductIndex &index = m_catalogue.index();
+    std::vector<int> rows;
+    if (!m_trail.empty() && m_trail.back().folded == folded)
+        rows = m_trail.back().rows;
+    else if (!m_trail.empty())
+        rows = index.searchAmong(m_field, m_text, m_trail.back().rows);
+    else
+        rows = index.search(m_field, m_text);
+    if (!folded.isEmpty() && (m_trail.empty() || m_trail.back().folded != folded))
+        m_trail.push_back({folded, rows});
     beginResetModel();
-    m_rows = m_catalogue.index().searchAmong(m_field, m_text, m_rows);
+    m_rows = std::move(rows);
     m_read.clear();
     endResetModel();
 }
@@ -374,6 +384,7 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
 void ProductListModel::relist()
 {
     beginResetModel();
+    m_trail.clear();
     m_rows = m_catalogue.index().search(m_field, m_text);
     m_read.clear();
     endResetModel();

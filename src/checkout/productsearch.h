@@ -160,6 +160,13 @@ private:
     ProductSearchField m_field = ProductSearchField::Name;
     QString m_text;
     std::vector<int> m_rows;
+    // The lists of the texts typed in this run, each text holding the one
+    // before it.
+    struct Typed {
+        QString folded;
+        std::vector<int> rows;
+    };
+    std::vector<Typed> m_trail;
     // Rows read for the screen since the list was last made.
     mutable std::unordered_map<qint64, ProductRow> m_read;
     mutable bool m_goneFound = false;

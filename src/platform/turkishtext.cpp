@@ -311,7 +311,7 @@ inline char16_t foldChar(char16_t ch)
     }
     if (ch == 0x0130)
         return u'i';
-    return QChar::toLower(ch);
+    return char16_t(QChar::toLower(char32_t(ch)));
 }
 
 // Letters outside the Basic Multilingual Plane fold through the whole-text

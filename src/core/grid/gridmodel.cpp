@@ -192,7 +192,7 @@ void GridModel::PackedTexts::appendUtf8(std::string_view value)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QChar *end = decoder.appendToBuffer(text.data() + start, QByteArrayView(value.data(), qsizetype(value.size())));
     text.resize(end - text.constData());
-    spans.push_back({start, text.size() - start});
+    spans.push_back({quint32(start), quint32(text.size() - start)});
 }
 
 GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
@@ -201,7 +201,7 @@ GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
     first.spans.assign(spans.begin(), spans.begin() + std::min<size_t>(size_t(rows), spans.size()));
     qsizetype end = 0;
     for (const Span &span : first.spans)
-        end = std::max(end, span.start + span.length);
+        end = std::max<qsizetype>(end, qsizetype(span.start) + span.length);
     first.text = text.left(end);
     return first;
 }

@@ -114,9 +114,11 @@ private:
     // Texts of every row one after the other in one string: the filter and
     // sort keys of a column are one allocation each, not one per row.
     struct PackedTexts {
+        // 32 bits each: half the size per cell of a long list; a column
+        // holds far fewer than 4 billion characters.
         struct Span {
-            qsizetype start = 0;
-            qsizetype length = 0;
+            quint32 start = 0;
+            quint32 length = 0;
         };
         QString text;
         std::vector<Span> spans;
@@ -128,7 +130,7 @@ private:
         }
         void append(QStringView value)
         {
-            spans.push_back({text.size(), value.size()});
+            spans.push_back({quint32(text.size()), quint32(value.size())});
             text.append(value);
         }
         // UTF-8 as the engines keep it, turned into UTF-16 in place.
@@ -136,7 +138,7 @@ private:
         // The old characters stay unused in the text.
         void replace(int row, QStringView value)
         {
-            spans[size_t(row)] = {text.size(), value.size()};
+            spans[size_t(row)] = {quint32(text.size()), quint32(value.size())};
             text.append(value);
         }
         // The first `rows` rows.
