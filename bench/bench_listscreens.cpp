@@ -6,10 +6,13 @@
 #include "core/controls/periodselector.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/signin.h"
+#include "products/stockcount.h"
+#include "products/ui/sayim.h"
 #include "products/ui/urunlistesiyeni.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QSignalBlocker>
 #include <QTableView>
@@ -42,9 +45,10 @@ struct Shop {
         connection::OpenDatabase();
         testsupport::signInUser({}, signin::Role::Manager);
         QSqlDatabase database = connection::Db();
+        if (!folder.isValid() || !connection::IsOpen() || !benchrows::writeProducts(database, products))
+            return;
         db::Transaction transaction(database);
-        ready = folder.isValid() && connection::IsOpen() && benchrows::writeProducts(database, products)
-             && benchrows::writePurchases(database, kRows, kFirstDay)
+        ready = benchrows::writePurchases(database, kRows, kFirstDay)
              && benchrows::writeBookRows(database, QStringLiteral("kasa"), kRows, kFirstDay) && transaction.commit();
     }
     ~Shop() { connection::CloseDatabase(); }
@@ -156,6 +160,32 @@ static void BM_CashBookScreen(benchmark::State &state)
 }
 BENCHMARK(BM_CashBookScreen)->Arg(int(Until::FirstRowsPainted))->Arg(int(Until::AllRowsPainted))
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The stock count of every product: "TÜMÜ" listed (read whole, at once).
+static void BM_StockCountScreen(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sayim &count = sayim::open();
+        count.resize(1366, 768);
+        settle();
+        state.ResumeTiming();
+        benchscreens::loadAndPaint(Until::AllRowsPainted, [&] {
+            auto *groups = count.findChild<QComboBox *>(QStringLiteral("grub"));
+            groups->setCurrentIndex(groups->findText(products::stockcount::kAllGroups));
+            count.listByGroup();
+            return count.grid();
+        });
+        state.PauseTiming();
+        count.close();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StockCountScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {

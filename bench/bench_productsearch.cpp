@@ -96,6 +96,26 @@ static void BM_PickerOpen(benchmark::State &state)
 BENCHMARK(BM_PickerOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
+// The very first open of the process (run it alone in a process): Qt's
+// widgets warmed up as the sales screen does, the index read in the
+// background after sign-in as the program does.
+static void BM_PickerColdOpen(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    benchscreens::warmUpWidgets();
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    catalogue.reloadInBackground(connection::Db());
+    catalogue.finishReload();
+    for (auto _ : state) {
+        manuelsat &picker = openPainted();
+        state.PauseTiming();
+        closePicker(picker);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickerColdOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
 // The first open after start-up, on its own: the index was read in the
 // background after sign-in (as the program does) and is ready by the time
 // the cashier opens the picker.

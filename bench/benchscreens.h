@@ -7,6 +7,10 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QVBoxLayout>
 #include <QObject>
 #include <QTableView>
 #include <QWidget>
@@ -57,6 +61,25 @@ inline void loadAndPaint(Until until, const std::function<grid::ui::ListGrid *()
     QObject::disconnect(loaded);
     watch.painted = false;
     list->view()->viewport()->update();
+    untilPainted(watch);
+}
+
+// Shows and paints a few common widgets once, so that what Qt does only at
+// the first window of a process (fonts, styles) is not counted in a
+// screen's first open: in the program the sales screen did it long before.
+inline void warmUpWidgets()
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(new QLabel(QStringLiteral("ÜRÜN ŞEKER İĞNE")));
+    layout->addWidget(new QLineEdit(QStringLiteral("çay")));
+    auto *list = new QTableWidget(20, 4);
+    for (int row = 0; row < 20; ++row)
+        list->setItem(row, 0, new QTableWidgetItem(QStringLiteral("ÜRÜN %1").arg(row)));
+    layout->addWidget(list);
+    window.resize(800, 600);
+    window.show();
+    PaintWatch watch(list->viewport());
     untilPainted(watch);
 }
 

@@ -132,8 +132,16 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
     };
     auto row = starts.begin();
     for (qsizetype at = find(0); at >= 0;) {
-        // Hits come in order: the product's start is looked for after the last one.
-        row = std::upper_bound(row, starts.end(), at);
+        // Hits come in order: the product's start is looked for after the
+        // last one, a few steps on foot (hits are often close), then by halves.
+        constexpr int kSteps = 8;
+        int step = 0;
+        while (step < kSteps && row != starts.end() && *row <= at) {
+            ++row;
+            ++step;
+        }
+        if (step == kSteps)
+            row = std::upper_bound(row, starts.end(), at);
         hits.push_back(static_cast<int>(row - starts.begin() - 1));
         if (row == starts.end())
             break;

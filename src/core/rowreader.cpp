@@ -1,7 +1,11 @@
 #include "core/rowreader.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QStringList>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>

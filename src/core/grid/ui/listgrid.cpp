@@ -338,6 +338,13 @@ void ListGrid::setColumnHidden(int column, bool hidden)
     m_footerStrip->relayout();
 }
 
+void ListGrid::enableWithEveryRow(QWidget *control)
+{
+    control->setEnabled(!m_model->isLoading());
+    connect(m_model, &GridModel::loadingStarted, control, [control] { control->setEnabled(false); });
+    connect(m_model, &GridModel::loaded, control, [control] { control->setEnabled(true); });
+}
+
 void ListGrid::refreshFooters()
 {
     // While the rest of the rows are still being read, a sum or count of
