@@ -9,8 +9,6 @@
 #include <QSqlError>
 #include <QStringList>
 
-#include <libpq-fe.h>
-
 #include <algorithm>
 
 namespace db {
@@ -56,16 +54,6 @@ Engine engineOf(const QSqlDatabase &database)
 // Both engines take the same text: SQLite stores it as is, PostgreSQL casts
 // it to the column's type. Binding QDateTime would let the PostgreSQL driver
 // shift it to UTC.
-bool connectionLost(const QSqlDatabase &database)
-{
-    const QSqlDriver *driver = database.driver();
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "PGconn*") != 0)
-        return false;
-    const PGconn *connection = *static_cast<PGconn *const *>(handle.data());
-    return !connection || PQstatus(connection) == CONNECTION_BAD;
-}
-
 QVariant toDb(const QDateTime &value)
 {
     return value.isValid() ? QVariant(value.toString(kDateTimeFormat)) : QVariant();

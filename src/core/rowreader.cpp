@@ -1,5 +1,7 @@
 #include "core/rowreader.h"
 
+#include "core/database.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -11,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <charconv>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -18,14 +21,30 @@ namespace db {
 
 namespace {
 
+// The client library's own connection under a Qt driver, told by the type
+// the driver names (the server's under the name of its structure).
 template <typename Handle>
-Handle *handleOf(const QSqlDatabase &database, const char *typeName)
+Handle *handleOf(const QSqlDatabase &database, std::initializer_list<const char *> typeNames)
 {
     const QSqlDriver *driver = database.driver();
     const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), typeName) != 0)
+    if (!handle.isValid())
         return nullptr;
-    return *static_cast<Handle *const *>(handle.data());
+    for (const char *typeName : typeNames) {
+        if (qstrcmp(handle.typeName(), typeName) == 0)
+            return *static_cast<Handle *const *>(handle.data());
+    }
+    return nullptr;
+}
+
+sqlite3 *sqliteHandle(const QSqlDatabase &database)
+{
+    return handleOf<sqlite3>(database, {"sqlite3*"});
+}
+
+PGconn *serverHandle(const QSqlDatabase &database)
+{
+    return handleOf<PGconn>(database, {"pg_conn*", "PGconn*"});
 }
 
 QString failure(const char *text)
@@ -202,6 +221,12 @@ public:
             texts.push_back(serverText(value));
             pointers.push_back(value.isNull() ? nullptr : texts.back().c_str());
         }
+        // The driver leaves the end of its last statement on the connection
+        // until it runs the next one: it is taken here, as the driver would.
+        if (PQtransactionStatus(connection) == PQTRANS_ACTIVE) {
+            while (PGresult *rest = PQgetResult(connection))
+                PQclear(rest);
+        }
         const QByteArray text = serverMarks(sql);
         if (!PQsendQueryParams(connection, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
                                nullptr, 0)) {
@@ -319,15 +344,21 @@ private:
 
 }  // namespace
 
+bool connectionLost(const QSqlDatabase &database)
+{
+    const PGconn *connection = serverHandle(database);
+    return connection && PQstatus(connection) == CONNECTION_BAD;
+}
+
 RowReader::RowReader(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
     if (!database.isOpen()) {
         m_error = QStringLiteral("Liste okunamadı: veritabanı açık değil.");
         return;
     }
-    if (sqlite3 *handle = handleOf<sqlite3>(database, "sqlite3*"))
+    if (sqlite3 *handle = sqliteHandle(database))
         m_engine = std::make_unique<SqliteRows>(handle, sql, values, &m_error);
-    else if (PGconn *connection = handleOf<PGconn>(database, "PGconn*"))
+    else if (PGconn *connection = serverHandle(database))
         m_engine = std::make_unique<ServerRows>(connection, sql, values, &m_error);
     else
         m_error = QStringLiteral("Liste okunamadı: bu veritabanı türü desteklenmiyor.");
