@@ -333,6 +333,16 @@ QString foldSlowly(QStringView text)
     return out.toLower();
 }
 
+// Makes room for `more` characters at the end, growing the capacity by
+// halves at least: QString::resize alone grows to the exact size, and a
+// text appended to many times would be copied at each append.
+void makeRoom(QString &out, qsizetype more)
+{
+    const qsizetype wanted = out.size() + more;
+    if (wanted > out.capacity())
+        out.reserve(std::max(wanted, out.capacity() + out.capacity() / 2));
+}
+
 }  // namespace
 
 QString fold(const QString &text)
@@ -349,6 +359,7 @@ void appendFolded(QString &out, QStringView text)
         return;
     }
     const qsizetype start = out.size();
+    makeRoom(out, text.size());
     out.resize(start + text.size());
     char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
     for (QChar ch : text)
@@ -359,6 +370,7 @@ void appendFoldedUtf8(QString &out, std::string_view bytes)
 {
     const qsizetype start = out.size();
     // No more UTF-16 units than bytes.
+    makeRoom(out, qsizetype(bytes.size()));
     out.resize(start + qsizetype(bytes.size()));
     char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
     char16_t *to = begin;

@@ -187,8 +187,12 @@ std::atomic<quint64> readerNumber{0};
 void GridModel::PackedTexts::appendUtf8(std::string_view value)
 {
     const qsizetype start = text.size();
-    // No more UTF-16 units than bytes.
-    text.resize(start + qsizetype(value.size()));
+    // No more UTF-16 units than bytes. Room grows by halves: resize alone
+    // would grow to the exact size and copy the column at every row.
+    const qsizetype wanted = start + qsizetype(value.size());
+    if (wanted > text.capacity())
+        text.reserve(std::max(wanted, text.capacity() + text.capacity() / 2));
+    text.resize(wanted);
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QChar *end = decoder.appendToBuffer(text.data() + start, QByteArrayView(value.data(), qsizetype(value.size())));
     text.resize(end - text.constData());
