@@ -190,8 +190,8 @@ public:
         case Kind::Counter:
             break;
         }
-        return takeNumberWithHeader() && removeOrders() && postMoneyBooks() && postStock() && postIngredients()
-            && writeLines() && postCustomerLedger() && logReturn();
+        return takeNumberWithHeader() && removeOrders() && postMoneyBooks() && postStockAndLines()
+            && postIngredients() && postCustomerLedger() && logReturn();
     }
 
     int receiptNumber() const { return m_number; }
@@ -234,9 +234,10 @@ private:
     bool removeOrders();
     bool postMoneyBooks();
     bool book(cash::Book book, Money amount, const QString &note);
+    db::RowSource stockChange() const;
     bool postStock();
     bool postIngredients();
-    bool writeLines();
+    bool postStockAndLines();
     bool postCustomerLedger();
     bool postBuyBackCash();
     bool logReturn();
@@ -374,7 +375,7 @@ bool ReceiptWriter::book(cash::Book book, Money amount, const QString &note)
 // changes once by their sum, on the first product row with its code. Two
 // receipts never change stock at the same time: the lock on fisno orders
 // them (a rare lock cycle with another writer is retried).
-bool ReceiptWriter::postStock()
+db::RowSource ReceiptWriter::stockChange() const
 {
     // Returned and bought-back goods come into stock.
     const bool comesIn = isReturn(m_request) || kindOf(m_request) == Kind::BuyBack;
@@ -382,19 +383,25 @@ bool ReceiptWriter::postStock()
     for (const SaleLine &line : m_request.lines)
         changes[line.barcode.trimmed()] += comesIn ? line.quantity : -line.quantity;
     if (changes.empty())
-        return true;
+        return {};
     QList<QVariantList> rows;
     for (const auto &[code, change] : changes)
         rows.append({code, change.toDouble()});
-    const db::RowSource sold = db::rowSource(m_database, QStringLiteral("sold"),
-                                             {QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION")}, rows);
-    return run(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + CAST(sold.column2 AS DOUBLE PRECISION),"
+    db::RowSource sold = db::rowSource(m_database, QStringLiteral("sold"),
+                                       {QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION")}, rows);
+    sold.sql = QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + CAST(sold.column2 AS DOUBLE PRECISION),"
                               " STOK2 = COALESCE(STOK2, 0) + CAST(sold.column2 AS DOUBLE PRECISION)"
                               " FROM %1"
                               " WHERE urunler.no = (SELECT MIN(product.no) FROM urunler AS product"
                               " WHERE product.barkod = sold.column1)")
-                   .arg(sold.sql),
-               sold.values);
+                   .arg(sold.sql);
+    return sold;
+}
+
+bool ReceiptWriter::postStock()
+{
+    const db::RowSource change = stockChange();
+    return change.sql.isEmpty() || run(change.sql, change.values);
 }
 
 bool ReceiptWriter::postIngredients()
@@ -413,8 +420,8 @@ bool ReceiptWriter::postIngredients()
     return products::recipes::applyIngredients(m_database, *uses, direction, &error) || fail(error);
 }
 
-// One statement for all lines.
-bool ReceiptWriter::writeLines()
+// The stock change and all lines: one round trip on the server.
+bool ReceiptWriter::postStockAndLines()
 {
     static const QStringList columns{
         QStringLiteral("musterikod"), QStringLiteral("adet"),        QStringLiteral("odemesi"),
@@ -455,8 +462,10 @@ bool ReceiptWriter::writeLines()
                      db::toDb(m_request.at),
                      saleKind});
     }
+    const db::RowSource stock = stockChange();
     QString error;
-    return db::insertRows(m_database, QStringLiteral("satislar"), columns, rows, &error) || fail(error);
+    return db::insertRowsAfter(m_database, stock.sql, stock.values, QStringLiteral("satislar"), columns, rows, &error)
+        || fail(error);
 }
 
 bool ReceiptWriter::postCustomerLedger()

@@ -198,6 +198,23 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, QString *error)
 {
+    return insertRowsAfter(database, {}, {}, table, columns, rows, error);
+}
+
+bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const QVariantList &beforeValues,
+                     const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                     QString *error)
+{
+    const bool server = engineOf(database) == Engine::Postgres;
+    if (!before.isEmpty() && (!server || rows.isEmpty() || columns.isEmpty())) {
+        Statement first(database, before);
+        if (!first.exec(beforeValues)) {
+            if (error)
+                *error = first.query().lastError().text();
+            return false;
+        }
+        return insertRows(database, table, columns, rows, error);
+    }
     // Below the bound-value limits of both engines (SQLite 32766, the
     // server 65535).
     constexpr qsizetype kMostValues = 30000;
@@ -205,7 +222,7 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
         return rows.isEmpty();
     if (rows.isEmpty())
         return true;
-    if (engineOf(database) == Engine::Postgres) {
+    if (server) {
         // One text for any number of rows, prepared once: the rows go as
         // one JSON value that the server reads as rows of the table.
         QStringList names;
@@ -214,9 +231,12 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
             names << columnName(column);
             keys << jsonKey(column);
         }
-        Statement insert(database, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
-                                       .arg(table, names.join(QStringLiteral(", "))));
-        if (insert.exec({jsonRows(keys, rows)}))
+        // The statement before goes first as a part of the same one.
+        const QString head = before.isEmpty() ? QString() : QStringLiteral("WITH earlier AS (%1) ").arg(before);
+        Statement insert(database, head
+                                       + QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
+                                             .arg(table, names.join(QStringLiteral(", "))));
+        if (insert.exec(beforeValues + QVariantList{jsonRows(keys, rows)}))
             return true;
         if (error)
             *error = insert.query().lastError().text();

@@ -52,6 +52,13 @@ void releaseStatements(const QSqlDatabase &database);
 bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, QString *error = nullptr);
 
+// Runs `before` (an UPDATE or DELETE with its bound values; nothing when
+// empty), then insertRows: on the server both in one statement, one round
+// trip.
+bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const QVariantList &beforeValues,
+                     const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                     QString *error = nullptr);
+
 // Rows as a JSON array of objects with the keys, for the server's
 // json_populate_recordset and json_to_recordset.
 QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows);
