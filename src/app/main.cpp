@@ -22,6 +22,7 @@
 #include "checkout/ui/satisduzenleme.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
+#include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/frmbackup.h"
@@ -31,7 +32,12 @@
 #include "core/ui/screens.h"
 #include "core/ui/servis.h"
 #include "core/ui/warning.h"
+#include "devices/registersale.h"
+#include "devices/ui/designexports.h"
+#include "devices/ui/frmprint.h"
+#include "devices/ui/productscalefiles.h"
 #include "devices/ui/tilldevices.h"
+#include "devices/ui/vatgroupscreen.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/programfolder.h"
 #include "platform/report/ui/systemprinter.h"
@@ -86,6 +92,23 @@ void registerStockReports()
     screenopeners::set(QStringLiteral("ayarlar/Command4"), [] { resimkonumubelirle::open(); });
 }
 
+// The device links' screens: the design screen's scale and register
+// exports, the register test of the settings screen and the customer debt
+// list of the customer list and the getting-started page.
+void registerDeviceScreens()
+{
+    devices::ui::designexports::registerOpeners();
+    screenopeners::set(QStringLiteral("ayarlar/yazarkasatest"), [] {
+        using Device = devices::ui::VatGroupScreen::Device;
+        const bool terminal = settings::position(settings::key::CashRegisterModel)
+                              == int(devices::cashregister::Model::ProfiloVerifone);
+        devices::ui::VatGroupScreen::open(terminal ? Device::Terminal : Device::Register);
+    });
+    const auto debtList = [] { frmprint::open(musterihesbi::allAccountsChosen()); };
+    screenopeners::set(QStringLiteral("musterihesbi/cmdSearch"), debtList);
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command7"), debtList);
+}
+
 // What the main menu's buttons open, for the screens that exist so far.
 void registerMenuScreens()
 {
@@ -117,6 +140,7 @@ void registerMenuScreens()
     screenopeners::set(QStringLiteral("urunislemleri/Command4"), [] { frmcustomers::open(); });
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand2"), [] { alisyeni::open(); });
     registerStockReports();
+    registerDeviceScreens();
     screenopeners::set(QStringLiteral("satis/fiyatgor"), [] {
         satis &sales = screens::get<satis>();
         sfiyat::openModal(&sales);
@@ -145,9 +169,9 @@ public:
     }
 };
 
-// The product editor's sampling reads the live weight where the sales
-// screen shows it, on its weight display `net`.
-class SalesScreenWeight : public products::DevicesPort {
+// The product screens' scale files; the product editor's sampling reads the
+// live weight where the sales screen shows it, on its weight display `net`.
+class SalesScreenWeight : public devices::ui::ProductScaleFiles {
 public:
     std::optional<QString> liveWeightText() override
     {

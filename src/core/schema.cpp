@@ -31,6 +31,10 @@ QStringList filesFor(Engine engine, Target target)
         return {QStringLiteral(":/db/catalogue.sql")};
     case Target::Notes:
         return {QStringLiteral(":/db/notes.sql")};
+    case Target::TerminalOutbox:
+        return {QStringLiteral(":/db/paycell.sql")};
+    case Target::EArchiveOutbox:
+        return {QStringLiteral(":/db/fatura.sql")};
     case Target::Main:
         break;
     }

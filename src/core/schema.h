@@ -15,6 +15,8 @@ enum class Target {
     PrintDatabase,  // ZELTO.ocx: the print scratch tables
     Catalogue,      // barcode.data: the ready-products catalogue
     Notes,          // ZELTO.mdb: the note screen's one note
+    TerminalOutbox, // Paycell.mdb: sales for the payment terminal
+    EArchiveOutbox, // fatura.mdb: sales for the e-archive program
 };
 
 // The statements for one engine, placeholders replaced, in order.

@@ -108,6 +108,15 @@ inline const QString SupportProgram = QStringLiteral("destekprogrami");
 inline const QString UpdaterProgram = QStringLiteral("guncellemeprogrami");
 inline const QString CashDrawerProgram = QStringLiteral("kasaacprogrami");
 inline const QString TransferProgram = QStringLiteral("transferprogrami");
+// The register hand-off's companions: the payment terminal's bridge (run
+// with "gonder") and the e-archive invoice program.
+inline const QString PaymentTerminalProgram = QStringLiteral("odemeterminaliprogrami");
+inline const QString EArchiveProgram = QStringLiteral("earsivprogrami");
+// The label-scale makers' programs: CAS LP-1, CAS LP-Works (LP-1.6) and the
+// DIGI sender.
+inline const QString CasLp1Program = QStringLiteral("caslp1programi");
+inline const QString CasLpWorksProgram = QStringLiteral("lpworksprogrami");
+inline const QString DigiSendProgram = QStringLiteral("digigonderprogrami");
 inline const QString ManagerAccessCode = QStringLiteral("yoneticisifresi");
 // Serial devices: the path prefix of the port numbers ("/dev/ttyUSB"); port n is prefix + (n - 1).
 inline const QString SerialDevicePrefix = QStringLiteral("seriportyolu");

@@ -128,6 +128,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectPrinting();
     connectPurchaseMode();
     connectPosting();
+    connectRegister();
     connectPayment();
     connectOrders();
     connectAccount();

@@ -323,10 +323,18 @@ private:
     void postFromSaveButton();
     // "KAYDET YAZDIR" and F5: nothing on an empty sale.
     void postAndPrint();
-    void postSale(bool print);
+    // True when the sale was posted.
+    bool postSale(bool print);
     // `fromPicker`: the customer picker started it, so its choices count.
-    void postSaleWith(bool print, bool fromPicker);
+    bool postSaleWith(bool print, bool fromPicker);
     // ---- end of posting
+
+    // ---- register hand-off (satis_register.cpp)
+    void connectRegister();
+    // "YAZARKASA": the sale to the register, terminal or e-archive program
+    // of the settings, then posted; not posted when it could not be handed over.
+    void handOffToRegister();
+    // ---- end of register hand-off
 
     // ---- customer account (satis_account.cpp)
     void connectAccount();

@@ -33,13 +33,13 @@ void satis::postAndPrint()
     postSale(true);
 }
 
-void satis::postSale(bool print)
+bool satis::postSale(bool print)
 {
-    postSaleWith(print, false);
+    return postSaleWith(print, false);
 }
 
 // A refused or failed posting leaves the sale on the screen as it was.
-void satis::postSaleWith(bool print, bool fromPicker)
+bool satis::postSaleWith(bool print, bool fromPicker)
 {
     checkout::PostingOptions options;
     if (checkout::postsToAccount(m_session.header())) {
@@ -65,4 +65,5 @@ void satis::postSaleWith(bool print, bool fromPicker)
     else if (result.onAccount && !print)
         askToPrint(result);
     focusBarcode();
+    return result.succeeded();
 }

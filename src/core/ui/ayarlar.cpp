@@ -10,6 +10,7 @@
 #include "core/ui/managerpanelframe.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenopeners.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/autostart.h"
@@ -134,6 +135,7 @@ void ayarlar::createControls(QWidget *frame)
     cmdBrowse = button(QStringLiteral("cmdBrowse"), QStringLiteral("Konum seçin"), frame);
     Command15 = button(QStringLiteral("Command15"), QStringLiteral("Eksi Stokları sıfırla"), frame);
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("270 leri sil"), frame);
+    yazarkasatest = button(QStringLiteral("yazarkasatest"), QStringLiteral("YAZARKASA TEST"), frame);
     chkStartwithWindows = new QCheckBox(QStringLiteral("Bilgisayar açıldığında  başlat"), frame);
     chkStartwithWindows->setObjectName(QStringLiteral("chkStartwithWindows"));
     Label1 = caption(QStringLiteral("Slayt Sabitle"), frame);
@@ -152,6 +154,10 @@ void ayarlar::createControls(QWidget *frame)
     connect(Command3, &QPushButton::clicked, this, &ayarlar::save);
     connect(vkCommand1, &QPushButton::clicked, this, &QWidget::hide);
     connect(cmdBrowse, &QPushButton::clicked, this, &ayarlar::chooseDatabaseFile);
+    connect(yazarkasatest, &QPushButton::clicked, this, [this] {
+        if (!screenopeners::run(QStringLiteral("ayarlar/yazarkasatest")))
+            screenopeners::showNotReady(this);
+    });
     connect(chkStartwithWindows, &QCheckBox::clicked, this, &ayarlar::startWithComputer);
     connect(Command15, &QPushButton::clicked, this,
             [this, stockQuestion] { walkProducts(managerpanel::ProductWalk::ZeroNegativeStock, stockQuestion); });
@@ -288,6 +294,8 @@ QHBoxLayout *ayarlar::layoutButtons()
     buttons->addWidget(Command15);
     buttons->addWidget(Command5);
     buttons->addWidget(say);
+    buttons->addSpacing(20);
+    buttons->addWidget(yazarkasatest);
     buttons->addStretch();
     buttons->addWidget(Command3);
     buttons->addWidget(vkCommand1);

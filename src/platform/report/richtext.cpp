@@ -531,6 +531,36 @@ QString escaped(const QString &text)
     return result;
 }
 
+QString valueText(const QString &value)
+{
+    return escaped(value).replace(QLatin1Char(':'), QLatin1String("\\'3a"));
+}
+
+QString fillBlocks(const QString &templateText, const BlockFill &fill)
+{
+    const QString par = QStringLiteral("\\par ");
+    const QString deleted = QStringLiteral("\\del ");
+    const auto replaceFirst = [](QString &text, const QString &placeholder, const QString &value) {
+        const qsizetype at = text.indexOf(placeholder);
+        if (at >= 0)
+            text.replace(at, placeholder.size(), value);
+    };
+    QString freshBlock = par + par;
+    for (qsizetype i = 0; i < fill.placeholders.size(); ++i)
+        freshBlock += (i > 0 ? par : QString()) + fill.placeholders.at(i);
+    QString text = templateText;
+    for (const QStringList &record : fill.records) {
+        for (qsizetype i = 0; i < fill.placeholders.size(); ++i) {
+            const bool last = i + 1 == fill.placeholders.size();
+            replaceFirst(text, fill.placeholders.at(i), record.value(i) + (last ? freshBlock : QString()));
+        }
+    }
+    for (qsizetype i = 0; i < fill.placeholders.size(); ++i)
+        text.replace(i == 0 ? fill.placeholders.at(i) : par + fill.placeholders.at(i), deleted);
+    text.replace(fill.totalPlaceholder, fill.total);
+    return text;
+}
+
 std::optional<Document> parse(const QString &rtf, QString *error)
 {
     QString ignored;
