@@ -248,7 +248,10 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
             *error = insert.query().lastError().text();
         return false;
     }
-    const qsizetype perChunk = std::max<qsizetype>(1, Dialect::of(database).boundValuesPerStatement() / columns.size());
+    // Few values per statement: Qt binds SQLite's values in a time that grows
+    // with the square of their number.
+    constexpr qsizetype kMostValues = 300;
+    const qsizetype perChunk = std::max<qsizetype>(1, kMostValues / columns.size());
     const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
                       + QLatin1Char(')');
     const QString head = insertSql(table, columns).section(QStringLiteral(" VALUES "), 0, 0);
@@ -316,11 +319,6 @@ QString Dialect::limit(int rows) const
 QString Dialect::firstByKey(const QString &select, const QString &key) const
 {
     return select + QStringLiteral(" ORDER BY ") + key + limit(1);
-}
-
-int Dialect::boundValuesPerStatement() const
-{
-    return m_engine == Engine::Postgres ? 30000 : 300;
 }
 
 int Dialect::keysPerStatement() const
@@ -403,7 +401,6 @@ void Transaction::beginWith(const QString &text)
     // transaction behind.
     if (engineOf(m_database) == Engine::Postgres && start.lastError().type() != QSqlError::ConnectionError)
         m_database.rollback();
-}
 }
 
 Transaction::~Transaction()

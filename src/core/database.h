@@ -69,10 +69,6 @@ public:
     // The column that orders rows as they were inserted, for tables without
     // a key of their own.
     QString insertionOrder() const;
-    // Bound values that one statement of many rows should carry: within the
-    // server's limit, and few on SQLite, whose values Qt binds in a time
-    // that grows with the square of their number.
-    int boundValuesPerStatement() const;
     // Keys that one statement finds or changes row by row through an index:
     // given many more, the server reads the whole table instead.
     int keysPerStatement() const;

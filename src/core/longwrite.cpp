@@ -1,5 +1,6 @@
 #include "core/longwrite.h"
 
+#include "core/bulkchange.h"
 #include "core/database.h"
 #include "core/statements.h"
 
@@ -28,9 +29,8 @@ const QString kAdded = QStringLiteral("E");
 constexpr int kLockClass = 0x44414C56;
 // SQLite lets a waiting writer (a sale) try again only every 100 ms once it
 // has waited a while: after holding the write lock this long in steps, the
-// write leaves it free a little longer than that.
+// write leaves it free for bulk::kSqlitePause.
 constexpr int kHoldMs = 400;
-constexpr int kPauseMs = 110;
 // Undo rows taken back in one step, and removed at once after a finished write.
 constexpr int kUndoRowsPerStep = 20;
 constexpr int kCleanupRows = 1000;
@@ -53,12 +53,12 @@ QString marks(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// "(key, number …), …": rows of a VALUES list, a key and numbers each.
-QString valueRows(qsizetype rows, int columns)
+// Rows of a key and numbers each, as the table `v` (column1, column2…).
+RowSource keyedNumbers(const QSqlDatabase &database, const QList<QVariantList> &rows, int columns)
 {
-    const QString row = QStringLiteral("(CAST(? AS BIGINT)")
-                        + QStringLiteral(", CAST(? AS DOUBLE PRECISION)").repeated(columns - 1) + QLatin1Char(')');
-    return QStringList(rows, row).join(QStringLiteral(", "));
+    return rowSource(database, QStringLiteral("v"),
+                     QStringList{QStringLiteral("BIGINT")} + QStringList(columns - 1, QStringLiteral("DOUBLE PRECISION")),
+                     rows);
 }
 
 QString reason(const QSqlQuery &query)
@@ -70,34 +70,6 @@ QString reason(const QSqlQuery &query)
 int keysPerStatement(const QSqlDatabase &database)
 {
     return Dialect::of(database).keysPerStatement();
-}
-
-// A transaction that waits for the write lock from its first statement:
-// SQLite takes it at BEGIN IMMEDIATE (after the busy timeout at most), so a
-// step never fails halfway for want of the lock.
-bool beginWrite(QSqlDatabase &database, QString *error)
-{
-    if (isServer(database)) {
-        if (database.transaction())
-            return true;
-        *error = database.lastError().text();
-        return false;
-    }
-    QSqlQuery begin(database);
-    if (begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return true;
-    *error = reason(begin);
-    return false;
-}
-
-bool commitWrite(QSqlDatabase &database, QString *error)
-{
-    if (database.commit())
-        return true;
-    *error = database.lastError().text();
-    // A failed COMMIT can leave the transaction open: close it.
-    database.rollback();
-    return false;
 }
 
 // A statement kept prepared: the steps of a write run the same few texts.
@@ -165,15 +137,15 @@ bool undoNumbers(QSqlDatabase &database, const QString &table, const QString &ke
     const int perStatement = keysPerStatement(database);
     for (qsizetype first = 0; first < keys.size(); first += perStatement) {
         const QList<qint64> part = keys.mid(first, perStatement);
-        QVariantList values;
+        QList<QVariantList> rows;
         for (qint64 key : part)
-            values << key << change[key].second << change[key].first;
+            rows.append({key, change[key].second, change[key].first});
+        const RowSource source = keyedNumbers(database, rows, 3);
         QString error;
         if (!runKept(database,
-                     QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM (VALUES %4) AS v WHERE %1.%2 = v.column1"
-                                    " AND %1.%3 = v.column3")
-                         .arg(table, keyColumn, column, valueRows(part.size(), 3)),
-                     values, &error)) {
+                     QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1 AND %1.%3 = v.column3")
+                         .arg(table, keyColumn, column, source.sql),
+                     source.values, &error)) {
             *failure = error;
             return false;
         }
@@ -186,8 +158,11 @@ bool undoNumbers(QSqlDatabase &database, const QString &table, const QString &ke
 bool takeBackWrite(QSqlDatabase &database, qint64 write, QString *error)
 {
     for (;;) {
-        if (!beginWrite(database, error))
+        Transaction transaction(database, Begin::ForWriting);
+        if (!transaction.isActive()) {
+            *error = transaction.error();
             return false;
+        }
         QList<QVariantList> rows;
         bool ok = runKept(database,
                       QStringLiteral("SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ?"
@@ -224,12 +199,12 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, QString *error)
             if (!ok)
                 *error = reason(remove);
         }
-        if (!ok) {
-            database.rollback();
+        if (!ok)
+            return false;
+        if (!transaction.commit()) {
+            *error = transaction.error();
             return false;
         }
-        if (!commitWrite(database, error))
-            return false;
         if (last)
             break;
     }
@@ -274,7 +249,6 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
 {
     if (!plainName(table) || !plainName(keyColumn) || !plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    const bool server = isServer(m_database);
     const int perStatement = keysPerStatement(m_database);
     QString undo;
     for (qsizetype first = 0; first < values.size(); first += perStatement) {
@@ -287,7 +261,7 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
         QString error;
         if (!runKept(m_database,
                  QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)%5")
-                     .arg(keyColumn, column, table, marks(keys.size()), server ? QStringLiteral(" FOR UPDATE") : QString()),
+                     .arg(keyColumn, column, table, marks(keys.size()), Dialect::of(m_database).forUpdate()),
                  keys, &error, &read))
             return fail(error);
         QHash<qint64, QVariant> current;
@@ -309,13 +283,14 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
         }
         if (order.isEmpty())
             continue;
-        QVariantList newValues;
+        QList<QVariantList> newValues;
         for (qint64 key : order)
-            newValues << key << current.value(key);
+            newValues.append({key, current.value(key)});
+        const RowSource source = keyedNumbers(m_database, newValues, 2);
         if (!runKept(m_database,
-                     QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM (VALUES %4) AS v WHERE %1.%2 = v.column1")
-                         .arg(table, keyColumn, column, valueRows(order.size(), 2)),
-                     newValues, &error))
+                     QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                         .arg(table, keyColumn, column, source.sql),
+                     source.values, &error))
             return fail(error);
     }
     return undo.isEmpty() || keepUndo({kNumbers, table, keyColumn, column, undo});
@@ -366,20 +341,26 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
         *error = QStringLiteral("yazım zaten bitti");
         return false;
     }
+    // A database made before the write's tables gets them first.
+    if (m_write == 0 && !bulk::ensureTables(m_database, error))
+        return false;
     Step step(m_database, m_write);
-    bool done = beginWrite(m_database, error);
-    if (done) {
-        done = (m_write != 0 || start(step)) && work(step);
-        if (done && last) {
-            QSqlQuery remove(m_database);
-            done = db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {step.m_write})
-                   || step.fail(reason(remove));
-        }
-        if (!done) {
-            *error = step.error();
-            m_database.rollback();
+    bool done = false;
+    {
+        Transaction transaction(m_database, Begin::ForWriting);
+        if (!transaction.isActive()) {
+            *error = transaction.error();
         } else {
-            done = commitWrite(m_database, error);
+            done = (m_write != 0 || start(step)) && work(step);
+            if (done && last) {
+                QSqlQuery remove(m_database);
+                done = db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {step.m_write})
+                       || step.fail(reason(remove));
+            }
+            if (!done)
+                *error = step.error();
+            else if (!(done = transaction.commit()))
+                *error = transaction.error();
         }
     }
     if (!done) {
@@ -395,7 +376,7 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
         if (!m_held.isValid())
             m_held.start();
         if (m_held.elapsed() >= kHoldMs) {
-            QThread::msleep(kPauseMs);
+            QThread::msleep(static_cast<unsigned long>(bulk::kSqlitePause.count()));
             m_held.start();
         }
     }
@@ -430,6 +411,8 @@ bool LongWrite::takeBack(QString *error)
 
 bool LongWrite::recover(QSqlDatabase database, QString *error)
 {
+    if (!bulk::ensureTables(database, error))
+        return false;
     QSqlQuery list(database);
     if (!db::exec(list, QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(kJournal))) {
         *error = reason(list);

@@ -13,13 +13,17 @@
 namespace db {
 
 // A write too long to hold the database's write lock at once (a price change
-// over every product, an import), done in steps. Each step is a short
-// transaction that waits for the write lock, so a sale between two steps
-// waits for one step at most. The write stays all or nothing: every step
-// records in its own transaction how to take itself back (table
-// `uzunyazimgeri`), a step that fails takes back the steps before it, and a
-// write cut off by the end of the program is taken back when the program
-// next starts (recover()).
+// over every product), done in steps. Each step is a short transaction that
+// waits for the write lock, so a sale between two steps waits for one step at
+// most. The write stays all or nothing: every step records in its own
+// transaction how to take itself back (table `uzunyazimgeri`), a step that
+// fails takes back the steps before it, and a write cut off by the end of the
+// program is taken back when the program next starts (recover()).
+//
+// db::bulk does the other kind of long change: one that, once staged, is
+// bound to happen and is completed forward (an import). A long write is for
+// a change that must leave nothing behind when it fails, and writes whole
+// sets of rows per statement rather than a row at a time.
 //
 //   db::LongWrite write(database, "toplu fiyat");
 //   for (const Chunk &chunk : chunks)
