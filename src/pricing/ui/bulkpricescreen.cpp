@@ -53,10 +53,8 @@ BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWid
     , yuzde(figureBox(QStringLiteral("yuzde"), QStringLiteral("[0-9]{0,4}(,[0-9]{0,3})?"), 8, this))
     , oran(new QComboBox(this))
     , yazdirmaturu(new QComboBox(this))
-    , ilerleme(new QProgressBar(this))
     , m_topRow(new QHBoxLayout)
     , m_commandRow(new QHBoxLayout)
-    , m_runner(new ImportRunner(ilerleme, this))
 {
     setObjectName(name);
     setWindowTitle(title);
@@ -66,7 +64,6 @@ BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWid
     oran->setObjectName(QStringLiteral("oran"));
     oran->addItems({kRaise, kLower});
     yazdirmaturu->setObjectName(QStringLiteral("yazdirmaturu"));
-    ilerleme->setObjectName(QStringLiteral("ilerleme"));
     for (QComboBox *list : {faturatipi, oran, yazdirmaturu})
         letShrink(list);
 
@@ -107,11 +104,6 @@ BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWid
 PriceMode BulkPriceScreen::mode() const
 {
     return modeOf(faturatipi->currentText());
-}
-
-bool BulkPriceScreen::isWriting() const
-{
-    return m_writing;
 }
 
 void BulkPriceScreen::chooseMode(PriceMode mode)
@@ -167,27 +159,6 @@ void BulkPriceScreen::leavePercent()
         msgbox::show(this, QMessageBox::NoIcon, QStringLiteral("UYARI"), *problem);
         yuzde->setFocus();
     }
-}
-
-void BulkPriceScreen::runWrite(Write write, std::function<void(const WriteOutcome &outcome)> done)
-{
-    m_writing = true;
-    for (QWidget *part : {static_cast<QWidget *>(collector), static_cast<QWidget *>(faturatipi)})
-        part->setEnabled(false);
-    auto outcome = std::make_shared<WriteOutcome>();
-    connection::EnsureOpen();
-    m_runner->start(
-        [write = std::move(write), outcome](QSqlDatabase database, const ImportRunner::Progress &progress) {
-            *outcome = write(database, progress);
-        },
-        [this, outcome, done = std::move(done)](const QString &openError) {
-            m_writing = false;
-            for (QWidget *part : {static_cast<QWidget *>(collector), static_cast<QWidget *>(faturatipi)})
-                part->setEnabled(true);
-            if (!openError.isEmpty())
-                outcome->message = kNotWritten + openError;
-            done(*outcome);
-        });
 }
 
 bool BulkPriceScreen::holdsWork() const

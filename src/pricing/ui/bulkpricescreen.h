@@ -10,7 +10,6 @@
 #include <functional>
 
 class CandyButton;
-class ImportRunner;
 class QComboBox;
 class QHBoxLayout;
 class QLineEdit;
@@ -33,7 +32,6 @@ public:
     // Choosing in `faturatipi`.
     void chooseMode(PriceMode mode);
     PriceMode mode() const;
-    bool isWriting() const;
 
     ProductCollector *const collector;
     QComboBox *const faturatipi;
@@ -41,7 +39,6 @@ public:
     QLineEdit *const yuzde;     // percentage
     QComboBox *const oran;      // "Ekle" or "Çıkar"
     QComboBox *const yazdirmaturu;
-    QProgressBar *const ilerleme;
 
 protected:
     BulkPriceScreen(const QString &name, const QString &title, QWidget *parent);
@@ -52,12 +49,7 @@ protected:
     // The mode was chosen: the screen shows what the mode offers.
     virtual void modeChanged(PriceMode mode) {}
 
-    using Write = std::function<WriteOutcome(QSqlDatabase database, const Progress &progress)>;
-    // Runs a write beside the screen; `done` gets its outcome on the screen.
-    void runWrite(Write write, std::function<void(const WriteOutcome &outcome)> done);
-
     bool holdsWork() const override;
-    bool isBusy() const override { return m_writing; }
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -65,8 +57,6 @@ private:
 
     QHBoxLayout *m_topRow;
     QHBoxLayout *m_commandRow;
-    ImportRunner *m_runner;
-    bool m_writing = false;
 };
 
 }  // namespace pricing::ui

@@ -76,8 +76,6 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
     , vkCommand1(key(QStringLiteral("vkCommand1"), QStringLiteral("BARKOD YAZICIDAN RAF ETİKETİ"), this))
     , yazdira4(key(QStringLiteral("yazdira4"), QStringLiteral("BARKOD YAZDIR"), this))
     , exceleaktar(key(QStringLiteral("exceleaktar"), QStringLiteral("MİNİ AFİŞ"), this))
-    , ilerleme(new QProgressBar(this))
-    , m_runner(new ImportRunner(ilerleme, this))
 {
     setObjectName(QStringLiteral("hizlifiyatdegis"));
     setWindowTitle(QStringLiteral("HIZLI FİYAT DEĞİŞTİRME ve RAF ETİKETİ"));
@@ -93,7 +91,6 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
     satisekrani1->setFilterRowVisible(false);
     satisekrani1->setFooterVisible(false);
     satisekrani1->setColumnHidden(No, true);
-    ilerleme->setObjectName(QStringLiteral("ilerleme"));
     QTableView *view = satisekrani1->view();
     for (int column : {NewCost, NewPrice})
         view->setItemDelegateForColumn(column, new pricing::ui::TypedCell(pricing::ui::kPriceTyping, 12, view));
@@ -222,7 +219,7 @@ bool hizlifiyatdegis::holdsWork() const
 
 void hizlifiyatdegis::savePrices()
 {
-    if (m_writing || !msgbox::ask(this, QMessageBox::Warning, QStringLiteral(" "), quick::kSaveQuestion))
+    if (isWriting() || !msgbox::ask(this, QMessageBox::Warning, QStringLiteral(" "), quick::kSaveQuestion))
         return;
     const grid::GridModel *rows = satisekrani1->model();
     QList<pricing::PriceChange> changes;
@@ -242,21 +239,11 @@ void hizlifiyatdegis::savePrices()
         finished({true, {}, 0, {}});
         return;
     }
-    m_writing = true;
-    setEnabled(false);
-    auto outcome = std::make_shared<pricing::WriteOutcome>();
-    connection::EnsureOpen();
-    m_runner->start(
-        [changes, outcome](QSqlDatabase database, const ImportRunner::Progress &progress) {
-            *outcome = pricing::writePrices(database, changes, progress);
-        },
-        [this, outcome, finished](const QString &openError) {
-            m_writing = false;
-            setEnabled(true);
-            if (!openError.isEmpty())
-                outcome->message = pricing::kNotWritten + openError;
-            finished(*outcome);
-        });
+    runWrite({this},
+             [changes](QSqlDatabase database, const pricing::Progress &progress) {
+                 return pricing::writePrices(database, changes, progress);
+             },
+             finished);
 }
 
 // The rows with a new cost; when none has one, the template still prints

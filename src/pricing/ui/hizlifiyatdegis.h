@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class CandyButton;
-class ImportRunner;
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -53,18 +52,14 @@ public:
     CandyButton *const vkCommand1;   // "BARKOD YAZICIDAN RAF ETİKETİ"
     CandyButton *const yazdira4;     // "BARKOD YAZDIR"
     CandyButton *const exceleaktar;  // "MİNİ AFİŞ"
-    QProgressBar *const ilerleme;
 
 protected:
     bool event(QEvent *event) override;
     bool holdsWork() const override;
     QString workLostQuestion() const override;
-    bool isBusy() const override { return m_writing; }
 
 private:
     void list(const QString &sql, const QVariantList &values);
     void moveDownAfterEdit();
 
-    ImportRunner *m_runner;
-    bool m_writing = false;
 };

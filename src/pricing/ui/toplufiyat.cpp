@@ -128,7 +128,7 @@ void Toplufiyat::runOperation(Operation operation)
     request.note = aciklama->text();
     request.user = signin::currentUser().CurrentUserName();
     request.at = QDateTime::currentDateTime();
-    runWrite([request](QSqlDatabase database, const pricing::Progress &progress) {
+    runWrite({collector, faturatipi}, [request](QSqlDatabase database, const pricing::Progress &progress) {
                  return pricing::bulk::run(database, request, progress);
              },
              [this, operation](const pricing::WriteOutcome &outcome) {

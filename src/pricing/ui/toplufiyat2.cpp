@@ -68,7 +68,7 @@ void toplufiyat2::writePrices()
         (sale ? change.sale : change.cost) = row.newPrice;
         changes.append(change);
     }
-    runWrite([changes](QSqlDatabase database, const pricing::Progress &progress) {
+    runWrite({collector, faturatipi}, [changes](QSqlDatabase database, const pricing::Progress &progress) {
                  return pricing::writePrices(database, changes, progress);
              },
              [this](const pricing::WriteOutcome &outcome) {
