@@ -40,6 +40,8 @@ QLineEdit *figureBox(const QString &name, const QString &pattern, int longest, Q
     box->setMaxLength(longest);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+    // Room for the longest figure it takes.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(longest + 2, QLatin1Char('0'))));
     return box;
 }
 
@@ -64,7 +66,8 @@ BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWid
     oran->setObjectName(QStringLiteral("oran"));
     oran->addItems({kRaise, kLower});
     yazdirmaturu->setObjectName(QStringLiteral("yazdirmaturu"));
-    for (QComboBox *list : {faturatipi, oran, yazdirmaturu})
+    // The mode shows in full; the other lists give way to the keys.
+    for (QComboBox *list : {oran, yazdirmaturu})
         letShrink(list);
 
     auto *heading = new QLabel(QStringLiteral("TOPLU FİYAT DEĞİŞİKLİĞİ"), this);

@@ -48,10 +48,10 @@ grid::Columns gridColumns()
     return {grid::Column(QStringLiteral("no"), QStringLiteral("no"), ValueKind::Number, 0),
             grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 130),
             grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 300),
-            grid::Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 95)
+            grid::Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 110)
                 .formatted(QStringLiteral("###,###,##0.00")),
             grid::Column(QStringLiteral("yenialis"), QStringLiteral("YENİ ALIŞ"), ValueKind::Text, 95).editedInPlace(),
-            grid::Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 95)
+            grid::Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 115)
                 .formatted(QStringLiteral("###,###,##0.00")),
             grid::Column(QStringLiteral("yenisatis"), QStringLiteral("YENİ SATIŞ"), ValueKind::Text, 95).editedInPlace()};
 }

@@ -36,9 +36,9 @@ grid::Columns gridColumns(ProductCollector::Shape shape)
                            .formatted(QStringLiteral("#,##0.00")));
         return columns;
     }
-    columns.append(grid::Column(QStringLiteral("eski"), QStringLiteral("ESKİ FİYAT"), ValueKind::Money, 85)
+    columns.append(grid::Column(QStringLiteral("eski"), QStringLiteral("ESKİ FİYAT"), ValueKind::Money, 100)
                        .formatted(QStringLiteral("#,##0.00")));
-    columns.append(grid::Column(QStringLiteral("yeni"), QStringLiteral("YENİ FİYAT"), ValueKind::Money, 85)
+    columns.append(grid::Column(QStringLiteral("yeni"), QStringLiteral("YENİ FİYAT"), ValueKind::Money, 100)
                        .formatted(QStringLiteral("#,##0.00")));
     columns.append(grid::Column(QStringLiteral("grup"), QStringLiteral("grup"), ValueKind::Text, 80));
     return columns;

@@ -33,7 +33,7 @@ grid::Columns operationColumns()
             grid::Column(QStringLiteral("tarih"), QStringLiteral("TARİH"), ValueKind::Date, 90),
             grid::Column(QStringLiteral("saat"), QStringLiteral("SAAT"), ValueKind::Text, 70),
             grid::Column(QStringLiteral("islem"), QStringLiteral("İŞLEM"), ValueKind::Text, 260),
-            grid::Column(QStringLiteral("urunmiktari"), QStringLiteral("ÜRÜN SAYISI"), ValueKind::Number, 90),
+            grid::Column(QStringLiteral("urunmiktari"), QStringLiteral("ÜRÜN SAYISI"), ValueKind::Number, 115),
             grid::Column(QStringLiteral("Not"), QStringLiteral("NOT"), ValueKind::Text, 200)};
 }
 
@@ -42,8 +42,8 @@ grid::Columns detailColumns()
     using grid::ValueKind;
     return {grid::Column(QStringLiteral("barkod"), QStringLiteral("ÜRÜN KODU"), ValueKind::Text, 130),
             grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 260),
-            grid::Column(QStringLiteral("eskifiyati"), QStringLiteral("ESKİ FİYAT"), ValueKind::Text, 90),
-            grid::Column(QStringLiteral("yenifiyati"), QStringLiteral("YENİ FİYATI"), ValueKind::Text, 90),
+            grid::Column(QStringLiteral("eskifiyati"), QStringLiteral("ESKİ FİYAT"), ValueKind::Text, 100),
+            grid::Column(QStringLiteral("yenifiyati"), QStringLiteral("YENİ FİYATI"), ValueKind::Text, 110),
             grid::Column(QStringLiteral("grup"), QStringLiteral("grup"), ValueKind::Text, 80)};
 }
 

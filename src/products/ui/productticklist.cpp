@@ -23,7 +23,7 @@ grid::Columns listColumns()
         grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 130),
         grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 220),
         grid::Column(QStringLiteral("grub"), QStringLiteral("GRUBU"), ValueKind::Text, 100),
-        grid::Column(QStringLiteral("fiyat"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 90)
+        grid::Column(QStringLiteral("fiyat"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 115)
             .formatted(QStringLiteral("#,##0.00")),
     };
 }
