@@ -1,4 +1,5 @@
 #include "accounts/ports.h"
+#include "accounts/ui/alisraporu.h"
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/musterihesbi.h"
 #include "accounts/ui/musteriislemleri.h"
@@ -48,6 +49,8 @@
 #include "products/ui/uretimrecetesi.h"
 #include "products/ui/urunislemleri.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "reports/ui/raporlar.h"
+#include "reports/ui/raporlaryeni.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -84,6 +87,17 @@ void registerStockReports()
     screenopeners::set(QStringLiteral("ayarlar/Command4"), [] { resimkonumubelirle::open(); });
 }
 
+// The reports: the menu from the main menu, the sales report from the
+// getting-started page, and the cash and purchase screens of the menu.
+void registerReports()
+{
+    mainmenu::setOpener(QStringLiteral("vkCommand6"), [] { raporlar::open(&screens::get<anamenu>()); });
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command6"), [] { raporlaryeni::open(); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand7"), [] { screens::show<kasahesabi>(); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand3"), [] { alisraporu::openList(); });
+}
+
 // What the main menu's buttons open, for the screens that exist so far.
 void registerMenuScreens()
 {
@@ -115,6 +129,7 @@ void registerMenuScreens()
     screenopeners::set(QStringLiteral("urunislemleri/Command4"), [] { frmcustomers::open(); });
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand2"), [] { alisyeni::open(); });
     registerStockReports();
+    registerReports();
     screenopeners::set(QStringLiteral("satis/fiyatgor"), [] {
         satis &sales = screens::get<satis>();
         sfiyat::openModal(&sales);
