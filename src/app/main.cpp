@@ -1,4 +1,5 @@
 #include "accounts/ports.h"
+#include "accounts/ui/alisraporu.h"
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/musterihesbi.h"
 #include "accounts/ui/musteriislemleri.h"
@@ -67,6 +68,8 @@
 #include "products/ui/uretimrecetesi.h"
 #include "products/ui/urunislemleri.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "reports/ui/raporlar.h"
+#include "reports/ui/raporlaryeni.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -127,6 +130,17 @@ void registerPriceScreens()
                      });
 }
 
+// The reports: the menu from the main menu, the sales report from the
+// getting-started page, and the cash and purchase screens of the menu.
+void registerReports()
+{
+    mainmenu::setOpener(QStringLiteral("vkCommand6"), [] { raporlar::open(&screens::get<anamenu>()); });
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command6"), [] { raporlaryeni::open(); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand7"), [] { screens::show<kasahesabi>(); });
+    screenopeners::set(QStringLiteral("raporlar/vkCommand3"), [] { alisraporu::openList(); });
+}
+
 // The device links' screens: the design screen's scale and register
 // exports, the register test of the settings screen and the customer debt
 // list of the customer list and the getting-started page.
@@ -164,6 +178,8 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand4"), [] { toptanciislemleri::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand5"), [] { musteriislemleri::open(); });
     kasahesabi::setOpener(QStringLiteral("vkCommand2"), [] { musterihesbi::open(); });
+    kasahesabi::setOpener(QStringLiteral("vkCommand6"), [] { toptanciislemleri::open(); });
+    kasahesabi::setOpener(QStringLiteral("vkCommand3"), [] { alisyeni::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand19"), [] { alisyeni::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand16"), [] { siparistakip::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand30"),
@@ -175,6 +191,7 @@ void registerMenuScreens()
     screenopeners::set(QStringLiteral("urunislemleri/Command4"), [] { frmcustomers::open(); });
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand2"), [] { alisyeni::open(); });
     registerStockReports();
+    registerReports();
     registerDeviceScreens();
     screenopeners::set(QStringLiteral("satis/fiyatgor"), [] {
         satis &sales = screens::get<satis>();

@@ -331,6 +331,16 @@ QString Dialect::insertionOrder() const
     return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
+// SQLite compares an integer column with a text one as numbers; the
+// server needs the text turned into a number, and only where it is one.
+QString Dialect::keyMatchesText(const QString &keyColumn, const QString &textColumn) const
+{
+    if (m_engine != Engine::Postgres)
+        return QStringLiteral("%1 = %2").arg(keyColumn, textColumn);
+    return QStringLiteral("%1 = CASE WHEN TRIM(%2) ~ '^[0-9]{1,9}$' THEN CAST(TRIM(%2) AS INTEGER) END")
+        .arg(keyColumn, textColumn);
+}
+
 bool Dialect::lockTable(QSqlDatabase &database, const QString &table, QString *error) const
 {
     if (m_engine != Engine::Postgres)

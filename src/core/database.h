@@ -72,6 +72,10 @@ public:
     // Keys that one statement finds or changes row by row through an index:
     // given many more, the server reads the whole table instead.
     int keysPerStatement() const;
+    // A join condition: the integer key column equals the number a text
+    // column holds (a product number copied onto a line as text). Text that
+    // is no number matches nothing; it never fails the statement.
+    QString keyMatchesText(const QString &keyColumn, const QString &textColumn) const;
 
     // Makes waiting writers queue for the table until the transaction ends,
     // where the engine needs it (PostgreSQL); SQLite takes its one write
@@ -105,6 +109,22 @@ public:
 private:
     QDate m_first;
     QDate m_last;
+};
+
+// A period between two moments, both taken whole to the second: from
+// `from` up to, not including, the second after `to`. sql() is the
+// condition on a date-and-time column, values() its two bound values.
+class MomentRange {
+public:
+    MomentRange(const QDateTime &from, const QDateTime &to) : m_from(from), m_to(to) {}
+    static QString sql(const QString &column) { return QStringLiteral("%1 >= ? AND %1 < ?").arg(column); }
+    QVariantList values() const { return {toDb(m_from), toDb(m_to.addSecs(1))}; }
+    const QDateTime &from() const { return m_from; }
+    const QDateTime &to() const { return m_to; }
+
+private:
+    QDateTime m_from;
+    QDateTime m_to;
 };
 
 // How a transaction begins. A writer that reads what it then changes asks

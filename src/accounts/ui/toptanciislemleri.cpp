@@ -1,6 +1,5 @@
 #include "accounts/ui/toptanciislemleri.h"
 
-#include "accounts/ui/alisraporu.h"
 #include "accounts/ui/menuparts.h"
 #include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptanciekle.h"
@@ -31,13 +30,11 @@ toptanciislemleri::toptanciislemleri(QWidget *parent) : QWidget(parent, Qt::Wind
     CandyButton *add = menuparts::menuButton(QStringLiteral("Command2"), QStringLiteral("TOPTANCI  EKLE"), frame);
     CandyButton *accounts = menuparts::menuButton(QStringLiteral("Command3"), QStringLiteral("TOPTANCI HESAPLARI"), frame);
     CandyButton *debts = menuparts::menuButton(QStringLiteral("Command4"), QStringLiteral(" TOPTANCI BORCUNUZ"), frame);
-    CandyButton *purchases = menuparts::menuButton(QStringLiteral("Command5"), QStringLiteral("ALIŞ RAPORU"), frame);
     CandyButton *back = menuparts::menuButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame);
     grid->addWidget(add, 0, 0);
     grid->addWidget(accounts, 0, 1);
     grid->addWidget(debts, 1, 0);
-    grid->addWidget(purchases, 1, 1);
-    grid->addWidget(back, 2, 1);
+    grid->addWidget(back, 1, 1);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(12, 12, 12, 12);
     root->addWidget(frame);
@@ -51,10 +48,6 @@ toptanciislemleri::toptanciislemleri(QWidget *parent) : QWidget(parent, Qt::Wind
         close();
     });
     connect(debts, &CandyButton::clicked, this, &toptanciislemleri::previewDebts);
-    connect(purchases, &CandyButton::clicked, this, [this] {
-        alisraporu::openList();
-        close();
-    });
     connect(back, &CandyButton::clicked, this, &QWidget::close);
 }
 

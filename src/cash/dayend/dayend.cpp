@@ -36,7 +36,7 @@ Money moneyAt(const QSqlQuery &query, int column)
 
 QVariantList Period::momentValues() const
 {
-    return {db::toDb(from()), db::toDb(to().addSecs(1))};
+    return db::MomentRange(from(), to()).values();
 }
 
 std::optional<ReceiptTotals> receiptTotals(const QSqlDatabase &database, const Period &period, const QString &cashier,

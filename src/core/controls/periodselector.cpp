@@ -99,9 +99,10 @@ PeriodSelector::PeriodSelector(Times times, QWidget *parent)
     }
     grid->setColumnStretch(4, 1);
 
+    m_shownDates = {tarih1->date(), Tarih2->date()};
     for (QDateEdit *edit : {tarih1, Tarih2}) {
-        connect(edit, &QDateEdit::editingFinished, this, &PeriodSelector::changed);
-        connect(edit->calendarWidget(), &QCalendarWidget::clicked, this, &PeriodSelector::changed);
+        connect(edit, &QDateEdit::editingFinished, this, &PeriodSelector::dateEdited);
+        connect(edit->calendarWidget(), &QCalendarWidget::clicked, this, &PeriodSelector::dateEdited);
     }
 }
 
@@ -131,6 +132,18 @@ void PeriodSelector::setDates(const QDate &first, const QDate &last)
     const QSignalBlocker blockLast(Tarih2);
     tarih1->setDate(first);
     Tarih2->setDate(last);
+    m_shownDates = {first, last};
+}
+
+// A date box also finishes editing when it merely loses the focus (to a
+// dialog, say): only a date that differs is a change.
+void PeriodSelector::dateEdited()
+{
+    const QPair<QDate, QDate> dates{tarih1->date(), Tarih2->date()};
+    if (dates == m_shownDates)
+        return;
+    m_shownDates = dates;
+    emit changed();
 }
 
 QDate PeriodSelector::firstDate() const

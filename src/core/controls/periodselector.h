@@ -65,8 +65,10 @@ signals:
 private:
     QFrame *panel(const QString &name, const QString &caption, int values, int columns, bool hours);
     void toggle(QFrame *panel, QPushButton *anchor, bool endTime);
+    void dateEdited();
     void rebuildTimes();
 
+    QPair<QDate, QDate> m_shownDates;
     bool m_endTarget = false;  // sec1: false "1" start, true "2" end
     QString m_startHour = QStringLiteral("00");
     QString m_startMinute = QStringLiteral("00");

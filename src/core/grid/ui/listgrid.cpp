@@ -94,23 +94,25 @@ public:
         relayout();
     }
 
+    // Each cell over its column: a column scrolled partly out of the view
+    // takes its cell along, cut where the view ends; one wholly out of the
+    // view has none.
     void relayout()
     {
         const QHeaderView *header = m_view->horizontalHeader();
-        const int offset = m_view->viewport()->geometry().x();
+        const QRect viewport = m_view->viewport()->geometry();
+        const QRect inView(viewport.x(), 0, viewport.width(), height());
         for (int column = 0; column < m_cells.size(); ++column) {
             QWidget *cell = m_cells.at(column);
-            if (header->isSectionHidden(column)) {
+            const QRect at = QRect(viewport.x() + header->sectionViewportPosition(column), 0,
+                                   header->sectionSize(column), height())
+                                 .intersected(inView);
+            if (header->isSectionHidden(column) || at.isEmpty()) {
                 cell->hide();
                 continue;
             }
-            // A column scrolled out of the view takes its cell along: the
-            // cell stays within the strip, cut where the column is.
-            const QRect at = QRect(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column),
-                                   height())
-                                 .intersected(rect());
             cell->setGeometry(at);
-            cell->setVisible(!at.isEmpty());
+            cell->show();
         }
     }
 

@@ -1,0 +1,239 @@
+#include "benchshop.h"
+
+#include "core/grid/gridmodel.h"
+#include "reports/auditreport.h"
+#include "reports/productsummary.h"
+#include "reports/receiptreport.h"
+#include "reports/salelinereport.h"
+#include "reports/salesanalysis.h"
+#include "reports/stockflow.h"
+
+#include <QEventLoop>
+
+#include <set>
+
+// The reports over the shop's year (40,000 receipts, 325,000 sale lines),
+// with a year of purchases (30,000 lines) and audit rows (10,000) added:
+// each report as its screen reads it, for the last month and for the year,
+// on SQLite and on PostgreSQL.
+namespace {
+
+using benchshop::Engine;
+
+constexpr int kPurchaseLines = 30000;
+constexpr int kAuditRows = 10000;
+
+QStringList extraStatements(db::Engine engine)
+{
+    const bool server = engine == db::Engine::Postgres;
+    const auto series = [](int count) {
+        return QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ")
+            .arg(count);
+    };
+    const auto day = [server](int rows) {
+        const QString back = QStringLiteral("(365 - (i - 1) * 365 / %1)").arg(rows);
+        return server ? QStringLiteral("(CURRENT_DATE - %1)").arg(back)
+                      : QStringLiteral("date('now', '-' || %1 || ' days')").arg(back);
+    };
+    const QString code = server ? QStringLiteral("'869' || lpad(CAST(i * 7 % 100000 AS TEXT), 10, '0')")
+                                : QStringLiteral("'869' || printf('%010d', i * 7 % 100000)");
+    return {series(kPurchaseLines)
+                + QStringLiteral("INSERT INTO alislar (tarih, barkod, urun, adet, fiyat, toplam, faturano)"
+                                 " SELECT %1, %2, 'ÜRÜN', 10, 4.5, 45, CAST(i / 20 AS TEXT) FROM n")
+                      .arg(day(kPurchaseLines), code),
+            series(kAuditRows)
+                + QStringLiteral("INSERT INTO suphelisatislar (tarih, saat, odemesi, satisiyapan, urunlernosu, barkod2,"
+                                 " urun2, adet, fiyat, toplam, kar, fisno) SELECT %1, '12:00:00', 'Listeden çıkarma',"
+                                 " 'KASİYER', CAST(i * 7 % 100000 + 1 AS TEXT), %2, 'ÜRÜN', 1, 12.5, 12.5, 3.5,"
+                                 " CAST(i AS TEXT) FROM n")
+                      .arg(day(kAuditRows), code),
+            QStringLiteral("ANALYZE")};
+}
+
+// The shop of the engine with the rows the reports need besides the till's.
+bool useShop(benchmark::State &state, Engine engine)
+{
+    static std::set<Engine> extended;
+    benchshop::Shop &shop = benchshop::Shop::of(engine);
+    if (!shop.use()) {
+        state.SkipWithError(qPrintable(shop.error()));
+        return false;
+    }
+    if (extended.insert(engine).second) {
+        QSqlQuery query(connection::Db());
+        for (const QString &sql : extraStatements(db::engineOf(connection::Db()))) {
+            if (!query.exec(sql)) {
+                state.SkipWithError(qPrintable(query.lastError().text()));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+QDate firstDay(int span)
+{
+    return QDate::currentDate().addDays(span == 0 ? -30 : -365);
+}
+
+db::MomentRange moments(int span)
+{
+    return db::MomentRange(firstDay(span).startOfDay(), QDateTime(QDate::currentDate(), QTime(23, 59, 59)));
+}
+
+db::DayRange days(int span)
+{
+    return db::DayRange(firstDay(span), QDate::currentDate());
+}
+
+void load(benchmark::State &state, grid::GridModel &model, const QString &sql, const QVariantList &values)
+{
+    QString error;
+    if (!model.load(connection::Db(), sql, values, &error))
+        state.SkipWithError(qPrintable(error));
+}
+
+void BM_SaleLines(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace salelines = reports::salelines;
+    for (auto _ : state) {
+        grid::GridModel model(salelines::columns());
+        load(state, model, salelines::listSql(), salelines::listValues(moments(int(state.range(0)))));
+        state.counters["rows"] = model.rowCount();
+    }
+}
+
+// The screen reads the lines in the background: what the user waits for
+// before the first rows show, the rest following while the screen is usable.
+void BM_SaleLinesFirstRows(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace salelines = reports::salelines;
+    for (auto _ : state) {
+        grid::GridModel model(salelines::columns());
+        QEventLoop waiting;
+        QObject::connect(&model, &grid::GridModel::firstRowsShown, &waiting, &QEventLoop::quit);
+        QObject::connect(&model, &grid::GridModel::loaded, &waiting, &QEventLoop::quit);
+        model.loadInBackground(connection::Db(), salelines::listSql(),
+                               salelines::listValues(moments(int(state.range(0)))));
+        waiting.exec();
+        state.PauseTiming();
+        QEventLoop rest;
+        QObject::connect(&model, &grid::GridModel::loaded, &rest, &QEventLoop::quit);
+        if (model.isLoading())
+            rest.exec();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Receipts(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace receipts = reports::receipts;
+    for (auto _ : state) {
+        grid::GridModel model(receipts::columns(reports::mealCardNames()));
+        load(state, model, receipts::listSql(), receipts::listValues(moments(int(state.range(0)))));
+        state.counters["rows"] = model.rowCount();
+    }
+}
+
+void BM_ProductSummary(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace summary = reports::productsummary;
+    for (auto _ : state) {
+        grid::GridModel model(summary::columns());
+        load(state, model, summary::sql(), summary::values(days(int(state.range(0)))));
+        state.counters["rows"] = model.rowCount();
+    }
+}
+
+void BM_Audit(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    for (auto _ : state) {
+        QString error;
+        const auto rows = reports::audit::rows(connection::Db(), moments(int(state.range(0))), &error);
+        if (!rows)
+            return state.SkipWithError(qPrintable(error));
+        grid::GridModel model(reports::audit::columns());
+        model.setRows(*rows);
+        state.counters["rows"] = model.rowCount();
+    }
+}
+
+void BM_StockInAndOut(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace stockflow = reports::stockflow;
+    for (auto _ : state) {
+        grid::GridModel sold(stockflow::salesColumns());
+        grid::GridModel bought(stockflow::purchaseColumns());
+        const QVariantList values = stockflow::values(days(int(state.range(0))));
+        load(state, sold, stockflow::salesSql(), values);
+        load(state, bought, stockflow::purchasesSql(), values);
+        const auto status = stockflow::status(stockflow::linesOf(bought), stockflow::linesOf(sold));
+        state.counters["rows"] = double(status.size());
+    }
+}
+
+// The sold products and their analysis; the stock list of every product is
+// read once when the screen opens (BM_AnalysisStockList).
+void BM_Analysis(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace analysis = reports::analysis;
+    for (auto _ : state) {
+        grid::GridModel sold(analysis::soldColumns());
+        load(state, sold, analysis::soldSql(), analysis::soldValues(days(int(state.range(0)))));
+        const auto rows = analysis::analyse(connection::Db(), sold, days(int(state.range(0))));
+        if (!rows)
+            return state.SkipWithError("the analysis failed");
+        state.counters["rows"] = double(rows->size());
+    }
+}
+
+void BM_AnalysisStockList(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    for (auto _ : state) {
+        grid::GridModel stock(reports::analysis::stockColumns());
+        load(state, stock, reports::analysis::stockSql(), {});
+        state.counters["rows"] = stock.rowCount();
+    }
+}
+
+void spans(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
+
+#define REPORT_BENCHMARK(function)                                                 \
+    BENCHMARK_CAPTURE(function, sqlite, Engine::Sqlite)->Apply(spans);             \
+    BENCHMARK_CAPTURE(function, postgres, Engine::Postgres)->Apply(spans)
+
+REPORT_BENCHMARK(BM_SaleLines);
+REPORT_BENCHMARK(BM_SaleLinesFirstRows);
+REPORT_BENCHMARK(BM_Receipts);
+REPORT_BENCHMARK(BM_ProductSummary);
+REPORT_BENCHMARK(BM_Audit);
+REPORT_BENCHMARK(BM_StockInAndOut);
+REPORT_BENCHMARK(BM_Analysis);
+BENCHMARK_CAPTURE(BM_AnalysisStockList, sqlite, Engine::Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_AnalysisStockList, postgres, Engine::Postgres)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    return benchshop::runBenchmarks(argc, argv);
+}

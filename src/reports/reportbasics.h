@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/database.h"
+#include "platform/money.h"
+
+#include <QColor>
+#include <QDate>
+#include <QHash>
+#include <QSqlDatabase>
+#include <QVariant>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+// What the sales reports share: how a sale line's quantity counts, the
+// quick periods of their period buttons and the names of the meal cards.
+namespace reports {
+
+inline constexpr int kMealCards = 5;
+
+// The quantity a line counts for in a sum: sale lines keep their quantity
+// positive on a return and mark it by a negative amount, so a line whose
+// amount is below zero counts its quantity against the sales.
+QString signedQuantity(const QString &quantityColumn = QStringLiteral("adet"),
+                       const QString &amountColumn = QStringLiteral("toplam"));
+
+// "BUGÜN", "DÜN" (yesterday to today), "HAFTALIK" (the last 7 days and
+// today), " AYLIK" (the last 30 days and today).
+enum class QuickPeriod { Today, Yesterday, Week, Month };
+std::pair<QDate, QDate> quickPeriodDays(QuickPeriod period, const QDate &today);
+
+// The five meal cards' names as the settings give them, empty ones kept.
+QStringList mealCardNames();
+
+// For each barcode sold over the days (without blanks around it), the
+// value of `column` (a column name of the caller's, never typed) of the
+// first product, by its number, with that barcode; barcodes no product has
+// are left out. Nothing, with the reason, when the products cannot be read.
+std::optional<QHash<QString, QVariant>> soldProductValues(const QSqlDatabase &database, const QString &column,
+                                                          const db::DayRange &days, QString *error = nullptr);
+
+// A sum as a report line writes it: "#,##0.00" unless another pattern.
+QString amountText(Money amount, const QString &pattern = QStringLiteral("#,##0.00"));
+
+// Cells shaded by how their text begins, the first match winning.
+struct Shade {
+    QString start;
+    QColor colour;
+};
+std::function<std::optional<QColor>(QStringView)> shadedByStart(QList<Shade> shades);
+inline const QColor kPaleYellow{255, 255, 192};
+inline const QColor kRed{255, 0, 0};
+// Cash, card and account payments: pale yellow, green, dark green.
+QList<Shade> paymentShades();
+
+}  // namespace reports

@@ -1,0 +1,136 @@
+#include "reports/ui/raporgirrcik.h"
+
+#include "core/connection.h"
+#include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/screens.h"
+#include "core/ui/warning.h"
+#include "platform/programfolder.h"
+
+#include <QDateEdit>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace stockflow = reports::stockflow;
+
+namespace {
+
+constexpr int kDaysBack = 30;
+
+grid::ui::ListGrid *list(const QString &name, grid::Columns columns, QWidget *parent)
+{
+    auto *grid = new grid::ui::ListGrid(QStringLiteral("raporgirrcik.") + name, std::move(columns), parent);
+    grid->setObjectName(name);
+    grid->setFilterRowVisible(false);
+    return grid;
+}
+
+QGroupBox *titled(const QString &name, const QString &title, QWidget *content, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, 8, 4, 4);
+    layout->addWidget(content);
+    return box;
+}
+
+}  // namespace
+
+raporgirrcik::raporgirrcik(QWidget *parent)
+    : ReportWindow(QStringLiteral("raporgirrcik"), QStringLiteral("STOK GİRİŞ ÇIKIŞ RAPORU"), parent)
+    , period(new PeriodSelector(PeriodSelector::Times::Hidden, this))
+    , sayine(reports::ui::label(QStringLiteral("0"), this))
+    , TDBGrid1(list(QStringLiteral("TDBGrid1"), stockflow::salesColumns(), this))
+    , TDBGrid2(list(QStringLiteral("TDBGrid2"), stockflow::purchaseColumns(), this))
+    , satisekrani1(list(QStringLiteral("satisekrani1"), stockflow::statusColumns(), this))
+{
+    period->setCaptions(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Bitiş Tarihi"));
+    period->tarih1->setObjectName(QStringLiteral("ilktarih1"));
+    period->Tarih2->setObjectName(QStringLiteral("ilktarih2"));
+    sayine->setObjectName(QStringLiteral("sayine"));
+    satisekrani1->setFooterVisible(false);
+    satisekrani1->setTitle(windowTitle());
+
+    auto *frame = new QGroupBox(QStringLiteral("STOK GİRİŞ ÇIKIŞ RAPORU"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *header = new QHBoxLayout;
+    header->addWidget(period);
+    header->addWidget(sayine);
+    header->addStretch(1);
+    const auto add = [&](const QString &name, const QString &caption, auto handler) {
+        CandyButton *button = reports::ui::key(name, caption, frame, 10);
+        button->setMinimumWidth(130);
+        connect(button, &CandyButton::clicked, this, handler);
+        header->addWidget(button);
+    };
+    add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { compute(); });
+    add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); });
+    add(QStringLiteral("vkCommand3"), QStringLiteral("EXCELL AKTAR"), [this] { exportSheet(); });
+    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    auto *grids = new QHBoxLayout;
+    grids->addWidget(titled(QStringLiteral("satilanlar"), QStringLiteral("SATILAN ÜRÜNLER"), TDBGrid1, frame), 1);
+    grids->addWidget(titled(QStringLiteral("alinanlar"), QStringLiteral("ALINAN ÜRÜNLER"), TDBGrid2, frame), 1);
+    grids->addWidget(
+        titled(QStringLiteral("durum"), QStringLiteral("ÜRÜN ALIŞ SATIŞ DURUMU"), satisekrani1, frame), 1);
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->addLayout(header);
+    inFrame->addLayout(grids, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addWidget(frame);
+    resize(1366, 768);
+
+    const QDate today = QDate::currentDate();
+    period->setDates(today.addDays(-kDaysBack), today);
+    connect(period, &PeriodSelector::changed, this, &raporgirrcik::refresh);
+}
+
+raporgirrcik *raporgirrcik::open(QWidget *from)
+{
+    if (!reports::ui::permitted(from))
+        return nullptr;
+    raporgirrcik &report = screens::get<raporgirrcik>();
+    report.showInFront();
+    return &report;
+}
+
+void raporgirrcik::refresh()
+{
+    connection::EnsureOpen();
+    const QSqlDatabase database = connection::Db();
+    const QVariantList days = stockflow::values(db::DayRange(period->firstDate(), period->lastDate()));
+    QString error;
+    if (!TDBGrid1->model()->load(database, stockflow::salesSql(), days, &error)
+        || !TDBGrid2->model()->load(database, stockflow::purchasesSql(), days, &error))
+        modulegeneral::ShowWarning(error, this);
+}
+
+void raporgirrcik::compute()
+{
+    m_status = stockflow::status(stockflow::linesOf(*TDBGrid2->model()), stockflow::linesOf(*TDBGrid1->model()));
+    m_computed = true;
+    satisekrani1->model()->setRows(stockflow::statusRows(m_status));
+    sayine->setText(QString::number(m_status.size()));
+}
+
+void raporgirrcik::print()
+{
+    if (!m_computed)
+        compute();
+    reports::ui::printText(this, stockflow::printout(period->firstDate(), period->lastDate(), m_status),
+                           windowTitle());
+}
+
+void raporgirrcik::exportSheet()
+{
+    if (!m_computed)
+        compute();
+    reports::ui::openWritten(this,
+                             spreadsheet::writeTable(QDir(platform::desktopFolder()).filePath(stockflow::kSheetName),
+                                                     stockflow::sheet(period->firstDate(), period->lastDate(), m_status)));
+}

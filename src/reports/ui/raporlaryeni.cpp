@@ -1,0 +1,248 @@
+#include "reports/ui/raporlaryeni.h"
+
+#include "cash/dayend/dayend.h"
+#include "core/connection.h"
+#include "core/controls/keyboardtargets.h"
+#include "core/controls/klavyeyeni.h"
+#include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/screenopeners.h"
+#include "core/ui/screens.h"
+#include "core/ui/warning.h"
+#include "platform/programfolder.h"
+#include "platform/turkishtext.h"
+#include "products/productgroups.h"
+#include "reports/salelinereport.h"
+#include "reports/ui/raporozel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace salelines = reports::salelines;
+
+namespace {
+
+// The on-screen keyboard's code for the product-name filter.
+const QString kKeyboardTarget = QStringLiteral("24");
+const QString kKeyboardOff = QStringLiteral("KLAVYE PASİF");
+const QString kKeyboardOn = QStringLiteral("KLAVYE AKTİF");
+
+}  // namespace
+
+raporlaryeni::raporlaryeni(QWidget *parent)
+    : ReportWindow(QStringLiteral("raporlaryeni"), QStringLiteral("Raporlar"), parent)
+    , period(new PeriodSelector(PeriodSelector::Times::Shown, this))
+    , periods(new reports::ui::QuickPeriods(period, this))
+    , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("raporlaryeni.TDBGrid1"), salelines::columns(), this))
+    , sonuc(reports::ui::label(QString(), this))
+    , zaman(reports::ui::label(QString(), this))
+    , gunum(reports::ui::label(QString(), this))
+    , saatoo(reports::ui::label(QString(), this))
+    , m_clock(new QTimer(this))
+{
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setTitle(salelines::kPrintTitle);
+    sonuc->setObjectName(QStringLiteral("sonuc"));
+    zaman->setObjectName(QStringLiteral("zaman"));
+    gunum->setObjectName(QStringLiteral("gunum"));
+    saatoo->setObjectName(QStringLiteral("saatoo"));
+    sonuc->setWordWrap(true);
+
+    auto *frame = new QGroupBox(QStringLiteral("SATIŞ RAPORLARI"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(6, 6, 6, 6);
+    inFrame->addWidget(buildHeader());
+    inFrame->addWidget(TDBGrid1, 1);
+    inFrame->addWidget(sonuc);
+    inFrame->addWidget(buildCommands());
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addWidget(frame);
+    resize(1366, 768);
+
+    fillChoices();
+    connect(period, &PeriodSelector::changed, this, &raporlaryeni::refresh);
+    connect(periods, &reports::ui::QuickPeriods::chosen, this, &raporlaryeni::refresh);
+    connect(TDBGrid1->view(), &QTableView::clicked, this, [this] {
+        if (m_keyboard)
+            klavyeyeni::ShowFor(kKeyboardTarget, this);
+    });
+    klavye::TargetRegistry::shared().add(kKeyboardTarget, this, [this](const QString &text) {
+        TDBGrid1->setFilterText(salelines::ProductColumn, text);
+    });
+
+    const QDate today = QDate::currentDate();
+    zaman->setText(trtext::formatDate(today));
+    gunum->setText(QLocale().dayName(today.dayOfWeek()));
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &raporlaryeni::tick);
+    m_clock->start();
+    tick();
+}
+
+raporlaryeni *raporlaryeni::open(QWidget *from)
+{
+    if (!reports::ui::permitted(from))
+        return nullptr;
+    raporlaryeni &report = screens::get<raporlaryeni>();
+    report.showInFront();
+    return &report;
+}
+
+// The period on top; the quick periods, the clock and the payment buttons
+// under it.
+QWidget *raporlaryeni::buildHeader()
+{
+    auto *header = new QWidget(this);
+    auto *rows = new QVBoxLayout(header);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    auto *top = new QHBoxLayout;
+    top->addWidget(period);
+    top->addStretch(1);
+    rows->addLayout(top);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(periods);
+    bottom->addStretch(1);
+    auto *clock = new QHBoxLayout;
+    clock->setSpacing(12);
+    clock->addWidget(zaman);
+    clock->addWidget(gunum);
+    clock->addWidget(saatoo);
+    bottom->addLayout(clock);
+    bottom->addSpacing(12);
+    const QList<QPair<QString, QPair<QString, QString>>> buttons{
+        {QStringLiteral("tumu"), {QStringLiteral("TÜMÜ"), QString()}},
+        {QStringLiteral("islemde"), {QStringLiteral("PEŞİN"), QStringLiteral("PEŞİN")}},
+        {QStringLiteral("bitenler"), {QStringLiteral("POS"), QStringLiteral("POS")}},
+        {QStringLiteral("teslimedilenler"), {QStringLiteral("VERESİYE"), QStringLiteral("VERESİYE")}}};
+    for (const auto &[name, choice] : buttons) {
+        CandyButton *button = reports::ui::key(name, choice.first, header, 9);
+        button->setMinimumWidth(90);
+        connect(button, &CandyButton::clicked, this, [this, payment = choice.second] { choosePayment(payment); });
+        bottom->addWidget(button);
+    }
+    rows->addLayout(bottom);
+    return header;
+}
+
+QWidget *raporlaryeni::buildCommands()
+{
+    auto *row = new QWidget(this);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    const auto add = [&](const QString &name, const QString &caption, auto handler) {
+        CandyButton *button = reports::ui::key(name, caption, row, 9);
+        connect(button, &CandyButton::clicked, this, handler);
+        layout->addWidget(button);
+        return button;
+    };
+    CandyButton *totals = add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); });
+    add(QStringLiteral("vkCommand2"), QStringLiteral("ALT TOPLAM (hızlı)"), [this] { showQuickTotals(); });
+    vkCommand3 = add(QStringLiteral("vkCommand3"), kKeyboardOff, [this] { toggleKeyboard(); });
+    CandyButton *printing = add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); });
+    CandyButton *exporting = add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportList(); });
+    add(QStringLiteral("vkCommand1"), QStringLiteral("ANALİZ RAPORU"), [this] { openAnalysis(); });
+    add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"), [this] {
+        if (!screenopeners::run(QStringLiteral("raporlaryeni/grafikraporgoster")))
+            screenopeners::showNotReady(this);
+    });
+    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    // What works on the rows waits for them to be read.
+    grid::GridModel *model = TDBGrid1->model();
+    for (CandyButton *command : {totals, printing, exporting}) {
+        connect(model, &grid::GridModel::loadingStarted, command, [command] { command->setEnabled(false); });
+        connect(model, &grid::GridModel::loaded, command, [command] { command->setEnabled(true); });
+    }
+    return row;
+}
+
+void raporlaryeni::fillChoices()
+{
+    connection::EnsureOpen();
+    const QSqlDatabase database = connection::Db();
+    grup = TDBGrid1->setFilterChoices(salelines::GroupColumn,
+                                      QStringList{QString()} + products::groups::names(database));
+    satisiyapan = TDBGrid1->setFilterChoices(salelines::UserColumn,
+                                             QStringList{QString()} + cash::dayend::cashiers(database));
+    odemesi = TDBGrid1->setFilterChoices(salelines::PaymentColumn, salelines::paymentChoices(reports::mealCardNames()));
+    turne = TDBGrid1->setFilterChoices(salelines::SaleKindColumn, salelines::saleKindChoices());
+    grup->setObjectName(QStringLiteral("grup"));
+    satisiyapan->setObjectName(QStringLiteral("satisiyapan"));
+    odemesi->setObjectName(QStringLiteral("odemesi"));
+    turne->setObjectName(QStringLiteral("turne"));
+}
+
+void raporlaryeni::refresh()
+{
+    connection::EnsureOpen();
+    const db::MomentRange range(period->from(), period->to());
+    TDBGrid1->model()->loadInBackground(connection::Db(), salelines::listSql(), salelines::listValues(range));
+}
+
+void raporlaryeni::showTotals()
+{
+    sonuc->setText(salelines::summaryText(salelines::totalsOf(*TDBGrid1->rows())));
+}
+
+void raporlaryeni::showQuickTotals()
+{
+    connection::EnsureOpen();
+    QString error;
+    const auto totals =
+        salelines::quickTotals(connection::Db(), db::MomentRange(period->from(), period->to()), &error);
+    if (!totals) {
+        modulegeneral::ShowWarning(error, this);
+        return;
+    }
+    sonuc->setText(salelines::quickTotalsText(*totals));
+}
+
+void raporlaryeni::choosePayment(const QString &payment)
+{
+    TDBGrid1->setFilterText(salelines::PaymentColumn, payment);
+    refresh();
+}
+
+void raporlaryeni::print()
+{
+    if (TDBGrid1->rows()->rowCount() == 0) {
+        msgbox::show(this, QMessageBox::NoIcon, QStringLiteral(" "), salelines::kNothingShown);
+        return;
+    }
+    TDBGrid1->showPrintPreview();
+}
+
+void raporlaryeni::exportList()
+{
+    const auto written = TDBGrid1->exportTo(QDir(platform::desktopFolder()).filePath(salelines::kExportName));
+    reports::ui::tellWritten(this, written, QStringLiteral("  "), salelines::kExported);
+}
+
+void raporlaryeni::openAnalysis()
+{
+    raporozel::openWith(this, period->firstDate(), period->lastDate());
+}
+
+void raporlaryeni::toggleKeyboard()
+{
+    m_keyboard = !m_keyboard;
+    vkCommand3->setText(m_keyboard ? kKeyboardOn : kKeyboardOff);
+}
+
+void raporlaryeni::tick()
+{
+    saatoo->setText(trtext::formatTime(QTime::currentTime()));
+}

@@ -1,0 +1,135 @@
+#include "reports/ui/raporozel.h"
+
+#include "core/connection.h"
+#include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/screens.h"
+#include "core/ui/warning.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace analysis = reports::analysis;
+
+namespace {
+
+QGroupBox *titled(const QString &name, const QString &title, QWidget *content, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, 8, 4, 4);
+    layout->addWidget(content);
+    return box;
+}
+
+grid::ui::ListGrid *list(const QString &name, grid::Columns columns, QWidget *parent)
+{
+    auto *grid = new grid::ui::ListGrid(QStringLiteral("raporozel.") + name, std::move(columns), parent);
+    grid->setObjectName(name);
+    grid->setFilterRowVisible(false);
+    return grid;
+}
+
+}  // namespace
+
+raporozel::raporozel(QWidget *parent)
+    : ReportWindow(QStringLiteral("raporozel"), QStringLiteral("Analiz Raporları"), parent)
+    , period(new PeriodSelector(PeriodSelector::Times::Hidden, this))
+    , TDBGrid1(list(QStringLiteral("TDBGrid1"), analysis::soldColumns(), this))
+    , TDBGrid2(list(QStringLiteral("TDBGrid2"), analysis::stockColumns(), this))
+    , satisekrani1(list(QStringLiteral("satisekrani1"), analysis::analysisColumns(), this))
+{
+    period->setCaptions(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Bitiş Tarihi"));
+    TDBGrid1->setFooterVisible(true);
+    TDBGrid2->setFooterVisible(false);
+    satisekrani1->setFooterVisible(false);
+    satisekrani1->setTitle(QStringLiteral("SATIŞ ANALİZ RAPORU"));
+
+    auto *frame = new QGroupBox(QStringLiteral("SATIŞ ANALİZ RAPORU"), this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *header = new QHBoxLayout;
+    header->addWidget(period);
+    header->addStretch(1);
+    const auto add = [&](const QString &name, const QString &caption, auto handler) {
+        CandyButton *button = reports::ui::key(name, caption, frame, 10);
+        button->setMinimumWidth(120);
+        connect(button, &CandyButton::clicked, this, handler);
+        header->addWidget(button);
+    };
+    add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { analyse(); });
+    add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); });
+    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    auto *grids = new QHBoxLayout;
+    grids->addWidget(titled(QStringLiteral("satilanlar"), QStringLiteral("ÜRÜNLER SATILAN"), TDBGrid1, frame), 5);
+    grids->addWidget(titled(QStringLiteral("mevcutstok"), QStringLiteral("MEVCUT STOK"), TDBGrid2, frame), 3);
+    grids->addWidget(
+        titled(QStringLiteral("sonsurum"), QStringLiteral("SATILANJ ÜRÜNLERİN SON SURUMU"), satisekrani1, frame), 5);
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->addLayout(header);
+    inFrame->addLayout(grids, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addWidget(frame);
+    resize(1366, 768);
+
+    connect(period, &PeriodSelector::changed, this, &raporozel::refresh);
+    connect(TDBGrid1->model(), &grid::GridModel::loaded, this, [this] {
+        const QHash<int, QString> texts = analysis::soldFooterTexts(*TDBGrid1->model());
+        for (auto it = texts.cbegin(); it != texts.cend(); ++it)
+            TDBGrid1->rows()->setFooterText(it.key(), it.value());
+    });
+    // The stock as it is when the screen opens.
+    connection::EnsureOpen();
+    TDBGrid2->model()->loadInBackground(connection::Db(), analysis::stockSql());
+}
+
+raporozel *raporozel::openWith(QWidget *from, const QDate &first, const QDate &last)
+{
+    if (!reports::ui::permitted(from))
+        return nullptr;
+    raporozel &report = screens::get<raporozel>();
+    const bool shown = report.isVisible();
+    report.period->setDates(first, last);
+    report.showInFront();
+    if (shown)
+        report.refresh();
+    return &report;
+}
+
+void raporozel::refresh()
+{
+    connection::EnsureOpen();
+    QString error;
+    if (!TDBGrid1->model()->load(connection::Db(), analysis::soldSql(),
+                                 analysis::soldValues(db::DayRange(period->firstDate(), period->lastDate())), &error))
+        modulegeneral::ShowWarning(error, this);
+}
+
+void raporozel::analyse()
+{
+    connection::EnsureOpen();
+    QString error;
+    const auto rows = analysis::analyse(connection::Db(), *TDBGrid1->model(),
+                                        db::DayRange(period->firstDate(), period->lastDate()), &error);
+    if (!rows) {
+        modulegeneral::ShowWarning(error, this);
+        return;
+    }
+    m_rows = *rows;
+    m_analysed = true;
+    satisekrani1->model()->setRows(analysis::analysisRows(m_rows));
+}
+
+void raporozel::print()
+{
+    if (!m_analysed)
+        analyse();
+    if (!m_analysed)
+        return;
+    reports::ui::printText(this, analysis::printout(period->firstDate(), period->lastDate(), m_rows),
+                           windowTitle());
+}

@@ -1,0 +1,195 @@
+#include "reports/ui/reportwindow.h"
+
+#include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/gridprintdialog.h"
+#include "core/ui/anamenu.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
+#include "core/ui/warning.h"
+#include "platform/report/plaintext.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPushButton>
+#include <QShortcut>
+#include <QUrl>
+
+namespace reports::ui {
+
+namespace {
+
+// The main menu's button to the reports, whose permission every report needs.
+const QString kReportsButton = QStringLiteral("vkCommand6");
+
+}  // namespace
+
+QString styleFor(const QString &screenName)
+{
+    return QStringLiteral(R"(
+QWidget#%1 { background: #e7edf5; }
+QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 20px;
+            font-size: 11pt; font-weight: bold; color: #1d3557; }
+QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 8px; }
+QLabel { font-size: 10pt; font-weight: bold; color: #1d3557; }
+QLabel#sonuc, QLabel#toplamstok, QLabel#toplammaliyet { font-size: 11pt; color: #0b2545; }
+QComboBox, QDateEdit, QLineEdit { font-size: 10pt; min-height: 24px; }
+)")
+        .arg(screenName);
+}
+
+CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points)
+{
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
+    QFont font = button->font();
+    font.setBold(true);
+    font.setPointSize(points);
+    button->setFont(font);
+    button->setMinimumHeight(36);
+    screenfit::keepCaptionFitted(button, points);
+    return button;
+}
+
+QLabel *label(const QString &text, QWidget *parent)
+{
+    return new QLabel(text, parent);
+}
+
+bool permitted(QWidget *from)
+{
+    if (mainmenu::permits(kReportsButton))
+        return true;
+    msgbox::show(from, QMessageBox::Warning, QStringLiteral("Dikkat"), QStringLiteral("RAPORLAR için yetkiniz yok."));
+    return false;
+}
+
+void printText(QWidget *parent, const QString &text, const QString &title, Paper paper)
+{
+    constexpr double kA4Width = 210.0;
+    constexpr int kA4Lines = 66;
+    const report::PreparedReport pages = paper == Paper::A4 ? report::plainTextReport(text, kA4Width, kA4Lines)
+                                                            : report::plainTextReport(text);
+    grid::ui::GridPrintDialog dialog(pages, title, parent);
+    dialog.exec();
+}
+
+bool tellWritten(QWidget *parent, const spreadsheet::WriteResult &written, const QString &title,
+                 const QString &message)
+{
+    if (!written.ok) {
+        modulegeneral::ShowWarning(written.error, parent);
+        return false;
+    }
+    if (!message.isEmpty())
+        msgbox::show(parent, QMessageBox::Information, title, message);
+    return true;
+}
+
+void openWritten(QWidget *parent, const spreadsheet::WriteResult &written)
+{
+    if (!written.ok) {
+        modulegeneral::ShowWarning(written.error, parent);
+        return;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(written.path)))
+        msgbox::show(parent, QMessageBox::Information, QStringLiteral("  "),
+                     QStringLiteral("Dosya kaydedildi: ") + written.path);
+}
+
+QuickPeriods::QuickPeriods(PeriodSelector *period, QWidget *parent)
+    : QWidget(parent)
+    , bellitarihler(namedwidgets::button(QStringLiteral("bellitarihler"), QStringLiteral("..."), this))
+    , bellitarihlerarasi(new QFrame(this))
+    , m_period(period)
+{
+    bellitarihler->setToolTip(QStringLiteral("Belli tarihler"));
+    bellitarihlerarasi->setObjectName(QStringLiteral("bellitarihlerarasi"));
+    auto *frameLayout = new QHBoxLayout(bellitarihlerarasi);
+    frameLayout->setContentsMargins(0, 0, 0, 0);
+    const QList<std::tuple<QString, QString, QuickPeriod>> choices{
+        {QStringLiteral("bugun"), QStringLiteral("BUGÜN"), QuickPeriod::Today},
+        {QStringLiteral("dun"), QStringLiteral("DÜN"), QuickPeriod::Yesterday},
+        {QStringLiteral("haftalik"), QStringLiteral("HAFTALIK"), QuickPeriod::Week},
+        {QStringLiteral("aylik"), QStringLiteral(" AYLIK"), QuickPeriod::Month}};
+    for (const auto &[name, caption, quick] : choices) {
+        QPushButton *button = namedwidgets::button(name, caption, bellitarihlerarasi);
+        connect(button, &QPushButton::clicked, this, [this, quick = quick] { choose(quick); });
+        frameLayout->addWidget(button);
+    }
+    bellitarihlerarasi->hide();
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bellitarihler);
+    layout->addWidget(bellitarihlerarasi);
+    connect(bellitarihler, &QPushButton::clicked, this,
+            [this] { bellitarihlerarasi->setVisible(!bellitarihlerarasi->isVisible()); });
+}
+
+void QuickPeriods::choose(QuickPeriod period)
+{
+    const auto [first, last] = quickPeriodDays(period, QDate::currentDate());
+    m_period->setDates(first, last);
+    bellitarihlerarasi->hide();
+    emit chosen();
+}
+
+ReportWindow::ReportWindow(const QString &name, const QString &title, QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(screenfit::scaledStyleSheet(styleFor(name)));
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
+}
+
+void ReportWindow::showInFront()
+{
+    resize(size().boundedTo(screenfit::availableSize()));
+    show();
+    raise();
+    activateWindow();
+}
+
+bool ReportWindow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::WindowActivate:
+        if (m_stale) {
+            m_stale = false;
+            refresh();
+        }
+        break;
+    case QEvent::WindowDeactivate:
+        // Coming back from its own messages and dialogs is no return from
+        // another screen.
+        if (isVisible() && !ownsActiveWindow())
+            m_stale = true;
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+// The window taking over from this one (already active when this one hears
+// of it) is one of its dialogs, messages or drop-downs.
+bool ReportWindow::ownsActiveWindow() const
+{
+    if (QApplication::activePopupWidget())
+        return true;
+    for (const QWidget *window = QApplication::activeWindow(); window; window = window->parentWidget()) {
+        if (window == this)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace reports::ui

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "platform/spreadsheet/spreadsheet.h"
+#include "reports/reportbasics.h"
+
+#include <QWidget>
+
+class CandyButton;
+class PeriodSelector;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+// What the report screens share: their look, their keys, the permission
+// they check where they open, printing and writing files, the quick periods.
+namespace reports::ui {
+
+QString styleFor(const QString &screenName);
+CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points = 10);
+QLabel *label(const QString &text, QWidget *parent);
+
+// Whether the signed-in user may see the reports; a refusal is said over
+// `from`. Every report screen asks it where it opens.
+bool permitted(QWidget *from);
+
+// The text laid out for paper (A4, or the 80 mm receipt roll), shown with
+// the printers to choose from: nothing prints unless its print button is
+// pressed.
+enum class Paper { A4, ReceiptRoll };
+void printText(QWidget *parent, const QString &text, const QString &title, Paper paper = Paper::A4);
+
+// Says that the file was written (with the message) or why it was not; true
+// when it was. Opened afterwards, where asked, as a spreadsheet the user
+// goes on with.
+bool tellWritten(QWidget *parent, const spreadsheet::WriteResult &written, const QString &title,
+                 const QString &message);
+void openWritten(QWidget *parent, const spreadsheet::WriteResult &written);
+
+// The picture that shows and hides the quick periods, and the frame of
+// "BUGÜN", "DÜN", "HAFTALIK" and " AYLIK"; a choice sets the selector's
+// dates, hides the frame and is signalled.
+class QuickPeriods : public QWidget {
+    Q_OBJECT
+public:
+    QuickPeriods(PeriodSelector *period, QWidget *parent);
+
+    QPushButton *const bellitarihler;
+    QFrame *const bellitarihlerarasi;
+
+    void choose(QuickPeriod period);
+
+signals:
+    void chosen();
+
+private:
+    PeriodSelector *m_period;
+};
+
+// A report window: Escape closes it, and it reads its figures afresh when
+// it is first shown and whenever the user comes back to it from another
+// screen (not from its own messages and dialogs).
+class ReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    ReportWindow(const QString &name, const QString &title, QWidget *parent = nullptr);
+
+    // Reads the report again for what the screen shows now.
+    virtual void refresh() = 0;
+
+    // Shows the window at its size (within the screen) in front.
+    void showInFront();
+
+protected:
+    bool event(QEvent *event) override;
+
+private:
+    bool ownsActiveWindow() const;
+
+    bool m_stale = true;
+};
+
+}  // namespace reports::ui

@@ -1,0 +1,519 @@
+#include "core/grid/gridmodel.h"
+#include "core/grid/gridproxy.h"
+#include "reportfixture.h"
+#include "reports/auditreport.h"
+#include "reports/productsummary.h"
+#include "reports/receiptreport.h"
+#include "reports/reportbasics.h"
+#include "reports/salelinereport.h"
+#include "reports/salesanalysis.h"
+#include "reports/stockflow.h"
+
+#include <memory>
+
+using reportfixture::at;
+using reportfixture::kFirst;
+using reportfixture::kLast;
+
+namespace {
+
+using Filters = QList<QPair<int, QString>>;
+
+const db::MomentRange kWholePeriod(kFirst.startOfDay(), at(kLast, 23, 59, 59));
+
+// A column of the rows shown, joined by "|".
+QString shownColumn(const grid::GridProxy &shown, int column)
+{
+    QStringList texts;
+    for (const int row : shown.shownRows())
+        texts << shown.grid()->text(row, column);
+    return texts.join(QLatin1Char('|'));
+}
+
+// Every row shown, its cells joined by blanks, rows by "|".
+QString shownRows(const grid::GridModel &model)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.text(row, column);
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows.join(QLatin1Char('|'));
+}
+
+void addEngineRows(const char *name, const std::function<void(QTestData &)> &values)
+{
+    for (const char *engine : {"sqlite", "postgres"})
+        values(QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(engine), QLatin1String(name)))));
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Filters)
+Q_DECLARE_METATYPE(db::MomentRange)
+
+// Every report's figures over the one shop fixture, on both engines.
+class tst_reportfigures : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::EngineDatabase> m_sqlite;
+    std::unique_ptr<testsupport::EngineDatabase> m_postgres;
+
+    static void engines()
+    {
+        QTest::addColumn<bool>("unused");
+        QTest::newRow("sqlite") << true;
+        QTest::newRow("postgres") << true;
+    }
+
+    // The filled database of the engine the current row names.
+    QSqlDatabase fixtureDatabase()
+    {
+        const bool server = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("postgres"));
+        std::unique_ptr<testsupport::EngineDatabase> &engine = server ? m_postgres : m_sqlite;
+        if (!engine) {
+            engine = std::make_unique<testsupport::EngineDatabase>(server ? QStringLiteral("postgres")
+                                                                         : QStringLiteral("sqlite"),
+                                                                  server ? QStringLiteral("figures_pg")
+                                                                         : QStringLiteral("figures_lite"));
+            if (engine->isOpen()) {
+                QSqlDatabase filled = engine->database();
+                reportfixture::fill(filled);
+            }
+        }
+        return engine->isOpen() ? engine->database() : QSqlDatabase();
+    }
+
+#define FIXTURE_DATABASE(variable)                                                                                 \
+    QSqlDatabase variable = fixtureDatabase();                                                                            \
+    DALVEX_REQUIRE_SERVICE(variable.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"))
+
+private slots:
+    void cleanupTestCase()
+    {
+        m_sqlite.reset();
+        m_postgres.reset();
+    }
+
+    // The sale lines of a period of date and time, narrowed in the list:
+    // both ends of the period taken whole, a return counted against the
+    // sales, the payment kind and the receipt number matched whole, the
+    // rest by any part.
+    void saleLines_data()
+    {
+        QTest::addColumn<db::MomentRange>("period");
+        QTest::addColumn<Filters>("filters");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("profit");
+        using namespace reports::salelines;
+        const auto rows = [](const char *name, db::MomentRange period, Filters filters, int lines,
+                             const char *quantity, const char *total, const char *profit) {
+            addEngineRows(name, [&](QTestData &row) {
+                row << period << filters << lines << QString::fromUtf8(quantity) << QString::fromUtf8(total)
+                    << QString::fromUtf8(profit);
+            });
+        };
+        rows("whole period", kWholePeriod, {}, 11, "14", "203,00", "57,50");
+        rows("10:00 to 11:00 next day", db::MomentRange(at(kFirst, 10, 0), at(kLast, 11, 0)), {}, 7, "10", "168,00",
+             "48,50");
+        rows("day before, last second", db::MomentRange(kFirst.addDays(-1).startOfDay(), at(kFirst.addDays(-1), 23, 59, 59)),
+             {}, 1, "5", "50,00", "15,00");
+        rows("payment PEŞİN whole", kWholePeriod, {{PaymentColumn, "PEŞİN"}}, 3, "5", "45,00", "12,00");
+        rows("meal card", kWholePeriod, {{PaymentColumn, "MULTINET"}}, 1, "1", "15,00", "3,00");
+        rows("user by part", kWholePeriod, {{UserColumn, "AYŞE"}}, 7, "7", "120,00", "28,00");
+        rows("group by part", kWholePeriod, {{GroupColumn, "MEYVE"}}, 4, "3", "28,00", "8,00");
+        rows("receipt whole", kWholePeriod, {{ReceiptColumn, "1"}}, 2, "3", "35,00", "9,00");
+        rows("sale type and user", kWholePeriod, {{SaleKindColumn, "MASA"}, {UserColumn, "ayşe"}}, 1, "1", "40,00",
+             "10,00");
+    }
+
+    void saleLines()
+    {
+        QFETCH(db::MomentRange, period);
+        QFETCH(Filters, filters);
+        FIXTURE_DATABASE(database);
+        namespace salelines = reports::salelines;
+        grid::GridModel model(salelines::columns());
+        grid::GridProxy shown(&model);
+        QString error;
+        QVERIFY2(model.load(database, salelines::listSql(), salelines::listValues(period), &error), qPrintable(error));
+        for (const auto &[column, text] : filters)
+            shown.setFilterText(column, text);
+        const salelines::Totals totals = salelines::totalsOf(shown);
+        QTEST(totals.lines, "lines");
+        QTEST(totals.quantity.text(), "quantity");
+        QTEST(totals.total.text(), "total");
+        QTEST(totals.profit.text(), "profit");
+    }
+
+    // The summary line of the lines shown, and the quick totals of the
+    // period, which no filter narrows.
+    void saleLineTotals_data() { engines(); }
+    void saleLineTotals()
+    {
+        FIXTURE_DATABASE(database);
+        namespace salelines = reports::salelines;
+        grid::GridModel model(salelines::columns());
+        grid::GridProxy shown(&model);
+        QVERIFY(model.load(database, salelines::listSql(), salelines::listValues(kWholePeriod)));
+        QCOMPARE(salelines::summaryText(salelines::totalsOf(shown)),
+                 QStringLiteral("Toplam 11 işlemde 14 Adet ürün satıldı  KAR % 39,51"));
+        // The returned apple shows below zero; the receipt total is on the
+        // first line of each receipt.
+        shown.setFilterText(salelines::PaymentColumn, QStringLiteral("İADE"));
+        QCOMPARE(shownColumn(shown, salelines::QuantityColumn), QStringLiteral("-1"));
+        QCOMPARE(shownColumn(shown, salelines::ReceiptTotalColumn), QStringLiteral("-10,00"));
+        const auto quick = salelines::quickTotals(database, kWholePeriod);
+        QVERIFY(quick);
+        QCOMPARE(salelines::quickTotalsText(*quick),
+                 QStringLiteral("Satış adet 14 Toplam Satışınız 203,00 Toplam Kazancınız 57,50"));
+        const auto none = salelines::quickTotals(database, db::MomentRange(at(kLast, 16, 0), at(kLast, 23, 0)));
+        QVERIFY(none);
+        QCOMPARE(salelines::quickTotalsText(*none),
+                 QStringLiteral("Satış adet 0 Toplam Satışınız 0,00 Toplam Kazancınız 0,00"));
+    }
+
+    // Receipts of the period with their payment split; the lines of one
+    // receipt matched on its whole number; the till summary.
+    void receipts_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("numbers");
+        QTest::addColumn<QString>("summary");
+        addEngineRows("everyone", [](QTestData &row) {
+            row << QString() << QStringLiteral("1|2|3|4|5|6|7|11")
+                << QStringLiteral("Toplam Satışınız : 198,00  T.L.  NAKİT 105,00  T.L. POS 38,00  T.L. DİĞER ÖDEMELER "
+                                  "15,00  T.L. CARİ 40,00  T.L. İSKONTO TOPLAMI : 5,00  T.L. ");
+        });
+        addEngineRows("user by part", [](QTestData &row) {
+            row << QStringLiteral("AYŞE") << QStringLiteral("1|3|4|6|7")
+                << QStringLiteral("Toplam Satışınız : 120,00  T.L.  NAKİT 50,00  T.L. POS 15,00  T.L. DİĞER ÖDEMELER "
+                                  "15,00  T.L. CARİ 40,00  T.L. İSKONTO TOPLAMI : 0,00  T.L. ");
+        });
+    }
+
+    void receipts()
+    {
+        QFETCH(QString, user);
+        FIXTURE_DATABASE(database);
+        namespace receipts = reports::receipts;
+        const QStringList cards{QStringLiteral("MULTINET"), QString(), QString(), QString(), QString()};
+        grid::GridModel model(receipts::columns(cards));
+        grid::GridProxy shown(&model);
+        QVERIFY(model.load(database, receipts::listSql(), receipts::listValues(kWholePeriod)));
+        shown.setFilterText(receipts::UserColumn, user);
+        QTEST(shownColumn(shown, receipts::NumberColumn), "numbers");
+        const receipts::Totals totals = receipts::totalsOf(shown);
+        QTEST(receipts::summaryText(totals), "summary");
+        QCOMPARE(receipts::guestsText(totals.guests), QStringLiteral("5 Kişi"));
+        QCOMPARE(model.column(receipts::FirstMealCardColumn).caption, QStringLiteral("MULTINET"));
+
+        grid::GridModel lines(receipts::lineColumns(cards));
+        QVERIFY(lines.load(database, receipts::linesSql(), receipts::linesValues(QStringLiteral("1"))));
+        QCOMPARE(lines.rowCount(), 2);
+        QCOMPARE(lines.text(0, 2) + QLatin1Char('|') + lines.text(1, 2), QStringLiteral("ELMA|SÜT"));
+        QVERIFY(lines.load(database, receipts::linesSql(), receipts::linesValues(QStringLiteral("11"))));
+        QCOMPARE(lines.rowCount(), 1);
+        QCOMPARE(lines.text(0, 2), QStringLiteral("EKMEK"));
+    }
+
+    void receiptPrinterSummary()
+    {
+        reports::receipts::Totals totals;
+        totals.cash = Money::fromKurus(10500);
+        totals.card = Money::fromKurus(3800);
+        totals.account = Money::fromKurus(4000);
+        totals.total = Money::fromKurus(1234567);
+        QCOMPARE(reports::receipts::printerSummary(totals, kFirst, kLast),
+                 QStringLiteral("\r\n09.03.2026 ile  10.03.2026 TARİH ARASINDA \r\n GENEL RAPOR\r\n\r\n\r\n\r\n\r\n"
+                                "KASA BİLGİLERİ : \r\nNakit satış    : 105,00  T.L.\r\nPos satış      : 38,00  T.L.\r\n"
+                                "Cari satış     : 40,00  T.L.\r\nToplam satışı  : 12.345,67  T.L.\r\n\r\n\r\n"));
+    }
+
+    // One row per product as the lines carry it (a second name is a second
+    // row), summed over whole days, narrowed by group.
+    void productSummary_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("footers");
+        addEngineRows("all groups", [](QTestData &row) {
+            row << QString()
+                << QStringLiteral("5 0012345 EKMEK FIRIN 25,00  7,50 |1 8690001 ELMA MEYVE 10,00  3,00 |"
+                                  "1 8690001 ELMA AMASYA MEYVE 10,00  3,00 |4 8690002 SÜT SÜT ÜRÜNLERİ 60,00  12,00 |"
+                                  "1 8690004 ÇAY  40,00  10,00 |1 8690005 KAHVE İÇECEK 50,00  20,00 |"
+                                  "1 8690007 VİŞNE SUYU MEYVE SUYU 8,00  2,00 ")
+                << QStringLiteral("Toplamlar|Adet : 14|203,00|57,50");
+        });
+        addEngineRows("group by part", [](QTestData &row) {
+            row << QStringLiteral("MEYVE")
+                << QStringLiteral("1 8690001 ELMA MEYVE 10,00  3,00 |1 8690001 ELMA AMASYA MEYVE 10,00  3,00 |"
+                                  "1 8690007 VİŞNE SUYU MEYVE SUYU 8,00  2,00 ")
+                << QStringLiteral("Toplamlar|Adet : 3|28,00|8,00");
+        });
+    }
+
+    void productSummary()
+    {
+        QFETCH(QString, group);
+        FIXTURE_DATABASE(database);
+        namespace summary = reports::productsummary;
+        grid::GridModel model(summary::columns());
+        grid::GridProxy shown(&model);
+        QVERIFY(model.load(database, summary::sql(), summary::values(db::DayRange(kFirst, kLast))));
+        shown.setFilterText(summary::GroupColumn, group);
+        QStringList rows;
+        for (const int row : shown.shownRows()) {
+            QStringList cells;
+            for (int column = 0; column < model.columnCount(); ++column)
+                cells << model.text(row, column);
+            rows << cells.join(QLatin1Char(' '));
+        }
+        QTEST(rows.join(QLatin1Char('|')), "rows");
+        const QHash<int, QString> footers = summary::footerTexts(summary::totalsOf(summary::shownRows(shown)));
+        QTEST(QStringList({footers.value(summary::QuantityColumn), footers.value(summary::ProductColumn),
+                           footers.value(summary::TotalColumn), footers.value(summary::ProfitColumn)})
+                  .join(QLatin1Char('|')),
+              "footers");
+    }
+
+    // The printout takes each product's own unit (none for a deleted one);
+    // the sheet calls every unit "ADET".
+    void productSummaryOutputs_data() { engines(); }
+    void productSummaryOutputs()
+    {
+        FIXTURE_DATABASE(database);
+        namespace summary = reports::productsummary;
+        const QList<summary::Row> rows{
+            {Quantity::units(2), QStringLiteral(" 8690001 "), QStringLiteral("ELMA"), Money::fromKurus(2000),
+             Money::fromKurus(600)},
+            {Quantity::units(1), QStringLiteral("8690005"), QStringLiteral("KAHVE"), Money::fromKurus(123456),
+             Money::fromKurus(2000)}};
+        const auto units = summary::unitsOf(database, db::DayRange(kFirst, kLast));
+        QVERIFY(units);
+        QCOMPARE(summary::printout(QStringLiteral("BAKKAL"), kFirst, kLast, rows, *units),
+                 QStringLiteral("\r\n\t\tBAKKAL\r\n\r\n---------------\r\n09.03.2026 ile 10.03.2026 Arası\r\n"
+                                "Satış Raporu\r\n---------------\r\n2 KİLOGRAM ELMA   20,00 T.L.\r\n"
+                                "1  KAHVE   1.234,56 T.L.\r\n\r\nToplamlar\r\nTOPLAM TUTAR  :\t1.254,56\r\n"
+                                "TOPLAM KAR  :\t26,00"));
+        const spreadsheet::Table sheet = summary::sheet(rows, summary::totalsOf(rows));
+        QCOMPARE(sheet.rows.size(), 6);
+        QCOMPARE(sheet.rows.at(1).at(1).toString(), QStringLiteral("ADET"));
+        QCOMPARE(sheet.rows.at(4).at(0).toString(), QStringLiteral("TOPLAM SATIŞ "));
+        QCOMPARE(sheet.rows.at(4).at(2).toString(), QStringLiteral("1.254,56"));
+    }
+
+    // The audit rows of a period of date and time, newest first, each with
+    // its product's barcode, name and group as they are now: also a deleted
+    // product (as the row was written) and one without a group. Barcodes
+    // and receipt numbers match by their ending, the rest by any part. The
+    // totals add up only the goods taken back from sales, not the repair of
+    // a receipt's payment the log also keeps.
+    void audit_data()
+    {
+        QTest::addColumn<db::MomentRange>("period");
+        QTest::addColumn<Filters>("filters");
+        QTest::addColumn<QString>("receipts");
+        QTest::addColumn<QString>("totals");
+        using namespace reports::audit;
+        const auto rows = [](const char *name, db::MomentRange period, Filters filters, const char *receipts,
+                             const char *totals) {
+            addEngineRows(name, [&](QTestData &row) {
+                row << period << filters << QString::fromUtf8(receipts) << QString::fromUtf8(totals);
+            });
+        };
+        rows("whole period", kWholePeriod, {}, "112|8|5|7|1002|1001",
+             " Toplam 5 işlemde 4 Adet ürün işlem gördü | Toplam şüpheli işlem : 115,00  T.L.");
+        rows("noon to noon", db::MomentRange(at(kFirst, 12, 0), at(kLast, 12, 0)), {}, "7|1002",
+             " Toplam 2 işlemde 0 Adet ürün işlem gördü | Toplam şüpheli işlem : 30,00  T.L.");
+        rows("start after end", db::MomentRange(at(kLast, 12, 0), at(kFirst, 12, 0)), {}, "",
+             " Toplam 0 işlemde 0 Adet ürün işlem gördü | Toplam  0   T.L. şüpheli işlem yaptınız");
+        rows("barcode ending", kWholePeriod, {{BarcodeColumn, "0001"}}, "7|1001",
+             " Toplam 2 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 10,00  T.L.");
+        rows("barcode beginning", kWholePeriod, {{BarcodeColumn, "8690"}}, "",
+             " Toplam 0 işlemde 0 Adet ürün işlem gördü | Toplam  0   T.L. şüpheli işlem yaptınız");
+        rows("receipt ending", kWholePeriod, {{ReceiptColumn, "12"}}, "112",
+             " Toplam 1 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 15,00  T.L.");
+        rows("both cancellations", kWholePeriod, {{ReasonColumn, "iptali"}}, "1002|1001",
+             " Toplam 2 işlemde 3 Adet ürün işlem gördü | Toplam şüpheli işlem : 60,00  T.L.");
+        rows("sale cancelled only", kWholePeriod, {{ReasonColumn, "Satış iptali"}}, "1001",
+             " Toplam 1 işlemde 2 Adet ürün işlem gördü | Toplam şüpheli işlem : 20,00  T.L.");
+        rows("deleted product's group", kWholePeriod, {{GroupColumn, "içecek"}, {UserColumn, "AYŞE"}}, "5",
+             " Toplam 1 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 50,00  T.L.");
+        rows("product name now", kWholePeriod, {{ProductColumn, "ESKİ"}}, "",
+             " Toplam 0 işlemde 0 Adet ürün işlem gördü | Toplam  0   T.L. şüpheli işlem yaptınız");
+    }
+
+    void audit()
+    {
+        QFETCH(db::MomentRange, period);
+        QFETCH(Filters, filters);
+        FIXTURE_DATABASE(database);
+        namespace audit = reports::audit;
+        QString error;
+        const auto rows = audit::rows(database, period, &error);
+        QVERIFY2(rows, qPrintable(error));
+        grid::GridModel model(audit::columns());
+        grid::GridProxy shown(&model);
+        model.setRows(*rows);
+        for (const auto &[column, text] : filters)
+            shown.setFilterText(column, text);
+        QTEST(shownColumn(shown, audit::ReceiptColumn), "receipts");
+        QTEST(audit::countText(shown) + QLatin1Char('|') + audit::amountText(shown), "totals");
+    }
+
+    void auditRowContents_data() { engines(); }
+    void auditRowContents()
+    {
+        FIXTURE_DATABASE(database);
+        namespace audit = reports::audit;
+        grid::GridModel model(audit::columns());
+        model.setRows(audit::rows(database, kWholePeriod).value_or(QList<QVariantList>()));
+        QCOMPARE(shownRows(model),
+                 QStringLiteral("10.03.2026 23:59:59 8690002 SÜT SÜT ÜRÜNLERİ Listeden çıkarma MEHMET 1 15,00 15,00 "
+                                "3,00 23:59:59 112|"
+                                "10.03.2026 18:00:00  NAKİT  Ödeme düzeltme AYŞE 1 50,00 100,00 0,00 18:00:00 8|"
+                                "10.03.2026 12:30:00 8690005 KAHVE İÇECEK Fiyat değişti AYŞEGÜL 1 50,00 50,00 20,00 "
+                                "12:30:00 5|"
+                                "10.03.2026 10:00:00 8690001 ELMA MEYVE İade alma AYŞE -1 10,00 -10,00 -3,00 10:00:00 7|"
+                                "09.03.2026 13:00:00 8690004 ÇAY  Adisyon iptali MEHMET 1 40,00 40,00 10,00 13:00:00 1002|"
+                                "09.03.2026 00:00:00 8690001 ELMA MEYVE Satış iptali AYŞE 2 10,00 20,00 6,00 00:00:00 "
+                                "1001"));
+    }
+
+    // Bought against sold per barcode: the barcodes as text, a product's
+    // sales under two names added up, a barcode bought under two names
+    // taking its sales on its first row, the products sold but not bought
+    // after the others.
+    void stockFlow_data() { engines(); }
+    void stockFlow()
+    {
+        FIXTURE_DATABASE(database);
+        namespace stockflow = reports::stockflow;
+        grid::GridModel sold(stockflow::salesColumns());
+        grid::GridModel bought(stockflow::purchaseColumns());
+        const QVariantList days = stockflow::values(db::DayRange(kFirst, kLast));
+        QVERIFY(sold.load(database, stockflow::salesSql(), days));
+        QVERIFY(bought.load(database, stockflow::purchasesSql(), days));
+        grid::GridModel status(stockflow::statusColumns());
+        status.setRows(stockflow::statusRows(stockflow::status(stockflow::linesOf(bought), stockflow::linesOf(sold))));
+        QCOMPARE(shownRows(status),
+                 QStringLiteral("0012345 EKMEK 10 5 5|8690001 ELMA 18 2 16|8690002 SÜT 10 4 6|8690002 SÜT 1L 3 0 3|"
+                                "8690006 UN 5 0 5|8690004 ÇAY 0 1 -1|8690005 KAHVE 0 1 -1|8690007 VİŞNE SUYU 0 1 -1"));
+    }
+
+    void stockFlowOutputs()
+    {
+        namespace stockflow = reports::stockflow;
+        const QList<stockflow::StatusRow> status = stockflow::status(
+            {{QStringLiteral("0012345"), QStringLiteral("EKMEK"), Quantity::units(10)}},
+            {{QStringLiteral(" 0012345 "), QStringLiteral("EKMEK"), Quantity::fromThousandths(2500)},
+             {QStringLiteral("8690004"), QStringLiteral("ÇAY"), Quantity::units(1)}});
+        QCOMPARE(stockflow::printout(kFirst, kLast, status),
+                 QStringLiteral("\r\n 09.03.2026 Tarih ile 10.03.2026 Tarih STOK GİRİŞ ÇIKIŞ ANALİZİ\r\n\r\n"
+                                " EKMEK GİREN 10 ÇIKAN: 2,5 KALAN :7,5\r\n ÇAY GİREN 0 ÇIKAN: 1 KALAN :-1\r\n"));
+        const spreadsheet::Table sheet = stockflow::sheet(kFirst, kLast, status);
+        QCOMPARE(sheet.header.join(QLatin1Char(',')), QStringLiteral("BARKOD,URUN,ALIŞ,SATIŞ,KALAN"));
+        QCOMPARE(sheet.rows.size(), 6);
+        QCOMPARE(sheet.rows.at(0).at(0).toString(), QStringLiteral("0012345"));
+        QCOMPARE(sheet.rows.at(5).at(0).toString(), QStringLiteral("09.03.2026 10.03.2026"));
+    }
+
+    // The stock before the days: the stock now plus what was sold; a
+    // product no longer kept shows as deleted.
+    void analysis_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("footers");
+        addEngineRows("two days", [](QTestData &row) {
+            row << kFirst << kLast
+                << QStringLiteral("8690001 ELMA 51 1 50|8690001 ELMA AMASYA 51 1 50|8690002 SÜT 12 4 8|"
+                                  "0012345 EKMEK 25 5 20|8690004 ÇAY 6 1 5|8690007 VİŞNE SUYU 11 1 10|"
+                                  "8690005 KAHVE 1 1 SİLİNDİ")
+                << QStringLiteral("TOPLAMLAR|14|203,00 TL.|57,50 TL.");
+        });
+        addEngineRows("no sales", [](QTestData &row) {
+            row << kLast.addDays(2) << kLast.addDays(3) << QString() << QStringLiteral("TOPLAMLAR|0|0|0");
+        });
+    }
+
+    void analysis()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        FIXTURE_DATABASE(database);
+        namespace analysis = reports::analysis;
+        grid::GridModel sold(analysis::soldColumns());
+        QVERIFY(sold.load(database, analysis::soldSql(), analysis::soldValues(db::DayRange(first, last))));
+        const QHash<int, QString> footers = analysis::soldFooterTexts(sold);
+        QTEST(QStringList({footers.value(analysis::SoldNumberColumn), footers.value(analysis::SoldQuantityColumn),
+                           footers.value(analysis::SoldTotalColumn), footers.value(analysis::SoldProfitColumn)})
+                  .join(QLatin1Char('|')),
+              "footers");
+        const auto rows = analysis::analyse(database, sold, db::DayRange(first, last));
+        QVERIFY(rows);
+        grid::GridModel analysed(analysis::analysisColumns());
+        analysed.setRows(analysis::analysisRows(*rows));
+        QTEST(shownRows(analysed), "rows");
+    }
+
+    void analysisPrintout()
+    {
+        namespace analysis = reports::analysis;
+        const QList<analysis::Row> rows{{QStringLiteral("1"), QStringLiteral("ELMA"), Quantity::units(5), Quantity::units(8)},
+                                        {QStringLiteral("2"), QStringLiteral("KAHVE"), Quantity::units(1), std::nullopt}};
+        QCOMPARE(analysis::printout(kFirst, kLast, rows),
+                 QStringLiteral("\r\n 09.03.2026 Tarih ile 10.03.2026 Tarih arası satş analizi\r\n\r\n"
+                                " ELMA İlk stok: 13 Satılan: 5 Şimdiki Stok ->> 8\r\n"
+                                " KAHVE İlk stok: 1 Satılan: 1 Şimdiki Stok ->> SİLİNDİ\r\n"));
+    }
+
+    // The markup of the summary line, cut to five characters.
+    void markup_data()
+    {
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<qint64>("profit");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << qint64(10000) << qint64(2000) << QStringLiteral("25");
+        QTest::newRow("cut") << qint64(20300) << qint64(5750) << QStringLiteral("39,51");
+        QTest::newRow("no comma left") << qint64(1000) << qint64(999) << QStringLiteral("99900");
+        QTest::newRow("loss") << qint64(5000) << qint64(-1000) << QStringLiteral("-16,6");
+        QTest::newRow("no cost") << qint64(5000) << qint64(5000) << QString();
+    }
+
+    void markup()
+    {
+        QFETCH(qint64, total);
+        QFETCH(qint64, profit);
+        QTEST(reports::salelines::markupText(Money::fromKurus(total), Money::fromKurus(profit)), "text");
+    }
+
+    void quickPeriods_data()
+    {
+        QTest::addColumn<int>("period");
+        QTest::addColumn<QDate>("first");
+        const QDate today(2026, 3, 1);
+        QTest::newRow("BUGÜN") << int(reports::QuickPeriod::Today) << today;
+        QTest::newRow("DÜN") << int(reports::QuickPeriod::Yesterday) << QDate(2026, 2, 28);
+        QTest::newRow("HAFTALIK") << int(reports::QuickPeriod::Week) << QDate(2026, 2, 22);
+        QTest::newRow("AYLIK") << int(reports::QuickPeriod::Month) << QDate(2026, 1, 30);
+    }
+
+    void quickPeriods()
+    {
+        QFETCH(int, period);
+        const auto [first, last] = reports::quickPeriodDays(reports::QuickPeriod(period), QDate(2026, 3, 1));
+        QTEST(first, "first");
+        QCOMPARE(last, QDate(2026, 3, 1));
+    }
+};
+
+QTEST_MAIN(tst_reportfigures)
+#include "tst_reportfigures.moc"

@@ -1,0 +1,455 @@
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/controls/klavyeyeni.h"
+#include "core/controls/periodselector.h"
+#include "core/currentuser.h"
+#include "core/settingskeys.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/screenopeners.h"
+#include "core/ui/screens.h"
+#include "platform/programfolder.h"
+#include "platform/report/printer.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "reportfixture.h"
+#include "reports/salelinereport.h"
+#include "reports/ui/genelrapor.h"
+#include "reports/ui/raporgirrcik.h"
+#include "reports/ui/raporlar.h"
+#include "reports/ui/raporlarrestarant.h"
+#include "reports/ui/raporlaryeni.h"
+#include "reports/ui/raporozel.h"
+#include "reports/ui/supheliraporlar.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+using reportfixture::kFirst;
+using reportfixture::kLast;
+
+namespace {
+
+// Records what would go to paper.
+struct RecordingPrinter : report::PrinterPort {
+    int jobs = 0;
+    report::PrintOutcome print(const report::PreparedReport &, const QString &, const QString &, QString *) override
+    {
+        ++jobs;
+        return report::PrintOutcome::Printed;
+    }
+};
+
+template <typename Screen>
+Screen *shown()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (auto *screen = qobject_cast<Screen *>(window); screen && screen->isVisible())
+            return screen;
+    }
+    return nullptr;
+}
+
+CandyButton *key(QWidget *screen, const QString &name)
+{
+    return screen->findChild<CandyButton *>(name);
+}
+
+// Runs `answer` on the next modal dialog once it is up.
+void whenDialogShows(const std::function<void(QDialog *)> &answer)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(20);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start();
+}
+
+double number(const QString &sql)
+{
+    return testsupport::rows(sql).value(0).value(0).toDouble();
+}
+
+}  // namespace
+
+class tst_reportscreens : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<testsupport::TempProgramFolder> m_folder;
+    QString m_desktop;
+
+    // The fixture's days on a report's period.
+    static void showFixtureDays(PeriodSelector *period)
+    {
+        period->setDates(kFirst, kLast);
+        emit period->changed();
+    }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<testsupport::TempProgramFolder>();
+        // The Desktop of these tests is a folder of the program folder.
+        m_desktop = m_folder->filePath(QStringLiteral("Masaüstü"));
+        QDir().mkpath(m_desktop);
+        const QString config = QString::fromLocal8Bit(qgetenv("XDG_CONFIG_HOME"));
+        QDir().mkpath(config);
+        QFile dirs(config + QStringLiteral("/user-dirs.dirs"));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DESKTOP_DIR=\"" + m_desktop.toUtf8() + "\"\n");
+        dirs.close();
+        QCOMPARE(platform::desktopFolder(), m_desktop);
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::MealCard(1), QStringLiteral("MULTINET"),
+                                ayarmodul::SettingsFile());
+        connection::OpenDatabase();
+        QVERIFY(connection::IsOpen());
+        QSqlDatabase database = connection::Db();
+        reportfixture::fill(database);
+        testsupport::signInUser({2}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
+    }
+
+    void cleanup()
+    {
+        QList<QPointer<QWidget>> windows;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (!window->parentWidget())
+                windows << window;
+        }
+        for (const QPointer<QWidget> &window : windows)
+            delete window.data();
+        report::installPrinter(nullptr);
+        signin::currentUser().signOut();
+        connection::CloseDatabase();
+        m_folder.reset();
+    }
+
+    // Opening the menu repairs yesterday's and today's receipts whose parts
+    // fall short, in one go with an audit row each; while it stays open a
+    // second opening repairs nothing, the next one after closing does.
+    void menuRepairsRecentReceipts()
+    {
+        QSqlDatabase database = connection::Db();
+        const QDate today = QDate::currentDate();
+        const auto shortReceipt = [&](int number, const QDate &day, double cash, double card) {
+            reportfixture::append(database, QStringLiteral("fisno"),
+                                  {{"fisno", number}, {"tarih", db::toDb(day)}, {"Tarih2", db::toDb(day.startOfDay())},
+                                   {"satisiyapan", QStringLiteral("AYŞE")}, {"nettoplam", 100.0},
+                                   {"iskontotutari", 10.0}, {"toplam", 90.0}, {"nakit", cash}, {"pos", card}});
+        };
+        shortReceipt(501, today, 50, 0);
+        shortReceipt(502, today.addDays(-1), 0, 60);
+        shortReceipt(503, today.addDays(-2), 50, 0);
+        const int audited = int(number(QStringLiteral("SELECT COUNT(*) FROM suphelisatislar")));
+
+        raporlar *menu = raporlar::open();
+        QVERIFY(menu);
+        QCOMPARE(number(QStringLiteral("SELECT nakit FROM fisno WHERE fisno = 501")), 90.0);
+        QCOMPARE(number(QStringLiteral("SELECT pos FROM fisno WHERE fisno = 502")), 90.0);
+        QCOMPARE(number(QStringLiteral("SELECT nakit FROM fisno WHERE fisno = 503")), 50.0);
+        QCOMPARE(number(QStringLiteral("SELECT COUNT(*) FROM suphelisatislar")), double(audited + 2));
+
+        shortReceipt(504, today, 20, 0);
+        QCOMPARE(raporlar::open(), menu);
+        QCOMPARE(number(QStringLiteral("SELECT nakit FROM fisno WHERE fisno = 504")), 20.0);
+        const QPointer<raporlar> closed(menu);
+        menu->close();
+        QTRY_VERIFY(!closed);
+        QVERIFY(raporlar::open());
+        QCOMPARE(number(QStringLiteral("SELECT nakit FROM fisno WHERE fisno = 504")), 90.0);
+    }
+
+    // The menu's own reports open in front; the other screens open through
+    // what the program registered; the menu closes where it should.
+    void menuButtons_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("registered");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("ÜRÜN BAZLI SATIŞ RAPORU") << "Command2" << false << true;
+        QTest::newRow("FİŞ BAZLI SATIŞ") << "vkCommand10" << false << false;
+        QTest::newRow("GENEL RAPORLAR") << "vkCommand5" << false << false;
+        QTest::newRow("ŞÜPHELİ İŞLEM RAPORU") << "vkCommand8" << false << false;
+        QTest::newRow("STOK GİRİŞ ÇIKIŞ RAPORU") << "vkCommand11" << false << false;
+        QTest::newRow("RAPORLAR TOPLAMI") << "vkCommand9" << true << false;
+        QTest::newRow("KASA RAPORU") << "vkCommand7" << true << true;
+        QTest::newRow("FİŞ BAZINDA RAPOR") << "ss" << true << true;
+        QTest::newRow("STOK RAPORU") << "vkCommand2" << true << true;
+        QTest::newRow("KRİTİK STOK RAPORU") << "vkCommand6" << true << false;
+        QTest::newRow("AZ KALAN ÜRÜN RAPORU") << "Command4" << true << true;
+        QTest::newRow("SON KULLANMA TARİHİ GEÇENLER") << "vkCommand4" << true << true;
+        QTest::newRow("ALIŞ RAPORU") << "vkCommand3" << true << false;
+        QTest::newRow("GERİ") << "vkCommand1" << false << true;
+    }
+
+    void menuButtons()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, registered);
+        QFETCH(bool, closes);
+        int opened = 0;
+        const QString place = QStringLiteral("raporlar/") + button;
+        if (registered)
+            screenopeners::set(place, [&opened] { ++opened; });
+        raporlar *menu = raporlar::open();
+        QVERIFY(menu);
+        const int windowsBefore = int(QApplication::topLevelWidgets().size());
+        key(menu, button)->click();
+        screenopeners::set(place, {});
+        QCOMPARE(opened, registered ? 1 : 0);
+        if (!registered && button != QLatin1String("vkCommand1"))
+            QVERIFY(int(QApplication::topLevelWidgets().size()) > windowsBefore);
+        QTRY_COMPARE(shown<raporlar>() == nullptr, closes);
+    }
+
+    void menuPlaceNotReady()
+    {
+        testsupport::MessageCatcher catcher;
+        raporlar *menu = raporlar::open();
+        key(menu, QStringLiteral("vkCommand7"))->click();
+        QCOMPARE(catcher.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));
+        QVERIFY(shown<raporlar>());
+    }
+
+    // Every report asks for the reports' permission where it opens.
+    void refusedWithoutPermission()
+    {
+        testsupport::signInUser({1, 3, 4, 5, 6, 7, 8, 9, 10});
+        testsupport::MessageCatcher catcher;
+        QVERIFY(!raporlar::open());
+        QVERIFY(!raporlaryeni::open());
+        QVERIFY(!raporlarrestarant::open());
+        QVERIFY(!genelrapor::open());
+        QVERIFY(!supheliraporlar::open());
+        QVERIFY(!raporgirrcik::open());
+        QVERIFY(!raporozel::openWith(nullptr, kFirst, kLast));
+        QCOMPARE(catcher.messages.size(), 7);
+        QCOMPARE(catcher.lastText(), QStringLiteral("RAPORLAR için yetkiniz yok."));
+        QVERIFY(!shown<raporlaryeni>());
+    }
+
+    // The sale-line report: the payment buttons, the list's choice boxes,
+    // the totals, the keyboard for the product filter, the analysis on the
+    // same days.
+    void saleLineReport()
+    {
+        raporlaryeni *report = raporlaryeni::open();
+        QVERIFY(report);
+        QCOMPARE(report->period->from(), QDate::currentDate().startOfDay());
+        showFixtureDays(report->period);
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        QCOMPARE(report->TDBGrid1->rows()->rowCount(), 11);
+
+        key(report, QStringLiteral("islemde"))->click();
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        QCOMPARE(report->TDBGrid1->rows()->rowCount(), 3);
+        key(report, QStringLiteral("alttoplam"))->click();
+        QCOMPARE(report->sonuc->text(), QStringLiteral("Toplam 3 işlemde 5 Adet ürün satıldı  KAR % 36,36"));
+        key(report, QStringLiteral("vkCommand2"))->click();
+        QCOMPARE(report->sonuc->text(), QStringLiteral("Satış adet 14 Toplam Satışınız 203,00 Toplam Kazancınız 57,50"));
+        key(report, QStringLiteral("tumu"))->click();
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        QCOMPARE(report->TDBGrid1->rows()->rowCount(), 11);
+        QVERIFY(report->odemesi->findText(QStringLiteral("MULTINET")) > 0);
+        QVERIFY(report->satisiyapan->findText(QStringLiteral("AYŞEGÜL")) > 0);
+        report->turne->setCurrentIndex(report->turne->findText(QStringLiteral("MASA")));
+        QCOMPARE(report->TDBGrid1->rows()->rowCount(), 1);
+        report->turne->setCurrentIndex(0);
+
+        key(report, QStringLiteral("vkCommand3"))->click();
+        QCOMPARE(key(report, QStringLiteral("vkCommand3"))->text(), QStringLiteral("KLAVYE AKTİF"));
+        whenDialogShows([](QDialog *dialog) {
+            auto *keyboard = qobject_cast<klavyeyeni *>(dialog);
+            QVERIFY(keyboard);
+            keyboard->yazilan->setText(QStringLiteral("SÜT"));
+            keyboard->DeliverText();
+        });
+        const QModelIndex cell = report->TDBGrid1->view()->model()->index(0, 0);
+        QTest::mouseClick(report->TDBGrid1->view()->viewport(), Qt::LeftButton, {},
+                          report->TDBGrid1->view()->visualRect(cell).center());
+        QTRY_COMPARE(report->TDBGrid1->rows()->rowCount(), 3);
+
+        key(report, QStringLiteral("vkCommand1"))->click();
+        raporozel *analysis = shown<raporozel>();
+        QVERIFY(analysis);
+        QCOMPARE(analysis->period->firstDate(), kFirst);
+        QCOMPARE(analysis->TDBGrid1->model()->rowCount(), 7);
+        key(analysis, QStringLiteral("vkCommand1"))->click();
+        QCOMPARE(analysis->satisekrani1->model()->rowCount(), 7);
+        QCOMPARE(analysis->satisekrani1->model()->text(6, 4), QStringLiteral("SİLİNDİ"));
+    }
+
+    // Nothing to print says so; the export is written on the Desktop.
+    void saleLinePrintAndExport()
+    {
+        testsupport::MessageCatcher catcher;
+        raporlaryeni *report = raporlaryeni::open();
+        report->period->setDates(kLast.addDays(5), kLast.addDays(5));
+        emit report->period->changed();
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        key(report, QStringLiteral("yazdir"))->click();
+        QCOMPARE(catcher.lastText(), reports::salelines::kNothingShown);
+        showFixtureDays(report->period);
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        key(report, QStringLiteral("excelekaydet"))->click();
+        QCOMPARE(catcher.lastText(), reports::salelines::kExported);
+        QString error;
+        const auto sheet = spreadsheet::readSheet(QDir(m_desktop).filePath(QStringLiteral(" Satış Raporu.xlsx")), 0, &error);
+        QVERIFY2(sheet, qPrintable(error));
+        QCOMPARE(sheet->rowCount(), 13);
+    }
+
+    // The receipt report counts its totals when it opens; the till summary
+    // prints the last totals only when the print button is pressed.
+    void receiptReportPrintsOnlyWhenAsked()
+    {
+        auto printer = std::make_unique<RecordingPrinter>();
+        RecordingPrinter *recorded = printer.get();
+        report::installPrinter(std::move(printer));
+        raporlarrestarant *report = raporlarrestarant::open();
+        QVERIFY(report);
+        showFixtureDays(report->period);
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        QTRY_VERIFY(report->sonuc->text().startsWith(QStringLiteral("Toplam Satışınız : 198,00")));
+        QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::GuestsColumn), QStringLiteral("5 Kişi"));
+        // The last receipt is current, its lines shown.
+        QCOMPARE(report->TDBGrid2->model()->rowCount(), 1);
+        QCOMPARE(report->TDBGrid2->model()->text(0, 2), QStringLiteral("EKMEK"));
+
+        whenDialogShows([](QDialog *dialog) { dialog->reject(); });
+        key(report, QStringLiteral("vkCommand1"))->click();
+        QCOMPARE(recorded->jobs, 0);
+
+        whenDialogShows([](QDialog *dialog) {
+            auto *print = dialog->findChild<QPushButton *>(QStringLiteral("yazdir"));
+            if (print && print->isEnabled())
+                print->click();
+            else
+                dialog->reject();
+        });
+        // Back from its own dialog, the report was not read again.
+        QVERIFY(key(report, QStringLiteral("vkCommand1"))->isEnabled());
+        key(report, QStringLiteral("vkCommand1"))->click();
+        DALVEX_REQUIRE_SERVICE(!QPrinterInfo::availablePrinterNames().isEmpty(), QStringLiteral("CUPS (CUPS_SERVER)"));
+        QCOMPARE(recorded->jobs, 1);
+    }
+
+    // The product summary: today's rows when it opens, the group choice
+    // narrows them and totals them at once, the Word file in the program
+    // folder.
+    void productSummary()
+    {
+        testsupport::MessageCatcher catcher;
+        genelrapor *report = genelrapor::open();
+        QVERIFY(report);
+        QCOMPARE(report->period->firstDate(), QDate::currentDate());
+        report->period->setDates(kFirst, kLast);
+        emit report->period->changed();
+        QCOMPARE(report->TDBGrid4->model()->rowCount(), 7);
+        report->grubu->setCurrentIndex(report->grubu->findText(QStringLiteral("MEYVE")));
+        emit report->grubu->activated(report->grubu->currentIndex());
+        QCOMPARE(report->TDBGrid4->rows()->rowCount(), 3);
+        QCOMPARE(report->TDBGrid4->rows()->footerText(reports::productsummary::ProductColumn),
+                 QStringLiteral("Adet : 3"));
+        key(report, QStringLiteral("vkCommand1"))->click();
+        QCOMPARE(catcher.lastText(), reports::productsummary::kWordExported);
+        QVERIFY(QFile::exists(platform::programFolder().filePath(QStringLiteral("Çok satılanlar.doc"))));
+        report->period->setDates(kLast.addDays(5), kLast.addDays(5));
+        emit report->period->changed();
+        key(report, QStringLiteral("yazdir"))->click();
+        QCOMPARE(catcher.lastText(), reports::productsummary::kEmptyList);
+    }
+
+    // The audit report: every filter box narrows the rows read, and the
+    // totals follow.
+    void auditReport()
+    {
+        supheliraporlar *report = supheliraporlar::open();
+        QVERIFY(report);
+        showFixtureDays(report->period);
+        QCOMPARE(report->ListView1->rows()->rowCount(), 6);
+        QCOMPARE(report->toplamstok->text(), QStringLiteral(" Toplam 5 işlemde 4 Adet ürün işlem gördü "));
+        testsupport::typeText(report->kodu_txt, QStringLiteral("0001"));
+        QCOMPARE(report->ListView1->rows()->rowCount(), 2);
+        report->kodu_txt->clear();
+        report->odemesi->setCurrentIndex(report->odemesi->findText(QStringLiteral("Satış iptali")));
+        QCOMPARE(report->ListView1->rows()->rowCount(), 1);
+        QCOMPARE(report->toplammaliyet->text(), QStringLiteral(" Toplam şüpheli işlem : 20,00  T.L."));
+        testsupport::typeText(report->fisno, QStringLiteral("9"));
+        QCOMPARE(report->toplammaliyet->text(), QStringLiteral(" Toplam  0   T.L. şüpheli işlem yaptınız"));
+    }
+
+    // Stock in-and-out: the status on "HESAPLA", kept when the days change.
+    void stockInAndOut()
+    {
+        raporgirrcik *report = raporgirrcik::open();
+        QVERIFY(report);
+        QCOMPARE(report->period->firstDate(), QDate::currentDate().addDays(-30));
+        showFixtureDays(report->period);
+        QCOMPARE(report->TDBGrid1->model()->rowCount(), 7);
+        QCOMPARE(report->TDBGrid2->model()->rowCount(), 5);
+        key(report, QStringLiteral("vkCommand1"))->click();
+        QCOMPARE(report->satisekrani1->model()->rowCount(), 8);
+        QCOMPARE(report->sayine->text(), QStringLiteral("8"));
+        report->period->setDates(kLast.addDays(5), kLast.addDays(5));
+        emit report->period->changed();
+        QCOMPARE(report->TDBGrid1->model()->rowCount(), 0);
+        QCOMPARE(report->satisekrani1->model()->rowCount(), 8);
+    }
+
+    // Each screen fits the till's displays and closes with Escape.
+    void screensFitAndCloseWithEscape_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QSize>("size");
+        for (const char *name : {"raporlar", "raporlaryeni", "raporlarrestarant", "genelrapor", "supheliraporlar",
+                                 "raporgirrcik", "raporozel"}) {
+            for (const QSize size : {QSize(1024, 768), QSize(1366, 768)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(size.width())))
+                    << QString::fromLatin1(name) << size;
+        }
+    }
+
+    void screensFitAndCloseWithEscape()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QSize, size);
+        const QHash<QString, std::function<QWidget *()>> openers{
+            {"raporlar", [] { return raporlar::open(); }},
+            {"raporlaryeni", [] { return raporlaryeni::open(); }},
+            {"raporlarrestarant", [] { return raporlarrestarant::open(); }},
+            {"genelrapor", [] { return genelrapor::open(); }},
+            {"supheliraporlar", [] { return supheliraporlar::open(); }},
+            {"raporgirrcik", [] { return raporgirrcik::open(); }},
+            {"raporozel", [] { return raporozel::openWith(nullptr, kFirst, kLast); }}};
+        QPointer<QWidget> window = openers.value(screen)();
+        QVERIFY(window);
+        const QStringList unfitted = testsupport::unfittedControls(window, size);
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QStringLiteral("; "))));
+        QVERIFY(testsupport::saveScreenshot(window, QStringLiteral("%1-%2").arg(screen).arg(size.width())));
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
+        QTRY_VERIFY(!window);
+    }
+};
+
+QTEST_MAIN(tst_reportscreens)
+#include "tst_reportscreens.moc"
