@@ -9,6 +9,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "devices/smsgateway.h"
@@ -22,6 +23,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -31,6 +33,13 @@
 namespace {
 
 namespace sms = devices::sms;
+
+// The list while it is open.
+QPointer<musterihesbi> &openList()
+{
+    static QPointer<musterihesbi> list;
+    return list;
+}
 
 enum Column { NoColumn, NameColumn, SurnameColumn, PhoneColumn, BalanceColumn, LimitColumn, PointsColumn };
 
@@ -68,6 +77,7 @@ musterihesbi::musterihesbi(QWidget *parent)
     , Option2(new QRadioButton(QStringLiteral("Borcu olanların hesapları"), this))
     , m_gateway(new sms::Gateway(this))
 {
+    openList() = this;
     setObjectName(QStringLiteral("musterihesbi"));
     setWindowTitle(QStringLiteral("Müşteri listesi"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -273,23 +283,23 @@ void musterihesbi::search(QLineEdit *box, int column)
 
 void musterihesbi::showDebtList()
 {
-    previewList(!Option1->isChecked());
+    if (!screenopeners::run(QStringLiteral("musterihesbi/cmdSearch")))
+        screenopeners::showNotReady(this);
+}
+
+bool musterihesbi::allAccountsChosen()
+{
+    const musterihesbi *shown = openList();
+    return shown && shown->Option1->isChecked();
 }
 
 void musterihesbi::printList()
-{
-    previewList(false);
-}
-
-void musterihesbi::previewList(bool onlyOwing)
 {
     connection::EnsureOpen();
     QSqlQuery query(connection::Db());
     QString error;
     std::optional<report::DataTable> customers;
-    if (db::exec(query, QStringLiteral("SELECT * FROM musteriler") + (onlyOwing ? QStringLiteral(" WHERE toplamborcu > 0")
-                                                                                 : QString())
-                            + QStringLiteral(" ORDER BY no")))
+    if (db::exec(query, QStringLiteral("SELECT * FROM musteriler ORDER BY no")))
         customers = report::readQuery(query, &error);
     else
         error = query.lastError().text();

@@ -40,10 +40,14 @@ public:
     // telephone begins with the box's text.
     void searchByName();
     void searchByTelephone();
-    // "RAPOR AL", "YAZDIR": the customer list template, previewed with the
-    // printer choice.
+    // "RAPOR AL": the customer debt list, of every customer when "Tüm
+    // müşteri hesapları" is chosen, else of those in debt.
     void showDebtList();
+    // "YAZDIR": the customer list template, previewed with the printer choice.
     void printList();
+    // Whether the customer list is open with "Tüm müşteri hesapları"
+    // chosen; it opens with the debtors' option.
+    static bool allAccountsChosen();
     // "KALAN SMS", "SMS AL", "TOPLU SMS GÖNDER".
     void askSmsBalance();
     void openSmsSite();
@@ -66,7 +70,6 @@ private:
     QWidget *buildButtons();
     void load(bool tellFailure);
     void search(QLineEdit *box, int column);
-    void previewList(bool onlyOwing);
     void showBalanceReply(bool reached, const QString &page);
 
     bool m_allCustomers = false;

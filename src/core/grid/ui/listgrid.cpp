@@ -94,23 +94,23 @@ public:
         relayout();
     }
 
-    // Each cell over its column while the whole column is in view: a
-    // column scrolled partly or wholly out of view has none.
     void relayout()
     {
         const QHeaderView *header = m_view->horizontalHeader();
-        const QRect viewport = m_view->viewport()->geometry();
-        const QRect inView(viewport.x(), 0, viewport.width(), height());
+        const int offset = m_view->viewport()->geometry().x();
         for (int column = 0; column < m_cells.size(); ++column) {
             QWidget *cell = m_cells.at(column);
-            const QRect over(viewport.x() + header->sectionViewportPosition(column), 0, header->sectionSize(column),
-                             height());
-            if (header->isSectionHidden(column) || !inView.contains(over)) {
+            if (header->isSectionHidden(column)) {
                 cell->hide();
                 continue;
             }
-            cell->setGeometry(over);
-            cell->show();
+            // A column scrolled out of the view takes its cell along: the
+            // cell stays within the strip, cut where the column is.
+            const QRect at = QRect(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                   height())
+                                 .intersected(rect());
+            cell->setGeometry(at);
+            cell->setVisible(!at.isEmpty());
         }
     }
 
@@ -196,6 +196,7 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
         noticeLayout->setAlignment(m_notice, Qt::AlignCenter);
         m_notice->setText(error);
         m_notice->setVisible(!ok);
+        refreshFooters();
     });
 
     restoreWidths();
@@ -341,10 +342,21 @@ void ListGrid::setColumnHidden(int column, bool hidden)
     m_footerStrip->relayout();
 }
 
+void ListGrid::enableWithEveryRow(QWidget *control)
+{
+    control->setEnabled(!m_model->isLoading());
+    connect(m_model, &GridModel::loadingStarted, control, [control] { control->setEnabled(false); });
+    connect(m_model, &GridModel::loaded, control, [control] { control->setEnabled(true); });
+}
+
 void ListGrid::refreshFooters()
 {
+    // While the rest of the rows are still being read, a sum or count of
+    // the first ones would be wrong: the footers wait for all of them.
+    const bool partial = m_model->isLoading();
     for (int column = 0; column < m_footerLabels.size(); ++column)
-        m_footerLabels.at(column)->setText(m_rows->footerText(column));
+        m_footerLabels.at(column)->setText(
+            partial && m_model->column(column).footer != Footer::None ? QStringLiteral("…") : m_rows->footerText(column));
 }
 
 int ListGrid::currentRow() const
