@@ -9,6 +9,7 @@
 #include "reports/chartreports.h"
 #include "reports/ui/reportwindow.h"
 
+#include <QEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -84,6 +85,7 @@ grid::ui::ListGrid *raporgrafikgenel::newTable(const grid::Columns &columns, con
     grafikdata->setObjectName(QStringLiteral("grafikdata"));
     grafikdata->setTitle(title);
     m_tableLayout->addWidget(grafikdata);
+    grafikdata->view()->viewport()->installEventFilter(this);
     spreadColumns();
     return grafikdata;
 }
@@ -107,10 +109,11 @@ void raporgrafikgenel::printTable()
     grafikdata->setColumnHidden(kUnprintedColumn, false);
 }
 
-void raporgrafikgenel::resizeEvent(QResizeEvent *event)
+bool raporgrafikgenel::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    spreadColumns();
+    if (event->type() == QEvent::Resize && watched == grafikdata->view()->viewport())
+        spreadColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 // The first column keeps its width; the others share the rest of the

@@ -33,7 +33,7 @@ public:
     FusionChart *const FusionChart1;
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void spreadColumns();
