@@ -267,6 +267,11 @@ raporgrafik *raporgrafik::openMonthlyBetween(const QDate &first, const QDate &la
     return &screen;
 }
 
+raporgrafikgenel *raporgrafik::viewer() const
+{
+    return m_viewer;
+}
+
 void raporgrafik::applyPreset(Preset preset)
 {
     if (preset == Preset::AsLeft)

@@ -49,7 +49,8 @@ public:
     void refresh() override;
     // A report type picked: it runs at once.
     void chooseReport(reports::charts::ReportType type);
-    raporgrafikgenel *viewer() const { return m_viewer; }
+    // The viewer of the detail reports, once one ran.
+    raporgrafikgenel *viewer() const;
 
     QComboBox *const grafikraporturu;
     reports::ui::ChartPeriod *const period;

@@ -94,23 +94,23 @@ public:
         relayout();
     }
 
+    // Each cell over its column while the whole column is in view: a
+    // column scrolled partly or wholly out of view has none.
     void relayout()
     {
         const QHeaderView *header = m_view->horizontalHeader();
-        const int offset = m_view->viewport()->geometry().x();
+        const QRect viewport = m_view->viewport()->geometry();
+        const QRect inView(viewport.x(), 0, viewport.width(), height());
         for (int column = 0; column < m_cells.size(); ++column) {
             QWidget *cell = m_cells.at(column);
-            if (header->isSectionHidden(column)) {
+            const QRect over(viewport.x() + header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                             height());
+            if (header->isSectionHidden(column) || !inView.contains(over)) {
                 cell->hide();
                 continue;
             }
-            // A column scrolled out of the view takes its cell along: the
-            // cell stays within the strip, cut where the column is.
-            const QRect at = QRect(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column),
-                                   height())
-                                 .intersected(rect());
-            cell->setGeometry(at);
-            cell->setVisible(!at.isEmpty());
+            cell->setGeometry(over);
+            cell->show();
         }
     }
 
