@@ -653,11 +653,19 @@ private slots:
                 QTRY_VERIFY(!screen->viewer()->grafikdata->model()->isLoading());
                 pictured = screen->viewer();
             }
+            QTest::qWait(100);  // laid out and painted
             QVERIFY(testsupport::saveScreenshot(pictured, QStringLiteral("chart-type-%1").arg(type)));
         }
         garsonperfonmansi *staff = garsonperfonmansi::open();
         chooseBetween(staff->period, kFirst, kLast);
+        QTest::qWait(100);
         QVERIFY(testsupport::saveScreenshot(staff, QStringLiteral("staff-sellers")));
+        staff->chooseKind(1);
+        staff->satisiyapan->setCurrentIndex(staff->satisiyapan->findText(QStringLiteral("AYŞE")));
+        staff->buyil->setCurrentText(QStringLiteral("2026"));
+        staff->refresh();
+        QTest::qWait(100);
+        QVERIFY(testsupport::saveScreenshot(staff, QStringLiteral("staff-months")));
     }
 
     // Each screen fits the till's displays and closes with Escape.

@@ -315,6 +315,7 @@ grid::ui::ListGrid *raporgrafik::newList(const grid::Columns &columns)
     grafikdata->setFilterRowVisible(false);
     grafikdata->setTitle(grafikraporturu->currentText());
     m_listLayout->addWidget(grafikdata);
+    grafikdata->show();
     return grafikdata;
 }
 

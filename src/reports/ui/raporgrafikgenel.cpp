@@ -85,6 +85,7 @@ grid::ui::ListGrid *raporgrafikgenel::newTable(const grid::Columns &columns, con
     grafikdata->setObjectName(QStringLiteral("grafikdata"));
     grafikdata->setTitle(title);
     m_tableLayout->addWidget(grafikdata);
+    grafikdata->show();
     grafikdata->view()->viewport()->installEventFilter(this);
     spreadColumns();
     return grafikdata;
