@@ -8,6 +8,8 @@
 #include "reports/salesanalysis.h"
 #include "reports/stockflow.h"
 
+#include <QEventLoop>
+
 #include <set>
 
 // The reports over the shop's year (40,000 receipts, 325,000 sale lines),
@@ -103,6 +105,30 @@ void BM_SaleLines(benchmark::State &state, Engine engine)
     }
 }
 
+// The screen reads the lines in the background: what the user waits for
+// before the first rows show, the rest following while the screen is usable.
+void BM_SaleLinesFirstRows(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace salelines = reports::salelines;
+    for (auto _ : state) {
+        grid::GridModel model(salelines::columns());
+        QEventLoop waiting;
+        QObject::connect(&model, &grid::GridModel::firstRowsShown, &waiting, &QEventLoop::quit);
+        QObject::connect(&model, &grid::GridModel::loaded, &waiting, &QEventLoop::quit);
+        model.loadInBackground(connection::Db(), salelines::listSql(),
+                               salelines::listValues(moments(int(state.range(0)))));
+        waiting.exec();
+        state.PauseTiming();
+        QEventLoop rest;
+        QObject::connect(&model, &grid::GridModel::loaded, &rest, &QEventLoop::quit);
+        if (model.isLoading())
+            rest.exec();
+        state.ResumeTiming();
+    }
+}
+
 void BM_Receipts(benchmark::State &state, Engine engine)
 {
     if (!useShop(state, engine))
@@ -168,7 +194,7 @@ void BM_Analysis(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         grid::GridModel sold(analysis::soldColumns());
         load(state, sold, analysis::soldSql(), analysis::soldValues(days(int(state.range(0)))));
-        const auto rows = analysis::analyse(connection::Db(), sold);
+        const auto rows = analysis::analyse(connection::Db(), sold, days(int(state.range(0))));
         if (!rows)
             return state.SkipWithError("the analysis failed");
         state.counters["rows"] = double(rows->size());
@@ -196,6 +222,7 @@ void spans(benchmark::internal::Benchmark *benchmark)
     BENCHMARK_CAPTURE(function, postgres, Engine::Postgres)->Apply(spans)
 
 REPORT_BENCHMARK(BM_SaleLines);
+REPORT_BENCHMARK(BM_SaleLinesFirstRows);
 REPORT_BENCHMARK(BM_Receipts);
 REPORT_BENCHMARK(BM_ProductSummary);
 REPORT_BENCHMARK(BM_Audit);

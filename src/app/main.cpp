@@ -155,6 +155,8 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand4"), [] { toptanciislemleri::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand5"), [] { musteriislemleri::open(); });
     kasahesabi::setOpener(QStringLiteral("vkCommand2"), [] { musterihesbi::open(); });
+    kasahesabi::setOpener(QStringLiteral("vkCommand6"), [] { toptanciislemleri::open(); });
+    kasahesabi::setOpener(QStringLiteral("vkCommand3"), [] { alisyeni::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand19"), [] { alisyeni::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand16"), [] { siparistakip::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand30"),

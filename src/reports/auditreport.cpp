@@ -12,23 +12,20 @@ namespace reports::audit {
 
 grid::Columns columns()
 {
-    using grid::Footer;
     using grid::Match;
     using grid::ValueKind;
-    return {grid::Column(QStringLiteral("an"), QStringLiteral("TARİH"), ValueKind::DateTime, 140),
+    return {grid::Column(QStringLiteral("an"), QStringLiteral("TARİH"), ValueKind::DateTime, 165),
             grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKODU"), ValueKind::Text, 110)
                 .matching(Match::EndsWith),
             grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 170),
             grid::Column(QStringLiteral("grub"), QStringLiteral("GRUBU"), ValueKind::Text, 90),
-            grid::Column(QStringLiteral("odemesi"), QStringLiteral("İŞLEM"), ValueKind::Text, 110),
+            grid::Column(QStringLiteral("odemesi"), QStringLiteral("İŞLEM"), ValueKind::Text, 130),
             grid::Column(QStringLiteral("satisiyapan"), QStringLiteral("SATAN PERSONEL"), ValueKind::Text, 150),
-            grid::Column(QStringLiteral("adet"), QStringLiteral("ADET"), ValueKind::Quantity, 60)
-                .totalled(Footer::Sum),
+            grid::Column(QStringLiteral("adet"), QStringLiteral("ADET"), ValueKind::Quantity, 60),
             grid::Column(QStringLiteral("fiyat"), QStringLiteral("FİYATI"), ValueKind::Money, 75),
-            grid::Column(QStringLiteral("toplam"), QStringLiteral("TOPLAMİ"), ValueKind::Money, 95)
-                .totalled(Footer::Sum),
+            grid::Column(QStringLiteral("toplam"), QStringLiteral("TOPLAMİ"), ValueKind::Money, 95),
             grid::Column(QStringLiteral("kar"), QStringLiteral("KAR"), ValueKind::Money, 70),
-            grid::Column(QStringLiteral("saat"), QStringLiteral("SAAT"), ValueKind::Text, 70),
+            grid::Column(QStringLiteral("saat"), QStringLiteral("SAAT"), ValueKind::Text, 80),
             grid::Column(QStringLiteral("fisno"), QStringLiteral("FİŞ NO"), ValueKind::Text, 70)
                 .matching(Match::EndsWith)};
 }
@@ -77,19 +74,43 @@ QStringList reasonChoices()
             QStringLiteral("İade alma")};
 }
 
+namespace {
+
+struct GoodsTotals {
+    int rows = 0;
+    Quantity quantity;
+    Money amount;
+};
+
+GoodsTotals goodsTotals(const grid::GridProxy &shown)
+{
+    static const QStringList goodsReasons = reasonChoices().mid(1) << QStringLiteral("Adisyon iptali");
+    const grid::GridModel &model = *shown.grid();
+    GoodsTotals totals;
+    for (const int row : shown.shownRows()) {
+        if (!goodsReasons.contains(model.text(row, ReasonColumn)))
+            continue;
+        ++totals.rows;
+        totals.quantity += model.quantity(row, QuantityColumn);
+        totals.amount += model.money(row, TotalColumn);
+    }
+    return totals;
+}
+
+}  // namespace
+
 QString countText(const grid::GridProxy &shown)
 {
-    return QStringLiteral(" Toplam %1 işlemde %2 Adet ürün işlem gördü ")
-        .arg(shown.rowCount())
-        .arg(shown.footerValue(QuantityColumn).value<Quantity>().text());
+    const GoodsTotals totals = goodsTotals(shown);
+    return QStringLiteral(" Toplam %1 işlemde %2 Adet ürün işlem gördü ").arg(totals.rows).arg(totals.quantity.text());
 }
 
 QString amountText(const grid::GridProxy &shown)
 {
-    if (shown.rowCount() == 0)
+    const GoodsTotals totals = goodsTotals(shown);
+    if (totals.rows == 0)
         return QStringLiteral(" Toplam  0   T.L. şüpheli işlem yaptınız");
-    return QStringLiteral(" Toplam şüpheli işlem : %1  T.L.")
-        .arg(shown.footerValue(TotalColumn).value<Money>().plainText());
+    return QStringLiteral(" Toplam şüpheli işlem : %1  T.L.").arg(totals.amount.plainText());
 }
 
 spreadsheet::Table sheet(const grid::GridProxy &shown)

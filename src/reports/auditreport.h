@@ -39,7 +39,9 @@ std::optional<QList<QVariantList>> rows(const QSqlDatabase &database, const db::
 // The reasons offered in the reason box; any other text may be typed.
 QStringList reasonChoices();
 
-// The two total lines over the rows the list shows.
+// The two total lines over the rows the list shows that took goods back
+// from a sale (the six reasons the sales screen writes); the corrections of
+// receipts and accounts the log also keeps are listed but not added up.
 QString countText(const grid::GridProxy &shown);
 QString amountText(const grid::GridProxy &shown);
 

@@ -69,13 +69,10 @@ QHash<int, QString> footerTexts(const Totals &totals)
             {ProfitColumn, amountText(totals.profit)}};
 }
 
-std::optional<QHash<QString, QString>> unitsOf(const QSqlDatabase &database, const QList<Row> &rows,
+std::optional<QHash<QString, QString>> unitsOf(const QSqlDatabase &database, const db::DayRange &days,
                                                QString *error)
 {
-    QStringList barcodes;
-    for (const Row &row : rows)
-        barcodes << row.barcode.trimmed();
-    const auto found = productValues(database, barcodes, QStringLiteral("a"), error);
+    const auto found = soldProductValues(database, QStringLiteral("a"), days, error);
     if (!found)
         return std::nullopt;
     QHash<QString, QString> units;

@@ -28,7 +28,7 @@ grid::Columns columns(const QStringList &mealCards)
 {
     using grid::ValueKind;
     grid::Columns all{grid::Column(QStringLiteral("fisno"), QStringLiteral("FİŞ NO"), ValueKind::Number, 60),
-                      grid::Column(QStringLiteral("Tarih2"), QStringLiteral("TARİH"), ValueKind::DateTime, 135),
+                      grid::Column(QStringLiteral("Tarih2"), QStringLiteral("TARİH"), ValueKind::DateTime, 165),
                       grid::Column(QStringLiteral("musteriadi"), QStringLiteral("MÜŞTERİ"), ValueKind::Text, 120),
                       grid::Column(QStringLiteral("satisiyapan"), QStringLiteral("PERSONEL"), ValueKind::Text, 100),
                       moneyColumn(QStringLiteral("toplam"), QStringLiteral("TOPLAM"), 90),

@@ -38,31 +38,23 @@ QStringList mealCardNames()
     return names;
 }
 
-std::optional<QHash<QString, QVariant>> productValues(const QSqlDatabase &database, const QStringList &barcodes,
-                                                      const QString &column, QString *error)
+std::optional<QHash<QString, QVariant>> soldProductValues(const QSqlDatabase &database, const QString &column,
+                                                          const db::DayRange &days, QString *error)
 {
-    constexpr qsizetype kPerQuery = 500;
-    QStringList wanted = barcodes;
-    wanted.removeDuplicates();
-    wanted.removeAll(QString());
-    QHash<QString, QVariant> found;
+    const QString sql =
+        QStringLiteral("SELECT u.barkod, u.%1 FROM urunler u WHERE u.no IN (SELECT MIN(p.no) FROM urunler p"
+                       " WHERE p.barkod IN (SELECT TRIM(s.barkod2) FROM satislar s WHERE %2) GROUP BY p.barkod)")
+            .arg(column, days.sql(QStringLiteral("s.tarih")));
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    for (qsizetype first = 0; first < wanted.size(); first += kPerQuery) {
-        const QStringList chunk = wanted.mid(first, kPerQuery);
-        const QString sql = QStringLiteral("SELECT barkod, %1 FROM urunler WHERE barkod IN (%2) ORDER BY no")
-                                .arg(column, QStringList(chunk.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-        if (!db::exec(query, sql, QVariantList(chunk.cbegin(), chunk.cend()))) {
-            if (error)
-                *error = QStringLiteral("Ürünler okunamadı: ") + query.lastError().text();
-            return std::nullopt;
-        }
-        while (query.next()) {
-            const QString code = query.value(0).toString();
-            if (!found.contains(code))
-                found.insert(code, query.value(1));
-        }
+    if (!db::exec(query, sql, days.values(db::DayRange::Column::Date))) {
+        if (error)
+            *error = QStringLiteral("Ürünler okunamadı: ") + query.lastError().text();
+        return std::nullopt;
     }
+    QHash<QString, QVariant> found;
+    while (query.next())
+        found.insert(query.value(0).toString(), query.value(1));
     return found;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database.h"
 #include "platform/money.h"
 
 #include <QColor>
@@ -36,11 +37,12 @@ std::pair<QDate, QDate> quickPeriodDays(QuickPeriod period, const QDate &today);
 // The five meal cards' names as the settings give them, empty ones kept.
 QStringList mealCardNames();
 
-// The value of `column` (a column name of the caller's, never typed) of the
-// first product, by its number, with each barcode; barcodes no product has
+// For each barcode sold over the days (without blanks around it), the
+// value of `column` (a column name of the caller's, never typed) of the
+// first product, by its number, with that barcode; barcodes no product has
 // are left out. Nothing, with the reason, when the products cannot be read.
-std::optional<QHash<QString, QVariant>> productValues(const QSqlDatabase &database, const QStringList &barcodes,
-                                                      const QString &column, QString *error = nullptr);
+std::optional<QHash<QString, QVariant>> soldProductValues(const QSqlDatabase &database, const QString &column,
+                                                          const db::DayRange &days, QString *error = nullptr);
 
 // A sum as a report line writes it: "#,##0.00" unless another pattern.
 QString amountText(Money amount, const QString &pattern = QStringLiteral("#,##0.00"));

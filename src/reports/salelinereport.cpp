@@ -18,14 +18,14 @@ grid::Columns columns()
     const QString money = QStringLiteral("#,##0.00");
     return {
         grid::Column(QStringLiteral("no"), QStringLiteral("no"), ValueKind::Number, 60),
-        grid::Column(QStringLiteral("tarih"), QStringLiteral("TARİH"), ValueKind::Date, 85),
-        grid::Column(QStringLiteral("saat"), QStringLiteral("SAAT"), ValueKind::Text, 65),
+        grid::Column(QStringLiteral("tarih"), QStringLiteral("TARİH"), ValueKind::Date, 100),
+        grid::Column(QStringLiteral("saat"), QStringLiteral("SAAT"), ValueKind::Text, 80),
         grid::Column(QStringLiteral("fisno"), QStringLiteral("FİŞ NO"), ValueKind::Text, 60).matching(Match::Equals),
         grid::Column(QStringLiteral("musterikod"), QStringLiteral("musterino"), ValueKind::Text, 90),
         grid::Column(QStringLiteral("musteriadi"), QStringLiteral("MÜSTERİ ADI"), ValueKind::Text, 120),
         grid::Column(QStringLiteral("barkod2"), QStringLiteral("BARKOD"), ValueKind::Text, 110),
         grid::Column(QStringLiteral("urun2"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 180),
-        grid::Column(QStringLiteral("grub2"), QStringLiteral("GRUP"), ValueKind::Text, 100),
+        grid::Column(QStringLiteral("grub2"), QStringLiteral("GRUP"), ValueKind::Text, 120),
         grid::Column(QStringLiteral("adet"), QStringLiteral("MİKTAR"), ValueKind::Quantity, 70).totalled(Footer::Sum),
         grid::Column(QStringLiteral("fiyat"), QStringLiteral("FİYAT"), ValueKind::Money, 80)
             .formatted(money)

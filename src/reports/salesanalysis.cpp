@@ -79,12 +79,10 @@ QString Row::stockText() const
     return stock ? stock->text() : kDeleted;
 }
 
-std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::GridModel &sold, QString *error)
+std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::GridModel &sold,
+                                  const db::DayRange &days, QString *error)
 {
-    QStringList barcodes;
-    for (int row = 0; row < sold.rowCount(); ++row)
-        barcodes << sold.text(row, SoldBarcodeColumn);
-    const auto stocks = productValues(database, barcodes, QStringLiteral("stok"), error);
+    const auto stocks = soldProductValues(database, QStringLiteral("stok"), days, error);
     if (!stocks)
         return std::nullopt;
     QList<Row> rows;
@@ -92,7 +90,7 @@ std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::Grid
     for (int row = 0; row < sold.rowCount(); ++row) {
         Row analysed{sold.text(row, SoldBarcodeColumn), sold.text(row, SoldNameColumn),
                      sold.quantity(row, SoldQuantityColumn), std::nullopt};
-        const auto found = stocks->constFind(analysed.barcode);
+        const auto found = stocks->constFind(analysed.barcode.trimmed());
         if (found != stocks->constEnd())
             analysed.stock = Quantity::fromStored(found.value().toDouble());
         rows.append(analysed);

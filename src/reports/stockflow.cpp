@@ -29,8 +29,8 @@ grid::Column amountColumn(const QString &field, const QString &caption)
 grid::Columns salesColumns()
 {
     using grid::ValueKind;
-    return {grid::Column(QStringLiteral("barkod2"), QStringLiteral("BARKOD"), ValueKind::Text, 110),
-            grid::Column(QStringLiteral("urun2"), QStringLiteral("URUN ADI"), ValueKind::Text, 160),
+    return {grid::Column(QStringLiteral("barkod2"), QStringLiteral("BARKOD"), ValueKind::Text, 100),
+            grid::Column(QStringLiteral("urun2"), QStringLiteral("URUN ADI"), ValueKind::Text, 140),
             quantityColumn(QStringLiteral("Adet")), amountColumn(QStringLiteral("toplam"), QStringLiteral("TOPLAM")),
             amountColumn(QStringLiteral("kar"), QStringLiteral("KAR"))};
 }
@@ -45,8 +45,8 @@ QString salesSql()
 grid::Columns purchaseColumns()
 {
     using grid::ValueKind;
-    return {grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 110),
-            grid::Column(QStringLiteral("urun"), QStringLiteral("URUN ADI"), ValueKind::Text, 160),
+    return {grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 100),
+            grid::Column(QStringLiteral("urun"), QStringLiteral("URUN ADI"), ValueKind::Text, 140),
             quantityColumn(QStringLiteral("Adet")), amountColumn(QStringLiteral("toplam"), QStringLiteral("TOPLAM"))};
 }
 
@@ -100,8 +100,8 @@ QList<StatusRow> status(const QList<Line> &bought, const QList<Line> &sold)
 grid::Columns statusColumns()
 {
     using grid::ValueKind;
-    return {grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 110),
-            grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 170),
+    return {grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 100),
+            grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 140),
             grid::Column(QStringLiteral("alinan"), QStringLiteral("ALINAN"), ValueKind::Quantity, 75),
             grid::Column(QStringLiteral("satilan"), QStringLiteral("SATILAN"), ValueKind::Quantity, 75),
             grid::Column(QStringLiteral("kalan"), QStringLiteral("KALAN"), ValueKind::Quantity, 75)};

@@ -39,8 +39,9 @@
 // Audit rows (suphelisatislar), newest last: 09.03 00:00:00 Satış iptali
 // ELMA 2 (written as "ESKİ ELMA"), 13:00:00 Adisyon iptali ÇAY, 10.03
 // 10:00:00 İade alma ELMA −10, 12:30:00 Fiyat değişti KAHVE (deleted),
-// 23:59:59 Listeden çıkarma SÜT (receipt 112); one on 08.03 23:59:59 and
-// one on 11.03 00:00:00.
+// 18:00:00 the cash part of receipt 8 repaired from 50 to 100 (no
+// product), 23:59:59 Listeden çıkarma SÜT (receipt 112); one on 08.03
+// 23:59:59 and one on 11.03 00:00:00.
 namespace reportfixture {
 
 inline const QDate kFirst(2026, 3, 9);
@@ -198,6 +199,7 @@ inline void writeAudit(QSqlDatabase &database)
         {at(kFirst, 13, 0), "Adisyon iptali", "MEHMET", "4", "8690004", "ÇAY", "", 1, 40, 40, 10, "1002"},
         {at(kLast, 10, 0), "İade alma", "AYŞE", "1", "8690001", "ELMA", "MEYVE", 1, 10, -10, -3, "7"},
         {at(kLast, 12, 30), "Fiyat değişti", "AYŞEGÜL", "99", "8690005", "KAHVE", "İÇECEK", 1, 50, 50, 20, "5"},
+        {at(kLast, 18, 0), "Ödeme düzeltme", "AYŞE", "", "", "NAKİT", "", 1, 50, 100, 0, "8"},
         {at(kLast, 23, 59, 59), "Listeden çıkarma", "MEHMET", "2", "8690002", "SÜT", "SÜT ÜRÜNLERİ", 1, 15, 15, 3, "112"},
         {kLast.addDays(1).startOfDay(), "Adet değişti", "AYŞE", "2", "8690002", "SÜT", "SÜT ÜRÜNLERİ", 1, 15, 15, 3, "10"}};
     for (const auto &r : rows)

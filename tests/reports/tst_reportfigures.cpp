@@ -320,7 +320,7 @@ private slots:
              Money::fromKurus(600)},
             {Quantity::units(1), QStringLiteral("8690005"), QStringLiteral("KAHVE"), Money::fromKurus(123456),
              Money::fromKurus(2000)}};
-        const auto units = summary::unitsOf(database, rows);
+        const auto units = summary::unitsOf(database, db::DayRange(kFirst, kLast));
         QVERIFY(units);
         QCOMPARE(summary::printout(QStringLiteral("BAKKAL"), kFirst, kLast, rows, *units),
                  QStringLiteral("\r\n\t\tBAKKAL\r\n\r\n---------------\r\n09.03.2026 ile 10.03.2026 Arası\r\n"
@@ -337,7 +337,9 @@ private slots:
     // The audit rows of a period of date and time, newest first, each with
     // its product's barcode, name and group as they are now: also a deleted
     // product (as the row was written) and one without a group. Barcodes
-    // and receipt numbers match by their ending, the rest by any part.
+    // and receipt numbers match by their ending, the rest by any part. The
+    // totals add up only the goods taken back from sales, not the repair of
+    // a receipt's payment the log also keeps.
     void audit_data()
     {
         QTest::addColumn<db::MomentRange>("period");
@@ -351,7 +353,7 @@ private slots:
                 row << period << filters << QString::fromUtf8(receipts) << QString::fromUtf8(totals);
             });
         };
-        rows("whole period", kWholePeriod, {}, "112|5|7|1002|1001",
+        rows("whole period", kWholePeriod, {}, "112|8|5|7|1002|1001",
              " Toplam 5 işlemde 4 Adet ürün işlem gördü | Toplam şüpheli işlem : 115,00  T.L.");
         rows("noon to noon", db::MomentRange(at(kFirst, 12, 0), at(kLast, 12, 0)), {}, "7|1002",
              " Toplam 2 işlemde 0 Adet ürün işlem gördü | Toplam şüpheli işlem : 30,00  T.L.");
@@ -401,6 +403,7 @@ private slots:
         QCOMPARE(shownRows(model),
                  QStringLiteral("10.03.2026 23:59:59 8690002 SÜT SÜT ÜRÜNLERİ Listeden çıkarma MEHMET 1 15,00 15,00 "
                                 "3,00 23:59:59 112|"
+                                "10.03.2026 18:00:00  NAKİT  Ödeme düzeltme AYŞE 1 50,00 100,00 0,00 18:00:00 8|"
                                 "10.03.2026 12:30:00 8690005 KAHVE İÇECEK Fiyat değişti AYŞEGÜL 1 50,00 50,00 20,00 "
                                 "12:30:00 5|"
                                 "10.03.2026 10:00:00 8690001 ELMA MEYVE İade alma AYŞE -1 10,00 -10,00 -3,00 10:00:00 7|"
@@ -480,7 +483,7 @@ private slots:
                            footers.value(analysis::SoldTotalColumn), footers.value(analysis::SoldProfitColumn)})
                   .join(QLatin1Char('|')),
               "footers");
-        const auto rows = analysis::analyse(database, sold);
+        const auto rows = analysis::analyse(database, sold, db::DayRange(first, last));
         QVERIFY(rows);
         grid::GridModel analysed(analysis::analysisColumns());
         analysed.setRows(analysis::analysisRows(*rows));

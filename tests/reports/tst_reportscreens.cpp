@@ -434,7 +434,7 @@ private slots:
         supheliraporlar *report = supheliraporlar::open();
         QVERIFY(report);
         showFixtureDays(report->period);
-        QCOMPARE(report->ListView1->rows()->rowCount(), 5);
+        QCOMPARE(report->ListView1->rows()->rowCount(), 6);
         QCOMPARE(report->toplamstok->text(), QStringLiteral(" Toplam 5 işlemde 4 Adet ürün işlem gördü "));
         testsupport::typeText(report->kodu_txt, QStringLiteral("0001"));
         QCOMPARE(report->ListView1->rows()->rowCount(), 2);

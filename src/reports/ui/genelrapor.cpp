@@ -131,7 +131,8 @@ void genelrapor::print()
     }
     connection::EnsureOpen();
     QString error;
-    const auto units = summary::unitsOf(connection::Db(), rows, &error);
+    const auto units =
+        summary::unitsOf(connection::Db(), db::DayRange(period->firstDate(), period->lastDate()), &error);
     if (!units) {
         modulegeneral::ShowWarning(error, this);
         return;

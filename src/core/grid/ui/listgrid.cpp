@@ -94,8 +94,9 @@ public:
         relayout();
     }
 
-    // Each cell over its column while the whole column is in view: a
-    // column scrolled partly or wholly out of view has none.
+    // Each cell over its column: a column scrolled partly out of the view
+    // takes its cell along, cut where the view ends; one wholly out of the
+    // view has none.
     void relayout()
     {
         const QHeaderView *header = m_view->horizontalHeader();
@@ -103,13 +104,14 @@ public:
         const QRect inView(viewport.x(), 0, viewport.width(), height());
         for (int column = 0; column < m_cells.size(); ++column) {
             QWidget *cell = m_cells.at(column);
-            const QRect over(viewport.x() + header->sectionViewportPosition(column), 0, header->sectionSize(column),
-                             height());
-            if (header->isSectionHidden(column) || !inView.contains(over)) {
+            const QRect at = QRect(viewport.x() + header->sectionViewportPosition(column), 0,
+                                   header->sectionSize(column), height())
+                                 .intersected(inView);
+            if (header->isSectionHidden(column) || at.isEmpty()) {
                 cell->hide();
                 continue;
             }
-            cell->setGeometry(over);
+            cell->setGeometry(at);
             cell->show();
         }
     }
