@@ -40,24 +40,24 @@ struct Ranked {
 Ranked ranked(ReportType type)
 {
     const auto money = [](const QString &caption) {
-        return Column(QStringLiteral("a"), caption, ValueKind::Money, 130).formatted(kMoneyPattern);
+        return Column(QStringLiteral("a"), caption, ValueKind::Money, 110).formatted(kMoneyPattern);
     };
-    const Column product(QStringLiteral("urun2"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 260);
+    const Column product(QStringLiteral("urun2"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 240);
     switch (type) {
     case ReportType::BestSelling:
-        return {product, Column(QStringLiteral("a"), QStringLiteral("ADET"), ValueKind::Quantity, 130),
+        return {product, Column(QStringLiteral("a"), QStringLiteral("ADET"), ValueKind::Quantity, 110),
                 QStringLiteral("urunlernosu, urun2"), signedQuantity()};
     case ReportType::ProductProfit:
         return {product, money(QStringLiteral("TUTAR")), QStringLiteral("urunlernosu, urun2"),
                 QStringLiteral("kar")};
     case ReportType::CustomerProfit:
-        return {Column(QStringLiteral("musteriadi"), QStringLiteral("MÜŞTERİ ADI"), ValueKind::Text, 260),
+        return {Column(QStringLiteral("musteriadi"), QStringLiteral("MÜŞTERİ ADI"), ValueKind::Text, 240),
                 money(QStringLiteral("KAR")), QStringLiteral("musteriadi, musterikod"), QStringLiteral("kar")};
     case ReportType::GroupSales:
-        return {Column(QStringLiteral("grub2"), QStringLiteral("GRUP ADI"), ValueKind::Text, 260),
+        return {Column(QStringLiteral("grub2"), QStringLiteral("GRUP ADI"), ValueKind::Text, 240),
                 money(QStringLiteral("TUTAR")), QStringLiteral("grub2"), QStringLiteral("toplam")};
     default:
-        return {Column(QStringLiteral("odemesi"), QStringLiteral("ÖDEME TÜRÜ"), ValueKind::Text, 260),
+        return {Column(QStringLiteral("odemesi"), QStringLiteral("ÖDEME TÜRÜ"), ValueKind::Text, 240),
                 money(QStringLiteral("TUTAR")), QStringLiteral("odemesi"), QStringLiteral("toplam")};
     }
 }
