@@ -68,6 +68,8 @@
 #include "products/ui/uretimrecetesi.h"
 #include "products/ui/urunislemleri.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "reports/ui/garsonperfonmansi.h"
+#include "reports/ui/raporgrafik.h"
 #include "reports/ui/raporlar.h"
 #include "reports/ui/raporlaryeni.h"
 
@@ -130,11 +132,19 @@ void registerPriceScreens()
                      });
 }
 
-// The reports: the menu from the main menu, the sales report from the
-// getting-started page, and the cash and purchase screens of the menu.
+// The reports: the menu and the charts from the main menu, the sales report
+// from the getting-started page, and the cash and purchase screens of the
+// menu.
 void registerReports()
 {
     mainmenu::setOpener(QStringLiteral("vkCommand6"), [] { raporlar::open(&screens::get<anamenu>()); });
+    const auto chart = [](raporgrafik::Preset preset) {
+        return [preset] { raporgrafik::open(preset, &screens::get<anamenu>()); };
+    };
+    mainmenu::setOpener(QStringLiteral("vkCommand17"), chart(raporgrafik::Preset::CashSummary));
+    mainmenu::setOpener(QStringLiteral("vkCommand24"), chart(raporgrafik::Preset::Yearly));
+    mainmenu::setOpener(QStringLiteral("vkCommand25"), chart(raporgrafik::Preset::Monthly));
+    mainmenu::setOpener(QStringLiteral("vkCommand23"), [] { garsonperfonmansi::open(&screens::get<anamenu>()); });
     screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command6"), [] { raporlaryeni::open(); });
     screenopeners::set(QStringLiteral("raporlar/vkCommand9"), [] { kasaraporuyeni2::openChecked(nullptr); });
     screenopeners::set(QStringLiteral("raporlar/vkCommand7"), [] { screens::show<kasahesabi>(); });

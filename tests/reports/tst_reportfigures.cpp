@@ -1,12 +1,15 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
 #include "reportfixture.h"
+#include "core/charts/chartdocument.h"
 #include "reports/auditreport.h"
+#include "reports/chartreports.h"
 #include "reports/productsummary.h"
 #include "reports/receiptreport.h"
 #include "reports/reportbasics.h"
 #include "reports/salelinereport.h"
 #include "reports/salesanalysis.h"
+#include "reports/staffperformance.h"
 #include "reports/stockflow.h"
 
 #include <memory>
@@ -43,6 +46,28 @@ QString shownRows(const grid::GridModel &model)
     return rows.join(QLatin1Char('|'));
 }
 
+// Some columns of every row, cells joined by blanks, rows by "|".
+QString rowsOf(const grid::GridModel &model, const QList<int> &columns)
+{
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (const int column : columns)
+            cells << model.text(row, column);
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows.join(QLatin1Char('|'));
+}
+
+// The figures of a series, "|" between them.
+QString seriesText(const reports::charts::Series &series)
+{
+    QStringList texts;
+    for (const auto &figure : series)
+        texts << reports::charts::wholeText(figure);
+    return texts.join(QLatin1Char('|'));
+}
+
 void addEngineRows(const char *name, const std::function<void(QTestData &)> &values)
 {
     for (const char *engine : {"sqlite", "postgres"})
@@ -52,6 +77,7 @@ void addEngineRows(const char *name, const std::function<void(QTestData &)> &val
 }  // namespace
 
 Q_DECLARE_METATYPE(Filters)
+Q_DECLARE_METATYPE(reports::charts::Days)
 Q_DECLARE_METATYPE(db::MomentRange)
 
 // Every report's figures over the one shop fixture, on both engines.
@@ -462,6 +488,253 @@ private slots:
         grid::GridModel analysed(analysis::analysisColumns());
         analysed.setRows(analysis::analysisRows(*rows));
         QTEST(shownRows(analysed), "rows");
+    }
+
+    // The ranked lists of the chart reports: largest first, a return
+    // counted against the sales, the user filter on the payment kinds only
+    // and always bound.
+    void chartRankings_data()
+    {
+        using reports::charts::ReportType;
+        QTest::addColumn<int>("type");
+        QTest::addColumn<reports::charts::Days>("days");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("rows");
+        QTest::addColumn<QString>("total");
+        const reports::charts::Days period = db::DayRange(kFirst, kLast);
+        const auto rows = [](const char *name, ReportType type, reports::charts::Days days, const char *user,
+                             const char *shown, const char *total) {
+            addEngineRows(name, [&](QTestData &row) {
+                row << int(type) << days << QString::fromUtf8(user) << QString::fromUtf8(shown)
+                    << QString::fromUtf8(total);
+            });
+        };
+        rows("best selling", ReportType::BestSelling, period, "",
+             "EKMEK 5|SÜT 4|ELMA 1|ELMA AMASYA 1|ÇAY 1|VİŞNE SUYU 1|KAHVE 1", "Toplam 14,00");
+        rows("best selling one day", ReportType::BestSelling, db::DayRange(kLast, kLast), "",
+             "EKMEK 2|SÜT 1|KAHVE 1|ELMA -1", "Toplam 3,00");
+        rows("best selling all time", ReportType::BestSelling, std::nullopt, "",
+             "SÜT 8|ELMA 6|EKMEK 5|ELMA AMASYA 1|ÇAY 1|VİŞNE SUYU 1|KAHVE 1", "Toplam 23,00");
+        rows("product profit", ReportType::ProductProfit, period, "",
+             "KAHVE 20,00|SÜT 12,00|ÇAY 10,00|EKMEK 7,50|ELMA 3,00|ELMA AMASYA 3,00|VİŞNE SUYU 2,00", "Toplam 57,50");
+        rows("customer profit", ReportType::CustomerProfit, period, "", " 47,50|ALİ VELİ 10,00", "Toplam 57,50");
+        rows("groups", ReportType::GroupSales, period, "",
+             "SÜT ÜRÜNLERİ 60,00|İÇECEK 50,00| 40,00|FIRIN 25,00|MEYVE 20,00|MEYVE SUYU 8,00", "Toplam 203,00");
+        rows("payment kinds", ReportType::PaymentKinds, period, "",
+             "İNDİRİMLİ 50,00|PEŞİN 45,00|PEŞİN + POS 40,00|VERESİYE 40,00|POS 23,00|MULTINET 15,00|İADE -10,00",
+             "Toplam 203,00");
+        rows("payment kinds of a user", ReportType::PaymentKinds, period, "  AYŞE ",
+             "VERESİYE 40,00|PEŞİN 35,00|MULTINET 15,00|İADE -10,00", "Toplam 80,00");
+        rows("payment kinds of a user all time", ReportType::PaymentKinds, std::nullopt, "AYŞE",
+             "PEŞİN 85,00|POS 60,00|VERESİYE 40,00|MULTINET 15,00|İADE -10,00", "Toplam 190,00");
+        rows("a name that is no user", ReportType::PaymentKinds, period, "AYŞE' OR '1'='1", "", "Toplam 0,00");
+        rows("the user names no other list", ReportType::GroupSales, db::DayRange(kLast, kLast), "AYŞE",
+             "İÇECEK 50,00|SÜT ÜRÜNLERİ 15,00|FIRIN 10,00|MEYVE -10,00", "Toplam 65,00");
+    }
+
+    void chartRankings()
+    {
+        QFETCH(int, type);
+        QFETCH(reports::charts::Days, days);
+        QFETCH(QString, user);
+        FIXTURE_DATABASE(database);
+        namespace charts = reports::charts;
+        grid::GridModel model(charts::rankedColumns(charts::ReportType(type)));
+        const charts::Query query = charts::rankedQuery(charts::ReportType(type), days, user);
+        QString error;
+        QVERIFY2(model.load(database, query.sql, query.values, &error), qPrintable(error));
+        QTEST(shownRows(model), "rows");
+        double total = 0;
+        for (int row = 0; row < model.rowCount(); ++row)
+            total += model.number(row, 1);
+        QTEST(charts::totalLine(total), "total");
+    }
+
+    // The months of a year and the days of a month: receipts after their
+    // discounts, line profits; a leap year's 29 February, 31 August.
+    void chartSeries_data() { engines(); }
+    void chartSeries()
+    {
+        FIXTURE_DATABASE(database);
+        namespace charts = reports::charts;
+        using charts::ReportType;
+        const auto months = charts::monthlyFigures(database, ReportType::MonthlySales, 2026);
+        QVERIFY(months);
+        QCOMPARE(seriesText(*months), QStringLiteral("||308|||||||||"));
+        QCOMPARE(charts::totalLine(*months), QStringLiteral("Toplam 308,00"));
+        const auto profits = charts::monthlyFigures(database, ReportType::MonthlyProfit, 2026);
+        QVERIFY(profits);
+        QCOMPARE(seriesText(*profits), QStringLiteral("||85|||||||||"));
+        QCOMPARE(charts::totalLine(*profits), QStringLiteral("Toplam 84,50"));
+        const auto days = charts::dailyFigures(database, 2026, 3);
+        QVERIFY(days);
+        QCOMPARE(seriesText(*days), QStringLiteral("|||||||50|138|60|60||||||||||||||||||||"));
+        QCOMPARE(charts::totalLine(*days), QStringLiteral("Toplam 308,00"));
+
+        db::Transaction undone(database);
+        for (const auto &[day, total] : {std::pair{QDate(2024, 2, 29), 12.4}, std::pair{QDate(2024, 8, 31), 7.0},
+                                         std::pair{QDate(2024, 9, 1), 1.0}, std::pair{QDate(2023, 2, 28), 3.0},
+                                         std::pair{QDate(2023, 3, 1), 2.0}})
+            reportfixture::append(database, QStringLiteral("fisno"), {{"tarih", db::toDb(day)}, {"toplam", total}});
+        const auto leapYear = charts::monthlyFigures(database, ReportType::MonthlySales, 2024);
+        QVERIFY(leapYear);
+        QCOMPARE(seriesText(*leapYear), QStringLiteral("|12||||||7|1|||"));
+        const auto leapFebruary = charts::dailyFigures(database, 2024, 2);
+        QVERIFY(leapFebruary);
+        QCOMPARE(leapFebruary->value(28), Money::fromKurus(1240));
+        const auto february = charts::dailyFigures(database, 2023, 2);
+        QVERIFY(february);
+        QCOMPARE(seriesText(*february), QStringLiteral("|||||||||||||||||||||||||||3|||"));
+    }
+
+    // The detail tables of the viewer: sales by profit over days and by
+    // turnover over all time, purchases with their quantities, every
+    // product whatever the days.
+    void chartDetails_data()
+    {
+        using reports::charts::ReportType;
+        QTest::addColumn<int>("type");
+        QTest::addColumn<reports::charts::Days>("days");
+        QTest::addColumn<QString>("rows");
+        const reports::charts::Days period = db::DayRange(kFirst, kLast);
+        const auto rows = [](const char *name, ReportType type, reports::charts::Days days, const char *shown) {
+            addEngineRows(name, [&](QTestData &row) { row << int(type) << days << QString::fromUtf8(shown); });
+        };
+        rows("sales", ReportType::SaleDetail, period,
+             "8690005 KAHVE 1 50,00 50|8690002 SÜT 4 15,00 60|8690004 ÇAY 1 40,00 40|0012345 EKMEK 5 5,00 25|"
+             "8690001 ELMA 1 10,00 10|8690001 ELMA AMASYA 1 10,00 10|8690007 VİŞNE SUYU 1 8,00 8");
+        rows("sales all time", ReportType::SaleDetail, std::nullopt,
+             "8690002 SÜT 8 15,00 120|8690001 ELMA 6 10,00 60|8690005 KAHVE 1 50,00 50|8690004 ÇAY 1 40,00 40|"
+             "0012345 EKMEK 5 5,00 25|8690001 ELMA AMASYA 1 10,00 10|8690007 VİŞNE SUYU 1 8,00 8");
+        rows("purchases", ReportType::PurchaseDetail, period,
+             "8690001 ELMA 18  126|8690002 SÜT 10  100|8690006 UN 5  50|0012345 EKMEK 10  30|8690002 SÜT 1L 3  30");
+        rows("products", ReportType::ProductList, db::DayRange(kLast.addDays(9), kLast.addDays(9)),
+             "8690001 ELMA 50  |8690002 SÜT 8  |0012345 EKMEK 20  |8690004 ÇAY 5  |8690007 VİŞNE SUYU 10  ");
+    }
+
+    void chartDetails()
+    {
+        QFETCH(int, type);
+        QFETCH(reports::charts::Days, days);
+        FIXTURE_DATABASE(database);
+        namespace charts = reports::charts;
+        grid::GridModel model(charts::detailColumns(charts::ReportType(type)));
+        const charts::Query query = charts::detailQuery(charts::ReportType(type), days);
+        QString error;
+        QVERIFY2(model.load(database, query.sql, query.values, &error), qPrintable(error));
+        QTEST(shownRows(model), "rows");
+    }
+
+    // Staff performance: the sellers by their sales with their profit, a
+    // return taken off; one seller's months; nobody's when none is chosen.
+    void staffPerformance_data() { engines(); }
+    void staffPerformance()
+    {
+        FIXTURE_DATABASE(database);
+        namespace staff = reports::staffperformance;
+        grid::GridModel sellers(staff::columns());
+        for (const auto &[days, expected] :
+             {std::pair{reports::charts::Days(db::DayRange(kFirst, kLast)), QStringLiteral("MEHMET 83 30|AYŞE 80 19|AYŞEGÜL 40 9")},
+              std::pair{reports::charts::Days(), QStringLiteral("AYŞE 190 46|MEHMET 83 30|AYŞEGÜL 40 9")}}) {
+            const reports::charts::Query query = staff::rankedQuery(days);
+            QVERIFY(sellers.load(database, query.sql, query.values));
+            QCOMPARE(shownRows(sellers), expected);
+        }
+        const auto months = staff::months(database, QStringLiteral(" AYŞE "), 2026);
+        QVERIFY(months);
+        QStringList texts;
+        for (const staff::Month &month : *months)
+            texts << month.salesText() + QLatin1Char('/') + month.profitText();
+        QCOMPARE(texts.join(QLatin1Char('|')), QStringLiteral("/|/|190/46,00|/|/|/|/|/|/|/|/|/"));
+        const auto nobody = staff::months(database, QString(), 2026);
+        QVERIFY(nobody);
+        QVERIFY(std::all_of(nobody->cbegin(), nobody->cend(), [](const staff::Month &m) { return !m.sales && !m.profit; }));
+    }
+
+    // The chart XML: its one line, every text escaped, and the chart host
+    // reads back labels and values, an empty value as none.
+    void chartXml()
+    {
+        namespace charts = reports::charts;
+        const QString xml = charts::chartXml(QStringLiteral("EN ÇOK <SATILAN>"), QStringLiteral("Bugün"),
+                                             charts::kUnitPieces,
+                                             {{QStringLiteral("Ali'nin \"ÇAY\""), charts::numberText(0.5)},
+                                              {QStringLiteral("ARALIM"), QString()}});
+        QCOMPARE(xml, QStringLiteral("<chart showValues='0' caption='EN ÇOK &lt;SATILAN&gt;' subCaption='Bugün'"
+                                     " pieSliceDepth='30' showBorder='1' formatNumberScale='0' numberSuffix=' ADET'"
+                                     " animation=''><set label='Ali&apos;nin &quot;ÇAY&quot;' value='0,5'"
+                                     " link='J-Drill3-Some Paramerer'/><set label='ARALIM' value=''"
+                                     " link='J-Drill3-Some Paramerer'/></chart>"));
+        const auto document = parseChartDocument(xml);
+        QVERIFY(document);
+        QCOMPARE(document->categories, QStringList({QStringLiteral("Ali'nin \"ÇAY\""), QStringLiteral("ARALIM")}));
+        QCOMPARE(document->datasets.value(0).values, (QList<std::optional<double>>{0.5, std::nullopt}));
+
+        namespace staff = reports::staffperformance;
+        const auto sellers = parseChartDocument(staff::rankedChartXml(
+            QStringLiteral("Bugün"), {{QStringLiteral("AYŞE"), Money::fromKurus(34560)}}));
+        QVERIFY(sellers);
+        QCOMPARE(sellers->attribute(QStringLiteral("numberSuffix")), QStringLiteral(" TOPLAM SATIŞI"));
+        QCOMPARE(sellers->datasets.value(0).values, (QList<std::optional<double>>{345.6}));
+        QList<staff::Month> months(12);
+        months[1].sales = Money::fromKurus(34560);
+        months[1].profit = Money::fromKurus(34560);
+        QCOMPARE(months[1].salesText(), QStringLiteral("346"));
+        QCOMPARE(months[1].profitText(), QStringLiteral("345,60"));
+        const auto year = parseChartDocument(staff::monthChartXml(QStringLiteral("2026"), months));
+        QVERIFY(year);
+        QCOMPARE(year->attribute(QStringLiteral("subCaption")), QStringLiteral("  2026"));
+        QCOMPARE(year->categories.value(11), QStringLiteral("ARALIM"));
+        QCOMPARE(year->datasets.value(0).values.value(1), std::optional<double>(346));
+        QCOMPARE(year->datasets.value(0).values.value(0), std::optional<double>());
+    }
+
+    // The time ranges' days and subtitles.
+    void chartChoices_data()
+    {
+        QTest::addColumn<int>("range");
+        QTest::addColumn<QDate>("first");
+        const QDate today(2024, 3, 15);
+        QTest::newRow("Bugün") << 1 << today;
+        QTest::newRow("Son Bir hafta") << 2 << QDate(2024, 3, 8);
+        QTest::newRow("Son Bir Ay") << 3 << QDate(2024, 2, 14);
+        QTest::newRow("Son Bir sene") << 4 << QDate(2023, 3, 16);
+        QTest::newRow("1 Ocaktan İtibaren") << 5 << QDate(2024, 1, 1);
+        QTest::newRow("Bu ayın 1.nden itibaren") << 6 << QDate(2024, 3, 1);
+        QTest::newRow("Tüm zamanlar") << 0 << QDate();
+        QTest::newRow("İki Tarih Arası") << 7 << QDate();
+    }
+
+    void chartChoices()
+    {
+        QFETCH(int, range);
+        QFETCH(QDate, first);
+        namespace charts = reports::charts;
+        const auto days = charts::rangeDays(range, QDate(2024, 3, 15));
+        QCOMPARE(days.has_value(), first.isValid());
+        if (days) {
+            QCOMPARE(days->first, first);
+            QCOMPARE(days->second, QDate(2024, 3, 15));
+            QCOMPARE(charts::subtitle(range, first, days->second), charts::timeRangeTexts().value(range));
+        }
+        if (range == charts::kBetweenDates)
+            QCOMPARE(charts::subtitle(range, QDate(2024, 5, 1), QDate(2024, 5, 31)),
+                     QStringLiteral("01.05.2024 İLE 31.05.2024 ARASI "));
+    }
+
+    // "10" bars of 4 rows are 4, "TÜMÜ" is every row; the viewer's first
+    // column keeps its width, the others share the change; boxes that hold
+    // no number chart as 0.
+    void chartLimitsAndWidths()
+    {
+        namespace charts = reports::charts;
+        QCOMPARE(charts::chartCount(1, 4), 4);
+        QCOMPARE(charts::chartCount(0, 7), 5);
+        QCOMPARE(charts::chartCount(10, 73), 73);
+        QCOMPARE(charts::spreadWidths({280, 140, 100, 110, 110}, 740 + 400), QList<int>({280, 240, 200, 210, 210}));
+        QCOMPARE(charts::wholeText(Money()), QString());
+        QCOMPARE(charts::chartValue(QString()), 0.0);
+        QCOMPARE(charts::chartValue(QStringLiteral("1.234")), 1234.0);
     }
 
     void analysisPrintout()

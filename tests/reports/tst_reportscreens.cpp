@@ -1,4 +1,6 @@
 #include "core/ayarmodul.h"
+#include "core/charts/fusionchart.h"
+#include "core/charts/ucchartbar.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/controls/periodselector.h"
@@ -14,8 +16,12 @@
 #include "platform/spreadsheet/spreadsheet.h"
 #include "reportfixture.h"
 #include "reports/salelinereport.h"
+#include "reports/ui/chartperiod.h"
+#include "reports/ui/garsonperfonmansi.h"
 #include "reports/ui/genelrapor.h"
 #include "reports/ui/raporgirrcik.h"
+#include "reports/ui/raporgrafik.h"
+#include "reports/ui/raporgrafikgenel.h"
 #include "reports/ui/raporlar.h"
 #include "reports/ui/raporlarrestarant.h"
 #include "reports/ui/raporlaryeni.h"
@@ -27,7 +33,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDateEdit>
 #include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinterInfo>
@@ -81,6 +90,45 @@ void whenDialogShows(const std::function<void(QDialog *)> &answer)
         }
     });
     poll->start();
+}
+
+// The chart screen's own chart: its bar labels and values.
+QString bars(const raporgrafik *screen)
+{
+    const QList<ChartSerie> &series = screen->ucChartBar1->series();
+    if (series.isEmpty())
+        return {};
+    QStringList bars;
+    for (const double value : series.first().values)
+        bars << QString::number(value);
+    return bars.join(QLatin1Char('|'));
+}
+
+// Every row of a list, its cells joined by blanks, rows by "|".
+QString listed(const grid::ui::ListGrid *list)
+{
+    const grid::GridModel &model = *list->model();
+    QStringList rows;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model.columnCount(); ++column)
+            cells << model.text(row, column);
+        rows << cells.join(QLatin1Char(' '));
+    }
+    return rows.join(QLatin1Char('|'));
+}
+
+// The chart reports' openers need the main menu's permissions 1 and 3 too.
+void signInForCharts()
+{
+    testsupport::signInUser({1, 2, 3}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
+}
+
+void chooseBetween(reports::ui::ChartPeriod *period, const QDate &first, const QDate &last)
+{
+    period->choose(reports::charts::kBetweenDates);
+    period->setDates(first, last);
+    period->grafiktarihonayla->click();
 }
 
 double number(const QString &sql)
@@ -241,7 +289,8 @@ private slots:
         QVERIFY(!supheliraporlar::open());
         QVERIFY(!raporgirrcik::open());
         QVERIFY(!raporozel::openWith(nullptr, kFirst, kLast));
-        QCOMPARE(catcher.messages.size(), 7);
+        QVERIFY(!raporgrafik::open(raporgrafik::Preset::AsLeft));
+        QCOMPARE(catcher.messages.size(), 8);
         QCOMPARE(catcher.lastText(), QStringLiteral("RAPORLAR için yetkiniz yok."));
         QVERIFY(!shown<raporlaryeni>());
     }
@@ -415,13 +464,217 @@ private slots:
         QCOMPARE(report->satisekrani1->model()->rowCount(), 8);
     }
 
+    // "KASA ÖZET" opens on today's payment kinds; a range between two dates
+    // and a user narrow them at "  GÖSTER"; a limit or a kind picked changes
+    // nothing until then; a report type picked runs at once.
+    void chartScreenRankings()
+    {
+        signInForCharts();
+        raporgrafik *screen = raporgrafik::open(raporgrafik::Preset::CashSummary);
+        QVERIFY(screen);
+        QCOMPARE(screen->grafikraporturu->currentIndex(), int(reports::charts::ReportType::PaymentKinds));
+        QCOMPARE(screen->period->range(), reports::charts::kToday);
+        QVERIFY(!screen->period->grafiktakvimframsei->isVisible());
+        QCOMPARE(screen->grafikdata->model()->rowCount(), 0);
+        QCOMPARE(bars(screen), QString());
+        QCOMPARE(screen->windowTitle(), QStringLiteral("RAPOR"));
+
+        screen->period->grafikzamanaralik->setCurrentIndex(reports::charts::kBetweenDates);
+        emit screen->period->grafikzamanaralik->activated(reports::charts::kBetweenDates);
+        QVERIFY(screen->period->grafiktakvimframsei->isVisible());
+        chooseBetween(screen->period, kFirst, kLast);
+        QVERIFY(!screen->period->grafiktakvimframsei->isVisible());
+        screen->grub->setCurrentIndex(screen->grub->findText(QStringLiteral("AYŞE")));
+        QCOMPARE(screen->grafikdata->model()->rowCount(), 0);
+        key(screen, QStringLiteral("grafikraporgoster"))->click();
+        QCOMPARE(listed(screen->grafikdata), QStringLiteral("VERESİYE 40,00|PEŞİN 35,00|MULTINET 15,00|İADE -10,00"));
+        QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 80,00"));
+        QCOMPARE(bars(screen), QStringLiteral("40|35|15|-10"));
+        QCOMPARE(screen->windowTitle(), QStringLiteral("VORLAK YAZILIM BİLİŞİM TEKNOLOJİLERİ"));
+
+        screen->grafikraporturu->setCurrentIndex(int(reports::charts::ReportType::BestSelling));
+        emit screen->grafikraporturu->activated(int(reports::charts::ReportType::BestSelling));
+        QCOMPARE(screen->grafikdata->model()->rowCount(), 7);
+        QCOMPARE(screen->grafikdata->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ÜRÜN ADI"));
+        QCOMPARE(bars(screen), QStringLiteral("5|4|1|1|1"));
+        screen->grafiksurunsatisi->setCurrentIndex(screen->grafiksurunsatisi->findText(QStringLiteral("TÜMÜ")));
+        QCOMPARE(bars(screen), QStringLiteral("5|4|1|1|1"));
+        key(screen, QStringLiteral("grafikraporgoster"))->click();
+        QCOMPARE(bars(screen), QStringLiteral("5|4|1|1|1|1|1"));
+        QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 14,00"));
+    }
+
+    // "YILLIK ANALİZ" and "AYLIK ANALİZ": the months of the year and the
+    // days of the month in their boxes and as bars; a month picked empties
+    // days 29 to 31 before its run.
+    void chartScreenSeries()
+    {
+        signInForCharts();
+        raporgrafik *screen = raporgrafik::open(raporgrafik::Preset::Yearly);
+        QVERIFY(screen);
+        QCOMPARE(screen->grafikraporturu->currentIndex(), int(reports::charts::ReportType::MonthlySales));
+        screen->buyil->setCurrentText(QStringLiteral("2026"));
+        key(screen, QStringLiteral("grafikraporgoster"))->click();
+        QVERIFY(screen->ayframesi->isVisible());
+        QVERIFY(!screen->gunframesi->isVisible());
+        QCOMPARE(screen->aylar[2]->text(), QStringLiteral("308"));
+        QCOMPARE(screen->aylar[3]->text(), QString());
+        QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 308,00"));
+        QCOMPARE(bars(screen), QStringLiteral("0|0|308|0|0|0|0|0|0|0|0|0"));
+
+        QCOMPARE(raporgrafik::open(raporgrafik::Preset::Monthly), screen);
+        screen->buyil2->setCurrentText(QStringLiteral("2026"));
+        screen->ay->setCurrentIndex(2);
+        QCOMPARE(screen->buay->text(), QStringLiteral("03"));
+        key(screen, QStringLiteral("grafikraporgoster"))->click();
+        QVERIFY(screen->gunframesi->isVisible());
+        QCOMPARE(screen->gunler[8]->text(), QStringLiteral("138"));
+        QCOMPARE(screen->ucChartBar1->series().value(0).values.size(), 31);
+        QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 308,00"));
+        screen->gunler[30]->setText(QStringLiteral("77"));
+        screen->ay->setCurrentIndex(1);
+        emit screen->ay->activated(1);
+        QCOMPARE(screen->buay->text(), QStringLiteral("02"));
+        QCOMPARE(screen->gunler[30]->text(), QString());
+        key(screen, QStringLiteral("grafikraporgoster"))->click();
+        QCOMPARE(screen->gunler[8]->text(), QString());
+        QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 0,00"));
+    }
+
+    // A detail report fills the viewer in front and empties the screen's
+    // own chart; the viewer's chart is drawn once a kind is picked; the
+    // printed table leaves out the price column and the screen keeps it;
+    // an empty table says so.
+    void chartDetailViewer()
+    {
+        testsupport::MessageCatcher catcher;
+        raporgrafik *screen = raporgrafik::open(raporgrafik::Preset::AsLeft);
+        QVERIFY(screen);
+        chooseBetween(screen->period, kFirst, kLast);
+        screen->chooseReport(reports::charts::ReportType::SaleDetail);
+        raporgrafikgenel *viewer = screen->viewer();
+        QVERIFY(viewer && viewer->isVisible());
+        QTRY_COMPARE(viewer->grafikdata->model()->rowCount(), 7);
+        QCOMPARE(viewer->grafikdata->model()->text(0, 1), QStringLiteral("KAHVE"));
+        QCOMPARE(bars(screen), QString());
+        QCOMPARE(viewer->FusionChart1->kind(), ChartKind::None);
+
+        screen->grafikturu->setCurrentIndex(2);
+        key(screen, QStringLiteral("grafikraporgoster"))->click();
+        QTRY_COMPARE(viewer->grafikdata->model()->rowCount(), 7);
+        QTRY_COMPARE(viewer->FusionChart1->kind(), ChartKind::Pie3D);
+        QVERIFY(viewer->FusionChart1->chartView());
+        QCOMPARE(viewer->FusionChart1->message(), QString());
+
+        bool leftOut = false;
+        whenDialogShows([&leftOut, viewer](QDialog *dialog) {
+            leftOut = viewer->grafikdata->view()->isColumnHidden(3);
+            dialog->reject();
+        });
+        key(viewer, QStringLiteral("tabloyazdir"))->click();
+        QVERIFY(leftOut);
+        QVERIFY(!viewer->grafikdata->view()->isColumnHidden(3));
+
+        screen->period->setDates(kLast.addDays(5), kLast.addDays(5));
+        screen->chooseReport(reports::charts::ReportType::PurchaseDetail);
+        QTRY_VERIFY(!viewer->grafikdata->model()->isLoading());
+        QCOMPARE(viewer->grafikdata->model()->headerData(4, Qt::Horizontal).toString(), QStringLiteral("TUTAR"));
+        key(viewer, QStringLiteral("tabloyazdir"))->click();
+        QCOMPARE(catcher.lastText(), QStringLiteral("Ekranda kayıt yok"));
+    }
+
+    // The receipt report's chart: the monthly sales on its own days.
+    void receiptReportOpensTheMonthlyChart()
+    {
+        raporlarrestarant *report = raporlarrestarant::open();
+        showFixtureDays(report->period);
+        key(report, QStringLiteral("grafikraporgoster"))->click();
+        raporgrafik *screen = shown<raporgrafik>();
+        QVERIFY(screen);
+        QCOMPARE(screen->grafikraporturu->currentIndex(), int(reports::charts::ReportType::MonthlySales));
+        QCOMPARE(screen->period->range(), reports::charts::kBetweenDates);
+        QCOMPARE(screen->period->firstDate(), kFirst);
+        QCOMPARE(screen->period->lastDate(), kLast);
+        QVERIFY(!screen->period->grafiktakvimframsei->isVisible());
+    }
+
+    // Staff performance: today's sellers when it opens ("VERİ YOK" without
+    // any), the range between two dates on "  TAMAM", then one seller's
+    // months.
+    void staffPerformanceScreen()
+    {
+        signInForCharts();
+        garsonperfonmansi *screen = garsonperfonmansi::open();
+        QVERIFY(screen);
+        QCOMPARE(screen->period->range(), reports::charts::kToday);
+        QCOMPARE(screen->grafikdata->model()->rowCount(), 0);
+        QVERIFY(screen->verivarmi->isVisible());
+        QVERIFY(!screen->buyil->isVisible());
+
+        screen->period->grafikzamanaralik->setCurrentIndex(reports::charts::kBetweenDates);
+        emit screen->period->grafikzamanaralik->activated(reports::charts::kBetweenDates);
+        QCOMPARE(screen->grafikdata->model()->rowCount(), 0);
+        chooseBetween(screen->period, kFirst, kLast);
+        QCOMPARE(listed(screen->grafikdata), QStringLiteral("MEHMET 83 30|AYŞE 80 19|AYŞEGÜL 40 9"));
+        QVERIFY(!screen->verivarmi->isVisible());
+        QCOMPARE(screen->FusionChart1->kind(), ChartKind::Column3D);
+
+        screen->grafikraporturu->setCurrentIndex(1);
+        emit screen->grafikraporturu->activated(1);
+        QCOMPARE(screen->satisiyapan->currentIndex(), 1);
+        QVERIFY(screen->buyil->isVisible());
+        screen->buyil->setCurrentText(QStringLiteral("2026"));
+        screen->satisiyapan->setCurrentIndex(screen->satisiyapan->findText(QStringLiteral("AYŞE")));
+        emit screen->satisiyapan->activated(screen->satisiyapan->currentIndex());
+        QVERIFY(screen->ayframesi->isVisible());
+        QCOMPARE(screen->aylar[2]->text(), QStringLiteral("190"));
+        QCOMPARE(screen->aylar[21]->text(), QStringLiteral("46,00"));
+        QCOMPARE(screen->aylar[0]->text(), QString());
+    }
+
+    // One picture of each chart type, to look at (DALVEX_SCREENSHOTS=1).
+    void chartPictures()
+    {
+        if (!testsupport::screenshotsWanted())
+            QSKIP("pictures only with DALVEX_SCREENSHOTS=1");
+        signInForCharts();
+        raporgrafik *screen = raporgrafik::open(raporgrafik::Preset::AsLeft);
+        chooseBetween(screen->period, kFirst, kLast);
+        screen->grafiksurunsatisi->setCurrentIndex(10);
+        screen->buyil->setCurrentText(QStringLiteral("2026"));
+        screen->buyil2->setCurrentText(QStringLiteral("2026"));
+        screen->ay->setCurrentIndex(2);
+        for (int type = 0; type < 11; ++type) {
+            const auto report = reports::charts::ReportType(type);
+            screen->grafikturu->setCurrentIndex(type % 5);
+            screen->chooseReport(report);
+            QWidget *pictured = screen;
+            if (reports::charts::targetOf(report) == reports::charts::Target::Viewer) {
+                QTRY_VERIFY(!screen->viewer()->grafikdata->model()->isLoading());
+                pictured = screen->viewer();
+            }
+            QTest::qWait(100);  // laid out and painted
+            QVERIFY(testsupport::saveScreenshot(pictured, QStringLiteral("chart-type-%1").arg(type)));
+        }
+        garsonperfonmansi *staff = garsonperfonmansi::open();
+        chooseBetween(staff->period, kFirst, kLast);
+        QTest::qWait(100);
+        QVERIFY(testsupport::saveScreenshot(staff, QStringLiteral("staff-sellers")));
+        staff->chooseKind(1);
+        staff->satisiyapan->setCurrentIndex(staff->satisiyapan->findText(QStringLiteral("AYŞE")));
+        staff->buyil->setCurrentText(QStringLiteral("2026"));
+        staff->refresh();
+        QTest::qWait(100);
+        QVERIFY(testsupport::saveScreenshot(staff, QStringLiteral("staff-months")));
+    }
+
     // Each screen fits the till's displays and closes with Escape.
     void screensFitAndCloseWithEscape_data()
     {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QSize>("size");
         for (const char *name : {"raporlar", "raporlaryeni", "raporlarrestarant", "genelrapor", "supheliraporlar",
-                                 "raporgirrcik", "raporozel"}) {
+                                 "raporgirrcik", "raporozel", "raporgrafik", "raporgrafikgenel", "garsonperfonmansi"}) {
             for (const QSize size : {QSize(1024, 768), QSize(1366, 768)})
                 QTest::newRow(qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(size.width())))
                     << QString::fromLatin1(name) << size;
@@ -439,7 +692,24 @@ private slots:
             {"genelrapor", [] { return genelrapor::open(); }},
             {"supheliraporlar", [] { return supheliraporlar::open(); }},
             {"raporgirrcik", [] { return raporgirrcik::open(); }},
-            {"raporozel", [] { return raporozel::openWith(nullptr, kFirst, kLast); }}};
+            {"raporozel", [] { return raporozel::openWith(nullptr, kFirst, kLast); }},
+            // The daily boxes are the largest shape of the chart screen.
+            {"raporgrafik", [] {
+                 signInForCharts();
+                 return raporgrafik::open(raporgrafik::Preset::Monthly);
+             }},
+            {"raporgrafikgenel", []() -> QWidget * {
+                 raporgrafik *screen = raporgrafik::open(raporgrafik::Preset::AsLeft);
+                 screen->chooseReport(reports::charts::ReportType::ProductList);
+                 return screen->viewer();
+             }},
+            {"garsonperfonmansi", []() -> QWidget * {
+                 signInForCharts();
+                 garsonperfonmansi *screen = garsonperfonmansi::open();
+                 screen->chooseKind(1);
+                 screen->refresh();
+                 return screen;
+             }}};
         QPointer<QWidget> window = openers.value(screen)();
         QVERIFY(window);
         const QStringList unfitted = testsupport::unfittedControls(window, size);

@@ -6,10 +6,10 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
+#include "reports/ui/raporgrafik.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -100,10 +100,8 @@ QWidget *raporlarrestarant::buildCommands()
         add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); }),
         add(QStringLiteral("vkCommand1"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { printSummary(); }),
         add(QStringLiteral("yazdir"), QStringLiteral("EXCEL AKTAR"), [this] { exportList(); })};
-    add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"), [this] {
-        if (!screenopeners::run(QStringLiteral("raporlarrestarant/grafikraporgoster")))
-            screenopeners::showNotReady(this);
-    });
+    add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"),
+        [this] { raporgrafik::openMonthlyBetween(period->firstDate(), period->lastDate(), this); });
     add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
     grid::GridModel *model = TDBGrid1->model();
     for (CandyButton *command : onRows) {

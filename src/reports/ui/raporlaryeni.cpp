@@ -9,13 +9,13 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
-#include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 #include "products/productgroups.h"
 #include "reports/salelinereport.h"
+#include "reports/ui/raporgrafik.h"
 #include "reports/ui/raporozel.h"
 
 #include <QComboBox>
@@ -155,10 +155,8 @@ QWidget *raporlaryeni::buildCommands()
     CandyButton *printing = add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); });
     CandyButton *exporting = add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportList(); });
     add(QStringLiteral("vkCommand1"), QStringLiteral("ANALİZ RAPORU"), [this] { openAnalysis(); });
-    add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"), [this] {
-        if (!screenopeners::run(QStringLiteral("raporlaryeni/grafikraporgoster")))
-            screenopeners::showNotReady(this);
-    });
+    add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"),
+        [this] { raporgrafik::open(raporgrafik::Preset::AsLeft, this); });
     add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
     // What works on the rows waits for them to be read.
     grid::GridModel *model = TDBGrid1->model();
