@@ -33,7 +33,7 @@ int addCustomer(const QString &name, const QString &debt, const QString &priceGr
     entry.limit = QStringLiteral("500");
     entry.secondPriceList = priceGroup == QLatin1String("2");
     QSqlDatabase database = connection::Db();
-    return accounts::addCustomer(database, entry).no;
+    return accounts::addCustomer(database, entry).key();
 }
 
 // Answers the part-payment question with the text given, once.
@@ -150,7 +150,9 @@ private slots:
         QCOMPARE(ledger(veli), (QList<QVariantList>{{"1 ADET ELMA", 9.0, 0.0}, {"YAPILAN ÖDEME", 0.0, 5.0}}));
         QCOMPARE(rows("SELECT toplamborcu FROM musteriler WHERE no = ?", {veli}), (QList<QVariantList>{{104.0}}));
         QCOMPARE(rows("SELECT odemesi, cari, nakit FROM fisno"), (QList<QVariantList>{{"VERESİYE", 9.0, 0.0}}));
-        QCOMPARE(rows("SELECT COUNT(*) FROM kasa"), (QList<QVariantList>{{0}}));
+        // The cash handed over is in the till's cash book.
+        QCOMPARE(rows("SELECT islem, gelen, aciklama FROM kasa"),
+                 (QList<QVariantList>{{"Müşteri Nakit", 5.0, "YAPILAN ÖDEME"}}));
         QCOMPARE(printer().printed.size(), 1);
         QCOMPARE(printer().printed[0].paidNow, Money::fromKurus(500));
         QCOMPARE(child<QLabel>("musteriadi2")->text(), QString("PEŞİN MÜŞTERİ"));

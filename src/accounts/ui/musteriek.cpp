@@ -182,18 +182,14 @@ void musteriek::addCustomer()
 
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const accounts::AddResult result = accounts::addCustomer(database, entry);
-    switch (result.status) {
-    case accounts::AddResult::Status::Failed:
-        modulegeneral::ShowWarning(result.text, this);
+    const books::Result result = accounts::addCustomer(database, entry);
+    if (result.hasFailed()) {
+        modulegeneral::ShowWarning(result.message(), this);
         return;
-    case accounts::AddResult::Status::Refused:
-        msgbox::show(this, QMessageBox::Information, result.title, result.text);
-        return;
-    case accounts::AddResult::Status::Added:
-        break;
     }
-    msgbox::show(this, QMessageBox::Information, result.title, result.text);
+    msgbox::show(this, QMessageBox::Information, result.title(), result.message());
+    if (!result.ok())
+        return;
     for (QLineEdit *box : {txtLName, txtFName, txtCourse, adres})
         box->clear();
     ilkborcu->setText(QStringLiteral("0"));

@@ -239,11 +239,11 @@ void musterihesbi::deleteCustomer()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const cash::Outcome outcome = accounts::deleteCustomer(database, currentCustomer());
-    if (outcome.status == cash::Outcome::Status::Failed)
-        modulegeneral::ShowWarning(outcome.message, this);
+    const books::Result outcome = accounts::deleteCustomer(database, currentCustomer());
+    if (outcome.hasFailed())
+        modulegeneral::ShowWarning(outcome.message(), this);
     else
-        msgbox::show(this, QMessageBox::Information, QStringLiteral(" "), outcome.message);
+        msgbox::show(this, QMessageBox::Information, QStringLiteral(" "), outcome.message());
     const int shown = accountlist::shownPosition(DataGrid1);
     reload();
     accountlist::goToPosition(DataGrid1, shown);

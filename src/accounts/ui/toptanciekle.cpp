@@ -156,22 +156,19 @@ void toptanciekle::addSupplier()
                                      adres->text(), mail->text(), site->text()};
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const suppliers::Outcome outcome = suppliers::addSupplier(database, details, ilkborcu->text());
-    switch (outcome.status) {
-    case suppliers::Outcome::Status::Failed:
-        modulegeneral::ShowWarning(outcome.text, this);
+    const books::Result outcome = suppliers::addSupplier(database, details, ilkborcu->text());
+    if (outcome.hasFailed()) {
+        modulegeneral::ShowWarning(outcome.message(), this);
         return;
-    case suppliers::Outcome::Status::Refused:
-        msgbox::show(this, QMessageBox::Information, outcome.title, outcome.text);
-        return;
-    case suppliers::Outcome::Status::Done:
-        break;
     }
-    Text1->setText(QString::number(outcome.no));
-    msgbox::show(this, QMessageBox::Information, outcome.title, outcome.text);
+    if (outcome.ok())
+        Text1->setText(QString::number(outcome.key()));
+    msgbox::show(this, QMessageBox::Information, outcome.title(), outcome.message());
+    if (!outcome.ok())
+        return;
     for (QLineEdit *box : {txtLName, txtFName, txtCourse, fax, adres, mail, site, ilkborcu})
         box->clear();
-    emit supplierAdded(outcome.no);
+    emit supplierAdded(outcome.key());
 }
 
 void toptanciekle::showSupplierList()

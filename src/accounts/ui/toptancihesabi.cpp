@@ -246,11 +246,11 @@ void toptancihesabi::deleteSupplier()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const suppliers::Outcome outcome = suppliers::deleteSupplier(database, currentSupplier());
-    if (outcome.status == suppliers::Outcome::Status::Failed)
-        modulegeneral::ShowWarning(outcome.text, this);
+    const books::Result outcome = suppliers::deleteSupplier(database, currentSupplier());
+    if (outcome.hasFailed())
+        modulegeneral::ShowWarning(outcome.message(), this);
     else
-        msgbox::show(this, QMessageBox::Information, outcome.title, outcome.text);
+        msgbox::show(this, QMessageBox::Information, outcome.title(), outcome.message());
     // The next supplier becomes the current one.
     const int shown = accountlist::shownPosition(DataGrid1);
     reload();
