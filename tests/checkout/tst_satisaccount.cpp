@@ -2,6 +2,7 @@
 #include "accounts/ui/musteriek.h"
 #include "accounts/ui/musterihesbi.h"
 #include "accounts/ui/musterilistesi.h"
+#include "accounts/ui/salesscreens.h"
 #include "checkoutfixture.h"
 #include "core/settingsstore.h"
 #include "core/ui/screens.h"
@@ -94,6 +95,7 @@ private slots:
     void init()
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
         installFakePrinter();
         m_messages = std::make_unique<testsupport::MessageCatcher>();
         QVERIFY(checkoutfixture::addProduct({.barcode = "111", .name = "ELMA", .price1 = 10, .price3 = 9}));
@@ -109,6 +111,7 @@ private slots:
             shown->hide();
         m_messages.reset();
         tearDownSales();
+        checkout::installAccountScreens(nullptr);
     }
 
     // Scan, the account button, the customer, the confirmation, the part
