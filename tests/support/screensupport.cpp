@@ -1,6 +1,7 @@
 #include "support/screensupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
@@ -23,6 +25,24 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(widget, &release);
     }
+}
+
+void deleteWindows()
+{
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->parentWidget())
+            windows << window;
+    }
+    for (const QPointer<QWidget> &window : windows)
+        delete window.data();
+}
+
+void click(QWidget *window, const QString &button)
+{
+    auto *pressed = window->findChild<QAbstractButton *>(button);
+    QVERIFY2(pressed, qPrintable(button));
+    pressed->click();
 }
 
 void doubleTap(QWidget *widget)
