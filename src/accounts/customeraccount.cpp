@@ -126,7 +126,7 @@ books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDeta
 bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period,
                           QString *error)
 {
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
     QVariantList values{customerCode};

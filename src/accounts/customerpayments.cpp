@@ -27,7 +27,7 @@ Booked book(QSqlDatabase &database, const Payer &payer, const books::ledger::Row
 {
     namespace ledger = books::ledger;
     Booked booked;
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive()) {
         booked.result = books::Result::failed(database.lastError().text());
         return booked;

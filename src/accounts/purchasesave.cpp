@@ -6,6 +6,7 @@
 #include "books/moneybooks.h"
 #include "core/database.h"
 #include "products/productrecord.h"
+#include "products/writerules.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -237,8 +238,10 @@ books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const 
     // setting pays nobody.
     const Money paid = invoice.mode == Mode::Purchase ? invoice.paidNow.toMoney() : Money();
     const std::optional<int> supplierNo = books::ledger::accountNumber(invoice.supplierCode);
+    if (!products::mayChangeProducts())
+        return books::Result::refused(products::kNoProductPermission);
 
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     QString error;
     if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("alislar"), &error))
         return failure(error.isEmpty() ? database.lastError().text() : error);

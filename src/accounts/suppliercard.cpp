@@ -77,7 +77,7 @@ books::Result postCardEntry(QSqlDatabase &database, int no, const QString &suppl
     if (payment)
         row.reference = kPaymentMark;
 
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return books::Result::failed(database.lastError().text(), kNotStored);
     QString error;

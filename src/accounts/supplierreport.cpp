@@ -11,29 +11,8 @@ namespace accounts::suppliers {
 
 namespace {
 
-const QString kNo = QStringLiteral("::no::");
-const QString kName = QStringLiteral("::firma::");
-const QString kPhone = QStringLiteral("::telefon::");
-const QString kBalance = QStringLiteral("::borcu::");
-const QString kTotal = QStringLiteral("::toplam::");
 const QString kTab = QStringLiteral("\\tab ");
-const QString kPar = QStringLiteral("\\par ");
-const QString kHidden = QStringLiteral("\\del ");
 constexpr int kBalanceTabs = 10;
-
-// A value in the document: escaped, and its colons written as character
-// codes so that no value can form a placeholder of a later supplier.
-QString valueText(const QString &value)
-{
-    return report::richtext::escaped(value).replace(QLatin1Char(':'), QLatin1String("\\'3a"));
-}
-
-void replaceFirst(QString &text, const QString &placeholder, const QString &value)
-{
-    const qsizetype at = text.indexOf(placeholder);
-    if (at >= 0)
-        text.replace(at, placeholder.size(), value);
-}
 
 }  // namespace
 
@@ -47,24 +26,22 @@ std::optional<QList<Supplier>> reportSuppliers(const QSqlDatabase &database, boo
 
 QString fillReport(const QString &templateText, const QList<Supplier> &suppliers)
 {
-    QString text = templateText;
+    using report::richtext::valueText;
+    report::richtext::BlockFill fill;
+    fill.placeholders = {QStringLiteral("::no::"), QStringLiteral("::firma::"), QStringLiteral("::telefon::"),
+                         QStringLiteral("::borcu::")};
+    fill.totalPlaceholder = QStringLiteral("::toplam::");
     Money total;
     for (const Supplier &supplier : suppliers) {
-        replaceFirst(text, kNo, valueText(QStringLiteral("Firma no: ")) + kTab + valueText(supplier.code()));
-        replaceFirst(text, kName, valueText(QStringLiteral("Firma adı: ")) + kTab + valueText(supplier.firma));
-        replaceFirst(text, kPhone, valueText(QStringLiteral("Telefon: ")) + kTab + valueText(supplier.tel1));
-        // The balance, then a fresh block for the next supplier.
-        replaceFirst(text, kBalance,
-                     kTab.repeated(kBalanceTabs) + valueText(connection::FormatAmount(supplier.borcun.toDouble()))
-                         + kPar + kPar + kNo + kPar + kName + kPar + kPhone + kPar + kBalance);
+        fill.records << QStringList{
+            valueText(QStringLiteral("Firma no: ")) + kTab + valueText(supplier.code()),
+            valueText(QStringLiteral("Firma adı: ")) + kTab + valueText(supplier.firma),
+            valueText(QStringLiteral("Telefon: ")) + kTab + valueText(supplier.tel1),
+            kTab.repeated(kBalanceTabs) + valueText(connection::FormatAmount(supplier.borcun.toDouble()))};
         total += supplier.borcun;
     }
-    text.replace(kNo, kHidden);
-    text.replace(kPar + kName, kHidden);
-    text.replace(kPar + kPhone, kHidden);
-    text.replace(kPar + kBalance, kHidden);
-    text.replace(kTotal, valueText(connection::FormatAmount(total.toDouble())));
-    return text;
+    fill.total = valueText(connection::FormatAmount(total.toDouble()));
+    return report::richtext::fillBlocks(templateText, fill);
 }
 
 }  // namespace accounts::suppliers

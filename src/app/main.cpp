@@ -21,6 +21,9 @@
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
+#include "core/connection.h"
+#include "core/currentuser.h"
+#include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/frmbackup.h"
@@ -30,13 +33,20 @@
 #include "core/ui/screens.h"
 #include "core/ui/servis.h"
 #include "core/ui/warning.h"
+#include "devices/registersale.h"
+#include "devices/ui/designexports.h"
+#include "devices/ui/frmprint.h"
+#include "devices/ui/productscalefiles.h"
 #include "devices/ui/tilldevices.h"
+#include "devices/ui/vatgroupscreen.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/programfolder.h"
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
+#include "products/cataloguedownload.h"
 #include "products/ports.h"
+#include "products/readycatalogue.h"
 #include "products/ui/excelimports.h"
 #include "products/ui/frm_stok_hareket2.h"
 #include "products/ui/kritikstokraporu.h"
@@ -85,6 +95,23 @@ void registerStockReports()
     screenopeners::set(QStringLiteral("ayarlar/Command4"), [] { resimkonumubelirle::open(); });
 }
 
+// The device links' screens: the design screen's scale and register
+// exports, the register test of the settings screen and the customer debt
+// list of the customer list and the getting-started page.
+void registerDeviceScreens()
+{
+    devices::ui::designexports::registerOpeners();
+    screenopeners::set(QStringLiteral("ayarlar/yazarkasatest"), [] {
+        using Device = devices::ui::VatGroupScreen::Device;
+        const bool terminal = settings::position(settings::key::CashRegisterModel)
+                              == int(devices::cashregister::Model::ProfiloVerifone);
+        devices::ui::VatGroupScreen::open(terminal ? Device::Terminal : Device::Register);
+    });
+    const auto debtList = [] { frmprint::open(musterihesbi::allAccountsChosen()); };
+    screenopeners::set(QStringLiteral("musterihesbi/cmdSearch"), debtList);
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command7"), debtList);
+}
+
 // What the main menu's buttons open, for the screens that exist so far.
 void registerMenuScreens()
 {
@@ -116,6 +143,7 @@ void registerMenuScreens()
     screenopeners::set(QStringLiteral("urunislemleri/Command4"), [] { frmcustomers::open(); });
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand2"), [] { alisyeni::open(); });
     registerStockReports();
+    registerDeviceScreens();
     screenopeners::set(QStringLiteral("satis/fiyatgor"), [] {
         satis &sales = screens::get<satis>();
         sfiyat::openModal(&sales);
@@ -144,15 +172,21 @@ public:
     }
 };
 
-// The product editor's sampling reads the live weight where the sales
-// screen shows it, on its weight display `net`.
-class SalesScreenWeight : public products::DevicesPort {
+// The product screens' scale files; the product editor's sampling reads the
+// live weight where the sales screen shows it, on its weight display `net`.
+class SalesScreenWeight : public devices::ui::ProductScaleFiles {
 public:
     std::optional<QString> liveWeightText() override
     {
         const auto *display = screens::get<satis>().findChild<QAbstractButton *>(QStringLiteral("net"));
         return display ? std::optional<QString>(display->text()) : std::nullopt;
     }
+};
+
+// The picker's index follows a product import.
+class PickerCatalogue : public products::CataloguePort {
+public:
+    void productsWritten() override { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); }
 };
 
 }  // namespace
@@ -175,8 +209,10 @@ int main(int argc, char *argv[])
 
     if (!startup::prepareProgramFolder(platform::programFolder().absolutePath()))
         return 1;
+    products::catalogue::removeLeftovers(products::readyCatalogueFile());
     if (!startup::openMainDatabase())
         return 1;
+    const startup::UnfinishedImports unfinishedImports;
 
     // The devices are in place before the sales screen that uses them is made.
     checkout::installDevices(std::make_unique<devices::ui::TillDevices>());
@@ -199,6 +235,11 @@ int main(int argc, char *argv[])
                      [] { kasaraporuyeni2::openChecked(&screens::get<satis>()); });
     registerMenuScreens();
     products::installDevices(std::make_unique<SalesScreenWeight>());
+    products::installCatalogue(std::make_unique<PickerCatalogue>());
+    // The picker's index is read while the cashier gets to the sales screen,
+    // so that the first open finds it ready.
+    QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app,
+                     [] { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); });
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
     login.showMaximized();
     const int exitCode = QApplication::exec();

@@ -219,7 +219,7 @@ std::optional<Sums> recomputeCache(QSqlDatabase &database, const Shape &shape, i
 
 std::optional<Sums> maintainCache(QSqlDatabase &database, const Shape &shape, int account, QString *error)
 {
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive() || !lockAccount(database, shape, account, error)) {
         if (error && error->isEmpty())
             *error = database.lastError().text();
@@ -314,7 +314,7 @@ std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Mov
 std::optional<int> openAccount(QSqlDatabase &database, const Shape &shape, const db::Fields &fields, Row opening,
                                QString *error)
 {
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive()) {
         if (error)
             *error = database.lastError().text();

@@ -93,9 +93,9 @@ std::optional<Sums> sums(const QSqlDatabase &database, const Shape &shape, const
 
 // Holds the account's row until the caller's transaction ends, so that a
 // balance read afterwards cannot be moved by another till before the cache
-// is written; on SQLite it takes the database's write lock, so call it
-// first in the transaction. Whether the account exists, and its cached
-// balance (0 without a cache).
+// is written; on SQLite it takes the database's write lock, so begin the
+// transaction with db::Begin::ForWriting (or call it first in it). Whether
+// the account exists, and its cached balance (0 without a cache).
 struct Held {
     bool found = false;
     Money cachedBalance;

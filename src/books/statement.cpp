@@ -67,7 +67,7 @@ Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, 
     const signin::CurrentUser &user = signin::currentUser();
     if (!user.IsManager())
         return Result::refused(kManagerOnly);
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return Result::failed(database.lastError().text());
     QString error;

@@ -48,6 +48,17 @@ public:
     virtual void sendToKitchen(const PostedSale &sale) {}
 };
 
+// What the register key's hand-off did with the sale.
+struct RegisterOutcome {
+    enum class Status {
+        NotHandled,  // no register, or a model without a hand-off: do not post
+        Written,     // handed over: post, then finishRegisterHandOff
+        Failed,      // nothing handed over: do not post
+    };
+    Status status = Status::NotHandled;
+    QString message;  // why, in Turkish; empty when there is nothing to say
+};
+
 class DevicesPort {
 public:
     virtual ~DevicesPort() = default;
@@ -70,6 +81,13 @@ public:
     // At sign-in: the customer screen goes to the second monitor when there
     // are exactly two.
     virtual void placeCustomerScreen() {}
+    // The register key: hands the sale to the register model of the
+    // settings (a file, or an outbox) before it is posted.
+    virtual RegisterOutcome handOffToRegister(const SaleSession &sale) { return {}; }
+    // After the posting of a handed-off sale: starts the model's companion
+    // program, or takes back what was handed over when the sale was not
+    // posted. Empty, or what went wrong in Turkish.
+    virtual QString finishRegisterHandOff(bool posted) { return {}; }
     // Hands a line to the sales screen's feed, which sends it while it is
     // connected.
     virtual void sendFeedLine(::devices::SalesFeed &feed, const QString &line) { feed.send(line); }

@@ -52,18 +52,26 @@ bool clearScratchTables(QSqlDatabase &database, QString *error)
     return true;
 }
 
-report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName)
+report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName, QString *error)
 {
+    const auto failed = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return report::PrintOutcome::Failed;
+    };
     PrintDatabase print;
     if (!print.isOpen())
-        return report::PrintOutcome::Failed;
+        return failed(QStringLiteral("Yazdırma veritabanı açılamadı."));
     report::Report job;
     if (!job.loadFromFile(templateName))
-        return report::PrintOutcome::Failed;
+        return failed(job.errorString());
     job.setDatabase(print.database());
     if (!job.prepare())
-        return report::PrintOutcome::Failed;
-    return job.print(printerName);
+        return failed(job.errorString());
+    const report::PrintOutcome outcome = job.print(printerName);
+    if (outcome != report::PrintOutcome::Printed && error)
+        *error = job.errorString();
+    return outcome;
 }
 
 std::optional<report::PreparedReport> prepareTemplate(const QString &templateName, QString *error)

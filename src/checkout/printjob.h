@@ -50,8 +50,10 @@ bool clearScratchTables(QSqlDatabase &database, QString *error);
 
 // Loads the template by file name, fills it from the local print database
 // and prints it on the named printer without a dialog. A missing template,
-// print database or printer prints nothing and says nothing.
-report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName);
+// print database or printer prints nothing; the reason goes to *error when
+// asked for.
+report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName,
+                                   QString *error = nullptr);
 
 // The template filled from the local print database and laid out, for a
 // preview; empty with the reason in *error.

@@ -22,6 +22,8 @@ inline const QString kNoSaleRoleRefusal = QStringLiteral("Bu kullanıcı satış
 inline const QString kOverCreditRefusal = QStringLiteral("MÜŞTERİ LİMİTİNİ VE EK LİMİTİ AŞTI SATIŞ YAPILAMAZ");
 inline const QString kAccountNeedsCustomer =
     QStringLiteral("CARİ SATIŞ VE CARİYE İADE İÇİN ÖNCE MÜŞTERİ SEÇİN. PEŞİN MÜŞTERİYE CARİ FİŞ YAZILMAZ.");
+inline const QString kOrderGone = QStringLiteral(
+    "BU SİPARİŞ BAŞKA BİR KASADA ÖDENDİ YA DA İPTAL EDİLDİ. Satış kaydedilmedi; ekrandaki satıştan vazgeçin.");
 inline const QString kSaleNotSaved =
     QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
 
@@ -52,6 +54,10 @@ struct PostingResult {
     PostedSale sale;          // as committed; receiptNumber 0 without a receipt
     bool toKitchen = false;   // a line goes to a kitchen
     bool onAccount = false;   // an account sale, account return or buy-back
+    int receiptsThatDay = 0;  // the receipts of the sale's day with this one
+    // Failed at the commit: whether it was stored cannot be told, so the
+    // posting must not simply be repeated.
+    bool mayHaveCommitted = false;
     bool succeeded() const
     {
         return status == PostingStatus::Posted || status == PostingStatus::StockOnly

@@ -6,12 +6,16 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QUrl>
 
 namespace outsideprogram {
 
-bool start(const QString &key, const QStringList &arguments, QString *error)
+namespace {
+
+// The program of the key when it can be started; empty with the reason.
+QString checkedProgram(const QString &key, QString *error)
 {
     const QString path = ayarmodul::ReadProgramSetting(key);
     const QFileInfo program(path);
@@ -21,11 +25,67 @@ bool start(const QString &key, const QStringList &arguments, QString *error)
         *error = QStringLiteral("Programın tam yolu yazılmalı (ayar: %1): %2").arg(key, path);
     else if (!program.isFile() || !program.isExecutable())
         *error = QStringLiteral("Program bulunamadı: %1").arg(path);
-    else if (!QProcess::startDetached(path, arguments, program.absolutePath()))
-        *error = QStringLiteral("Program başlatılamadı: %1").arg(path);
     else
+        return path;
+    return {};
+}
+
+// The programs this run started by restart(), by key. They are never
+// deleted: deleting a QProcess ends its program, and these outlive the run.
+QHash<QString, QProcess *> &startedPrograms()
+{
+    static QHash<QString, QProcess *> started;
+    return started;
+}
+
+constexpr int kEndWaitMs = 2000;
+
+}  // namespace
+
+bool start(const QString &key, const QStringList &arguments, QString *error)
+{
+    const QString path = checkedProgram(key, error);
+    if (path.isEmpty())
+        return false;
+    if (QProcess::startDetached(path, arguments, QFileInfo(path).absolutePath()))
         return true;
+    *error = QStringLiteral("Program başlatılamadı: %1").arg(path);
     return false;
+}
+
+bool restart(const QString &key, const QStringList &arguments, QString *error)
+{
+    const QString path = checkedProgram(key, error);
+    if (path.isEmpty())
+        return false;
+    endStarted(key);
+    QProcess *&process = startedPrograms()[key];
+    if (!process)
+        process = new QProcess;
+    process->setProgram(path);
+    process->setArguments(arguments);
+    process->setWorkingDirectory(QFileInfo(path).absolutePath());
+    process->setStandardInputFile(QProcess::nullDevice());
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start();
+    if (process->waitForStarted())
+        return true;
+    *error = QStringLiteral("Program başlatılamadı: %1").arg(path);
+    return false;
+}
+
+bool endStarted(const QString &key)
+{
+    QProcess *process = startedPrograms().value(key);
+    if (!process || process->state() == QProcess::NotRunning)
+        return false;
+    process->terminate();
+    if (!process->waitForFinished(kEndWaitMs)) {
+        process->kill();
+        process->waitForFinished(kEndWaitMs);
+    }
+    return true;
 }
 
 void startTransferProgram()

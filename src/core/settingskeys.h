@@ -108,9 +108,27 @@ inline const QString SupportProgram = QStringLiteral("destekprogrami");
 inline const QString UpdaterProgram = QStringLiteral("guncellemeprogrami");
 inline const QString CashDrawerProgram = QStringLiteral("kasaacprogrami");
 inline const QString TransferProgram = QStringLiteral("transferprogrami");
+// The register hand-off's companions: the payment terminal's bridge (run
+// with "gonder") and the e-archive invoice program.
+inline const QString PaymentTerminalProgram = QStringLiteral("odemeterminaliprogrami");
+inline const QString EArchiveProgram = QStringLiteral("earsivprogrami");
+// The label-scale makers' programs: CAS LP-1, CAS LP-Works (LP-1.6) and the
+// DIGI sender.
+inline const QString CasLp1Program = QStringLiteral("caslp1programi");
+inline const QString CasLpWorksProgram = QStringLiteral("lpworksprogrami");
+inline const QString DigiSendProgram = QStringLiteral("digigonderprogrami");
 inline const QString ManagerAccessCode = QStringLiteral("yoneticisifresi");
 // Serial devices: the path prefix of the port numbers ("/dev/ttyUSB"); port n is prefix + (n - 1).
 inline const QString SerialDevicePrefix = QStringLiteral("seriportyolu");
+// The order screen's phone feeds: the address the phone-number listener
+// listens on (default 127.0.0.1), the peers it takes numbers from (addresses
+// separated by commas or blanks; default 127.0.0.1), and the caller-ID
+// device: a serial port number (empty or "KAPALI" for none) and the command
+// that switches its number reports on (default "AT+VCID=1"; "YOK" sends none).
+inline const QString PhoneListenAddress = QStringLiteral("telefondinleme");
+inline const QString PhoneAllowedPeers = QStringLiteral("telefonizinli");
+inline const QString CallerIdPort = QStringLiteral("calleridportu");
+inline const QString CallerIdCommand = QStringLiteral("calleridkomutu");
 // https addresses opened in the default browser.
 inline const QString ProductInfoPage = QStringLiteral("urunbilgisayfasi");
 inline const QString WebSalesPage = QStringLiteral("websatissayfasi");

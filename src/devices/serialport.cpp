@@ -144,6 +144,15 @@ bool SerialLink::write(const QByteArray &bytes)
     return false;
 }
 
+bool SerialLink::flush(int timeoutMs)
+{
+    while (m_port.isOpen() && m_port.bytesToWrite() > 0) {
+        if (!m_port.waitForBytesWritten(timeoutMs))
+            return false;
+    }
+    return m_port.isOpen();
+}
+
 qint64 SerialLink::bytesAvailable() const
 {
     return m_port.isOpen() ? m_port.bytesAvailable() : 0;

@@ -50,6 +50,9 @@ public:
 
     // False when the port is not open or refused the bytes.
     bool write(const QByteArray &bytes);
+    // Waits until everything written has gone to the device; false when the
+    // port is closed or the time ran out.
+    bool flush(int timeoutMs);
     qint64 bytesAvailable() const;
     // Everything buffered; empty when nothing is or the port is closed.
     QByteArray readAll();

@@ -79,11 +79,6 @@ db::Fields orderHeader(const QList<SlipLine> &lines, const QString &footer, cons
             {QStringLiteral("hizmetbarkodu"), kBlank}};
 }
 
-QString orderTable(OrderKind kind)
-{
-    return kind == OrderKind::Delivery ? QStringLiteral("paket") : QStringLiteral("gelal");
-}
-
 }  // namespace
 
 bool fillHeldSaleSlip(QSqlDatabase &printDatabase, const held::HeldSale &sale, const QString &footer, QString *error)
@@ -102,12 +97,18 @@ bool fillTableBill(QSqlDatabase &database, QSqlDatabase &printDatabase, int tabl
 {
     std::optional<QList<tablemap::TableLine>> stored;
     {
-        db::Transaction transaction(database);
+        // The lines billed are the lines marked: no till adds one in between.
+        db::Transaction transaction(database, db::Begin::ForWriting);
+        if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), error)) {
+            if (!transaction.isActive())
+                *error = transaction.error();
+            return false;
+        }
         stored = tablemap::linesOf(database, table, error);
         if (!stored || stored->isEmpty() || !tablemap::markBilled(database, table, error))
             return false;
         if (!transaction.commit()) {
-            *error = database.lastError().text();
+            *error = transaction.error();
             return false;
         }
     }
@@ -130,7 +131,7 @@ bool fillOrderTicket(const QSqlDatabase &database, QSqlDatabase &printDatabase, 
     if (!db::exec(query,
                   QStringLiteral("SELECT barkod, urun, miktar, fiyat, toplam, kdv, garson, fisno FROM %1 WHERE masa = ?"
                                  " ORDER BY %2")
-                      .arg(orderTable(kind), db::Dialect::of(database).insertionOrder()),
+                      .arg(delivery::tableOf(kind), db::Dialect::of(database).insertionOrder()),
                   {order.trimmed()})) {
         *error = query.lastError().text();
         return false;
@@ -158,6 +159,34 @@ bool fillOrderTicket(const QSqlDatabase &database, QSqlDatabase &printDatabase, 
                     error);
 }
 
+bool fillSavedOrderTicket(QSqlDatabase &printDatabase, const SavedOrderTicket &ticket, QString *error)
+{
+    QList<SlipLine> lines;
+    for (const checkout::SaleLine &line : ticket.lines)
+        lines.append({line.barcode, line.name, line.quantity, line.unitPrice, line.lineTotal, line.vatRate});
+    // The total less an eighth of it, to the kuruş, half away from zero.
+    const qint64 sevenEighths = ticket.total.kurus() * 7;
+    const Money withoutEighth = Money::fromKurus(sevenEighths >= 0 ? (sevenEighths + 4) / 8 : (sevenEighths - 4) / 8);
+    db::Fields header{{QStringLiteral("fisalti5"), QString::number(ticket.receiptsToday)},
+                      {QStringLiteral("fisalti9"), ticket.footer},
+                      {QStringLiteral("tutar"), checkout::plainAmount(withoutEighth)},
+                      {QStringLiteral("geneltoplam"), ticket.total.text()},
+                      {QStringLiteral("saat"), trtext::formatTime(ticket.now).trimmed()},
+                      {QStringLiteral("sonborcu"), QStringLiteral("0")},
+                      {QStringLiteral("eskiborcu"), checkout::plainAmount(ticket.customerBalance)},
+                      {QStringLiteral("cariadi"), ticket.customerName.trimmed()},
+                      {QStringLiteral("mesaj"), ticket.userName},
+                      {QStringLiteral("fisalti1"), ticket.courier},
+                      {QStringLiteral("fisno"), ticket.receiptNumber},
+                      {QStringLiteral("fisalti2"), kNothing},
+                      {QStringLiteral("fisalti3"), kNothing},
+                      {QStringLiteral("teslim"), ticket.address},
+                      {QStringLiteral("hizmetbarkodu"), ticket.phone}};
+    if (ticket.payment)
+        header.append({QStringLiteral("fisalti10"), *ticket.payment});
+    return fillSlip(printDatabase, lines, header, error);
+}
+
 SlipPrinter::SlipPrinter(const QString &timerName, int delayMs, QObject *parent)
     : QObject(parent)
     , timer(new QTimer(this))
@@ -166,7 +195,8 @@ SlipPrinter::SlipPrinter(const QString &timerName, int delayMs, QObject *parent)
     timer->setSingleShot(true);
     timer->setInterval(delayMs);
     connect(timer, &QTimer::timeout, this, [this] {
-        emit printed(checkout::printing::printTemplate(m_template, checkout::printing::kReceiptPrinter));
+        m_error.clear();
+        emit printed(checkout::printing::printTemplate(m_template, checkout::printing::kReceiptPrinter, &m_error));
     });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "checkout/saleline.h"
+#include "orders/deliveryorders.h"
 #include "orders/heldsales.h"
 #include "orders/tablemap.h"
 #include "platform/report/printer.h"
@@ -8,6 +10,8 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QTime>
+
+#include <optional>
 
 class QTimer;
 
@@ -20,8 +24,7 @@ inline const QString kHeldSaleSlip = QStringLiteral("bekletme.fr3");
 inline const QString kTableBill = QStringLiteral("adisyon.fr3");
 inline const QString kOrderTicket = QStringLiteral("siparis.fr3");
 
-// Delivery and takeaway orders: the table their lines are kept in.
-enum class OrderKind { Delivery, Takeaway };
+using orders::OrderKind;
 
 // The held sale's lines and its ticket barcode (fisalti8) with the total.
 bool fillHeldSaleSlip(QSqlDatabase &printDatabase, const held::HeldSale &sale, const QString &footer,
@@ -39,6 +42,25 @@ bool fillTableBill(QSqlDatabase &database, QSqlDatabase &printDatabase, int tabl
 bool fillOrderTicket(const QSqlDatabase &database, QSqlDatabase &printDatabase, OrderKind kind, const QString &order,
                      const QString &footer, const QTime &now, QString *error);
 
+// The ticket printed when a delivery or takeaway order is saved on the
+// sales screen.
+struct SavedOrderTicket {
+    QList<checkout::SaleLine> lines;
+    Money total;               // the order's grand total
+    int receiptsToday = 0;     // fisalti5
+    QString footer;
+    QTime now;
+    Money customerBalance;     // eskiborcu
+    QString customerName;      // cariadi
+    QString userName;          // mesaj: who took the order
+    QString courier;           // fisalti1
+    QString receiptNumber;     // fisno
+    std::optional<QString> payment;  // fisalti10: the payment kind; none for the discounted list
+    QString address;           // teslim
+    QString phone;             // hizmetbarkodu
+};
+bool fillSavedOrderTicket(QSqlDatabase &printDatabase, const SavedOrderTicket &ticket, QString *error);
+
 // Prints a slip from the scratch tables on the receipt printer when its
 // timer fires; a new job before that replaces the waiting one.
 class SlipPrinter : public QObject {
@@ -49,12 +71,15 @@ public:
     void schedule(const QString &templateName);
 
     QTimer *const timer;
+    // Why the last print did not come out; empty after one that did.
+    QString errorString() const { return m_error; }
 
 signals:
     void printed(report::PrintOutcome outcome);
 
 private:
     QString m_template;
+    QString m_error;
 };
 
 }  // namespace orders::prints

@@ -42,6 +42,23 @@ QString desktopFolder()
     return QDir::homePath();
 }
 
+QString driveCFolder(const QString &folder)
+{
+    const QString trimmed = folder.trimmed();
+#ifdef Q_OS_WIN
+    return trimmed;
+#else
+    const bool onDriveC = trimmed.size() >= 2 && trimmed.at(1) == QLatin1Char(':')
+                          && trimmed.at(0).toUpper() == QLatin1Char('C')
+                          && (trimmed.size() == 2 || trimmed.at(2) == QLatin1Char('\\') || trimmed.at(2) == QLatin1Char('/'));
+    if (!onDriveC)
+        return trimmed;
+    QString rest = trimmed.mid(2);
+    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return QDir::cleanPath(programFolder().absolutePath() + QLatin1Char('/') + rest);
+#endif
+}
+
 QString pathInside(const QString &folder, const QString &name)
 {
     if (name.trimmed().isEmpty() || QDir::isAbsolutePath(name) || name.contains(QLatin1Char(':')))

@@ -24,6 +24,12 @@ QString resolveProgramFolder(const QStringList &arguments);
 // it cannot be made.
 QString desktopFolder();
 
+// A folder written the Windows way ("C:\\aktar\\", "c:\\Program Files\\Orvesk"):
+// on Windows as it stands; elsewhere the root of drive C: is the program
+// folder, so it is that folder's subfolder of the same names. Any other
+// text is a path of this system and stays as it is.
+QString driveCFolder(const QString &folder);
+
 // Joins a name taken from data onto a folder; empty when the result would
 // leave the folder (absolute names, drive letters, climbing out with "..").
 QString pathInside(const QString &folder, const QString &name);

@@ -381,6 +381,9 @@ DeleteResult remove(QSqlDatabase database, qint64 no)
     QString error;
     if (!transaction.isActive() || !db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no = ?"), {no}))
         return {Status::Failed, saveFailed(query.lastError().text()), {}};
+    // Another till deleted it first.
+    if (query.numRowsAffected() == 0)
+        return {Status::NotFound, {}, {}};
     if (!quickkeys::clearKeysOf(database, product->barkod, &error))
         return {Status::Failed, saveFailed(error), {}};
     if (!transaction.commit())

@@ -224,16 +224,22 @@ std::optional<Recipe> takeOutForEditing(QSqlDatabase database, const QString &co
         failed(kNoProductPermission, error);
         return std::nullopt;
     }
+    // What is read is what is removed: no till changes it in between.
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("uretimrecetesi"), error)) {
+        if (error && error->isEmpty())
+            *error = transaction.error();
+        return std::nullopt;
+    }
     const std::optional<Product> product = findByBarcode(database, code);
     Recipe recipe;
     recipe.code = product ? product->barkod : code;
     recipe.name = product ? product->urun : QString();
     recipe.price = product ? product->satis.plainText() : QString();
     recipe.lines = recipeLines(database, code);
-    db::Transaction transaction(database);
-    if (!transaction.isActive() || !removeRecipe(database, code, error) || !transaction.commit()) {
+    if (!removeRecipe(database, code, error) || !transaction.commit()) {
         if (error && error->isEmpty())
-            *error = database.lastError().text();
+            *error = transaction.error();
         return std::nullopt;
     }
     return recipe;

@@ -484,11 +484,6 @@ private slots:
     void unfinishedControlsSaySo()
     {
         scan("8690001");
-        for (const char *name : {"kaydetveyazarkasa"}) {
-            m_messages->messages.clear();
-            button(name)->click();
-            QCOMPARE(m_messages->lastText(), QString("Bu ekran henüz hazır değil."));
-        }
         testsupport::signInUser({Price});
         clickCell(0, Column::UnitPrice);
         child<QLineEdit>("fiyatdegis")->setFocus();

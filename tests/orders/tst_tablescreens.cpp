@@ -275,24 +275,6 @@ private slots:
         QCOMPARE(ayarmodul::ReadSetting("MASA", "bolge(2).ad", ayarmodul::SettingsFile()), QString("KAT 1"));
     }
 
-    // Only the table map is built: it opens whatever page the settings choose,
-    // and the other pages say they are not ready.
-    void openingPage()
-    {
-        settings::Store::instance().setText(settings::key::OrderScreenStartPage, "Tüm Siparişler");
-        map().show();
-        QCOMPARE(map().siparistibi->currentIndex(), int(paketservis::TablePage));
-        const QList<QLabel *> notReady = map().findChildren<QLabel *>("henuzhazirdegil");
-        const auto shownNotReady = [&notReady] {
-            return std::count_if(notReady.cbegin(), notReady.cend(), [](QLabel *label) { return label->isVisible(); });
-        };
-        QCOMPARE(shownNotReady(), 0);
-        map().showPage(paketservis::DeliveryPage);
-        QCOMPARE(shownNotReady(), 1);
-        map().kapat->click();
-        QVERIFY(!map().isVisible());
-    }
-
     void screenshots()
     {
         DALVEX_SCREENSHOT_TEST();

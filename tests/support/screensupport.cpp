@@ -1,6 +1,7 @@
 #include "support/screensupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +67,21 @@ void addScreenSizeRows()
     QTest::newRow("1366 × 768") << QSize(1366, 768);
 }
 
+namespace {
+
+// What a scroll area shows may reach past the window: it scrolls.
+bool scrolls(const QWidget *control, const QWidget *window)
+{
+    for (const QWidget *up = control->parentWidget(); up && up != window; up = up->parentWidget()) {
+        const auto *area = qobject_cast<const QAbstractScrollArea *>(up->parentWidget());
+        if (area && area->viewport() == up)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 QStringList unfittedControls(QWidget *window, const QSize &size)
 {
     window->showNormal();
@@ -76,7 +92,7 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
         unfitted << QStringLiteral("the window: %1×%2").arg(window->width()).arg(window->height());
     const QRect inside(QPoint(0, 0), window->size());
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0)
+        if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0 || scrolls(control, window))
             continue;
         const QString name = control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
                                                               : control->objectName();

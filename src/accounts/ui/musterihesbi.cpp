@@ -6,6 +6,7 @@
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "devices/smsgateway.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlError>
@@ -26,6 +28,13 @@
 namespace {
 
 namespace sms = devices::sms;
+
+// The list while it is open.
+QPointer<musterihesbi> &openList()
+{
+    static QPointer<musterihesbi> list;
+    return list;
+}
 
 const QString kListTemplate = QStringLiteral("musteri.fr3");
 const QString kSelect = QStringLiteral("SELECT no, ad, soyad, telefon, toplamborcu, \"limit\", kar FROM musteriler");
@@ -50,6 +59,7 @@ musterihesbi::musterihesbi(QWidget *parent)
     , Text1(new QLineEdit(this))
     , m_gateway(new sms::Gateway(this))
 {
+    openList() = this;
     topl->setObjectName(QStringLiteral("topl"));
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setMaxLength(30);
@@ -174,23 +184,23 @@ void musterihesbi::searchByTelephone()
 
 void musterihesbi::showDebtList()
 {
-    previewList(!Option1->isChecked());
+    if (!screenopeners::run(QStringLiteral("musterihesbi/cmdSearch")))
+        screenopeners::showNotReady(this);
+}
+
+bool musterihesbi::allAccountsChosen()
+{
+    const musterihesbi *shown = openList();
+    return shown && shown->Option1->isChecked();
 }
 
 void musterihesbi::printList()
-{
-    previewList(false);
-}
-
-void musterihesbi::previewList(bool onlyOwing)
 {
     connection::EnsureOpen();
     QSqlQuery query(connection::Db());
     QString error;
     std::optional<report::DataTable> customers;
-    if (db::exec(query, QStringLiteral("SELECT * FROM musteriler") + (onlyOwing ? QStringLiteral(" WHERE toplamborcu > 0")
-                                                                                 : QString())
-                            + QStringLiteral(" ORDER BY no")))
+    if (db::exec(query, QStringLiteral("SELECT * FROM musteriler ORDER BY no")))
         customers = report::readQuery(query, &error);
     else
         error = query.lastError().text();

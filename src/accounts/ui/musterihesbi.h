@@ -24,10 +24,14 @@ public:
     // "TELEFONDAN ARA": the first customer whose telephone begins with the
     // box's text.
     void searchByTelephone();
-    // "RAPOR AL", "YAZDIR": the customer list template, previewed with the
-    // printer choice.
+    // "RAPOR AL": the customer debt list, of every customer when "Tüm
+    // müşteri hesapları" is chosen, else of those in debt.
     void showDebtList();
+    // "YAZDIR": the customer list template, previewed with the printer choice.
     void printList();
+    // Whether the customer list is open with "Tüm müşteri hesapları"
+    // chosen; it opens with the debtors' option.
+    static bool allAccountsChosen();
     // "KALAN SMS", "SMS AL", "TOPLU SMS GÖNDER".
     void askSmsBalance();
     void openSmsSite();
@@ -48,7 +52,6 @@ private:
     QWidget *buildSearchRow();
     QWidget *buildFooter();
     QWidget *buildButtons();
-    void previewList(bool onlyOwing);
     void showBalanceReply(bool reached, const QString &page);
 
     bool m_allCustomers = false;

@@ -114,8 +114,10 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
         closeFrame();
     });
     connect(kaydetveyazarkasa2, &CandyButton::clicked, this, [this] {
-        if (accepts())
-            emit registerRequested();
+        if (!accepts())
+            return;
+        hide();
+        emit registerRequested();
     });
     connect(paraustukapat, &CandyButton::clicked, this, &ChangeFrame::closeFrame);
     connect(verilen, &QLineEdit::textChanged, this, [this](const QString &text) {

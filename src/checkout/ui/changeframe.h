@@ -41,7 +41,8 @@ signals:
     void postRequested();
     // "YAZDIR" with enough money given: print and post.
     void printRequested();
-    // "YAZARKASA" with enough money given: the register hand-off, then post.
+    // "YAZARKASA" with enough money given: the register hand-off, then post;
+    // the frame has closed.
     void registerRequested();
     void closed();
 

@@ -7,19 +7,15 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
-#include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 #include "products/readycatalogue.h"
 
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSoundEffect>
 #include <QTimer>
-#include <QUrl>
 
 namespace checkout::ui {
 
@@ -117,16 +113,7 @@ void MissingProductFrame::showFor(const QString &code, const QPoint &at)
     move(at);
     show();
     raise();
-    const QString sound = platform::programFolder().filePath(QStringLiteral("uyari.wav"));
-    if (QFileInfo::exists(sound)) {
-        auto *effect = new QSoundEffect(this);
-        connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
-            if (!effect->isPlaying())
-                effect->deleteLater();
-        });
-        effect->setSource(QUrl::fromLocalFile(sound));
-        effect->play();
-    }
+    playSound(QStringLiteral("uyari.wav"), this);
     hazirurunlerdenbul->start();
     urunbuunamadibeklet->setFocus();
 }

@@ -6,6 +6,7 @@
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/changeframe.h"
+#include "checkout/ui/deliveryframe.h"
 #include "checkout/ui/discountframe.h"
 #include "checkout/ui/heldsalesframe.h"
 #include "checkout/ui/lineeditframe.h"
@@ -17,12 +18,13 @@
 #include "checkout/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
@@ -128,6 +130,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectPrinting();
     connectPurchaseMode();
     connectPosting();
+    connectRegister();
     connectPayment();
     connectOrders();
     connectAccount();
@@ -158,6 +161,12 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connect(&m_session, &checkout::SaleSession::lineAboutToBeAdded, this, [this](int line) { followPanelLine(line, 1); });
     connect(&m_session, &checkout::SaleSession::lineAboutToBeRemoved, this,
             [this](int line) { followPanelLine(line, -1); });
+
+    // The till outlives its users: whoever signs in, by any way, gets their
+    // own name and role on it; signed out, it keeps nothing of theirs.
+    userchange::keepAcrossUsers(this);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &satis::applySignedInUser);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &satis::applySignedInUser);
 
     load();
 }
@@ -440,6 +449,12 @@ QWidget *satis::buildPaymentRow()
         m_session, {garson, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_waiterCount; }},
         panel);
     row->insertWidget(0, masaframe, 4);
+    paketframe = new checkout::ui::DeliveryFrame(
+        m_session,
+        {motorcu, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_courierCount; },
+         [this] { return kullanici->text(); }},
+        panel);
+    row->insertWidget(0, paketframe, 4);
 
     column->addWidget(satisturu);
     column->addLayout(row);
@@ -527,13 +542,12 @@ void satis::connectOrders()
 {
     auto *staffRow = qobject_cast<QBoxLayout *>(garson.first()->parentWidget()->layout());
     staffRow->insertWidget(0, masaframe->masabilgisi);
+    staffRow->insertWidget(0, paketframe->paketbilgisi);
     connect(beklet, &QAbstractButton::clicked, bekletmeframe, &checkout::ui::HeldSalesFrame::open);
     connect(bekletmeframe, &checkout::ui::HeldSalesFrame::closed, this, &satis::focusBarcode);
     connect(masaframe, &checkout::ui::TableFrame::done, this, &satis::focusBarcode);
+    connect(paketframe, &checkout::ui::DeliveryFrame::done, this, &satis::focusBarcode);
     connect(servis, &QAbstractButton::clicked, this, [] { checkout::orderScreen().showOrderScreen(); });
-    // Delivery orders and their couriers come with the order screen's delivery pages.
-    for (CandyButton *button : motorcu)
-        connect(button, &QAbstractButton::clicked, this, [this] { mainmenu::showNotReady(this); });
 }
 
 // What the frames ask of the screen.
@@ -729,15 +743,21 @@ void satis::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------- sign-in
 
-void satis::showSignedIn(const signin::User &user)
+void satis::showSignedIn(const signin::User &)
 {
+    applySignedInUser();
     screenfit::fillScreen(this);
     raise();
     activateWindow();
-    kullanici->setText(user.ad);
-    applyRole(checkout::roleButtonsFor(user.role));
     startScale();
     checkout::devices().placeCustomerScreen();
+}
+
+void satis::applySignedInUser()
+{
+    const signin::CurrentUser &current = signin::currentUser();
+    kullanici->setText(current.user().ad);
+    applyRole(checkout::roleButtonsFor(current.isSignedIn() ? current.user().role : signin::Role::Other));
 }
 
 void satis::hideForUserChange()

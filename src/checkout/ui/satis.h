@@ -42,6 +42,7 @@ class ReturnFrame;
 class MissingProductFrame;
 class HeldSalesFrame;
 class TableFrame;
+class DeliveryFrame;
 }
 }  // namespace checkout
 
@@ -135,7 +136,7 @@ private:
     QWidget *buildKeypadAndActions();
     void buildFrames();
     void connectFrames();
-    // The held-sales frame, the table frame and the order buttons.
+    // The held-sales frame, the table and delivery frames and the order buttons.
     void connectOrders();
 
     void load();
@@ -143,6 +144,7 @@ private:
                           QString *first);
     void onActivated();
 
+    void applySignedInUser();
     void applyRole(const checkout::RoleButtons &buttons);
     void applyPostingPermission();
 
@@ -258,6 +260,7 @@ private:
     QFrame *uyari = nullptr;
     checkout::ui::HeldSalesFrame *bekletmeframe = nullptr;
     checkout::ui::TableFrame *masaframe = nullptr;
+    checkout::ui::DeliveryFrame *paketframe = nullptr;
 
     QTimer *zaman = nullptr;
     QTimer *uyarikapat = nullptr;
@@ -323,10 +326,18 @@ private:
     void postFromSaveButton();
     // "KAYDET YAZDIR" and F5: nothing on an empty sale.
     void postAndPrint();
-    void postSale(bool print);
+    // True when the sale was posted.
+    bool postSale(bool print);
     // `fromPicker`: the customer picker started it, so its choices count.
-    void postSaleWith(bool print, bool fromPicker);
+    bool postSaleWith(bool print, bool fromPicker);
     // ---- end of posting
+
+    // ---- register hand-off (satis_register.cpp)
+    void connectRegister();
+    // "YAZARKASA": the sale to the register, terminal or e-archive program
+    // of the settings, then posted; not posted when it could not be handed over.
+    void handOffToRegister();
+    // ---- end of register hand-off
 
     // ---- customer account (satis_account.cpp)
     void connectAccount();

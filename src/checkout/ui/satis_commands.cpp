@@ -114,9 +114,8 @@ void satis::connectCommands()
 void satis::connectUnfinished()
 {
     const auto notReady = [this] { mainmenu::showNotReady(this); };
-    for (CandyButton *button : QList<CandyButton *>{kaydetveyazarkasa} + hizliayar + hizlitus1)
+    for (CandyButton *button : hizliayar + hizlitus1)
         connect(button, &QAbstractButton::clicked, this, notReady);
-    connect(paraustuframesi, &checkout::ui::ChangeFrame::registerRequested, this, notReady);
 }
 
 void satis::openProductPicker(const QString &nameFilter)

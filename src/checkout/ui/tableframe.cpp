@@ -2,12 +2,13 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
+#include "checkout/salesscreenrules.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
-#include "core/olecolor.h"
 #include "core/ui/warning.h"
+#include "orders/deliveryorders.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
 
@@ -22,26 +23,17 @@ namespace {
 
 const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Masa olduğu gibi duruyor, yeniden deneyin.");
 
-const olecolor::Colour kWaiterColour = olecolor::Rgb(254, 0, 150);
-// A glossy style: the light one draws no colours of its own.
-constexpr int kColouredStyle = 2;
-
-// A waiter not chosen is pink with white text; the chosen one the other way round.
-void paintWaiter(CandyButton *button, bool chosen)
-{
-    const olecolor::Colour face = chosen ? candy::White : kWaiterColour;
-    button->setStyle(kColouredStyle);
-    button->setColorButtonUp(face);
-    button->setColorButtonHover(face);
-    button->setForeColor(chosen ? kWaiterColour : candy::White);
-}
-
 bool tableOnSale(const OrderContext &order)
 {
     return order.SaleKind == kTableSaleKind && !order.ActiveTable.trimmed().isEmpty() && !order.TableLoaded;
 }
 
 }  // namespace
+
+bool orderFrameShows(const OrderContext &order)
+{
+    return tableOnSale(order) || orders::delivery::isBeingTaken(order);
+}
 
 TableFrame::TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent)
     : QFrame(parent)
@@ -106,7 +98,7 @@ void TableFrame::follow()
     setVisible(shown);
     masabilgisi->setVisible(shown);
     for (CandyButton *button : m_parts.paymentButtons)
-        button->setVisible(!shown);
+        button->setVisible(!orderFrameShows(order));
     showWaiters();
     if (!shown)
         return;
@@ -123,7 +115,7 @@ void TableFrame::showWaiters()
 {
     const QString chosen = m_sale.header().order.AssignedStaff;
     for (CandyButton *button : m_parts.waiters)
-        paintWaiter(button, !chosen.isEmpty() && button->text() == chosen);
+        paintStaffButton(button, !chosen.isEmpty() && button->text() == chosen);
 }
 
 void TableFrame::chooseWaiter(int index)
@@ -144,10 +136,21 @@ void TableFrame::send()
         return;
     if (!sent.message().isEmpty())
         modulegeneral::ShowWarning(sent.message(), this);
-    // A failed save keeps the order on the screen.
+    // A failed save keeps the order on the screen; a refused one shows the
+    // table as it now is.
     if (sent.saved())
         m_sale.ResetSaleScreen();
+    else if (sent.save.status == orders::SaveStatus::Changed)
+        reload();
     emit done();
+}
+
+void TableFrame::reload()
+{
+    QSqlDatabase database = connection::Db();
+    QString error;
+    if (!orders::tablemap::reloadTable(m_sale, database, staffNames(database, kWaiterRole), &error))
+        modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
 }
 
 void TableFrame::dropEdits()
@@ -160,13 +163,22 @@ void TableFrame::cancelTable()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!orders::cancelTable(database, m_sale.header().order.ActiveTable, m_sale.lines(),
-                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()), &error)) {
-        modulegeneral::ShowWarning(kCancelFailed + QLatin1Char('\n') + error, this);
+    const orders::SaveResult cancelled =
+        orders::cancelTable(database, m_sale.header().order, m_sale.lines(),
+                            audit::contextOf(m_sale, signin::currentUser().CurrentUserName()));
+    switch (cancelled.status) {
+    case orders::SaveStatus::Saved:
+        m_sale.ResetSaleScreen();
+        break;
+    case orders::SaveStatus::Changed:
+        modulegeneral::ShowWarning(cancelled.error, this);
+        reload();
+        break;
+    case orders::SaveStatus::Blocked:
+    case orders::SaveStatus::Failed:
+        modulegeneral::ShowWarning(kCancelFailed + QLatin1Char('\n') + cancelled.error, this);
         return;
     }
-    m_sale.ResetSaleScreen();
     emit done();
 }
 

@@ -10,9 +10,14 @@ class QLabel;
 
 namespace checkout {
 class SaleSession;
+struct OrderContext;
 }
 
 namespace checkout::ui {
+
+// A table or a delivery order is being taken: its frame stands where the
+// first four payment buttons are.
+bool orderFrameShows(const OrderContext &order);
 
 // The table frame `masaframe` of the sales screen: shown while a table of the
 // map is on the sale and its bill not yet taken, in place of the first four
@@ -29,6 +34,10 @@ public:
     };
 
     TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent);
+
+    // Puts the table on the sale afresh from its stored rows, after another
+    // till changed it.
+    void reload();
 
     CandyButton *masakaydet = nullptr;
     CandyButton *masaiptal = nullptr;

@@ -4,14 +4,18 @@
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
 #include "core/ui/screenfit.h"
+#include "platform/programfolder.h"
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSoundEffect>
+#include <QUrl>
 
 namespace checkout::ui {
 
@@ -50,6 +54,9 @@ constexpr int kTitlePoints = 14;
 constexpr int kScreenKeyHeight = 50;
 constexpr int kScreenKeyPoints = 12;
 constexpr int kChoiceStyle = 4;  // glossy, rounded
+// A glossy style: the light one draws no colours of its own.
+constexpr int kColouredStyle = 2;
+const olecolor::Colour kStaffColour = olecolor::Rgb(254, 0, 150);
 
 }  // namespace
 
@@ -104,11 +111,36 @@ void showChosen(CandyButton *button, bool chosen)
     button->setForeColor(chosen ? blue : candy::White);
 }
 
+void paintStaffButton(CandyButton *button, bool chosen)
+{
+    const olecolor::Colour face = chosen ? candy::White : kStaffColour;
+    button->setStyle(kColouredStyle);
+    button->setColorButtonUp(face);
+    button->setColorButtonHover(face);
+    button->setForeColor(chosen ? kStaffColour : candy::White);
+}
+
 QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
+    // Names typed by people (customers, callers) are never read as markup.
+    label->setTextFormat(Qt::PlainText);
     return label;
+}
+
+void playSound(const QString &fileName, QObject *owner)
+{
+    const QString sound = platform::programFolder().filePath(fileName);
+    if (!QFileInfo::exists(sound))
+        return;
+    auto *effect = new QSoundEffect(owner);
+    QObject::connect(effect, &QSoundEffect::playingChanged, effect, [effect] {
+        if (!effect->isPlaying())
+            effect->deleteLater();
+    });
+    effect->setSource(QUrl::fromLocalFile(sound));
+    effect->play();
 }
 
 QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignment)

@@ -13,6 +13,7 @@ class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QObject;
 class QPoint;
 class QWidget;
 
@@ -33,7 +34,15 @@ void setBoldPointSize(QWidget *widget, int points);
 // A key that shows a choice: chosen, a white face with a blue caption;
 // otherwise a blue face (red 24, green 114, blue 180) with a white caption.
 void showChosen(CandyButton *button, bool chosen);
+// A courier or waiter button: pink with white text, the chosen one the
+// other way round.
+void paintStaffButton(CandyButton *button, bool chosen);
+// A label with the name, showing its text as plain text.
 QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent);
+
+// Plays a sound file of the program folder once, without waiting; nothing
+// when the file is missing.
+void playSound(const QString &fileName, QObject *owner);
 
 // A large entry box of a frame.
 QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);

@@ -51,6 +51,9 @@ MessageFade::MessageFade(QWidget *parent)
     layout->addWidget(saat, 1, 0, 1, 2);
     layout->addWidget(lDescription, 2, 0, 1, 2);
     layout->addWidget(Label1, 3, 0, 1, 2);
+    // Callers' names and numbers are shown as they are, never as markup.
+    for (QLabel *label : {lTitle, saat, lDescription, Label1, lClose})
+        label->setTextFormat(Qt::PlainText);
     for (QLabel *label : {saat, lDescription, Label1, lClose}) {
         label->installEventFilter(this);
         label->setCursor(Qt::PointingHandCursor);

@@ -10,6 +10,7 @@
 #include "core/ui/managerpanelframe.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenopeners.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/autostart.h"
@@ -82,7 +83,13 @@ ayarlar::ayarlar(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplicatio
 
     auto *frame = new QGroupBox(QStringLiteral("AYARLAR"), this);
     createControls(frame);
+    sifreuyarisi = new QLabel(this);
+    sifreuyarisi->setObjectName(QStringLiteral("sifreuyarisi"));
+    sifreuyarisi->setWordWrap(true);
+    sifreuyarisi->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    sifreuyarisi->hide();
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(sifreuyarisi);
     layout->addWidget(frame);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(layoutControls(frame));
@@ -134,6 +141,7 @@ void ayarlar::createControls(QWidget *frame)
     cmdBrowse = button(QStringLiteral("cmdBrowse"), QStringLiteral("Konum seçin"), frame);
     Command15 = button(QStringLiteral("Command15"), QStringLiteral("Eksi Stokları sıfırla"), frame);
     Command5 = button(QStringLiteral("Command5"), QStringLiteral("270 leri sil"), frame);
+    yazarkasatest = button(QStringLiteral("yazarkasatest"), QStringLiteral("YAZARKASA TEST"), frame);
     chkStartwithWindows = new QCheckBox(QStringLiteral("Bilgisayar açıldığında  başlat"), frame);
     chkStartwithWindows->setObjectName(QStringLiteral("chkStartwithWindows"));
     Label1 = caption(QStringLiteral("Slayt Sabitle"), frame);
@@ -152,6 +160,10 @@ void ayarlar::createControls(QWidget *frame)
     connect(Command3, &QPushButton::clicked, this, &ayarlar::save);
     connect(vkCommand1, &QPushButton::clicked, this, &QWidget::hide);
     connect(cmdBrowse, &QPushButton::clicked, this, &ayarlar::chooseDatabaseFile);
+    connect(yazarkasatest, &QPushButton::clicked, this, [this] {
+        if (!screenopeners::run(QStringLiteral("ayarlar/yazarkasatest")))
+            screenopeners::showNotReady(this);
+    });
     connect(chkStartwithWindows, &QCheckBox::clicked, this, &ayarlar::startWithComputer);
     connect(Command15, &QPushButton::clicked, this,
             [this, stockQuestion] { walkProducts(managerpanel::ProductWalk::ZeroNegativeStock, stockQuestion); });
@@ -288,6 +300,8 @@ QHBoxLayout *ayarlar::layoutButtons()
     buttons->addWidget(Command15);
     buttons->addWidget(Command5);
     buttons->addWidget(say);
+    buttons->addSpacing(20);
+    buttons->addWidget(yazarkasatest);
     buttons->addStretch();
     buttons->addWidget(Command3);
     buttons->addWidget(vkCommand1);
@@ -317,6 +331,9 @@ void ayarlar::showValue(const QString &name)
 
 void ayarlar::showEvent(QShowEvent *event)
 {
+    // Stored passwords that cannot be opened are named, to be typed again.
+    sifreuyarisi->setText(ayarmodul::UnreadableSecretsMessage());
+    sifreuyarisi->setVisible(!sifreuyarisi->text().isEmpty());
     // Never wider or taller than the screen.
     resize(size().boundedTo(screenfit::availableSize()).expandedTo(minimumSizeHint()));
     // Counters other screens advanced since the store was loaded.

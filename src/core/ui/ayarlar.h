@@ -39,9 +39,13 @@ public:
     QPushButton *cmdBrowse;
     QPushButton *Command15;
     QPushButton *Command5;
+    // Opens the serial register's (or, for the EFT-POS model, the
+    // terminal's) test screen with its frames.
+    QPushButton *yazarkasatest;
     QCheckBox *chkStartwithWindows;
     QLabel *Label1;
     QLabel *say;
+    QLabel *sifreuyarisi;  // the stored passwords that cannot be opened
     ManagerPanelFrame *Frame1;
 
 protected:

@@ -8,6 +8,8 @@ namespace {
 // come out faint enough to look cut; a touch screen wants larger type anyway.
 void setUp(QMessageBox &box)
 {
+    // Messages carry names people typed (customers, callers): never markup.
+    box.setTextFormat(Qt::PlainText);
     box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-size: 12pt; padding-top: 2px; }"));
 }
 

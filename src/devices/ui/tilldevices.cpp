@@ -67,4 +67,32 @@ void TillDevices::placeCustomerScreen()
     m_customerScreen->showOn(*monitor);
 }
 
+checkout::RegisterOutcome TillDevices::handOffToRegister(const checkout::SaleSession &sale)
+{
+    cashregister::Sale handed;
+    for (const checkout::SaleLine &line : sale.lines())
+        handed.lines << cashregister::Line{line.barcode, line.name,      line.quantity,
+                                           line.unitPrice, line.productNo, line.vatRate};
+    handed.tab = static_cast<cashregister::Tab>(sale.header().paymentTab);
+    handed.total = sale.totals().net;
+    handed.todaysReceiptCount = sale.todaysReceiptCount();
+    const cashregister::RegisterHandOff::Outcome outcome =
+        m_register.handOff(handed, cashregister::settingsNow(), QDateTime::currentDateTime());
+    using Status = checkout::RegisterOutcome::Status;
+    switch (outcome.status) {
+    case cashregister::RegisterHandOff::Status::Written:
+        return {Status::Written, outcome.message};
+    case cashregister::RegisterHandOff::Status::Failed:
+        return {Status::Failed, outcome.message};
+    case cashregister::RegisterHandOff::Status::NotHandled:
+        break;
+    }
+    return {Status::NotHandled, outcome.message};
+}
+
+QString TillDevices::finishRegisterHandOff(bool posted)
+{
+    return m_register.finish(posted);
+}
+
 }  // namespace devices::ui

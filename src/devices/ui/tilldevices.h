@@ -2,6 +2,7 @@
 
 #include "checkout/ports.h"
 #include "devices/poledisplay.h"
+#include "devices/registerhandoff.h"
 #include "devices/scalelink.h"
 #include "devices/ui/monitorarka.h"
 
@@ -26,6 +27,8 @@ public:
     void showOnPoleDisplay(const pole::Lines &lines, int delayMs) override;
     void showSecondLineOnPoleDisplay(const QString &second, int delayMs) override;
     void placeCustomerScreen() override;
+    checkout::RegisterOutcome handOffToRegister(const checkout::SaleSession &sale) override;
+    QString finishRegisterHandOff(bool posted) override;
 
     ScaleLink &scale() { return m_scale; }
     PoleDisplay &poleDisplay() { return m_pole; }
@@ -33,6 +36,7 @@ public:
     monitorarka *customerScreen() const { return m_customerScreen; }
 
 private:
+    cashregister::RegisterHandOff m_register;
     ScaleLink m_scale;
     PoleDisplay m_pole;
     checkout::SaleSession *m_sale = nullptr;

@@ -9,7 +9,6 @@
 #include "orders/ui/paketservis.h"
 
 #include <QApplication>
-#include <QScreen>
 
 #include <functional>
 
@@ -43,20 +42,17 @@ void recall(const std::function<std::optional<held::HeldSale>(QSqlDatabase &, QS
 
 OrderDesk::OrderDesk(checkout::SaleSession &sale) : m_sale(sale) {}
 
+// Loaded hidden, the order screen takes calls from its phone feeds.
 void OrderDesk::preloadOrderScreen()
 {
-    screens::get<paketservis>();
+    screens::get<paketservis>().startPhoneFeeds();
 }
 
 void OrderDesk::showOrderScreen()
 {
     paketservis &screen = screens::get<paketservis>();
-    // The whole screen, also where no window manager maximizes it.
-    if (const QScreen *display = QGuiApplication::primaryScreen())
-        screen.setGeometry(display->availableGeometry());
-    screen.showMaximized();
-    screen.raise();
-    screen.activateWindow();
+    screen.startPhoneFeeds();
+    screen.showOnTop();
 }
 
 void OrderDesk::recallHeldSaleByTicket(const QString &ticketNumber)

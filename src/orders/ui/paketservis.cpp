@@ -9,15 +9,21 @@
 #include "core/olecolor.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
+#include "core/settingschoices.h"
 #include "orders/orderprints.h"
 #include "orders/tableorders.h"
+#include "orders/ui/calllogpage.h"
+#include "orders/ui/waitingorders.h"
 
 #include <QComboBox>
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -63,7 +69,10 @@ QLabel.masa[durum="bos"] { background: rgb(0,255,0); color: black; font-size: 16
 QLabel.masa[durum="dolu"] { background: rgb(255,128,128); color: white; font-size: 10pt; font-weight: bold; }
 QLabel.masa[durum="hesap"] { background: rgb(255,255,128); color: black; font-size: 10pt; font-weight: bold; }
 QLabel.masa[durum="secili"] { background: red; }
-QLabel#henuzhazirdegil { color: #1d3557; font-size: 18pt; font-weight: bold; }
+QLabel#telefon, QLabel#dinleyici, QLabel#sonarayan { font-size: 11pt; font-weight: bold; padding: 0 6px; }
+QLabel#telefon { color: rgb(255,0,0); }
+QLabel#telefon[aktif="true"] { color: rgb(0,160,0); }
+QLabel#dinleyici[acik="false"] { color: rgb(255,0,0); }
 QWidget#klavyeframe { background: #1d3557; }
 QWidget#klavyeframe QLabel { color: white; font-size: 20pt; font-weight: bold; }
 QComboBox#masaadi { font-size: 20pt; min-height: 44px; }
@@ -117,6 +126,7 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     : QWidget(parent)
     , bills(new orders::prints::SlipPrinter(QStringLiteral("yazdirzamanalam"), kBillDelayMs, this))
     , m_sale(sale)
+    , verici(new orders::phone::Listener(this))
 {
     setObjectName(QStringLiteral("paketservis"));
     setWindowTitle(QStringLiteral("PAKER SERVİS"));
@@ -135,24 +145,29 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     top->addWidget(siparistibi, 1);
     top->addWidget(kapat);
     root->addLayout(top);
+    root->addWidget(buildStatusBar());
 
     m_pages = new QStackedWidget(this);
-    for (int page = 0; page < kPageCaptions.size(); ++page) {
-        if (page == TablePage) {
-            m_pages->addWidget(buildMapPage());
-            continue;
-        }
-        // Delivery, takeaway and the call log come with the order desk's other work.
-        auto *notReady = new QLabel(QStringLiteral("Bu ekran henüz hazır değil."), m_pages);
-        notReady->setObjectName(QStringLiteral("henuzhazirdegil"));
-        notReady->setAlignment(Qt::AlignCenter);
-        m_pages->addWidget(notReady);
-    }
+    paketler = new orders::ui::WaitingOrdersPage(orders::OrderKind::Delivery, sale, *bills, m_pages);
+    gelaller = new orders::ui::WaitingOrdersPage(orders::OrderKind::Takeaway, sale, *bills, m_pages);
+    arayanlar = new orders::ui::CallLogPage(sale, m_pages);
+    m_pages->addWidget(paketler);
+    m_pages->addWidget(gelaller);
+    m_pages->addWidget(buildMapPage());
+    m_pages->addWidget(arayanlar);
     root->addWidget(m_pages, 1);
     klavyeframe = buildKeyboard();
 
     connect(siparistibi, &QTabBar::tabBarClicked, this, &paketservis::showPage);
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::hide);
+    for (orders::ui::WaitingOrdersPage *page : {paketler, gelaller})
+        connect(page, &orders::ui::WaitingOrdersPage::orderLoaded, this, &QWidget::hide);
+    connect(arayanlar, &orders::ui::CallLogPage::orderPrepared, this, &QWidget::hide);
+    connect(bills, &orders::prints::SlipPrinter::printed, this, [this](report::PrintOutcome outcome) {
+        if (outcome != report::PrintOutcome::Printed)
+            modulegeneral::ShowWarning(QStringLiteral("Fiş yazdırılamadı.\n") + bills->errorString(), this);
+    });
+    connectFeeds();
     siparistibi->setCurrentIndex(TablePage);
     m_pages->setCurrentIndex(TablePage);
 }
@@ -160,6 +175,18 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
 paketservis::paketservis()
     : paketservis(checkout::currentSale())
 {
+}
+
+paketservis::~paketservis() = default;
+
+void paketservis::showOnTop()
+{
+    // The whole screen, also where no window manager maximizes it.
+    if (const QScreen *display = QGuiApplication::primaryScreen())
+        setGeometry(display->availableGeometry());
+    showMaximized();
+    raise();
+    activateWindow();
 }
 
 QWidget *paketservis::buildMapPage()
@@ -266,9 +293,36 @@ QWidget *paketservis::buildKeyboard()
 void paketservis::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The settings choose the opening page among the four; of those only the
-    // table map is built yet, so it opens whatever they choose.
-    showPage(TablePage);
+    activate();
+}
+
+// Every showing opens on the page of the settings, with the call log back
+// on today.
+void paketservis::activate()
+{
+    arayanlar->resetPeriod();
+    int page = m_pages->currentIndex();
+    if (const auto start = settings::choice<settings::OrderStartPage>()) {
+        switch (*start) {
+        case settings::OrderStartPage::AllOrders: page = DeliveryPage; break;
+        case settings::OrderStartPage::Takeaway: page = TakeawayPage; break;
+        case settings::OrderStartPage::Tables: page = TablePage; break;
+        case settings::OrderStartPage::Calls: page = CallPage; break;
+        }
+    }
+    showPage(page);
+}
+
+void paketservis::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (klavyeframe->isVisible())
+        klavyeframe->hide();
+    else if (!arayanlar->closeFrame())
+        hide();
 }
 
 void paketservis::resizeEvent(QResizeEvent *event)
@@ -290,10 +344,21 @@ void paketservis::showPage(int page)
         return;
     siparistibi->setCurrentIndex(page);
     m_pages->setCurrentIndex(page);
-    if (page != TablePage)
+    switch (page) {
+    case DeliveryPage:
+        paketler->Refresh();
         return;
-    RefreshTableMap();
-    masaframe->setCurrentIndex(0);
+    case TakeawayPage:
+        gelaller->Refresh();
+        return;
+    case TablePage:
+        RefreshTableMap();
+        masaframe->setCurrentIndex(0);
+        return;
+    case CallPage:
+        arayanlar->RefreshCallLog();
+        return;
+    }
 }
 
 void paketservis::RefreshTableMap()
@@ -475,12 +540,13 @@ void paketservis::loadPressedTable()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    const auto lines = tablemap::linesOf(database, m_pressedTable, &error);
+    QString version;
+    const auto lines = tablemap::linesOf(database, m_pressedTable, &error, &version);
     if (!lines) {
         modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
         return;
     }
-    tablemap::loadTable(m_sale, m_pressedTable, masa[m_pressedTable]->boxText(), *lines,
+    tablemap::loadTable(m_sale, m_pressedTable, masa[m_pressedTable]->boxText(), *lines, version,
                         checkout::staffNames(database, checkout::kWaiterRole));
     hide();
     emit tableLoaded(m_pressedTable);

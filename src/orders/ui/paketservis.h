@@ -1,13 +1,18 @@
 #pragma once
 
+#include "orders/callerid.h"
+#include "orders/phonefeed.h"
 #include "orders/tablemap.h"
 
 #include <QLabel>
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class CandyButton;
 class QComboBox;
+class QLineEdit;
 class QStackedWidget;
 class QTabBar;
 
@@ -16,6 +21,10 @@ class SaleSession;
 }
 namespace orders::prints {
 class SlipPrinter;
+}
+namespace orders::ui {
+class CallLogPage;
+class WaitingOrdersPage;
 }
 
 namespace orders::ui {
@@ -44,10 +53,16 @@ private:
 
 }  // namespace orders::ui
 
-// The order screen ("PAKER SERVİS"): four pages, of which "MASA TAKİBİ" holds
-// the table map. From the map a table's order goes onto the sales screen,
-// moves to a free table, merges into another, or gets its bill; tables and
-// regions are renamed on the screen's own keyboard.
+// The order screen ("PAKER SERVİS"): the waiting delivery and takeaway
+// orders, the table map and the call log on four pages. It is loaded hidden
+// once the sales screen has been activated twice and stays loaded, so that
+// its phone feeds (the caller-ID device and the phone-number listener) log
+// every incoming call while the cashier sells; each call is announced with
+// a fading message and a sound.
+//
+// From the map a table's order goes onto the sales screen, moves to a free
+// table, merges into another, or gets its bill; tables and regions are
+// renamed on the screen's own keyboard.
 class paketservis : public QWidget {
     Q_OBJECT
 public:
@@ -56,11 +71,25 @@ public:
 
     explicit paketservis(checkout::SaleSession &sale, QWidget *parent = nullptr);
     paketservis();
+    ~paketservis() override;
 
     // RefreshTableMap: every box and region caption afresh.
     void RefreshTableMap();
     // Selects a page and loads it, as the user's page change does.
     void showPage(int page);
+    // Shows the screen over the whole display, in front.
+    void showOnTop();
+
+    // Starts the caller-ID device of the settings, its status check and the
+    // phone-number listener; once per run, later calls do nothing.
+    void startPhoneFeeds();
+    // The same with the source and the listener's address given.
+    void startPhoneFeeds(std::unique_ptr<orders::callerid::Source> source,
+                         const orders::phone::ListenerConfig &listener);
+    // RestartListener: listens afresh on the address of the feeds.
+    void RestartListener();
+    orders::phone::Listener &listener() { return *verici; }
+    orders::callerid::StatusPoll *callerIdPoll() const { return m_poll; }
 
     MapMode mapMode() const { return m_mode; }
     orders::ui::TableBox *tableBox(int table) const { return masa.at(table); }
@@ -80,16 +109,35 @@ public:
     CandyButton *urunislemlerivazgec = nullptr;  // "KAPAT"
     orders::prints::SlipPrinter *const bills;    // its timer is `yazdirzamanalam`
 
+    orders::ui::WaitingOrdersPage *paketler = nullptr;  // "PAKET SERVİS"
+    orders::ui::WaitingOrdersPage *gelaller = nullptr;  // "GEL AL SERVİS"
+    orders::ui::CallLogPage *arayanlar = nullptr;       // "ARAYANLAR"
+    // The call writer's box: a number of 7 or more characters written into
+    // it is logged as a call. Both feeds and the customer picker write it.
+    QLineEdit *arayantelefon = nullptr;
+    QLabel *sonarayan = nullptr;  // the last number received
+    QLabel *telefon = nullptr;    // the caller-ID device's state
+    QLabel *dinleyici = nullptr;  // the phone-number listener's state
+
 signals:
     // A table's order went onto the sales screen.
     void tableLoaded(int table);
+    // The call writer logged a call (or failed to store it, and said so).
+    void callLogged(const QString &number);
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QWidget *buildStatusBar();
+    void connectFeeds();
+    void activate();
+    void takeFeedNumber(const QString &number);
+    void writeCall(const QString &number);
+    void showCallerIdState(bool connected);
     QWidget *buildMapPage();
     QWidget *buildKeyboard();
     void onBoxPressed(int table, Qt::MouseButton button);
@@ -107,6 +155,10 @@ private:
 
     checkout::SaleSession &m_sale;
     QStackedWidget *m_pages = nullptr;
+    orders::phone::Listener *const verici;
+    orders::phone::ListenerConfig m_listenerConfig;
+    std::unique_ptr<orders::callerid::Source> CIDv51;
+    orders::callerid::StatusPoll *m_poll = nullptr;
     QStackedWidget *m_regions = nullptr;
     MapMode m_mode = MapMode::Normal;
     int m_source = -1;

@@ -268,8 +268,12 @@ private:
         } else if (word == QLatin1String("sa")) {
             m_state.spaceAfter = mmOfTwips(value);
         } else if (word == QLatin1String("tx")) {
-            m_state.tabStops.append(mmOfTwips(value));
-            std::sort(m_state.tabStops.begin(), m_state.tabStops.end());
+            // Kept in order as they come; as many as a word processor
+            // allows, so that no template makes the screen wait.
+            if (m_state.tabStops.size() < kMostTabStops) {
+                const double stop = mmOfTwips(value);
+                m_state.tabStops.insert(std::upper_bound(m_state.tabStops.begin(), m_state.tabStops.end(), stop), stop);
+            }
         } else if (word == QLatin1String("uc")) {
             m_state.unicodeSkip = qMax(0, value);
         } else if (word == QLatin1String("u")) {
@@ -529,6 +533,36 @@ QString escaped(const QString &text)
         }
     }
     return result;
+}
+
+QString valueText(const QString &value)
+{
+    return escaped(value).replace(QLatin1Char(':'), QLatin1String("\\'3a"));
+}
+
+QString fillBlocks(const QString &templateText, const BlockFill &fill)
+{
+    const QString par = QStringLiteral("\\par ");
+    const QString deleted = QStringLiteral("\\del ");
+    const auto replaceFirst = [](QString &text, const QString &placeholder, const QString &value) {
+        const qsizetype at = text.indexOf(placeholder);
+        if (at >= 0)
+            text.replace(at, placeholder.size(), value);
+    };
+    QString freshBlock = par + par;
+    for (qsizetype i = 0; i < fill.placeholders.size(); ++i)
+        freshBlock += (i > 0 ? par : QString()) + fill.placeholders.at(i);
+    QString text = templateText;
+    for (const QStringList &record : fill.records) {
+        for (qsizetype i = 0; i < fill.placeholders.size(); ++i) {
+            const bool last = i + 1 == fill.placeholders.size();
+            replaceFirst(text, fill.placeholders.at(i), record.value(i) + (last ? freshBlock : QString()));
+        }
+    }
+    for (qsizetype i = 0; i < fill.placeholders.size(); ++i)
+        text.replace(i == 0 ? fill.placeholders.at(i) : par + fill.placeholders.at(i), deleted);
+    text.replace(fill.totalPlaceholder, fill.total);
+    return text;
 }
 
 std::optional<Document> parse(const QString &rtf, QString *error)

@@ -6,6 +6,7 @@
 #include <QMarginsF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -27,12 +28,15 @@ struct Run {
     double size = 12;  // points
 };
 
+// Tab stops a paragraph keeps; further \tx are left out.
+inline constexpr qsizetype kMostTabStops = 64;
+
 struct Paragraph {
     QList<Run> runs;
     Qt::Alignment align = Qt::AlignLeft;
     double indent = 0;          // millimetres from the left margin
     double spaceAfter = 0;      // millimetres
-    QList<double> tabStops;     // millimetres from the left margin, ascending
+    QList<double> tabStops;     // millimetres from the left margin, ascending; kMostTabStops at most
     bool pageBreakBefore = false;
 };
 
@@ -50,6 +54,26 @@ struct Document {
 // line ends as their control words, and every character outside ASCII as a
 // Unicode escape, so that nothing in it can start a control word or group.
 QString escaped(const QString &text);
+
+// A value as it is filled into a template: escaped, and its colons written
+// as character codes, so that no value can form a placeholder.
+QString valueText(const QString &value);
+
+// A template whose record block (the placeholders in their order, each of
+// the last ones right after a "\par ") is filled once per record, as the
+// list reports fill theirs: each record replaces the first occurrence of
+// every placeholder by its value (document text, see valueText), the last
+// value followed by two paragraph ends and a fresh block for the next
+// record. The block left over is then deleted (the first placeholder and
+// "\par " + each later one become "\del ") and every total placeholder
+// takes the total.
+struct BlockFill {
+    QStringList placeholders;   // "::no::", "::ad::" …
+    QList<QStringList> records; // one value per placeholder
+    QString totalPlaceholder;   // "::toplam::"
+    QString total;
+};
+QString fillBlocks(const QString &templateText, const BlockFill &fill);
 
 // Reads the document; nothing, with a Turkish reason, when the text is no
 // Rich Text Format document or its groups do not close.

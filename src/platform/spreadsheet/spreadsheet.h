@@ -32,6 +32,9 @@ struct Table {
     QStringList header;
     QList<Row> rows;
     Row footer;  // left out when empty
+    // Widths of the first columns in the spreadsheet's character units
+    // (.xlsx only); a column beyond the list keeps the default width.
+    QList<double> columnWidths;
 };
 
 struct WriteResult {

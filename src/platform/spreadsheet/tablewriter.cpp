@@ -162,6 +162,10 @@ QString writeWorkbook(const QString &path, const Table &table)
 
     lxw_worksheet *sheet = workbook_add_worksheet(book, sheetName(table.title).toUtf8().constData());
     lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (qsizetype column = 0; sheet && column < table.columnWidths.size() && !error; ++column) {
+        const auto c = static_cast<lxw_col_t>(column);
+        error = worksheet_set_column(sheet, c, c, table.columnWidths.at(column), nullptr);
+    }
     int row = 0;
     if (sheet && !table.header.isEmpty()) {
         for (int column = 0; column < table.header.size() && !error; ++column)

@@ -104,9 +104,13 @@ public:
                 cell->hide();
                 continue;
             }
-            cell->setGeometry(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column),
-                              height());
-            cell->show();
+            // A column scrolled out of the view takes its cell along: the
+            // cell stays within the strip, cut where the column is.
+            const QRect at = QRect(offset + header->sectionViewportPosition(column), 0, header->sectionSize(column),
+                                   height())
+                                 .intersected(rect());
+            cell->setGeometry(at);
+            cell->setVisible(!at.isEmpty());
         }
     }
 
@@ -192,6 +196,7 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
         noticeLayout->setAlignment(m_notice, Qt::AlignCenter);
         m_notice->setText(error);
         m_notice->setVisible(!ok);
+        refreshFooters();
     });
 
     restoreWidths();
@@ -337,10 +342,21 @@ void ListGrid::setColumnHidden(int column, bool hidden)
     m_footerStrip->relayout();
 }
 
+void ListGrid::enableWithEveryRow(QWidget *control)
+{
+    control->setEnabled(!m_model->isLoading());
+    connect(m_model, &GridModel::loadingStarted, control, [control] { control->setEnabled(false); });
+    connect(m_model, &GridModel::loaded, control, [control] { control->setEnabled(true); });
+}
+
 void ListGrid::refreshFooters()
 {
+    // While the rest of the rows are still being read, a sum or count of
+    // the first ones would be wrong: the footers wait for all of them.
+    const bool partial = m_model->isLoading();
     for (int column = 0; column < m_footerLabels.size(); ++column)
-        m_footerLabels.at(column)->setText(m_rows->footerText(column));
+        m_footerLabels.at(column)->setText(
+            partial && m_model->column(column).footer != Footer::None ? QStringLiteral("…") : m_rows->footerText(column));
 }
 
 int ListGrid::currentRow() const

@@ -1,0 +1,92 @@
+#include "accounts/callers.h"
+
+#include "core/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace accounts::callers {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+const QString kCallerLimit = QStringLiteral("500");
+const QString kNothing = QStringLiteral("0");
+
+bool fail(const QSqlQuery &query, QString *error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+}  // namespace
+
+std::optional<Caller> findByPhone(const QSqlDatabase &database, const QString &phone, QString *error)
+{
+    QSqlQuery query(database);
+    const db::Dialect dialect = db::Dialect::of(database);
+    if (!db::exec(query,
+                  dialect.firstByKey(QStringLiteral("SELECT no, ad, soyad, telefon, adres, adres2, adres3, toplamborcu"
+                                                    " FROM musteriler WHERE telefon = ?"),
+                                     QStringLiteral("no")),
+                  {phone})) {
+        fail(query, error);
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    Caller caller;
+    caller.no = query.value(0).toInt();
+    caller.firstName = query.value(1).toString();
+    caller.surname = query.value(2).toString();
+    caller.phone = query.value(3).toString();
+    caller.address = query.value(4).toString();
+    caller.address2 = query.value(5).toString();
+    caller.address3 = query.value(6).toString();
+    caller.balance = Money::fromStored(query.value(7).toDouble());
+    return caller;
+}
+
+bool registerCaller(QSqlDatabase &database, const Entry &entry, const QDate &today, QString *error)
+{
+    QSqlQuery insert(database);
+    return db::exec(insert,
+                    QStringLiteral("INSERT INTO musteriler (ad, soyad, telefon, adres, adres2, adres3, tarih, \"limit\","
+                                   " ilkborcu, toplamborcu, kartno, stopaj, vergidairesi, vergino)"
+                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {entry.name.left(kNameLength), kBlank, entry.phone.left(kPhoneLength),
+                     entry.address.left(kAddressLength), entry.address2.left(kAddressLength),
+                     entry.address3.left(kAddressLength), db::toDb(today), kCallerLimit.toDouble(), 0.0, 0.0, kNothing,
+                     kNothing, kBlank, kBlank})
+           || fail(insert, error);
+}
+
+EditStatus editCaller(QSqlDatabase &database, const Entry &entry, QString *error)
+{
+    QSqlQuery update(database);
+    if (!db::exec(update,
+                  QStringLiteral("UPDATE musteriler SET ad = ?, adres = ?, adres2 = ?, adres3 = ?"
+                                 " WHERE no = (SELECT MIN(no) FROM musteriler WHERE telefon = ?)"),
+                  {entry.name.left(kNameLength), entry.address.left(kAddressLength),
+                   entry.address2.left(kAddressLength), entry.address3.left(kAddressLength), entry.phone.trimmed()})) {
+        fail(update, error);
+        return EditStatus::Failed;
+    }
+    return update.numRowsAffected() > 0 ? EditStatus::Edited : EditStatus::NoCustomer;
+}
+
+bool assignPhone(QSqlDatabase &database, int customerNo, const QString &phone, QString *error)
+{
+    QSqlQuery update(database);
+    if (!db::exec(update, QStringLiteral("UPDATE musteriler SET telefon = ? WHERE no = ?"),
+                  {phone.left(kPhoneLength), customerNo}))
+        return fail(update, error);
+    if (update.numRowsAffected() > 0)
+        return true;
+    if (error)
+        *error = QStringLiteral("Müşteri bulunamadı; başka bir kasada silinmiş olabilir.");
+    return false;
+}
+
+}  // namespace accounts::callers

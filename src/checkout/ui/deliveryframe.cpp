@@ -1,0 +1,199 @@
+#include "checkout/ui/deliveryframe.h"
+
+#include "checkout/payment.h"
+#include "checkout/printjob.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/tableframe.h"
+#include "checkout/ui/touchparts.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/screenfit.h"
+#include "core/ui/warning.h"
+#include "orders/calllog.h"
+#include "orders/deliveryorders.h"
+#include "orders/orderprints.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace checkout::ui {
+
+namespace {
+
+constexpr int kTicketDelayMs = 400;
+// The customer's name beside the courier buttons, in pixels at full size.
+constexpr int kLongestCaption = 200;
+
+bool sendsToKitchen(const QList<SaleLine> &lines)
+{
+    return std::any_of(lines.cbegin(), lines.cend(),
+                       [](const SaleLine &line) { return line.preparation.startsWith(QLatin1Char('M')); });
+}
+
+}  // namespace
+
+DeliveryFrame::DeliveryFrame(SaleSession &sale, const Parts &parts, QWidget *parent)
+    : QFrame(parent)
+    , tickets(new orders::prints::SlipPrinter(QStringLiteral("siparisfastyaz"), kTicketDelayMs, this))
+    , m_sale(sale)
+    , m_parts(parts)
+{
+    setObjectName(QStringLiteral("paketframe"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    paketkaydet = frameButton(QStringLiteral("  GÖNDER"), QStringLiteral("paketkaydet"), this);
+    paketiptal = frameButton(QStringLiteral("İPTAL"), QStringLiteral("paketiptal"), this);
+    for (CandyButton *button : {paketkaydet, paketiptal}) {
+        setBoldPointSize(button, 12);
+        button->setMinimumWidth(1);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        row->addWidget(button, 1);
+    }
+
+    paketbilgisi = new QWidget(parent);
+    paketbilgisi->setObjectName(QStringLiteral("paketbilgisi"));
+    auto *captions = new QVBoxLayout(paketbilgisi);
+    captions->setContentsMargins(0, 0, 4, 0);
+    captions->setSpacing(0);
+    siparisturu = namedLabel(QString(), QStringLiteral("siparisturu"), paketbilgisi);
+    paketmusterisi = namedLabel(QString(), QStringLiteral("paketmusterisi"), paketbilgisi);
+    kuryesec = namedLabel(QStringLiteral("KURYE SEÇ"), QStringLiteral("kuryesec"), paketbilgisi);
+    for (QLabel *label : {siparisturu, paketmusterisi, kuryesec}) {
+        setBoldPointSize(label, 10);
+        captions->addWidget(label);
+    }
+    paketbilgisi->hide();
+    hide();
+
+    connect(paketkaydet, &QAbstractButton::clicked, this, &DeliveryFrame::save);
+    connect(paketiptal, &QAbstractButton::clicked, this, &DeliveryFrame::dropEdits);
+    for (int i = 0; i < m_parts.couriers.size(); ++i)
+        connect(m_parts.couriers[i], &QAbstractButton::clicked, this, [this, i] { chooseCourier(i); });
+    connect(tickets, &orders::prints::SlipPrinter::printed, this, [this](report::PrintOutcome outcome) {
+        if (outcome != report::PrintOutcome::Printed)
+            modulegeneral::ShowWarning(
+                QStringLiteral("Sipariş fişi yazdırılamadı; sipariş kaydedildi.\n") + tickets->errorString(), this);
+        emit done();
+    });
+    connect(&sale, &SaleSession::headerChanged, this, &DeliveryFrame::follow);
+    connect(&sale, &SaleSession::saleReset, this, &DeliveryFrame::follow);
+    follow();
+}
+
+// The frame shows while an order is being taken; its captions, the couriers
+// and whether the order may be sent follow the sale.
+void DeliveryFrame::follow()
+{
+    const OrderContext &order = m_sale.header().order;
+    const std::optional<orders::OrderKind> kind = orders::delivery::kindOf(order);
+    const bool shown = orders::delivery::isBeingTaken(order);
+    setVisible(shown);
+    paketbilgisi->setVisible(shown);
+    for (CandyButton *button : m_parts.paymentButtons)
+        button->setVisible(!orderFrameShows(order));
+    // A takeaway order has no courier.
+    const bool takeaway = kind == orders::OrderKind::Takeaway && !order.ActiveOrder.isEmpty();
+    const bool delivery = shown && kind == orders::OrderKind::Delivery;
+    for (CandyButton *button : m_parts.couriers) {
+        button->setVisible(!button->text().isEmpty() && !takeaway);
+        paintStaffButton(button, delivery && button->text() == order.AssignedStaff);
+    }
+    if (!shown)
+        return;
+    siparisturu->setText(orders::delivery::captionOf(*kind));
+    kuryesec->setVisible(delivery);
+    // A long name is cut to what the row has room for; the whole name shows
+    // as the label's tip.
+    paketmusterisi->setText(paketmusterisi->fontMetrics().elidedText(order.OrderCustomerName, Qt::ElideRight,
+                                                                     screenfit::scaled(kLongestCaption)));
+    paketmusterisi->setToolTip(order.OrderCustomerName);
+    paketbilgisi->setMinimumWidth(paketbilgisi->sizeHint().width());
+    const int couriers = m_parts.courierCount ? m_parts.courierCount() : 0;
+    paketkaydet->setEnabled(orders::delivery::canSave(order, couriers));
+}
+
+void DeliveryFrame::chooseCourier(int index)
+{
+    const QString courier = m_parts.couriers[index]->text();
+    SaleHeader header = m_sale.header();
+    bool ok = false;
+    const int call = header.order.ActiveOrder.trimmed().toInt(&ok);
+    if (ok) {
+        connection::EnsureOpen();
+        QSqlDatabase database = connection::Db();
+        QString error;
+        if (!orders::calls::setCourier(database, call, courier, &error))
+            modulegeneral::ShowWarning(QStringLiteral("Kurye çağrıya yazılamadı.\n") + error, this);
+    }
+    header.order.AssignedStaff = courier;
+    m_sale.setHeader(header);
+    emit done();
+}
+
+// Saved, the order's ticket is filled at once and printed after the save has
+// returned; its kitchen lines go out as a counter kitchen order.
+void DeliveryFrame::save()
+{
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    const QDateTime now = QDateTime::currentDateTime();
+    const orders::delivery::SaveResult saved = orders::delivery::saveOrder(
+        database, orders::delivery::saveOf(m_sale, m_parts.userName ? m_parts.userName() : QString(), now));
+    if (saved.status != orders::delivery::SaveStatus::Saved) {
+        modulegeneral::ShowWarning(saved.message(), this);
+        emit done();
+        return;
+    }
+    const bool ticketReady = fillTicket();
+    QString kitchenTold;
+    if (sendsToKitchen(m_sale.lines()))
+        kitchenTold = orders::sendOrder(database, orders::orderSaveOf(m_sale, now)).message();
+    m_sale.ResetSaleScreen();
+    // The ticket prints once the kitchen's trouble, if any, has been read.
+    if (!kitchenTold.isEmpty())
+        modulegeneral::ShowWarning(kitchenTold, this);
+    if (ticketReady)
+        tickets->schedule(orders::prints::kOrderTicket);
+    emit done();
+}
+
+bool DeliveryFrame::fillTicket()
+{
+    const SaleHeader &header = m_sale.header();
+    orders::prints::SavedOrderTicket ticket;
+    ticket.lines = m_sale.lines();
+    ticket.total = m_sale.totals().net;
+    ticket.receiptsToday = m_sale.todaysReceiptCount();
+    ticket.footer = printing::receiptFooter();
+    ticket.now = QTime::currentTime();
+    ticket.customerBalance = Money::parse(header.order.OrderCustomerBalance).value_or(Money());
+    ticket.customerName = header.order.OrderCustomerName;
+    ticket.userName = m_parts.userName ? m_parts.userName() : QString();
+    ticket.courier = header.order.AssignedStaff;
+    ticket.receiptNumber = QString::number(m_sale.receiptNumber());
+    const QString payment = paymentKindOf(header.paymentTab);
+    if (!payment.isEmpty())
+        ticket.payment = payment;
+    ticket.address = header.customerAddress;
+    ticket.phone = header.customerPhone;
+    printing::PrintDatabase print;
+    QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+    if (!print.isOpen() || !orders::prints::fillSavedOrderTicket(print.database(), ticket, &error)) {
+        modulegeneral::ShowWarning(QStringLiteral("Sipariş fişi hazırlanamadı; sipariş kaydedildi.\n") + error, this);
+        return false;
+    }
+    return true;
+}
+
+void DeliveryFrame::dropEdits()
+{
+    m_sale.ResetSaleScreen();
+    emit done();
+}
+
+}  // namespace checkout::ui

@@ -1,0 +1,130 @@
+#include "devices/registerhandoff.h"
+
+#include "core/ayarmodul.h"
+#include "core/outsideprogram.h"
+#include "core/settingschoices.h"
+#include "core/settingskeys.h"
+#include "core/settingsstore.h"
+#include "devices/registeroutbox.h"
+#include "devices/scalefields.h"
+#include "platform/programfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace devices::cashregister {
+
+namespace {
+
+bool writeRegisterFile(const QString &path, const QString &text, QString *error)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QSaveFile file(path);
+    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("Yazarkasa dosyası %1 yazılamadı: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    file.write(scalefields::fileBytes(text));
+    if (!file.commit()) {
+        *error = QStringLiteral("Yazarkasa dosyası %1 yazılamadı: %2")
+                     .arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+HandOffSettings settingsNow()
+{
+    HandOffSettings now;
+    now.registerOn = !settings::port(settings::key::CashRegisterPort).isClosed();
+    now.model = settings::position(settings::key::CashRegisterModel);
+    for (int k = 1; k <= 8; ++k)
+        now.vatRates << ayarmodul::ReadProgramSetting(settings::key::VatRate(k));
+    now.terminalSerialNumber = ayarmodul::ReadProgramSetting(settings::key::PaymentTerminalSerial);
+    now.programFolder = platform::programFolder().absolutePath();
+    return now;
+}
+
+RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &settings,
+                                                  const QDateTime &now)
+{
+    m_pending = false;
+    if (sale.lines.isEmpty() || !settings.registerOn)
+        return {Status::NotHandled, {}};
+    m_model = static_cast<Model>(settings.model);
+    const QDir folder(settings.programFolder);
+    QString error;
+    switch (m_model) {
+    case Model::Perkon:
+    case Model::HuginT300: {
+        if (m_model == Model::Perkon && sale.tab == Tab::Cash) {
+            QString ignored;
+            outsideprogram::start(settings::key::CashDrawerProgram, {}, &ignored);
+        }
+        m_path = folder.filePath(kRegisterFolder + QLatin1Char('/')
+                                 + fileName(m_model, sale.tab, now, sale.todaysReceiptCount));
+        if (!writeRegisterFile(m_path, fileText(m_model, sale, settings.vatRates), &error))
+            return {Status::Failed, error};
+        break;
+    }
+    case Model::PaymentTerminal: {
+        m_path = folder.filePath(kTerminalOutboxFile);
+        const std::optional<QString> code =
+            writeTerminalOutbox(m_path, sale, now, settings.terminalSerialNumber, &error);
+        if (!code)
+            return {Status::Failed, error};
+        m_orderCode = *code;
+        break;
+    }
+    case Model::EArchive: {
+        m_path = folder.filePath(kEArchiveOutboxFile);
+        const std::optional<qint64> id = writeEArchiveOutbox(m_path, sale, now, &error);
+        if (!id)
+            return {Status::Failed, error};
+        m_invoiceId = *id;
+        break;
+    }
+    default:
+        return {Status::NotHandled, kNoHandOffModel};
+    }
+    m_pending = true;
+    return {Status::Written, {}};
+}
+
+QString RegisterHandOff::finish(bool posted)
+{
+    if (!m_pending)
+        return {};
+    m_pending = false;
+    QString error;
+    if (!posted) {
+        bool withdrawn = true;
+        if (m_model == Model::PaymentTerminal)
+            withdrawn = withdrawTerminalOutbox(m_path, m_orderCode, &error);
+        else if (m_model == Model::EArchive)
+            withdrawn = withdrawEArchiveOutbox(m_path, m_invoiceId, &error);
+        else
+            withdrawn = QFile::remove(m_path) || !QFile::exists(m_path);
+        if (withdrawn)
+            return {};
+        return QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")
+            .arg(error.isEmpty() ? QDir::toNativeSeparators(m_path) : error);
+    }
+    bool started = true;
+    if (m_model == Model::PaymentTerminal)
+        started = outsideprogram::start(settings::key::PaymentTerminalProgram, {QStringLiteral("gonder")}, &error);
+    else if (m_model == Model::EArchive)
+        started = outsideprogram::start(settings::key::EArchiveProgram, {}, &error);
+    if (started)
+        return {};
+    const QString program = m_model == Model::PaymentTerminal ? QStringLiteral("Ödeme terminali programı")
+                                                              : QStringLiteral("E-arşiv programı");
+    return QStringLiteral("Satış kaydedildi ve aktarıldı, ancak %1 başlatılamadı:\n%2").arg(program, error);
+}
+
+}  // namespace devices::cashregister

@@ -1,0 +1,125 @@
+#include "orders/callerid.h"
+
+#include "core/ayarmodul.h"
+#include "core/settingskeys.h"
+#include "devices/serialport.h"
+
+namespace orders::callerid {
+
+namespace {
+
+constexpr int kLongestLine = 256;
+const QByteArray kNumberItem = QByteArrayLiteral("NMBR");
+const QString kNoCommand = QStringLiteral("YOK");
+const QString kDefaultCommand = QStringLiteral("AT+VCID=1");
+
+// Where the first line ends, at a CR or an LF; -1 while none has come.
+qsizetype lineEnd(const QByteArray &text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' || text[at] == '\n')
+            return at;
+    }
+    return -1;
+}
+
+}  // namespace
+
+std::optional<QString> numberFromLine(const QByteArray &line)
+{
+    QByteArray text = line.trimmed();
+    if (text.toUpper().startsWith(kNumberItem)) {
+        const qsizetype equals = text.indexOf('=');
+        if (equals < 0)
+            return std::nullopt;
+        text = text.mid(equals + 1).trimmed();
+    }
+    QString number;
+    for (const char ch : text) {
+        if (ch == ' ')
+            continue;
+        if (ch == '+' && number.isEmpty())
+            number.append(QLatin1Char(ch));
+        else if (ch >= '0' && ch <= '9')
+            number.append(QLatin1Char(ch));
+        else
+            return std::nullopt;
+    }
+    if (number.isEmpty() || number == QLatin1String("+"))
+        return std::nullopt;
+    return number;
+}
+
+SerialSource::SerialSource(const QString &devicePath, const QString &switchOnCommand, QObject *parent)
+    : Source(parent)
+    , m_link(new devices::SerialLink(this))
+    , m_path(devicePath)
+    , m_command(switchOnCommand.toLatin1())
+{
+    connect(m_link, &devices::SerialLink::readyRead, this, &SerialSource::readLines);
+    open();
+}
+
+bool SerialSource::isConnected()
+{
+    return m_link->isOpen() || open();
+}
+
+bool SerialSource::open()
+{
+    if (m_path.isEmpty() || !m_link->open(m_path, devices::SerialSettings{}))
+        return false;
+    m_pending.clear();
+    if (!m_command.isEmpty())
+        m_link->write(m_command + '\r');
+    return true;
+}
+
+void SerialSource::readLines()
+{
+    m_pending += m_link->readAll();
+    for (qsizetype end = lineEnd(m_pending); end >= 0; end = lineEnd(m_pending)) {
+        const QByteArray line = m_pending.left(end);
+        m_pending.remove(0, end + 1);
+        if (const std::optional<QString> number = numberFromLine(line))
+            emit incomingCall(*number);
+    }
+    // A device that never ends its line cannot fill the memory.
+    if (m_pending.size() > kLongestLine)
+        m_pending.clear();
+}
+
+std::unique_ptr<Source> sourceFromSettings(QObject *parent)
+{
+    const QString path = devices::serialDevicePath(ayarmodul::ReadProgramSetting(settings::key::CallerIdPort));
+    if (path.isEmpty())
+        return std::make_unique<NoDevice>(parent);
+    QString command = ayarmodul::ReadProgramSetting(settings::key::CallerIdCommand).trimmed();
+    if (command.isEmpty())
+        command = kDefaultCommand;
+    else if (command == kNoCommand)
+        command.clear();
+    return std::make_unique<SerialSource>(path, command, parent);
+}
+
+StatusPoll::StatusPoll(Source &source, QObject *parent)
+    : QObject(parent)
+    , Timer1(new QTimer(this))
+    , m_source(source)
+{
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    connect(Timer1, &QTimer::timeout, this, &StatusPoll::check);
+}
+
+void StatusPoll::start()
+{
+    Timer1->start(kFirstCheckMs);
+}
+
+void StatusPoll::check()
+{
+    emit checked(m_source.isConnected());
+    Timer1->setInterval(kCheckEveryMs);
+}
+
+}  // namespace orders::callerid

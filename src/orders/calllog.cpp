@@ -1,0 +1,165 @@
+#include "orders/calllog.h"
+
+#include "accounts/callers.h"
+#include "checkout/salesscreenrules.h"
+#include "core/database.h"
+#include "platform/turkishtext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orders::calls {
+
+namespace {
+
+const QString kColumns =
+    QStringLiteral("id, tarih, saat, mus_tel, mus_no, mus_adi, adres, adres2, bakiye, motorcu, durumu, siparisturu");
+
+bool fail(const QSqlQuery &query, QString *error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+Call callOf(const QSqlQuery &query)
+{
+    Call call;
+    call.id = query.value(0).toInt();
+    call.date = db::dateFromDb(query.value(1));
+    call.time = query.value(2).toString();
+    call.phone = query.value(3).toString();
+    call.customerNo = query.value(4).toString();
+    call.callerName = query.value(5).toString();
+    call.address = query.value(6).toString();
+    call.directions = query.value(7).toString();
+    call.balance = query.value(8).toDouble();
+    call.courier = query.value(9).toString();
+    call.state = query.value(10).toString();
+    call.orderKind = query.value(11).toString();
+    return call;
+}
+
+bool updateOne(QSqlDatabase &database, const QString &column, int id, const QString &value, QString *error)
+{
+    QSqlQuery update(database);
+    return db::exec(update, QStringLiteral("UPDATE telefon SET %1 = ? WHERE id = ?").arg(column), {value, id})
+           || fail(update, error);
+}
+
+}  // namespace
+
+Staff staffOf(const QSqlDatabase &database)
+{
+    return {checkout::staffNames(database, checkout::kCourierRole),
+            checkout::staffNames(database, checkout::kWaiterRole)};
+}
+
+QString courierForNewCall(const Staff &staff)
+{
+    QString courier;
+    if (staff.couriers.size() == 1)
+        courier = staff.couriers.first().trimmed();
+    if (staff.waiters.size() == 1)
+        courier = staff.waiters.first().trimmed();
+    return courier;
+}
+
+bool isLoggable(const QString &number)
+{
+    return number.size() >= kShortestNumber;
+}
+
+Logged logCall(QSqlDatabase &database, const QString &number, const Staff &staff, const QDateTime &now)
+{
+    Logged logged;
+    if (!isLoggable(number))
+        return logged;
+    QString lookupError;
+    const std::optional<accounts::callers::Caller> caller =
+        accounts::callers::findByPhone(database, number, &lookupError);
+    const QString name = caller ? caller->name() : kUnregisteredCaller;
+    logged.notice = caller ? name.left(kNoticeNameLength) : kUnregisteredNotice;
+
+    QSqlQuery insert(database);
+    logged.stored = db::exec(
+        insert,
+        QStringLiteral("INSERT INTO telefon (tarih, saat, mus_no, mus_adi, mus_tel, adres, adres2, durumu, bakiye,"
+                       " motorcu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {db::toDb(now.date()), trtext::formatTime(now.time()).trimmed(),
+         caller ? QString::number(caller->no) : QStringLiteral("0"), name, number,
+         caller ? caller->address : QString(), QString(), kNotLooked, caller ? caller->balance.toDouble() : 0.0,
+         courierForNewCall(staff)});
+    if (!logged.stored)
+        logged.error = insert.lastError().text();
+    return logged;
+}
+
+std::optional<QList<Call>> callsBetween(const QSqlDatabase &database, const QDate &first, const QDate &last,
+                                        QString *error)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query,
+                  QStringLiteral("SELECT %1 FROM telefon WHERE tarih >= ? AND tarih <= ? ORDER BY tarih DESC, id DESC")
+                      .arg(kColumns),
+                  {db::toDb(first), db::toDb(last)})) {
+        fail(query, error);
+        return std::nullopt;
+    }
+    QList<Call> calls;
+    while (query.next())
+        calls.append(callOf(query));
+    return calls;
+}
+
+std::optional<Call> call(const QSqlDatabase &database, int id, QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM telefon WHERE id = ?").arg(kColumns), {id})) {
+        fail(query, error);
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    return callOf(query);
+}
+
+bool setState(QSqlDatabase &database, int id, const QString &state, QString *error)
+{
+    return updateOne(database, QStringLiteral("durumu"), id, state.left(kLongestState), error);
+}
+
+bool setAddress(QSqlDatabase &database, int id, const QString &address, QString *error)
+{
+    return updateOne(database, QStringLiteral("adres"), id, address, error);
+}
+
+bool setCourier(QSqlDatabase &database, int id, const QString &courier, QString *error)
+{
+    return updateOne(database, QStringLiteral("motorcu"), id, courier, error);
+}
+
+bool setOrderKind(QSqlDatabase &database, int id, const QString &kind, QString *error)
+{
+    return updateOne(database, QStringLiteral("siparisturu"), id, kind, error);
+}
+
+bool renameCaller(QSqlDatabase &database, const QList<int> &listed, const QString &phone, const QString &name,
+                  const QString &directions, QString *error)
+{
+    db::Transaction transaction(database);
+    QSqlQuery update(database);
+    for (const int id : listed) {
+        if (!db::exec(update, QStringLiteral("UPDATE telefon SET mus_adi = ?, adres2 = ? WHERE id = ? AND mus_tel = ?"),
+                      {name, directions, id, phone}))
+            return fail(update, error);
+    }
+    if (transaction.commit())
+        return true;
+    if (error)
+        *error = database.lastError().text();
+    return false;
+}
+
+}  // namespace orders::calls

@@ -1,0 +1,334 @@
+#include "orders/deliveryorders.h"
+
+#include "checkout/salesession.h"
+#include "core/database.h"
+#include "orders/tablemap.h"
+#include "platform/turkishtext.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orders::delivery {
+
+namespace {
+
+constexpr int kNameLength = 50;
+
+bool fail(const QSqlQuery &query, QString *error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+std::optional<int> callId(const QString &key)
+{
+    bool ok = false;
+    const int id = key.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(id) : std::nullopt;
+}
+
+QVariant wholeNumberOf(const QString &text)
+{
+    bool ok = false;
+    const qlonglong number = text.trimmed().toLongLong(&ok);
+    return ok ? QVariant(number) : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+// A number column as the grid shows it: "12", "8", "1,5".
+QString numberText(const QVariant &value)
+{
+    return value.isNull() ? QString() : trtext::formatNumber(value.toDouble(), QStringLiteral("0.######"));
+}
+
+// Removes a reloaded order's stored lines; false, with `gone`, when none
+// were left to remove.
+bool removeStoredLines(QSqlDatabase &database, const QString &table, const QString &key, bool *gone, QString *error)
+{
+    QSqlQuery remove(database);
+    if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(table), {key}))
+        return fail(remove, error);
+    *gone = remove.numRowsAffected() <= 0;
+    return !*gone;
+}
+
+bool appendLines(QSqlDatabase &database, const QString &table, const Save &save, QString *error)
+{
+    static const QStringList columns{
+        QStringLiteral("tarih"),     QStringLiteral("masa2"),      QStringLiteral("masa"),
+        QStringLiteral("barkod"),    QStringLiteral("urun"),       QStringLiteral("miktar"),
+        QStringLiteral("fiyat"),     QStringLiteral("toplam"),     QStringLiteral("gelis"),
+        QStringLiteral("urunno"),    QStringLiteral("kdv"),        QStringLiteral("grub"),
+        QStringLiteral("kisi"),      QStringLiteral("durum"),      QStringLiteral("hazirlanis"),
+        QStringLiteral("Not"),       QStringLiteral("hesapfisi"),  QStringLiteral("garsonpirimi"),
+        QStringLiteral("gercektutar"), QStringLiteral("saat"),     QStringLiteral("garson"),
+        QStringLiteral("garsonno"),  QStringLiteral("notu"),       QStringLiteral("fisno"),
+        QStringLiteral("musterino"), QStringLiteral("musteri"),    QStringLiteral("telefon"),
+        QStringLiteral("bakiye"),    QStringLiteral("adres")};
+    QSqlQuery query(database);
+    if (!db::prepareInsert(query, table, columns))
+        return fail(query, error);
+    const OrderSave &sale = save.sale;
+    const Money balance = Money::parse(sale.order.OrderCustomerBalance).value_or(Money());
+    for (const checkout::SaleLine &line : sale.lines) {
+        const QVariantList values{db::toDb(sale.at),
+                                  sale.order.ActiveTableName.trimmed(),
+                                  sale.order.ActiveOrder.trimmed(),
+                                  line.barcode,
+                                  line.name.left(kNameLength),
+                                  line.quantity.toDouble(),
+                                  line.unitPrice.toDouble(),
+                                  line.lineTotal.toDouble(),
+                                  line.cost.toDouble(),
+                                  wholeNumberOf(line.productNo),
+                                  line.vatRate,
+                                  line.group,
+                                  QStringLiteral("1"),
+                                  kWaiting,
+                                  kitchen::kReadyPlace,
+                                  line.kitchenNote,
+                                  0,
+                                  QStringLiteral("0"),
+                                  sale.total.toDouble(),
+                                  trtext::formatTime(sale.at.time()).trimmed(),
+                                  save.userName,
+                                  QStringLiteral("0"),
+                                  QStringLiteral(" "),
+                                  QString::number(sale.receiptNumber),
+                                  sale.customerCode.trimmed(),
+                                  sale.order.OrderCustomerName.trimmed(),
+                                  sale.customerPhone.trimmed(),
+                                  balance.toDouble(),
+                                  save.customerAddress.trimmed()};
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            return fail(query, error);
+    }
+    return true;
+}
+
+}  // namespace
+
+QString tableOf(OrderKind kind)
+{
+    return kind == OrderKind::Delivery ? QStringLiteral("paket") : QStringLiteral("gelal");
+}
+
+QString saleKindOf(OrderKind kind)
+{
+    return kind == OrderKind::Delivery ? checkout::kDeliverySaleKind : checkout::kTakeawaySaleKind;
+}
+
+QString callKindOf(OrderKind kind)
+{
+    return kind == OrderKind::Delivery ? QStringLiteral("PAKET") : QStringLiteral("GEL AL");
+}
+
+QString captionOf(OrderKind kind)
+{
+    return kind == OrderKind::Delivery ? QStringLiteral("PAKET SERVİS") : QStringLiteral("GEL AL");
+}
+
+std::optional<OrderKind> kindOf(const checkout::OrderContext &order)
+{
+    if (order.SaleKind == checkout::kDeliverySaleKind)
+        return OrderKind::Delivery;
+    if (order.SaleKind == checkout::kTakeawaySaleKind)
+        return OrderKind::Takeaway;
+    return std::nullopt;
+}
+
+bool isBeingTaken(const checkout::OrderContext &order)
+{
+    return kindOf(order) && !order.ActiveOrder.trimmed().isEmpty() && !order.OrderLoaded;
+}
+
+bool canSave(const checkout::OrderContext &order, int couriers)
+{
+    return kindOf(order) != OrderKind::Delivery || couriers <= 1 || !order.AssignedStaff.trimmed().isEmpty();
+}
+
+PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
+                              const calls::Call &call, QString *error)
+{
+    const checkout::OrderContext &onSale = sale.header().order;
+    const bool otherOrder = !onSale.ActiveTable.trimmed().isEmpty() || onSale.TableLoaded || onSale.OrderLoaded
+                         || (!onSale.ActiveOrder.isEmpty() && onSale.ActiveOrder != QString::number(call.id));
+    if (otherOrder)
+        return PrepareStatus::OtherOrderOnSale;
+    if (!calls::setOrderKind(database, call.id, callKindOf(kind), error))
+        return PrepareStatus::Failed;
+    checkout::SaleHeader header = sale.header();
+    header.customerName = call.callerName;
+    header.customerCode = call.customerNo;
+    header.customerAddress = call.address + QLatin1Char(' ') + call.directions;
+    header.customerPhone = call.phone;
+    checkout::OrderContext &order = header.order;
+    order.SaleKind = saleKindOf(kind);
+    order.ActiveOrder = QString::number(call.id);
+    order.OrderReopened = false;
+    order.OrderCustomerName = call.callerName;
+    order.OrderCustomerBalance = checkout::plainAmount(Money::fromStored(call.balance));
+    order.AssignedStaff = call.courier;
+    sale.setHeader(header);
+    return PrepareStatus::Prepared;
+}
+
+Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QDateTime &at)
+{
+    Save save;
+    save.kind = kindOf(sale.header().order).value_or(OrderKind::Delivery);
+    save.sale = orderSaveOf(sale, at);
+    // The order carries the number the next receipt will get.
+    save.sale.receiptNumber = sale.receiptNumber();
+    save.userName = userName.trimmed();
+    save.customerAddress = sale.header().customerAddress;
+    return save;
+}
+
+QString SaveResult::message() const
+{
+    switch (status) {
+    case SaveStatus::Saved:
+        return {};
+    case SaveStatus::Gone:
+        return QStringLiteral("Bu sipariş başka bir kasada ödendi ya da iptal edildi; kaydedilmedi. "
+                              "Ekrandaki siparişten vazgeçin.");
+    case SaveStatus::Failed:
+        break;
+    }
+    return QStringLiteral("SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.\n")
+           + error;
+}
+
+SaveResult saveOrder(QSqlDatabase &database, const Save &save)
+{
+    SaveResult result;
+    const QString table = tableOf(save.kind);
+    const QString key = save.sale.order.ActiveOrder.trimmed();
+    db::Transaction transaction(database);
+    if (!transaction.isActive()) {
+        result.error = database.lastError().text();
+        return result;
+    }
+    // Two tills saving one order queue here, so its lines are stored once.
+    if (!db::Dialect::of(database).lockTable(database, table, &result.error))
+        return result;
+    if (save.sale.order.OrderReopened) {
+        bool gone = false;
+        if (!removeStoredLines(database, table, key, &gone, &result.error)) {
+            if (gone)
+                result.status = SaveStatus::Gone;
+            return result;
+        }
+    }
+    if (!appendLines(database, table, save, &result.error))
+        return result;
+    if (const std::optional<int> id = callId(key);
+        id && !calls::setState(database, *id, calls::kInProgress, &result.error))
+        return result;
+    if (!transaction.commit()) {
+        result.error = database.lastError().text();
+        return result;
+    }
+    result.status = SaveStatus::Saved;
+    return result;
+}
+
+std::optional<QList<WaitingOrder>> waitingOrders(const QSqlDatabase &database, OrderKind kind, QString *error)
+{
+    const QString grouped = QStringLiteral("p.masa, p.musteri, p.telefon, p.bakiye, p.tarih, p.gercektutar,"
+                                           " t.durumu, t.mus_no, t.adres, t.adres2, t.motorcu");
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query,
+                  QStringLiteral("SELECT %1 FROM %2 p LEFT JOIN telefon t ON CAST(t.id AS TEXT) = p.masa"
+                                 " WHERE p.durum = ? GROUP BY %1 ORDER BY p.tarih, p.masa")
+                      .arg(grouped, tableOf(kind)),
+                  {kWaiting})) {
+        fail(query, error);
+        return std::nullopt;
+    }
+    QList<WaitingOrder> orders;
+    while (query.next()) {
+        WaitingOrder order;
+        order.key = query.value(0).toString().trimmed();
+        order.customer = query.value(1).toString();
+        order.phone = query.value(2).toString();
+        order.balance = Money::fromStored(query.value(3).toDouble());
+        order.at = db::dateTimeFromDb(query.value(4));
+        order.total = Money::fromStored(query.value(5).toDouble());
+        order.state = query.value(6).toString();
+        order.customerNo = query.value(7).toString();
+        order.address = query.value(8).toString();
+        order.directions = query.value(9).toString();
+        order.courier = query.value(10).toString();
+        orders.append(order);
+    }
+    return orders;
+}
+
+std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind kind, const QString &key,
+                                         QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query,
+                  QStringLiteral("SELECT barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, musteri,"
+                                 " musterino, adres FROM %1 WHERE masa = ? ORDER BY %2")
+                      .arg(tableOf(kind), db::Dialect::of(database).insertionOrder()),
+                  {key.trimmed()})) {
+        fail(query, error);
+        return std::nullopt;
+    }
+    QList<StoredLine> lines;
+    while (query.next()) {
+        tablemap::TableLine stored;
+        stored.barcode = query.value(0).toString().trimmed();
+        stored.name = query.value(1).toString().trimmed();
+        stored.quantity = Quantity::fromStored(query.value(2).toDouble());
+        stored.price = Money::fromStored(query.value(3).toDouble());
+        stored.total = Money::fromStored(query.value(4).toDouble());
+        stored.cost = Money::fromStored(query.value(5).toDouble());
+        stored.productNo = numberText(query.value(6));
+        stored.vatRate = query.value(7).toString();
+        stored.group = query.value(8).toString();
+        lines.append({tablemap::saleLineOf(stored), query.value(9).toString(), query.value(10).toString(),
+                      query.value(11).toString()});
+    }
+    return lines;
+}
+
+void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder &order,
+                const QList<StoredLine> &lines, const QString &callCourier, bool forPayment)
+{
+    sale.ResetSaleScreen();
+    checkout::SaleHeader header = sale.header();
+    const StoredLine *last = lines.isEmpty() ? nullptr : &lines.last();
+    header.customerName = last ? last->customer : order.customer;
+    header.customerCode = last ? last->customerNo : order.customerNo;
+    header.customerAddress = last ? last->address : order.address;
+    header.customerPhone = order.phone;
+    checkout::OrderContext &context = header.order;
+    context.SaleKind = saleKindOf(kind);
+    context.ActiveOrder = order.key;
+    context.OrderReopened = true;
+    context.OrderLoaded = forPayment;
+    context.OrderCustomerName = header.customerName;
+    context.OrderCustomerBalance = checkout::plainAmount(order.balance);
+    if (!callCourier.trimmed().isEmpty())
+        context.AssignedStaff = callCourier.trimmed();
+    sale.setHeader(header);
+    for (const StoredLine &stored : lines)
+        sale.appendLine(stored.line);
+    sale.RecalculateTotals();
+}
+
+bool cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key, QString *error)
+{
+    QSqlQuery remove(database);
+    return db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(tableOf(kind)), {key.trimmed()})
+           || fail(remove, error);
+}
+
+}  // namespace orders::delivery

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "checkout/saleline.h"
+#include "orders/calllog.h"
+#include "orders/tableorders.h"
+#include "platform/money.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <optional>
+
+namespace checkout {
+class SaleSession;
+}
+
+namespace orders {
+
+// Delivery and takeaway orders: the table their lines are kept in.
+enum class OrderKind { Delivery, Takeaway };
+
+}  // namespace orders
+
+// Delivery ("PAKET SERVİS") and takeaway ("GEL AL") orders: prepared on the
+// sales screen from a logged call, saved as waiting lines in `paket` or
+// `gelal` under the call's id, listed on the order screen, loaded back to be
+// changed or paid, or cancelled.
+namespace orders::delivery {
+
+// The state of every waiting line.
+inline const QString kWaiting = QStringLiteral("BEKLEME");
+
+// Messages of the waiting lists.
+inline const QString kChooseOrder = QStringLiteral("Listeden bir sipariş seçin");
+inline const QString kNoOrders = QStringLiteral("Listede  sipariş bulunmamaktadır");
+inline const QString kOtherOrderOnSale =
+    QStringLiteral("Satış ekranında başka bir sipariş var. Önce onu gönderin, ödeyin ya da ondan vazgeçin.");
+
+QString tableOf(OrderKind kind);      // "paket" or "gelal"
+QString saleKindOf(OrderKind kind);   // the sale kind: "PAKET" or "GEL AL"
+QString callKindOf(OrderKind kind);   // what the call notes: "PAKET" or "GEL AL"
+QString captionOf(OrderKind kind);    // the frame's caption: "PAKET SERVİS" or "GEL AL"
+
+// The kind of the order on the sale; empty for any other sale.
+std::optional<OrderKind> kindOf(const checkout::OrderContext &order);
+// A delivery or takeaway order is being taken on the sale: the delivery
+// frame shows, the payment keys do not.
+bool isBeingTaken(const checkout::OrderContext &order);
+// A delivery goes out only with a courier when there are several couriers;
+// a takeaway order needs none.
+bool canSave(const checkout::OrderContext &order, int couriers);
+
+// ---------------------------------------------------------------- from a call
+
+enum class PrepareStatus { Prepared, OtherOrderOnSale, Failed };
+
+// "PAKET SERVİS HAZIRLA" / "GEL AL HAZIRLA": the call's caller, number,
+// address and courier become the order on the sale; the lines already on
+// the sale stay and become part of it. The call notes the kind. Refused
+// while another order is on the sale.
+PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
+                              const calls::Call &call, QString *error);
+
+// ---------------------------------------------------------------- saving
+
+struct Save {
+    OrderKind kind = OrderKind::Delivery;
+    OrderSave sale;           // lines, order, total, the receipt number box
+    QString userName;         // garson: who took the order
+    QString customerAddress;  // adres
+};
+
+// "  GÖNDER" on the sales screen.
+Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QDateTime &at);
+
+enum class SaveStatus {
+    Saved,
+    Gone,    // a reloaded order was paid or cancelled meanwhile: nothing written
+    Failed,  // rolled back; nothing written
+};
+
+struct SaveResult {
+    SaveStatus status = SaveStatus::Failed;
+    QString error;
+    // What the cashier is told; empty when it was saved.
+    QString message() const;
+};
+
+// In one transaction: a reloaded order's stored lines are replaced, every
+// line is stored as waiting, and the call goes to "İŞLEMDE".
+SaveResult saveOrder(QSqlDatabase &database, const Save &save);
+
+// ---------------------------------------------------------------- waiting lists
+
+struct WaitingOrder {
+    QString key;         // masa: the call's id
+    QString customer;    // musteri
+    QString phone;       // telefon
+    Money balance;       // bakiye
+    QDateTime at;        // tarih
+    Money total;         // gercektutar
+    // From the call.
+    QString state;       // durumu
+    QString customerNo;  // mus_no
+    QString address;     // adres
+    QString directions;  // adres2
+    QString courier;     // motorcu
+};
+
+// One entry per waiting order; lines that differ in customer, telephone,
+// balance, time or total make entries of their own.
+std::optional<QList<WaitingOrder>> waitingOrders(const QSqlDatabase &database, OrderKind kind, QString *error);
+
+struct StoredLine {
+    checkout::SaleLine line;
+    QString customer;    // musteri
+    QString customerNo;  // musterino
+    QString address;     // adres
+};
+std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind kind, const QString &key,
+                                         QString *error);
+
+// "SATŞ EKRANINA AL" (for payment: "HESAP AL"): the order replaces the sale,
+// its lines as stored; its call's courier becomes the chosen staff.
+void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder &order,
+                const QList<StoredLine> &lines, const QString &callCourier, bool forPayment);
+
+// "İPTAL": every line of the order goes; the call keeps its state.
+bool cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key, QString *error);
+
+}  // namespace orders::delivery

@@ -1,0 +1,199 @@
+#include "orders/ui/waitingorders.h"
+
+#include "checkout/printjob.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/touchparts.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/warning.h"
+#include "orders/calllog.h"
+#include "orders/orderprints.h"
+
+#include <QHBoxLayout>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace orders::ui {
+
+namespace {
+
+const QString kUnfinishedSale =
+    QStringLiteral("Satış ekranında bitmemiş bir satış var. Önce satışı kaydedin, bekletin ya da vazgeçin.");
+
+enum Column { Key, Date, Customer, Phone, State, CustomerNo, Address, Directions, Courier, Total, Balance };
+
+grid::Columns listColumns()
+{
+    return {grid::Column(QStringLiteral("masa"), QStringLiteral("no"), grid::ValueKind::Text, 40),
+            grid::Column(QStringLiteral("tarih"), QStringLiteral("TARİH"), grid::ValueKind::Date, 95),
+            grid::Column(QStringLiteral("musteri"), QStringLiteral("MÜŞTERİ ADI"), grid::ValueKind::Text, 150),
+            grid::Column(QStringLiteral("telefon"), QStringLiteral("TELEFON"), grid::ValueKind::Text, 115),
+            grid::Column(QStringLiteral("durumu"), QStringLiteral("DURUMU"), grid::ValueKind::Text, 95),
+            grid::Column(QStringLiteral("mus_no"), QStringLiteral("MÜŞTERİ NO"), grid::ValueKind::Text, 105),
+            grid::Column(QStringLiteral("adres"), QStringLiteral("ADRES"), grid::ValueKind::Text, 150),
+            grid::Column(QStringLiteral("adres2"), QStringLiteral("ADREST TARİFİ"), grid::ValueKind::Text, 125),
+            grid::Column(QStringLiteral("motorcu"), QStringLiteral("PAKETCİ"), grid::ValueKind::Text, 85),
+            grid::Column(QStringLiteral("gercektutar"), QStringLiteral("SİPARİŞ TUTARI"), grid::ValueKind::Money, 125)
+                .formatted(QStringLiteral("#,##0.00")),
+            grid::Column(QStringLiteral("bakiye"), QStringLiteral("BAKİYE"), grid::ValueKind::Money, 75)
+                .formatted(QStringLiteral("#,##0.00"))};
+}
+
+QVariantList rowOf(const delivery::WaitingOrder &order)
+{
+    return {order.key,     order.at.date(),  order.customer,   order.phone,
+            order.state,   order.customerNo, order.address,    order.directions,
+            order.courier, QVariant::fromValue(order.total), QVariant::fromValue(order.balance)};
+}
+
+}  // namespace
+
+WaitingOrdersPage::WaitingOrdersPage(OrderKind kind, checkout::SaleSession &sale, orders::prints::SlipPrinter &tickets,
+                                     QWidget *parent)
+    : QWidget(parent)
+    , m_kind(kind)
+    , m_sale(sale)
+    , m_tickets(tickets)
+{
+    const bool delivery = kind == OrderKind::Delivery;
+    setObjectName(delivery ? QStringLiteral("paketsayfasi") : QStringLiteral("gelalsayfasi"));
+    const QString gridName = delivery ? QStringLiteral("TDBGrid3") : QStringLiteral("TDBGrid2");
+    list = new grid::ui::ListGrid(QStringLiteral("paketservis.") + gridName, listColumns(), this);
+    list->setObjectName(gridName);
+    list->setTitle(delivery ? QStringLiteral("PAKET SERVİS") : QStringLiteral("GEL AL SERVİS"));
+
+    const auto key = [this](const QString &caption, const QString &name) {
+        CandyButton *button = checkout::ui::frameButton(caption, name, this);
+        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        button->setFixedWidth(170);
+        checkout::ui::setBoldPointSize(button, 11);
+        return button;
+    };
+    toSale = key(QStringLiteral("SATŞ EKRANINA AL"), delivery ? QStringLiteral("pakerhazir") : QStringLiteral("gelgorhazir"));
+    takePayment = key(QStringLiteral("HESAP AL"), delivery ? QStringLiteral("akethesaal") : QStringLiteral("pakethesapal"));
+    cancel = key(QStringLiteral("İPTAL"), delivery ? QStringLiteral("paketiptal") : QStringLiteral("gelaliptal"));
+    printTicket = key(QStringLiteral("ADİSYON YAZ"), delivery ? QStringLiteral("paketyaz") : QStringLiteral("gelalyaz"));
+
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(list, 1);
+    auto *commands = new QVBoxLayout;
+    for (CandyButton *button : {toSale, takePayment, cancel, printTicket})
+        commands->addWidget(button);
+    row->addLayout(commands);
+
+    connect(toSale, &QAbstractButton::clicked, this, [this] { load(false); });
+    connect(takePayment, &QAbstractButton::clicked, this, [this] { load(true); });
+    connect(cancel, &QAbstractButton::clicked, this, &WaitingOrdersPage::cancelChosen);
+    connect(printTicket, &QAbstractButton::clicked, this, &WaitingOrdersPage::printChosen);
+}
+
+void WaitingOrdersPage::Refresh()
+{
+    connection::EnsureOpen();
+    QString error;
+    const auto orders = delivery::waitingOrders(connection::Db(), m_kind, &error);
+    m_orders = orders.value_or(QList<delivery::WaitingOrder>());
+    QList<QVariantList> rows;
+    for (const delivery::WaitingOrder &order : m_orders)
+        rows.append(rowOf(order));
+    list->model()->setRows(rows);
+    if (!orders)
+        modulegeneral::ShowWarning(QStringLiteral("Bekleyen siparişler okunamadı.\n") + error, this);
+}
+
+void WaitingOrdersPage::tell(const QString &text)
+{
+    msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), text);
+}
+
+const delivery::WaitingOrder *WaitingOrdersPage::chosenOrder()
+{
+    if (m_orders.isEmpty()) {
+        tell(delivery::kNoOrders);
+        return nullptr;
+    }
+    const int row = list->currentRow();
+    if (row < 0 || row >= m_orders.size() || m_orders.at(row).key.isEmpty()) {
+        tell(delivery::kChooseOrder);
+        return nullptr;
+    }
+    return &m_orders.at(row);
+}
+
+void WaitingOrdersPage::load(bool forPayment)
+{
+    const delivery::WaitingOrder *order = chosenOrder();
+    if (!order)
+        return;
+    // Loading replaces the sale on the screen, which must not be lost.
+    if (!m_sale.isEmpty()) {
+        modulegeneral::ShowWarning(kUnfinishedSale, this);
+        return;
+    }
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    QString error;
+    const auto lines = delivery::linesOf(database, m_kind, order->key, &error);
+    if (!lines) {
+        modulegeneral::ShowWarning(QStringLiteral("Sipariş okunamadı.\n") + error, this);
+        return;
+    }
+    if (lines->isEmpty()) {
+        // Taken by another till meanwhile.
+        Refresh();
+        tell(delivery::kChooseOrder);
+        return;
+    }
+    QString courier;
+    bool numeric = false;
+    if (const int id = order->key.toInt(&numeric); numeric) {
+        if (const auto call = calls::call(database, id, &error))
+            courier = call->courier;
+    }
+    delivery::loadOnSale(m_sale, m_kind, *order, *lines, courier, forPayment);
+    emit orderLoaded();
+}
+
+void WaitingOrdersPage::cancelChosen()
+{
+    const delivery::WaitingOrder *order = chosenOrder();
+    if (!order)
+        return;
+    const QString question = m_kind == OrderKind::Delivery ? QStringLiteral(" PAKET SERVİS SİLİNSİNMİ ? ")
+                                                           : QStringLiteral(" GEL AL SİPARİŞİ SİLİNSİNMİ ? ");
+    if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral(" SİLME ONAYI "), question))
+        return;
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    QString error;
+    if (!delivery::cancelOrder(database, m_kind, order->key, &error))
+        modulegeneral::ShowWarning(QStringLiteral("Sipariş silinemedi.\n") + error, this);
+    Refresh();
+}
+
+void WaitingOrdersPage::printChosen()
+{
+    const delivery::WaitingOrder *order = chosenOrder();
+    if (!order)
+        return;
+    checkout::printing::PrintDatabase print;
+    QString error;
+    if (!print.isOpen())
+        error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+    connection::EnsureOpen();
+    if (!print.isOpen()
+        || !prints::fillOrderTicket(connection::Db(), print.database(), m_kind, order->key,
+                                    checkout::printing::receiptFooter(), QTime::currentTime(), &error)) {
+        // An order without lines was taken by another till: nothing to print.
+        if (!error.isEmpty())
+            modulegeneral::ShowWarning(QStringLiteral("Sipariş fişi hazırlanamadı.\n") + error, this);
+        Refresh();
+        return;
+    }
+    m_tickets.schedule(prints::kOrderTicket);
+}
+
+}  // namespace orders::ui

@@ -1,0 +1,473 @@
+#include "checkout/checkoutfixture.h"
+#include "checkout/printjob.h"
+#include "checkout/saleposting.h"
+#include "core/database.h"
+#include "orders/calllog.h"
+#include "orders/deliveryorders.h"
+#include "orders/orderprints.h"
+#include "support/testsupport.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+using checkoutfixture::rows;
+namespace calls = orders::calls;
+namespace delivery = orders::delivery;
+using orders::OrderKind;
+
+namespace {
+
+const QDateTime kCallAt(QDate(2024, 5, 6), QTime(12, 30, 15));
+const QDateTime kFirstSave(QDate(2024, 5, 6), QTime(12, 40, 0));
+const QDateTime kSecondSave(QDate(2024, 5, 6), QTime(12, 55, 30));
+
+bool addCustomer(const QString &name, const QString &surname, const QString &phone, const QString &address,
+                 double balance, QSqlDatabase database = connection::Db())
+{
+    return db::appendRow(database, "musteriler",
+                         {{"ad", name}, {"soyad", surname}, {"telefon", phone}, {"adres", address},
+                          {"adres2", "KAT 2"}, {"toplamborcu", balance}});
+}
+
+checkout::SaleLine line(const QString &barcode, const QString &name, double quantity, qint64 priceKurus,
+                        const QString &preparation = checkout::kReadyToServe)
+{
+    checkout::SaleLine made = checkoutfixture::saleLine(barcode, name, quantity, priceKurus);
+    made.cost = Money::fromKurus(priceKurus / 2);
+    made.productNo = "7";
+    made.vatRate = "10";
+    made.group = "YEMEK";
+    made.preparation = preparation;
+    return made;
+}
+
+calls::Staff staff(int couriers, int waiters)
+{
+    calls::Staff made;
+    for (int i = 0; i < couriers; ++i)
+        made.couriers << QStringLiteral("KURYE%1").arg(i + 1);
+    for (int i = 0; i < waiters; ++i)
+        made.waiters << QStringLiteral("GARSON%1").arg(i + 1);
+    return made;
+}
+
+checkout::PostingOptions postedBy(const QString &user)
+{
+    checkout::PostingOptions options;
+    options.userName = user;
+    return options;
+}
+
+int lastCallId(QSqlDatabase database = connection::Db())
+{
+    const auto found = rows("SELECT MAX(id) FROM telefon", {}, database);
+    return found.isEmpty() ? 0 : found.first().first().toInt();
+}
+
+}  // namespace
+
+// Calls, and the delivery and takeaway orders prepared from them, as the
+// rules store them.
+class tst_deliveryorders : public QObject, private checkoutfixture::SalesFixture {
+    Q_OBJECT
+
+private:
+    // Logs a call of the number and prepares an order of the kind from it.
+    int prepareOrder(OrderKind kind, const QString &number, QSqlDatabase database = connection::Db())
+    {
+        calls::logCall(database, number, staff(1, 0), kCallAt);
+        const int id = lastCallId(database);
+        QString error;
+        const auto call = calls::call(database, id, &error);
+        if (!call)
+            qFatal("no call");
+        if (delivery::prepareFromCall(sale(), database, kind, *call, &error) != delivery::PrepareStatus::Prepared)
+            qFatal("not prepared: %s", qPrintable(error));
+        return id;
+    }
+
+    delivery::SaveResult save(const QDateTime &at, QSqlDatabase database = connection::Db())
+    {
+        return delivery::saveOrder(database, delivery::saveOf(sale(), "AYŞE", at));
+    }
+
+    // Loads the order of the call back, as the waiting lists do.
+    void reload(OrderKind kind, int id, bool forPayment, QSqlDatabase database = connection::Db())
+    {
+        QString error;
+        const auto waiting = delivery::waitingOrders(database, kind, &error);
+        QVERIFY2(waiting, qPrintable(error));
+        const auto order = std::find_if(waiting->cbegin(), waiting->cend(),
+                                        [id](const delivery::WaitingOrder &each) { return each.key == QString::number(id); });
+        QVERIFY(order != waiting->cend());
+        const auto lines = delivery::linesOf(database, kind, order->key, &error);
+        QVERIFY2(lines, qPrintable(error));
+        delivery::loadOnSale(sale(), kind, *order, *lines, order->courier, forPayment);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        sale().setReceiptNumber(41);
+    }
+
+    void cleanup()
+    {
+        tearDownSales();
+    }
+
+    // The number is compared whole: a registered caller carries the
+    // customer's number, name, address and balance; anything else is an
+    // unregistered caller; a short number logs nothing.
+    void callIsMatchedToItsCustomer_data()
+    {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QVariantList>("row");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("registered") << "05321234567"
+                                    << QVariantList{"1", "AHMET YILMAZ", "05321234567", "ÇINAR SK. 5", "", 125.5,
+                                                    "BAKILMADI", "KURYE1"}
+                                    << "AHMET YILMAZ";
+        QTest::newRow("unregistered") << "02125556677"
+                                      << QVariantList{"0", "KAYITSIZ TELEFON", "02125556677", "", "", 0.0,
+                                                      "BAKILMADI", "KURYE1"}
+                                      << "KAYITLI DEĞİL";
+        QTest::newRow("part of a number") << "0532123456"
+                                          << QVariantList{"0", "KAYITSIZ TELEFON", "0532123456", "", "", 0.0,
+                                                          "BAKILMADI", "KURYE1"}
+                                          << "KAYITLI DEĞİL";
+        QTest::newRow("pattern characters") << "0532123456_"
+                                            << QVariantList{"0", "KAYITSIZ TELEFON", "0532123456_", "", "", 0.0,
+                                                            "BAKILMADI", "KURYE1"}
+                                            << "KAYITLI DEĞİL";
+        QTest::newRow("six characters") << "123456" << QVariantList{} << "";
+    }
+
+    void callIsMatchedToItsCustomer()
+    {
+        QFETCH(QString, number);
+        QFETCH(QVariantList, row);
+        QFETCH(QString, notice);
+        QVERIFY(addCustomer("AHMET", "YILMAZ", "05321234567", "ÇINAR SK. 5", 125.5));
+        QSqlDatabase database = connection::Db();
+        const calls::Logged logged = calls::logCall(database, number, staff(1, 0), kCallAt);
+        QCOMPARE(logged.notice, notice);
+        QCOMPARE(logged.stored, !row.isEmpty());
+        const auto stored = rows("SELECT mus_no, mus_adi, mus_tel, adres, adres2, bakiye, durumu, motorcu, tarih, saat,"
+                                 " siparisturu FROM telefon");
+        if (row.isEmpty()) {
+            QVERIFY(stored.isEmpty());
+            return;
+        }
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].mid(0, 8), row);
+        QCOMPARE(db::dateFromDb(stored[0][8]), kCallAt.date());
+        QCOMPARE(stored[0][9].toString(), QString("12:30:15"));
+        QVERIFY(stored[0][10].toString().isEmpty());
+    }
+
+    // The message shows 50 characters of a long name; the call keeps all.
+    void longNameIsCutOnlyInTheMessage()
+    {
+        const QString longName(40, QLatin1Char('A'));
+        QVERIFY(addCustomer(longName, QString(20, QLatin1Char('B')), "05321234567", "", 0));
+        QSqlDatabase database = connection::Db();
+        const calls::Logged logged = calls::logCall(database, "05321234567", {}, kCallAt);
+        QCOMPARE(logged.notice.size(), 50);
+        QCOMPARE(rows("SELECT mus_adi FROM telefon").first().first().toString().size(), 61);
+    }
+
+    void courierOfANewCall_data()
+    {
+        QTest::addColumn<int>("couriers");
+        QTest::addColumn<int>("waiters");
+        QTest::addColumn<QString>("courier");
+        QTest::newRow("one courier") << 1 << 0 << "KURYE1";
+        QTest::newRow("one courier, one waiter") << 1 << 1 << "GARSON1";
+        QTest::newRow("two couriers") << 2 << 0 << "";
+        QTest::newRow("two couriers, two waiters") << 2 << 2 << "";
+        QTest::newRow("two couriers, one waiter") << 2 << 1 << "GARSON1";
+    }
+
+    void courierOfANewCall()
+    {
+        QFETCH(int, couriers);
+        QFETCH(int, waiters);
+        QFETCH(QString, courier);
+        QCOMPARE(calls::courierForNewCall(staff(couriers, waiters)), courier);
+    }
+
+    // Saved, a delivery stores every line as waiting and the call goes to
+    // İŞLEMDE; loaded back and saved again, its lines are replaced.
+    void deliverySaveAndReload()
+    {
+        QVERIFY(addCustomer("AHMET", "YILMAZ", "05321234567", "ÇINAR SK. 5", 125.5));
+        const int id = prepareOrder(OrderKind::Delivery, "05321234567");
+        QCOMPARE(rows("SELECT siparisturu, durumu FROM telefon"), (QList<QVariantList>{{"PAKET", "BAKILMADI"}}));
+        const checkout::SaleHeader &prepared = sale().header();
+        QCOMPARE(prepared.customerName, QString("AHMET YILMAZ"));
+        QCOMPARE(prepared.customerAddress, QString("ÇINAR SK. 5 "));
+        QCOMPARE(prepared.order.AssignedStaff, QString("KURYE1"));
+        QVERIFY(delivery::isBeingTaken(prepared.order));
+
+        sale().insertLineAtTop(line("101", "LAHMACUN", 2, 6000));
+        sale().RecalculateTotals();
+        const delivery::SaveResult first = save(kFirstSave);
+        QVERIFY2(first.status == delivery::SaveStatus::Saved, qPrintable(first.message()));
+        QCOMPARE(rows("SELECT masa, masa2, barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, kisi, durum,"
+                      " hazirlanis, \"Not\", hesapfisi, garsonpirimi, gercektutar, saat, garson, garsonno, notu, fisno,"
+                      " musterino, musteri, telefon, bakiye, adres FROM paket"),
+                 (QList<QVariantList>{{QString::number(id), "", "101", "LAHMACUN", 2.0, 60.0, 120.0, 30.0, 7, "10",
+                                       "YEMEK", "1", "BEKLEME", "HAZIR", "", 0, "0", 120.0, "12:40:00", "AYŞE", "0", " ",
+                                       "41", "1", "AHMET YILMAZ", "05321234567", 125.5, "ÇINAR SK. 5"}}));
+        QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"İŞLEMDE"}}));
+        QVERIFY(rows("SELECT * FROM gelal").isEmpty());
+
+        sale().ResetSaleScreen();
+        reload(OrderKind::Delivery, id, false);
+        QCOMPARE(sale().lineCount(), 1);
+        QCOMPARE(sale().line(0).name, QString("LAHMACUN"));
+        QCOMPARE(sale().totals().net, Money::fromKurus(12000));
+        QVERIFY(sale().header().order.OrderReopened);
+        QVERIFY(delivery::isBeingTaken(sale().header().order));
+        sale().insertLineAtTop(line("102", "AYRAN", 1, 1500));
+        sale().RecalculateTotals();
+        QVERIFY(save(kSecondSave).status == delivery::SaveStatus::Saved);
+        QCOMPARE(rows("SELECT urun, saat, gercektutar FROM paket ORDER BY urun"),
+                 (QList<QVariantList>{{"AYRAN", "12:55:30", 135.0}, {"LAHMACUN", "12:55:30", 135.0}}));
+    }
+
+    // A takeaway order goes to gelal; it needs no courier, a delivery with
+    // several couriers needs one.
+    void takeawayWithAndWithoutCouriers_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("couriers");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<bool>("saves");
+        QTest::newRow("takeaway, two couriers, none chosen") << int(OrderKind::Takeaway) << 2 << "" << true;
+        QTest::newRow("takeaway, no couriers") << int(OrderKind::Takeaway) << 0 << "" << true;
+        QTest::newRow("delivery, two couriers, none chosen") << int(OrderKind::Delivery) << 2 << "" << false;
+        QTest::newRow("delivery, two couriers, one chosen") << int(OrderKind::Delivery) << 2 << "KURYE2" << true;
+        QTest::newRow("delivery, one courier") << int(OrderKind::Delivery) << 1 << "" << true;
+    }
+
+    void takeawayWithAndWithoutCouriers()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, couriers);
+        QFETCH(QString, chosen);
+        QFETCH(bool, saves);
+        prepareOrder(OrderKind(kind), "02125556677");
+        checkout::SaleHeader header = sale().header();
+        header.order.AssignedStaff = chosen;
+        sale().setHeader(header);
+        QCOMPARE(delivery::canSave(sale().header().order, couriers), saves);
+        sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
+        sale().RecalculateTotals();
+        QVERIFY(save(kFirstSave).status == delivery::SaveStatus::Saved);
+        const bool takeaway = OrderKind(kind) == OrderKind::Takeaway;
+        QCOMPARE(rows("SELECT COUNT(*) FROM gelal").first().first().toInt(), takeaway ? 1 : 0);
+        QCOMPARE(rows("SELECT COUNT(*) FROM paket").first().first().toInt(), takeaway ? 0 : 1);
+        QCOMPARE(rows("SELECT siparisturu FROM telefon").first().first().toString(),
+                 takeaway ? QString("GEL AL") : QString("PAKET"));
+    }
+
+    // Another order on the sale is kept: preparing is refused.
+    void preparingNeedsTheSaleFree()
+    {
+        QSqlDatabase database = connection::Db();
+        calls::logCall(database, "02125556677", {}, kCallAt);
+        calls::logCall(database, "02125556678", {}, kCallAt);
+        QString error;
+        const auto first = calls::call(database, lastCallId() - 1, &error);
+        const auto second = calls::call(database, lastCallId(), &error);
+        QVERIFY(first && second);
+        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Delivery, *first, &error),
+                 delivery::PrepareStatus::Prepared);
+        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *second, &error),
+                 delivery::PrepareStatus::OtherOrderOnSale);
+        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *first, &error),
+                 delivery::PrepareStatus::Prepared);
+        QCOMPARE(rows("SELECT siparisturu FROM telefon ORDER BY id"), (QList<QVariantList>{{"GEL AL"}, {""}}));
+    }
+
+    // An order whose lines differ in total is listed once per total; the
+    // list carries its call's state and courier.
+    void waitingListGroupsTheLines()
+    {
+        QSqlDatabase database = connection::Db();
+        calls::logCall(database, "02125556677", staff(1, 0), kCallAt);
+        const QString key = QString::number(lastCallId());
+        for (const double total : {50.0, 50.0, 70.0})
+            QVERIFY(db::appendRow(database, "paket", {{"masa", key}, {"urun", "PİDE"}, {"toplam", 10.0},
+                                                      {"gercektutar", total}, {"durum", "BEKLEME"},
+                                                      {"musteri", "KAYITSIZ TELEFON"}, {"tarih", db::toDb(kFirstSave)}}));
+        QVERIFY(db::appendRow(database, "paket", {{"masa", "99"}, {"durum", "GİTTİ"}}));
+        QString error;
+        const auto waiting = delivery::waitingOrders(database, OrderKind::Delivery, &error);
+        QVERIFY2(waiting, qPrintable(error));
+        QCOMPARE(waiting->size(), 2);
+        for (const delivery::WaitingOrder &order : *waiting) {
+            QCOMPARE(order.key, key);
+            QCOMPARE(order.state, QString("BAKILMADI"));
+            QCOMPARE(order.courier, QString("KURYE1"));
+        }
+    }
+
+    // "İPTAL" removes the lines; the call keeps its state.
+    void cancelKeepsTheCall()
+    {
+        const int id = prepareOrder(OrderKind::Takeaway, "02125556677");
+        sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
+        sale().RecalculateTotals();
+        QVERIFY(save(kFirstSave).status == delivery::SaveStatus::Saved);
+        QSqlDatabase database = connection::Db();
+        QString error;
+        QVERIFY2(delivery::cancelOrder(database, OrderKind::Takeaway, QString::number(id), &error), qPrintable(error));
+        QVERIFY(rows("SELECT * FROM gelal").isEmpty());
+        QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"İŞLEMDE"}}));
+    }
+
+    // "HESAP AL" and the posting: a receipt, its cash book row, the order's
+    // lines gone and its call completed. The same order cannot be paid
+    // again, nor saved again.
+    void waitingOrderIsPaidOnce()
+    {
+        const int id = prepareOrder(OrderKind::Delivery, "02125556677");
+        sale().insertLineAtTop(line("101", "PİDE", 2, 9000));
+        sale().RecalculateTotals();
+        QVERIFY(save(kFirstSave).status == delivery::SaveStatus::Saved);
+        sale().ResetSaleScreen();
+        reload(OrderKind::Delivery, id, true);
+        QVERIFY(!delivery::isBeingTaken(sale().header().order));
+        const checkout::PostingRequest request = checkout::SalePosting::requestFor(sale(), postedBy("AYŞE"));
+
+        QSqlDatabase database = connection::Db();
+        const checkout::PostingResult paid = checkout::SalePosting(database).post(sale(), postedBy("AYŞE"));
+        QVERIFY2(paid.succeeded(), qPrintable(paid.message));
+        QCOMPARE(rows("SELECT fisno, toplam, nakit, musteriadi FROM fisno"),
+                 (QList<QVariantList>{{paid.sale.receiptNumber, 180.0, 180.0, "KAYITSIZ TELEFON"}}));
+        QCOMPARE(rows("SELECT islem, gelen, fisno FROM kasa"),
+                 (QList<QVariantList>{{"Satış", 180.0, QString::number(paid.sale.receiptNumber)}}));
+        QCOMPARE(rows("SELECT DISTINCT satisturu FROM satislar"), (QList<QVariantList>{{"PAKET"}}));
+        QVERIFY(rows("SELECT * FROM paket").isEmpty());
+        QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"TAMAMLANDI"}}));
+        QVERIFY(sale().isEmpty());
+
+        const checkout::PostingResult again = checkout::SalePosting(database).write(request);
+        QCOMPARE(again.status, checkout::PostingStatus::Refused);
+        QCOMPARE(again.message, checkout::kOrderGone);
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno").first().first().toInt(), 1);
+
+        delivery::Save late = delivery::saveOf(sale(), "AYŞE", kSecondSave);
+        late.sale.lines = request.lines;
+        late.sale.order = request.header.order;
+        late.kind = OrderKind::Delivery;
+        QCOMPARE(delivery::saveOrder(database, late).status, delivery::SaveStatus::Gone);
+        QVERIFY(rows("SELECT * FROM paket").isEmpty());
+    }
+
+    // Two tills on one database pay the same waiting order at once, then
+    // save the same reloaded order at once: one payment, one set of lines.
+    void twoTills_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgres") << true;
+    }
+
+    void twoTills()
+    {
+        QFETCH(bool, server);
+        testsupport::TwoTills tills(server, connection::Db(), QStringLiteral("tst_deliveryorders"));
+        DALVEX_REQUIRE_SERVICE(tills.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + tills.error());
+        QSqlDatabase database = tills.database();
+        const int paidId = prepareOrder(OrderKind::Delivery, "02125556677", database);
+        sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
+        sale().RecalculateTotals();
+        QVERIFY(save(kFirstSave, database).status == delivery::SaveStatus::Saved);
+        sale().ResetSaleScreen();
+        reload(OrderKind::Delivery, paidId, true, database);
+        const checkout::PostingRequest payment = checkout::SalePosting::requestFor(sale(), postedBy("AYŞE"));
+        sale().ResetSaleScreen();
+
+        const int savedId = prepareOrder(OrderKind::Takeaway, "02125556678", database);
+        sale().insertLineAtTop(line("102", "AYRAN", 1, 1500));
+        sale().RecalculateTotals();
+        QVERIFY(save(kFirstSave, database).status == delivery::SaveStatus::Saved);
+        sale().ResetSaleScreen();
+        reload(OrderKind::Takeaway, savedId, false, database);
+        sale().insertLineAtTop(line("103", "ÇAY", 2, 1000));
+        sale().RecalculateTotals();
+        const delivery::Save resave = delivery::saveOf(sale(), "AYŞE", kSecondSave);
+
+        checkout::PostingResult paid[2];
+        delivery::SaveResult saved[2];
+        QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
+            paid[till] = checkout::SalePosting(connection).write(payment);
+            saved[till] = delivery::saveOrder(connection, resave);
+        }));
+        QCOMPARE(int(paid[0].succeeded()) + int(paid[1].succeeded()), 1);
+        const checkout::PostingResult &refused = paid[0].succeeded() ? paid[1] : paid[0];
+        QCOMPARE(refused.message, checkout::kOrderGone);
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, database).first().first().toInt(), 1);
+        QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {paidId}, database),
+                 (QList<QVariantList>{{"TAMAMLANDI"}}));
+        for (const delivery::SaveResult &result : saved)
+            QVERIFY2(result.status == delivery::SaveStatus::Saved, qPrintable(result.message()));
+        QCOMPARE(rows("SELECT urun FROM gelal ORDER BY urun", {}, database),
+                 (QList<QVariantList>{{"AYRAN"}, {"ÇAY"}}));
+        QString error;
+        const auto listed = calls::callsBetween(database, kCallAt.date(), kCallAt.date(), &error);
+        QVERIFY2(listed, qPrintable(error));
+        QCOMPARE(listed->size(), 2);
+        QCOMPARE(listed->first().orderKind, QString("GEL AL"));
+    }
+
+    // The ticket of a saved order: every line at its own VAT, "." in the
+    // unused fields, the payment kind by the payment tab.
+    void savedOrderTicket_data()
+    {
+        QTest::addColumn<std::optional<QString>>("payment");
+        QTest::newRow("cash") << std::optional<QString>("PEŞİN");
+        QTest::newRow("discounted list") << std::optional<QString>();
+    }
+
+    void savedOrderTicket()
+    {
+        QFETCH(std::optional<QString>, payment);
+        orders::prints::SavedOrderTicket ticket;
+        ticket.lines = {line("101", "PİDE", 2, 4500), line("102", "AYRAN", 1, 50)};
+        ticket.lines[0].lineTotal = Money::fromKurus(9000);
+        ticket.lines[1].lineTotal = Money::fromKurus(50);
+        ticket.lines[1].vatRate = "1";
+        ticket.total = Money::fromKurus(9050);
+        ticket.receiptsToday = 12;
+        ticket.footer = "BÜFE";
+        ticket.now = QTime(13, 5, 9);
+        ticket.customerBalance = Money::fromKurus(12550);
+        ticket.customerName = "AHMET YILMAZ ";
+        ticket.userName = "AYŞE";
+        ticket.courier = "KURYE1";
+        ticket.receiptNumber = "41";
+        ticket.payment = payment;
+        ticket.address = "ÇINAR SK. 5";
+        ticket.phone = "05321234567";
+        checkout::printing::PrintDatabase print;
+        QString error;
+        QVERIFY2(orders::prints::fillSavedOrderTicket(print.database(), ticket, &error), qPrintable(error));
+        QCOMPARE(rows("SELECT urun, adet, satis, toplam, kdv FROM zgecicifisbas ORDER BY no", {}, print.database()),
+                 (QList<QVariantList>{{"PİDE", "2", "45,00", "90,00", "10"}, {"AYRAN", "1", ",50", ",50", "1"}}));
+        QCOMPARE(rows("SELECT fisalti5, fisalti9, tutar, geneltoplam, saat, sonborcu, eskiborcu, cariadi, mesaj,"
+                      " fisalti1, fisno, fisalti2, fisalti3, fisalti10, teslim, hizmetbarkodu FROM zgecicifisbilgileri",
+                      {}, print.database()),
+                 (QList<QVariantList>{{"12", "BÜFE", "79,19", "90,50", "13:05:09", "0", "125,5", "AHMET YILMAZ",
+                                       "AYŞE", "KURYE1", "41", ".", ".", payment.value_or(QString()), "ÇINAR SK. 5",
+                                       "05321234567"}}));
+    }
+};
+
+QTEST_MAIN(tst_deliveryorders)
+#include "tst_deliveryorders.moc"
