@@ -1,3 +1,4 @@
+#include "benchfolder.h"
 #include "benchproducts.h"
 #include "benchscreens.h"
 #include "accounts/ui/alisraporu.h"
@@ -9,7 +10,6 @@
 #include "products/stockcount.h"
 #include "products/ui/sayim.h"
 #include "products/ui/urunlistesiyeni.h"
-#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,37 +35,16 @@ const QDate kFirstDay(2024, 1, 1);
 const QDate kLastDay(2024, 12, 31);
 constexpr int kRows = 100000;
 
-struct Shop {
-    testsupport::TempProgramFolder folder;
-    int products = 0;
-    bool ready = false;
-
-    explicit Shop(int productCount) : products(productCount)
-    {
-        connection::OpenDatabase();
-        testsupport::signInUser({}, signin::Role::Manager);
-        QSqlDatabase database = connection::Db();
-        if (!folder.isValid() || !connection::IsOpen() || !benchrows::writeProducts(database, products))
-            return;
-        db::Transaction transaction(database);
-        ready = benchrows::writePurchases(database, kRows, kFirstDay)
-             && benchrows::writeBookRows(database, QStringLiteral("kasa"), kRows, kFirstDay) && transaction.commit();
-    }
-    ~Shop() { connection::CloseDatabase(); }
-};
-
-Shop *shop(benchmark::State &state, int products = kRows)
+// The products, the purchases and the cash book.
+bool ready(benchmark::State &state, int products = kRows)
 {
-    static std::unique_ptr<Shop> current;
-    if (!current || current->products != products) {
-        current.reset();
-        current = std::make_unique<Shop>(products);
-    }
-    if (!current->ready) {
-        state.SkipWithError("the shop's rows could not be written");
-        return nullptr;
-    }
-    return current.get();
+    return sizedShopIsReady(state, products, [](QSqlDatabase database, int count) {
+        if (!benchrows::writeProducts(database, count))
+            return false;
+        db::Transaction transaction(database);
+        return benchrows::writePurchases(database, kRows, kFirstDay)
+               && benchrows::writeBookRows(database, QStringLiteral("kasa"), kRows, kFirstDay) && transaction.commit();
+    });
 }
 
 void settle()
@@ -80,7 +59,7 @@ void settle()
 // memory of the process with the list open.
 static void BM_ProductListScreen(benchmark::State &state)
 {
-    if (!shop(state, int(state.range(0))))
+    if (!ready(state, int(state.range(0))))
         return;
     const auto until = Until(state.range(1));
     double resident = 0;
@@ -108,7 +87,7 @@ BENCHMARK(BM_ProductListScreen)
 // The purchase report over the year: "ALIŞ RAPORU" opened, the year chosen.
 static void BM_PurchaseReportScreen(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     const auto until = Until(state.range(0));
     for (auto _ : state) {
@@ -136,7 +115,7 @@ BENCHMARK(BM_PurchaseReportScreen)->Arg(int(Until::FirstRowsPainted))->Arg(int(U
 // (its four figures and the list).
 static void BM_CashBookScreen(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     const auto until = Until(state.range(0));
     for (auto _ : state) {
@@ -164,7 +143,7 @@ BENCHMARK(BM_CashBookScreen)->Arg(int(Until::FirstRowsPainted))->Arg(int(Until::
 // The stock count of every product: "TÜMÜ" listed (read whole, at once).
 static void BM_StockCountScreen(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,9 +1,9 @@
+#include "benchfolder.h"
 #include "benchproducts.h"
 #include "benchscreens.h"
 #include "checkout/picktargets.h"
 #include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
-#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -15,7 +15,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <memory>
 
 // The product picker as the sales screen opens it, on a product table of
 // 100,000 and 500,000 rows: from the call until its list is painted, and one
@@ -36,34 +35,12 @@ void closePicker(manuelsat &picker)
     checkout::ProductCatalogue::shared().finishReload();
 }
 
-// A program folder whose database holds `count` products.
-struct Shop {
-    testsupport::TempProgramFolder folder;
-    int count = 0;
-    bool ready = false;
-
-    explicit Shop(int products)
-        : count(products)
-    {
-        connection::OpenDatabase();
-        ready = folder.isValid() && connection::IsOpen() && benchrows::writeProducts(connection::Db(), count);
-    }
-    ~Shop() { connection::CloseDatabase(); }
-};
-
-Shop *shop(benchmark::State &state)
+// The shop holding as many products as the benchmark's argument.
+bool ready(benchmark::State &state)
 {
-    static std::unique_ptr<Shop> current;
-    const int count = static_cast<int>(state.range(0));
-    if (!current || current->count != count) {
-        current.reset();
-        current = std::make_unique<Shop>(count);
-    }
-    if (!current->ready) {
-        state.SkipWithError("the product table could not be filled");
-        return nullptr;
-    }
-    return current.get();
+    return sizedShopIsReady(state, int(state.range(0)), [](QSqlDatabase database, int products) {
+        return benchrows::writeProducts(database, products);
+    });
 }
 
 }  // namespace
@@ -80,7 +57,7 @@ manuelsat &openPainted()
 // Warm opens: the index kept from the open before.
 static void BM_PickerOpen(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     double resident = 0;
     for (auto _ : state) {
@@ -101,7 +78,7 @@ BENCHMARK(BM_PickerOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond
 // background after sign-in as the program does.
 static void BM_PickerColdOpen(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     benchscreens::warmUpWidgets();
     auto &catalogue = checkout::ProductCatalogue::shared();
@@ -121,7 +98,7 @@ BENCHMARK(BM_PickerColdOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillise
 // the cashier opens the picker.
 static void BM_PickerFirstOpen(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     auto &catalogue = checkout::ProductCatalogue::shared();
     for (auto _ : state) {
@@ -143,7 +120,7 @@ BENCHMARK(BM_PickerFirstOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillis
 // being read; the open waits for the read.
 static void BM_PickerFirstOpenDuringRead(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     auto &catalogue = checkout::ProductCatalogue::shared();
     for (auto _ : state) {
@@ -165,8 +142,7 @@ BENCHMARK(BM_PickerFirstOpenDuringRead)->Arg(100000)->Arg(500000)->Unit(benchmar
 // background.
 static void BM_PickerOpenAfterRemoval(benchmark::State &state)
 {
-    Shop *current = shop(state);
-    if (!current)
+    if (!ready(state))
         return;
     QSqlQuery query(connection::Db());
     for (auto _ : state) {
@@ -193,7 +169,7 @@ BENCHMARK(BM_PickerOpenAfterRemoval)->Arg(100000)->Arg(500000)->Unit(benchmark::
 // stays free meanwhile).
 static void BM_PickerIndexRead(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     auto &catalogue = checkout::ProductCatalogue::shared();
     for (auto _ : state) {
@@ -223,7 +199,7 @@ void pressKey(QWidget *box, int key, const QString &text)
 // a text that matches nothing: from the key until the list is painted anew.
 static void BM_PickerKeystroke(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     manuelsat &picker = openPainted();
     PaintWatch watch(picker.DGCustomer->viewport());

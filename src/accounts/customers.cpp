@@ -1,6 +1,7 @@
 #include "accounts/customers.h"
 
 #include "accounts/customerledger.h"
+#include "books/ledger.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
 
@@ -41,14 +42,9 @@ Customer customerOf(const QSqlQuery &query)
     return customer;
 }
 
-AddResult refusal(const QString &title, const QString &text)
+books::Result failure(const QString &error)
 {
-    return {AddResult::Status::Refused, 0, title, text};
-}
-
-AddResult failure(const QString &error)
-{
-    return {AddResult::Status::Failed, 0, QString(), kCustomerNotAdded + QLatin1Char('\n') + error};
+    return books::Result::failed(error, kCustomerNotAdded);
 }
 
 }  // namespace
@@ -75,9 +71,7 @@ std::optional<QList<Customer>> allCustomers(const QSqlDatabase &database, QStrin
 
 std::optional<int> customerNumber(const QString &code)
 {
-    bool ok = false;
-    const int number = code.trimmed().toInt(&ok);
-    return ok && number > 0 ? std::optional<int>(number) : std::nullopt;
+    return books::ledger::accountNumber(code);
 }
 
 std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString &code, QString *error)
@@ -96,46 +90,40 @@ std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString
     return customerOf(query);
 }
 
-AddResult addCustomer(QSqlDatabase &database, const CustomerEntry &entry, const QDateTime &at)
+books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, const QDateTime &at)
 {
     if (entry.firstName.trimmed().isEmpty())
-        return refusal(kEntryTitle, kFirstNameMissing);
+        return books::Result::refused(kFirstNameMissing, kEntryTitle);
     const Money openingDebt = Money::parse(entry.openingDebt).value_or(Money());
     std::optional<Money> limit = entry.limit.trimmed().isEmpty() ? Money() : Money::parse(entry.limit);
     if (!limit)
-        return refusal(kEntryTitle, kLimitNotNumber);
+        return books::Result::refused(kLimitNotNumber, kEntryTitle);
     // An empty surname is a blank: trimmed in the row, kept in the opening
     // row's name.
     const QString surname = entry.surname.isEmpty() ? QStringLiteral(" ") : entry.surname;
 
-    db::Transaction transaction(database);
-    if (!transaction.isActive())
-        return failure(database.lastError().text());
-    QSqlQuery insert(database);
-    const bool stored = db::exec(
-        insert,
-        QStringLiteral("INSERT INTO musteriler (ad, soyad, telefon, adres, tarih, \"limit\", ilkborcu, toplamborcu,"
-                       " kartno, fiyatgrubu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING no"),
-        {entry.firstName.trimmed(), surname.trimmed(), entry.phone, entry.address, db::toDb(at.date()),
-         limit->toDouble(), openingDebt.toDouble(), openingDebt.toDouble(), entry.cardNumber,
-         entry.secondPriceList ? QStringLiteral("2") : QStringLiteral("1")});
-    if (!stored || !insert.next())
-        return failure(insert.lastError().text());
-    const int number = insert.value(0).toInt();
-    insert.finish();
-
-    ledger::Row opening;
+    books::ledger::Row opening;
     opening.at = at;
-    opening.customerCode = QString::number(number);
-    opening.customerName = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
+    opening.name = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
     opening.kind = ledger::kind::Opening;
     opening.debit = openingDebt;
     QString error;
-    if (!ledger::appendRows(database, {opening}, &error))
+    const std::optional<int> no = books::ledger::openAccount(
+        database, books::ledger::customers(),
+        {{QStringLiteral("ad"), entry.firstName.trimmed()},
+         {QStringLiteral("soyad"), surname.trimmed()},
+         {QStringLiteral("telefon"), entry.phone},
+         {QStringLiteral("adres"), entry.address},
+         {QStringLiteral("tarih"), db::toDb(at.date())},
+         {QStringLiteral("limit"), limit->toDouble()},
+         {QStringLiteral("ilkborcu"), openingDebt.toDouble()},
+         {QStringLiteral("toplamborcu"), openingDebt.toDouble()},
+         {QStringLiteral("kartno"), entry.cardNumber},
+         {QStringLiteral("fiyatgrubu"), entry.secondPriceList ? QStringLiteral("2") : QStringLiteral("1")}},
+        opening, &error);
+    if (!no)
         return failure(error);
-    if (!transaction.commit())
-        return failure(database.lastError().text());
-    return {AddResult::Status::Added, number, kCustomerAddedTitle, kCustomerAdded};
+    return books::Result::done(kCustomerAdded, kCustomerAddedTitle).withKey(*no);
 }
 
 Credit creditOf(Money balance, Money limit, Money extraLimit)

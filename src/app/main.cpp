@@ -3,6 +3,7 @@
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/musterihesbi.h"
 #include "accounts/ui/musteriislemleri.h"
+#include "accounts/ui/salesscreens.h"
 #include "accounts/ui/siparistakip.h"
 #include "accounts/ui/toptanciislemleri.h"
 #include "app/startup.h"
@@ -285,6 +286,7 @@ int main(int argc, char *argv[])
                      &satis::focusBarcode);
     checkout::installReceiptPrinter(std::move(receiptPrinter));
     checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(checkout::currentSale()));
+    checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
 
     frmlogin &login = screens::get<frmlogin>();
     login.setSalesScreen(&checkout::ui::salesScreenPort());
@@ -306,6 +308,7 @@ int main(int argc, char *argv[])
     login.showMaximized();
     const int exitCode = QApplication::exec();
     checkout::installReceiptPrinter(nullptr);
+    checkout::installAccountScreens(nullptr);
     checkout::installDevices(nullptr);
     return exitCode;
 }

@@ -1,11 +1,12 @@
 #include "accounts/customeraccount.h"
 #include "accounts/customerpayments.h"
-#include "accounts/statement.h"
-#include "checkout/auditlog.h"
+#include "books/audit.h"
+#include "books/ledger.h"
+#include "books/statement.h"
 #include "core/currentuser.h"
 #include "core/database.h"
 #include "core/schema.h"
-#include "support/testsupport.h"
+#include "support/rowdatabase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -16,7 +17,7 @@
 namespace {
 
 namespace payments = accounts::payments;
-namespace statement = accounts::statement;
+namespace statement = books::statement;
 
 const QDateTime kAt(QDate(2024, 3, 9), QTime(14, 35, 7));
 
@@ -73,52 +74,33 @@ class tst_customeraccount : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::EngineDatabase> m_engine;
+    testsupport::RowDatabase m_rows{QStringLiteral("tst_customeraccount")};
 
-    QSqlDatabase database()
-    {
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        m_engine = std::make_unique<testsupport::EngineDatabase>(tag.section(QLatin1Char(':'), 0, 0),
-                                                                 QStringLiteral("tst_customeraccount"));
-        return m_engine->database();
-    }
-
-    static void engines()
-    {
-        QTest::addColumn<bool>("unused");
-        QTest::newRow("sqlite") << true;
-        QTest::newRow("postgres") << true;
-    }
-
-    template <typename Case>
-    static void onBothEngines(const char *name, const Case &value)
-    {
-        for (const char *engine : {"sqlite", "postgres"})
-            QTest::addRow("%s: %s", engine, name) << value;
-    }
+    QSqlDatabase database() { return m_rows.open(); }
+    static void engines() { testsupport::RowDatabase::addEngineRows(); }
 
 private slots:
-    void cleanup() { m_engine.reset(); }
+    void cleanup() { m_rows.reset(); }
 
     void cardMovements_data()
     {
         QTest::addColumn<MovementCase>("movement");
         const QString longNote(60, QLatin1Char('N'));
-        onBothEngines("cash payment",
+        testsupport::RowDatabase::addOnBothEngines("cash payment",
                       MovementCase{false, payments::Method::Cash, "ELDEN",
                                    {"Ödeme yaptı ELDEN", 0.0, 100.0, "-1", "AYŞE YILMAZ", 0.0},
                                    {"KASA AYŞE YILMAZ  Müşteriniz ödeme yaptı", 100.0, 0.0, 100.0, "MÜDÜR"},
                                    "kasa",
                                    {"Müşteri Nakit", 100.0, 0.0, 100.0, "1", "ELDEN", "MÜDÜR"},
                                    {150.0, 300.0, 150.0}});
-        onBothEngines("card payment with a long note",
+        testsupport::RowDatabase::addOnBothEngines("card payment with a long note",
                       MovementCase{false, payments::Method::Card, longNote,
                                    {("Ödeme yaptı " + longNote).left(50), 0.0, 100.0, "-3", "AYŞE YILMAZ", 0.0},
                                    {"POS KASA AYŞE YILMAZ  Müşteriniz ödeme yaptı", 100.0, 0.0, 100.0, "MÜDÜR"},
                                    "pos",
                                    {"Müşteri Pos", 100.0, 0.0, 100.0, "1", longNote.left(50), "MÜDÜR"},
                                    {150.0, 300.0, 150.0}});
-        onBothEngines("cash given without a note",
+        testsupport::RowDatabase::addOnBothEngines("cash given without a note",
                       MovementCase{true, payments::Method::Cash, "",
                                    {"Nakit Verildi  ", 100.0, 0.0, "-2", "AYŞE YILMAZ", 0.0},
                                    {"KASA AYŞE YILMAZ Nakit Verildi", 0.0, 100.0, -100.0, "MÜDÜR"},
@@ -133,14 +115,14 @@ private slots:
     {
         QFETCH(MovementCase, movement);
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, 250, 300, 50);
         payments::Movement entry{movement.method, lira(100), movement.note, "MÜDÜR", kAt};
         const payments::Payer payer{no, "AYŞE", "YILMAZ"};
         const payments::Booked booked = movement.cashGiven ? payments::giveCash(db, payer, entry)
                                                            : payments::takePayment(db, payer, entry);
-        QVERIFY2(booked.outcome.ok(), qPrintable(booked.outcome.message));
-        QCOMPARE(booked.outcome.message, movement.cashGiven ? payments::kCashGiven : payments::kPaymentDone);
+        QVERIFY2(booked.result.ok(), qPrintable(booked.result.message()));
+        QCOMPARE(booked.result.message(), movement.cashGiven ? payments::kCashGiven : payments::kPaymentDone);
         QCOMPARE(booked.balanceBefore, lira(250));
 
         QCOMPARE(rows(db, "SELECT islem, urunaldi, odemesi, fisno, musteriadi, ilkborcu FROM musteriislemler"
@@ -166,10 +148,10 @@ private slots:
     void aMovementOfAMissingCustomerWritesNothing()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const payments::Booked booked =
             payments::takePayment(db, {404, "YOK", "YOK"}, {payments::Method::Cash, lira(5), "", "MÜDÜR", kAt});
-        QCOMPARE(booked.outcome.status, cash::Outcome::Status::Failed);
+        QVERIFY(booked.result.hasFailed());
         for (const QString &table : {"musteriislemler", "kasadefteri", "kasa"})
             QCOMPARE(rows(db, "SELECT COUNT(*) FROM " + table).value(0).value(0).toInt(), 0);
     }
@@ -214,7 +196,7 @@ private slots:
     void statementAtDayBoundaries()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, 0);
         const QDate first(2024, 3, 1);
         const QDate last(2024, 3, 5);
@@ -227,7 +209,7 @@ private slots:
         QVERIFY(insertRow(db, no + 1, QDateTime(first, QTime(12, 0)), "BAŞKASI", 1000, 0));
 
         QString error;
-        const auto shape = accounts::customerLedgerShape();
+        const books::ledger::Shape &shape = books::ledger::customers();
         const std::optional<statement::Statement> read =
             statement::read(db, shape, QString::number(no), {first, last}, &error);
         QVERIFY2(read, qPrintable(error));
@@ -283,7 +265,7 @@ private slots:
     void corrections()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, 999, 999, 999);
         QVERIFY(insertRow(db, no, kAt.addDays(-400), "Devir", 100, 0));
         QVERIFY(insertRow(db, no, kAt, "Ödeme yaptı NOT", 0, 40, "-1"));
@@ -292,26 +274,25 @@ private slots:
         const int opening = ids[0][0].toInt();
         const int payment = ids[1][0].toInt();
         const int sale = ids[2][0].toInt();
-        const auto audit = checkout::audit::logLedgerCorrection;
 
         testsupport::signInUser({}, signin::Role::Staff, "KASİYER");
-        QCOMPARE(accounts::changeAmount(db, no, payment, "55", audit, kAt).message, statement::kManagerOnly);
-        QCOMPARE(accounts::deleteRow(db, no, payment, audit, kAt).message, statement::kManagerOnly);
+        QCOMPARE(accounts::changeAmount(db, no, payment, "55", kAt).message(), statement::kManagerOnly);
+        QCOMPARE(accounts::deleteRow(db, no, payment, kAt).message(), statement::kManagerOnly);
         testsupport::signInUser({}, signin::Role::Manager, "MÜDÜR");
-        QCOMPARE(accounts::changeAmount(db, no, sale, "1", audit, kAt).message, statement::kNotEditable);
-        QCOMPARE(accounts::changeAmount(db, no, payment, "5,5,5", audit, kAt).message, accounts::kNotANumber);
-        QCOMPARE(accounts::changeAmount(db, no + 1, payment, "55", audit, kAt).message, statement::kRowMissing);
+        QCOMPARE(accounts::changeAmount(db, no, sale, "1", kAt).message(), statement::kNotEditable);
+        QCOMPARE(accounts::changeAmount(db, no, payment, "5,5,5", kAt).message(), accounts::kNotANumber);
+        QCOMPARE(accounts::changeAmount(db, no + 1, payment, "55", kAt).message(), statement::kRowMissing);
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM suphelisatislar").value(0).value(0).toInt(), 0);
         QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 999.0);
 
-        QVERIFY(accounts::changeAmount(db, no, payment, "55,25", audit, kAt).done());
-        QVERIFY(accounts::changeAmount(db, no, opening, "120", audit, kAt).done());
+        QVERIFY(accounts::changeAmount(db, no, payment, "55,25", kAt).ok());
+        QVERIFY(accounts::changeAmount(db, no, opening, "120", kAt).ok());
         QCOMPARE(rows(db, "SELECT urunaldi, odemesi FROM musteriislemler ORDER BY no"),
                  (QList<QVariantList>{{120.0, 0.0}, {0.0, 55.25}, {25.0, 0.0}}));
         QCOMPARE(rows(db, "SELECT toplamborcu, tumaldiklari, tumodemeleri FROM musteriler"),
                  (QList<QVariantList>{{89.75, 145.0, 55.25}}));
 
-        QVERIFY(accounts::deleteRow(db, no, payment, audit, kAt).done());
+        QVERIFY(accounts::deleteRow(db, no, payment, kAt).ok());
         QCOMPARE(rows(db, "SELECT toplamborcu, tumaldiklari, tumodemeleri FROM musteriler"),
                  (QList<QVariantList>{{145.0, 145.0, 0.0}}));
         QCOMPARE(rows(db, "SELECT urun2, fisno, fiyat, toplam, satisiyapan, musterikod FROM suphelisatislar"
@@ -350,7 +331,7 @@ private slots:
     void inflationDifference()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         QVERIFY(testsupport::run("INSERT INTO urunler (barkod, urun, satis) VALUES ('1', 'ÇAY', 30), ('1', 'ÇAY', 99)",
                                  {}, db));
         const auto sold = [&](const QDate &day, const QString &code, double quantity, double total) {
@@ -377,7 +358,7 @@ private slots:
     void paymentDays()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int noted = insertCustomer(db, 10);
         const int twice = insertCustomer(db, 20);
         const int early = insertCustomer(db, 30);
@@ -405,7 +386,7 @@ private slots:
     void listUpkeep()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int owing = insertCustomer(db, 0.5);
         const int clear = insertCustomer(db, 0);
         QVERIFY(insertRow(db, clear, kAt.addDays(-2), "Kayıt oldu", 0, 0, "", 120));
@@ -422,7 +403,7 @@ private slots:
         QCOMPARE(running.mid(0, 2), (QList<QVariantList>{{0.0, 120.0}, {120.0, 100.0}}));
         QVERIFY(running[2][0].isNull());
 
-        QCOMPARE(accounts::deleteCustomer(db, owing).message, accounts::kHasBalance);
+        QCOMPARE(accounts::deleteCustomer(db, owing).message(), accounts::kHasBalance);
         QVERIFY(accounts::deleteCustomer(db, clear).ok());
         QCOMPARE(rows(db, "SELECT no FROM musteriler"), (QList<QVariantList>{{owing}}));
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriislemler").value(0).value(0).toInt(), 3);
@@ -432,7 +413,7 @@ private slots:
     void savingDetails()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, 10);
         accounts::CardDetails details;
         details.firstName = " ALİ ";
@@ -441,11 +422,11 @@ private slots:
         details.balance = "12,50";
         details.points = "";
         details.secondPriceList = true;
-        QCOMPARE(accounts::saveDetails(db, no, details).message, accounts::kDetailsSaved);
+        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kDetailsSaved);
         QCOMPARE(rows(db, "SELECT ad, soyad, \"limit\", toplamborcu, stopaj, kar, fiyatgrubu FROM musteriler"),
                  (QList<QVariantList>{{"ALİ", "VELİ", 750.0, 12.5, "0", 0.0, "2"}}));
         details.balance = "12,,5";
-        QCOMPARE(accounts::saveDetails(db, no, details).message, accounts::kBalanceNotNumber);
+        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kBalanceNotNumber);
         QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 12.5);
     }
 };

@@ -9,6 +9,7 @@
 #include "devices/smsgateway.h"
 #include "devices/ui/smstekligonder.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -71,21 +71,10 @@ class tst_customerscreens : public QObject, private accountsfixture::AccountsFol
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(setUpAccounts());
-        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
-    }
-
+    void init() { QVERIFY(setUpAccounts(true)); }
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         tearDownAccounts();
     }
 
@@ -107,9 +96,9 @@ private slots:
         testsupport::MessageCatcher catcher;
         list.txtName->setText(QStringLiteral("be"));
         list.searchByName();
-        QCOMPARE(list.currentCustomer(), scalar("SELECT no FROM musteriler WHERE ad = 'BEKİR'").toInt());
+        QCOMPARE(list.currentAccount(), scalar("SELECT no FROM musteriler WHERE ad = 'BEKİR'").toInt());
         QVERIFY(list.txtName->text().isEmpty());
-        list.deleteCustomer();
+        list.deleteAccount();
         QCOMPARE(catcher.lastText(), accounts::kHasBalance);
         list.Text1->setText(QStringLiteral("9"));
         list.searchByTelephone();
@@ -117,7 +106,7 @@ private slots:
 
         list.txtName->setText(QStringLiteral("CEM"));
         list.searchByName();
-        list.deleteCustomer();
+        list.deleteAccount();
         QCOMPARE(catcher.lastText(), accounts::kCustomerDeleted);
         QCOMPARE(scalar("SELECT COUNT(*) FROM musteriler WHERE no = ?", {clear}).toInt(), 0);
     }

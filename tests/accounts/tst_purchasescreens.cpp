@@ -1,6 +1,7 @@
 #include "accounts/purchasesave.h"
 #include "accounts/suppliers.h"
 #include "accounts/ui/alisraporu.h"
+#include "books/statement.h"
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/siparistakip.h"
 #include "accounts/ui/siparisurunbul.h"
@@ -27,16 +28,10 @@
 
 using namespace accounts;
 using accountsfixture::scalar;
+using testsupport::click;
 using testsupport::rows;
 
 namespace {
-
-void click(QWidget *screen, const QString &button)
-{
-    auto *pressed = screen->findChild<QAbstractButton *>(button);
-    QVERIFY2(pressed, qPrintable(button));
-    pressed->click();
-}
 
 int rowOf(const QTableWidget *grid, int column, const QString &start)
 {
@@ -60,7 +55,7 @@ bool saveInvoice(int supplier)
     const purchases::InvoiceHeader header{purchases::Mode::Purchase, purchases::Payment::Cash, QString::number(supplier),
                                           "ACME", "F-1", QDate::currentDate(), "100"};
     const purchases::Check check = purchases::checkInvoice(entry, header, QDateTime::currentDateTime());
-    return check.ready() && purchases::saveInvoice(database, check.invoice, "AYŞE", QDateTime::currentDateTime()).saved();
+    return check.ready() && purchases::saveInvoice(database, check.invoice, "AYŞE", QDateTime::currentDateTime()).ok();
 }
 
 }  // namespace
@@ -79,13 +74,7 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         tearDownAccounts();
     }
 
@@ -162,7 +151,7 @@ private slots:
         card.tutar->setText(QStringLiteral("1"));
         testsupport::MessageCatcher catcher;
         card.saveMovement();
-        QCOMPARE(catcher.lastText(), statement::kManagerOnly);
+        QCOMPARE(catcher.lastText(), books::statement::kManagerOnly);
         QCOMPARE(scalar("SELECT odemelerin FROM toptanciislemleri").toDouble(), 30.0);
 
     }

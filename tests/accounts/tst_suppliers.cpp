@@ -1,12 +1,16 @@
+#include "accounts/purchasesave.h"
 #include "accounts/suppliercard.h"
 #include "accounts/supplierreport.h"
 #include "accounts/suppliers.h"
 #include "accountsfixture.h"
+#include "books/ledger.h"
 #include "platform/report/richtext.h"
 
+#include <QMutex>
 #include <QtTest>
 
 using namespace accounts::suppliers;
+namespace ledger = books::ledger;
 using accountsfixture::addLedgerRow;
 using accountsfixture::addSupplierRow;
 using accountsfixture::scalar;
@@ -46,19 +50,19 @@ private slots:
         QFETCH(QString, contact);
         QFETCH(QString, debt);
         QSqlDatabase database = connection::Db();
-        const Outcome added = addSupplier(
+        const books::Result added = addSupplier(
             database, {QStringLiteral("ACME"), contact, QStringLiteral("0212"), {}, {}, {}, QStringLiteral("www.")},
             debt, kNow);
-        QVERIFY2(added.done(), qPrintable(added.text));
-        QCOMPARE(added.text, kSupplierAdded);
+        QVERIFY2(added.ok(), qPrintable(added.message()));
+        QCOMPARE(added.message(), kSupplierAdded);
         QFETCH(QString, storedContact);
         QFETCH(double, storedDebt);
         QCOMPARE(rows("SELECT firma, yetkili, tel1, site, borcun, aldiklarin, ödemelerin FROM toptanci WHERE no = ?",
-                      {added.no}),
+                      {added.key()}),
                  (QList<QVariantList>{{"ACME", storedContact, "0212", "www.", storedDebt, 0.0, 0.0}}));
         QCOMPARE(rows("SELECT tarih, firmano, firmadi, islem, borcun, aldiklarin, odemelerin, faturano"
                       " FROM toptanciislemleri"),
-                 (QList<QVariantList>{{"2024-03-15 00:00:00", QString::number(added.no), "ACME", kind::Registered,
+                 (QList<QVariantList>{{"2024-03-15 00:00:00", QString::number(added.key()), "ACME", kind::Registered,
                                        storedDebt, 0.0, 0.0, ""}}));
     }
 
@@ -78,10 +82,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, debt);
         QSqlDatabase database = connection::Db();
-        const Outcome refused = addSupplier(database, {name, {}, {}, {}, {}, {}, {}}, debt, kNow);
-        QCOMPARE(refused.status, Outcome::Status::Refused);
-        QTEST(refused.text, "message");
-        QCOMPARE(refused.title, kEntryTitle);
+        const books::Result refused = addSupplier(database, {name, {}, {}, {}, {}, {}, {}}, debt, kNow);
+        QVERIFY(refused.wasRefused());
+        QTEST(refused.message(), "message");
+        QCOMPARE(refused.title(), kEntryTitle);
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanci").toInt() + scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt(),
                  0);
     }
@@ -91,17 +95,17 @@ private slots:
     void openingRowsAreCarriedOver()
     {
         QSqlDatabase database = connection::Db();
-        const Outcome added = addSupplier(database, {QStringLiteral("ACME"), {}, {}, {}, {}, {}, {}}, "300", kNow);
-        QVERIFY(added.done());
-        QCOMPARE(ledgerSums(database, QString::number(added.no))->balance(), Money());
-        QVERIFY(addLedgerRow(added.no, kind::Registered + QStringLiteral(" ESKİ"), 0, 0, 50));
+        const books::Result added = addSupplier(database, {QStringLiteral("ACME"), {}, {}, {}, {}, {}, {}}, "300", kNow);
+        QVERIFY(added.ok());
+        QCOMPARE(ledger::sums(database, ledger::suppliers(), QString::number(added.key()))->balance(), Money());
+        QVERIFY(addLedgerRow(added.key(), kind::Registered + QStringLiteral(" ESKİ"), 0, 0, 50));
 
         QCOMPARE(carryOverOpeningRows(database), std::optional<int>(1));
         QCOMPARE(rows("SELECT islem, aldiklarin, odemelerin, borcun FROM toptanciislemleri ORDER BY no"),
                  (QList<QVariantList>{{kind::CarriedOver, 300.0, 0.0, 0.0},
                                       {kind::Registered + QStringLiteral(" ESKİ"), 0.0, 0.0, 50.0}}));
-        QCOMPARE(recomputeCache(database, added.no)->balance(), Money::fromKurus(30000));
-        QCOMPARE(cacheOf(added.no), (QList<QVariantList>{{300.0, 300.0, 0.0}}));
+        QCOMPARE(ledger::recomputeCache(database, ledger::suppliers(), added.key())->balance(), Money::fromKurus(30000));
+        QCOMPARE(cacheOf(added.key()), (QList<QVariantList>{{300.0, 300.0, 0.0}}));
         QCOMPARE(carryOverOpeningRows(database), std::optional<int>(0));
     }
 
@@ -154,10 +158,10 @@ private slots:
 
         CardEntry entry{EntryKind(kind), PaymentMethod(method), Money::fromKurus(kurus), description, document,
                         QDate(2024, 3, 1)};
-        QString error;
-        const std::optional<Sums> sums =
-            postCardEntry(database, no, QStringLiteral("ACME GIDA"), entry, QStringLiteral("AYŞE"), kNow, &error);
-        QVERIFY2(sums, qPrintable(error));
+        ledger::Sums sums;
+        const books::Result posted =
+            postCardEntry(database, no, QStringLiteral("ACME GIDA"), entry, QStringLiteral("AYŞE"), kNow, &sums);
+        QVERIFY2(posted.ok(), qPrintable(posted.message()));
 
         QFETCH(QString, expectedKind);
         QFETCH(double, bought);
@@ -168,7 +172,7 @@ private slots:
                  (QList<QVariantList>{{"2024-03-01 14:37:05", QString::number(no), "ACME GIDA", expectedKind, bought,
                                        paid, 0.0, "15.03.20241437", reference}}));
         QCOMPARE(cacheOf(no), (QList<QVariantList>{{1000 + bought - paid, 1000 + bought, paid}}));
-        QCOMPARE(sums->balance().toDouble(), 1000 + bought - paid);
+        QCOMPARE(sums.balance().toDouble(), 1000 + bought - paid);
         QFETCH(QList<QVariantList>, journal);
         QCOMPARE(rows("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan FROM kasadefteri"), journal);
         QCOMPARE(scalar("SELECT COUNT(*) FROM kasa").toInt() + scalar("SELECT COUNT(*) FROM pos").toInt(), 0);
@@ -193,9 +197,61 @@ private slots:
         const int second = addSupplierRow(QStringLiteral("AYNI"), 0, 0, 0);
         QVERIFY(addLedgerRow(first, kind::CarriedOver, 10, 0));
         CardEntry entry{EntryKind::CreditPurchase, {}, Money::fromKurus(7000), kind::CreditPurchase, {}, {}};
-        QVERIFY(postCardEntry(database, second, QStringLiteral("AYNI"), entry, {}, kNow));
+        QVERIFY(postCardEntry(database, second, QStringLiteral("AYNI"), entry, {}, kNow).ok());
         QCOMPARE(cacheOf(first), (QList<QVariantList>{{10.0, 10.0, 0.0}}));
         QCOMPARE(cacheOf(second), (QList<QVariantList>{{70.0, 70.0, 0.0}}));
+    }
+
+    // Two tills on the server: one pays the supplier from the card while the
+    // other saves purchase invoices for it. After every run the stored
+    // balance and sums are the ledger's.
+    void twoTillsPayAndBuy()
+    {
+        constexpr int kRuns = 3;
+        constexpr int kEach = 15;
+        testsupport::EngineDatabase server(QStringLiteral("postgres"), QStringLiteral("tst_suppliers_tills"));
+        DALVEX_REQUIRE_SERVICE(server.isOpen(), server.error());
+        QSqlDatabase database = server.database();
+        const int no = addSupplierRow(QStringLiteral("ACME"), 0, 0, 0, database);
+        namespace purchases = accounts::purchases;
+        const auto figure = [](const char *text) { return *purchases::Figure::parse(QString::fromLatin1(text)); };
+        for (int run = 0; run < kRuns; ++run) {
+            QStringList failures;
+            QMutex mutex;
+            const auto open = [&server](const QString &name) { return server.openAnother(name); };
+            QVERIFY(testsupport::onTills(2, QStringLiteral("tst_suppliers"), open, [&](int till, QSqlDatabase &db) {
+                for (int i = 0; i < kEach; ++i) {
+                    books::Result result = books::Result::done();
+                    if (till == 0) {
+                        const CardEntry payment{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(1000), {},
+                                                {}, kNow.date()};
+                        result = postCardEntry(db, no, QStringLiteral("ACME"), payment, QStringLiteral("AYŞE"), kNow);
+                    } else {
+                        purchases::Invoice invoice;
+                        invoice.supplierCode = QString::number(no);
+                        invoice.supplierName = QStringLiteral("ACME");
+                        invoice.number = QStringLiteral("F-%1-%2").arg(run).arg(i);
+                        invoice.date = kNow.date();
+                        invoice.grandTotal = figure("100");
+                        invoice.paidNow = figure("30");
+                        invoice.lines = {{QStringLiteral("YOK"), QStringLiteral("YOK"), QString(), figure("1"),
+                                          figure("1"), figure("100"), figure("100")}};
+                        result = purchases::saveInvoice(db, invoice, QStringLiteral("AYŞE"), kNow);
+                    }
+                    if (!result.ok()) {
+                        const QMutexLocker lock(&mutex);
+                        failures << result.message();
+                    }
+                }
+            }));
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+            const std::optional<ledger::Sums> sums = ledger::sums(database, ledger::suppliers(), QString::number(no));
+            QVERIFY(sums);
+            QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci", {}, database),
+                     (QList<QVariantList>{
+                         {sums->balance().toDouble(), sums->debits.toDouble(), sums->credits.toDouble()}}));
+            QCOMPARE(sums->balance(), Money::fromKurus((run + 1) * kEach * (10000 - 3000 - 1000)));
+        }
     }
 
     // A failing write leaves the ledger, the journal and the cache as they were.
@@ -205,9 +261,9 @@ private slots:
         const int no = addSupplierRow(QStringLiteral("ACME"), 5, 5, 0);
         QVERIFY(accountsfixture::run("DROP TABLE kasadefteri"));
         CardEntry entry{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(100), {}, {}, {}};
-        QString error;
-        QVERIFY(!postCardEntry(database, no, QStringLiteral("ACME"), entry, {}, kNow, &error));
-        QVERIFY(!error.isEmpty());
+        const books::Result failed = postCardEntry(database, no, QStringLiteral("ACME"), entry, {}, kNow);
+        QVERIFY(failed.hasFailed());
+        QVERIFY(failed.message().startsWith(kNotStored));
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt(), 0);
         QCOMPARE(cacheOf(no), (QList<QVariantList>{{5.0, 5.0, 0.0}}));
     }
@@ -230,9 +286,9 @@ private slots:
         // The ledger does not sum to 0: the cache alone decides.
         QVERIFY(addLedgerRow(no, kind::CarriedOver, 40, 0));
         QCOMPARE(mayDelete(*findSupplier(database, no)), deleted);
-        const Outcome outcome = deleteSupplier(database, no);
-        QCOMPARE(outcome.done(), deleted);
-        QCOMPARE(outcome.text, deleted ? kDeleted : kHasBalance);
+        const books::Result outcome = deleteSupplier(database, no);
+        QCOMPARE(outcome.ok(), deleted);
+        QCOMPARE(outcome.message(), deleted ? kDeleted : kHasBalance);
         QCOMPARE(findSupplier(database, no).has_value(), !deleted);
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt(), 1);
     }
@@ -242,11 +298,11 @@ private slots:
         QSqlDatabase database = connection::Db();
         const int no = addSupplierRow(QStringLiteral("ESKİ AD"));
         QVERIFY(addLedgerRow(no, kind::CarriedOver, 1, 0));
-        const Outcome stored = updateDetails(database, no,
+        const books::Result stored = updateDetails(database, no,
                                              {QStringLiteral("YENİ AD"), QStringLiteral("Y"), QStringLiteral("T"),
                                               QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("VD"),
                                               QStringLiteral("VN")});
-        QVERIFY(stored.done());
+        QVERIFY(stored.ok());
         QCOMPARE(rows("SELECT firma, yetkili, tel1, fax, adres, mail, site FROM toptanci"),
                  (QList<QVariantList>{{"YENİ AD", "Y", "T", "C", "A", "VD", "VN"}}));
         QCOMPARE(scalar("SELECT firmadi FROM toptanciislemleri").toString(), QStringLiteral("X"));

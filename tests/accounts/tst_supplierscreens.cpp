@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -29,16 +28,10 @@ using namespace accounts::suppliers;
 using accountsfixture::addLedgerRow;
 using accountsfixture::addSupplierRow;
 using accountsfixture::scalar;
+using testsupport::click;
 using testsupport::rows;
 
 namespace {
-
-void click(QWidget *screen, const QString &button)
-{
-    auto *pressed = screen->findChild<QAbstractButton *>(button);
-    QVERIFY2(pressed, qPrintable(button));
-    pressed->click();
-}
 
 QStringList listed(QTreeWidget *list)
 {
@@ -54,21 +47,10 @@ class tst_supplierscreens : public QObject, private accountsfixture::AccountsFol
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(setUpAccounts());
-        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
-    }
-
+    void init() { QVERIFY(setUpAccounts(true)); }
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         tearDownAccounts();
     }
 
@@ -97,9 +79,9 @@ private slots:
     void theListShowsEverySupplier()
     {
         QSqlDatabase database = connection::Db();
-        QVERIFY(addSupplier(database, {QStringLiteral("ZEYTİN"), {}, {}, {}, {}, {}, {}}, "100").done());
-        QVERIFY(addSupplier(database, {QStringLiteral("ÇAY EVİ"), {}, {}, {}, {}, {}, {}}, "5").done());
-        QVERIFY(addSupplier(database, {QStringLiteral("ABC"), {}, {}, {}, {}, {}, {}}, "0").done());
+        QVERIFY(addSupplier(database, {QStringLiteral("ZEYTİN"), {}, {}, {}, {}, {}, {}}, "100").ok());
+        QVERIFY(addSupplier(database, {QStringLiteral("ÇAY EVİ"), {}, {}, {}, {}, {}, {}}, "5").ok());
+        QVERIFY(addSupplier(database, {QStringLiteral("ABC"), {}, {}, {}, {}, {}, {}}, "0").ok());
         toptancihesabi &list = toptancihesabi::open();
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanciislemleri WHERE islem = ?", {kind::CarriedOver}).toInt(), 3);
         QCOMPARE(list.lblNo->text(), QStringLiteral("3"));

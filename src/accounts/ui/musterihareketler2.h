@@ -1,6 +1,7 @@
 #pragma once
 
-#include "accounts/statement.h"
+#include "accounts/ui/correctionframe.h"
+#include "books/statement.h"
 
 #include <QWidget>
 
@@ -47,7 +48,7 @@ public:
     void savePdf();
     void designTemplate();
 
-    const accounts::statement::Statement &statement() const { return m_statement; }
+    const books::statement::Statement &statement() const { return m_statement; }
 
     QLabel *const ad;
     QLabel *const borc;
@@ -58,7 +59,7 @@ public:
     QDateEdit *const ilktarih1;
     QDateEdit *const ilktarih2;
     grid::ui::ListGrid *const satisekrani1;
-    QGroupBox *duzenle;  // the edit frame
+    CorrectionFrame *const duzenle;  // the edit frame
     QLabel *const islembilgi;
     QLineEdit *const tutar;
 
@@ -70,16 +71,14 @@ protected:
 
 private:
     QGroupBox *buildPeriodFrame();
-    QGroupBox *buildEditFrame();
     QGroupBox *buildPrintFrame();
     QWidget *buildButtons();
-    accounts::statement::Period period() const;
-    void finishCorrection(const accounts::statement::Outcome &outcome);
+    books::statement::Period period() const;
+    void finishCorrection(const books::Result &outcome);
 
     int m_no;
     QString m_name;
-    int m_editedRow = 0;
-    accounts::statement::Statement m_statement;
+    books::statement::Statement m_statement;
     QGroupBox *m_periodFrame;
     QGroupBox *m_printFrame;
 };

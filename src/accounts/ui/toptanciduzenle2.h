@@ -1,6 +1,7 @@
 #pragma once
 
-#include "accounts/statement.h"
+#include "accounts/ui/correctionframe.h"
+#include "books/statement.h"
 
 #include <QWidget>
 
@@ -51,7 +52,7 @@ public:
     void maintainBalance();
     void printStatement();
     void openInvoice();
-    const accounts::statement::Statement &statement() const { return m_statement; }
+    const books::statement::Statement &statement() const { return m_statement; }
 
     QTabWidget *const XTab1;
     QLineEdit *const nom;        // hidden: the supplier number
@@ -85,7 +86,7 @@ public:
     QLineEdit *const devreden;
     QTableWidget *const satisekrani1;
     QLineEdit *const id;          // hidden: the movement chosen for editing
-    QGroupBox *const islemframe;
+    CorrectionFrame *const islemframe;
     QLineEdit *const tutar;
     QLabel *const islembilgi;
     QDateEdit *const tarhinibul;
@@ -115,7 +116,7 @@ private:
     void resetStatementPeriod();
 
     int m_no;
-    accounts::statement::Statement m_statement;
+    books::statement::Statement m_statement;
     QLineEdit *m_letterTarget = nullptr;  // nereyeyaz
     QLineEdit *m_digitTarget = nullptr;   // yazmasirasi
 };

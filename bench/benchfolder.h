@@ -1,0 +1,34 @@
+#pragma once
+
+#include "support/testsupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+
+// A benchmark runs on its program's shop (testsupport::ShopFolder, made on
+// first use and kept for the run) when it is ready, and is skipped with the
+// reason when it is not.
+inline bool shopIsReady(benchmark::State &state, const testsupport::ShopFolder &shop)
+{
+    if (!shop.isReady())
+        state.SkipWithError(qPrintable(shop.error()));
+    return shop.isReady();
+}
+
+// The same for a shop whose size the benchmark's argument gives: `fill`
+// writes a shop of that size, made afresh when the size changes.
+inline bool sizedShopIsReady(benchmark::State &state, int size,
+                             const std::function<bool(QSqlDatabase, int)> &fill)
+{
+    static std::unique_ptr<testsupport::ShopFolder> shop;
+    static int shopSize = 0;
+    if (!shop || shopSize != size) {
+        shop.reset();
+        shopSize = size;
+        shop = std::make_unique<testsupport::ShopFolder>(
+            [&fill, size](QSqlDatabase database) { return fill(database, size); });
+    }
+    return shopIsReady(state, *shop);
+}
