@@ -92,7 +92,8 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
         unfitted << QStringLiteral("the window: %1×%2").arg(window->width()).arg(window->height());
     const QRect inside(QPoint(0, 0), window->size());
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0 || scrolls(control, window))
+        if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0 || scrolls(control, window)
+            || control->property("cutByView").toBool())
             continue;
         const QString name = control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
                                                               : control->objectName();

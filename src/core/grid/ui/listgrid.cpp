@@ -111,6 +111,8 @@ public:
                 cell->hide();
                 continue;
             }
+            // Cut by the view's edge: the rest shows when the list scrolls.
+            cell->setProperty("cutByView", at.width() < header->sectionSize(column));
             cell->setGeometry(at);
             cell->show();
         }
