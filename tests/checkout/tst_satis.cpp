@@ -201,6 +201,15 @@ private slots:
         QTRY_VERIFY(QFile::exists(marker));
     }
 
+    // With no drawer program set, the key says so instead of doing nothing.
+    void drawerButtonWithoutADrawerSaysWhy()
+    {
+        signIn("ALİ", "Personel");
+        testsupport::MessageCatcher messages;
+        button("kasaac")->click();
+        QTRY_VERIFY(messages.lastText().startsWith(QStringLiteral("Para çekmecesi açılamadı: ")));
+    }
+
     void closingIsRefusedWhileTheTotalIsNotZero()
     {
         signIn("ALİ", "Personel");

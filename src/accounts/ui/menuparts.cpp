@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/report/report.h"
 
@@ -15,10 +16,8 @@ CandyButton *menuButton(const QString &name, const QString &caption, QWidget *pa
 {
     CandyButton *button = namedwidgets::touchButton(name, caption, parent);
     button->setMinimumSize(260, 90);
-    QFont font = button->font();
-    font.setPointSize(14);
-    font.setBold(true);
-    button->setFont(font);
+    // A long caption takes a smaller type, never a cut.
+    screenfit::keepCaptionFitted(button, 14);
     return button;
 }
 

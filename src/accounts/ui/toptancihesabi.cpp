@@ -78,7 +78,7 @@ toptancihesabi::toptancihesabi(QWidget *parent)
     , Option2(new QRadioButton(QStringLiteral("Borcu olanların hesapları"), this))
 {
     setObjectName(QStringLiteral("toptancihesabı"));
-    setWindowTitle(QStringLiteral("Toptancıi listesi"));
+    setWindowTitle(QStringLiteral("Toptancı listesi"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(supplierstyle::sheet(QStringLiteral("toptancihesabi")));
