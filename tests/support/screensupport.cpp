@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -73,6 +75,12 @@ QString nameOf(const QWidget *control)
                                            : control->objectName();
 }
 
+bool looksLikeANumber(const QString &text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9][0-9.,]*\\s*$"));
+    return number.match(text).hasMatch();
+}
+
 // The text a control shows on one line and the room it has for it; no text
 // where the control wraps, scrolls or draws rich text.
 std::pair<QString, QSize> shownText(const QWidget *control)
@@ -81,9 +89,19 @@ std::pair<QString, QSize> shownText(const QWidget *control)
         return {button->text(), button->size()};
     if (const auto *label = qobject_cast<const QLabel *>(control); label && !label->wordWrap())
         return {label->text(), label->contentsRect().size()};
-    // A box inside a choice or number box is the outer control's affair.
-    if (const auto *box = qobject_cast<const QLineEdit *>(control); box && !box->parentWidget()->inherits("QComboBox")
-                                                                   && !box->parentWidget()->inherits("QAbstractSpinBox")) {
+    if (const auto *choice = qobject_cast<const QComboBox *>(control)) {
+        QStyleOptionComboBox option;
+        option.initFrom(choice);
+        option.editable = choice->isEditable();
+        const QRect field =
+            choice->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, choice);
+        return {choice->currentText(), field.size()};
+    }
+    // A box inside a choice or number box is the outer control's affair; a
+    // long text typed into a box scrolls, a number or a shown value must not.
+    if (const auto *box = qobject_cast<const QLineEdit *>(control);
+        box && !box->parentWidget()->inherits("QComboBox") && !box->parentWidget()->inherits("QAbstractSpinBox")
+        && (box->isReadOnly() || looksLikeANumber(box->text()))) {
         QStyleOptionFrame option;
         option.initFrom(box);
         const int frame = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;

@@ -22,8 +22,8 @@ void doubleTap(QWidget *widget);
 // a window not shown yet is shown at that size, one already shown is taken
 // as its opener left it. What does not fit:
 // the window larger than the size, a control reaching past the window's
-// edge, a button, label or box whose text is wider or taller than the
-// control, a grid column narrower than its header. Each as "name: what";
+// edge, a caption, a choice, a shown value or a number in a box wider or
+// taller than its room, a grid column narrower than its header. Each as "name: what";
 // empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
 

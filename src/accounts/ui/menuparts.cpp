@@ -8,7 +8,6 @@
 #include "core/ui/warning.h"
 #include "platform/report/report.h"
 
-#include <QScreen>
 
 namespace menuparts {
 
@@ -38,8 +37,7 @@ void fitToScreen(QWidget *window)
 {
     // A window not sized by its code yet is shown at its layout's size.
     const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
-    if (const QScreen *screen = window->screen())
-        window->resize(wanted.boundedTo(screen->availableGeometry().size()));
+    window->resize(screenfit::bounded(wanted));
 }
 
 }  // namespace menuparts
