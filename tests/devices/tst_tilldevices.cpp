@@ -2,6 +2,7 @@
 // it: a scale and a pole display played on the services' pseudo-terminal
 // pair, and the customer screen on a second monitor handed in by the test.
 #include "checkout/checkoutfixture.h"
+#include "core/ayarmodul.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "devices/mdlmonitors.h"
@@ -255,7 +256,8 @@ private slots:
             return QList<mdlMonitors::MonitorRecord>{{"A", {0, 0, 1366, 768}, true}, {"B", {1366, 0, 1024, 768}, false}};
         });
         QVERIFY(store().setText(settings::key::SecondScreen, "GÖSTER"));
-        QVERIFY(store().setText(settings::key::CustomerScreenMedia, "VİDEO"));
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CustomerScreenMedia, "VİDEO",
+                                folder().settingsFile());
         testsupport::MessageCatcher messages;
         signIn("ALİ", "Personel");
         qunsetenv("GST_PLUGIN_SYSTEM_PATH_1_0");

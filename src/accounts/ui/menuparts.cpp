@@ -14,7 +14,7 @@ namespace menuparts {
 CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
 {
     CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(260, 90);
+    button->setMinimumSize(280, 90);
     // A long caption takes a smaller type, never a cut.
     screenfit::keepCaptionFitted(button, 14);
     return button;

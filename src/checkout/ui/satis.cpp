@@ -442,7 +442,9 @@ QWidget *satis::buildPaymentRow()
     satisturu1 = makeButtons(captions, QStringLiteral("satisturu1"), panel);
     for (CandyButton *button : satisturu1) {
         button->setCheckable(true);
-        button->setMinimumHeight(screenfit::scaled(56));
+        // As wide as the row gives: the caption's type fits the key once it
+        // is laid out, so its first, larger type must not widen the screen.
+        button->setMinimumSize(1, screenfit::scaled(56));
         row->addWidget(button);
     }
 
