@@ -10,6 +10,8 @@ packages=(
   # Qt 6.4; libqt6opengl6-dev is needed by Qt Charts' CMake config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql
   qt6-serialport-dev qt6-charts-dev libqt6opengl6-dev qt6-multimedia-dev libgl-dev
+  # the plugins Qt Multimedia plays the customer screen's video with
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # Qt's own texts in Turkish (standard buttons, dialogs, calendars)
   qt6-translations-l10n
   # libraries the program calls

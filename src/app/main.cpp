@@ -28,6 +28,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
+#include "core/ui/escapeclose.h"
 #include "core/ui/frmbackup.h"
 #include "core/ui/frmlogin.h"
 #include "core/ui/kullaniciislemleri.h"
@@ -257,6 +258,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(modulegeneral::ProgramTitle());
     QApplication::setApplicationVersion(QStringLiteral(DALVEX_VERSION));
+    escapeclose::install();
     if (!platform::useTurkish())
         qWarning("Qt's Turkish translations are not installed: Qt's own buttons and dialogs stay English");
 
@@ -284,6 +286,8 @@ int main(int argc, char *argv[])
     auto receiptPrinter = std::make_unique<checkout::ReceiptPrinter>();
     QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::finished, &screens::get<satis>(),
                      &satis::focusBarcode);
+    QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::failed, &screens::get<satis>(),
+                     [](const QString &message) { modulegeneral::ShowWarning(message, &screens::get<satis>()); });
     checkout::installReceiptPrinter(std::move(receiptPrinter));
     checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(checkout::currentSale()));
     checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());

@@ -133,18 +133,28 @@ void ReceiptPrinter::printReceipt(const PostedSale &sale)
     // The receipt is stored, so the day's count already includes it.
     const int daySequence = receipts::countOn(connection::Db(), sale.postedAt.date()).value_or(0);
     printing::PrintDatabase print;
-    QString error;
+    QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
     if (!print.isOpen()
-        || !fillReceiptTables(print.database(), sale, printing::receiptFooter(), qMax(daySequence, 1), &error))
+        || !fillReceiptTables(print.database(), sale, printing::receiptFooter(), qMax(daySequence, 1), &error)) {
+        fail(error);
+        emit finished();
         return;
+    }
     m_template = receiptTemplateFor(sale);
     fastyaz->start();
 }
 
 void ReceiptPrinter::print()
 {
-    printing::printTemplate(m_template, printing::kReceiptPrinter);
+    QString error;
+    if (printing::printTemplate(m_template, printing::kReceiptPrinter, &error) != report::PrintOutcome::Printed)
+        fail(error);
     emit finished();
+}
+
+void ReceiptPrinter::fail(const QString &reason)
+{
+    emit failed(QStringLiteral("Fiş yazdırılamadı: %1\nSatış kaydedildi.").arg(reason));
 }
 
 }  // namespace checkout

@@ -38,9 +38,13 @@ public:
 signals:
     // The print job ended, printed or not.
     void finished();
+    // Nothing printed: what did not print and why, for the cashier. The
+    // sale stays posted.
+    void failed(const QString &message);
 
 private:
     void print();
+    void fail(const QString &reason);
 
     QString m_template;
 };

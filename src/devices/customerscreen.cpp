@@ -5,6 +5,9 @@
 #include "platform/programfolder.h"
 
 #include <QFileInfo>
+#include <QLibraryInfo>
+
+#include <algorithm>
 
 namespace devices::customerscreen {
 
@@ -63,6 +66,40 @@ bool playsVideo()
 QString videoPath()
 {
     return slidesFolder() + QStringLiteral("/a.mp4");
+}
+
+QStringList missingVideoPlugins()
+{
+#ifdef Q_OS_LINUX
+    QString systemPath = qEnvironmentVariable("GST_PLUGIN_SYSTEM_PATH_1_0");
+    if (systemPath.isEmpty())
+        systemPath = qEnvironmentVariable("GST_PLUGIN_SYSTEM_PATH");
+    if (systemPath.isEmpty())
+        systemPath = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/gstreamer-1.0");
+    QStringList folders = systemPath.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    folders += qEnvironmentVariable("GST_PLUGIN_PATH_1_0").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    folders += qEnvironmentVariable("GST_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const auto installed = [&folders](const QString &plugin) {
+        return std::any_of(folders.cbegin(), folders.cend(), [&plugin](const QString &folder) {
+            return QFileInfo::exists(folder + QStringLiteral("/libgst") + plugin + QStringLiteral(".so"));
+        });
+    };
+    // Each need, with the plugins that meet it (names changed between
+    // GStreamer versions).
+    const QList<QStringList> needs{{QStringLiteral("playback")},
+                                   {QStringLiteral("typefindfunctions")},
+                                   {QStringLiteral("videoconvertscale"), QStringLiteral("videoconvert")},
+                                   {QStringLiteral("audioconvert")},
+                                   {QStringLiteral("autodetect")}};
+    QStringList missing;
+    for (const QStringList &need : needs) {
+        if (std::none_of(need.cbegin(), need.cend(), installed))
+            missing << need.first();
+    }
+    return missing;
+#else
+    return {};
+#endif
 }
 
 SlideShow::SlideShow() = default;

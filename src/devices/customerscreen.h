@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <optional>
@@ -38,6 +39,12 @@ bool mirrorsScaleDisplays();
 bool showsSlides();
 bool playsVideo();
 QString videoPath();
+
+// The GStreamer plugins the video player needs that this machine lacks
+// (Linux; Qt plays video through GStreamer there and fails hard without
+// them): looked for where GStreamer looks, GST_PLUGIN_SYSTEM_PATH_1_0 or
+// GST_PLUGIN_SYSTEM_PATH when set. Empty where video can be played.
+QStringList missingVideoPlugins();
 
 // Slides 1.jpg to 10.jpg in turn, the first one at the start.
 class SlideShow {

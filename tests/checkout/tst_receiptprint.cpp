@@ -24,6 +24,8 @@
 namespace {
 
 const QString kFooter = QStringLiteral("ÇİĞDEM ŞÜKRÜOĞLU GIDA");
+// The print server address of tst_receiptprint_noserver: a closed port.
+const QString kUnreachablePrintServer = QStringLiteral("127.0.0.1:9");
 
 // A line as it was posted, with its total and VAT rate.
 checkout::SaleLine line(const QString &barcode, const QString &name, double quantity, qint64 priceKurus,
@@ -272,6 +274,40 @@ private slots:
         QVERIFY2(!QFile::exists(folder().filePath(QStringLiteral("ZELTO.ocx"))), "the print database is not created");
         QCOMPARE(checkout::printing::printTemplate(QStringLiteral("fis.fr3"), checkout::printing::kReceiptPrinter),
                  report::PrintOutcome::Failed);
+    }
+
+    // A receipt that does not print says what did not print and why; the
+    // sale was posted before it and stays so.
+    void receiptThatCannotPrintSaysWhy_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no printer named fis") << "queue" << "Yazıcı bulunamadı: fis";
+        QTest::newRow("no print database") << "database" << "Yazdırma veritabanı açılamadı.";
+        QTest::newRow("print server unreachable") << "server" << "yazıcı sunucusuna ulaşılamıyor";
+    }
+
+    void receiptThatCannotPrintSaysWhy()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, reason);
+        if (cause == "server" && qEnvironmentVariable("CUPS_SERVER") != kUnreachablePrintServer)
+            QSKIP("run with CUPS_SERVER at a closed port by tst_receiptprint_noserver");
+        if (cause == "queue")
+            report::installPrinter(std::make_unique<report::PrinterPort>());
+        if (cause == "database")
+            QVERIFY(QFile::remove(folder().filePath(QStringLiteral("ZELTO.ocx"))));
+        checkout::ReceiptPrinter printer;
+        QSignalSpy failed(&printer, &checkout::ReceiptPrinter::failed);
+        QSignalSpy finished(&printer, &checkout::ReceiptPrinter::finished);
+        printer.printReceipt(walkInSale());
+        QTRY_COMPARE(finished.count(), 1);
+        report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
+        QCOMPARE(failed.count(), 1);
+        const QString message = failed.first().first().toString();
+        QVERIFY2(message.startsWith(QStringLiteral("Fiş yazdırılamadı: ")) && message.contains(reason)
+                     && message.endsWith(QStringLiteral("Satış kaydedildi.")),
+                 qPrintable(message));
     }
 
     void labelCodes_data()

@@ -93,6 +93,17 @@ private slots:
         QVERIFY(!shown.yazdir->isEnabled());
     }
 
+    // A reprint that reaches no printer says so; the receipt stays stored.
+    void reprintThatDoesNotPrintSaysWhy()
+    {
+        const int number = post(1000);
+        testsupport::MessageCatcher messages;
+        open().yazdir->click();
+        QTRY_COMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Fiş yazdırılamadı: ")), qPrintable(messages.lastText()));
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno WHERE fisno = ?", {number}).value(0).value(0).toInt(), 1);
+    }
+
     // Editing takes the receipt off the books and puts its lines on the
     // sales screen; answering No changes nothing.
     void editingMovesTheSaleToTheSalesScreen()

@@ -143,6 +143,20 @@ private slots:
         QCOMPARE(text("verilen"), QString());
     }
 
+    // A click on a payment key brings the focus back to the barcode box a
+    // moment later; F7 before that moment keeps it in the change frame.
+    void changeFrameKeepsTheFocusAfterAPaymentKey()
+    {
+        scan("8690001");
+        QTest::mouseClick(button("satisturu1", 1), Qt::LeftButton);
+        press(Qt::Key_F7);
+        QTest::qWait(1000);  // longer than the payment key's focus-back
+        QEXPECT_FAIL("", "the typed amount still misses the change frame after a payment key", Abort);
+        type("200");
+        QCOMPARE(text("verilen"), QString("200"));
+        QCOMPARE(text("barkod"), QString());
+    }
+
     void printingFromTheChangeFrameShowsGivenAndChange()
     {
         installFakePrinter();

@@ -174,8 +174,11 @@ private slots:
         QVERIFY(!passwordBox(login)->isEnabled());
         QVERIFY(!button(login, "cmdenter")->isEnabled());
         QVERIFY(!key(login, "1")->isEnabled());
+        auto *prompt = login.findChild<QLabel *>("Label1");
+        QCOMPARE(prompt->text(), QString("YANLIŞ ŞİFRE: 1 SANİYE BEKLEYİN"));
         QTRY_VERIFY_WITH_TIMEOUT(passwordBox(login)->isEnabled(), 5000);
         QVERIFY(button(login, "cmdenter")->isEnabled());
+        QCOMPARE(prompt->text(), QString("ŞİFRENİZİ GİRİNİZ"));
 
         testsupport::typeText(passwordBox(login), database.managerPassword());
         button(login, "cmdenter")->click();

@@ -2,6 +2,7 @@
 // it: a scale and a pole display played on the services' pseudo-terminal
 // pair, and the customer screen on a second monitor handed in by the test.
 #include "checkout/checkoutfixture.h"
+#include "core/ayarmodul.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "devices/mdlmonitors.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -242,6 +244,31 @@ private slots:
             return QList<mdlMonitors::MonitorRecord>{{"A", {0, 0, 1366, 768}, true}};
         });
         QTRY_VERIFY_WITH_TIMEOUT(!customer, 8000);
+    }
+
+    // Video chosen on a machine without GStreamer's plugins: the slides and
+    // a word of why, never the player that would bring the program down.
+    void videoWithoutMediaPluginsShowsTheSlides()
+    {
+        QTemporaryDir noPlugins;
+        qputenv("GST_PLUGIN_SYSTEM_PATH_1_0", noPlugins.path().toUtf8());
+        mdlMonitors::SetMonitorSource([] {
+            return QList<mdlMonitors::MonitorRecord>{{"A", {0, 0, 1366, 768}, true}, {"B", {1366, 0, 1024, 768}, false}};
+        });
+        QVERIFY(store().setText(settings::key::SecondScreen, "GÖSTER"));
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CustomerScreenMedia, "VİDEO",
+                                folder().settingsFile());
+        testsupport::MessageCatcher messages;
+        signIn("ALİ", "Personel");
+        qunsetenv("GST_PLUGIN_SYSTEM_PATH_1_0");
+        QPointer<monitorarka> customer = m_devices->customerScreen();
+        QVERIFY(customer);
+        QVERIFY(customer->showsSlides());
+        QVERIFY(!customer->playsVideo());
+        QVERIFY(!customer->findChild<QWidget *>("video"));
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.lastText().startsWith("Müşteri ekranında video oynatılamıyor: GStreamer eklentileri kurulu değil"),
+                 qPrintable(messages.lastText()));
     }
 };
 

@@ -271,11 +271,15 @@ private slots:
         QCOMPARE(count("bekleyengenel") + count("bekleyensatis"), 0);
         QVERIFY(barcode->text().isEmpty());
 
-        // The same ticket again brings nothing.
+        QVERIFY(messages.messages.isEmpty());
+
+        // The same ticket again brings nothing, and says so.
         barcode->setText(held::ticketBarcode(key));
         QTest::keyClick(barcode, Qt::Key_Return);
         QCOMPARE(sale().lineCount(), 4);
-        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Bu fiş numarasıyla bekleyen satış yok: ")),
+                 qPrintable(messages.lastText()));
     }
 
     // The staff code recalls one held sale of that name and leaves the

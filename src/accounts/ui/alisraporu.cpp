@@ -10,6 +10,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -108,7 +109,7 @@ alisraporu::alisraporu(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(supplierstyle::sheet(objectName()));
-    resize(1180, 700);
+    resize(screenfit::bounded({1180, 700}));
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setTitle(windowTitle());
     ListView1->setColumnHidden(SupplierCodeColumn, true);

@@ -16,6 +16,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -31,6 +32,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QStyle>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,6 +44,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,9 +97,8 @@ CandyButton *actionButton(const QString &name, const QString &caption, QWidget *
 {
     CandyButton *button = namedwidgets::touchButton(name, caption, parent);
     button->setMinimumSize(118, 44);
-    QFont font = button->font();
-    font.setBold(true);
-    button->setFont(font);
+    // A long caption takes a smaller type, never a cut.
+    screenfit::keepCaptionFitted(button, button->font().pointSize());
     return button;
 }
 
@@ -855,10 +858,17 @@ void alisyeni::resizeEvent(QResizeEvent *event)
     for (int column = 0; column < col::Count; ++column)
         twips += purchases::columnTwips(column);
     const int width = satisekrani1->viewport()->width();
+    // Never narrower than its heading.
+    const QHeaderView *header = satisekrani1->horizontalHeader();
+    const int headerMargins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
     for (int column = 0; column < col::Count; ++column) {
         const int wanted = purchases::columnTwips(column);
+        const int heading =
+            header->fontMetrics().horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString())
+            + headerMargins;
         if (wanted > 0)
-            satisekrani1->setColumnWidth(column, qMax(wanted / kTwipsPerPixel / 2, wanted * width / twips));
+            satisekrani1->setColumnWidth(column,
+                                         std::max({wanted / kTwipsPerPixel / 2, wanted * width / twips, heading}));
     }
     placeEntryBox();
 }

@@ -4,21 +4,19 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/report/report.h"
 
-#include <QScreen>
 
 namespace menuparts {
 
 CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
 {
     CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(260, 90);
-    QFont font = button->font();
-    font.setPointSize(14);
-    font.setBold(true);
-    button->setFont(font);
+    button->setMinimumSize(280, 90);
+    // A long caption takes a smaller type, never a cut.
+    screenfit::keepCaptionFitted(button, 14);
     return button;
 }
 
@@ -39,8 +37,7 @@ void fitToScreen(QWidget *window)
 {
     // A window not sized by its code yet is shown at its layout's size.
     const QSize wanted = window->testAttribute(Qt::WA_Resized) ? window->size() : window->sizeHint();
-    if (const QScreen *screen = window->screen())
-        window->resize(wanted.boundedTo(screen->availableGeometry().size()));
+    window->resize(screenfit::bounded(wanted));
 }
 
 }  // namespace menuparts

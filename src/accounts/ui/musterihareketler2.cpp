@@ -8,6 +8,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/templateeditor.h"
@@ -133,7 +134,7 @@ musterihareketler2::musterihareketler2(int customerNo, const QString &customerNa
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(supplierstyle::sheet(objectName())
                   + QStringLiteral("QLabel#ad, QLabel#borc { font-size: 14pt; font-weight: bold; }"));
-    resize(1100, 700);
+    resize(screenfit::bounded({1100, 700}));
     ad->setText(customerName);
     satisekrani1->setTitle(windowTitle());
     satisekrani1->setColumnHidden(IdColumn, true);

@@ -1,5 +1,6 @@
 #include "accounts/ui/musterilistesi.h"
 
+#include "accounts/ui/menuparts.h"
 #include "accounts/ui/musteriek.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
@@ -166,6 +167,7 @@ musterilistesi::musterilistesi(QWidget *parent)
     root->addWidget(DGCustomer, 1);
     root->addWidget(touchpicker::letterPad(this, false, [this](const QString &caption) { pressKey(caption); }));
     root->addWidget(buildButtons());
+    menuparts::fitToScreen(this);
 }
 
 musterilistesi &musterilistesi::open(const QString &mode, bool modal)

@@ -12,6 +12,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/turkishtext.h"
@@ -157,7 +158,7 @@ siparistakip::siparistakip(QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(supplierstyle::sheet(objectName()));
-    resize(1180, 720);
+    resize(screenfit::bounded({1180, 720}));
     XTab1->setObjectName(QStringLiteral("XTab1"));
     XTab1->addTab(buildListTab(), QStringLiteral("SİPARİŞLER"));
     XTab1->addTab(buildDetailTab(), QStringLiteral("SİPARİŞ AYRINTISI"));

@@ -30,12 +30,12 @@ grid::Columns productColumns()
     using grid::ValueKind;
     return {grid::Column(QStringLiteral("barkod"), QStringLiteral("Barkodu"), ValueKind::Text, 120),
             grid::Column(QStringLiteral("urun"), QStringLiteral("Ürün adı"), ValueKind::Text, 240),
-            grid::Column(QStringLiteral("tedarikci"), QStringLiteral("Tedarikci"), ValueKind::Text, 150),
+            grid::Column(QStringLiteral("tedarikci"), QStringLiteral("Tedarikçi"), ValueKind::Text, 150),
             grid::Column(QStringLiteral("stok"), QStringLiteral("Mevcut stok"), ValueKind::Quantity, 105),
             grid::Column(QStringLiteral("kritikstok"), QStringLiteral("Kritik stok"), ValueKind::Quantity, 100),
-            grid::Column(QStringLiteral("gelis"), QStringLiteral("alis"), ValueKind::Money, 80),
-            grid::Column(QStringLiteral("satis"), QStringLiteral("satis"), ValueKind::Money, 80),
-            grid::Column(QStringLiteral("tedarikcino"), QStringLiteral("tedarikcino"), ValueKind::Text, 90)};
+            grid::Column(QStringLiteral("gelis"), QStringLiteral("Alış"), ValueKind::Money, 80),
+            grid::Column(QStringLiteral("satis"), QStringLiteral("Satış"), ValueKind::Money, 80),
+            grid::Column(QStringLiteral("tedarikcino"), QStringLiteral("Tedarikçi no"), ValueKind::Text, 100)};
 }
 
 }  // namespace

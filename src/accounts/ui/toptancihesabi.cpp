@@ -44,7 +44,7 @@ grid::Columns supplierColumns()
 }  // namespace
 
 toptancihesabi::toptancihesabi(QWidget *parent)
-    : AccountListScreen({QStringLiteral("toptancihesabı"), QStringLiteral("Toptancıi listesi"),
+    : AccountListScreen({QStringLiteral("toptancihesabı"), QStringLiteral("Toptancı listesi"),
                          QStringLiteral("toptancihesabı.DataGrid1"), supplierColumns(), QStringLiteral("#,##0.00 TL"),
                          QStringLiteral("TOPTANCI İŞLEMLERİ"), QStringLiteral("TOPTANCI HESAPLARI"),
                          {kBySurname}, BalanceColumn, NameColumn, accounts::suppliers::kHasBalance,

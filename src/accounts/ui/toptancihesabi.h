@@ -4,7 +4,7 @@
 
 class QLineEdit;
 
-// "Toptancıi listesi": every supplier with its cached balances, the search
+// "Toptancı listesi": every supplier with its cached balances, the search
 // by name, the totals, deleting, and the way to a supplier's account card.
 // Opening it carries the opening rows of new suppliers over into their
 // balances. Closing deletes it, so every opening starts afresh.

@@ -22,6 +22,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
+#include "core/ui/escapeclose.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/userchange.h"
@@ -119,6 +120,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     , m_scalePanel(new devices::ScalePanel(this))
 {
     setObjectName(QStringLiteral("satis"));
+    escapeclose::keepOpen(this);  // Escape in the barcode box opens the product picker
     alici->setObjectName(QStringLiteral("alici"));
     setWindowTitle(modulegeneral::ProgramTitle());
     setAttribute(Qt::WA_StyledBackground);
@@ -440,7 +442,9 @@ QWidget *satis::buildPaymentRow()
     satisturu1 = makeButtons(captions, QStringLiteral("satisturu1"), panel);
     for (CandyButton *button : satisturu1) {
         button->setCheckable(true);
-        button->setMinimumHeight(screenfit::scaled(56));
+        // As wide as the row gives: the caption's type fits the key once it
+        // is laid out, so its first, larger type must not widen the screen.
+        button->setMinimumSize(1, screenfit::scaled(56));
         row->addWidget(button);
     }
 
@@ -557,6 +561,9 @@ void satis::connectFrames()
     connect(toplamtutarframesi, &ScalePanelFrame::totalClicked, this,
             [this] { iskontoframesi->open(gridTopLeft()); });
 
+    // A focus-back still pending from a payment key would take the amount
+    // typed into the change frame.
+    connect(paraustu, &CandyButton::clicked, gec, &QTimer::stop);
     connect(paraustu, &CandyButton::clicked, paraustuframesi, &ChangeFrame::toggle);
     connect(paraustuframesi, &ChangeFrame::postRequested, this, [this] { postSale(false); });
     connect(paraustuframesi, &ChangeFrame::printRequested, nakit, &CandyButton::click);

@@ -161,8 +161,9 @@ void satis::toggleThirdPrice()
 
 void satis::openDrawer()
 {
-    // A missing drawer program is silent, as a missing drawer is.
-    QString ignored;
-    outsideprogram::start(settings::key::CashDrawerProgram, {}, &ignored);
+    // The key is pressed on purpose: a drawer that does not open says why.
+    QString error;
+    if (!outsideprogram::start(settings::key::CashDrawerProgram, {}, &error))
+        modulegeneral::ShowWarning(QStringLiteral("Para çekmecesi açılamadı: %1").arg(error), this);
     focusBarcode();
 }

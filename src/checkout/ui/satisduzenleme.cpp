@@ -13,6 +13,7 @@
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
+#include "core/ui/warning.h"
 #include "platform/report/ui/previewwindow.h"
 #include "platform/report/ui/templateeditor.h"
 #include "platform/turkishtext.h"
@@ -34,6 +35,7 @@ namespace pastsales = checkout::pastsales;
 namespace saleedit = checkout::saleedit;
 
 const QString kTitle = QStringLiteral("SATIŞ GÖRÜNTÜLEME");
+const QString kReprintFailed = QStringLiteral("Fiş yazdırılamadı: %1");
 const QString kInvoiceTitle = QStringLiteral("FATURA");
 constexpr int kNumberLength = 9;
 constexpr int kSalesScreenDelayMs = 10;
@@ -254,17 +256,23 @@ void satisduzenleme::step(int by)
 void satisduzenleme::reprint()
 {
     checkout::printing::PrintDatabase print;
-    QString error;
+    QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
     if (!print.isOpen()
         || !pastsales::fillReprintTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
                                          checkout::printing::receiptFooter(), &error)) {
         if (error == pastsales::kEmptyListRefusal)
             msgbox::show(this, QMessageBox::Information, kTitle, error);
+        else
+            modulegeneral::ShowWarning(kReprintFailed.arg(error), this);
         return;
     }
     const QString name = pastsales::reprintTemplate(m_receipt);
-    QTimer::singleShot(0, this, [name] {
-        checkout::printing::printTemplate(name, QPrinterInfo::defaultPrinterName());
+    QTimer::singleShot(0, this, [this, name] {
+        const QString printerName = QPrinterInfo::defaultPrinterName();
+        QString error = QStringLiteral("Varsayılan yazıcı tanımlı değil.");
+        if (printerName.isEmpty()
+            || checkout::printing::printTemplate(name, printerName, &error) != report::PrintOutcome::Printed)
+            modulegeneral::ShowWarning(kReprintFailed.arg(error), this);
     });
 }
 

@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
+#include "core/ui/escapeclose.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/userchange.h"
@@ -65,6 +66,7 @@ frmlogin::frmlogin(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmlogin"));
     setWindowTitle(modulegeneral::ProgramTitle());
+    escapeclose::keepOpen(this);  // its "KAPAT" ends the program
     userchange::keepAcrossUsers(this);
     userchange::install();
 
@@ -182,7 +184,11 @@ void frmlogin::signIn()
 void frmlogin::waitBeforeNextTry(std::chrono::milliseconds wait)
 {
     setInputEnabled(false);
-    QTimer::singleShot(wait, this, [this] {
+    const QString prompt = Label1->text();
+    Label1->setText(QStringLiteral("YANLIŞ ŞİFRE: %1 SANİYE BEKLEYİN")
+                        .arg(std::chrono::ceil<std::chrono::seconds>(wait).count()));
+    QTimer::singleShot(wait, this, [this, prompt] {
+        Label1->setText(prompt);
         setInputEnabled(true);
         txtpassword->setFocus();
     });

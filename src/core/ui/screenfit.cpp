@@ -103,6 +103,11 @@ QString scaledStyleSheet(const QString &sheet)
     return result;
 }
 
+QSize bounded(const QSize &wanted)
+{
+    return wanted.boundedTo(availableSize());
+}
+
 void fillScreen(QWidget *window)
 {
     const QScreen *display = QGuiApplication::primaryScreen();

@@ -22,6 +22,10 @@ int scaled(int size);
 // Every "Npt" and "Npx" of a style sheet scaled.
 QString scaledStyleSheet(const QString &sheet);
 
+// A window's opening size, no larger than the display's free area: with no
+// window manager nothing else keeps its edges on the screen.
+QSize bounded(const QSize &wanted);
+
 // Shows a window over the whole free area of the display, in front.
 void fillScreen(QWidget *window);
 

@@ -9,6 +9,7 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/nerdenbaslamaliyim.h"
 #include "core/ui/notyaz.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -20,12 +21,10 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPrinterInfo>
-#include <QScreen>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -130,8 +129,7 @@ servis::servis(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplication:
     root->addWidget(buildBottomRow());
 
     // A page of the whole screen on a till's 1024 × 768, no larger elsewhere.
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        resize(screen->availableSize().boundedTo(QSize(1280, 800)));
+    resize(screenfit::bounded({1280, 800}));
     loadKitchenPrinters();
 }
 
@@ -153,11 +151,8 @@ void servis::setCustomerScreen(CustomerScreen screen)
 CandyButton *servis::button(const QString &name, const QString &caption, QWidget *parent)
 {
     CandyButton *created = namedwidgets::touchButton(name, caption, parent);
-    QFont font = created->font();
-    font.setBold(true);
-    font.setPointSize(8);
-    created->setFont(font);
     created->setMinimumHeight(34);
+    screenfit::keepCaptionFitted(created, 8);
     created->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return created;
 }

@@ -8,6 +8,7 @@
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "core/ui/userchange.h"
+#include "core/ui/warning.h"
 #include "devices/scalepanel.h"
 #include "platform/turkishtext.h"
 
@@ -196,7 +197,7 @@ void monitorarka::showOn(const mdlMonitors::MonitorRecord &monitor)
             setScreen(screen);
     }
     setGeometry(monitor.geometry);
-    const bool slides = rules::showsSlides();
+    const bool slides = slidesChosen();
     slaytframe->setVisible(slides);
     videoframe->setVisible(!slides);
     if (slides)
@@ -251,7 +252,7 @@ void monitorarka::endSale()
     resim->clear();
     aciklama->clear();
     bitme->start(rules::kRestoreDelayMs);
-    if (rules::playsVideo())
+    if (videoChosen())
         startSlideOrVideo();
     else
         stopVideo();
@@ -262,7 +263,7 @@ void monitorarka::restoreAfterSale()
 {
     satisekrani1->show();
     aciklama->show();
-    if (rules::playsVideo()) {
+    if (videoChosen()) {
         videoframe->show();
     } else {
         slaytframe->show();
@@ -297,7 +298,7 @@ void monitorarka::loadSlide(const QString &path)
 // media plugins, which a till that shows slides may lack.
 void monitorarka::startSlideOrVideo()
 {
-    if (!rules::playsVideo()) {
+    if (!videoChosen()) {
         stopVideo();
         slaytframe->show();
         return;
@@ -315,6 +316,27 @@ void monitorarka::startSlideOrVideo()
     m_player->setLoops(QMediaPlayer::Infinite);
     m_player->play();
     videoframe->show();
+}
+
+bool monitorarka::videoChosen()
+{
+    if (!rules::playsVideo())
+        return false;
+    if (!m_videoPlayable) {
+        const QStringList missing = rules::missingVideoPlugins();
+        m_videoPlayable = missing.isEmpty();
+        if (!missing.isEmpty())
+            modulegeneral::ShowWarning(
+                QStringLiteral("Müşteri ekranında video oynatılamıyor: GStreamer eklentileri kurulu değil (%1). "
+                               "Video yerine slaytlar gösteriliyor.")
+                    .arg(missing.join(QStringLiteral(", "))));
+    }
+    return *m_videoPlayable;
+}
+
+bool monitorarka::slidesChosen()
+{
+    return rules::showsSlides() || (rules::playsVideo() && !videoChosen());
 }
 
 void monitorarka::stopVideo()

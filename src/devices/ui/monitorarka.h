@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class CandyButton;
 class QLabel;
 class QLineEdit;
@@ -55,6 +57,10 @@ private:
     void copyScaleDisplays();
     void startSlideOrVideo();
     void stopVideo();
+    // The video of the settings where this machine can play it; else the
+    // slides, said once.
+    bool videoChosen();
+    bool slidesChosen();
     void loadSlide(const QString &path);
 
     checkout::SaleSession &m_sale;
@@ -77,6 +83,7 @@ private:
     QWidget *videoframe = nullptr;
     QVideoWidget *video = nullptr;
     QMediaPlayer *m_player = nullptr;
+    std::optional<bool> m_videoPlayable;
     QTimer *slaytzamani = nullptr;
     QTimer *bitme = nullptr;
 };

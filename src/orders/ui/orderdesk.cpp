@@ -25,9 +25,10 @@ void warn(const QString &text)
     modulegeneral::ShowWarning(text, QApplication::activeWindow());
 }
 
-// Takes a held sale out and puts it on the sale; only a failure is told.
+// Takes a held sale out and puts it on the sale; a failure is told, and
+// so is finding none where `whenNone` says it.
 void recall(const std::function<std::optional<held::HeldSale>(QSqlDatabase &, QString *)> &take,
-            const std::function<void(const held::HeldSale &)> &putOnSale)
+            const std::function<void(const held::HeldSale &)> &putOnSale, const QString &whenNone = {})
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
@@ -36,6 +37,8 @@ void recall(const std::function<std::optional<held::HeldSale>(QSqlDatabase &, QS
         putOnSale(*sale);
     else if (!error.isEmpty())
         warn(kRecallFailed + QLatin1Char('\n') + error);
+    else if (!whenNone.isEmpty())
+        warn(whenNone);
 }
 
 }  // namespace
@@ -57,13 +60,15 @@ void OrderDesk::showOrderScreen()
 
 void OrderDesk::recallHeldSaleByTicket(const QString &ticketNumber)
 {
+    const QString noneHeld = QStringLiteral("Bu fiş numarasıyla bekleyen satış yok: %1").arg(ticketNumber.trimmed());
     bool ok = false;
     const int key = ticketNumber.trimmed().toInt(&ok);
-    if (!ok)
+    if (!ok) {
+        warn(noneHeld);
         return;
-    // A ticket of a sale that is no longer held brings nothing.
+    }
     recall([key](QSqlDatabase &database, QString *error) { return held::take(database, key, error); },
-           [this](const held::HeldSale &sale) { held::addToSale(m_sale, sale); });
+           [this](const held::HeldSale &sale) { held::addToSale(m_sale, sale); }, noneHeld);
 }
 
 void OrderDesk::recallHeldSalesOfStaff(const QString &staffName)

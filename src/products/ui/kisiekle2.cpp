@@ -329,7 +329,7 @@ QWidget *kisiekle2::buildSide()
     auto *pictureRow = new QHBoxLayout;
     auto *resimekle1 = makeButton(QStringLiteral("resimekle1"), QStringLiteral("ÜRÜN RESMİ EKLE"), panel, 10);
     auto *resimsil1 = makeButton(QStringLiteral("resimsil1"), QStringLiteral("Sil"), panel, 10);
-    auto *Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("Command1"), panel, 10);
+    auto *Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("RESİM KODU VER"), panel, 10);
     pictureRow->addWidget(resimekle1, 2);
     pictureRow->addWidget(resimsil1, 1);
     pictureRow->addWidget(Command1, 1);

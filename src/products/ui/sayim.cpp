@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
@@ -313,7 +314,7 @@ sayim::sayim(QWidget *parent)
     grub->addItems(stockcount::groupChoices(connection::Db()));
     grub->setCurrentText(stockcount::kAllGroups);
     listBySupplier();
-    resize(1200, 700);
+    resize(screenfit::bounded({1200, 700}));
 }
 
 sayim &sayim::open()
@@ -420,7 +421,7 @@ sayim2::sayim2(QWidget *parent) : CountScreen(QStringLiteral("sayim2"), Layout::
     });
     checkout::registerPickTarget(checkout::pickmode::StockCount,
                                  [this](const checkout::ProductRow &picked) { takePick(picked); });
-    resize(1100, 680);
+    resize(screenfit::bounded({1100, 680}));
 }
 
 sayim2::~sayim2()

@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "products/owncodes.h"
 #include "products/productgroups.h"
@@ -143,7 +144,7 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
     reloadLists();
     showLines();
     move(0, 0);
-    resize(1200, 700);
+    resize(screenfit::bounded({1200, 700}));
 }
 
 uretimrecetesi::~uretimrecetesi()

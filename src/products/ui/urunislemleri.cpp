@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "products/ui/alimyapp.h"
@@ -32,10 +33,8 @@ CandyButton *menuButton(const QString &name, const QString &caption, QWidget *pa
 {
     CandyButton *button = namedwidgets::touchButton(name, caption, parent);
     button->setMinimumSize(220, 72);
-    QFont font = button->font();
-    font.setPointSize(12);
-    font.setBold(true);
-    button->setFont(font);
+    // A long caption takes a smaller type, never a cut.
+    screenfit::keepCaptionFitted(button, 12);
     return button;
 }
 

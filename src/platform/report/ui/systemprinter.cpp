@@ -22,7 +22,11 @@ PrintOutcome SystemPrinter::print(const PreparedReport &report, const QString &p
     });
     const QPrinterInfo info = listed == known.cend() ? QPrinterInfo() : QPrinterInfo::printerInfo(*listed);
     if (info.isNull()) {
-        *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
+        // An unreachable print server lists no printer at all.
+        *error = known.isEmpty()
+                     ? QStringLiteral("Yazıcı bulunamadı: %1 (yazıcı sunucusuna ulaşılamıyor ya da hiç yazıcı tanımlı değil)")
+                           .arg(printerName)
+                     : QStringLiteral("Yazıcı bulunamadı: %1 adında bir yazıcı tanımlı değil").arg(printerName);
         return PrintOutcome::PrinterMissing;
     }
     QPrinter printer(info, QPrinter::HighResolution);

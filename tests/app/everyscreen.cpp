@@ -1,0 +1,198 @@
+#include "everyscreen.h"
+
+#include "accounts/ui/alisraporu.h"
+#include "accounts/ui/alisyeni.h"
+#include "accounts/ui/musterduzenle.h"
+#include "accounts/ui/musterihareketler2.h"
+#include "accounts/ui/musterihesbi.h"
+#include "accounts/ui/musteriek.h"
+#include "accounts/ui/musteriislemleri.h"
+#include "accounts/ui/musterilistesi.h"
+#include "accounts/ui/musteriodemegunu.h"
+#include "accounts/ui/siparistakip.h"
+#include "accounts/ui/siparisurunbul.h"
+#include "accounts/ui/tedarikcibul.h"
+#include "accounts/ui/toptanciduzenle2.h"
+#include "accounts/ui/toptanciekle.h"
+#include "accounts/ui/toptancihesabi.h"
+#include "accounts/ui/toptanciislemleri.h"
+#include "accounts/ui/toptancirapor.h"
+#include "cash/dayend/ui/kasaraporuyeni.h"
+#include "cash/dayend/ui/kasaraporuyeni2.h"
+#include "cash/dayend/ui/zparogu.h"
+#include "cash/ui/bookviewers.h"
+#include "cash/ui/gidergrub.h"
+#include "cash/ui/kasa2021.h"
+#include "cash/ui/kasahesabi.h"
+#include "cash/ui/ledgerscreens.h"
+#include "cash/ui/tillscreens.h"
+#include "checkout/picktargets.h"
+#include "checkout/salesession.h"
+#include "checkout/ui/frmcustomers.h"
+#include "checkout/ui/manuelsat.h"
+#include "checkout/ui/satis.h"
+#include "core/controls/klavyeyeni.h"
+#include "core/currentuser.h"
+#include "core/ui/anamenu.h"
+#include "core/ui/ayarlar.h"
+#include "core/ui/databaseproblem.h"
+#include "core/ui/frmabout.h"
+#include "core/ui/frmaccount.h"
+#include "core/ui/frmaddaccount.h"
+#include "core/ui/frmbackup.h"
+#include "core/ui/frmeditaccount.h"
+#include "core/ui/frmlogin.h"
+#include "core/ui/kullaniciislemleri.h"
+#include "core/ui/nerdenbaslamaliyim.h"
+#include "core/ui/notyaz.h"
+#include "core/ui/screenfit.h"
+#include "core/ui/screens.h"
+#include "core/ui/servis.h"
+#include "devices/ui/frmprint.h"
+#include "devices/ui/scalefilescreen.h"
+#include "devices/ui/smstekligonder.h"
+#include "devices/ui/teraziayarim.h"
+#include "devices/ui/vatgroupscreen.h"
+#include "orders/ui/paketservis.h"
+#include "orders/ui/telefonmusteriyenoekel.h"
+#include "orders/ui/urunnotu2.h"
+#include "platform/report/ui/templateeditor.h"
+#include "products/ui/alimyapp.h"
+#include "products/ui/excelimports.h"
+#include "products/ui/frm_stok_hareket2.h"
+#include "products/ui/grub.h"
+#include "products/ui/hizligiris.h"
+#include "products/ui/kritikstokraporu.h"
+#include "products/ui/resimkonumubelirle.h"
+#include "products/ui/sayim.h"
+#include "products/ui/sfiyat.h"
+#include "products/ui/stokeklemenu.h"
+#include "products/ui/stokhesaplar.h"
+#include "products/ui/stoklistesi.h"
+#include "products/ui/topligrubdegistirme.h"
+#include "products/ui/uretimrecetesi.h"
+#include "products/ui/urunislemleri.h"
+#include "products/ui/urunlistesiyeni.h"
+
+namespace everyscreen {
+
+namespace {
+
+template <typename Screen>
+QWidget *shown()
+{
+    return &screens::show<Screen>();
+}
+
+// The touch screens the program shows over the whole display.
+template <typename Screen>
+QWidget *filled()
+{
+    Screen &screen = screens::get<Screen>();
+    screenfit::fillScreen(&screen);
+    return &screen;
+}
+
+template <typename Screen, typename... Arguments>
+QWidget *made(Arguments... arguments)
+{
+    return new Screen(arguments...);
+}
+
+}  // namespace
+
+// A new screen adds its line here, in the order of the names.
+const QList<Screen> &all()
+{
+    using devices::ui::ScaleFileScreen;
+    using devices::ui::VatGroupScreen;
+    static const QList<Screen> screens = {
+        {"alimyapp", [] { return &alimyapp::open(); }},
+        {"alisraporu", [] { return &alisraporu::openList(); }},
+        {"alisyeni", [] { return &alisyeni::open(); }},
+        {"anamenu", [] { return filled<anamenu>(); }},
+        {"ayarlar", [] { return shown<ayarlar>(); }},
+        {"DatabaseProblemDialog", [] { return made<DatabaseProblemDialog>(QStringLiteral("bağlantı yok")); }},
+        {"excelsayimdanal", [] { return &excelsayimdanal::open(); }},
+        {"excellverial", [] { return &excellverial::open(); }},
+        {"excellverial2", [] { return &excellverial2::open(); }},
+        {"frm_stok_hareket2", [] { return &frm_stok_hareket2::open(); }},
+        {"frmAbout", [] { return made<frmAbout>(); }},
+        {"FrmAccount", [] { return made<FrmAccount>(); }},
+        {"FrmAddAccount", [] { return made<FrmAddAccount>(); }},
+        {"frmBackUp", [] { return shown<frmBackUp>(); }},
+        {"frmcustomers", [] { frmcustomers::open(); return &screens::get<frmcustomers>(); }},
+        {"frmEditAccount", [] { return made<frmEditAccount>(1); }},
+        {"frmlogin", [] { return shown<frmlogin>(); }},
+        {"frmprint", [] { return &frmprint::open(true); }},
+        {"gelir", [] { return shown<gelir>(); }},
+        {"gider", [] { return shown<gider>(); }},
+        {"gidergrub", [] { return made<gidergrub>(); }},
+        {"grub", [] { return &grub::open(); }},
+        {"hizligiris", [] { return &hizligiris::open(); }},
+        {"kasa2021", [] { return shown<kasa2021>(); }},
+        {"kasabanka", [] { return shown<kasabanka>(); }},
+        {"kasaekleyeni", [] { return &kasaekleyeni::openFor(cash::till::CashMove::Add); }},
+        {"kasahesabi", [] { return shown<kasahesabi>(); }},
+        {"kasanakit", [] { return shown<kasanakit>(); }},
+        {"kasapos", [] { return shown<kasapos>(); }},
+        {"kasaraporuyeni", [] { return made<kasaraporuyeni>(); }},
+        {"kasaraporuyeni2", [] { return made<kasaraporuyeni2>(); }},
+        {"kasateslimal", [] { return &kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
+        {"klavyeyeni", [] { return made<klavyeyeni>(); }},
+        {"kritikstokraporu", [] { return &kritikstokraporu::open(); }},
+        {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
+        {"manuelsat", [] { return &manuelsat::open(checkout::pickmode::Sale); }},
+        {"musterduzenle", [] { return &musterduzenle::openFor(1); }},
+        {"musterihareketler2", [] { return &musterihareketler2::openFor(1, QStringLiteral("AYŞE KAYA"), "0,00"); }},
+        {"musterihesbi", [] { return &musterihesbi::open(); }},
+        {"musteriek", [] { return made<musteriek>(); }},
+        {"musteriislemleri", [] { return &musteriislemleri::open(); }},
+        {"musterilistesi", [] { return &musterilistesi::open(QString(), false); }},
+        {"musteriodemegunu", [] { return made<musteriodemegunu>(); }},
+        {"nerdenbaslamaliyim", [] { return shown<nerdenbaslamaliyim>(); }},
+        {"notyaz", [] { return made<notyaz>(); }},
+        {"paketservis", [] { return shown<paketservis>(); }},
+        {"resimkonumubelirle", [] { return &resimkonumubelirle::open(); }},
+        {"satis", [] {
+             satis &sales = screens::get<satis>();
+             sales.showSignedIn(signin::currentUser().user());
+             return &sales;
+         }},
+        {"sayim", [] { return &sayim::open(); }},
+        {"sayim2", [] { return &sayim2::open(); }},
+        {"scale files (Aclas)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::Aclas); }},
+        {"scale files (CAS LP-1.6)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::CasLp16); }},
+        {"scale files (CAS LP-1)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::CasLp1); }},
+        {"scale files (Digi)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::Digi); }},
+        {"scale files (Mettler)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::Mettler); }},
+        {"servis", [] { return shown<servis>(); }},
+        {"sfiyat", [] { return made<sfiyat>(); }},
+        {"siparistakip", [] { return &siparistakip::open(); }},
+        {"siparisurunbul", [] { return &siparisurunbul::open(); }},
+        {"smstekligonder", [] { return &smstekligonder::openForNumber(QStringLiteral("05321234567")); }},
+        {"stokeklemenu", [] { return &stokeklemenu::open(); }},
+        {"stokhesaplar", [] { return &stokhesaplar::open(); }},
+        {"stoklistesi", [] { return &stoklistesi::open(); }},
+        {"tedarikcibul", [] { return &tedarikcibul::open(QString(), false); }},
+        {"telefonmusteriyenoekel", [] { return &telefonmusteriyenoekel::open(QStringLiteral("05321234567")); }},
+        {"TemplateEditor", [] { return made<report::ui::TemplateEditor>(); }},
+        {"teraziayarim", [] { return &teraziayarim::open(); }},
+        {"topligrubdegistirme", [] { return &topligrubdegistirme::open(); }},
+        {"toptanciduzenle2", [] { return &toptanciduzenle2::openFor(1); }},
+        {"toptanciekle", [] { return &toptanciekle::open(); }},
+        {"toptancihesabi", [] { return &toptancihesabi::open(); }},
+        {"toptanciislemleri", [] { return &toptanciislemleri::open(); }},
+        {"toptancirapor", [] { return &toptancirapor::openFor(false); }},
+        {"uretimrecetesi", [] { return &uretimrecetesi::open(); }},
+        {"urunislemleri", [] { return &urunislemleri::open(); }},
+        {"urunlistesiyeni", [] { return shown<urunlistesiyeni>(); }},
+        {"urunnotu2", [] { return made<urunnotu2>(); }},
+        {"VatGroupScreen (register)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Register); }},
+        {"VatGroupScreen (terminal)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Terminal); }},
+        {"zparogu", [] { return made<zparogu>(); }},
+    };
+    return screens;
+}
+
+}  // namespace everyscreen

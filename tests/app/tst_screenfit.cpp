@@ -1,0 +1,126 @@
+#include "checkout/checkoutfixture.h"
+#include "core/currentuser.h"
+#include "core/ui/escapeclose.h"
+#include "core/ui/screenfit.h"
+#include "everyscreen.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QtTest>
+
+namespace {
+
+// Screens known not to fit yet, by row, with what is still wrong: each is
+// expected to fail until it is mended (and then must leave this list).
+const QHash<QString, QString> kNotFittedYet{
+    {QStringLiteral("alisyeni at 1024×768"), QStringLiteral("its bottom row of totals and keys needs 1128 px")},
+    {QStringLiteral("alisyeni at 1366×768"),
+     QStringLiteral("the style sheet's 11 pt type of its keys cuts \"TOPLAMDAN AL\" and three more")},
+    {QStringLiteral("ayarlar at 1024×768"), QStringLiteral("its choice boxes cut the chosen scale model")},
+    {QStringLiteral("ayarlar at 1366×768"), QStringLiteral("its choice boxes cut the chosen scale model")},
+    {QStringLiteral("musterduzenle at 1024×768"), QStringLiteral("the customer card's columns need 1109 px")},
+    {QStringLiteral("musterilistesi at 1024×768"), QStringLiteral("the customer list needs 796 px of height")},
+    {QStringLiteral("musterilistesi at 1366×768"), QStringLiteral("the customer list needs 796 px of height")},
+};
+
+// Screens that Escape does not close yet, the same way.
+const QHash<QString, QString> kEscapeNotClosingYet{
+    {QStringLiteral("alimyapp"), QStringLiteral("its focused box keeps Escape")},
+};
+
+}  // namespace
+
+// Every screen of the program opened at each display size it must fit.
+class tst_screenfit : public QObject, private checkoutfixture::SalesFixture {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        signin::User manager;
+        manager.kullanici = QStringLiteral("ayşe");
+        manager.ad = QStringLiteral("AYŞE KAYA");
+        manager.roleText = QStringLiteral("Yönetici");
+        manager.role = signin::roleOf(manager.roleText);
+        manager.flags.fill(true);
+        signin::currentUser().signIn(manager);
+    }
+
+    void cleanup()
+    {
+        screenfit::setAvailableSize({});
+        tearDownSales();
+    }
+
+    // No window larger than the display, no control past its window's
+    // edge, no caption, number or grid header cut.
+    void everyScreenFits_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("screen");
+        for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
+            for (int index = 0; index < everyscreen::all().size(); ++index) {
+                const QString row = QStringLiteral("%1 at %2×%3")
+                                        .arg(everyscreen::all().at(index).name)
+                                        .arg(size.width())
+                                        .arg(size.height());
+                QTest::newRow(qPrintable(row)) << size << index;
+            }
+        }
+    }
+
+    void everyScreenFits()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, screen);
+        screenfit::setAvailableSize(size);
+        const testsupport::MessageCatcher messages;
+        const QPointer<QWidget> window = everyscreen::all().at(screen).open();
+        QVERIFY(window);
+        const QStringList unfitted = testsupport::unfittedControls(window, size);
+        // The next size makes the screen anew, in its own type and sizes.
+        // Hidden first, as a close does: what its controls do as they lose
+        // the focus needs the whole window.
+        window->hide();
+        delete window;
+        if (const auto known = kNotFittedYet.constFind(QString::fromUtf8(QTest::currentDataTag()));
+            known != kNotFittedYet.constEnd())
+            QEXPECT_FAIL("", qPrintable(known.value()), Abort);
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+    }
+
+    // Escape closes every window but the sales screen and the sign-in,
+    // whichever control has the focus when the window opens.
+    void everyScreenClosesWithEscape_data()
+    {
+        QTest::addColumn<int>("screen");
+        for (int index = 0; index < everyscreen::all().size(); ++index)
+            QTest::newRow(qPrintable(everyscreen::all().at(index).name)) << index;
+    }
+
+    void everyScreenClosesWithEscape()
+    {
+        QFETCH(int, screen);
+        const QString name = everyscreen::all().at(screen).name;
+        escapeclose::install();
+        const testsupport::MessageCatcher messages;  // says yes where closing asks first
+        const QPointer<QWidget> window = everyscreen::all().at(screen).open();
+        QVERIFY(window);
+        window->show();
+        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
+        const bool open = window && window->isVisible();
+        if (window)
+            window->hide();
+        delete window;
+        const bool staysOpen = name == QStringLiteral("satis") || name == QStringLiteral("frmlogin");
+        if (const auto known = kEscapeNotClosingYet.constFind(name); known != kEscapeNotClosingYet.constEnd())
+            QEXPECT_FAIL("", qPrintable(known.value()), Abort);
+        QCOMPARE(open, staysOpen);
+    }
+};
+
+QTEST_MAIN(tst_screenfit)
+#include "tst_screenfit.moc"
