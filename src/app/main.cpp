@@ -56,6 +56,7 @@
 #include "products/ui/uretimrecetesi.h"
 #include "products/ui/urunislemleri.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "staff/ui/personelistesi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -115,6 +116,7 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand1"), [] { urunlistesiyeni::openFromMainMenu(); });
     mainmenu::setOpener(QStringLiteral("vkCommand2"), [] { screens::show<kullaniciislemleri>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand7"), [] { urunislemleri::open(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand8"), [] { personelistesi::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand9"), [] { screens::get<satis>().showMinimized(); });
     mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
