@@ -81,7 +81,7 @@ struct Year {
         ready = fill(database);
         // Read once, so that the first measured viewer starts as warm as the others.
         grid::GridModel warm(cash::viewer::listColumns());
-        warm.load(database, cash::viewer::listSql(cash::Book::Cash), {db::toDb(kFirstDay.startOfDay()),
+        warm.load(database, cash::viewer::listSql(books::Book::Cash), {db::toDb(kFirstDay.startOfDay()),
                                                                        db::toDb(kLastDay.addDays(1).startOfDay())});
     }
 };
@@ -98,7 +98,7 @@ void BM_BookViewer(benchmark::State &state)
         state.SkipWithError("the year's rows could not be written");
         return;
     }
-    const auto book = cash::Book(state.range(0));
+    const auto book = books::Book(state.range(0));
     const cash::viewer::Period period{kFirstDay.startOfDay(), QDateTime(kLastDay, QTime(23, 59, 59))};
     for (auto _ : state) {
         const auto figures = cash::viewer::figures(year().database, book, period);
@@ -111,7 +111,7 @@ void BM_BookViewer(benchmark::State &state)
         benchmark::DoNotOptimize(figures->balance);
     }
 }
-BENCHMARK(BM_BookViewer)->Arg(int(cash::Book::Cash))->Arg(int(cash::Book::Card))->Arg(int(cash::Book::CreditCard))
+BENCHMARK(BM_BookViewer)->Arg(int(books::Book::Cash))->Arg(int(books::Book::Card))->Arg(int(books::Book::CreditCard))
     ->Unit(benchmark::kMillisecond);
 
 // The two halves of a viewer's refresh apart: the figures, and the list.
@@ -121,7 +121,7 @@ void BM_BookFigures(benchmark::State &state)
         return state.SkipWithError("the year's rows could not be written");
     const cash::viewer::Period period{kFirstDay.startOfDay(), QDateTime(kLastDay, QTime(23, 59, 59))};
     for (auto _ : state)
-        benchmark::DoNotOptimize(cash::viewer::figures(year().database, cash::Book::Cash, period));
+        benchmark::DoNotOptimize(cash::viewer::figures(year().database, books::Book::Cash, period));
 }
 BENCHMARK(BM_BookFigures)->Unit(benchmark::kMillisecond);
 
@@ -132,7 +132,7 @@ void BM_BookList(benchmark::State &state)
     const cash::viewer::Period period{kFirstDay.startOfDay(), QDateTime(kLastDay, QTime(23, 59, 59))};
     for (auto _ : state) {
         grid::GridModel model(cash::viewer::listColumns());
-        model.load(year().database, cash::viewer::listSql(cash::Book::Cash), cash::viewer::listValues(period));
+        model.load(year().database, cash::viewer::listSql(books::Book::Cash), cash::viewer::listValues(period));
         benchmark::DoNotOptimize(model.rowCount());
     }
 }

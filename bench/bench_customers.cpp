@@ -1,5 +1,5 @@
 #include "accounts/customeraccount.h"
-#include "accounts/statement.h"
+#include "books/statement.h"
 #include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/musterihesbi.h"
 #include "core/connection.h"
@@ -114,7 +114,7 @@ static void BM_CustomerStatementRead(benchmark::State &state)
     if (!ready(state))
         return;
     for (auto _ : state) {
-        const auto read = accounts::statement::read(connection::Db(), accounts::customerLedgerShape(),
+        const auto read = books::statement::read(connection::Db(), books::ledger::customers(),
                                                     QStringLiteral("1"), {kFirstDay, kFirstDay.addYears(2)});
         benchmark::DoNotOptimize(read->lines.size());
     }

@@ -121,10 +121,10 @@ void BM_SupplierStatement(benchmark::State &state)
 {
     if (!year().ready)
         return state.SkipWithError("the year's rows could not be written");
-    const accounts::statement::Period period{kFirstDay.addDays(-30), kLastDay.addDays(60), state.range(0) != 0};
+    const books::statement::Period period{kFirstDay.addDays(-30), kLastDay.addDays(60), state.range(0) != 0};
     for (auto _ : state) {
         const auto statement =
-            accounts::statement::read(year().database, accounts::suppliers::ledgerShape(), QStringLiteral("1"), period);
+            books::statement::read(year().database, books::ledger::suppliers(), QStringLiteral("1"), period);
         if (!statement || statement->lines.size() != kLedgerRows)
             return state.SkipWithError("the statement read no year");
         benchmark::DoNotOptimize(statement->closing);

@@ -1,7 +1,9 @@
 #include "accounts/customeraccount.h"
 
 #include "accounts/customerledger.h"
+#include "accounts/customerpayments.h"
 #include "accounts/customers.h"
+#include "books/ledger.h"
 #include "platform/turkishtext.h"
 
 #include <QHash>
@@ -30,16 +32,11 @@ bool failedWrite(const QSqlQuery &query, QString *error)
     return false;
 }
 
-statement::CacheWriter cacheWriter(int customerNo)
-{
-    return [customerNo](QSqlDatabase &database, QString *error) {
-        return ledger::recomputeCache(database, customerNo, error);
-    };
-}
+namespace statement = books::statement;
 
-cash::Outcome failedOutcome(const QSqlQuery &query)
+books::Result failedOutcome(const QSqlQuery &query)
 {
-    return cash::Outcome::failed(query.lastError().text());
+    return books::Result::failed(query.lastError().text());
 }
 
 QString figure(Money amount)
@@ -68,7 +65,7 @@ std::optional<int> convertOlderOpeningRows(QSqlDatabase &database, QString *erro
     return query.numRowsAffected();
 }
 
-cash::Outcome deleteCustomer(QSqlDatabase &database, int customerNo)
+books::Result deleteCustomer(QSqlDatabase &database, int customerNo)
 {
     // The stored balance decides, not the one a list showed a while ago.
     QSqlQuery query(database);
@@ -77,8 +74,8 @@ cash::Outcome deleteCustomer(QSqlDatabase &database, int customerNo)
                   {customerNo}))
         return failedOutcome(query);
     if (query.numRowsAffected() == 0)
-        return cash::Outcome::refused(kHasBalance);
-    return cash::Outcome::done(kCustomerDeleted);
+        return books::Result::refused(kHasBalance, QStringLiteral(" "));
+    return books::Result::done(kCustomerDeleted, QStringLiteral(" "));
 }
 
 std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool *anyCustomer, QString *error)
@@ -98,20 +95,20 @@ std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool
     return telephones;
 }
 
-cash::Outcome saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
+books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
 {
     const std::optional<Money> limit =
         details.limit.trimmed().isEmpty() ? Money() : Money::parse(details.limit);
     if (!limit)
-        return cash::Outcome::refused(kLimitNotNumber);
+        return books::Result::refused(kLimitNotNumber);
     const std::optional<Money> balance =
         details.balance.trimmed().isEmpty() ? Money() : Money::parse(details.balance);
     if (!balance)
-        return cash::Outcome::refused(kBalanceNotNumber);
+        return books::Result::refused(kBalanceNotNumber);
     const std::optional<double> points =
         details.points.trimmed().isEmpty() ? 0.0 : trtext::parseNumber(details.points);
     if (!points)
-        return cash::Outcome::refused(kPointsNotNumber);
+        return books::Result::refused(kPointsNotNumber);
     const QString withholding = details.withholding.isEmpty() ? QStringLiteral("0") : details.withholding;
     QSqlQuery query(database);
     if (!db::exec(query,
@@ -123,7 +120,7 @@ cash::Outcome saveDetails(QSqlDatabase &database, int customerNo, const CardDeta
                    withholding, *points, details.secondPriceList ? QStringLiteral("2") : QStringLiteral("1"),
                    customerNo}))
         return failedOutcome(query);
-    return cash::Outcome::done(kDetailsSaved);
+    return books::Result::done(kDetailsSaved);
 }
 
 bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period,
@@ -165,14 +162,6 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
     return true;
 }
 
-const statement::LedgerShape &customerLedgerShape()
-{
-    static const statement::LedgerShape shape{QStringLiteral("musteriislemler"), QStringLiteral("musterikod"),
-                                              QStringLiteral("urunaldi"), QStringLiteral("odemesi"),
-                                              QStringLiteral("fisno")};
-    return shape;
-}
-
 std::optional<statement::Side> correctableSide(const QString &kind)
 {
     if (kind.startsWith(QStringLiteral("Ödeme")))
@@ -183,21 +172,37 @@ std::optional<statement::Side> correctableSide(const QString &kind)
     return std::nullopt;
 }
 
-statement::Outcome changeAmount(QSqlDatabase &database, int customerNo, int rowNo, const QString &typed,
-                                const statement::AuditWriter &audit, const QDateTime &at)
+const statement::Rules &correctionRules()
+{
+    static const statement::Rules rules{correctableSide, [](const statement::StoredRow &row) {
+                                            std::optional<books::Booking> booking;
+                                            if (row.reference == ledger::reference::CashPayment
+                                                || row.reference == ledger::reference::CardPayment) {
+                                                const bool card = row.reference == ledger::reference::CardPayment;
+                                                booking = payments::paymentBooking(
+                                                    card ? payments::Method::Card : payments::Method::Cash, row.name,
+                                                    row.kind.mid(ledger::kind::Payment.size()));
+                                            } else if (row.reference == ledger::reference::CashGiven) {
+                                                booking = payments::cashGivenBooking(row.name);
+                                            }
+                                            return booking;
+                                        }};
+    return rules;
+}
+
+books::Result changeAmount(QSqlDatabase &database, int customerNo, int rowNo, const QString &typed,
+                           const QDateTime &at)
 {
     const std::optional<Money> amount = Money::parse(typed);
     if (!amount)
-        return {statement::Outcome::Status::Refused, kNotANumber};
-    return statement::editAmount(database, customerLedgerShape(), QString::number(customerNo), rowNo,
-                                 correctableSide, *amount, audit, cacheWriter(customerNo), at);
+        return books::Result::refused(kNotANumber);
+    return statement::editAmount(database, books::ledger::customers(), customerNo, rowNo, correctionRules(), *amount,
+                                 at);
 }
 
-statement::Outcome deleteRow(QSqlDatabase &database, int customerNo, int rowNo, const statement::AuditWriter &audit,
-                             const QDateTime &at)
+books::Result deleteRow(QSqlDatabase &database, int customerNo, int rowNo, const QDateTime &at)
 {
-    return statement::deleteRow(database, customerLedgerShape(), QString::number(customerNo), rowNo, audit,
-                                cacheWriter(customerNo), at);
+    return statement::deleteRow(database, books::ledger::customers(), customerNo, rowNo, correctionRules(), at);
 }
 
 const QStringList &presetTexts()

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "accounts/statement.h"
-#include "cash/moneybooks.h"
+#include "books/result.h"
+#include "books/statement.h"
 #include "core/database.h"
 #include "platform/money.h"
 
@@ -34,7 +34,7 @@ inline const QString kHasBalance = QStringLiteral("Bakiyesi olan müşteri silin
 inline const QString kDeleteQuestion = QStringLiteral("Müşteriyi silmek istediğinize eminmisiniz ?");
 inline const QString kCustomerDeleted = QStringLiteral("Müşteri silindi!");
 // Deletes the customer when its stored balance is 0; the ledger rows stay.
-cash::Outcome deleteCustomer(QSqlDatabase &database, int customerNo);
+books::Result deleteCustomer(QSqlDatabase &database, int customerNo);
 
 // The telephones of every customer that has one, in table order, for the
 // bulk SMS; *anyCustomer tells whether there is a customer at all.
@@ -67,7 +67,7 @@ inline const QString kBalanceNotNumber = QStringLiteral("Borç bir tutar olmalı
 inline const QString kPointsNotNumber = QStringLiteral("Puan bir sayı olmalıdır.");
 // Stores the details; refused, writing nothing, when the limit, the balance
 // or the points are not numbers.
-cash::Outcome saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details);
+books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details);
 
 // The payment report: every row of the customer in the period, in date
 // order, gets the running balance before it in `sonborcu` and after it in
@@ -77,13 +77,15 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
 
 // ---------------------------------------------------------------- statement
 
-// The customer ledger as the shared statement reads it.
-const statement::LedgerShape &customerLedgerShape();
-
 // Which amount of a ledger row the statement lets a manager correct, by the
 // row's kind: the debit of opening, cash-given and numbered sale rows, the
 // credit of payments; sale lines and the other postings none.
-std::optional<statement::Side> correctableSide(const QString &kind);
+std::optional<books::statement::Side> correctableSide(const QString &kind);
+
+// How the statement corrects the customer's rows: the sides above, and the
+// account card's payments and cash given move the money books and the
+// journal with them.
+const books::statement::Rules &correctionRules();
 
 inline const QString kNotANumber = QStringLiteral("Sayı Girin ");
 inline const QString kRowDeleteQuestion = QStringLiteral("  İŞLEM SİLİNSİNMİ  ?  ");
@@ -91,17 +93,16 @@ inline const QString kRowDeleteQuestion = QStringLiteral("  İŞLEM SİLİNSİNM
 // The typed amount of the customer's row `rowNo` stored on its side, or
 // the row deleted; audited, with the cache recomputed from the whole ledger,
 // in one transaction, for a manager only.
-statement::Outcome changeAmount(QSqlDatabase &database, int customerNo, int rowNo, const QString &typed,
-                                const statement::AuditWriter &audit, const QDateTime &at);
-statement::Outcome deleteRow(QSqlDatabase &database, int customerNo, int rowNo, const statement::AuditWriter &audit,
-                             const QDateTime &at);
+books::Result changeAmount(QSqlDatabase &database, int customerNo, int rowNo, const QString &typed,
+                           const QDateTime &at);
+books::Result deleteRow(QSqlDatabase &database, int customerNo, int rowNo, const QDateTime &at);
 
 // The period choices of the statement, in their list order.
 enum class Preset { AllTime, Today, LastWeek, LastMonth, LastYear, FromNewYear, FromMonthStart, BetweenDates };
 const QStringList &presetTexts();
 // From the choice's first day up to today, today included. "Tüm zamanlar"
 // and "İki Tarih Arası" start on 01.01.2015.
-statement::Period presetPeriod(Preset preset, const QDate &today);
+books::statement::Period presetPeriod(Preset preset, const QDate &today);
 
 // What the customer's purchases of the period cost then and would cost at
 // today's first sale prices; a line whose product is gone counts at its

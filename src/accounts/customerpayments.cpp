@@ -1,10 +1,10 @@
 #include "accounts/customerpayments.h"
 
 #include "accounts/customerledger.h"
+#include "books/ledger.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace accounts::payments {
 
@@ -18,47 +18,40 @@ const QString kJournalCashGiven = QStringLiteral(" Nakit Verildi ");
 const QString kCashPrefix = QStringLiteral("KASA ");
 const QString kCardPrefix = QStringLiteral("POS KASA ");
 const QString kBalancePattern = QStringLiteral("###,###,##0.00");
+const QString kCustomerMissing = QStringLiteral("Müşteri bulunamadı.");
 
-std::optional<Money> cachedBalance(QSqlDatabase &database, int customerNo, QString *error)
-{
-    QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT COALESCE(toplamborcu, 0) FROM musteriler WHERE no = ?"), {customerNo})
-        || !query.next()) {
-        if (error)
-            *error = query.lastError().text().isEmpty() ? QStringLiteral("Müşteri bulunamadı.")
-                                                        : query.lastError().text();
-        return std::nullopt;
-    }
-    return Money::fromStored(query.value(0).toDouble());
-}
-
-// One movement: the customer's row held, its cached balance read, the
+// One movement: the customer's row held and its cached balance read, the
 // rows written and the cache moved, then committed.
-Booked book(QSqlDatabase &database, const Payer &payer, const ledger::Row &row, const cash::JournalRow &journal,
-            const std::optional<std::pair<cash::Book, cash::BookRow>> &bookRow, const ledger::CacheChange &change,
-            const QString &message)
+Booked book(QSqlDatabase &database, const Payer &payer, const books::ledger::Row &row, const books::Booking &booking,
+            Money amount, const Movement &movement, const books::ledger::CacheChange &change, const QString &message)
 {
+    namespace ledger = books::ledger;
     Booked booked;
     db::Transaction transaction(database);
     if (!transaction.isActive()) {
-        booked.outcome = cash::Outcome::failed(database.lastError().text());
+        booked.result = books::Result::failed(database.lastError().text());
         return booked;
     }
     QString error;
-    bool found = false;
-    std::optional<Money> before;
-    const bool written = ledger::lockCustomer(database, payer.no, &found, &error)
-                         && (before = cachedBalance(database, payer.no, &error))
-                         && ledger::appendRows(database, {row}, &error)
-                         && cash::appendJournalRow(database, journal, &error)
-                         && (!bookRow || cash::appendBookRow(database, bookRow->first, bookRow->second, &error))
-                         && ledger::adjustCache(database, payer.no, change, &error);
-    booked.outcome = cash::finishBooking(database, transaction, written, error, message);
-    if (before) {
-        booked.balanceBefore = *before;
-        booked.balanceAfter = *before + change.balance;
+    const std::optional<ledger::Posted> posted =
+        ledger::post(database, ledger::customers(), {payer.no, {row}, ledger::Cache::Adjust, change}, &error);
+    bool written = posted.has_value();
+    if (posted && !posted->accountFound) {
+        error = kCustomerMissing;
+        written = false;
+    }
+    written = written && books::book(database, booking, amount, movement.user, movement.at, &error);
+    booked.result = books::finish(database, transaction, written, error, message);
+    if (posted) {
+        booked.balanceBefore = posted->balanceBefore;
+        booked.balanceAfter = posted->balanceAfter;
     }
     return booked;
+}
+
+QString joined(const Payer &payer)
+{
+    return payer.firstName + QLatin1Char(' ') + payer.surname;
 }
 
 }  // namespace
@@ -74,55 +67,53 @@ std::optional<Money> paymentAmount(const QString &typed)
     return Money::parse(typed);
 }
 
+books::Booking paymentBooking(Method method, const QString &customerName, const QString &note,
+                              const QString &reference)
+{
+    const bool card = method == Method::Card;
+    books::Booking booking;
+    booking.book = card ? books::Book::Card : books::Book::Cash;
+    booking.bookKind = card ? books::kind::CustomerCard : books::kind::CustomerCash;
+    booking.bookNote = note;
+    booking.bookReference = reference;
+    booking.journalText = (card ? kCardPrefix : kCashPrefix) + customerName + kJournalPayment;
+    return booking;
+}
+
+books::Booking cashGivenBooking(const QString &customerName)
+{
+    books::Booking booking;
+    booking.journalText = kCashPrefix + customerName + kJournalCashGiven;
+    booking.incoming = false;
+    return booking;
+}
+
 Booked takePayment(QSqlDatabase &database, const Payer &payer, const Movement &payment)
 {
     const bool card = payment.method == Method::Card;
-    ledger::Row row;
+    books::ledger::Row row;
     row.at = payment.at;
-    row.customerCode = QString::number(payer.no);
-    row.customerName = payer.firstName.left(kPaymentNameLength) + QLatin1Char(' ')
-                       + payer.surname.left(kPaymentNameLength);
+    row.name = payer.firstName.left(kPaymentNameLength) + QLatin1Char(' ') + payer.surname.left(kPaymentNameLength);
     row.kind = (ledger::kind::Payment + payment.note).left(kTextLength);
+    row.debit = Money();
     row.credit = payment.amount;
     row.reference = card ? ledger::reference::CardPayment : ledger::reference::CashPayment;
-
-    cash::JournalRow journal;
-    journal.at = payment.at;
-    journal.text = (card ? kCardPrefix : kCashPrefix) + payer.firstName + QLatin1Char(' ') + payer.surname
-                   + kJournalPayment;
-    journal.in = payment.amount;
-    journal.user = payment.user;
-
-    cash::BookRow bookRow;
-    bookRow.at = payment.at;
-    bookRow.kind = card ? cash::kind::CustomerCard : cash::kind::CustomerCash;
-    bookRow.in = payment.amount;
-    bookRow.user = payment.user;
-    bookRow.reference = cash::reference::Manual;
-    bookRow.note = payment.note;
-
-    return book(database, payer, row, journal, std::make_pair(card ? cash::Book::Card : cash::Book::Cash, bookRow),
-                {-payment.amount, Money(), payment.amount}, kPaymentDone);
+    return book(database, payer, row, paymentBooking(payment.method, joined(payer), payment.note), payment.amount,
+                payment, {-payment.amount, Money(), payment.amount}, kPaymentDone);
 }
 
 Booked giveCash(QSqlDatabase &database, const Payer &payer, const Movement &given)
 {
-    const QString name = payer.firstName + QLatin1Char(' ') + payer.surname;
-    ledger::Row row;
+    const QString name = joined(payer);
+    books::ledger::Row row;
     row.at = given.at;
-    row.customerCode = QString::number(payer.no);
-    row.customerName = name.left(kTextLength);
+    row.name = name.left(kTextLength);
     row.kind = ledger::kind::CashGiven + (given.note.isEmpty() ? QStringLiteral(" ") : given.note);
     row.debit = given.amount;
+    row.credit = Money();
     row.reference = ledger::reference::CashGiven;
-
-    cash::JournalRow journal;
-    journal.at = given.at;
-    journal.text = kCashPrefix + name + kJournalCashGiven;
-    journal.out = given.amount;
-    journal.user = given.user;
-
-    return book(database, payer, row, journal, std::nullopt, {given.amount, given.amount, Money()}, kCashGiven);
+    return book(database, payer, row, cashGivenBooking(name), given.amount, given, {given.amount, given.amount, Money()},
+                kCashGiven);
 }
 
 report::DataTable receiptData(const Payer &payer, const Movement &payment, const Booked &booked)
@@ -135,7 +126,7 @@ report::DataTable receiptData(const Payer &payer, const Movement &payment, const
                        trtext::formatTime(payment.at.time()),
                        trtext::formatScaled(booked.balanceBefore.kurus(), 2, kBalancePattern),
                        trtext::formatScaled(booked.balanceAfter.kurus(), 2, kBalancePattern),
-                       payer.firstName + QLatin1Char(' ') + payer.surname, payment.user, payment.note});
+                       joined(payer), payment.user, payment.note});
     return table;
 }
 

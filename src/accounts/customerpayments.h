@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
+#include "books/result.h"
 #include "platform/money.h"
 #include "platform/report/fields.h"
 
@@ -47,8 +48,16 @@ struct Movement {
 // The typed payment amount; empty for text that is no amount.
 std::optional<Money> paymentAmount(const QString &typed);
 
+// What a customer's payment books besides its ledger row: the money book of
+// its method and the cash journal. `reference` is the book row's `fisno`:
+// the card's own marker, or the receipt of a payment taken at the till.
+books::Booking paymentBooking(Method method, const QString &customerName, const QString &note,
+                              const QString &reference = books::reference::Manual);
+// What cash handed to the customer books: a cash-journal row only.
+books::Booking cashGivenBooking(const QString &customerName);
+
 struct Booked {
-    cash::Outcome outcome;
+    books::Result result = books::Result::done();
     Money balanceBefore;  // the cached balance the movement moved
     Money balanceAfter;
 };

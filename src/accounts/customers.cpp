@@ -1,6 +1,7 @@
 #include "accounts/customers.h"
 
 #include "accounts/customerledger.h"
+#include "books/ledger.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
 
@@ -41,14 +42,9 @@ Customer customerOf(const QSqlQuery &query)
     return customer;
 }
 
-AddResult refusal(const QString &title, const QString &text)
+books::Result failure(const QString &error)
 {
-    return {AddResult::Status::Refused, 0, title, text};
-}
-
-AddResult failure(const QString &error)
-{
-    return {AddResult::Status::Failed, 0, QString(), kCustomerNotAdded + QLatin1Char('\n') + error};
+    return books::Result::failed(error, kCustomerNotAdded);
 }
 
 }  // namespace
@@ -75,9 +71,7 @@ std::optional<QList<Customer>> allCustomers(const QSqlDatabase &database, QStrin
 
 std::optional<int> customerNumber(const QString &code)
 {
-    bool ok = false;
-    const int number = code.trimmed().toInt(&ok);
-    return ok && number > 0 ? std::optional<int>(number) : std::nullopt;
+    return books::ledger::accountNumber(code);
 }
 
 std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString &code, QString *error)
@@ -96,14 +90,14 @@ std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString
     return customerOf(query);
 }
 
-AddResult addCustomer(QSqlDatabase &database, const CustomerEntry &entry, const QDateTime &at)
+books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, const QDateTime &at)
 {
     if (entry.firstName.trimmed().isEmpty())
-        return refusal(kEntryTitle, kFirstNameMissing);
+        return books::Result::refused(kFirstNameMissing, kEntryTitle);
     const Money openingDebt = Money::parse(entry.openingDebt).value_or(Money());
     std::optional<Money> limit = entry.limit.trimmed().isEmpty() ? Money() : Money::parse(entry.limit);
     if (!limit)
-        return refusal(kEntryTitle, kLimitNotNumber);
+        return books::Result::refused(kLimitNotNumber, kEntryTitle);
     // An empty surname is a blank: trimmed in the row, kept in the opening
     // row's name.
     const QString surname = entry.surname.isEmpty() ? QStringLiteral(" ") : entry.surname;
@@ -124,18 +118,18 @@ AddResult addCustomer(QSqlDatabase &database, const CustomerEntry &entry, const 
     const int number = insert.value(0).toInt();
     insert.finish();
 
-    ledger::Row opening;
+    books::ledger::Row opening;
     opening.at = at;
-    opening.customerCode = QString::number(number);
-    opening.customerName = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
+    opening.account = QString::number(number);
+    opening.name = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
     opening.kind = ledger::kind::Opening;
     opening.debit = openingDebt;
     QString error;
-    if (!ledger::appendRows(database, {opening}, &error))
+    if (!books::ledger::appendRows(database, books::ledger::customers(), {opening}, &error))
         return failure(error);
     if (!transaction.commit())
         return failure(database.lastError().text());
-    return {AddResult::Status::Added, number, kCustomerAddedTitle, kCustomerAdded};
+    return books::Result::done(kCustomerAdded, kCustomerAddedTitle).withKey(number);
 }
 
 Credit creditOf(Money balance, Money limit, Money extraLimit)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -78,20 +79,11 @@ struct CustomerEntry {
     bool secondPriceList = false;  // "2.Fiyat Geçerli olsun"
 };
 
-struct AddResult {
-    enum class Status { Added, Refused, Failed };
-    Status status = Status::Failed;
-    int no = 0;        // the new customer's number
-    QString title;     // of the message to show
-    QString text;
-    bool added() const { return status == Status::Added; }
-};
-
 // Adds the customer with its opening row "Devir" in one transaction: the
 // opening debt becomes `ilkborcu`, the cached balance and the opening row's
 // debit. Refused, writing nothing, without a first name or with a limit
-// that is not an amount.
-AddResult addCustomer(QSqlDatabase &database, const CustomerEntry &entry,
+// that is not an amount. Done carries the new customer's number as its key.
+books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry,
                       const QDateTime &at = QDateTime::currentDateTime());
 
 // ---------------------------------------------------------------- credit

@@ -2,6 +2,8 @@
 
 #include "accounts/suppliercard.h"
 #include "accounts/suppliers.h"
+#include "books/ledger.h"
+#include "books/moneybooks.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
@@ -184,50 +186,55 @@ struct LedgerRow {
 class Reverser {
 public:
     Reverser(QSqlDatabase &database, const QString &supplierCode, const QString &number)
-        : m_database(database), m_code(supplierCode.trimmed()), m_number(number.trimmed().left(suppliers::kTextLength))
+        : m_database(database), m_code(supplierCode.trimmed()), m_number(number.trimmed().left(suppliers::kTextLength)),
+          m_supplierNo(books::ledger::accountNumber(m_code))
     {
     }
 
-    ReversalOutcome run()
+    books::Result run()
     {
         // It takes back stock and the supplier's ledger row: the product
         // right is checked here, where the change is made.
         if (!products::mayChangeProducts())
-            return {ReversalOutcome::Status::Refused, products::kNoProductPermission, {}};
+            return books::Result::refused(products::kNoProductPermission);
         db::Transaction transaction(m_database, db::Begin::ForWriting);
         if (!transaction.isActive()
-            || !db::Dialect::of(m_database).lockTable(m_database, QStringLiteral("alislar"), &m_error))
+            || !db::Dialect::of(m_database).lockTable(m_database, QStringLiteral("alislar"), &m_error)
+            || !holdSupplier())
             return failed();
         if (!readLines())
             return failed();
         if (m_lines.isEmpty())
-            return {ReversalOutcome::Status::NotFound, kNothingToReverse, {}};
+            return books::Result::refused(kNothingToReverse);
         if (!readLedgerRow())
             return failed();
-        Reversal &reversal = m_outcome.reversal;
-        reversal.supplierCode = m_code;
-        reversal.supplierName = m_lines.first().supplierName;
-        reversal.number = m_number;
-        reversal.day = m_lines.first().day;
-        reversal.mode = mode();
+        m_reversal.supplierCode = m_code;
+        m_reversal.supplierName = m_lines.first().supplierName;
+        m_reversal.number = m_number;
+        m_reversal.day = m_lines.first().day;
+        m_reversal.mode = mode();
         if (!restoreStock() || !takeBackLedgerRow() || !deleteLines())
             return failed();
         for (const StoredLine &line : m_lines) {
             const QString price = line.price.isNull() ? QString() : figureOf(line.price).plainText();
-            reversal.lines.append({line.barcode, line.name, figureOf(line.quantity).plainText(), price});
+            m_reversal.lines.append({line.barcode, line.name, figureOf(line.quantity).plainText(), price});
         }
         if (!transaction.commit()) {
             m_error = m_database.lastError().text();
             return failed();
         }
-        m_outcome.status = ReversalOutcome::Status::Reversed;
-        return m_outcome;
+        return books::Result::done();
     }
 
+    const Reversal &reversal() const { return m_reversal; }
+
 private:
-    ReversalOutcome failed() const
+    books::Result failed() const { return books::Result::failed(m_error, kNotReversed); }
+
+    // The supplier's row first, as every movement of its ledger holds it.
+    bool holdSupplier()
     {
-        return {ReversalOutcome::Status::Failed, kNotReversed + QLatin1Char('\n') + m_error, {}};
+        return !m_supplierNo || books::ledger::lockAccount(m_database, books::ledger::suppliers(), *m_supplierNo, &m_error);
     }
 
     bool check(bool ok, const QSqlQuery &query)
@@ -319,33 +326,54 @@ private:
         if (!check(db::exec(remove, QStringLiteral("DELETE FROM toptanciislemleri WHERE no = ?"), {m_ledger->no}),
                    remove))
             return false;
-        Reversal &reversal = m_outcome.reversal;
-        reversal.total = m_ledger->bought;
-        reversal.keptPayment = m_ledger->paid;
-        const std::optional<int> supplierNo = suppliers::supplierNumber(m_code);
+        m_reversal.total = m_ledger->bought;
+        m_reversal.keptPayment = m_ledger->paid;
+        namespace ledger = books::ledger;
         // The invoice's debit goes; its payment stays as a payment row, so
         // the credits and the cache's payments do not move.
-        if (supplierNo
-            && !suppliers::adjustCache(m_database, *supplierNo,
-                                       {-m_ledger->bought, Money(), -m_ledger->bought}, nullptr, &m_error))
+        if (m_supplierNo
+            && !ledger::adjustCache(m_database, ledger::suppliers(), *m_supplierNo,
+                                    {-m_ledger->bought, -m_ledger->bought, Money()}, nullptr, &m_error))
             return false;
         if (m_ledger->paid.isZero())
             return true;
+        const std::optional<suppliers::PaymentMethod> method = paidWith();
+        if (!method)
+            return false;
         suppliers::CardEntry payment;
         payment.kind = suppliers::EntryKind::Payment;
-        payment.method = suppliers::PaymentMethod::Cash;
+        payment.method = *method;
         payment.document = m_number;
-        suppliers::Row row;
+        ledger::Row row;
         row.at = m_ledger->at;
-        row.supplierCode = m_code;
-        row.supplierName = reversal.supplierName;
-        row.kind = suppliers::entryKindText(payment, reversal.supplierName);
-        row.bought = Money();
-        row.paid = m_ledger->paid;
-        row.openingDebt = Money();
+        row.account = m_code;
+        row.name = m_reversal.supplierName;
+        row.kind = suppliers::entryKindText(payment, m_reversal.supplierName);
+        row.debit = Money();
+        row.credit = m_ledger->paid;
+        row.opening = Money();
         row.document = m_number;
         row.reference = suppliers::kPaymentMark;
-        return suppliers::appendRow(m_database, row, &m_error);
+        return ledger::appendRows(m_database, ledger::suppliers(), {row}, &m_error);
+    }
+
+    // The book the invoice's payment went out of: a card's book makes the
+    // kept payment a card payment, the till's (or none found) a cash one.
+    std::optional<suppliers::PaymentMethod> paidWith()
+    {
+        for (const books::Book book : {books::Book::Card, books::Book::CreditCard}) {
+            QSqlQuery query(m_database);
+            if (!check(db::exec(query,
+                                QStringLiteral("SELECT 1 FROM %1 WHERE islem = ? AND fisno = ? AND aciklama = ?")
+                                        .arg(books::tableOf(book))
+                                    + db::Dialect::of(m_database).limit(1),
+                                {books::kind::Purchase, m_number, m_reversal.supplierName.left(suppliers::kTextLength)}),
+                       query))
+                return std::nullopt;
+            if (query.next())
+                return suppliers::PaymentMethod::CreditCard;
+        }
+        return suppliers::PaymentMethod::Cash;
     }
 
     bool deleteLines()
@@ -360,16 +388,22 @@ private:
     QString m_code;
     QString m_number;
     QList<StoredLine> m_lines;
+    std::optional<int> m_supplierNo;
     std::optional<LedgerRow> m_ledger;
-    ReversalOutcome m_outcome;
+    Reversal m_reversal;
     QString m_error;
 };
 
 }  // namespace
 
-ReversalOutcome reverseInvoice(QSqlDatabase &database, const QString &supplierCode, const QString &number)
+books::Result reverseInvoice(QSqlDatabase &database, const QString &supplierCode, const QString &number,
+                             Reversal *reversal)
 {
-    return Reverser(database, supplierCode, number).run();
+    Reverser reverser(database, supplierCode, number);
+    const books::Result result = reverser.run();
+    if (result.ok() && reversal)
+        *reversal = reverser.reversal();
+    return result;
 }
 
 }  // namespace accounts::purchases

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/purchaseinvoice.h"
+#include "books/result.h"
 #include "core/grid/gridcolumn.h"
 #include "platform/money.h"
 
@@ -109,21 +110,17 @@ struct Reversal {
     QList<IncomingLine> lines;  // for the invoice screen, at their net cost
 };
 
-struct ReversalOutcome {
-    enum class Status { Reversed, NotFound, Refused, Failed };
-    Status status = Status::Failed;
-    QString message;
-    Reversal reversal;
-    bool reversed() const { return status == Status::Reversed; }
-};
-
 // Takes the invoice of the supplier back, in one transaction: each product's
 // `stok` and `STOK2` less what the line moved (a purchase's quantity, a
 // return's quantity given back, a stock setting's change), the invoice's
 // ledger row deleted and the supplier's cache moved back by it, and the
 // purchase lines deleted. What was paid with a purchase stays paid: a
 // payment row of the same amount, date and number takes the place of the
-// invoice row. Prices, the cash journal and the money books stay.
-ReversalOutcome reverseInvoice(QSqlDatabase &database, const QString &supplierCode, const QString &number);
+// invoice row, a cash payment where it was paid from the till, a card
+// payment where from a card's book. Prices, the cash journal and the money
+// books stay. Refused when there is no such invoice; *reversal tells what
+// was taken back.
+books::Result reverseInvoice(QSqlDatabase &database, const QString &supplierCode, const QString &number,
+                             Reversal *reversal);
 
 }  // namespace accounts::purchases

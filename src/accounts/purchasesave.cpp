@@ -2,7 +2,8 @@
 
 #include "accounts/suppliercard.h"
 #include "accounts/suppliers.h"
-#include "cash/moneybooks.h"
+#include "books/ledger.h"
+#include "books/moneybooks.h"
 #include "core/database.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
@@ -20,22 +21,22 @@ const QString kCashJournal = QStringLiteral("KASA ");
 const QString kCardJournal = QStringLiteral("POS K.KART ");
 const QString kJournalPayment = QStringLiteral("  ÖDEME ");
 
-SaveOutcome failure(const QString &error)
+books::Result failure(const QString &error)
 {
-    return {SaveOutcome::Status::Failed, kNotSaved + QLatin1Char('\n') + error};
+    return books::Result::failed(error, kNotSaved);
 }
 
-cash::Book bookOf(Payment payment)
+books::Book bookOf(Payment payment)
 {
     switch (payment) {
     case Payment::Cash:
-        return cash::Book::Cash;
+        return books::Book::Cash;
     case Payment::CreditCard:
-        return cash::Book::CreditCard;
+        return books::Book::CreditCard;
     case Payment::Pos:
-        return cash::Book::Card;
+        return books::Book::Card;
     }
-    return cash::Book::Cash;
+    return books::Book::Cash;
 }
 
 // Steps that refuse the invoice carry the message the screen shows.
@@ -114,30 +115,47 @@ bool storeLine(QSqlDatabase &database, const Invoice &invoice, const SavedLine &
     return db::appendRow(database, QStringLiteral("alislar"), fields, error);
 }
 
-suppliers::Row ledgerRow(const Invoice &invoice, Money grandTotal, Money paid, const QDateTime &now)
+books::ledger::Row ledgerRow(const Invoice &invoice, Money grandTotal, Money paid, const QDateTime &now)
 {
-    suppliers::Row row;
+    books::ledger::Row row;
     row.at = QDateTime(invoice.date, now.time());
-    row.supplierCode = invoice.supplierCode.left(kTextLength);
-    row.supplierName = invoice.supplierName;
+    row.account = invoice.supplierCode.left(kTextLength);
+    row.name = invoice.supplierName;
     row.document = invoice.number;
     switch (invoice.mode) {
     case Mode::Purchase:
         row.kind = (suppliers::kind::PurchaseInvoice + invoice.number).left(kTextLength);
-        row.bought = grandTotal;
-        row.paid = paid;
-        row.openingDebt = Money();
+        row.debit = grandTotal;
+        row.credit = paid;
+        row.opening = Money();
         break;
     case Mode::Return:
         row.kind = (suppliers::kind::ReturnInvoice + invoice.number).left(kTextLength);
-        row.bought = -grandTotal;
-        row.paid = Money();
-        row.openingDebt = Money();
+        row.debit = -grandTotal;
+        row.credit = Money();
+        row.opening = Money();
         break;
     case Mode::StockSet:
         break;
     }
     return row;
+}
+
+// The invoice's ledger row: with the supplier's row held and its cache moved
+// by the invoice (a stock setting moves nothing); a row without a supplier
+// is written as it is.
+bool postLedgerRow(QSqlDatabase &database, const Invoice &invoice, const std::optional<int> &supplierNo,
+                   const books::ledger::Row &row, QString *error)
+{
+    namespace ledger = books::ledger;
+    if (!supplierNo)
+        return ledger::appendRows(database, ledger::suppliers(), {row}, error);
+    const Money grandTotal = row.debit.value_or(Money());
+    const Money paid = row.credit.value_or(Money());
+    ledger::Movement movement{*supplierNo, {row}, ledger::Cache::Adjust, {grandTotal - paid, grandTotal, paid}};
+    if (invoice.mode == Mode::StockSet)
+        movement.cache = ledger::Cache::Keep;
+    return ledger::post(database, ledger::suppliers(), movement, error).has_value();
 }
 
 }  // namespace
@@ -170,7 +188,7 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
     if (grid.lineCount() == 0)
         return refused(Check::Result::NoLines, kNoLines);
     const Figure paid = Figure::parse(header.paidNow).value_or(Figure());
-    if (!suppliers::supplierNumber(header.supplierCode) || header.supplierName == kNoSupplierCaption)
+    if (!books::ledger::accountNumber(header.supplierCode) || header.supplierName == kNoSupplierCaption)
         return refused(Check::Result::NoSupplier, kNoSupplier);
 
     Check check;
@@ -212,35 +230,28 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
     return check;
 }
 
-SaveOutcome saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
+books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
                         const QDateTime &now)
 {
     const Money grandTotal = invoice.grandTotal.toMoney();
     // What was paid now counts only for a purchase: a return or a stock
     // setting pays nobody.
     const Money paid = invoice.mode == Mode::Purchase ? invoice.paidNow.toMoney() : Money();
-    const std::optional<int> supplierNo = suppliers::supplierNumber(invoice.supplierCode);
+    const std::optional<int> supplierNo = books::ledger::accountNumber(invoice.supplierCode);
     if (!products::mayChangeProducts())
-        return {SaveOutcome::Status::Refused, products::kNoProductPermission};
+        return books::Result::refused(products::kNoProductPermission);
 
     db::Transaction transaction(database);
     QString error;
     if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("alislar"), &error))
         return failure(error.isEmpty() ? database.lastError().text() : error);
 
-    if (supplierNo && invoice.mode != Mode::StockSet) {
-        const suppliers::CacheChange change = invoice.mode == Mode::Purchase
-                                                  ? suppliers::CacheChange{grandTotal, paid, grandTotal - paid}
-                                                  : suppliers::CacheChange{-grandTotal, Money(), -grandTotal};
-        if (!suppliers::adjustCache(database, *supplierNo, change, nullptr, &error))
-            return failure(error);
-    }
-    if (!suppliers::appendRow(database, ledgerRow(invoice, grandTotal, paid, now), &error))
+    if (!postLedgerRow(database, invoice, supplierNo, ledgerRow(invoice, grandTotal, paid, now), &error))
         return failure(error);
     // Checked once this transaction writes: on the embedded engine the
     // first write holds the database until the commit.
     if (invoiceNumberUsed(database, invoice.supplierCode, invoice.number))
-        return {SaveOutcome::Status::NumberUsed, kInvoiceNumberUsed};
+        return books::Result::refused(kInvoiceNumberUsed);
 
     QList<std::optional<Quantity>> stockChanges(invoice.lines.size());
     for (qsizetype i = 0; i < invoice.lines.size(); ++i) {
@@ -252,28 +263,28 @@ SaveOutcome saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QS
             return failure(error);
     }
 
-    cash::JournalRow journal;
+    books::JournalRow journal;
     journal.at = now;
     journal.text = (invoice.payment == Payment::Cash ? kCashJournal : kCardJournal) + kJournalPayment
                    + invoice.supplierName;
     journal.out = paid;
     journal.user = userName;
-    if (!cash::appendJournalRow(database, journal, &error))
+    if (!books::appendJournalRow(database, journal, &error))
         return failure(error);
     if (paid > Money()) {
-        cash::BookRow book;
+        books::BookRow book;
         book.at = now;
-        book.kind = cash::kind::Purchase;
+        book.kind = books::kind::Purchase;
         book.out = paid;
         book.user = userName;
         book.reference = invoice.number.trimmed();
         book.note = invoice.supplierName;
-        if (!cash::appendBookRow(database, bookOf(invoice.payment), book, &error))
+        if (!books::appendBookRow(database, bookOf(invoice.payment), book, &error))
             return failure(error);
     }
     if (!transaction.commit())
         return failure(database.lastError().text());
-    return {SaveOutcome::Status::Saved, invoice.mode == Mode::Purchase ? kPurchaseSaved : kReturnSaved};
+    return books::Result::done(invoice.mode == Mode::Purchase ? kPurchaseSaved : kReturnSaved);
 }
 
 }  // namespace accounts::purchases

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "accounts/purchaseinvoice.h"
+#include "books/result.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -91,17 +92,10 @@ QString generatedNumber(const QDateTime &now);
 // invoice to store is taken from the grid; a missing number is made.
 Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDateTime &now);
 
-struct SaveOutcome {
-    enum class Status { Saved, NumberUsed, Refused, Failed };
-    Status status = Status::Failed;
-    QString message;  // what the screen shows
-    bool saved() const { return status == Status::Saved; }
-};
-
 // Writes the invoice, all or nothing. Refused when the supplier already has
 // an invoice of that number, or the user may not change products (it
 // changes prices and stock).
-SaveOutcome saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
+books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
                         const QDateTime &now);
 
 }  // namespace accounts::purchases

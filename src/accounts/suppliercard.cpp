@@ -1,6 +1,5 @@
 #include "accounts/suppliercard.h"
 
-#include "cash/moneybooks.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
@@ -53,49 +52,48 @@ QString documentStamp(const QDateTime &now)
     return trtext::formatDate(now.date()) + now.time().toString(QStringLiteral("HHmm"));
 }
 
-std::optional<Sums> postCardEntry(QSqlDatabase &database, int no, const QString &supplierName, const CardEntry &entry,
-                                  const QString &userName, const QDateTime &now, QString *error)
+books::Booking cashPaymentBooking(const QString &supplierName)
 {
+    books::Booking booking;
+    booking.journalText = kind::CashPayment + supplierName + kJournalPayment;
+    booking.incoming = false;
+    return booking;
+}
+
+books::Result postCardEntry(QSqlDatabase &database, int no, const QString &supplierName, const CardEntry &entry,
+                            const QString &userName, const QDateTime &now, books::ledger::Sums *after)
+{
+    namespace ledger = books::ledger;
     const QDateTime at(entry.documentDate.isValid() ? entry.documentDate : now.date(), now.time());
-    Row row;
+    ledger::Row row;
     row.at = at;
-    row.supplierCode = QString::number(no);
-    row.supplierName = supplierName;
+    row.name = supplierName;
     row.kind = entryKindText(entry, supplierName);
-    row.openingDebt = Money();
+    row.opening = Money();
     row.document = documentStamp(now);
     const bool payment = entry.kind == EntryKind::Payment;
-    row.bought = entry.kind == EntryKind::CreditPurchase ? entry.amount : Money();
-    row.paid = entry.kind == EntryKind::CreditPurchase ? Money() : entry.amount;
+    row.debit = entry.kind == EntryKind::CreditPurchase ? entry.amount : Money();
+    row.credit = entry.kind == EntryKind::CreditPurchase ? Money() : entry.amount;
     if (payment)
         row.reference = kPaymentMark;
 
     db::Transaction transaction(database);
-    if (!transaction.isActive()) {
-        if (error)
-            *error = database.lastError().text();
-        return std::nullopt;
+    if (!transaction.isActive())
+        return books::Result::failed(database.lastError().text(), kNotStored);
+    QString error;
+    bool written = ledger::post(database, ledger::suppliers(), {no, {row}, ledger::Cache::Keep, {}}, &error).has_value();
+    if (written && payment && entry.method == PaymentMethod::Cash)
+        written = books::book(database, cashPaymentBooking(supplierName), entry.amount, userName, at, &error);
+    std::optional<ledger::Sums> sums;
+    if (written) {
+        sums = ledger::recomputeCache(database, ledger::suppliers(), no, &error);
+        written = sums.has_value();
     }
-    if (!appendRow(database, row, error))
-        return std::nullopt;
-    if (payment && entry.method == PaymentMethod::Cash) {
-        cash::JournalRow journal;
-        journal.at = at;
-        journal.text = kind::CashPayment + supplierName + kJournalPayment;
-        journal.out = entry.amount;
-        journal.user = userName;
-        if (!cash::appendJournalRow(database, journal, error))
-            return std::nullopt;
-    }
-    const std::optional<Sums> sums = recomputeCache(database, no, error);
-    if (!sums)
-        return std::nullopt;
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
-        return std::nullopt;
-    }
-    return sums;
+    const books::Result result =
+        books::finish(database, transaction, written, error, payment ? kPaymentDone : kEntryDone, kNotStored);
+    if (result.ok() && after)
+        *after = *sums;
+    return result;
 }
 
 }  // namespace accounts::suppliers

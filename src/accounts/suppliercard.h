@@ -1,6 +1,9 @@
 #pragma once
 
 #include "accounts/suppliers.h"
+#include "books/ledger.h"
+#include "books/moneybooks.h"
+#include "books/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -12,7 +15,7 @@
 // The entries of the supplier account card: a payment to the supplier, goods
 // bought on credit and goods returned. Each is one ledger row (and, for a
 // cash payment, one cash-journal row) stored together with the recomputed
-// balance cache of the supplier, found by its number.
+// balance cache of the supplier, whose row is held first.
 namespace accounts::suppliers {
 
 enum class EntryKind { Payment, CreditPurchase, Return };
@@ -51,12 +54,15 @@ QString entryKindText(const CardEntry &entry, const QString &supplierName);
 // program writes dates, then the hour and the minute, "15.03.20241437".
 QString documentStamp(const QDateTime &now);
 
+// What a cash payment to the supplier books besides its ledger row: a
+// cash-journal row only (the till's cash book is not moved).
+books::Booking cashPaymentBooking(const QString &supplierName);
+
 // Stores the entry of supplier `no` (named `supplierName` in the row) in one
 // transaction: the ledger row, the cash-journal row of a cash payment and
-// the recomputed cache. The ledger's sums after the entry, or empty with
-// *error and nothing written.
-std::optional<Sums> postCardEntry(QSqlDatabase &database, int no, const QString &supplierName,
-                                  const CardEntry &entry, const QString &userName, const QDateTime &now,
-                                  QString *error = nullptr);
+// the recomputed cache. Done with the card's message, and the ledger's sums
+// after the entry in *after.
+books::Result postCardEntry(QSqlDatabase &database, int no, const QString &supplierName, const CardEntry &entry,
+                            const QString &userName, const QDateTime &now, books::ledger::Sums *after = nullptr);
 
 }  // namespace accounts::suppliers

@@ -1,5 +1,6 @@
 #include "accounts/suppliers.h"
 
+#include "books/ledger.h"
 #include "core/database.h"
 
 #include <QSqlError>
@@ -36,29 +37,12 @@ bool failed(const QSqlQuery &query, QString *error)
     return false;
 }
 
-QVariant amount(const std::optional<Money> &value)
+books::Result failure(const QString &error)
 {
-    return value ? QVariant(value->toDouble()) : QVariant(QMetaType(QMetaType::Double));
-}
-
-Outcome refusal(const QString &title, const QString &text)
-{
-    return {Outcome::Status::Refused, 0, title, text};
-}
-
-Outcome failure(const QString &error)
-{
-    return {Outcome::Status::Failed, 0, QString(), kNotStored + QLatin1Char('\n') + error};
+    return books::Result::failed(error, kNotStored);
 }
 
 }  // namespace
-
-std::optional<int> supplierNumber(const QString &code)
-{
-    bool ok = false;
-    const int number = code.trimmed().toInt(&ok);
-    return ok && number > 0 ? std::optional<int>(number) : std::nullopt;
-}
 
 std::optional<Supplier> findSupplier(const QSqlDatabase &database, int no, QString *error)
 {
@@ -86,62 +70,6 @@ std::optional<QList<Supplier>> allSuppliers(const QSqlDatabase &database, QStrin
     return suppliers;
 }
 
-bool appendRow(QSqlDatabase &database, const Row &row, QString *error)
-{
-    QSqlQuery query(database);
-    return db::exec(query,
-                    QStringLiteral("INSERT INTO toptanciislemleri"
-                                   " (tarih, firmano, firmadi, islem, aldiklarin, odemelerin, borcun, faturano, fisno)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {db::toDb(row.at), row.supplierCode, row.supplierName.left(kTextLength),
-                     row.kind ? QVariant(*row.kind) : QVariant(QMetaType(QMetaType::QString)), amount(row.bought),
-                     amount(row.paid), amount(row.openingDebt), row.document.left(kTextLength),
-                     row.reference ? QVariant(*row.reference) : QVariant(QMetaType(QMetaType::QString))})
-           || failed(query, error);
-}
-
-std::optional<Sums> ledgerSums(const QSqlDatabase &database, const QString &supplierCode, QString *error)
-{
-    QSqlQuery query(database);
-    if (!db::exec(query,
-                  QStringLiteral("SELECT COALESCE(SUM(aldiklarin), 0), COALESCE(SUM(odemelerin), 0)"
-                                 " FROM toptanciislemleri WHERE firmano = ?"),
-                  {supplierCode})
-        || !query.next()) {
-        failed(query, error);
-        return std::nullopt;
-    }
-    return Sums{Money::fromStored(query.value(0).toDouble()), Money::fromStored(query.value(1).toDouble())};
-}
-
-std::optional<Sums> recomputeCache(QSqlDatabase &database, int no, QString *error)
-{
-    const std::optional<Sums> sums = ledgerSums(database, QString::number(no), error);
-    if (!sums)
-        return std::nullopt;
-    QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("UPDATE toptanci SET borcun = ?, aldiklarin = ?, ödemelerin = ? WHERE no = ?"),
-                  {sums->balance().toDouble(), sums->bought.toDouble(), sums->paid.toDouble(), no})) {
-        failed(query, error);
-        return std::nullopt;
-    }
-    return sums;
-}
-
-bool adjustCache(QSqlDatabase &database, int no, const CacheChange &change, bool *found, QString *error)
-{
-    QSqlQuery query(database);
-    if (!db::exec(query,
-                  QStringLiteral("UPDATE toptanci SET aldiklarin = COALESCE(aldiklarin, 0) + ?,"
-                                 " ödemelerin = COALESCE(ödemelerin, 0) + ?, borcun = COALESCE(borcun, 0) + ?"
-                                 " WHERE no = ?"),
-                  {change.bought.toDouble(), change.paid.toDouble(), change.balance.toDouble(), no}))
-        return failed(query, error);
-    if (found)
-        *found = query.numRowsAffected() > 0;
-    return true;
-}
-
 std::optional<int> carryOverOpeningRows(QSqlDatabase &database, QString *error)
 {
     QSqlQuery query(database);
@@ -155,13 +83,13 @@ std::optional<int> carryOverOpeningRows(QSqlDatabase &database, QString *error)
     return query.numRowsAffected();
 }
 
-Outcome addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt, const QDateTime &at)
+books::Result addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt, const QDateTime &at)
 {
     if (details.firma.trimmed().isEmpty())
-        return refusal(kEntryTitle, kNameMissing);
+        return books::Result::refused(kNameMissing, kEntryTitle);
     const std::optional<Money> debt = openingDebt.isEmpty() ? Money() : Money::parse(openingDebt);
     if (!debt)
-        return refusal(kEntryTitle, kOpeningDebtNotNumber);
+        return books::Result::refused(kOpeningDebtNotNumber, kEntryTitle);
     const QString contact = details.yetkili.isEmpty() ? QStringLiteral(" ") : details.yetkili;
 
     db::Transaction transaction(database);
@@ -178,23 +106,23 @@ Outcome addSupplier(QSqlDatabase &database, const Details &details, const QStrin
     const int no = insert.value(0).toInt();
     insert.finish();
 
-    Row opening;
+    books::ledger::Row opening;
     opening.at = at.date().startOfDay();
-    opening.supplierCode = QString::number(no);
-    opening.supplierName = details.firma;
+    opening.account = QString::number(no);
+    opening.name = details.firma;
     opening.kind = kind::Registered;
-    opening.bought = Money();
-    opening.paid = Money();
-    opening.openingDebt = *debt;
+    opening.debit = Money();
+    opening.credit = Money();
+    opening.opening = *debt;
     QString error;
-    if (!appendRow(database, opening, &error))
+    if (!books::ledger::appendRows(database, books::ledger::suppliers(), {opening}, &error))
         return failure(error);
     if (!transaction.commit())
         return failure(database.lastError().text());
-    return {Outcome::Status::Done, no, kSupplierAddedTitle, kSupplierAdded};
+    return books::Result::done(kSupplierAdded, kSupplierAddedTitle).withKey(no);
 }
 
-Outcome updateDetails(QSqlDatabase &database, int no, const Details &details)
+books::Result updateDetails(QSqlDatabase &database, int no, const Details &details)
 {
     QSqlQuery query(database);
     if (!db::exec(query,
@@ -203,7 +131,7 @@ Outcome updateDetails(QSqlDatabase &database, int no, const Details &details)
                   {details.firma, details.yetkili, details.tel1, details.fax, details.adres, details.mail,
                    details.site, no}))
         return failure(query.lastError().text());
-    return {Outcome::Status::Done, no, QStringLiteral("  "), kDetailsStored};
+    return books::Result::done(kDetailsStored, QStringLiteral("  ")).withKey(no);
 }
 
 bool mayDelete(const Supplier &supplier)
@@ -211,7 +139,7 @@ bool mayDelete(const Supplier &supplier)
     return supplier.borcun.isZero();
 }
 
-Outcome deleteSupplier(QSqlDatabase &database, int no)
+books::Result deleteSupplier(QSqlDatabase &database, int no)
 {
     // The balance is read again in the deleting statement: a purchase saved
     // meanwhile keeps its supplier.
@@ -220,8 +148,8 @@ Outcome deleteSupplier(QSqlDatabase &database, int no)
                   {no}))
         return failure(query.lastError().text());
     if (query.numRowsAffected() == 0)
-        return refusal(QStringLiteral(" "), kHasBalance);
-    return {Outcome::Status::Done, no, QStringLiteral("   "), kDeleted};
+        return books::Result::refused(kHasBalance, QStringLiteral(" "));
+    return books::Result::done(kDeleted, QStringLiteral("   ")).withKey(no);
 }
 
 }  // namespace accounts::suppliers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/result.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -9,12 +10,10 @@
 
 #include <optional>
 
-// The supplier master `toptanci` and its ledger `toptanciislemleri`: the one
-// service through which suppliers, their ledger rows and the balance cache
-// are written. A supplier's balance is what the business owes it: the
-// ledger's debits (`aldiklarin`) less its credits (`odemelerin`); `borcun`
-// keeps a copy. Writers pass the connection of their own transaction, so that
-// the rows and the cache of one movement are stored together or not at all.
+// The supplier master `toptanci` and what its ledger's rows say (the ledger
+// `toptanciislemleri` is books::ledger::suppliers()). A supplier's balance
+// is what the business owes it: the ledger's debits (`aldiklarin`) less its
+// credits (`odemelerin`); `borcun` keeps a copy.
 namespace accounts::suppliers {
 
 // One supplier row.
@@ -33,10 +32,6 @@ struct Supplier {
 
     QString code() const { return QString::number(no); }
 };
-
-// A supplier's number taken from text ("17", " 17 "); empty for anything
-// else, "0" (no supplier chosen) included.
-std::optional<int> supplierNumber(const QString &code);
 
 // The supplier with that number; empty when there is none or the query fails.
 std::optional<Supplier> findSupplier(const QSqlDatabase &database, int no, QString *error = nullptr);
@@ -59,48 +54,10 @@ inline const QString CashPayment = QStringLiteral("KASA ");
 inline const QString CardPayment = QStringLiteral("POS KASA ");
 }  // namespace kind
 
+// Writers keep this much of a row's kind.
 inline constexpr int kTextLength = 50;
 // `fisno` of the payments the card writes.
 inline const QString kPaymentMark = QStringLiteral("-1");
-
-// One ledger row. A missing amount or `borcun` is left empty in the row,
-// as a stock-setting invoice leaves them.
-struct Row {
-    QDateTime at;                       // tarih
-    QString supplierCode;               // firmano
-    QString supplierName;               // firmadi, cut to 50 characters
-    std::optional<QString> kind;        // islem, cut by the writer
-    std::optional<Money> bought;        // aldiklarin: raises the balance
-    std::optional<Money> paid;          // odemelerin: lowers it
-    std::optional<Money> openingDebt;   // borcun
-    QString document;                   // faturano, cut to 50 characters
-    std::optional<QString> reference;   // fisno
-};
-
-bool appendRow(QSqlDatabase &database, const Row &row, QString *error = nullptr);
-
-struct Sums {
-    Money bought;
-    Money paid;
-    Money balance() const { return bought - paid; }
-};
-
-// The ledger's sums over the supplier's rows; 0 for a supplier without rows.
-std::optional<Sums> ledgerSums(const QSqlDatabase &database, const QString &supplierCode, QString *error = nullptr);
-
-// The three cached fields recomputed from the ledger of supplier `no`;
-// the sums stored, or empty with *error.
-std::optional<Sums> recomputeCache(QSqlDatabase &database, int no, QString *error = nullptr);
-
-// Moves the cache in place (a purchase invoice): a supplier without a row
-// is left alone. *found tells whether the row was there.
-struct CacheChange {
-    Money bought;   // aldiklarin
-    Money paid;     // ödemelerin
-    Money balance;  // borcun
-};
-bool adjustCache(QSqlDatabase &database, int no, const CacheChange &change, bool *found = nullptr,
-                 QString *error = nullptr);
 
 // Turns every opening row "Firma kaydı" into a carried-over row "Devir":
 // its debt moves from `borcun` to `aldiklarin`. The supplier list runs it
@@ -127,34 +84,24 @@ struct Details {
     QString site;
 };
 
-// What a write of the supplier screens came to, with the message to show.
-struct Outcome {
-    enum class Status { Done, Refused, Failed };
-    Status status = Status::Failed;
-    int no = 0;     // the supplier written
-    QString title;  // of the message
-    QString text;
-    bool done() const { return status == Status::Done; }
-};
-
 // Adds the supplier and its opening row "Firma kaydı" in one transaction:
 // the opening debt goes into `borcun` of both, the sums stay 0. An empty
 // opening debt counts as 0, an empty contact person is stored as a blank.
 // Refused, writing nothing, without a firm name or with an opening debt
-// that is not an amount.
-Outcome addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt,
+// that is not an amount. Done carries the new supplier's number as its key.
+books::Result addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt,
                     const QDateTime &at = QDateTime::currentDateTime());
 
 // Stores the card's details into the supplier's row. The ledger keeps the
 // names its rows were written with.
 inline const QString kDetailsStored = QStringLiteral("Tedarikci hesabı güncellendi!");
-Outcome updateDetails(QSqlDatabase &database, int no, const Details &details);
+books::Result updateDetails(QSqlDatabase &database, int no, const Details &details);
 
 // Deletes the supplier when its cached balance is 0; its ledger rows stay.
 inline const QString kHasBalance = QStringLiteral("Bakiyesi olan Toptancı  silinemez!");
 inline const QString kDeleteQuestion = QStringLiteral("Toptacıyı silmek istediğinize eminmisiniz ?");
 inline const QString kDeleted = QStringLiteral("Toptancı silindi!");
 bool mayDelete(const Supplier &supplier);
-Outcome deleteSupplier(QSqlDatabase &database, int no);
+books::Result deleteSupplier(QSqlDatabase &database, int no);
 
 }  // namespace accounts::suppliers

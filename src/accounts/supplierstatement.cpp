@@ -1,14 +1,10 @@
 #include "accounts/supplierstatement.h"
 
+#include "accounts/suppliercard.h"
+
 namespace accounts::suppliers {
 
-const statement::LedgerShape &ledgerShape()
-{
-    static const statement::LedgerShape shape{QStringLiteral("toptanciislemleri"), QStringLiteral("firmano"),
-                                              QStringLiteral("aldiklarin"), QStringLiteral("odemelerin"),
-                                              QStringLiteral("faturano")};
-    return shape;
-}
+namespace statement = books::statement;
 
 std::optional<statement::Side> editableSide(const QString &kind)
 {
@@ -26,29 +22,28 @@ std::optional<statement::Side> editableSide(const QString &kind)
     return std::nullopt;
 }
 
-namespace {
-
-statement::CacheWriter cacheOf(int no)
+const statement::Rules &correctionRules()
 {
-    return [no](QSqlDatabase &database, QString *error) { return recomputeCache(database, no, error).has_value(); };
+    static const statement::Rules rules{editableSide, [](const statement::StoredRow &row) {
+                                            return row.kind.startsWith(kind::CashPayment)
+                                                           && row.reference == kPaymentMark
+                                                       ? std::optional<books::Booking>(cashPaymentBooking(row.name))
+                                                       : std::nullopt;
+                                        }};
+    return rules;
 }
 
-}  // namespace
-
-statement::Outcome editMovement(QSqlDatabase &database, int no, int rowNo, const QString &amountText,
-                                const statement::AuditWriter &audit, const QDateTime &at)
+books::Result editMovement(QSqlDatabase &database, int no, int rowNo, const QString &amountText, const QDateTime &at)
 {
     const std::optional<Money> amount = Money::parse(amountText.trimmed());
     if (!amount)
-        return {statement::Outcome::Status::Refused, kNotANumber};
-    return statement::editAmount(database, ledgerShape(), QString::number(no), rowNo, editableSide, *amount, audit,
-                                 cacheOf(no), at);
+        return books::Result::refused(kNotANumber);
+    return statement::editAmount(database, books::ledger::suppliers(), no, rowNo, correctionRules(), *amount, at);
 }
 
-statement::Outcome deleteMovement(QSqlDatabase &database, int no, int rowNo, const statement::AuditWriter &audit,
-                                  const QDateTime &at)
+books::Result deleteMovement(QSqlDatabase &database, int no, int rowNo, const QDateTime &at)
 {
-    return statement::deleteRow(database, ledgerShape(), QString::number(no), rowNo, audit, cacheOf(no), at);
+    return statement::deleteRow(database, books::ledger::suppliers(), no, rowNo, correctionRules(), at);
 }
 
 std::optional<InvoiceLink> invoiceLink(const QString &supplierCode, const statement::Line &line)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "accounts/statement.h"
 #include "accounts/suppliers.h"
+#include "books/result.h"
+#include "books/statement.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -9,18 +10,20 @@
 
 #include <optional>
 
-// The supplier's statement on its account card: the shared statement over
-// the supplier ledger, the movements whose amount may be corrected, and the
-// link from an invoice row to the purchase report.
+// The supplier's statement on its account card: the statement of the
+// supplier ledger, the movements whose amount may be corrected, and the link
+// from an invoice row to the purchase report.
 namespace accounts::suppliers {
-
-const statement::LedgerShape &ledgerShape();
 
 // The side of the amount a movement's kind lets the card correct: debits of
 // registrations, purchases and carried-over rows; credits of cash and card
 // payments and goods returned. None for every other kind (notes, cheques,
 // opening rows still "Firma kaydı", return invoices).
-std::optional<statement::Side> editableSide(const QString &kind);
+std::optional<books::statement::Side> editableSide(const QString &kind);
+
+// How the statement corrects the supplier's rows: the sides above, and a
+// cash payment of the card moves the cash journal with it.
+const books::statement::Rules &correctionRules();
 
 inline const QString kNotANumber = QStringLiteral("Sayı Girin ");
 inline const QString kDeleteMovementQuestion = QStringLiteral("  İŞLEM SİLİNSİNMİ  ?  ");
@@ -28,10 +31,8 @@ inline const QString kChooseInvoice = QStringLiteral("Alış Faturası seçiniz"
 
 // The amount typed for the movement `rowNo` of supplier `no` stored on the
 // side its kind allows, audited, with the cache recomputed.
-statement::Outcome editMovement(QSqlDatabase &database, int no, int rowNo, const QString &amountText,
-                                const statement::AuditWriter &audit, const QDateTime &at);
-statement::Outcome deleteMovement(QSqlDatabase &database, int no, int rowNo, const statement::AuditWriter &audit,
-                                  const QDateTime &at);
+books::Result editMovement(QSqlDatabase &database, int no, int rowNo, const QString &amountText, const QDateTime &at);
+books::Result deleteMovement(QSqlDatabase &database, int no, int rowNo, const QDateTime &at);
 
 // A purchase or return invoice row of the statement, for the purchase
 // report to preview, reverse and reload.
@@ -41,6 +42,6 @@ struct InvoiceLink {
     bool isReturn = false;
     QDate day;
 };
-std::optional<InvoiceLink> invoiceLink(const QString &supplierCode, const statement::Line &line);
+std::optional<InvoiceLink> invoiceLink(const QString &supplierCode, const books::statement::Line &line);
 
 }  // namespace accounts::suppliers

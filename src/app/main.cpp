@@ -2,6 +2,7 @@
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/musterihesbi.h"
 #include "accounts/ui/musteriislemleri.h"
+#include "accounts/ui/salesscreens.h"
 #include "accounts/ui/siparistakip.h"
 #include "accounts/ui/toptanciislemleri.h"
 #include "app/startup.h"
@@ -215,6 +216,7 @@ int main(int argc, char *argv[])
                      &satis::focusBarcode);
     checkout::installReceiptPrinter(std::move(receiptPrinter));
     checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(checkout::currentSale()));
+    checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
 
     frmlogin &login = screens::get<frmlogin>();
     login.setSalesScreen(&checkout::ui::salesScreenPort());
@@ -231,6 +233,7 @@ int main(int argc, char *argv[])
     login.showMaximized();
     const int exitCode = QApplication::exec();
     checkout::installReceiptPrinter(nullptr);
+    checkout::installAccountScreens(nullptr);
     checkout::installDevices(nullptr);
     return exitCode;
 }

@@ -16,14 +16,14 @@ QVariantList rangeValues(const Period &period)
 
 }  // namespace
 
-std::optional<Figures> figures(const QSqlDatabase &database, Book book, const Period &period, QString *error)
+std::optional<Figures> figures(const QSqlDatabase &database, books::Book book, const Period &period, QString *error)
 {
     const QString sql = QStringLiteral(
                             "SELECT SUM(CASE WHEN tarih < ? THEN farkbakiye ELSE 0 END),"
                             " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN gelen ELSE 0 END),"
                             " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN cıkan ELSE 0 END),"
                             " SUM(farkbakiye) FROM %1")
-                            .arg(tableOf(book));
+                            .arg(books::tableOf(book));
     const QVariantList range = rangeValues(period);
     QSqlQuery query(database);
     if (!db::exec(query, sql, QVariantList{range.at(0)} + range + range) || !query.next()) {
@@ -31,16 +31,16 @@ std::optional<Figures> figures(const QSqlDatabase &database, Book book, const Pe
             *error = query.lastError().text();
         return std::nullopt;
     }
-    return Figures{storedSum(query.value(0)), storedSum(query.value(1)), storedSum(query.value(2)),
-                   storedSum(query.value(3))};
+    return Figures{books::storedSum(query.value(0)), books::storedSum(query.value(1)), books::storedSum(query.value(2)),
+                   books::storedSum(query.value(3))};
 }
 
-QString listSql(Book book)
+QString listSql(books::Book book)
 {
     return QStringLiteral("SELECT id, tarih, islem, aciklama, CASE WHEN gelen = 0 THEN NULL ELSE gelen END AS gelen,"
                           " CASE WHEN cıkan = 0 THEN NULL ELSE cıkan END AS cıkan, satisiyapan, fisno FROM %1"
                           " WHERE tarih >= ? AND tarih < ? ORDER BY tarih DESC, id DESC")
-        .arg(tableOf(book));
+        .arg(books::tableOf(book));
 }
 
 QVariantList listValues(const Period &period)
@@ -62,22 +62,22 @@ grid::Columns listColumns()
             grid::Column("fisno", "FİŞ NO", ValueKind::Text, 80)};
 }
 
-Outcome book(QSqlDatabase &database, Book book, const Entry &entry)
+books::Result book(QSqlDatabase &database, books::Book book, const Entry &entry)
 {
     if (entry.note.isEmpty())
-        return Outcome::refused(QStringLiteral("Açıklama Giriniz"));
+        return books::Result::refused(QStringLiteral("Açıklama Giriniz"));
     const std::optional<Money> amount = Money::parse(entry.amountText);
     if (!amount)
-        return Outcome::refused(QStringLiteral("Toplam Sayı Giriniz"));
+        return books::Result::refused(QStringLiteral("Toplam Sayı Giriniz"));
 
     const bool adding = entry.direction == Direction::Add;
-    BookRow row{entry.at, kind::Transfer, adding ? *amount : Money(), adding ? Money() : *amount,
-                entry.user, reference::Manual, entry.note};
+    books::BookRow row{entry.at, books::kind::Transfer, adding ? *amount : Money(), adding ? Money() : *amount,
+                entry.user, books::reference::Manual, entry.note};
     QString error;
     db::Transaction transaction(database);
-    const bool written = appendBookRow(database, book, row, &error);
-    const QString prefix = book == Book::Card ? QStringLiteral("POS") : QStringLiteral("KASA");
-    return finishBooking(database, transaction, written, error,
+    const bool written = books::appendBookRow(database, book, row, &error);
+    const QString prefix = book == books::Book::Card ? QStringLiteral("POS") : QStringLiteral("KASA");
+    return books::finish(database, transaction, written, error,
                          prefix + (adding ? QStringLiteral(" EKLEME YAPILDI") : QStringLiteral(" ÇIKIŞ YAPILDI")));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
+#include "books/result.h"
 #include "core/grid/gridcolumn.h"
 
 #include <QDateTime>
@@ -30,13 +31,13 @@ struct Figures {
 };
 
 // All four figures in one pass over the book; empty with *error on failure.
-std::optional<Figures> figures(const QSqlDatabase &database, Book book, const Period &period,
+std::optional<Figures> figures(const QSqlDatabase &database, books::Book book, const Period &period,
                                QString *error = nullptr);
 
 // The statement listing the period's rows, newest first, with its bound
 // values; columns id, tarih, islem, aciklama, gelen, cıkan, satisiyapan, fisno,
 // an amount of 0 read as none (an empty cell).
-QString listSql(Book book);
+QString listSql(books::Book book);
 QVariantList listValues(const Period &period);
 // The list grid's columns over those of listSql: the key hidden first.
 grid::Columns listColumns();
@@ -54,6 +55,6 @@ struct Entry {
 // A manual "Vriman" row into the cash or POS book. Refused with "Açıklama
 // Giriniz" for an empty note (checked first) and "Toplam Sayı Giriniz" for
 // an amount that is no number; done with the book's saved message.
-Outcome book(QSqlDatabase &database, Book book, const Entry &entry);
+books::Result book(QSqlDatabase &database, books::Book book, const Entry &entry);
 
 }  // namespace cash::viewer

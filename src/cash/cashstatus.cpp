@@ -36,14 +36,14 @@ struct BookSums {
 
 // A book's figures: one pass over the book for the balances, and today's
 // rows alone, found through the date index, for the day's sums by kind.
-BookSums bookSums(SumReader &reader, Book book, const QDate &today, const QStringList &first,
+BookSums bookSums(SumReader &reader, books::Book book, const QDate &today, const QStringList &first,
                   const QStringList &second)
 {
     const QVariantList range = todayValues(today);
     BookSums sums;
     if (!reader.run(QStringLiteral("SELECT SUM(CASE WHEN tarih < ? THEN farkbakiye ELSE 0 END), SUM(farkbakiye)"
                                    " FROM %1")
-                        .arg(tableOf(book)),
+                        .arg(books::tableOf(book)),
                     {range.at(0)}))
         return {};
     sums.carried = reader.money(0);
@@ -52,13 +52,13 @@ BookSums bookSums(SumReader &reader, Book book, const QDate &today, const QStrin
                                        " SUM(CASE WHEN islem IN (%3) THEN gelen ELSE 0 END), SUM(cıkan),"
                                        " SUM(CASE WHEN islem = ? THEN cıkan ELSE 0 END)"
                                        " FROM %1 WHERE tarih >= ? AND tarih < ?")
-                            .arg(tableOf(book), placeholders(first.size()), placeholders(second.size()));
+                            .arg(books::tableOf(book), placeholders(first.size()), placeholders(second.size()));
     QVariantList values;
     for (const QString &kind : first)
         values << kind;
     for (const QString &kind : second)
         values << kind;
-    values << kind::Expense << range;
+    values << books::kind::Expense << range;
     if (!reader.run(sql, values))
         return {};
     sums.inFirst = reader.money(0);
@@ -77,9 +77,9 @@ std::optional<Figures> compute(const QSqlDatabase &database, const QDateTime &no
     SumReader reader(database, error);
     Figures f;
 
-    const BookSums till = bookSums(reader, Book::Cash, today, {kind::Transfer, kind::Income}, {kind::CustomerCash});
-    const BookSums card = bookSums(reader, Book::Card, today, {kind::Sale}, {kind::CustomerCard});
-    const BookSums credit = bookSums(reader, Book::CreditCard, today, {kind::Sale}, {kind::Sale});
+    const BookSums till = bookSums(reader, books::Book::Cash, today, {books::kind::Transfer, books::kind::Income}, {books::kind::CustomerCash});
+    const BookSums card = bookSums(reader, books::Book::Card, today, {books::kind::Sale}, {books::kind::CustomerCard});
+    const BookSums credit = bookSums(reader, books::Book::CreditCard, today, {books::kind::Sale}, {books::kind::Sale});
 
     f.a5d = till.carried;
     f.a6d = card.carried;
@@ -132,35 +132,35 @@ std::optional<Figures> compute(const QSqlDatabase &database, const QDateTime &no
     return f;
 }
 
-Outcome transfer(QSqlDatabase &database, const Transfer &request)
+books::Result transfer(QSqlDatabase &database, const Transfer &request)
 {
     if (request.source == request.target)
-        return Outcome::refused(QStringLiteral("Virman Çıkışı ve Virman yeri aynı olamaz"));
+        return books::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri aynı olamaz"));
     if (request.note.isEmpty())
-        return Outcome::refused(QStringLiteral("Açıklama Giriniz"));
+        return books::Result::refused(QStringLiteral("Açıklama Giriniz"));
     const std::optional<Money> amount = Money::parse(request.amountText);
     if (!amount)
-        return Outcome::refused(QStringLiteral("Toplam Sayı Giriniz"));
-    const std::optional<Book> source = bookAt(request.source);
+        return books::Result::refused(QStringLiteral("Toplam Sayı Giriniz"));
+    const std::optional<books::Book> source = books::bookAt(request.source);
     if (!source || request.target < 0 || request.target > static_cast<int>(Target::HandedOver))
-        return Outcome::refused(QStringLiteral("Virman Çıkışı ve Virman yeri seçin"));
+        return books::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri seçin"));
 
     const auto target = static_cast<Target>(request.target);
     const bool expense = target == Target::Expense;
     QString error;
     db::Transaction transaction(database);
-    bool written = appendBookRow(database, *source,
-                                 {request.at, expense ? kind::Expense : kind::Transfer, Money(), *amount, request.user,
-                                  reference::Manual, request.note},
+    bool written = books::appendBookRow(database, *source,
+                                 {request.at, expense ? books::kind::Expense : books::kind::Transfer, Money(), *amount, request.user,
+                                  books::reference::Manual, request.note},
                                  &error);
     if (written && expense)
         written = ledgers::appendTransferExpense(database, *source, *amount, request.note, request.at, &error);
     if (written && !expense && target != Target::HandedOver)
-        written = appendBookRow(database, *bookAt(request.target),
-                                {request.at, kind::Transfer, *amount, Money(), request.user, reference::TransferIn,
+        written = books::appendBookRow(database, *books::bookAt(request.target),
+                                {request.at, books::kind::Transfer, *amount, Money(), request.user, books::reference::TransferIn,
                                  request.note},
                                 &error);
-    return finishBooking(database, transaction, written, error,
+    return books::finish(database, transaction, written, error,
                          expense ? QStringLiteral("Masraf Eklendi") : QStringLiteral("Virman Yapıldı"));
 }
 

@@ -1,7 +1,6 @@
 #include "cash/ledgers.h"
 
-#include "accounts/customerledger.h"
-#include "accounts/customers.h"
+#include "books/ledger.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
@@ -25,9 +24,9 @@ struct Wording {
 
 const Wording &wordingOf(Ledger ledger)
 {
-    static const Wording expense{QStringLiteral("gider"), kind::Expense, QStringLiteral("KASA GİDER "),
+    static const Wording expense{QStringLiteral("gider"), books::kind::Expense, QStringLiteral("KASA GİDER "),
                                  QStringLiteral("Gider eklendi "), QStringLiteral(" DÜZENLENDİ ")};
-    static const Wording income{QStringLiteral("gelir"), kind::Income, QStringLiteral("KASA GELİR "),
+    static const Wording income{QStringLiteral("gelir"), books::kind::Income, QStringLiteral("KASA GELİR "),
                                 QStringLiteral("EK GELİR eklendi "), QStringLiteral("EK GELİR DÜZENLENDİ ")};
     return ledger == Ledger::Expense ? expense : income;
 }
@@ -43,7 +42,7 @@ std::optional<int> keyOf(const QString &no)
 struct Booked {
     Money amount;
     QString note;
-    std::optional<Book> book;
+    std::optional<books::Book> book;
     bool journal = false;
     // Expense only: the customer who paid it, credited with it.
     QString group;
@@ -70,7 +69,7 @@ std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key,
     booked.note = query.value(1).toString();
     booked.journal = query.value(3).toInt() == 1;
     if (!query.value(2).isNull())
-        booked.book = bookAt(query.value(2).toInt());
+        booked.book = books::bookAt(query.value(2).toInt());
     if (expense) {
         booked.group = query.value(4).toString();
         booked.customerNo = query.value(5).toString();
@@ -84,23 +83,26 @@ std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key,
 // the "0" of a transfer's expense) is credited nothing.
 bool creditCustomer(QSqlDatabase &database, const Booked &booked, int sign, const QDateTime &at, QString *error)
 {
-    const std::optional<int> customerNo = accounts::customerNumber(booked.customerNo);
+    namespace ledger = books::ledger;
+    const std::optional<int> customerNo = ledger::accountNumber(booked.customerNo);
     if (!customerNo)
         return true;
-    namespace ledger = accounts::ledger;
     const Money amount = booked.amount;
     const bool reversal = sign < 0;
-    ledger::Movement movement;
-    movement.customerNo = *customerNo;
-    movement.rows = {ledger::Row{at, QString::number(*customerNo), booked.customerName,
-                                 booked.group + (reversal ? QStringLiteral(" Gideri karşılama iptal")
-                                                          : QStringLiteral(" Gideri karşıladı")),
-                                 reversal ? amount : Money(), reversal ? Money() : amount, std::nullopt}};
-    const std::optional<ledger::Posted> posted = ledger::post(database, movement, error);
+    ledger::Row row;
+    row.at = at;
+    row.name = booked.customerName;
+    row.kind = booked.group + (reversal ? QStringLiteral(" Gideri karşılama iptal") : QStringLiteral(" Gideri karşıladı"));
+    row.debit = reversal ? amount : Money();
+    row.credit = reversal ? Money() : amount;
+    // The balance follows the ledger; the sum of the customer's payments moves with it.
+    const std::optional<ledger::Posted> posted =
+        ledger::post(database, ledger::customers(), {*customerNo, {row}, ledger::Cache::FollowLedger, {}}, error);
     if (!posted)
         return false;
-    // The balance follows the ledger; the sum of the customer's payments moves with it.
-    return !posted->customerFound || ledger::adjustCache(database, *customerNo, {Money(), Money(), amount * sign}, error);
+    return !posted->accountFound
+           || ledger::adjustCache(database, ledger::customers(), *customerNo, {Money(), Money(), amount * sign}, nullptr,
+                                  error);
 }
 
 // The journal and book rows of an entry; `sign` −1 writes their reversal.
@@ -114,37 +116,37 @@ bool bookRows(QSqlDatabase &database, Ledger ledger, const Booked &booked, int s
     const Money out = expense ? amount : Money();
     const QString reversed = sign < 0 ? kReversed : QString();
     if (booked.journal
-        && !appendJournalRow(database, {at, wording.journalPrefix + reversed + booked.note, in, out, user}, error))
+        && !books::appendJournalRow(database, {at, wording.journalPrefix + reversed + booked.note, in, out, user}, error))
         return false;
     if (booked.book
-        && !appendBookRow(database, *booked.book,
-                          {at, wording.bookKind, in, out, user, reference::Manual, reversed + booked.note}, error))
+        && !books::appendBookRow(database, *booked.book,
+                          {at, wording.bookKind, in, out, user, books::reference::Manual, reversed + booked.note}, error))
         return false;
     return !expense || creditCustomer(database, booked, sign, at, error);
 }
 
 struct Checked {
     Money amount;
-    std::optional<Outcome> refusal;
+    std::optional<books::Result> refusal;
 };
 
 Checked check(const Input &input)
 {
     if (input.note.isEmpty())
-        return {{}, Outcome::refused(QStringLiteral("Lütfen açıklama kısmına işlem hakkında bilgi yazın"))};
+        return {{}, books::Result::refused(QStringLiteral("Lütfen açıklama kısmına işlem hakkında bilgi yazın"))};
     const std::optional<Money> amount = Money::parse(input.amountText);
     if (input.amountText.trimmed().isEmpty() || !amount)
-        return {{}, Outcome::refused(QStringLiteral("Tutar kısmı boş olamaz."))};
+        return {{}, books::Result::refused(QStringLiteral("Tutar kısmı boş olamaz."))};
     const QString customer = input.customerNo.trimmed();
-    if (!customer.isEmpty() && customer != QLatin1String("0") && !accounts::customerNumber(customer))
-        return {{}, Outcome::refused(QStringLiteral("Müşteri numarası rakam olmalı."))};
+    if (!customer.isEmpty() && customer != QLatin1String("0") && !books::ledger::accountNumber(customer))
+        return {{}, books::Result::refused(QStringLiteral("Müşteri numarası rakam olmalı."))};
     return {*amount, std::nullopt};
 }
 
 QVariant bookColumn(const Input &input)
 {
-    const std::optional<Book> book = bookAt(input.bookPosition);
-    return book ? QVariant(positionOf(*book)) : QVariant(QMetaType(QMetaType::Int));
+    const std::optional<books::Book> book = books::bookAt(input.bookPosition);
+    return book ? QVariant(books::positionOf(*book)) : QVariant(QMetaType(QMetaType::Int));
 }
 
 db::Fields ledgerFields(Ledger ledger, const Input &input, Money amount, bool withDate)
@@ -176,7 +178,7 @@ db::Fields ledgerFields(Ledger ledger, const Input &input, Money amount, bool wi
 
 Booked bookedBy(const Input &input, Money amount)
 {
-    return {amount, input.note, bookAt(input.bookPosition), true, input.group, input.customerNo, input.customerName};
+    return {amount, input.note, books::bookAt(input.bookPosition), true, input.group, input.customerNo, input.customerName};
 }
 
 bool updateRow(QSqlDatabase &database, const QString &table, int key, const db::Fields &fields, QString *error)
@@ -201,27 +203,27 @@ bool updateRow(QSqlDatabase &database, const QString &table, int key, const db::
 struct Existing {
     int key = 0;
     Booked booked;
-    std::optional<Outcome> outcome;
+    std::optional<books::Result> outcome;
 };
 
 Existing readExisting(QSqlDatabase &database, Ledger ledger, const QString &no)
 {
     const std::optional<int> key = keyOf(no);
     if (!key)
-        return {0, {}, Outcome::refused({})};
+        return {0, {}, books::Result::refused({})};
     QString error;
     bool found = false;
     const std::optional<Booked> booked = readBooked(database, ledger, *key, &error, &found);
     if (!booked)
-        return {*key, {}, Outcome::failed(error)};
+        return {*key, {}, books::Result::failed(error)};
     if (!found)
-        return {*key, {}, Outcome::refused({})};
+        return {*key, {}, books::Result::refused({})};
     return {*key, *booked, std::nullopt};
 }
 
 }  // namespace
 
-Outcome add(QSqlDatabase &database, Ledger ledger, const Input &input)
+books::Result add(QSqlDatabase &database, Ledger ledger, const Input &input)
 {
     const Checked checked = check(input);
     if (checked.refusal)
@@ -231,10 +233,10 @@ Outcome add(QSqlDatabase &database, Ledger ledger, const Input &input)
     const bool written =
         db::appendRow(database, wordingOf(ledger).table, ledgerFields(ledger, input, checked.amount, true), &error)
         && bookRows(database, ledger, bookedBy(input, checked.amount), 1, input.user, input.at, &error);
-    return finishBooking(database, transaction, written, error, wordingOf(ledger).added);
+    return books::finish(database, transaction, written, error, wordingOf(ledger).added);
 }
 
-Outcome edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input)
+books::Result edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input)
 {
     const Checked checked = check(input);
     if (checked.refusal)
@@ -249,10 +251,10 @@ Outcome edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Inp
                                       ledgerFields(ledger, input, checked.amount, false), &error)
                          && bookRows(database, ledger, bookedBy(input, checked.amount), 1, input.user, input.at,
                                      &error);
-    return finishBooking(database, transaction, written, error, wordingOf(ledger).edited);
+    return books::finish(database, transaction, written, error, wordingOf(ledger).edited);
 }
 
-Outcome remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user, const QDateTime &at)
+books::Result remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user, const QDateTime &at)
 {
     db::Transaction transaction(database);
     const Existing old = readExisting(database, ledger, no);
@@ -266,7 +268,7 @@ Outcome remove(QSqlDatabase &database, Ledger ledger, const QString &no, const Q
         error = query.lastError().text();
         written = false;
     }
-    return finishBooking(database, transaction, written, error, QStringLiteral("Silindi"));
+    return books::finish(database, transaction, written, error, QStringLiteral("Silindi"));
 }
 
 QString listSql(Ledger ledger, bool withPeriod)
@@ -286,7 +288,7 @@ QVariantList listValues(Ledger ledger, const QDate &first, const QDate &last)
                                                                       : db::DayRange::Column::Date);
 }
 
-bool appendTransferExpense(QSqlDatabase &database, Book source, Money amount, const QString &note,
+bool appendTransferExpense(QSqlDatabase &database, books::Book source, Money amount, const QString &note,
                            const QDateTime &at, QString *error)
 {
     return db::appendRow(database, QStringLiteral("gider"),
@@ -298,7 +300,7 @@ bool appendTransferExpense(QSqlDatabase &database, Book source, Money amount, co
                           {QStringLiteral("grub"), kTransferGroup},
                           {QStringLiteral("musno"), QStringLiteral("0")},
                           {QStringLiteral("musadi"), QString()},
-                          {QStringLiteral("kasa"), positionOf(source)},
+                          {QStringLiteral("kasa"), books::positionOf(source)},
                           {QStringLiteral("defter"), 0}},
                          error);
 }

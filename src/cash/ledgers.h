@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
+#include "books/result.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -37,10 +38,10 @@ struct Input {
 
 // Checks (an empty note first, then an empty amount or one that is no
 // number), then everything in one transaction.
-Outcome add(QSqlDatabase &database, Ledger ledger, const Input &input);
+books::Result add(QSqlDatabase &database, Ledger ledger, const Input &input);
 // The entry whose `no` is given; refused with an empty message when it is gone.
-Outcome edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input);
-Outcome remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user,
+books::Result edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input);
+books::Result remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user,
                const QDateTime &at);
 
 // The list, newest first: the whole ledger, or the days of a period (both
@@ -52,7 +53,7 @@ QVariantList listValues(Ledger ledger, const QDate &first, const QDate &last);
 
 // The expense row a transfer to "MASRAF" books, with the time of day and the
 // group "KASA ÇIKIŞ"; the transfer writes its book row itself and no journal row.
-bool appendTransferExpense(QSqlDatabase &database, Book source, Money amount, const QString &note,
+bool appendTransferExpense(QSqlDatabase &database, books::Book source, Money amount, const QString &note,
                            const QDateTime &at, QString *error = nullptr);
 
 // The printed expense list ("FİŞ YAZICI YAZDIR") of the rows shown.

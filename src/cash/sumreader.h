@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
 #include "core/database.h"
 
 #include <QSqlError>
@@ -27,7 +27,7 @@ public:
         }
         return true;
     }
-    Money money(int column) const { return storedSum(m_query.value(column)); }
+    Money money(int column) const { return books::storedSum(m_query.value(column)); }
     int whole(int column) const { return m_query.value(column).toInt(); }
     QVariant value(int column) const { return m_query.value(column); }
     bool failed() const { return m_failed; }

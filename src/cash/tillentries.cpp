@@ -11,53 +11,53 @@ const QString kNotANumber = QStringLiteral("Nakit miktarını RAKAM GİRİNİZ")
 
 }  // namespace
 
-Outcome addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after)
+books::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after)
 {
     if (entry.amountText.isEmpty()) {
         if (after)
             *after = AfterRefusal::KeepOpen;
-        return Outcome::refused(QStringLiteral("Nakit miktarınıi giriniz"));
+        return books::Result::refused(QStringLiteral("Nakit miktarınıi giriniz"));
     }
     const std::optional<Money> amount = Money::parse(entry.amountText);
     if (!amount) {
         if (after)
             *after = AfterRefusal::Close;
-        return Outcome::refused(kNotANumber);
+        return books::Result::refused(kNotANumber);
     }
     const bool adding = entry.move == CashMove::Add;
     QString error;
     db::Transaction transaction(database);
-    const bool written = appendJournalRow(database,
+    const bool written = books::appendJournalRow(database,
                                           {entry.at, QStringLiteral("KASA ") + entry.note, adding ? *amount : Money(),
                                            adding ? Money() : *amount, entry.user},
                                           &error);
-    return finishBooking(database, transaction, written, error,
+    return books::finish(database, transaction, written, error,
                   adding ? QStringLiteral("Kasaya  eklendi") : QStringLiteral("Kasadan çıkartıldı"));
 }
 
-Outcome handOver(QSqlDatabase &database, const HandOverEntry &entry)
+books::Result handOver(QSqlDatabase &database, const HandOverEntry &entry)
 {
     const std::optional<Money> left =
         entry.leftText.isEmpty() ? std::optional<Money>(Money()) : Money::parse(entry.leftText);
     if (!left)
-        return Outcome::refused(kNotANumber);
+        return books::Result::refused(kNotANumber);
     const std::optional<Money> declared = Money::parse(entry.rightText);
     const bool takingOver = entry.mode == HandOverMode::TakeOver;
 
     QString error;
     db::Transaction transaction(database);
     bool written = !declared
-                   || appendJournalRow(database,
+                   || books::appendJournalRow(database,
                                        {entry.at, QStringLiteral("** KASİYER KASA BEYANI **"), Money(), *declared,
                                         entry.user},
                                        &error);
     written = written
-              && appendJournalRow(database,
+              && books::appendJournalRow(database,
                                   {entry.at,
                                    takingOver ? QStringLiteral("KASA TESLİM ALDI") : QStringLiteral("KASA TESLİM ETTİ"),
                                    takingOver ? *left : Money(), takingOver ? Money() : *left, entry.user},
                                   &error);
-    return finishBooking(database, transaction, written, error,
+    return books::finish(database, transaction, written, error,
                   takingOver ? QStringLiteral("KASA TESLİMİ ALINDI") : QStringLiteral("KASA TESLİMİ EDİLDİ"));
 }
 

@@ -1,10 +1,8 @@
 #include "checkout/auditlog.h"
 
-#include "accounts/statement.h"
+#include "books/audit.h"
 #include "checkout/linefigures.h"
 #include "checkout/salesession.h"
-#include "core/database.h"
-#include "platform/turkishtext.h"
 
 namespace checkout::audit {
 
@@ -16,30 +14,29 @@ enum class Copy { WholeSale, SingleLine };
 
 // A sale copy keeps the whole name and cuts the group; a single line does
 // the reverse and is stamped with the moment.
-db::Fields auditRow(const SaleLine &line, const Context &context, const QString &reason, Copy copy)
+books::audit::Row auditRow(const SaleLine &line, const Context &context, const QString &reason, Copy copy)
 {
     const LineFigures figures = lineFigures(line, context.isReturn);
-    const QDate day = context.isReturn && context.soldOn.isValid() ? context.soldOn : context.at.date();
     const bool single = copy == Copy::SingleLine;
-    db::Fields fields{{QStringLiteral("musterikod"), context.customerCode},
-                      {QStringLiteral("adet"), line.quantity.toDouble()},
-                      {QStringLiteral("odemesi"), reason},
-                      {QStringLiteral("tarih"), db::toDb(day)},
-                      {QStringLiteral("fiyat"), line.unitPrice.toDouble()},
-                      {QStringLiteral("toplam"), figures.amount.toDouble()},
-                      {QStringLiteral("kar"), figures.profit.toDouble()},
-                      {QStringLiteral("urunstok"), QStringLiteral("0")},
-                      {QStringLiteral("musteriadi"), context.customerName},
-                      {QStringLiteral("urun2"), single ? line.name.left(kTextLimit) : line.name},
-                      {QStringLiteral("grub2"), single ? line.group : line.group.left(kTextLimit)},
-                      {QStringLiteral("satisiyapan"), context.userName.trimmed().left(kTextLimit)},
-                      {QStringLiteral("saat"), trtext::formatTime(context.at.time())},
-                      {QStringLiteral("barkod2"), line.barcode},
-                      {QStringLiteral("urunlernosu"), line.productNo},
-                      {QStringLiteral("fisno"), context.receiptNumber}};
-    if (single)
-        fields.append({QStringLiteral("Tarih2"), db::toDb(context.at)});
-    return fields;
+    books::audit::Row row;
+    row.customerCode = context.customerCode;
+    row.quantity = line.quantity.toDouble();
+    row.reason = reason;
+    row.day = context.isReturn && context.soldOn.isValid() ? context.soldOn : context.at.date();
+    row.price = line.unitPrice;
+    row.total = figures.amount;
+    row.profit = figures.profit;
+    row.stock = QStringLiteral("0");
+    row.customerName = context.customerName;
+    row.item = single ? line.name.left(kTextLimit) : line.name;
+    row.group = single ? line.group : line.group.left(kTextLimit);
+    row.user = context.userName;
+    row.at = context.at;
+    row.barcode = line.barcode;
+    row.productNo = line.productNo;
+    row.reference = context.receiptNumber;
+    row.stamped = single;
+    return row;
 }
 
 }  // namespace
@@ -62,8 +59,7 @@ bool logSale(QSqlDatabase &database, const QList<SaleLine> &lines, const Context
              QString *error)
 {
     for (const SaleLine &line : lines) {
-        if (!db::appendRow(database, QStringLiteral("suphelisatislar"),
-                           auditRow(line, context, reason, Copy::WholeSale), error))
+        if (!books::audit::append(database, auditRow(line, context, reason, Copy::WholeSale), error))
             return false;
     }
     return true;
@@ -72,8 +68,7 @@ bool logSale(QSqlDatabase &database, const QList<SaleLine> &lines, const Context
 bool logLine(QSqlDatabase &database, const SaleLine &line, const Context &context, const QString &reason,
              QString *error)
 {
-    return db::appendRow(database, QStringLiteral("suphelisatislar"),
-                         auditRow(line, context, reason, Copy::SingleLine), error);
+    return books::audit::append(database, auditRow(line, context, reason, Copy::SingleLine), error);
 }
 
 bool logLineEdit(QSqlDatabase &database, const SaleLine &before, const SaleLine &after, const Context &context,
@@ -82,46 +77,6 @@ bool logLineEdit(QSqlDatabase &database, const SaleLine &before, const SaleLine 
     if (before.quantity == after.quantity && before.unitPrice == after.unitPrice)
         return true;
     return logLine(database, after, context, reason, error);
-}
-
-bool logPaymentRepair(QSqlDatabase &database, const PaymentRepair &repair, const QString &userName,
-                      const QDateTime &at, QString *error)
-{
-    return db::appendRow(database, QStringLiteral("suphelisatislar"),
-                         {{QStringLiteral("adet"), 1.0},
-                          {QStringLiteral("odemesi"), kPaymentRepaired},
-                          {QStringLiteral("tarih"), db::toDb(at.date())},
-                          {QStringLiteral("fiyat"), repair.before.toDouble()},
-                          {QStringLiteral("toplam"), repair.after.toDouble()},
-                          {QStringLiteral("kar"), 0.0},
-                          {QStringLiteral("musteriadi"), repair.cashier.left(kTextLimit)},
-                          {QStringLiteral("urun2"), repair.part},
-                          {QStringLiteral("satisiyapan"), userName.trimmed().left(kTextLimit)},
-                          {QStringLiteral("saat"), trtext::formatTime(at.time())},
-                          {QStringLiteral("fisno"), repair.receiptNumber},
-                          {QStringLiteral("Tarih2"), db::toDb(at)}},
-                         error);
-}
-
-bool logLedgerCorrection(QSqlDatabase &database, const accounts::statement::Correction &correction,
-                         QString *error)
-{
-    const Money after = correction.after.value_or(Money());
-    return db::appendRow(database, QStringLiteral("suphelisatislar"),
-                         {{QStringLiteral("musterikod"), correction.account},
-                          {QStringLiteral("adet"), 1.0},
-                          {QStringLiteral("odemesi"), correction.after ? kLedgerAmountEdited : kLedgerRowDeleted},
-                          {QStringLiteral("tarih"), db::toDb(correction.at.date())},
-                          {QStringLiteral("fiyat"), correction.before.toDouble()},
-                          {QStringLiteral("toplam"), after.toDouble()},
-                          {QStringLiteral("kar"), 0.0},
-                          {QStringLiteral("urun2"), correction.kind.left(kTextLimit)},
-                          {QStringLiteral("grub2"), correction.table},
-                          {QStringLiteral("satisiyapan"), correction.userName.trimmed().left(kTextLimit)},
-                          {QStringLiteral("saat"), trtext::formatTime(correction.at.time())},
-                          {QStringLiteral("fisno"), QString::number(correction.rowNo)},
-                          {QStringLiteral("Tarih2"), db::toDb(correction.at)}},
-                         error);
 }
 
 }  // namespace checkout::audit

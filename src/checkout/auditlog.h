@@ -9,17 +9,13 @@
 #include <QSqlDatabase>
 #include <QString>
 
-namespace accounts::statement {
-struct Correction;
-}
-
 namespace checkout {
 class SaleSession;
 }
 
-// The audit log `suphelisatislar`: what the cashier took back from a sale.
-// Each call names its own reason; logging never stops the operation that
-// asked for it, so callers may ignore the result.
+// The audit rows of sale lines (books::audit writes them): what the cashier
+// took back from a sale. Each call names its own reason; logging never stops
+// the operation that asked for it, so callers may ignore the result.
 namespace checkout::audit {
 
 inline const QString kSaleCancelled = QStringLiteral("Satış iptali");
@@ -28,9 +24,6 @@ inline const QString kReturnTaken = QStringLiteral("İade alma");
 inline const QString kLineRemoved = QStringLiteral("Listeden çıkarma");
 inline const QString kQuantityChanged = QStringLiteral("Adet değişti");
 inline const QString kPriceChanged = QStringLiteral("Fiyat değişti");
-inline const QString kPaymentRepaired = QStringLiteral("Ödeme düzeltme");
-inline const QString kLedgerAmountEdited = QStringLiteral("Cari tutar düzeltme");
-inline const QString kLedgerRowDeleted = QStringLiteral("Cari hareket silme");
 
 // What every row takes from the sale besides its line.
 struct Context {
@@ -60,25 +53,5 @@ bool logLine(QSqlDatabase &database, const SaleLine &line, const Context &contex
 // quantity nor its unit price changed.
 bool logLineEdit(QSqlDatabase &database, const SaleLine &before, const SaleLine &after, const Context &context,
                  const QString &reason, QString *error = nullptr);
-
-// A payment part of a posted receipt raised afterwards (the day-end
-// repair of receipts whose parts fall short of their total): the part's
-// name in urun2, the old amount in fiyat and the new one in toplam.
-struct PaymentRepair {
-    QString receiptNumber;
-    QString part;  // "NAKİT" or "POS"
-    Money before;
-    Money after;
-    QString cashier;  // who took the sale
-};
-
-bool logPaymentRepair(QSqlDatabase &database, const PaymentRepair &repair, const QString &userName,
-                      const QDateTime &at, QString *error = nullptr);
-
-// A ledger amount corrected or a ledger row deleted on a statement: the
-// account in musterikod, the row's kind in urun2, its number in fisno, the
-// old amount in fiyat and the new one in toplam (0 for a deleted row).
-bool logLedgerCorrection(QSqlDatabase &database, const accounts::statement::Correction &correction,
-                         QString *error = nullptr);
 
 }  // namespace checkout::audit

@@ -1,5 +1,6 @@
 #include "checkout/customerposting.h"
 
+#include "accounts/customerledger.h"
 #include "checkout/linefigures.h"
 
 namespace checkout {
@@ -7,7 +8,7 @@ namespace checkout {
 namespace {
 
 namespace kind = accounts::ledger::kind;
-using accounts::ledger::Row;
+using books::ledger::Row;
 
 constexpr int kTextLimit = 50;
 
@@ -48,19 +49,20 @@ std::optional<Money> lineTarget(const CustomerPostingInput &input)
 
 }  // namespace
 
-std::optional<accounts::ledger::Movement> customerMovement(int customerNo, const CustomerPostingInput &input)
+std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPostingInput &input)
 {
     if (customerNo <= 0)
         return std::nullopt;
     Row heading;
     heading.at = input.at;
     heading.reference = input.receiptNumber.trimmed();
-    heading.customerName = input.customerName.trimmed();
+    heading.name = input.customerName.trimmed();
     Row lineHeading = heading;
-    lineHeading.customerName = heading.customerName.left(kTextLimit);
+    lineHeading.name = heading.name.left(kTextLimit);
 
-    accounts::ledger::Movement movement;
-    movement.customerNo = customerNo;
+    CustomerPosting posting;
+    books::ledger::Movement &movement = posting.movement;
+    movement.account = customerNo;
     const std::optional<Money> target = lineTarget(input);
     Money lines;
     for (const SaleLine &line : input.lines) {
@@ -83,7 +85,7 @@ std::optional<accounts::ledger::Movement> customerMovement(int customerNo, const
         }
         if (target)
             row.debit = input.effect == CustomerEffect::AccountSale ? lineAmount(line) : -lineAmount(line);
-        lines += row.debit;
+        lines += row.debit.value_or(Money());
         movement.rows.append(row);
     }
     // The general discount (and any rounding of the total) in a row of its
@@ -117,24 +119,25 @@ std::optional<accounts::ledger::Movement> customerMovement(int customerNo, const
         movement.rows.append(paid);
     }
 
+    using books::ledger::Cache;
     switch (input.effect) {
     case CustomerEffect::AccountSale:
-        movement.movesBalance = !input.paysNow;
+        movement.cache = input.paysNow ? Cache::Keep : Cache::FollowLedger;
         break;
     case CustomerEffect::AccountReturn:
     case CustomerEffect::BuyBackOnAccount:
-        movement.movesBalance = true;
+        movement.cache = Cache::FollowLedger;
         break;
     case CustomerEffect::Invoice:
     case CustomerEffect::ReturnNotOnAccount:
     case CustomerEffect::BuyBackForCash:
-        movement.movesBalance = false;
+        movement.cache = Cache::Keep;
         break;
     }
     const bool returned = input.effect == CustomerEffect::AccountReturn
                        || input.effect == CustomerEffect::ReturnNotOnAccount;
-    movement.points = isBuyBack(input.effect) ? 0 : (returned ? -input.points : input.points);
-    return movement;
+    posting.points = isBuyBack(input.effect) ? 0 : (returned ? -input.points : input.points);
+    return posting;
 }
 
 }  // namespace checkout

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/customerledger.h"
+#include "books/ledger.h"
 #include "checkout/saleline.h"
 
 #include <QList>
@@ -36,7 +36,13 @@ struct CustomerPostingInput {
     QString receiptNumber;
 };
 
-// The movement for the customer; empty for a walk-in customer.
-std::optional<accounts::ledger::Movement> customerMovement(int customerNo, const CustomerPostingInput &input);
+// The ledger movement of a posting and the loyalty points it moves.
+struct CustomerPosting {
+    books::ledger::Movement movement;
+    double points = 0;
+};
+
+// The posting for the customer; empty for a walk-in customer.
+std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPostingInput &input);
 
 }  // namespace checkout

@@ -24,6 +24,16 @@ void installDevices(std::unique_ptr<DevicesPort> port)
     platform::install(std::move(port));
 }
 
+AccountScreensPort &accountScreens()
+{
+    return platform::installed<AccountScreensPort>();
+}
+
+void installAccountScreens(std::unique_ptr<AccountScreensPort> port)
+{
+    platform::install(std::move(port));
+}
+
 ReceiptPrintPort &receiptPrinter()
 {
     return platform::installed<ReceiptPrintPort>();

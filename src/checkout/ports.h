@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/purchaseinvoice.h"
 #include "checkout/saleline.h"
 #include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace devices {
@@ -16,9 +18,9 @@ struct ScaleLinkConfig;
 class ScalePanel;
 }  // namespace devices
 
-// What the sales screen calls of the order subsystem and the device links.
-// Both come with a do-nothing default until their own subsystems install
-// the real ones.
+// What the sales screen calls of the order subsystem, the account screens
+// and the device links. Each comes with a do-nothing default until its own
+// subsystem installs the real one.
 namespace checkout {
 
 struct PostedSale;
@@ -91,6 +93,20 @@ public:
     virtual void sendFeedLine(::devices::SalesFeed &feed, const QString &line) { feed.send(line); }
 };
 
+// The customer and purchase screens the sales screen opens.
+class AccountScreensPort {
+public:
+    virtual ~AccountScreensPort() = default;
+    // The customer picker for the sale in progress, in front (modal when
+    // the account tab asked for it); `closed` runs when it closes.
+    virtual void openCustomerPicker(bool modal, const std::function<void()> &closed) {}
+    // The customer list.
+    virtual void openCustomerList() {}
+    // The purchase invoice screen with the lines of the sales screen's
+    // purchase mode.
+    virtual void openPurchaseInvoice(const QList<accounts::purchases::IncomingLine> &lines) {}
+};
+
 // A receipt as it was committed, for the print and the devices that follow
 // a posting.
 struct PostedSale {
@@ -119,6 +135,9 @@ void installOrderScreen(std::unique_ptr<OrderScreenPort> port);
 
 DevicesPort &devices();
 void installDevices(std::unique_ptr<DevicesPort> port);
+
+AccountScreensPort &accountScreens();
+void installAccountScreens(std::unique_ptr<AccountScreensPort> port);
 
 ReceiptPrintPort &receiptPrinter();
 void installReceiptPrinter(std::unique_ptr<ReceiptPrintPort> port);

@@ -1,8 +1,10 @@
 #include "checkout/saleedit.h"
 
 #include "accounts/customerledger.h"
+#include "accounts/customerpayments.h"
 #include "accounts/customers.h"
-#include "cash/moneybooks.h"
+#include "books/ledger.h"
+#include "books/moneybooks.h"
 #include "checkout/auditlog.h"
 #include "checkout/pastsales.h"
 #include "checkout/payment.h"
@@ -88,38 +90,61 @@ private:
         return !m_gone;
     }
 
-    // What the receipt booked in each money book, taken back by one row.
+    // What the receipt booked in each money book, taken back by one row;
+    // cash the customer paid at the till on the account goes back out of
+    // the cash book and the journal, as the ledger gives the payment back.
     bool reverseBooks()
     {
-        for (const cash::Book book : {cash::Book::Cash, cash::Book::Card}) {
-            QSqlQuery query(m_database);
-            if (!db::exec(query,
-                          QStringLiteral("SELECT COALESCE(SUM(farkbakiye), 0) FROM %1 WHERE fisno = ? AND islem = ?")
-                              .arg(cash::tableOf(book)),
-                          {m_number, cash::kind::Sale})
-                || !query.next())
-                return fail(query);
-            const Money booked = Money::fromStored(query.value(0).toDouble());
-            if (booked.isZero())
+        for (const books::Book book : {books::Book::Cash, books::Book::Card}) {
+            const std::optional<Money> booked = bookedBy(book, books::kind::Sale);
+            if (!booked)
+                return false;
+            if (booked->isZero())
                 continue;
-            cash::BookRow row;
+            books::BookRow row;
             row.at = m_request.at;
-            row.kind = cash::kind::Sale;
-            row.in = -booked;
+            row.kind = books::kind::Sale;
+            row.in = -*booked;
             row.user = m_user;
             row.reference = m_number;
-            row.note = cash::note::SaleEdit;
+            row.note = books::note::SaleEdit;
             QString error;
-            if (!cash::appendBookRow(m_database, book, row, &error))
+            if (!books::appendBookRow(m_database, book, row, &error))
                 return fail(error);
         }
-        return true;
+        const std::optional<Money> paid = bookedBy(books::Book::Cash, books::kind::CustomerCash);
+        if (!paid)
+            return false;
+        namespace payments = accounts::payments;
+        QString error;
+        return paid->isZero()
+               || books::book(m_database,
+                              payments::paymentBooking(payments::Method::Cash, m_receipt.customerName.simplified(),
+                                                       books::note::SaleEdit, m_number),
+                              -*paid, m_user, m_request.at, &error)
+               || fail(error);
+    }
+
+    // The sum of the receipt's rows of that kind in the book.
+    std::optional<Money> bookedBy(books::Book book, const QString &kind)
+    {
+        QSqlQuery query(m_database);
+        if (!db::exec(query,
+                      QStringLiteral("SELECT COALESCE(SUM(farkbakiye), 0) FROM %1 WHERE fisno = ? AND islem = ?")
+                          .arg(books::tableOf(book)),
+                      {m_number, kind})
+            || !query.next()) {
+            fail(query);
+            return std::nullopt;
+        }
+        return Money::fromStored(query.value(0).toDouble());
     }
 
     // The receipt's ledger rows taken back by one row, the cached balance
     // moved by what they moved it, and the points the sale gave taken back.
     bool reverseLedger()
     {
+        namespace ledger = books::ledger;
         const std::optional<int> customer = accounts::customerNumber(m_receipt.customerCode);
         if (!customer)
             return true;
@@ -133,26 +158,23 @@ private:
             return fail(query);
         if (query.value(0).toInt() == 0)
             return true;
-        namespace ledger = accounts::ledger;
         ledger::Row row;
         row.at = m_request.at;
-        row.customerCode = code;
-        row.customerName = m_receipt.customerName.trimmed();
+        row.name = m_receipt.customerName.trimmed();
         row.kind = kLedgerCancel;
         row.debit = -Money::fromStored(query.value(1).toDouble());
         row.credit = -Money::fromStored(query.value(2).toDouble());
         row.reference = m_number;
+        const Money change = *row.debit - *row.credit;
         QString error;
-        bool found = false;
-        if (!ledger::lockCustomer(m_database, *customer, &found, &error) || !ledger::appendRows(m_database, {row}, &error))
+        const std::optional<ledger::Posted> posted = ledger::post(
+            m_database, ledger::customers(), {*customer, {row}, ledger::Cache::Adjust, {change, Money(), Money()}}, &error);
+        if (!posted)
             return fail(error);
-        if (!found)
+        if (!posted->accountFound)
             return true;
-        const Money change = row.debit - row.credit;
-        if (!change.isZero() && !ledger::adjustCache(m_database, *customer, {change, Money(), Money()}, &error))
-            return fail(error);
         const double points = pointsGiven();
-        return points == 0 || ledger::addPoints(m_database, *customer, -points, &error) || fail(error);
+        return points == 0 || accounts::ledger::addPoints(m_database, *customer, -points, &error) || fail(error);
     }
 
     // The points are not stored with the receipt: they are what the lines

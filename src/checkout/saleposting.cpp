@@ -1,7 +1,10 @@
 #include "checkout/saleposting.h"
 
+#include "accounts/customerledger.h"
+#include "accounts/customerpayments.h"
 #include "accounts/customers.h"
-#include "cash/moneybooks.h"
+#include "books/ledger.h"
+#include "books/moneybooks.h"
 #include "checkout/accountsale.h"
 #include "checkout/auditlog.h"
 #include "checkout/customerposting.h"
@@ -235,11 +238,12 @@ private:
     bool removeOrders();
     bool closeTable();
     bool postMoneyBooks();
-    bool book(cash::Book book, Money amount, const QString &note);
+    bool book(books::Book book, Money amount, const QString &note);
     bool postStock();
     bool postIngredients();
     bool writeLines();
     bool postCustomerLedger();
+    bool bookCashTaken(const CustomerPostingInput &input);
     bool postBuyBackCash();
     bool logReturn();
 
@@ -370,29 +374,29 @@ bool ReceiptWriter::postMoneyBooks()
         switch (m_request.header.returnMethod) {
         case ReturnMethod::CashRefund:
         case ReturnMethod::DiscountedRefund:
-            return book(cash::Book::Cash, -m_total, cash::note::CashSaleReturn);
+            return book(books::Book::Cash, -m_total, books::note::CashSaleReturn);
         case ReturnMethod::CardRefund:
-            return book(cash::Book::Card, -m_total, cash::note::CardSaleReturn);
+            return book(books::Book::Card, -m_total, books::note::CardSaleReturn);
         case ReturnMethod::ToAccount:
         case ReturnMethod::StockOnly:
             return true;
         }
     }
-    return (m_payment.cash <= Money() || book(cash::Book::Cash, m_payment.cash, cash::note::CashSale))
-        && (m_payment.card <= Money() || book(cash::Book::Card, m_payment.card, cash::note::CardSale));
+    return (m_payment.cash <= Money() || book(books::Book::Cash, m_payment.cash, books::note::CashSale))
+        && (m_payment.card <= Money() || book(books::Book::Card, m_payment.card, books::note::CardSale));
 }
 
-bool ReceiptWriter::book(cash::Book book, Money amount, const QString &note)
+bool ReceiptWriter::book(books::Book book, Money amount, const QString &note)
 {
-    cash::BookRow row;
+    books::BookRow row;
     row.at = m_request.at;
-    row.kind = cash::kind::Sale;
+    row.kind = books::kind::Sale;
     row.in = amount;
     row.user = m_user;
     row.reference = QString::number(m_number);
     row.note = note;
     QString error;
-    return cash::appendBookRow(m_database, book, row, &error) || fail(error);
+    return books::appendBookRow(m_database, book, row, &error) || fail(error);
 }
 
 // One statement for every product of the sale: a product on several lines
@@ -485,12 +489,13 @@ bool ReceiptWriter::writeLines()
 
 bool ReceiptWriter::postCustomerLedger()
 {
+    namespace ledger = books::ledger;
     const std::optional<int> customer = accounts::customerNumber(m_request.header.customerCode);
     if (!customer)
         return true;
     QString error;
     if (checksCredit(m_request)) {
-        if (!accounts::ledger::lockCustomer(m_database, *customer, nullptr, &error))
+        if (!ledger::lockAccount(m_database, ledger::customers(), *customer, &error))
             return fail(error);
         const std::optional<accounts::Customer> held =
             accounts::findCustomer(m_database, m_request.header.customerCode, &error);
@@ -510,23 +515,54 @@ bool ReceiptWriter::postCustomerLedger()
     input.paysNow = m_request.header.CustomerPaysNow;
     input.at = m_request.at;
     input.receiptNumber = QString::number(m_number);
-    const std::optional<accounts::ledger::Movement> movement = customerMovement(*customer, input);
-    return !movement || accounts::ledger::post(m_database, *movement, &error) || fail(error);
+    const std::optional<CustomerPosting> posting = customerMovement(*customer, input);
+    if (!posting)
+        return true;
+    const std::optional<ledger::Posted> posted = ledger::post(m_database, ledger::customers(), posting->movement, &error);
+    if (!posted)
+        return fail(error);
+    if (posted->accountFound && posting->points != 0
+        && !accounts::ledger::addPoints(m_database, *customer, posting->points, &error))
+        return fail(error);
+    return bookCashTaken(input);
+}
+
+// Cash the customer hands over at the till on an account sale (a part
+// payment, or the whole sale paid at once) goes into the till's cash book
+// and the journal as a payment on the account card does.
+bool ReceiptWriter::bookCashTaken(const CustomerPostingInput &input)
+{
+    if (input.effect != CustomerEffect::AccountSale)
+        return true;
+    QString error;
+    const QString name = input.customerName.simplified();
+    const QString number = QString::number(m_number);
+    namespace kind = accounts::ledger::kind;
+    namespace payments = accounts::payments;
+    if (!input.paidNow.isZero()
+        && !books::book(m_database, payments::paymentBooking(payments::Method::Cash, name, kind::PartPayment, number),
+                        input.paidNow, m_user, m_request.at, &error))
+        return fail(error);
+    if (input.paysNow
+        && !books::book(m_database, payments::paymentBooking(payments::Method::Cash, name, kind::PaidAtOnce, number),
+                        input.total, m_user, m_request.at, &error))
+        return fail(error);
+    return true;
 }
 
 bool ReceiptWriter::postBuyBackCash()
 {
     if (m_request.header.BuyBackMode != BuyBack::ForCash)
         return true;
-    cash::BookRow row;
+    books::BookRow row;
     row.at = m_request.at;
-    row.kind = cash::kind::Purchase;
+    row.kind = books::kind::Purchase;
     row.out = m_total;
     row.user = m_user;
-    row.reference = cash::reference::CashBuyBack;
-    row.note = cash::note::CashBuyBack;
+    row.reference = books::reference::CashBuyBack;
+    row.note = books::note::CashBuyBack;
     QString error;
-    return cash::appendBookRow(m_database, cash::Book::Cash, row, &error) || fail(error);
+    return books::appendBookRow(m_database, books::Book::Cash, row, &error) || fail(error);
 }
 
 bool ReceiptWriter::logReturn()

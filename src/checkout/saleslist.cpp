@@ -1,6 +1,6 @@
 #include "checkout/saleslist.h"
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
 #include "checkout/auditlog.h"
 #include "core/backup.h"
 #include "core/currentuser.h"
@@ -206,12 +206,12 @@ Outcome deleteLine(QSqlDatabase database, qint64 no, const QString &user, const 
         return failed(query.lastError().text());
     if (query.numRowsAffected() != 1)
         return failed(kLineGone);
-    cash::JournalRow journal;
+    books::JournalRow journal;
     journal.at = at;
     journal.text = kDeletedJournalText;
     journal.out = stored->total;
     journal.user = user;
-    if (!cash::appendJournalRow(database, journal, &error)
+    if (!books::appendJournalRow(database, journal, &error)
         || !audit::logLine(database, stored->line, contextOf(*stored, user, at), kAuditDeleted, &error)
         || !transaction.commit())
         return failed(error.isEmpty() ? database.lastError().text() : error);

@@ -227,6 +227,11 @@ QString Dialect::insertionOrder() const
     return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
+QString Dialect::forUpdate() const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
 bool Dialect::lockTable(QSqlDatabase &database, const QString &table, QString *error) const
 {
     if (m_engine != Engine::Postgres)

@@ -31,7 +31,7 @@ void addCustomer(const QString &name, const QString &phone)
     entry.firstName = name;
     entry.phone = phone;
     QSqlDatabase database = connection::Db();
-    QVERIFY(accounts::addCustomer(database, entry).added());
+    QVERIFY(accounts::addCustomer(database, entry).ok());
 }
 
 CandyButton *key(QWidget *screen, const QString &caption)

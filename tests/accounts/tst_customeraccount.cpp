@@ -1,7 +1,8 @@
 #include "accounts/customeraccount.h"
 #include "accounts/customerpayments.h"
-#include "accounts/statement.h"
-#include "checkout/auditlog.h"
+#include "books/audit.h"
+#include "books/ledger.h"
+#include "books/statement.h"
 #include "core/currentuser.h"
 #include "core/database.h"
 #include "core/schema.h"
@@ -16,7 +17,7 @@
 namespace {
 
 namespace payments = accounts::payments;
-namespace statement = accounts::statement;
+namespace statement = books::statement;
 
 const QDateTime kAt(QDate(2024, 3, 9), QTime(14, 35, 7));
 
@@ -139,8 +140,8 @@ private slots:
         const payments::Payer payer{no, "AYŞE", "YILMAZ"};
         const payments::Booked booked = movement.cashGiven ? payments::giveCash(db, payer, entry)
                                                            : payments::takePayment(db, payer, entry);
-        QVERIFY2(booked.outcome.ok(), qPrintable(booked.outcome.message));
-        QCOMPARE(booked.outcome.message, movement.cashGiven ? payments::kCashGiven : payments::kPaymentDone);
+        QVERIFY2(booked.result.ok(), qPrintable(booked.result.message()));
+        QCOMPARE(booked.result.message(), movement.cashGiven ? payments::kCashGiven : payments::kPaymentDone);
         QCOMPARE(booked.balanceBefore, lira(250));
 
         QCOMPARE(rows(db, "SELECT islem, urunaldi, odemesi, fisno, musteriadi, ilkborcu FROM musteriislemler"
@@ -169,7 +170,7 @@ private slots:
         DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
         const payments::Booked booked =
             payments::takePayment(db, {404, "YOK", "YOK"}, {payments::Method::Cash, lira(5), "", "MÜDÜR", kAt});
-        QCOMPARE(booked.outcome.status, cash::Outcome::Status::Failed);
+        QVERIFY(booked.result.hasFailed());
         for (const QString &table : {"musteriislemler", "kasadefteri", "kasa"})
             QCOMPARE(rows(db, "SELECT COUNT(*) FROM " + table).value(0).value(0).toInt(), 0);
     }
@@ -227,7 +228,7 @@ private slots:
         QVERIFY(insertRow(db, no + 1, QDateTime(first, QTime(12, 0)), "BAŞKASI", 1000, 0));
 
         QString error;
-        const auto shape = accounts::customerLedgerShape();
+        const books::ledger::Shape &shape = books::ledger::customers();
         const std::optional<statement::Statement> read =
             statement::read(db, shape, QString::number(no), {first, last}, &error);
         QVERIFY2(read, qPrintable(error));
@@ -292,26 +293,25 @@ private slots:
         const int opening = ids[0][0].toInt();
         const int payment = ids[1][0].toInt();
         const int sale = ids[2][0].toInt();
-        const auto audit = checkout::audit::logLedgerCorrection;
 
         testsupport::signInUser({}, signin::Role::Staff, "KASİYER");
-        QCOMPARE(accounts::changeAmount(db, no, payment, "55", audit, kAt).message, statement::kManagerOnly);
-        QCOMPARE(accounts::deleteRow(db, no, payment, audit, kAt).message, statement::kManagerOnly);
+        QCOMPARE(accounts::changeAmount(db, no, payment, "55", kAt).message(), statement::kManagerOnly);
+        QCOMPARE(accounts::deleteRow(db, no, payment, kAt).message(), statement::kManagerOnly);
         testsupport::signInUser({}, signin::Role::Manager, "MÜDÜR");
-        QCOMPARE(accounts::changeAmount(db, no, sale, "1", audit, kAt).message, statement::kNotEditable);
-        QCOMPARE(accounts::changeAmount(db, no, payment, "5,5,5", audit, kAt).message, accounts::kNotANumber);
-        QCOMPARE(accounts::changeAmount(db, no + 1, payment, "55", audit, kAt).message, statement::kRowMissing);
+        QCOMPARE(accounts::changeAmount(db, no, sale, "1", kAt).message(), statement::kNotEditable);
+        QCOMPARE(accounts::changeAmount(db, no, payment, "5,5,5", kAt).message(), accounts::kNotANumber);
+        QCOMPARE(accounts::changeAmount(db, no + 1, payment, "55", kAt).message(), statement::kRowMissing);
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM suphelisatislar").value(0).value(0).toInt(), 0);
         QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 999.0);
 
-        QVERIFY(accounts::changeAmount(db, no, payment, "55,25", audit, kAt).done());
-        QVERIFY(accounts::changeAmount(db, no, opening, "120", audit, kAt).done());
+        QVERIFY(accounts::changeAmount(db, no, payment, "55,25", kAt).ok());
+        QVERIFY(accounts::changeAmount(db, no, opening, "120", kAt).ok());
         QCOMPARE(rows(db, "SELECT urunaldi, odemesi FROM musteriislemler ORDER BY no"),
                  (QList<QVariantList>{{120.0, 0.0}, {0.0, 55.25}, {25.0, 0.0}}));
         QCOMPARE(rows(db, "SELECT toplamborcu, tumaldiklari, tumodemeleri FROM musteriler"),
                  (QList<QVariantList>{{89.75, 145.0, 55.25}}));
 
-        QVERIFY(accounts::deleteRow(db, no, payment, audit, kAt).done());
+        QVERIFY(accounts::deleteRow(db, no, payment, kAt).ok());
         QCOMPARE(rows(db, "SELECT toplamborcu, tumaldiklari, tumodemeleri FROM musteriler"),
                  (QList<QVariantList>{{145.0, 145.0, 0.0}}));
         QCOMPARE(rows(db, "SELECT urun2, fisno, fiyat, toplam, satisiyapan, musterikod FROM suphelisatislar"
@@ -422,7 +422,7 @@ private slots:
         QCOMPARE(running.mid(0, 2), (QList<QVariantList>{{0.0, 120.0}, {120.0, 100.0}}));
         QVERIFY(running[2][0].isNull());
 
-        QCOMPARE(accounts::deleteCustomer(db, owing).message, accounts::kHasBalance);
+        QCOMPARE(accounts::deleteCustomer(db, owing).message(), accounts::kHasBalance);
         QVERIFY(accounts::deleteCustomer(db, clear).ok());
         QCOMPARE(rows(db, "SELECT no FROM musteriler"), (QList<QVariantList>{{owing}}));
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriislemler").value(0).value(0).toInt(), 3);
@@ -441,11 +441,11 @@ private slots:
         details.balance = "12,50";
         details.points = "";
         details.secondPriceList = true;
-        QCOMPARE(accounts::saveDetails(db, no, details).message, accounts::kDetailsSaved);
+        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kDetailsSaved);
         QCOMPARE(rows(db, "SELECT ad, soyad, \"limit\", toplamborcu, stopaj, kar, fiyatgrubu FROM musteriler"),
                  (QList<QVariantList>{{"ALİ", "VELİ", 750.0, 12.5, "0", 0.0, "2"}}));
         details.balance = "12,,5";
-        QCOMPARE(accounts::saveDetails(db, no, details).message, accounts::kBalanceNotNumber);
+        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kBalanceNotNumber);
         QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 12.5);
     }
 };

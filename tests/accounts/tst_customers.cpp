@@ -1,5 +1,6 @@
 #include "accounts/customerledger.h"
 #include "accounts/customers.h"
+#include "books/ledger.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "support/testsupport.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-namespace ledger = accounts::ledger;
+namespace ledger = books::ledger;
 
 const QDateTime kAt(QDate(2024, 3, 9), QTime(14, 35, 7));
 
@@ -49,7 +50,7 @@ ledger::Row row(const QString &kind, double debit, double credit,
 {
     ledger::Row result;
     result.at = kAt;
-    result.customerName = QStringLiteral("AYŞE  YILMAZ");
+    result.name = QStringLiteral("AYŞE  YILMAZ");
     result.kind = kind;
     result.debit = lira(debit);
     result.credit = lira(credit);
@@ -145,9 +146,9 @@ private slots:
         QSqlDatabase db = database();
         DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
 
-        const accounts::AddResult result = accounts::addCustomer(db, add.entry, kAt);
-        QCOMPARE(result.added(), add.added);
-        QCOMPARE(result.text, add.message);
+        const books::Result result = accounts::addCustomer(db, add.entry, kAt);
+        QCOMPARE(result.ok(), add.added);
+        QCOMPARE(result.message(), add.message);
         const QList<QVariantList> customers =
             rows(db, "SELECT ad, soyad, ilkborcu, toplamborcu, \"limit\", fiyatgrubu, kartno, no, tarih, telefon,"
                      " tumaldiklari FROM musteriler");
@@ -155,20 +156,20 @@ private slots:
             rows(db, "SELECT musteriadi, islem, urunaldi, odemesi, CASE WHEN fisno IS NULL THEN 1 ELSE 0 END,"
                      " ilkborcu, musterikod, tarih FROM musteriislemler");
         if (!add.added) {
-            QCOMPARE(result.title, QString("Dikkat"));
+            QCOMPARE(result.title(), QString("Dikkat"));
             QVERIFY(customers.isEmpty());
             QVERIFY(ledgerRows.isEmpty());
             return;
         }
         QCOMPARE(customers.size(), 1);
         QCOMPARE(customers[0].mid(0, 7), add.customer);
-        QCOMPARE(customers[0][7].toInt(), result.no);
+        QCOMPARE(customers[0][7].toInt(), result.key());
         QCOMPARE(db::dateFromDb(customers[0][8]), kAt.date());
         QCOMPARE(customers[0][9].toString(), QString("0532 111 22 33"));
         QVERIFY(customers[0][10].isNull());
         QCOMPARE(ledgerRows.size(), 1);
         QCOMPARE(ledgerRows[0].mid(0, 6), add.opening);
-        QCOMPARE(ledgerRows[0][6].toString(), QString::number(result.no));
+        QCOMPARE(ledgerRows[0][6].toString(), QString::number(result.key()));
         QCOMPARE(db::dateTimeFromDb(ledgerRows[0][7]), kAt);
     }
 
@@ -185,9 +186,9 @@ private slots:
                                      {}, db));
             accounts::CustomerEntry entry;
             entry.firstName = "ALİ";
-            const accounts::AddResult result = accounts::addCustomer(db, entry, kAt);
-            QCOMPARE(result.status, accounts::AddResult::Status::Failed);
-            QVERIFY(result.text.startsWith(accounts::kCustomerNotAdded));
+            const books::Result result = accounts::addCustomer(db, entry, kAt);
+            QVERIFY(result.hasFailed());
+            QVERIFY(result.message().startsWith(accounts::kCustomerNotAdded));
             QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriler"), (QList<QVariantList>{{0}}));
             db.close();
         }
@@ -217,8 +218,8 @@ private slots:
         QCOMPARE(accounts::allCustomers(db)->size(), 1);
     }
 
-    // One movement: rows, cache equal to the ledger, points; a number with
-    // no customer row keeps its rows and touches nothing else.
+    // A sale's movement: rows, cache equal to the ledger, then the points;
+    // a number with no customer row keeps its rows and touches nothing else.
     void postingAMovement_data() { engines(); }
     void postingAMovement()
     {
@@ -226,21 +227,28 @@ private slots:
         DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
         const int no = insertCustomer(db, "AYŞE", 999, 10);
         const int other = insertCustomer(db, "ALİ", 50);
+        const auto post = [&db](int customer, const QList<ledger::Row> &rows, ledger::Cache cache, double points) {
+            const std::optional<ledger::Posted> posted =
+                ledger::post(db, ledger::customers(), {customer, rows, cache, {}});
+            return posted && (!posted->accountFound || points == 0 || accounts::ledger::addPoints(db, customer, points));
+        };
         // The cache is set from the ledger, not moved from what it held.
-        QVERIFY(ledger::post(db, {no, {row("Devir", 100, 0, std::nullopt)}, false}));
-        QVERIFY(ledger::post(db, {other, {row("Devir", 50, 0, std::nullopt)}, false}));
+        QVERIFY(post(no, {row("Devir", 100, 0, std::nullopt)}, ledger::Cache::Keep, 0));
+        QVERIFY(post(other, {row("Devir", 50, 0, std::nullopt)}, ledger::Cache::Keep, 0));
 
-        ledger::Movement sale{no, {row("2 ADET ELMA", 20, 0), row("1 ADET ARMUT", 7.5, 0), row("YAPILAN ÖDEME", 0, 15)},
-                              true, 4.5};
+        const ledger::Movement sale{
+            no, {row("2 ADET ELMA", 20, 0), row("1 ADET ARMUT", 7.5, 0), row("YAPILAN ÖDEME", 0, 15)},
+            ledger::Cache::FollowLedger, {}};
         QString error;
-        const std::optional<ledger::Posted> posted = ledger::post(db, sale, &error);
+        const std::optional<ledger::Posted> posted = ledger::post(db, ledger::customers(), sale, &error);
         QVERIFY2(posted, qPrintable(error));
-        QVERIFY(posted->customerFound);
+        QVERIFY(accounts::ledger::addPoints(db, no, 4.5));
+        QVERIFY(posted->accountFound);
         QCOMPARE(posted->balanceBefore, lira(100));
         QCOMPARE(posted->balanceAfter, lira(112.5));
         QCOMPARE(rows(db, "SELECT toplamborcu, kar FROM musteriler WHERE no = ?", {no}),
                  (QList<QVariantList>{{112.5, 14.5}}));
-        QCOMPARE(*ledger::balance(db, QString::number(no)), lira(112.5));
+        QCOMPARE(ledger::sums(db, ledger::customers(), QString::number(no))->balance(), lira(112.5));
         QCOMPARE(rows(db, "SELECT islem, urunaldi, odemesi, fisno, musterikod, ilkborcu FROM musteriislemler"
                           " WHERE fisno = '7' ORDER BY no"),
                  (QList<QVariantList>{{"2 ADET ELMA", 20.0, 0.0, "7", QString::number(no), 0.0},
@@ -248,77 +256,16 @@ private slots:
                                       {"YAPILAN ÖDEME", 0.0, 15.0, "7", QString::number(no), 0.0}}));
 
         // A movement that keeps the balance still moves the points.
-        QVERIFY(ledger::post(db, {no, {row("Fatura kesildi", 0, 0)}, false, -2}));
+        QVERIFY(post(no, {row("Fatura kesildi", 0, 0)}, ledger::Cache::Keep, -2));
         QCOMPARE(rows(db, "SELECT toplamborcu, kar FROM musteriler WHERE no = ?", {no}),
                  (QList<QVariantList>{{112.5, 12.5}}));
 
-        const std::optional<ledger::Posted> nobody = ledger::post(db, {9999, {row("X", 5, 0)}, true, 1});
+        const std::optional<ledger::Posted> nobody =
+            ledger::post(db, ledger::customers(), {9999, {row("X", 5, 0)}, ledger::Cache::FollowLedger, {}});
         QVERIFY(nobody);
-        QVERIFY(!nobody->customerFound);
+        QVERIFY(!nobody->accountFound);
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriislemler WHERE musterikod = '9999'"), (QList<QVariantList>{{1}}));
         QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler WHERE no = ?", {other}), (QList<QVariantList>{{50.0}}));
-    }
-
-    void cacheMaintenance_data() { engines(); }
-    void cacheMaintenance()
-    {
-        QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
-        const int no = insertCustomer(db, "AYŞE", 0);
-        const int empty = insertCustomer(db, "ALİ", 80);
-        QVERIFY(ledger::post(db, {no, {row("Devir", 10.105, 0), row("A", 0.1, 0), row("Ödeme yaptı ", 0, 3.333)}}));
-
-        QVERIFY(ledger::recomputeCache(db, no));
-        QVERIFY(ledger::recomputeCache(db, empty));
-        QCOMPARE(rows(db, "SELECT tumaldiklari, tumodemeleri, toplamborcu FROM musteriler ORDER BY no"),
-                 (QList<QVariantList>{{10.21, 3.33, 6.88}, {0.0, 0.0, 0.0}}));
-
-        QVERIFY(ledger::adjustCache(db, no, {lira(-5), Money(), lira(5)}));
-        QVERIFY(ledger::setBalance(db, empty, lira(12.5)));
-        QCOMPARE(rows(db, "SELECT tumaldiklari, tumodemeleri, toplamborcu FROM musteriler ORDER BY no"),
-                 (QList<QVariantList>{{10.21, 8.33, 1.88}, {0.0, 0.0, 12.5}}));
-        // Stored as numbers, whatever the engine.
-        QCOMPARE(rows(db, "SELECT toplamborcu + 1 FROM musteriler WHERE no = ?", {empty}),
-                 (QList<QVariantList>{{13.5}}));
-    }
-
-    // Two tills move one customer's balance at once: each movement reads
-    // the balance left by all the others before it, so every balance is
-    // read once, and the cache equals the ledger.
-    void concurrentMovementsKeepTheCache_data() { engines(); }
-    void concurrentMovementsKeepTheCache()
-    {
-        constexpr int kMovements = 60;
-        QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
-        const int no = insertCustomer(db, "AYŞE", 0);
-
-        QStringList errors[2];
-        QList<qint64> seen[2];
-        const auto open = [this](const QString &name) { return m_engine->openAnother(name); };
-        QVERIFY(testsupport::onTills(2, QStringLiteral("tst_customers"), open, [&](int till, QSqlDatabase &connection) {
-            const ledger::Row line = row("SATIŞ", 1.25, 0);
-            for (int i = 0; i < kMovements; ++i) {
-                db::Transaction transaction(connection);
-                QString error;
-                const std::optional<ledger::Posted> posted =
-                    ledger::post(connection, {no, {line, line, line, line}}, &error);
-                if (!posted || !transaction.commit())
-                    errors[till] << error + connection.lastError().text();
-                else
-                    seen[till] << posted->balanceBefore.kurus();
-            }
-        }));
-        QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join('\n')));
-        QList<qint64> balances = seen[0] + seen[1];
-        std::sort(balances.begin(), balances.end());
-        QList<qint64> expected;
-        for (int i = 0; i < 2 * kMovements; ++i)
-            expected << i * 500;
-        QCOMPARE(balances, expected);
-        QCOMPARE(*ledger::balance(db, QString::number(no)), lira(2 * kMovements * 5.0));
-        QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler WHERE no = ?", {no}),
-                 (QList<QVariantList>{{2 * kMovements * 5.0}}));
     }
 
     void creditLimit_data()

@@ -107,9 +107,9 @@ private slots:
         testsupport::MessageCatcher catcher;
         list.txtName->setText(QStringLiteral("be"));
         list.searchByName();
-        QCOMPARE(list.currentCustomer(), scalar("SELECT no FROM musteriler WHERE ad = 'BEKİR'").toInt());
+        QCOMPARE(list.currentAccount(), scalar("SELECT no FROM musteriler WHERE ad = 'BEKİR'").toInt());
         QVERIFY(list.txtName->text().isEmpty());
-        list.deleteCustomer();
+        list.deleteAccount();
         QCOMPARE(catcher.lastText(), accounts::kHasBalance);
         list.Text1->setText(QStringLiteral("9"));
         list.searchByTelephone();
@@ -117,7 +117,7 @@ private slots:
 
         list.txtName->setText(QStringLiteral("CEM"));
         list.searchByName();
-        list.deleteCustomer();
+        list.deleteAccount();
         QCOMPARE(catcher.lastText(), accounts::kCustomerDeleted);
         QCOMPARE(scalar("SELECT COUNT(*) FROM musteriler WHERE no = ?", {clear}).toInt(), 0);
     }

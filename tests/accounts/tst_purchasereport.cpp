@@ -55,7 +55,7 @@ public:
                && accountsfixture::addProduct({"222", "ARMUT", 10.8, 8, 12, 4, "MEYVE"}, database);
     }
 
-    SaveOutcome save(int who, Mode mode, const QString &paid, const QString &quantity1, const QString &quantity2)
+    books::Result save(int who, Mode mode, const QString &paid, const QString &quantity1, const QString &quantity2)
     {
         entry.grid().clear();
         entry.appendProduct("111");
@@ -66,13 +66,13 @@ public:
         return saveEntry(who, mode, paid);
     }
 
-    SaveOutcome saveEntry(int who, Mode mode, const QString &paid)
+    books::Result saveEntry(int who, Mode mode, const QString &paid)
     {
         const InvoiceHeader header{mode,    Payment::Cash, QString::number(who), who == supplier ? "ACME GIDA" : "BETA",
                                    "F-1",   kInvoiceDate,  paid};
         const Check check = checkInvoice(entry, header, kNow);
         if (!check.ready())
-            return {SaveOutcome::Status::Failed, check.message};
+            return books::Result::failed(check.message);
         return saveInvoice(database, check.invoice, QStringLiteral("AYŞE"), kNow);
     }
 
@@ -117,24 +117,25 @@ private slots:
         Shop shop(engineDb.database());
         QVERIFY(shop.open());
         // The other supplier's invoice of the same number stays untouched.
-        QVERIFY(shop.save(shop.other, Mode::Purchase, "0", "1", "1").saved());
+        QVERIFY(shop.save(shop.other, Mode::Purchase, "0", "1", "1").ok());
         const Snapshot withOther = snapshot(shop.database);
-        const SaveOutcome saved = shop.save(shop.supplier, Mode(mode), paid, "3", "7");
-        QVERIFY2(saved.saved(), qPrintable(saved.message));
+        const books::Result saved = shop.save(shop.supplier, Mode(mode), paid, "3", "7");
+        QVERIFY2(saved.ok(), qPrintable(saved.message()));
         const Snapshot afterSave = snapshot(shop.database);
 
-        const ReversalOutcome outcome =
-            reverseInvoice(shop.database, QStringLiteral(" %1 ").arg(shop.supplier), QStringLiteral("F-1"));
-        QVERIFY2(outcome.reversed(), qPrintable(outcome.message));
-        QCOMPARE(int(outcome.reversal.mode), mode);
-        QCOMPARE(outcome.reversal.lines.size(), 2);
-        QCOMPARE(outcome.reversal.lines[1].quantity, QStringLiteral("7"));
+        Reversal reversal;
+        const books::Result outcome =
+            reverseInvoice(shop.database, QStringLiteral(" %1 ").arg(shop.supplier), QStringLiteral("F-1"), &reversal);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
+        QCOMPARE(int(reversal.mode), mode);
+        QCOMPARE(reversal.lines.size(), 2);
+        QCOMPARE(reversal.lines[1].quantity, QStringLiteral("7"));
 
         Snapshot expected = withOther;
         if (Mode(mode) == Mode::Purchase) {
-            const Money total = outcome.reversal.total;
+            const Money total = reversal.total;
             QVERIFY(!total.isZero());
-            QCOMPARE(outcome.reversal.keptPayment, Money::fromKurus(10000));
+            QCOMPARE(reversal.keptPayment, Money::fromKurus(10000));
             expected.cache[0] = {50.0 - 100.0, 50.0, 100.0};
             expected.ledger.append({afterSave.ledger.last().value(0), QString::number(shop.supplier),
                                     "KASA ACME GIDA ÖDEME  F-1", 0.0, 100.0, "F-1"});
@@ -148,9 +149,9 @@ private slots:
         // Reloaded and saved again (nothing paid now): stock and lines as the
         // first save left them, the cache equal to the ledger.
         shop.entry.grid().clear();
-        shop.entry.takeIncoming(outcome.reversal.lines);
-        const SaveOutcome again = shop.saveEntry(shop.supplier, Mode(mode), "0");
-        QVERIFY2(again.saved(), qPrintable(again.message));
+        shop.entry.takeIncoming(reversal.lines);
+        const books::Result again = shop.saveEntry(shop.supplier, Mode(mode), "0");
+        QVERIFY2(again.ok(), qPrintable(again.message()));
         const Snapshot resaved = snapshot(shop.database);
         QCOMPARE(resaved.stock, afterSave.stock);
         QCOMPARE(resaved.lines.size(), afterSave.lines.size());
@@ -171,11 +172,11 @@ private slots:
         QSqlDatabase database = engineDb.database();
         Shop shop(database);
         QVERIFY(shop.open());
-        QVERIFY(shop.save(shop.other, Mode::Purchase, "0", "1", "1").saved());
+        QVERIFY(shop.save(shop.other, Mode::Purchase, "0", "1", "1").ok());
         const Snapshot before = snapshot(database);
         // The number is another supplier's.
-        const ReversalOutcome outcome = reverseInvoice(database, QString::number(shop.supplier), "F-1");
-        QCOMPARE(outcome.status, ReversalOutcome::Status::NotFound);
+        const books::Result outcome = reverseInvoice(database, QString::number(shop.supplier), "F-1", nullptr);
+        QVERIFY(outcome.wasRefused());
         QCOMPARE(snapshot(database), before);
     }
 
@@ -190,18 +191,18 @@ private slots:
         QVERIFY(shop.open());
         const Snapshot before = snapshot(database);
         testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 9, 10}, signin::Role::Staff, QStringLiteral("AYŞE"));
-        const SaveOutcome refused = shop.save(shop.supplier, Mode::Purchase, "0", "2", "2");
-        QCOMPARE(refused.status, SaveOutcome::Status::Refused);
-        QCOMPARE(refused.message, products::kNoProductPermission);
+        const books::Result refused = shop.save(shop.supplier, Mode::Purchase, "0", "2", "2");
+        QVERIFY(refused.wasRefused());
+        QCOMPARE(refused.message(), products::kNoProductPermission);
         QCOMPARE(snapshot(database), before);
 
         testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
-        QVERIFY(shop.save(shop.supplier, Mode::Purchase, "0", "2", "2").saved());
+        QVERIFY(shop.save(shop.supplier, Mode::Purchase, "0", "2", "2").ok());
         const Snapshot saved = snapshot(database);
         testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
-        const ReversalOutcome notReversed = reverseInvoice(database, QString::number(shop.supplier), "F-1");
-        QCOMPARE(notReversed.status, ReversalOutcome::Status::Refused);
-        QCOMPARE(notReversed.message, products::kNoProductPermission);
+        const books::Result notReversed = reverseInvoice(database, QString::number(shop.supplier), "F-1", nullptr);
+        QVERIFY(notReversed.wasRefused());
+        QCOMPARE(notReversed.message(), products::kNoProductPermission);
         QCOMPARE(snapshot(database), saved);
     }
 
@@ -213,9 +214,9 @@ private slots:
         QSqlDatabase database = engineDb.database();
         Shop shop(database);
         QVERIFY(shop.open());
-        QVERIFY(shop.save(shop.supplier, Mode::Purchase, "0", "2", "2").saved());
+        QVERIFY(shop.save(shop.supplier, Mode::Purchase, "0", "2", "2").ok());
         QVERIFY(testsupport::run("DELETE FROM urunler WHERE barkod = '222'", {}, database));
-        QVERIFY(reverseInvoice(database, QString::number(shop.supplier), "F-1").reversed());
+        QVERIFY(reverseInvoice(database, QString::number(shop.supplier), "F-1", nullptr).ok());
         QCOMPARE(rows("SELECT stok, STOK2 FROM urunler", {}, database), (QList<QVariantList>{{10.0, 10.0}}));
         QCOMPARE(rows("SELECT COUNT(*) FROM alislar", {}, database).value(0).value(0).toInt(), 0);
     }
@@ -227,7 +228,7 @@ private slots:
         QSqlDatabase database = engineDb.database();
         Shop shop(database);
         QVERIFY(shop.open());
-        QVERIFY(shop.save(shop.supplier, Mode::Purchase, "0", "3", "7").saved());
+        QVERIFY(shop.save(shop.supplier, Mode::Purchase, "0", "3", "7").ok());
         const auto listed = [&](const ReportFilter &filter) {
             QSqlQuery query(database);
             int count = 0;

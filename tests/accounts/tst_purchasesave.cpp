@@ -83,11 +83,11 @@ public:
         return {mode, payment, QString::number(supplier), QStringLiteral("ACME GIDA"), number, kInvoiceDate, paid};
     }
 
-    SaveOutcome save(const InvoiceHeader &header)
+    books::Result save(const InvoiceHeader &header)
     {
         const Check check = checkInvoice(entry, header, kNow);
         if (!check.ready())
-            return {SaveOutcome::Status::Failed, check.message};
+            return books::Result::failed(check.message);
         return saveInvoice(m_database, check.invoice, kUser, kNow);
     }
 
@@ -162,9 +162,9 @@ private slots:
         Fixture shop(connection::Db());
         QVERIFY(shop.addShop());
         shop.enterLines();
-        const SaveOutcome outcome = shop.save(shop.header(expected.mode, expected.payment, expected.paid));
-        QVERIFY2(outcome.saved(), qPrintable(outcome.message));
-        QCOMPARE(outcome.message, expected.message);
+        const books::Result outcome = shop.save(shop.header(expected.mode, expected.payment, expected.paid));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
+        QCOMPARE(outcome.message(), expected.message);
 
         const QString code = QString::number(shop.supplier);
         QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0), expected.cache);
@@ -209,7 +209,7 @@ private slots:
         Fixture shop(connection::Db());
         QVERIFY(shop.addShop());
         shop.enterLines();
-        QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "10", " F-1 ")).saved());
+        QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "10", " F-1 ")).ok());
         QVERIFY(invoiceNumberUsed(connection::Db(), QString::number(shop.supplier), "F-1"));
         QCOMPARE(invoiceNumberRefusal(connection::Db(), QString::number(shop.supplier), " F-1"),
                  std::optional<QString>(kInvoiceNumberUsed));
@@ -217,9 +217,9 @@ private slots:
         const QVariantList cache = rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0);
 
         shop.enterLines();
-        const SaveOutcome again = shop.save(shop.header(Mode::Return, Payment::Cash, "0", "F-1"));
-        QCOMPARE(again.status, SaveOutcome::Status::NumberUsed);
-        QCOMPARE(again.message, kInvoiceNumberUsed);
+        const books::Result again = shop.save(shop.header(Mode::Return, Payment::Cash, "0", "F-1"));
+        QVERIFY(again.wasRefused());
+        QCOMPARE(again.message(), kInvoiceNumberUsed);
         QCOMPARE(writtenRows(), written);
         QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0), cache);
         QCOMPARE(scalar("SELECT stok FROM urunler WHERE barkod = '111'").toDouble(), 20.0);
@@ -229,7 +229,7 @@ private slots:
         header.supplierCode = QString::number(other);
         header.supplierName = QStringLiteral("BAŞKA");
         QVERIFY(!invoiceNumberUsed(connection::Db(), header.supplierCode, "F-1"));
-        QVERIFY(shop.save(header).saved());
+        QVERIFY(shop.save(header).ok());
     }
 
     // A write that fails leaves every table as it was and says why.
@@ -239,9 +239,9 @@ private slots:
         QVERIFY(shop.addShop());
         shop.enterLines();
         QVERIFY(accountsfixture::run("DROP TABLE kredikarti"));
-        const SaveOutcome outcome = shop.save(shop.header(Mode::Purchase, Payment::CreditCard, "10"));
-        QCOMPARE(outcome.status, SaveOutcome::Status::Failed);
-        QVERIFY(outcome.message.startsWith(kNotSaved));
+        const books::Result outcome = shop.save(shop.header(Mode::Purchase, Payment::CreditCard, "10"));
+        QVERIFY(outcome.hasFailed());
+        QVERIFY(outcome.message().startsWith(kNotSaved));
         QCOMPARE(writtenRows(), 0);
         QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0), (QVariantList{50.0, 50.0, 0.0}));
         QCOMPARE(rows("SELECT stok, gelis, satis FROM urunler ORDER BY barkod"),
@@ -294,7 +294,7 @@ private slots:
         QVERIFY(shop.addShop());
         shop.enterLines();
         shop.entry.grid().setCell(0, col::Quantity, "1");
-        QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "0")).saved());
+        QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "0")).ok());
         QCOMPARE(rows("SELECT adet, toplam FROM alislar ORDER BY no").value(0), (QVariantList{1.0, 11.8}));
         QCOMPARE(scalar("SELECT aldiklarin FROM toptanciislemleri").toDouble(), 60.4);
     }
@@ -311,16 +311,15 @@ private slots:
             Fixture shop(database);
             QVERIFY(shop.addShop());
             shop.enterLines();
-            const SaveOutcome outcome = shop.save(shop.header(Mode::Purchase, Payment::Cash, "100"));
-            QVERIFY2(outcome.saved(), qPrintable(outcome.message));
+            const books::Result outcome = shop.save(shop.header(Mode::Purchase, Payment::Cash, "100"));
+            QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
             QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci", {}, database).value(0),
                      (QVariantList{116.6, 216.6, 100.0}));
             QCOMPARE(rows("SELECT stok, STOK2, gelis FROM urunler ORDER BY barkod", {}, database),
                      (QList<QVariantList>{{20.0, 20.0, 11.8}, {9.0, 9.0, 9.72}}));
             QCOMPARE(writtenRows(database), 5);
             shop.enterLines();
-            QCOMPARE(shop.save(shop.header(Mode::Purchase, Payment::Cash, "0")).status,
-                     SaveOutcome::Status::NumberUsed);
+            QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "0")).wasRefused());
             QCOMPARE(writtenRows(database), 5);
             database.close();
         }

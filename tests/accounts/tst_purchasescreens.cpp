@@ -1,6 +1,7 @@
 #include "accounts/purchasesave.h"
 #include "accounts/suppliers.h"
 #include "accounts/ui/alisraporu.h"
+#include "books/statement.h"
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/siparistakip.h"
 #include "accounts/ui/siparisurunbul.h"
@@ -60,7 +61,7 @@ bool saveInvoice(int supplier)
     const purchases::InvoiceHeader header{purchases::Mode::Purchase, purchases::Payment::Cash, QString::number(supplier),
                                           "ACME", "F-1", QDate::currentDate(), "100"};
     const purchases::Check check = purchases::checkInvoice(entry, header, QDateTime::currentDateTime());
-    return check.ready() && purchases::saveInvoice(database, check.invoice, "AYŞE", QDateTime::currentDateTime()).saved();
+    return check.ready() && purchases::saveInvoice(database, check.invoice, "AYŞE", QDateTime::currentDateTime()).ok();
 }
 
 }  // namespace
@@ -162,7 +163,7 @@ private slots:
         card.tutar->setText(QStringLiteral("1"));
         testsupport::MessageCatcher catcher;
         card.saveMovement();
-        QCOMPARE(catcher.lastText(), statement::kManagerOnly);
+        QCOMPARE(catcher.lastText(), books::statement::kManagerOnly);
         QCOMPARE(scalar("SELECT odemelerin FROM toptanciislemleri").toDouble(), 30.0);
 
     }

@@ -1,12 +1,14 @@
 #include "accounts/suppliercard.h"
 #include "accounts/supplierreport.h"
 #include "accounts/suppliers.h"
+#include "books/ledger.h"
 #include "accountsfixture.h"
 #include "platform/report/richtext.h"
 
 #include <QtTest>
 
 using namespace accounts::suppliers;
+namespace ledger = books::ledger;
 using accountsfixture::addLedgerRow;
 using accountsfixture::addSupplierRow;
 using accountsfixture::scalar;
@@ -46,19 +48,19 @@ private slots:
         QFETCH(QString, contact);
         QFETCH(QString, debt);
         QSqlDatabase database = connection::Db();
-        const Outcome added = addSupplier(
+        const books::Result added = addSupplier(
             database, {QStringLiteral("ACME"), contact, QStringLiteral("0212"), {}, {}, {}, QStringLiteral("www.")},
             debt, kNow);
-        QVERIFY2(added.done(), qPrintable(added.text));
-        QCOMPARE(added.text, kSupplierAdded);
+        QVERIFY2(added.ok(), qPrintable(added.message()));
+        QCOMPARE(added.message(), kSupplierAdded);
         QFETCH(QString, storedContact);
         QFETCH(double, storedDebt);
         QCOMPARE(rows("SELECT firma, yetkili, tel1, site, borcun, aldiklarin, ödemelerin FROM toptanci WHERE no = ?",
-                      {added.no}),
+                      {added.key()}),
                  (QList<QVariantList>{{"ACME", storedContact, "0212", "www.", storedDebt, 0.0, 0.0}}));
         QCOMPARE(rows("SELECT tarih, firmano, firmadi, islem, borcun, aldiklarin, odemelerin, faturano"
                       " FROM toptanciislemleri"),
-                 (QList<QVariantList>{{"2024-03-15 00:00:00", QString::number(added.no), "ACME", kind::Registered,
+                 (QList<QVariantList>{{"2024-03-15 00:00:00", QString::number(added.key()), "ACME", kind::Registered,
                                        storedDebt, 0.0, 0.0, ""}}));
     }
 
@@ -78,10 +80,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, debt);
         QSqlDatabase database = connection::Db();
-        const Outcome refused = addSupplier(database, {name, {}, {}, {}, {}, {}, {}}, debt, kNow);
-        QCOMPARE(refused.status, Outcome::Status::Refused);
-        QTEST(refused.text, "message");
-        QCOMPARE(refused.title, kEntryTitle);
+        const books::Result refused = addSupplier(database, {name, {}, {}, {}, {}, {}, {}}, debt, kNow);
+        QVERIFY(refused.wasRefused());
+        QTEST(refused.message(), "message");
+        QCOMPARE(refused.title(), kEntryTitle);
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanci").toInt() + scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt(),
                  0);
     }
@@ -91,17 +93,17 @@ private slots:
     void openingRowsAreCarriedOver()
     {
         QSqlDatabase database = connection::Db();
-        const Outcome added = addSupplier(database, {QStringLiteral("ACME"), {}, {}, {}, {}, {}, {}}, "300", kNow);
-        QVERIFY(added.done());
-        QCOMPARE(ledgerSums(database, QString::number(added.no))->balance(), Money());
-        QVERIFY(addLedgerRow(added.no, kind::Registered + QStringLiteral(" ESKİ"), 0, 0, 50));
+        const books::Result added = addSupplier(database, {QStringLiteral("ACME"), {}, {}, {}, {}, {}, {}}, "300", kNow);
+        QVERIFY(added.ok());
+        QCOMPARE(ledger::sums(database, ledger::suppliers(), QString::number(added.key()))->balance(), Money());
+        QVERIFY(addLedgerRow(added.key(), kind::Registered + QStringLiteral(" ESKİ"), 0, 0, 50));
 
         QCOMPARE(carryOverOpeningRows(database), std::optional<int>(1));
         QCOMPARE(rows("SELECT islem, aldiklarin, odemelerin, borcun FROM toptanciislemleri ORDER BY no"),
                  (QList<QVariantList>{{kind::CarriedOver, 300.0, 0.0, 0.0},
                                       {kind::Registered + QStringLiteral(" ESKİ"), 0.0, 0.0, 50.0}}));
-        QCOMPARE(recomputeCache(database, added.no)->balance(), Money::fromKurus(30000));
-        QCOMPARE(cacheOf(added.no), (QList<QVariantList>{{300.0, 300.0, 0.0}}));
+        QCOMPARE(ledger::recomputeCache(database, ledger::suppliers(), added.key())->balance(), Money::fromKurus(30000));
+        QCOMPARE(cacheOf(added.key()), (QList<QVariantList>{{300.0, 300.0, 0.0}}));
         QCOMPARE(carryOverOpeningRows(database), std::optional<int>(0));
     }
 
@@ -154,10 +156,10 @@ private slots:
 
         CardEntry entry{EntryKind(kind), PaymentMethod(method), Money::fromKurus(kurus), description, document,
                         QDate(2024, 3, 1)};
-        QString error;
-        const std::optional<Sums> sums =
-            postCardEntry(database, no, QStringLiteral("ACME GIDA"), entry, QStringLiteral("AYŞE"), kNow, &error);
-        QVERIFY2(sums, qPrintable(error));
+        ledger::Sums sums;
+        const books::Result posted =
+            postCardEntry(database, no, QStringLiteral("ACME GIDA"), entry, QStringLiteral("AYŞE"), kNow, &sums);
+        QVERIFY2(posted.ok(), qPrintable(posted.message()));
 
         QFETCH(QString, expectedKind);
         QFETCH(double, bought);
@@ -168,7 +170,7 @@ private slots:
                  (QList<QVariantList>{{"2024-03-01 14:37:05", QString::number(no), "ACME GIDA", expectedKind, bought,
                                        paid, 0.0, "15.03.20241437", reference}}));
         QCOMPARE(cacheOf(no), (QList<QVariantList>{{1000 + bought - paid, 1000 + bought, paid}}));
-        QCOMPARE(sums->balance().toDouble(), 1000 + bought - paid);
+        QCOMPARE(sums.balance().toDouble(), 1000 + bought - paid);
         QFETCH(QList<QVariantList>, journal);
         QCOMPARE(rows("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan FROM kasadefteri"), journal);
         QCOMPARE(scalar("SELECT COUNT(*) FROM kasa").toInt() + scalar("SELECT COUNT(*) FROM pos").toInt(), 0);
@@ -193,7 +195,7 @@ private slots:
         const int second = addSupplierRow(QStringLiteral("AYNI"), 0, 0, 0);
         QVERIFY(addLedgerRow(first, kind::CarriedOver, 10, 0));
         CardEntry entry{EntryKind::CreditPurchase, {}, Money::fromKurus(7000), kind::CreditPurchase, {}, {}};
-        QVERIFY(postCardEntry(database, second, QStringLiteral("AYNI"), entry, {}, kNow));
+        QVERIFY(postCardEntry(database, second, QStringLiteral("AYNI"), entry, {}, kNow).ok());
         QCOMPARE(cacheOf(first), (QList<QVariantList>{{10.0, 10.0, 0.0}}));
         QCOMPARE(cacheOf(second), (QList<QVariantList>{{70.0, 70.0, 0.0}}));
     }
@@ -205,9 +207,9 @@ private slots:
         const int no = addSupplierRow(QStringLiteral("ACME"), 5, 5, 0);
         QVERIFY(accountsfixture::run("DROP TABLE kasadefteri"));
         CardEntry entry{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(100), {}, {}, {}};
-        QString error;
-        QVERIFY(!postCardEntry(database, no, QStringLiteral("ACME"), entry, {}, kNow, &error));
-        QVERIFY(!error.isEmpty());
+        const books::Result failed = postCardEntry(database, no, QStringLiteral("ACME"), entry, {}, kNow);
+        QVERIFY(failed.hasFailed());
+        QVERIFY(failed.message().startsWith(kNotStored));
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt(), 0);
         QCOMPARE(cacheOf(no), (QList<QVariantList>{{5.0, 5.0, 0.0}}));
     }
@@ -230,9 +232,9 @@ private slots:
         // The ledger does not sum to 0: the cache alone decides.
         QVERIFY(addLedgerRow(no, kind::CarriedOver, 40, 0));
         QCOMPARE(mayDelete(*findSupplier(database, no)), deleted);
-        const Outcome outcome = deleteSupplier(database, no);
-        QCOMPARE(outcome.done(), deleted);
-        QCOMPARE(outcome.text, deleted ? kDeleted : kHasBalance);
+        const books::Result outcome = deleteSupplier(database, no);
+        QCOMPARE(outcome.ok(), deleted);
+        QCOMPARE(outcome.message(), deleted ? kDeleted : kHasBalance);
         QCOMPARE(findSupplier(database, no).has_value(), !deleted);
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt(), 1);
     }
@@ -242,11 +244,11 @@ private slots:
         QSqlDatabase database = connection::Db();
         const int no = addSupplierRow(QStringLiteral("ESKİ AD"));
         QVERIFY(addLedgerRow(no, kind::CarriedOver, 1, 0));
-        const Outcome stored = updateDetails(database, no,
+        const books::Result stored = updateDetails(database, no,
                                              {QStringLiteral("YENİ AD"), QStringLiteral("Y"), QStringLiteral("T"),
                                               QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("VD"),
                                               QStringLiteral("VN")});
-        QVERIFY(stored.done());
+        QVERIFY(stored.ok());
         QCOMPARE(rows("SELECT firma, yetkili, tel1, fax, adres, mail, site FROM toptanci"),
                  (QList<QVariantList>{{"YENİ AD", "Y", "T", "C", "A", "VD", "VN"}}));
         QCOMPARE(scalar("SELECT firmadi FROM toptanciislemleri").toString(), QStringLiteral("X"));

@@ -97,9 +97,9 @@ private slots:
     void theListShowsEverySupplier()
     {
         QSqlDatabase database = connection::Db();
-        QVERIFY(addSupplier(database, {QStringLiteral("ZEYTİN"), {}, {}, {}, {}, {}, {}}, "100").done());
-        QVERIFY(addSupplier(database, {QStringLiteral("ÇAY EVİ"), {}, {}, {}, {}, {}, {}}, "5").done());
-        QVERIFY(addSupplier(database, {QStringLiteral("ABC"), {}, {}, {}, {}, {}, {}}, "0").done());
+        QVERIFY(addSupplier(database, {QStringLiteral("ZEYTİN"), {}, {}, {}, {}, {}, {}}, "100").ok());
+        QVERIFY(addSupplier(database, {QStringLiteral("ÇAY EVİ"), {}, {}, {}, {}, {}, {}}, "5").ok());
+        QVERIFY(addSupplier(database, {QStringLiteral("ABC"), {}, {}, {}, {}, {}, {}}, "0").ok());
         toptancihesabi &list = toptancihesabi::open();
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanciislemleri WHERE islem = ?", {kind::CarriedOver}).toInt(), 3);
         QCOMPARE(list.lblNo->text(), QStringLiteral("3"));

@@ -1,10 +1,12 @@
 #include "accounts/supplierstatement.h"
 #include "accountsfixture.h"
-#include "checkout/auditlog.h"
+#include "books/audit.h"
+#include "books/ledger.h"
 
 #include <QtTest>
 
 using namespace accounts;
+namespace statement = books::statement;
 using testsupport::rows;
 
 namespace {
@@ -32,8 +34,6 @@ QList<double> debits(const statement::Statement &statement)
         values << line.debit.toDouble() - line.credit.toDouble() << line.balance.toDouble();
     return values;
 }
-
-const statement::AuditWriter kAudit = checkout::audit::logLedgerCorrection;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ private slots:
 
         const QString code = QString::number(acme);
         std::optional<statement::Statement> oldestFirst =
-            statement::read(database, suppliers::ledgerShape(), code, {kFirst, kLast, false});
+            statement::read(database, books::ledger::suppliers(), code, {kFirst, kLast, false});
         QVERIFY(oldestFirst);
         QCOMPARE(oldestFirst->carriedOver.toDouble(), 5.0);
         QCOMPARE(debits(*oldestFirst), (QList<double>{10, 15, -4, 11, -1, 10, 7, 17}));
@@ -83,18 +83,18 @@ private slots:
 
         // Newest first: the running balance follows the order shown.
         std::optional<statement::Statement> newestFirst =
-            statement::read(database, suppliers::ledgerShape(), code, {kFirst, kLast, true});
+            statement::read(database, books::ledger::suppliers(), code, {kFirst, kLast, true});
         QVERIFY(newestFirst);
         QCOMPARE(debits(*newestFirst), (QList<double>{7, 12, -1, 11, -4, 7, 10, 17}));
 
         // A single day, and a period without rows, still carry the balance.
         std::optional<statement::Statement> lastDay =
-            statement::read(database, suppliers::ledgerShape(), code, {kLast, kLast, false});
+            statement::read(database, books::ledger::suppliers(), code, {kLast, kLast, false});
         QVERIFY(lastDay);
         QCOMPARE(lastDay->carriedOver.toDouble(), 11.0);
         QCOMPARE(lastDay->lines.size(), 2);
         std::optional<statement::Statement> empty =
-            statement::read(database, suppliers::ledgerShape(), code, {kLast.addDays(5), kLast.addDays(6), false});
+            statement::read(database, books::ledger::suppliers(), code, {kLast.addDays(5), kLast.addDays(6), false});
         QVERIFY(empty);
         QVERIFY(empty->lines.isEmpty());
         QCOMPARE(empty->carriedOver.toDouble(), 117.0);
@@ -132,38 +132,37 @@ private slots:
 
         // A cashier may not, whatever the screen showed.
         testsupport::signInUser({1, 2, 3}, signin::Role::Staff, QStringLiteral("KASİYER"));
-        statement::Outcome refused = suppliers::editMovement(database, acme, purchase, "120", kAudit, at);
-        QCOMPARE(refused.status, statement::Outcome::Status::Refused);
-        QCOMPARE(refused.message, statement::kManagerOnly);
-        QCOMPARE(suppliers::deleteMovement(database, acme, card, kAudit, at).status,
-                 statement::Outcome::Status::Refused);
+        const books::Result refused = suppliers::editMovement(database, acme, purchase, "120", at);
+        QVERIFY(refused.wasRefused());
+        QCOMPARE(refused.message(), statement::kManagerOnly);
+        QVERIFY(suppliers::deleteMovement(database, acme, card, at).wasRefused());
         QVERIFY(audits().isEmpty());
         QCOMPARE(cache().value(0), (QVariantList{99.0, 99.0, 0.0}));
 
         testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
-        QCOMPARE(suppliers::editMovement(database, acme, purchase, "12a", kAudit, at).message, suppliers::kNotANumber);
-        QCOMPARE(suppliers::editMovement(database, acme, note, "1", kAudit, at).message, statement::kNotEditable);
+        QCOMPARE(suppliers::editMovement(database, acme, purchase, "12a", at).message(), suppliers::kNotANumber);
+        QCOMPARE(suppliers::editMovement(database, acme, note, "1", at).message(), statement::kNotEditable);
         // Another supplier's number finds nothing.
-        QCOMPARE(suppliers::editMovement(database, acme + 1, purchase, "1", kAudit, at).message, statement::kRowMissing);
+        QCOMPARE(suppliers::editMovement(database, acme + 1, purchase, "1", at).message(), statement::kRowMissing);
 
         // A purchase row's debit, a card payment's credit.
-        QVERIFY(suppliers::editMovement(database, acme, purchase, "120,50", kAudit, at).done());
-        QVERIFY(suppliers::editMovement(database, acme, card, "30", kAudit, at).done());
+        QVERIFY(suppliers::editMovement(database, acme, purchase, "120,50", at).ok());
+        QVERIFY(suppliers::editMovement(database, acme, card, "30", at).ok());
         QCOMPARE(rows("SELECT aldiklarin, odemelerin FROM toptanciislemleri ORDER BY no", {}, database),
                  (QList<QVariantList>{{120.5, 40.0}, {0.0, 30.0}, {0.0, 5.0}}));
         QCOMPARE(cache().value(0), (QVariantList{45.5, 120.5, 75.0}));
         const QString code = QString::number(acme);
         QCOMPARE(audits(), (QList<QVariantList>{
-                               {code, checkout::audit::kLedgerAmountEdited, "Ürün alındı A.F.F-1", 100.0, 120.5,
+                               {code, books::audit::kLedgerAmountEdited, "Ürün alındı A.F.F-1", 100.0, 120.5,
                                 QString::number(purchase), "MÜDÜR"},
-                               {code, checkout::audit::kLedgerAmountEdited, "POS KASA ACME ÖDEME  0", 25.0, 30.0,
+                               {code, books::audit::kLedgerAmountEdited, "POS KASA ACME ÖDEME  0", 25.0, 30.0,
                                 QString::number(card), "MÜDÜR"}}));
 
         // Deleting every movement leaves the cache at 0.
         for (const int no : {purchase, card, note})
-            QVERIFY(suppliers::deleteMovement(database, acme, no, kAudit, at).done());
+            QVERIFY(suppliers::deleteMovement(database, acme, no, at).ok());
         QCOMPARE(cache().value(0), (QVariantList{0.0, 0.0, 0.0}));
-        QCOMPARE(audits().value(2), (QVariantList{code, checkout::audit::kLedgerRowDeleted, "Ürün alındı A.F.F-1",
+        QCOMPARE(audits().value(2), (QVariantList{code, books::audit::kLedgerRowDeleted, "Ürün alındı A.F.F-1",
                                                   80.5, 0.0, QString::number(purchase), "MÜDÜR"}));
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "support/testsupport.h"
@@ -45,11 +45,11 @@ public:
 
     static Money money(const char *text) { return *Money::parse(QString::fromUtf8(text)); }
 
-    static void bookRow(QSqlDatabase &database, cash::Book book, const QDateTime &at, const QString &kind,
+    static void bookRow(QSqlDatabase &database, books::Book book, const QDateTime &at, const QString &kind,
                         Money in, Money out, const QString &note = QStringLiteral("not"))
     {
         QString error;
-        QVERIFY2(cash::appendBookRow(database, book, {at, kind, in, out, QStringLiteral("AYŞE"), QStringLiteral("1"), note},
+        QVERIFY2(books::appendBookRow(database, book, {at, kind, in, out, QStringLiteral("AYŞE"), QStringLiteral("1"), note},
                                      &error),
                  qPrintable(error));
     }

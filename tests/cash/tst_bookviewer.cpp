@@ -44,9 +44,9 @@ private slots:
     {
         QFETCH(QDateTime, from);
         QFETCH(QDateTime, to);
-        CASH_OPEN(books);
+        CASH_OPEN(bookDb);
         const auto add = [&](const QDateTime &at, const char *in, const char *out, const char *note) {
-            CashFixture::bookRow(books, cash::Book::Cash, at, cash::kind::Transfer, CashFixture::money(in),
+            CashFixture::bookRow(bookDb, books::Book::Cash, at, books::kind::Transfer, CashFixture::money(in),
                                  CashFixture::money(out), QString::fromUtf8(note));
         };
         add(QDateTime(QDate(1999, 12, 31), QTime(23, 0)), "5", "0", "eski");
@@ -58,12 +58,12 @@ private slots:
         add(QDateTime(kToday, QTime(17, 0, 1)), "200", "0", "sonra");
         add(QDateTime(kToday, QTime(23, 59, 59)), "-10", "0", "gece");
         add(QDateTime(kToday.addDays(1), QTime(0, 0)), "150", "0", "yarın");
-        CashFixture::bookRow(books, cash::Book::Card, QDateTime(kToday, QTime(9, 0)), cash::kind::Sale,
+        CashFixture::bookRow(bookDb, books::Book::Card, QDateTime(kToday, QTime(9, 0)), books::kind::Sale,
                              CashFixture::money("999"), {});
 
         const viewer::Period period{from, to};
         QString error;
-        const std::optional<viewer::Figures> figures = viewer::figures(books, cash::Book::Cash, period, &error);
+        const std::optional<viewer::Figures> figures = viewer::figures(bookDb, books::Book::Cash, period, &error);
         QVERIFY2(figures, qPrintable(error));
         QTEST(figures->carriedOver.text(), "carried");
         QTEST(figures->in.text(), "in");
@@ -71,17 +71,17 @@ private slots:
         QCOMPARE(figures->balance.text(), QStringLiteral("485,00"));
 
         QStringList listed;
-        for (const QVariantList &row : CashFixture::rows(books, viewer::listSql(cash::Book::Cash), viewer::listValues(period)))
+        for (const QVariantList &row : CashFixture::rows(bookDb, viewer::listSql(books::Book::Cash), viewer::listValues(period)))
             listed << row.value(3).toString();
         QTEST(listed, "listed");
-        books.close();
+        bookDb.close();
     }
 
     void emptyBook()
     {
-        QSqlDatabase books = m_fixture.open(QStringLiteral("emptyBook"));
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("emptyBook"));
         const std::optional<viewer::Figures> figures =
-            viewer::figures(books, cash::Book::CreditCard, {kToday.startOfDay(), QDateTime(kToday, QTime(23, 59, 59))});
+            viewer::figures(bookDb, books::Book::CreditCard, {kToday.startOfDay(), QDateTime(kToday, QTime(23, 59, 59))});
         QVERIFY(figures);
         QVERIFY(figures->carriedOver.isZero() && figures->in.isZero() && figures->out.isZero()
                 && figures->balance.isZero());
@@ -96,8 +96,8 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addColumn<double>("in");
         QTest::addColumn<double>("out");
-        const int cash = int(cash::Book::Cash);
-        const int card = int(cash::Book::Card);
+        const int cash = int(books::Book::Cash);
+        const int card = int(books::Book::Card);
         const int add = int(viewer::Direction::Add);
         const int takeOut = int(viewer::Direction::TakeOut);
         QTest::newRow("cash add") << cash << add << "açılış" << "12,50" << "KASA EKLEME YAPILDI" << 12.5 << 0.0;
@@ -115,21 +115,21 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(double, in);
         QFETCH(double, out);
-        QSqlDatabase books = m_fixture.open(QStringLiteral("manualEntries"));
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("manualEntries"));
         const QDateTime at(kToday, QTime(10, 11, 12));
-        const cash::Outcome outcome = viewer::book(books, cash::Book(book),
+        const books::Result outcome = viewer::book(bookDb, books::Book(book),
                                                    {viewer::Direction(direction), note, amount, QStringLiteral("ALİ"), at});
-        QTEST(outcome.message, "message");
-        const QString table = cash::tableOf(cash::Book(book));
+        QTEST(outcome.message(), "message");
+        const QString table = books::tableOf(books::Book(book));
         const QList<QVariantList> rows = CashFixture::rows(
-            books, QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ") + table);
+            bookDb, QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ") + table);
         if (in < 0) {
-            QCOMPARE(outcome.status, cash::Outcome::Status::Refused);
+            QCOMPARE(outcome.status(), books::Result::Status::Refused);
             QVERIFY(rows.isEmpty());
             return;
         }
         QVERIFY(outcome.ok());
-        QCOMPARE(rows, (QList<QVariantList>{{cash::kind::Transfer, in, out, in - out, "ALİ", "1", note}}));
+        QCOMPARE(rows, (QList<QVariantList>{{books::kind::Transfer, in, out, in - out, "ALİ", "1", note}}));
     }
 };
 

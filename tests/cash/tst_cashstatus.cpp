@@ -2,7 +2,7 @@
 #include "cashfixture.h"
 
 namespace status = cash::status;
-using Book = cash::Book;
+using Book = books::Book;
 
 namespace {
 
@@ -48,9 +48,9 @@ void receipt(QSqlDatabase &database, const QDateTime &at, const char *payment, c
 // The cash book: 500 from last week; a cash receipt of 200 today.
 void workedExample(QSqlDatabase &database)
 {
-    CashFixture::bookRow(database, Book::Cash, QDateTime(kToday.addDays(-7), QTime(9, 0)), cash::kind::Transfer,
+    CashFixture::bookRow(database, Book::Cash, QDateTime(kToday.addDays(-7), QTime(9, 0)), books::kind::Transfer,
                          CashFixture::money("500"), {});
-    CashFixture::bookRow(database, Book::Cash, QDateTime(kToday, QTime(10, 0)), cash::kind::Sale,
+    CashFixture::bookRow(database, Book::Cash, QDateTime(kToday, QTime(10, 0)), books::kind::Sale,
                          CashFixture::money("200"), {});
     receipt(database, QDateTime(kToday, QTime(10, 0)), "PEŞİN", "200", "0", "0");
 }
@@ -63,25 +63,25 @@ void everyKind(QSqlDatabase &database)
     };
     const QDateTime yesterday(kYesterday, QTime(15, 0));
     const QDateTime today(kToday, QTime(10, 0));
-    row(Book::Cash, QDateTime(kToday.addDays(-6), QTime(9, 0)), cash::kind::Transfer, "500", "0");
-    row(Book::Cash, yesterday, cash::kind::Sale, "80", "0");
-    row(Book::Cash, yesterday, cash::kind::Expense, "0", "15");
-    row(Book::Cash, yesterday, cash::kind::Income, "7", "0");
-    row(Book::Cash, today, cash::kind::Sale, "200", "0");
-    row(Book::Cash, today, cash::kind::Transfer, "50", "0");
-    row(Book::Cash, today, cash::kind::Income, "30", "0");
-    row(Book::Cash, today, cash::kind::CustomerCash, "40", "0");
-    row(Book::Cash, today, cash::kind::Expense, "0", "25");
-    row(Book::Cash, today, cash::kind::Purchase, "0", "10");
-    row(Book::Cash, QDateTime(kToday, QTime(23, 55)), cash::kind::Transfer, "1000", "0");
-    row(Book::Card, yesterday, cash::kind::Sale, "70", "0");
-    row(Book::Card, today, cash::kind::Sale, "120", "0");
-    row(Book::Card, today, cash::kind::CustomerCard, "35", "0");
-    row(Book::Card, today, cash::kind::Transfer, "0", "20");
-    row(Book::Card, today, cash::kind::Expense, "0", "5");
-    row(Book::CreditCard, yesterday, cash::kind::Purchase, "0", "300");
-    row(Book::CreditCard, today, cash::kind::Expense, "0", "12");
-    row(Book::CreditCard, today, cash::kind::Purchase, "0", "100");
+    row(Book::Cash, QDateTime(kToday.addDays(-6), QTime(9, 0)), books::kind::Transfer, "500", "0");
+    row(Book::Cash, yesterday, books::kind::Sale, "80", "0");
+    row(Book::Cash, yesterday, books::kind::Expense, "0", "15");
+    row(Book::Cash, yesterday, books::kind::Income, "7", "0");
+    row(Book::Cash, today, books::kind::Sale, "200", "0");
+    row(Book::Cash, today, books::kind::Transfer, "50", "0");
+    row(Book::Cash, today, books::kind::Income, "30", "0");
+    row(Book::Cash, today, books::kind::CustomerCash, "40", "0");
+    row(Book::Cash, today, books::kind::Expense, "0", "25");
+    row(Book::Cash, today, books::kind::Purchase, "0", "10");
+    row(Book::Cash, QDateTime(kToday, QTime(23, 55)), books::kind::Transfer, "1000", "0");
+    row(Book::Card, yesterday, books::kind::Sale, "70", "0");
+    row(Book::Card, today, books::kind::Sale, "120", "0");
+    row(Book::Card, today, books::kind::CustomerCard, "35", "0");
+    row(Book::Card, today, books::kind::Transfer, "0", "20");
+    row(Book::Card, today, books::kind::Expense, "0", "5");
+    row(Book::CreditCard, yesterday, books::kind::Purchase, "0", "300");
+    row(Book::CreditCard, today, books::kind::Expense, "0", "12");
+    row(Book::CreditCard, today, books::kind::Purchase, "0", "100");
     receipt(database, QDateTime(kYesterday, QTime(11, 0)), "PEŞİN", "80", "99", "1");
     receipt(database, today, "PEŞİN", "200", "40", "5");
     receipt(database, today.addSecs(60), "POS", "120", "20", "0");
@@ -136,21 +136,21 @@ private slots:
         QFETCH(QString, fixture);
         QFETCH(QDateTime, now);
         QFETCH(Expected, expected);
-        CASH_OPEN(books);
+        CASH_OPEN(bookDb);
         if (fixture == QLatin1String("example"))
-            workedExample(books);
+            workedExample(bookDb);
         else if (fixture == QLatin1String("every"))
-            everyKind(books);
+            everyKind(bookDb);
         QString error;
-        const std::optional<status::Figures> figures = status::compute(books, now, &error);
+        const std::optional<status::Figures> figures = status::compute(bookDb, now, &error);
         QVERIFY2(figures, qPrintable(error));
         const Expected actual = shown(*figures);
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(actual.value(it.key()) == it.value(),
                      qPrintable(QStringLiteral("%1: %2, expected %3").arg(it.key(), actual.value(it.key()), it.value())));
         // Computing again gives the same figures.
-        QCOMPARE(shown(*status::compute(books, now)), actual);
-        books.close();
+        QCOMPARE(shown(*status::compute(bookDb, now)), actual);
+        bookDb.close();
     }
 
     void transfers_data()
@@ -183,16 +183,16 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, amount);
         QFETCH(QStringList, rows);
-        QSqlDatabase books = m_fixture.open(QStringLiteral("transfers"));
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("transfers"));
         const QDateTime at(kToday, QTime(14, 30, 5));
-        const cash::Outcome outcome = status::transfer(books, {source, target, note, amount, "ALİ", at});
-        QTEST(outcome.message, "message");
+        const books::Result outcome = status::transfer(bookDb, {source, target, note, amount, "ALİ", at});
+        QTEST(outcome.message(), "message");
         QCOMPARE(outcome.ok(), !rows.isEmpty());
 
         QStringList written;
         for (const char *table : {"kasa", "kredikarti", "pos"}) {
             for (const QVariantList &row : CashFixture::rows(
-                     books, QStringLiteral("SELECT islem, gelen, cıkan, fisno, aciklama, satisiyapan, tarih FROM %1")
+                     bookDb, QStringLiteral("SELECT islem, gelen, cıkan, fisno, aciklama, satisiyapan, tarih FROM %1")
                                 .arg(QLatin1String(table)))) {
                 written << QStringLiteral("%1 %2 %3 %4 %5").arg(QLatin1String(table), row[0].toString(),
                                                                  QString::number(row[1].toDouble()),
@@ -203,7 +203,7 @@ private slots:
             }
         }
         for (const QVariantList &row : CashFixture::rows(
-                 books, "SELECT grub, gelen, eskibakiye, musno, sonbakiye, aciklama, tarih, kasa, defter FROM gider")) {
+                 bookDb, "SELECT grub, gelen, eskibakiye, musno, sonbakiye, aciklama, tarih, kasa, defter FROM gider")) {
             written << QStringLiteral("gider %1 %2 %3 %4").arg(row[0].toString(), QString::number(row[1].toDouble()),
                                                                QString::number(row[2].toDouble()), row[3].toString());
             QCOMPARE(row[4].toDouble(), row[1].toDouble());
@@ -214,18 +214,18 @@ private slots:
         }
         written.sort();
         QCOMPARE(written, rows);
-        QCOMPARE(CashFixture::count(books, "kasadefteri"), 0);
+        QCOMPARE(CashFixture::count(bookDb, "kasadefteri"), 0);
     }
 
     // A transfer whose expense row cannot be written leaves no book row.
     void transferWritesAllOrNothing()
     {
-        QSqlDatabase books = m_fixture.open(QStringLiteral("allOrNothing"));
-        QSqlQuery(books).exec(QStringLiteral("ALTER TABLE gider RENAME TO gider_eski"));
-        const cash::Outcome outcome =
-            status::transfer(books, {0, 3, "kira", "100", "ALİ", QDateTime(kToday, QTime(9, 0))});
-        QCOMPARE(outcome.status, cash::Outcome::Status::Failed);
-        QCOMPARE(CashFixture::count(books, "kasa"), 0);
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("allOrNothing"));
+        QSqlQuery(bookDb).exec(QStringLiteral("ALTER TABLE gider RENAME TO gider_eski"));
+        const books::Result outcome =
+            status::transfer(bookDb, {0, 3, "kira", "100", "ALİ", QDateTime(kToday, QTime(9, 0))});
+        QCOMPARE(outcome.status(), books::Result::Status::Failed);
+        QCOMPARE(CashFixture::count(bookDb, "kasa"), 0);
     }
 };
 

@@ -307,12 +307,12 @@ private slots:
     {
         CASH_OPEN(database);
         fillDay(database);
-        using cash::Book;
-        CashFixture::bookRow(database, Book::Cash, at(kDay, 9, 0), cash::kind::Sale, CashFixture::money("100"), {});
-        CashFixture::bookRow(database, Book::Cash, at(kDay, 9, 0), cash::kind::Expense, {}, CashFixture::money("9"));
-        CashFixture::bookRow(database, Book::Card, at(kDay, 10, 0), cash::kind::Sale, CashFixture::money("50"), {});
-        CashFixture::bookRow(database, Book::Cash, at(kDay, 23, 49), cash::kind::CustomerCash, CashFixture::money("15"), {});
-        CashFixture::bookRow(database, Book::Cash, at(kDay, 23, 55), cash::kind::CustomerCash, CashFixture::money("7"), {});
+        using books::Book;
+        CashFixture::bookRow(database, Book::Cash, at(kDay, 9, 0), books::kind::Sale, CashFixture::money("100"), {});
+        CashFixture::bookRow(database, Book::Cash, at(kDay, 9, 0), books::kind::Expense, {}, CashFixture::money("9"));
+        CashFixture::bookRow(database, Book::Card, at(kDay, 10, 0), books::kind::Sale, CashFixture::money("50"), {});
+        CashFixture::bookRow(database, Book::Cash, at(kDay, 23, 49), books::kind::CustomerCash, CashFixture::money("15"), {});
+        CashFixture::bookRow(database, Book::Cash, at(kDay, 23, 55), books::kind::CustomerCash, CashFixture::money("7"), {});
         saleLine(database, at(kDay, 16, 0), QStringLiteral("SÜT"), 1, 70, 10, QStringLiteral("VERESİYE"));
         QString error;
         QVERIFY2(db::appendRow(database, QStringLiteral("alislar"),
@@ -346,7 +346,7 @@ private slots:
     void cashierReport()
     {
         CASH_OPEN(database);
-        using cash::Book;
+        using books::Book;
         QString error;
         const auto journal = [&](const QDateTime &when, const QString &kind, const QString &who, double in, double out) {
             QVERIFY2(db::appendRow(database, QStringLiteral("kasadefteri"),
@@ -366,8 +366,8 @@ private slots:
         journal(at(kDay, 11, 0), QStringLiteral("Kasa Gider"), QStringLiteral("AYŞE"), 0, 20);
         journal(at(kDay, 12, 0), QStringLiteral("KASA SAYIM"), QStringLiteral("AYŞE"), 5, 5);  // no balance
         journal(at(kDay, 13, 0), QStringLiteral("MÜŞTERİ TAHSİLAT"), QStringLiteral("AYŞE"), 40, 0);
-        CashFixture::bookRow(database, Book::Cash, at(kDay, 9, 0), cash::kind::Sale, CashFixture::money("300"), {});
-        CashFixture::bookRow(database, Book::Card, at(kDay, 9, 0), cash::kind::Sale, CashFixture::money("120"), {});
+        CashFixture::bookRow(database, Book::Cash, at(kDay, 9, 0), books::kind::Sale, CashFixture::money("300"), {});
+        CashFixture::bookRow(database, Book::Card, at(kDay, 9, 0), books::kind::Sale, CashFixture::money("120"), {});
         saleLine(database, at(kDay, 14, 0), QStringLiteral("SÜT"), 1, -50, 0, QStringLiteral("İADE"),
                  QStringLiteral("AYŞE"), -50);
         saleLine(database, at(kDay, 14, 5), QStringLiteral("SÜT"), 1, 60, 0, QStringLiteral("VERESİYE"),

@@ -57,30 +57,30 @@ private slots:
     void addBooksThreeRows_data() { CashFixture::engines(); }
     void addBooksThreeRows()
     {
-        CASH_OPEN(books);
+        CASH_OPEN(bookDb);
         ledgers::Input expense = input("12,345", QStringLiteral("Elektrik faturası"), 1);
         expense.group = QStringLiteral("FATURA");
         expense.carriedIn = CashFixture::money("100");
-        QCOMPARE(ledgers::add(books, Ledger::Expense, expense).message, QStringLiteral("Gider eklendi "));
-        QCOMPARE(ledgers::add(books, Ledger::Income, input("50", QStringLiteral("Kira geliri"), 2)).message,
+        QCOMPARE(ledgers::add(bookDb, Ledger::Expense, expense).message(), QStringLiteral("Gider eklendi "));
+        QCOMPARE(ledgers::add(bookDb, Ledger::Income, input("50", QStringLiteral("Kira geliri"), 2)).message(),
                  QStringLiteral("EK GELİR eklendi "));
 
         const QVariantList gider = CashFixture::rows(
-            books, "SELECT tarih, eskibakiye, gelen, sonbakiye, aciklama, grub, musno, kasa FROM gider").value(0);
+            bookDb, "SELECT tarih, eskibakiye, gelen, sonbakiye, aciklama, grub, musno, kasa FROM gider").value(0);
         QCOMPARE(db::dateTimeFromDb(gider[0]), kMorning.date().startOfDay());
         QCOMPARE(gider.mid(1, 3), (QVariantList{100.0, 12.35, 112.35}));
         QCOMPARE(gider[4].toString(), QStringLiteral("Elektrik faturası"));
         QCOMPARE(gider[5].toString(), QStringLiteral("FATURA"));
         QCOMPARE(gider[7].toInt(), 1);
         const QVariantList gelir =
-            CashFixture::rows(books, "SELECT tarih, eskibakiye, gelen, sonbakiye, kasa FROM gelir").value(0);
+            CashFixture::rows(bookDb, "SELECT tarih, eskibakiye, gelen, sonbakiye, kasa FROM gelir").value(0);
         QCOMPARE(db::dateFromDb(gelir[0]), kMorning.date());
         QCOMPARE(gelir.mid(1, 4), (QVariantList{0.0, 50.0, 0.0, 2}));
 
-        QCOMPARE(state(books), (QStringList{"kasa: ", "pos: Masraf 0/12.35/-12.35", "kredikarti: Gelir 50/0/50",
+        QCOMPARE(state(bookDb), (QStringList{"kasa: ", "pos: Masraf 0/12.35/-12.35", "kredikarti: Gelir 50/0/50",
                                             "kasadefteri: KASA GİDER Elektrik faturası 0/12.35/-12.35; "
                                             "KASA GELİR Kira geliri 50/0/50"}));
-        books.close();
+        bookDb.close();
     }
 
     void refusals_data()
@@ -102,12 +102,12 @@ private slots:
         QFETCH(int, ledger);
         QFETCH(QString, note);
         QFETCH(QString, amount);
-        QSqlDatabase books = m_fixture.open(QStringLiteral("refusals"));
-        const cash::Outcome outcome = ledgers::add(books, Ledger(ledger), input(amount, note, 0));
-        QCOMPARE(outcome.status, cash::Outcome::Status::Refused);
-        QTEST(outcome.message, "message");
-        QCOMPARE(CashFixture::count(books, "gider") + CashFixture::count(books, "gelir")
-                     + CashFixture::count(books, "kasa") + CashFixture::count(books, "kasadefteri"),
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("refusals"));
+        const books::Result outcome = ledgers::add(bookDb, Ledger(ledger), input(amount, note, 0));
+        QCOMPARE(outcome.status(), books::Result::Status::Refused);
+        QTEST(outcome.message(), "message");
+        QCOMPARE(CashFixture::count(bookDb, "gider") + CashFixture::count(bookDb, "gelir")
+                     + CashFixture::count(bookDb, "kasa") + CashFixture::count(bookDb, "kasadefteri"),
                  0);
     }
 
@@ -140,40 +140,40 @@ private slots:
     void editAndDeleteReverse()
     {
         QFETCH(int, ledger);
-        QSqlDatabase books = m_fixture.open(QStringLiteral("editAndDelete"));
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("editAndDelete"));
         const QString table = ledger == int(Ledger::Expense) ? QStringLiteral("gider") : QStringLiteral("gelir");
-        QVERIFY(ledgers::add(books, Ledger(ledger), input("40", "su", 0)).ok());
-        const QString no = lastNo(books, table);
+        QVERIFY(ledgers::add(bookDb, Ledger(ledger), input("40", "su", 0)).ok());
+        const QString no = lastNo(bookDb, table);
 
         ledgers::Input changed = input("25", "su ve çay", 1, kLater);
         changed.carriedIn = CashFixture::money("10");
-        const cash::Outcome edited = ledgers::edit(books, Ledger(ledger), no, changed);
-        QVERIFY2(edited.ok(), qPrintable(edited.message));
-        QTEST(state(books), "afterEdit");
+        const books::Result edited = ledgers::edit(bookDb, Ledger(ledger), no, changed);
+        QVERIFY2(edited.ok(), qPrintable(edited.message()));
+        QTEST(state(bookDb), "afterEdit");
         const QVariantList row =
-            CashFixture::rows(books, QStringLiteral("SELECT gelen, aciklama, kasa, tarih FROM ") + table).value(0);
+            CashFixture::rows(bookDb, QStringLiteral("SELECT gelen, aciklama, kasa, tarih FROM ") + table).value(0);
         QCOMPARE(row.mid(0, 3), (QVariantList{25.0, "su ve çay", 1}));
         // An expense keeps its date; an income is dated by its last entry.
         QCOMPARE(db::dateTimeFromDb(row[3]).date(), ledger == int(Ledger::Expense) ? kMorning.date() : kLater.date());
 
-        QCOMPARE(ledgers::remove(books, Ledger(ledger), no, "ALİ", kLater).message, QStringLiteral("Silindi"));
-        QTEST(state(books), "afterDelete");
-        QCOMPARE(CashFixture::count(books, table), 0);
+        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), no, "ALİ", kLater).message(), QStringLiteral("Silindi"));
+        QTEST(state(bookDb), "afterDelete");
+        QCOMPARE(CashFixture::count(bookDb, table), 0);
 
         // A row that is gone is neither edited nor deleted, and nothing is booked.
-        QCOMPARE(ledgers::remove(books, Ledger(ledger), no, "ALİ", kLater).status, cash::Outcome::Status::Refused);
-        QCOMPARE(ledgers::edit(books, Ledger(ledger), no, changed).status, cash::Outcome::Status::Refused);
-        QTEST(state(books), "afterDelete");
+        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), no, "ALİ", kLater).status(), books::Result::Status::Refused);
+        QCOMPARE(ledgers::edit(bookDb, Ledger(ledger), no, changed).status(), books::Result::Status::Refused);
+        QTEST(state(bookDb), "afterDelete");
     }
 
     // The expense row of a transfer to "MASRAF" had no journal row: deleting
     // it reverses only its book row.
     void deleteTransferExpense()
     {
-        QSqlDatabase books = m_fixture.open(QStringLiteral("transferExpense"));
-        QVERIFY(cash::status::transfer(books, {2, 3, "kira", "100", "ALİ", kMorning}).ok());
-        QVERIFY(ledgers::remove(books, Ledger::Expense, lastNo(books, "gider"), "ALİ", kLater).ok());
-        QCOMPARE(state(books), (QStringList{"kasa: ", "pos: ", "kredikarti: Masraf 0/100/-100; Masraf 0/-100/100",
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("transferExpense"));
+        QVERIFY(cash::status::transfer(bookDb, {2, 3, "kira", "100", "ALİ", kMorning}).ok());
+        QVERIFY(ledgers::remove(bookDb, Ledger::Expense, lastNo(bookDb, "gider"), "ALİ", kLater).ok());
+        QCOMPARE(state(bookDb), (QStringList{"kasa: ", "pos: ", "kredikarti: Masraf 0/100/-100; Masraf 0/-100/100",
                                             "kasadefteri: "}));
     }
 
@@ -182,26 +182,26 @@ private slots:
     void listPeriod_data() { CashFixture::engines(); }
     void listPeriod()
     {
-        CASH_OPEN(books);
-        QVERIFY(cash::status::transfer(books, {0, 3, "öğle", "5", "ALİ", QDateTime(kMorning.date(), QTime(13, 0))}).ok());
-        QVERIFY(cash::status::transfer(books, {0, 3, "yarın", "5", "ALİ", kMorning.addDays(1)}).ok());
-        QVERIFY(ledgers::add(books, Ledger::Expense, input("7", "sabah", 0)).ok());
-        QVERIFY(ledgers::add(books, Ledger::Income, input("9", "gelir", 0)).ok());
-        QVERIFY(ledgers::add(books, Ledger::Income, input("9", "ertesi", 0, kMorning.addDays(1))).ok());
+        CASH_OPEN(bookDb);
+        QVERIFY(cash::status::transfer(bookDb, {0, 3, "öğle", "5", "ALİ", QDateTime(kMorning.date(), QTime(13, 0))}).ok());
+        QVERIFY(cash::status::transfer(bookDb, {0, 3, "yarın", "5", "ALİ", kMorning.addDays(1)}).ok());
+        QVERIFY(ledgers::add(bookDb, Ledger::Expense, input("7", "sabah", 0)).ok());
+        QVERIFY(ledgers::add(bookDb, Ledger::Income, input("9", "gelir", 0)).ok());
+        QVERIFY(ledgers::add(bookDb, Ledger::Income, input("9", "ertesi", 0, kMorning.addDays(1))).ok());
 
         const QDate day = kMorning.date();
         QStringList notes;
-        for (const QVariantList &row : CashFixture::rows(books, ledgers::listSql(Ledger::Expense, true),
+        for (const QVariantList &row : CashFixture::rows(bookDb, ledgers::listSql(Ledger::Expense, true),
                                                          ledgers::listValues(Ledger::Expense, day, day)))
             notes << row[4].toString();
         QCOMPARE(notes, (QStringList{"sabah", "öğle"}));
         notes.clear();
-        for (const QVariantList &row : CashFixture::rows(books, ledgers::listSql(Ledger::Income, true),
+        for (const QVariantList &row : CashFixture::rows(bookDb, ledgers::listSql(Ledger::Income, true),
                                                          ledgers::listValues(Ledger::Income, day, day)))
             notes << row[4].toString();
         QCOMPARE(notes, QStringList{"gelir"});
-        QCOMPARE(CashFixture::rows(books, ledgers::listSql(Ledger::Income, false)).size(), 2);
-        books.close();
+        QCOMPARE(CashFixture::rows(bookDb, ledgers::listSql(Ledger::Income, false)).size(), 2);
+        bookDb.close();
     }
 
     // An expense paid by a customer credits the customer's account on top of
@@ -231,11 +231,11 @@ private slots:
     {
         QFETCH(QString, editedCustomer);
         QFETCH(QString, editedAmount);
-        CASH_OPEN(books);
+        CASH_OPEN(bookDb);
         const auto addCustomer = [&](const char *name, double debt) {
-            QVERIFY(db::appendRow(books, "musteriler", {{"ad", name}, {"toplamborcu", debt}, {"tumodemeleri", 0.0}}));
-            const QString no = lastNo(books, "musteriler");
-            QVERIFY(db::appendRow(books, "musteriislemler", {{"tarih", db::toDb(kMorning.addDays(-3))},
+            QVERIFY(db::appendRow(bookDb, "musteriler", {{"ad", name}, {"toplamborcu", debt}, {"tumodemeleri", 0.0}}));
+            const QString no = lastNo(bookDb, "musteriler");
+            QVERIFY(db::appendRow(bookDb, "musteriislemler", {{"tarih", db::toDb(kMorning.addDays(-3))},
                                                              {"musterikod", no}, {"islem", "Devir"},
                                                              {"urunaldi", debt}, {"odemesi", 0.0}}));
         };
@@ -244,10 +244,10 @@ private slots:
         const auto accounts = [&] {
             QStringList lines;
             for (const QVariantList &row :
-                 CashFixture::rows(books, "SELECT no, toplamborcu, tumodemeleri FROM musteriler ORDER BY no"))
+                 CashFixture::rows(bookDb, "SELECT no, toplamborcu, tumodemeleri FROM musteriler ORDER BY no"))
                 lines << QStringLiteral("%1 %2/%3").arg(row[0].toString()).arg(row[1].toDouble()).arg(row[2].toDouble());
             for (const QVariantList &row :
-                 CashFixture::rows(books, "SELECT islem, urunaldi, odemesi, musterikod FROM musteriislemler"
+                 CashFixture::rows(bookDb, "SELECT islem, urunaldi, odemesi, musterikod FROM musteriislemler"
                                           " WHERE islem <> 'Devir' ORDER BY no"))
                 lines << QStringLiteral("%1 %2/%3 %4").arg(row[0].toString()).arg(row[1].toDouble()).arg(row[2].toDouble())
                              .arg(row[3].toString());
@@ -258,23 +258,23 @@ private slots:
         paid.group = QStringLiteral("MUTFAK");
         paid.customerNo = QStringLiteral("1");
         paid.customerName = QStringLiteral("ALİ");
-        QVERIFY(ledgers::add(books, Ledger::Expense, paid).ok());
+        QVERIFY(ledgers::add(bookDb, Ledger::Expense, paid).ok());
         QCOMPARE(accounts(), (QStringList{"1 70/30", "2 50/0", "MUTFAK Gideri karşıladı 0/30 1"}));
-        QCOMPARE(state(books).at(0), QStringLiteral("kasa: Masraf 0/30/-30"));
-        QCOMPARE(state(books).at(3), QStringLiteral("kasadefteri: KASA GİDER çay ocağı 0/30/-30"));
+        QCOMPARE(state(bookDb).at(0), QStringLiteral("kasa: Masraf 0/30/-30"));
+        QCOMPARE(state(bookDb).at(3), QStringLiteral("kasadefteri: KASA GİDER çay ocağı 0/30/-30"));
 
-        const QString no = lastNo(books, "gider");
+        const QString no = lastNo(bookDb, "gider");
         ledgers::Input changed = paid;
         changed.customerNo = editedCustomer;
         changed.amountText = editedAmount;
-        QVERIFY(ledgers::edit(books, Ledger::Expense, no, changed).ok());
+        QVERIFY(ledgers::edit(bookDb, Ledger::Expense, no, changed).ok());
         QFETCH(QStringList, afterEdit);
         QCOMPARE(accounts(), afterEdit);
 
         // The delete takes back what the edit credited.
-        QVERIFY(ledgers::remove(books, Ledger::Expense, no, "ALİ", kLater).ok());
+        QVERIFY(ledgers::remove(bookDb, Ledger::Expense, no, "ALİ", kLater).ok());
         QCOMPARE(accounts().mid(0, 2), (QStringList{"1 100/0", "2 50/0"}));
-        QCOMPARE(state(books).at(0), QStringLiteral("kasa: Masraf 0/30/-30; Masraf 0/-30/30; Masraf 0/%1/-%1; Masraf 0/-%1/%1")
+        QCOMPARE(state(bookDb).at(0), QStringLiteral("kasa: Masraf 0/30/-30; Masraf 0/-30/30; Masraf 0/%1/-%1; Masraf 0/-%1/%1")
                                          .arg(editedAmount));
     }
 
@@ -283,21 +283,21 @@ private slots:
     // customer's balance moves.
     void customerCreditRefusals()
     {
-        QSqlDatabase books = m_fixture.open(QStringLiteral("customerCreditRefusals"));
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("customerCreditRefusals"));
         ledgers::Input paid = input("30", "çay ocağı", 0);
         paid.group = QStringLiteral("MUTFAK");
         for (const char *wrong : {"A1", "-4"}) {
             paid.customerNo = QString::fromLatin1(wrong);
-            QCOMPARE(ledgers::add(books, Ledger::Expense, paid).message, QStringLiteral("Müşteri numarası rakam olmalı."));
+            QCOMPARE(ledgers::add(bookDb, Ledger::Expense, paid).message(), QStringLiteral("Müşteri numarası rakam olmalı."));
         }
-        QCOMPARE(CashFixture::count(books, "gider") + CashFixture::count(books, "kasa"), 0);
+        QCOMPARE(CashFixture::count(bookDb, "gider") + CashFixture::count(bookDb, "kasa"), 0);
 
-        QVERIFY(db::appendRow(books, "musteriler", {{"ad", "ALİ"}, {"toplamborcu", 0.0}, {"tumodemeleri", 0.0}}));
+        QVERIFY(db::appendRow(bookDb, "musteriler", {{"ad", "ALİ"}, {"toplamborcu", 0.0}, {"tumodemeleri", 0.0}}));
         paid.customerNo = QStringLiteral("99");
-        QVERIFY(ledgers::add(books, Ledger::Expense, paid).ok());
-        QCOMPARE(CashFixture::rows(books, "SELECT musterikod, odemesi FROM musteriislemler"),
+        QVERIFY(ledgers::add(bookDb, Ledger::Expense, paid).ok());
+        QCOMPARE(CashFixture::rows(bookDb, "SELECT musterikod, odemesi FROM musteriislemler"),
                  (QList<QVariantList>{{"99", 30.0}}));
-        QCOMPARE(CashFixture::rows(books, "SELECT toplamborcu, tumodemeleri FROM musteriler"),
+        QCOMPARE(CashFixture::rows(bookDb, "SELECT toplamborcu, tumodemeleri FROM musteriler"),
                  (QList<QVariantList>{{0.0, 0.0}}));
     }
 
@@ -311,12 +311,12 @@ private slots:
     void groups()
     {
         namespace groups = cash::expensegroups;
-        QSqlDatabase books = m_fixture.open(QStringLiteral("groups"));
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("groups"));
         for (const char *name : {"KİRA", "ISITMA", "kırtasiye", "KİRA"})
-            QVERIFY(groups::add(books, QString::fromUtf8(name)));
+            QVERIFY(groups::add(bookDb, QString::fromUtf8(name)));
         const auto names = [&](const QString &search) {
             QStringList found;
-            const std::optional<QList<groups::Group>> listed = groups::list(books, search);
+            const std::optional<QList<groups::Group>> listed = groups::list(bookDb, search);
             for (const groups::Group &group : listed.value_or(QList<groups::Group>{}))
                 found << group.name;
             return found;
@@ -325,13 +325,13 @@ private slots:
         QCOMPARE(names("kir"), (QStringList{"KİRA", "KİRA"}));
         QCOMPARE(names("ısı"), QStringList{"ISITMA"});
 
-        const QString third = groups::list(books, "kırt")->value(0).no;
+        const QString third = groups::list(bookDb, "kırt")->value(0).no;
         bool found = false;
-        QVERIFY(groups::rename(books, third, "kırtasiye ve baskı", &found) && found);
+        QVERIFY(groups::rename(bookDb, third, "kırtasiye ve baskı", &found) && found);
         QCOMPARE(names("baskı"), QStringList{"KIRTASİYE VE BASKI"});
-        QVERIFY(groups::remove(books, third, &found) && found);
-        QVERIFY(groups::remove(books, third, &found) && !found);
-        QVERIFY(groups::remove(books, "0", &found) && !found);
+        QVERIFY(groups::remove(bookDb, third, &found) && found);
+        QVERIFY(groups::remove(bookDb, third, &found) && !found);
+        QVERIFY(groups::remove(bookDb, "0", &found) && !found);
         QCOMPARE(names({}).size(), 3);
     }
 };

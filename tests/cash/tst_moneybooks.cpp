@@ -1,4 +1,4 @@
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
 #include "cashfixture.h"
 
 #include <QSqlQuery>
@@ -38,28 +38,28 @@ private slots:
     void bookRows_data() { engines(); }
     void bookRows()
     {
-        QSqlDatabase books = database(QStringLiteral("tst_moneybooks_books"));
-        DALVEX_REQUIRE_SERVICE(books.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
+        QSqlDatabase bookDb = database(QStringLiteral("tst_moneybooks_books"));
+        DALVEX_REQUIRE_SERVICE(bookDb.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
 
-        cash::BookRow in{kAt, cash::kind::Sale, *Money::parse("25,5"), {}, QStringLiteral("AYŞE"), QStringLiteral("17"),
-                         cash::note::CashSale};
-        cash::BookRow out{kAt, cash::kind::Expense, {}, *Money::parse("12,345"), QStringLiteral("AYŞE"),
-                          cash::reference::Manual, kLongNote};
+        books::BookRow in{kAt, books::kind::Sale, *Money::parse("25,5"), {}, QStringLiteral("AYŞE"), QStringLiteral("17"),
+                         books::note::CashSale};
+        books::BookRow out{kAt, books::kind::Expense, {}, *Money::parse("12,345"), QStringLiteral("AYŞE"),
+                          books::reference::Manual, kLongNote};
         QString error;
-        QVERIFY2(cash::appendBookRow(books, cash::Book::Cash, in, &error), qPrintable(error));
-        QVERIFY2(cash::appendBookRow(books, cash::Book::CreditCard, out, &error), qPrintable(error));
+        QVERIFY2(books::appendBookRow(bookDb, books::Book::Cash, in, &error), qPrintable(error));
+        QVERIFY2(books::appendBookRow(bookDb, books::Book::CreditCard, out, &error), qPrintable(error));
 
-        const QVariantList cashRow = row(books, "SELECT tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno,"
+        const QVariantList cashRow = row(bookDb, "SELECT tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno,"
                                                 " aciklama FROM kasa");
         QCOMPARE(db::dateTimeFromDb(cashRow.value(0)), kAt);
-        QCOMPARE(cashRow.mid(1, 7), (QVariantList{cash::kind::Sale, 25.5, 0.0, 25.5, "AYŞE", "17", "Nakit Satış"}));
+        QCOMPARE(cashRow.mid(1, 7), (QVariantList{books::kind::Sale, 25.5, 0.0, 25.5, "AYŞE", "17", "Nakit Satış"}));
         // Amounts are whole kuruş, a typed third decimal rounded; the note is cut to 50.
-        const QVariantList cardRow = row(books, "SELECT cıkan, farkbakiye, aciklama FROM kredikarti");
+        const QVariantList cardRow = row(bookDb, "SELECT cıkan, farkbakiye, aciklama FROM kredikarti");
         QCOMPARE(cardRow.value(0).toDouble(), 12.35);
         QCOMPARE(cardRow.value(1).toDouble(), -12.35);
         QCOMPARE(cardRow.value(2).toString(), kLongNote.left(50));
-        QCOMPARE(count(books, "pos"), 0);
-        books.close();
+        QCOMPARE(count(bookDb, "pos"), 0);
+        bookDb.close();
     }
 
     void journalRows_data() { engines(); }
@@ -70,7 +70,7 @@ private slots:
 
         const QString text = QStringLiteral("KASA GİDER ") + kLongNote;
         QString error;
-        QVERIFY2(cash::appendJournalRow(journal, {kAt, text, {}, *Money::parse("12,345"), QStringLiteral("MEHMET")},
+        QVERIFY2(books::appendJournalRow(journal, {kAt, text, {}, *Money::parse("12,345"), QStringLiteral("MEHMET")},
                                         &error),
                  qPrintable(error));
         const QVariantList values = row(journal, "SELECT islem, gelen, cıkan, farkbakiye, saat, satisiyapan"
@@ -88,17 +88,17 @@ private slots:
     void rowsFollowTheCallersTransaction_data() { engines(); }
     void rowsFollowTheCallersTransaction()
     {
-        QSqlDatabase books = database(QStringLiteral("tst_moneybooks_transaction"));
-        DALVEX_REQUIRE_SERVICE(books.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
+        QSqlDatabase bookDb = database(QStringLiteral("tst_moneybooks_transaction"));
+        DALVEX_REQUIRE_SERVICE(bookDb.isOpen(), QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));
         {
-            db::Transaction transaction(books);
-            QVERIFY(cash::appendBookRow(books, cash::Book::Card,
-                                        {kAt, cash::kind::Sale, Money::fromKurus(1000), {}, {}, "1", {}}));
-            QVERIFY(cash::appendJournalRow(books, {kAt, QStringLiteral("KASA EKLE"), Money::fromKurus(1000), {}, {}}));
+            db::Transaction transaction(bookDb);
+            QVERIFY(books::appendBookRow(bookDb, books::Book::Card,
+                                        {kAt, books::kind::Sale, Money::fromKurus(1000), {}, {}, "1", {}}));
+            QVERIFY(books::appendJournalRow(bookDb, {kAt, QStringLiteral("KASA EKLE"), Money::fromKurus(1000), {}, {}}));
         }
-        QCOMPARE(count(books, "pos"), 0);
-        QCOMPARE(count(books, "kasadefteri"), 0);
-        books.close();
+        QCOMPARE(count(bookDb, "pos"), 0);
+        QCOMPARE(count(bookDb, "kasadefteri"), 0);
+        bookDb.close();
     }
 };
 

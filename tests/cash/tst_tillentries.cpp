@@ -53,15 +53,15 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, note);
         QFETCH(int, after);
-        QSqlDatabase books = m_fixture.open(QStringLiteral("addCash"));
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("addCash"));
         till::AfterRefusal refusal = till::AfterRefusal::KeepOpen;
-        const cash::Outcome outcome =
-            till::addCash(books, {till::CashMove(move), amount, note, QStringLiteral("AYŞE"), kAt}, &refusal);
-        QTEST(outcome.message, "message");
+        const books::Result outcome =
+            till::addCash(bookDb, {till::CashMove(move), amount, note, QStringLiteral("AYŞE"), kAt}, &refusal);
+        QTEST(outcome.message(), "message");
         if (after >= 0)
             QCOMPARE(int(refusal), after);
-        QTEST(journal(books), "rows");
-        QCOMPARE(CashFixture::count(books, "kasa"), 0);
+        QTEST(journal(bookDb), "rows");
+        QCOMPARE(CashFixture::count(bookDb, "kasa"), 0);
     }
 
     void handOver_data()
@@ -89,11 +89,11 @@ private slots:
         QFETCH(int, mode);
         QFETCH(QString, left);
         QFETCH(QString, right);
-        QSqlDatabase books = m_fixture.open(QStringLiteral("handOver"));
-        const cash::Outcome outcome =
-            till::handOver(books, {till::HandOverMode(mode), left, right, QStringLiteral("AYŞE"), kAt});
-        QTEST(outcome.message, "message");
-        QTEST(journal(books), "rows");
+        QSqlDatabase bookDb = m_fixture.open(QStringLiteral("handOver"));
+        const books::Result outcome =
+            till::handOver(bookDb, {till::HandOverMode(mode), left, right, QStringLiteral("AYŞE"), kAt});
+        QTEST(outcome.message(), "message");
+        QTEST(journal(bookDb), "rows");
     }
 
     void amountCharacters()

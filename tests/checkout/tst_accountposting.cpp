@@ -1,4 +1,4 @@
-#include "accounts/customerledger.h"
+#include "books/ledger.h"
 #include "checkout/accountsale.h"
 #include "checkout/saleposting.h"
 #include "checkoutfixture.h"
@@ -151,9 +151,9 @@ private:
                          {balance, priceGroup}));
         QVERIFY(query.next());
         m_customer = query.value(0).toInt();
-        QVERIFY(accounts::ledger::appendRows(
-            db, {{QDateTime::currentDateTime(), QString::number(m_customer), kCustomer, "Devir",
-                  Money::fromStored(balance), Money(), std::nullopt}}));
+        QVERIFY(books::ledger::appendRows(db, books::ledger::customers(),
+                                          {{QDateTime::currentDateTime(), QString::number(m_customer), kCustomer,
+                                            "Devir", Money::fromStored(balance), Money()}}));
         QVERIFY(testsupport::run("INSERT INTO fisno (fisno, toplam) VALUES (41, 0)", {}, db));
     }
 
@@ -225,11 +225,13 @@ private slots:
         AccountCase partPaid = onAccount(kSaleRows + QList<LedgerEntry>{{"YAPILAN ÖDEME", 0, 15}}, 112.5, 13,
                                          saleHeader);
         partPaid.paidNowKurus = 1500;
-        onBothEngines("part paid at once: ledger only, no cash book", partPaid);
+        partPaid.kasa = {{"Müşteri Nakit", 15.0, 0.0, 15.0, "42", "YAPILAN ÖDEME"}};
+        onBothEngines("part paid at once: in the cash book as a customer's payment", partPaid);
         AccountCase paysNow = onAccount(kSaleRows + QList<LedgerEntry>{{"PEŞİN ÖDEME", 0, 27.5}}, 100, 13,
                                         saleHeader);
         paysNow.paysNow = true;
-        onBothEngines("customer pays now: the balance stays", paysNow);
+        paysNow.kasa = {{"Müşteri Nakit", 27.5, 0.0, 27.5, "42", "PEŞİN ÖDEME"}};
+        onBothEngines("customer pays now: the balance stays, the cash is in the book", paysNow);
         AccountCase group2 = onAccount({{"1 ADET ARMUT", 7, 0}, {"2 ADET ELMA", 18, 0}}, 125, 13,
                                        {"VERESİYE", 25.0, 0.0, 25.0, 0.0, 0.0, 25.0});
         group2.priceGroup = "2";
@@ -336,7 +338,7 @@ private slots:
         const QList<QVariantList> customer =
             rows("SELECT toplamborcu, kar FROM musteriler WHERE no = ?", {m_customer}, db);
         QCOMPARE(customer, (QList<QVariantList>{{account.balanceAfter, account.pointsAfter}}));
-        QCOMPARE(*accounts::ledger::balance(db, QString::number(m_customer)),
+        QCOMPARE(books::ledger::sums(db, books::ledger::customers(), QString::number(m_customer))->balance(),
                  Money::fromStored(account.balanceAfter));
 
         // The receipt, its lines and the books.

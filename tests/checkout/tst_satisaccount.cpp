@@ -2,6 +2,7 @@
 #include "accounts/ui/musteriek.h"
 #include "accounts/ui/musterihesbi.h"
 #include "accounts/ui/musterilistesi.h"
+#include "accounts/ui/salesscreens.h"
 #include "checkoutfixture.h"
 #include "core/settingsstore.h"
 #include "core/ui/screens.h"
@@ -33,7 +34,7 @@ int addCustomer(const QString &name, const QString &debt, const QString &priceGr
     entry.limit = QStringLiteral("500");
     entry.secondPriceList = priceGroup == QLatin1String("2");
     QSqlDatabase database = connection::Db();
-    return accounts::addCustomer(database, entry).no;
+    return accounts::addCustomer(database, entry).key();
 }
 
 // Answers the part-payment question with the text given, once.
@@ -94,6 +95,7 @@ private slots:
     void init()
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
         installFakePrinter();
         m_messages = std::make_unique<testsupport::MessageCatcher>();
         QVERIFY(checkoutfixture::addProduct({.barcode = "111", .name = "ELMA", .price1 = 10, .price3 = 9}));
@@ -109,6 +111,7 @@ private slots:
             shown->hide();
         m_messages.reset();
         tearDownSales();
+        checkout::installAccountScreens(nullptr);
     }
 
     // Scan, the account button, the customer, the confirmation, the part
@@ -150,7 +153,9 @@ private slots:
         QCOMPARE(ledger(veli), (QList<QVariantList>{{"1 ADET ELMA", 9.0, 0.0}, {"YAPILAN ÖDEME", 0.0, 5.0}}));
         QCOMPARE(rows("SELECT toplamborcu FROM musteriler WHERE no = ?", {veli}), (QList<QVariantList>{{104.0}}));
         QCOMPARE(rows("SELECT odemesi, cari, nakit FROM fisno"), (QList<QVariantList>{{"VERESİYE", 9.0, 0.0}}));
-        QCOMPARE(rows("SELECT COUNT(*) FROM kasa"), (QList<QVariantList>{{0}}));
+        // The cash handed over is in the till's cash book.
+        QCOMPARE(rows("SELECT islem, gelen, aciklama FROM kasa"),
+                 (QList<QVariantList>{{"Müşteri Nakit", 5.0, "YAPILAN ÖDEME"}}));
         QCOMPARE(printer().printed.size(), 1);
         QCOMPARE(printer().printed[0].paidNow, Money::fromKurus(500));
         QCOMPARE(child<QLabel>("musteriadi2")->text(), QString("PEŞİN MÜŞTERİ"));

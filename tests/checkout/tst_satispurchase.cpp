@@ -1,6 +1,7 @@
 #include "accounts/purchaseinvoice.h"
 #include "accounts/purchasesave.h"
 #include "accounts/ui/alisyeni.h"
+#include "accounts/ui/salesscreens.h"
 #include "checkout/labelprint.h"
 #include "checkoutfixture.h"
 #include "core/ui/screens.h"
@@ -43,6 +44,7 @@ private slots:
     void init()
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
         signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"));
         screen().show();
         QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .price1 = 10, .cost = 7.5, .stock = 3, .stock2 = 3}));
@@ -53,6 +55,7 @@ private slots:
     {
         delete &screens::get<alisyeni>();
         tearDownSales();
+        checkout::installAccountScreens(nullptr);
     }
 
     // Holding the label button counts ticks; letting go starts again.

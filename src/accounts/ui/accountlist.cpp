@@ -1,31 +1,190 @@
 #include "accounts/ui/accountlist.h"
 
+#include "accounts/ui/supplierstyle.h"
+#include "core/connection.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
+#include "core/ui/warning.h"
 #include "platform/turkishtext.h"
 
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QTableView>
 #include <QToolButton>
-
-namespace accountlist {
+#include <QVBoxLayout>
 
 namespace {
 
-void step(grid::ui::ListGrid *list, int rows)
-{
-    const int count = int(list->rows()->shownRows().size());
-    if (count == 0)
-        return;
-    const int current = qMax(0, list->view()->currentIndex().row());
-    list->setCurrentRow(list->rows()->sourceRow(qBound(0, current + rows, count - 1)));
-}
+constexpr int kKeyColumn = 0;
+constexpr int kNameColumn = 1;
+constexpr int kNameLength = 50;
+const QString kByName = QStringLiteral("ADINA GÖRE ARA");
+const QString kNotFound = QStringLiteral("KAYIT BULUNAMADI!");
 
 }  // namespace
 
-QWidget *moveButtons(grid::ui::ListGrid *list, QWidget *parent)
+AccountListScreen::AccountListScreen(const Setup &setup, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , DataGrid1(new grid::ui::ListGrid(setup.widthsKey, withNumber(setup), this))
+    , lblNo(new QLabel(this))
+    , txtName(new QLineEdit(this))
+    , cmbSelect(new QComboBox(this))
+    , Option1(new QRadioButton(QStringLiteral("Tüm müşteri hesapları"), this))
+    , Option2(new QRadioButton(QStringLiteral("Borcu olanların hesapları"), this))
+    , m_setup(setup)
+{
+    setObjectName(setup.objectName);
+    setWindowTitle(setup.title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(supplierstyle::sheet(QStringLiteral("AccountListScreen")));
+    resize(1000, 680);
+
+    lblNo->setObjectName(QStringLiteral("lblNo"));
+    txtName->setObjectName(QStringLiteral("txtName"));
+    txtName->setMaxLength(kNameLength);
+    cmbSelect->setObjectName(QStringLiteral("cmbSelect"));
+    cmbSelect->addItem(kByName);
+    cmbSelect->addItems(setup.otherSearchKinds);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option2->setObjectName(QStringLiteral("Option2"));
+    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
+    DataGrid1->setTitle(setup.gridTitle);
+    connect(DataGrid1, &grid::ui::ListGrid::activated, this, &AccountListScreen::openAccount);
+}
+
+grid::Columns AccountListScreen::withNumber(const Setup &setup)
+{
+    grid::Columns columns{grid::Column(QStringLiteral("no"), QStringLiteral("No"), grid::ValueKind::Number, 60)};
+    for (grid::Column column : setup.columns)
+        columns.append(column.kind == grid::ValueKind::Money ? std::move(column).formatted(setup.amountFormat)
+                                                              : column);
+    return columns;
+}
+
+void AccountListScreen::build(QWidget *searchRow, QWidget *footer, QWidget *buttons)
+{
+    auto *frame = new QGroupBox(m_setup.frameTitle, this);
+    auto *inner = new QVBoxLayout(frame);
+    inner->addWidget(searchRow);
+    inner->addWidget(DataGrid1, 1);
+    inner->addWidget(footer);
+    inner->addWidget(buttons);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->addWidget(frame);
+}
+
+void AccountListScreen::reload()
+{
+    load(true);
+}
+
+void AccountListScreen::load(bool tellFailure)
+{
+    const int kept = currentAccount();
+    connection::EnsureOpen();
+    QString error;
+    grid::GridModel *model = DataGrid1->model();
+    if (!model->load(connection::Db(), listSql(), {}, &error) && tellFailure)
+        modulegeneral::ShowWarning(error, this);
+    if (m_setup.sortColumn >= 0)
+        DataGrid1->rows()->sortBy(m_setup.sortColumn, Qt::AscendingOrder);
+    lblNo->setText(QString::number(model->rowCount()));
+    keepCurrent(kept);
+    loaded();
+}
+
+int AccountListScreen::currentAccount() const
+{
+    const int row = DataGrid1->currentRow();
+    return row < 0 ? 0 : int(DataGrid1->model()->number(row, kKeyColumn));
+}
+
+void AccountListScreen::openAccount()
+{
+    if (const int no = currentAccount())
+        openCard(no);
+}
+
+void AccountListScreen::deleteAccount()
+{
+    const int row = DataGrid1->currentRow();
+    if (row < 0)
+        return;
+    if (!DataGrid1->model()->money(row, m_setup.balanceColumn).isZero()) {
+        msgbox::show(this, QMessageBox::Information, QStringLiteral(" "), m_setup.hasBalance);
+        return;
+    }
+    if (!msgbox::ask(this, QMessageBox::Question, m_setup.deleteQuestionTitle, m_setup.deleteQuestion))
+        return;
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    const books::Result outcome = deleteRecord(database, currentAccount());
+    if (outcome.hasFailed())
+        modulegeneral::ShowWarning(outcome.message(), this);
+    else
+        msgbox::show(this, QMessageBox::Information, outcome.title(), outcome.message());
+    // The next account becomes the current one.
+    const int shown = DataGrid1->rows()->rowOf(row);
+    reload();
+    goToPosition(shown);
+}
+
+void AccountListScreen::searchFrom(QLineEdit *box, int column)
+{
+    const QString text = box->text();
+    if (text.isEmpty())
+        return;
+    if (cmbSelect->currentText() == kByName) {
+        const QString folded = trtext::fold(text);
+        const grid::GridModel *model = DataGrid1->model();
+        bool found = false;
+        for (const int row : DataGrid1->rows()->shownRows()) {
+            if (trtext::fold(model->text(row, column)).startsWith(folded)) {
+                DataGrid1->setCurrentRow(row);
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), kNotFound);
+            reload();
+        }
+    }
+    box->clear();
+}
+
+void AccountListScreen::searchByName()
+{
+    searchFrom(txtName, kNameColumn);
+}
+
+QHBoxLayout *AccountListScreen::nameSearch(QWidget *row, const QString &caption, int nameStretch)
+{
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    QPushButton *search = button(QStringLiteral("Command6"), caption, row);
+    layout->addWidget(cmbSelect);
+    layout->addWidget(txtName, nameStretch);
+    layout->addWidget(search);
+    layout->addSpacing(12);
+    connect(search, &QPushButton::clicked, this, &AccountListScreen::searchByName);
+    connect(txtName, &QLineEdit::returnPressed, this, &AccountListScreen::searchByName);
+    return layout;
+}
+
+QWidget *AccountListScreen::moveButtons(QWidget *parent)
 {
     auto *row = new QWidget(parent);
     auto *layout = new QHBoxLayout(row);
@@ -41,48 +200,53 @@ QWidget *moveButtons(grid::ui::ListGrid *list, QWidget *parent)
         move->setIcon(row->style()->standardIcon(icon));
         move->setIconSize(QSize(28, 28));
         layout->addWidget(move);
-        QObject::connect(move, &QToolButton::clicked, list, [list, rows = rows] { step(list, rows); });
+        connect(move, &QToolButton::clicked, this, [this, rows = rows] { step(rows); });
     }
     return row;
 }
 
-bool goToPrefix(grid::ui::ListGrid *list, int column, const QString &text)
+QPushButton *AccountListScreen::button(const QString &name, const QString &caption, QWidget *parent)
 {
-    const QString folded = trtext::fold(text);
-    const grid::GridModel *model = list->model();
-    for (const int row : list->rows()->shownRows()) {
-        if (trtext::fold(model->text(row, column)).startsWith(folded)) {
-            list->setCurrentRow(row);
-            return true;
-        }
-    }
-    return false;
+    return namedwidgets::button(name, caption, parent);
 }
 
-void keepCurrent(grid::ui::ListGrid *list, int keyColumn, int key)
+void AccountListScreen::step(int rows)
 {
-    const grid::GridModel *model = list->model();
+    const int count = int(DataGrid1->rows()->shownRows().size());
+    if (count == 0)
+        return;
+    const int current = qMax(0, DataGrid1->view()->currentIndex().row());
+    DataGrid1->setCurrentRow(DataGrid1->rows()->sourceRow(qBound(0, current + rows, count - 1)));
+}
+
+void AccountListScreen::keepCurrent(int key)
+{
+    const grid::GridModel *model = DataGrid1->model();
     for (int row = 0; row < model->rowCount(); ++row) {
-        if (int(model->number(row, keyColumn)) == key) {
-            list->setCurrentRow(row);
+        if (int(model->number(row, kKeyColumn)) == key) {
+            DataGrid1->setCurrentRow(row);
             return;
         }
     }
-    if (!list->rows()->shownRows().empty())
-        list->setCurrentRow(list->rows()->sourceRow(0));
+    if (!DataGrid1->rows()->shownRows().empty())
+        DataGrid1->setCurrentRow(DataGrid1->rows()->sourceRow(0));
 }
 
-int shownPosition(grid::ui::ListGrid *list)
+void AccountListScreen::goToPosition(int position)
 {
-    const int row = list->currentRow();
-    return row < 0 ? -1 : list->rows()->rowOf(row);
-}
-
-void goToPosition(grid::ui::ListGrid *list, int position)
-{
-    const int next = qMin(position, int(list->rows()->shownRows().size()) - 1);
+    const int next = qMin(position, int(DataGrid1->rows()->shownRows().size()) - 1);
     if (next >= 0)
-        list->setCurrentRow(list->rows()->sourceRow(next));
+        DataGrid1->setCurrentRow(DataGrid1->rows()->sourceRow(next));
 }
 
-}  // namespace accountlist
+bool AccountListScreen::event(QEvent *event)
+{
+    // Changes made on the account card show as soon as the list is in use
+    // again. A failure is not told here: the warning would come back with
+    // every return to the list.
+    if (event->type() == QEvent::WindowActivate && isVisible()) {
+        load(false);
+        txtName->setFocus();
+    }
+    return QWidget::event(event);
+}

@@ -419,13 +419,13 @@ void alisraporu::reverseAndEdit()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const purchases::ReversalOutcome outcome =
-        purchases::reverseInvoice(database, m_invoice->supplierCode, faturano->text());
-    if (!outcome.reversed()) {
-        modulegeneral::ShowWarning(outcome.message, this);
+    purchases::Reversal reversal;
+    const books::Result outcome =
+        purchases::reverseInvoice(database, m_invoice->supplierCode, faturano->text(), &reversal);
+    if (!outcome.ok()) {
+        modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }
-    const purchases::Reversal &reversal = outcome.reversal;
     alisyeni &invoice = alisyeni::open();
     invoice.ResetInvoice();
     invoice.stokyenile->setCurrentIndex(int(reversal.mode));

@@ -727,21 +727,20 @@ void alisyeni::save()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const purchases::SaveOutcome outcome =
+    const books::Result outcome =
         purchases::saveInvoice(database, check.invoice, signin::currentUser().CurrentUserName(), now);
-    switch (outcome.status) {
-    case purchases::SaveOutcome::Status::Saved:
-        msgbox::show(this, QMessageBox::Information, purchases::kSavedTitle, outcome.message);
+    switch (outcome.status()) {
+    case books::Result::Status::Done:
+        msgbox::show(this, QMessageBox::Information, purchases::kSavedTitle, outcome.message());
         ResetInvoice();
         barkodokut1->setFocus();
         return;
-    case purchases::SaveOutcome::Status::NumberUsed:
-        msgbox::show(this, QMessageBox::Warning, QString(), outcome.message);
+    case books::Result::Status::Refused:
+        msgbox::show(this, QMessageBox::Warning, QString(), outcome.message());
         faturano->setFocus();
         return;
-    case purchases::SaveOutcome::Status::Refused:
-    case purchases::SaveOutcome::Status::Failed:
-        modulegeneral::ShowWarning(outcome.message, this);
+    case books::Result::Status::Failed:
+        modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }
 }

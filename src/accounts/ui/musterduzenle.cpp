@@ -1,13 +1,13 @@
 #include "accounts/ui/musterduzenle.h"
 
 #include "accounts/customeraccount.h"
-#include "accounts/customerledger.h"
 #include "accounts/customerpayments.h"
 #include "accounts/customers.h"
 #include "accounts/ui/digitpad.h"
 #include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/menuparts.h"
 #include "accounts/ui/supplierstyle.h"
+#include "books/ledger.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
@@ -85,12 +85,12 @@ QString balanceText(Money amount)
     return trtext::formatScaled(amount.kurus(), 2, kBalancePattern);
 }
 
-void tell(QWidget *parent, const cash::Outcome &outcome)
+void tell(QWidget *parent, const books::Result &outcome)
 {
-    if (outcome.status == cash::Outcome::Status::Failed)
-        modulegeneral::ShowWarning(outcome.message, parent);
+    if (outcome.hasFailed())
+        modulegeneral::ShowWarning(outcome.message(), parent);
     else
-        msgbox::show(parent, QMessageBox::Information, kTitle, outcome.message);
+        msgbox::show(parent, QMessageBox::Information, kTitle, outcome.message());
 }
 
 }  // namespace
@@ -280,7 +280,7 @@ void musterduzenle::loadCustomer()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    if (!accounts::ledger::recomputeCache(database, m_no, &error))
+    if (!books::ledger::maintainCache(database, books::ledger::customers(), m_no, &error))
         modulegeneral::ShowWarning(error, this);
     const std::optional<accounts::Customer> customer =
         accounts::findCustomer(database, QString::number(m_no), &error);
@@ -313,7 +313,7 @@ void musterduzenle::refreshBalance(bool tellFailure)
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    if (!accounts::ledger::recomputeCache(database, m_no, &error)) {
+    if (!books::ledger::maintainCache(database, books::ledger::customers(), m_no, &error)) {
         if (tellFailure)
             modulegeneral::ShowWarning(error, this);
         return;
@@ -348,7 +348,7 @@ void musterduzenle::saveDetails()
     details.secondPriceList = fiyatgrubu->isChecked();
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const cash::Outcome outcome = accounts::saveDetails(database, m_no, details);
+    const books::Result outcome = accounts::saveDetails(database, m_no, details);
     tell(this, outcome);
     if (outcome.ok())
         close();
@@ -358,14 +358,14 @@ void musterduzenle::showLedgerBalance()
 {
     connection::EnsureOpen();
     QString error;
-    const std::optional<Money> balance =
-        accounts::ledger::balance(connection::Db(), QString::number(m_no), &error);
-    if (!balance) {
+    const std::optional<books::ledger::Sums> sums =
+        books::ledger::sums(connection::Db(), books::ledger::customers(), QString::number(m_no), &error);
+    if (!sums) {
         modulegeneral::ShowWarning(error, this);
         return;
     }
-    txtAmount->setText(balanceText(*balance));
-    toplamborcu->setText(balanceText(*balance));
+    txtAmount->setText(balanceText(sums->balance()));
+    toplamborcu->setText(balanceText(sums->balance()));
     msgbox::show(this, QMessageBox::Information, kTitle, kSaveHint);
 }
 
@@ -392,8 +392,8 @@ void musterduzenle::confirmPayment(bool withReceipt)
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const payments::Booked booked = payments::takePayment(database, payer, payment);
-    tell(this, booked.outcome);
-    if (!booked.outcome.ok())
+    tell(this, booked.result);
+    if (!booked.result.ok())
         return;
     odemesi->clear();
     aciklama1->clear();
@@ -433,8 +433,8 @@ void musterduzenle::confirmCashGiven()
     QSqlDatabase database = connection::Db();
     const payments::Booked booked =
         payments::giveCash(database, {m_no, txtLName->text(), txtFName->text()}, given);
-    tell(this, booked.outcome);
-    if (!booked.outcome.ok())
+    tell(this, booked.result);
+    if (!booked.result.ok())
         return;
     toplamverilen->clear();
     Text3->clear();

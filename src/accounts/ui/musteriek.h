@@ -1,17 +1,16 @@
 #pragma once
 
-#include <QWidget>
+#include "accounts/ui/accountentry.h"
 
 class CandyButton;
 class QCheckBox;
 class QLineEdit;
-class QPushButton;
 
 // "Müşteri ekle": adds a customer with an opening debt. A click into a box
 // brings the on-screen keyboard for it. After each customer the name,
 // telephone, address and opening debt are emptied; limit, card and price
 // list stay for the next one. Closing deletes it.
-class musteriek : public QWidget {
+class musteriek : public AccountEntryForm {
     Q_OBJECT
 public:
     explicit musteriek(QWidget *parent = nullptr);
@@ -33,18 +32,10 @@ signals:
     void closed();
 
 protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
     QWidget *buildBoxes();
     QWidget *buildButtons();
-    void registerKeyboardBoxes();
     void showCustomerList();
-
-    QPushButton *m_add = nullptr;
-    QPushButton *m_close = nullptr;
-    QPushButton *m_accounts = nullptr;
-    CandyButton *m_back = nullptr;
 };

@@ -3,7 +3,6 @@
 #include "accounts/customeraccount.h"
 #include "accounts/ui/menuparts.h"
 #include "accounts/ui/supplierstyle.h"
-#include "checkout/auditlog.h"
 #include "core/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
@@ -32,7 +31,7 @@
 
 namespace {
 
-namespace statement = accounts::statement;
+namespace statement = books::statement;
 
 enum Column { IdColumn, DateColumn, TimeColumn, KindColumn, DebitColumn, CreditColumn, BalanceColumn, ReferenceColumn };
 
@@ -297,7 +296,7 @@ void musterihareketler2::build()
     connection::EnsureOpen();
     QString error;
     const std::optional<statement::Statement> read = statement::read(
-        connection::Db(), accounts::customerLedgerShape(), QString::number(m_no), period(), &error);
+        connection::Db(), books::ledger::customers(), QString::number(m_no), period(), &error);
     if (!read) {
         modulegeneral::ShowWarning(error, this);
         return;
@@ -341,8 +340,7 @@ void musterihareketler2::saveAmount()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    finishCorrection(accounts::changeAmount(database, m_no, m_editedRow, tutar->text(),
-                                            checkout::audit::logLedgerCorrection, QDateTime::currentDateTime()));
+    finishCorrection(accounts::changeAmount(database, m_no, m_editedRow, tutar->text(), QDateTime::currentDateTime()));
 }
 
 void musterihareketler2::deleteRow()
@@ -351,18 +349,17 @@ void musterihareketler2::deleteRow()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    finishCorrection(accounts::deleteRow(database, m_no, m_editedRow, checkout::audit::logLedgerCorrection,
-                                         QDateTime::currentDateTime()));
+    finishCorrection(accounts::deleteRow(database, m_no, m_editedRow, QDateTime::currentDateTime()));
 }
 
-void musterihareketler2::finishCorrection(const statement::Outcome &outcome)
+void musterihareketler2::finishCorrection(const books::Result &outcome)
 {
-    if (outcome.status == statement::Outcome::Status::Failed) {
-        modulegeneral::ShowWarning(outcome.message, this);
+    if (outcome.hasFailed()) {
+        modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }
-    if (!outcome.done()) {
-        msgbox::show(this, QMessageBox::NoIcon, QString(), outcome.message);
+    if (!outcome.ok()) {
+        msgbox::show(this, QMessageBox::NoIcon, QString(), outcome.message());
         return;
     }
     duzenle->hide();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/statement.h"
+#include "books/statement.h"
 
 #include <QWidget>
 
@@ -47,7 +47,7 @@ public:
     void savePdf();
     void designTemplate();
 
-    const accounts::statement::Statement &statement() const { return m_statement; }
+    const books::statement::Statement &statement() const { return m_statement; }
 
     QLabel *const ad;
     QLabel *const borc;
@@ -73,13 +73,13 @@ private:
     QGroupBox *buildEditFrame();
     QGroupBox *buildPrintFrame();
     QWidget *buildButtons();
-    accounts::statement::Period period() const;
-    void finishCorrection(const accounts::statement::Outcome &outcome);
+    books::statement::Period period() const;
+    void finishCorrection(const books::Result &outcome);
 
     int m_no;
     QString m_name;
     int m_editedRow = 0;
-    accounts::statement::Statement m_statement;
+    books::statement::Statement m_statement;
     QGroupBox *m_periodFrame;
     QGroupBox *m_printFrame;
 };

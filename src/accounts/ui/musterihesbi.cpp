@@ -1,14 +1,11 @@
 #include "accounts/ui/musterihesbi.h"
 
 #include "accounts/customeraccount.h"
-#include "accounts/ui/accountlist.h"
 #include "accounts/ui/musterduzenle.h"
-#include "accounts/ui/supplierstyle.h"
 #include "core/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
-#include "core/ui/namedwidgets.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -16,10 +13,8 @@
 #include "devices/ui/smstekligonder.h"
 #include "platform/report/report.h"
 
-#include <QComboBox>
 #include <QDesktopServices>
-#include <QEvent>
-#include <QGroupBox>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,63 +36,33 @@ QPointer<musterihesbi> &openList()
     return list;
 }
 
-enum Column { NoColumn, NameColumn, SurnameColumn, PhoneColumn, BalanceColumn, LimitColumn, PointsColumn };
-
-const QString kByName = QStringLiteral("ADINA GÖRE ARA");
-const QString kNotFound = QStringLiteral("KAYIT BULUNAMADI!");
 const QString kListTemplate = QStringLiteral("musteri.fr3");
 const QString kSelect = QStringLiteral("SELECT no, ad, soyad, telefon, toplamborcu, \"limit\", kar FROM musteriler");
 
 grid::Columns customerColumns()
 {
-    using grid::ValueKind;
-    const QString amount = QStringLiteral("#,##0.00");
-    return {
-        grid::Column(QStringLiteral("no"), QStringLiteral("No"), ValueKind::Number, 60),
-        grid::Column(QStringLiteral("ad"), QStringLiteral("Müşteri adı"), ValueKind::Text, 190),
-        grid::Column(QStringLiteral("soyad"), QStringLiteral("Müşteri soyadı"), ValueKind::Text, 150),
-        grid::Column(QStringLiteral("telefon"), QStringLiteral("Telefonu"), ValueKind::Text, 140),
-        grid::Column(QStringLiteral("toplamborcu"), QStringLiteral("Borcu"), ValueKind::Money, 120).formatted(amount),
-        grid::Column(QStringLiteral("limit"), QStringLiteral("Limiti"), ValueKind::Money, 100).formatted(amount),
-        grid::Column(QStringLiteral("kar"), QStringLiteral("PUAN"), ValueKind::Number, 80),
-    };
+    using Kind = grid::ValueKind;
+    return {{"ad", "Müşteri adı", Kind::Text, 190}, {"soyad", "Müşteri soyadı", Kind::Text, 150},
+            {"telefon", "Telefonu", Kind::Text, 140}, {"toplamborcu", "Borcu", Kind::Money, 120},
+            {"limit", "Limiti", Kind::Money, 100}, {"kar", "PUAN", Kind::Number, 80}};
 }
 
 }  // namespace
 
 musterihesbi::musterihesbi(QWidget *parent)
-    : QWidget(parent, Qt::Window)
-    , DataGrid1(new grid::ui::ListGrid(QStringLiteral("musterihesbi.DataGrid1"), customerColumns(), this))
+    : AccountListScreen({QStringLiteral("musterihesbi"), QStringLiteral("Müşteri listesi"),
+                         QStringLiteral("musterihesbi.DataGrid1"), customerColumns(), QStringLiteral("#,##0.00"),
+                         QStringLiteral("MÜŞTERİ HESAPLARI"), QStringLiteral("MÜŞTERİ HESAPLARI"), {},
+                         BalanceColumn, -1, accounts::kHasBalance, accounts::kDeleteQuestion, QStringLiteral(" ")},
+                        parent)
     , topl(new QLabel(this))
-    , lblNo(new QLabel(this))
-    , txtName(new QLineEdit(this))
     , Text1(new QLineEdit(this))
-    , cmbSelect(new QComboBox(this))
-    , Option1(new QRadioButton(QStringLiteral("Tüm müşteri hesapları"), this))
-    , Option2(new QRadioButton(QStringLiteral("Borcu olanların hesapları"), this))
     , m_gateway(new sms::Gateway(this))
 {
     openList() = this;
-    setObjectName(QStringLiteral("musterihesbi"));
-    setWindowTitle(QStringLiteral("Müşteri listesi"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
-    resize(1000, 680);
-
     topl->setObjectName(QStringLiteral("topl"));
-    lblNo->setObjectName(QStringLiteral("lblNo"));
-    txtName->setObjectName(QStringLiteral("txtName"));
     Text1->setObjectName(QStringLiteral("Text1"));
-    txtName->setMaxLength(50);
     Text1->setMaxLength(30);
-    cmbSelect->setObjectName(QStringLiteral("cmbSelect"));
-    cmbSelect->addItem(kByName);
-    Option1->setObjectName(QStringLiteral("Option1"));
-    Option2->setObjectName(QStringLiteral("Option2"));
-    DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
-    DataGrid1->setTitle(QStringLiteral("MÜŞTERİ HESAPLARI"));
-    connect(DataGrid1, &grid::ui::ListGrid::activated, this, &musterihesbi::openAccount);
     connect(Option1, &QRadioButton::toggled, this, [this](bool chosen) {
         if (chosen && !m_allCustomers) {
             m_allCustomers = true;
@@ -105,25 +70,7 @@ musterihesbi::musterihesbi(QWidget *parent)
         }
     });
     connect(m_gateway, &sms::Gateway::finished, this, &musterihesbi::showBalanceReply);
-
-    auto *frame = new QGroupBox(QStringLiteral("MÜŞTERİ HESAPLARI"), this);
-    auto *inner = new QVBoxLayout(frame);
-    inner->addWidget(buildSearchRow());
-    inner->addWidget(DataGrid1, 1);
-    auto *totals = new QHBoxLayout;
-    totals->addWidget(Option1);
-    totals->addWidget(Option2);
-    totals->addStretch(1);
-    totals->addWidget(new QLabel(QStringLiteral("Toplam Alacak :"), frame));
-    totals->addWidget(topl);
-    totals->addSpacing(16);
-    totals->addWidget(new QLabel(QStringLiteral("Müşteri Sayısı:"), frame));
-    totals->addWidget(lblNo);
-    inner->addLayout(totals);
-    inner->addWidget(buildButtons());
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 8, 8, 8);
-    root->addWidget(frame);
+    build(buildSearchRow(), buildFooter(), buildButtons());
 
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
@@ -141,20 +88,28 @@ musterihesbi &musterihesbi::open()
 QWidget *musterihesbi::buildSearchRow()
 {
     auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    QPushButton *byName = namedwidgets::button(QStringLiteral("Command6"), QStringLiteral("MÜŞTERİ ARA"), row);
-    QPushButton *byPhone = namedwidgets::button(QStringLiteral("Command9"), QStringLiteral("TELEFONDAN ARA"), row);
-    layout->addWidget(cmbSelect);
-    layout->addWidget(txtName, 2);
-    layout->addWidget(byName);
-    layout->addSpacing(12);
+    QHBoxLayout *layout = nameSearch(row, QStringLiteral("MÜŞTERİ ARA"), 2);
+    QPushButton *byPhone = button(QStringLiteral("Command9"), QStringLiteral("TELEFONDAN ARA"), row);
     layout->addWidget(Text1, 1);
     layout->addWidget(byPhone);
-    connect(byName, &QPushButton::clicked, this, &musterihesbi::searchByName);
-    connect(txtName, &QLineEdit::returnPressed, this, &musterihesbi::searchByName);
     connect(byPhone, &QPushButton::clicked, this, &musterihesbi::searchByTelephone);
     connect(Text1, &QLineEdit::returnPressed, this, &musterihesbi::searchByTelephone);
+    return row;
+}
+
+QWidget *musterihesbi::buildFooter()
+{
+    auto *row = new QWidget(this);
+    auto *totals = new QHBoxLayout(row);
+    totals->setContentsMargins(0, 0, 0, 0);
+    totals->addWidget(Option1);
+    totals->addWidget(Option2);
+    totals->addStretch(1);
+    totals->addWidget(new QLabel(QStringLiteral("Toplam Alacak :"), row));
+    totals->addWidget(topl);
+    totals->addSpacing(16);
+    totals->addWidget(new QLabel(QStringLiteral("Müşteri Sayısı:"), row));
+    totals->addWidget(lblNo);
     return row;
 }
 
@@ -164,19 +119,19 @@ QWidget *musterihesbi::buildButtons()
     auto *rows = new QVBoxLayout(panel);
     rows->setContentsMargins(0, 0, 0, 0);
     auto *first = new QHBoxLayout;
-    first->addWidget(accountlist::moveButtons(DataGrid1, panel));
+    first->addWidget(moveButtons(panel));
     first->addStretch(1);
-    const auto add = [panel](QHBoxLayout *row, const QString &name, const QString &caption) {
-        QPushButton *button = namedwidgets::button(name, caption, panel);
-        row->addWidget(button);
-        return button;
+    const auto add = [this, panel](QHBoxLayout *row, const QString &name, const QString &caption) {
+        QPushButton *made = button(name, caption, panel);
+        row->addWidget(made);
+        return made;
     };
     connect(add(first, QStringLiteral("cmdEdit"), QStringLiteral("HESABA BAK")), &QPushButton::clicked, this,
             &musterihesbi::openAccount);
     connect(add(first, QStringLiteral("cmdRefresh"), QStringLiteral("&YENİLE")), &QPushButton::clicked, this,
             &musterihesbi::reload);
     connect(add(first, QStringLiteral("cmdDelete"), QStringLiteral("&SİL")), &QPushButton::clicked, this,
-            &musterihesbi::deleteCustomer);
+            &musterihesbi::deleteAccount);
     auto *second = new QHBoxLayout;
     connect(add(second, QStringLiteral("cmdSearch"), QStringLiteral("RAPOR AL")), &QPushButton::clicked, this,
             &musterihesbi::showDebtList);
@@ -198,87 +153,33 @@ QWidget *musterihesbi::buildButtons()
     return panel;
 }
 
-void musterihesbi::reload()
+QString musterihesbi::listSql() const
 {
-    load(true);
+    return kSelect + (m_allCustomers ? QString() : QStringLiteral(" WHERE \"limit\" > 0")) + QStringLiteral(" ORDER BY ad");
 }
 
-void musterihesbi::load(bool tellFailure)
+void musterihesbi::loaded()
 {
-    const int kept = currentCustomer();
-    connection::EnsureOpen();
-    const QSqlDatabase database = connection::Db();
     QString error;
-    const std::optional<Money> total = accounts::totalReceivables(database, &error);
+    const std::optional<Money> total = accounts::totalReceivables(connection::Db(), &error);
     topl->setText(total ? total->plainText() : QString());
-    grid::GridModel *model = DataGrid1->model();
-    const QString sql = kSelect + (m_allCustomers ? QString() : QStringLiteral(" WHERE \"limit\" > 0"))
-                        + QStringLiteral(" ORDER BY ad");
-    if (!model->load(database, sql, {}, &error) && tellFailure)
-        modulegeneral::ShowWarning(error, this);
-    lblNo->setText(QString::number(model->rowCount()));
-    accountlist::keepCurrent(DataGrid1, NoColumn, kept);
 }
 
-int musterihesbi::currentCustomer() const
+void musterihesbi::openCard(int no)
 {
-    const int row = DataGrid1->currentRow();
-    return row < 0 ? 0 : int(DataGrid1->model()->number(row, NoColumn));
-}
-
-void musterihesbi::openAccount()
-{
-    const int no = currentCustomer();
-    if (no == 0)
-        return;
     musterduzenle &card = musterduzenle::openFor(no);
     connect(&card, &musterduzenle::closed, this, &musterihesbi::reload, Qt::UniqueConnection);
     connect(&card, &musterduzenle::listRefreshAsked, this, &musterihesbi::reload, Qt::UniqueConnection);
 }
 
-void musterihesbi::deleteCustomer()
+books::Result musterihesbi::deleteRecord(QSqlDatabase &database, int no)
 {
-    const int row = DataGrid1->currentRow();
-    if (row < 0)
-        return;
-    if (!DataGrid1->model()->money(row, BalanceColumn).isZero()) {
-        msgbox::show(this, QMessageBox::Information, QStringLiteral(" "), accounts::kHasBalance);
-        return;
-    }
-    if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral(" "), accounts::kDeleteQuestion))
-        return;
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    const cash::Outcome outcome = accounts::deleteCustomer(database, currentCustomer());
-    if (outcome.status == cash::Outcome::Status::Failed)
-        modulegeneral::ShowWarning(outcome.message, this);
-    else
-        msgbox::show(this, QMessageBox::Information, QStringLiteral(" "), outcome.message);
-    const int shown = accountlist::shownPosition(DataGrid1);
-    reload();
-    accountlist::goToPosition(DataGrid1, shown);
-}
-
-void musterihesbi::searchByName()
-{
-    search(txtName, NameColumn);
+    return accounts::deleteCustomer(database, no);
 }
 
 void musterihesbi::searchByTelephone()
 {
-    search(Text1, PhoneColumn);
-}
-
-void musterihesbi::search(QLineEdit *box, int column)
-{
-    const QString text = box->text();
-    if (text.isEmpty() || cmbSelect->currentText() != kByName)
-        return;
-    if (!accountlist::goToPrefix(DataGrid1, column, text)) {
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), kNotFound);
-        reload();
-    }
-    box->clear();
+    searchFrom(Text1, PhoneColumn);
 }
 
 void musterihesbi::showDebtList()
@@ -373,15 +274,4 @@ void musterihesbi::sendSmsToAll()
         return;
     }
     smstekligonder::openForAll(*telephones);
-}
-
-bool musterihesbi::event(QEvent *event)
-{
-    // A failure is not told here: the warning would come back with every
-    // return to the list.
-    if (event->type() == QEvent::WindowActivate && isVisible()) {
-        load(false);
-        txtName->setFocus();
-    }
-    return QWidget::event(event);
 }

@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "accounts/ui/accountlist.h"
 
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QRadioButton;
 
 namespace devices::sms {
 class Gateway;
-}
-
-namespace grid::ui {
-class ListGrid;
 }
 
 // "Müşteri listesi": the customers with their balances, searches by name
@@ -20,25 +14,15 @@ class ListGrid;
 // without a balance, the total receivables, the printed lists and the SMS
 // of all customers. Opening it turns opening rows of the older layout into
 // "Devir" rows and lists the customers with a credit limit.
-class musterihesbi : public QWidget {
+class musterihesbi : public AccountListScreen {
     Q_OBJECT
 public:
     explicit musterihesbi(QWidget *parent = nullptr);
 
     static musterihesbi &open();
 
-    // Reads the customers again, keeping the current one.
-    void reload();
-    // The current customer's number; 0 without one.
-    int currentCustomer() const;
-
-    // "HESABA BAK".
-    void openAccount();
-    // "&SİL".
-    void deleteCustomer();
-    // "MÜŞTERİ ARA", "TELEFONDAN ARA": the first customer whose name or
-    // telephone begins with the box's text.
-    void searchByName();
+    // "TELEFONDAN ARA": the first customer whose telephone begins with the
+    // box's text.
     void searchByTelephone();
     // "RAPOR AL": the customer debt list, of every customer when "Tüm
     // müşteri hesapları" is chosen, else of those in debt.
@@ -53,23 +37,21 @@ public:
     void openSmsSite();
     void sendSmsToAll();
 
-    grid::ui::ListGrid *const DataGrid1;
     QLabel *const topl;           // total receivables
-    QLabel *const lblNo;          // customers listed
-    QLineEdit *const txtName;     // name search
     QLineEdit *const Text1;       // telephone search
-    QComboBox *const cmbSelect;
-    QRadioButton *const Option1;  // "Tüm müşteri hesapları"
-    QRadioButton *const Option2;  // "Borcu olanların hesapları"
 
 protected:
-    bool event(QEvent *event) override;
+    enum Column { NoColumn, NameColumn, SurnameColumn, PhoneColumn, BalanceColumn, LimitColumn, PointsColumn };
+
+    QString listSql() const override;
+    void loaded() override;
+    void openCard(int no) override;
+    books::Result deleteRecord(QSqlDatabase &database, int no) override;
 
 private:
     QWidget *buildSearchRow();
+    QWidget *buildFooter();
     QWidget *buildButtons();
-    void load(bool tellFailure);
-    void search(QLineEdit *box, int column);
     void showBalanceReply(bool reached, const QString &page);
 
     bool m_allCustomers = false;

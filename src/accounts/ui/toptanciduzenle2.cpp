@@ -6,7 +6,6 @@
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/digitpad.h"
 #include "accounts/ui/supplierstyle.h"
-#include "checkout/auditlog.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
@@ -409,10 +408,10 @@ void toptanciduzenle2::FillStatement()
 {
     connection::EnsureOpen();
     QString error;
-    const std::optional<accounts::statement::Statement> read = accounts::statement::read(
-        connection::Db(), suppliers::ledgerShape(), musterino->text().trimmed(),
+    const std::optional<books::statement::Statement> read = books::statement::read(
+        connection::Db(), books::ledger::suppliers(), musterino->text().trimmed(),
         {ilktarih1->date(), ilktarih2->date(), sir->currentText() == kNewestFirst}, &error);
-    m_statement = read.value_or(accounts::statement::Statement());
+    m_statement = read.value_or(books::statement::Statement());
     devreden->setText(trtext::formatScaled(m_statement.carriedOver.kurus(), 2, kAmountPattern));
     satisekrani1->setRowCount(0);
     satisekrani1->setRowCount(m_statement.lines.size());
@@ -420,7 +419,7 @@ void toptanciduzenle2::FillStatement()
         return value.isZero() ? QString() : trtext::formatScaled(value.kurus(), 2, kAmountPattern);
     };
     for (int row = 0; row < m_statement.lines.size(); ++row) {
-        const accounts::statement::Line &line = m_statement.lines[row];
+        const books::statement::Line &line = m_statement.lines[row];
         const QStringList cells{QString(),
                                 QString::number(line.no),
                                 trtext::formatDate(line.day),
@@ -452,17 +451,17 @@ void toptanciduzenle2::chooseStatementCell(int row, int column)
 {
     if (row < 0 || row >= m_statement.lines.size())
         return;
-    const accounts::statement::Line &line = m_statement.lines[row];
+    const books::statement::Line &line = m_statement.lines[row];
     if (column == DescriptionColumn) {
         modulegeneral::ShowWarning(line.kind, this);
         return;
     }
-    const std::optional<accounts::statement::Side> side = suppliers::editableSide(line.kind);
+    const std::optional<books::statement::Side> side = suppliers::editableSide(line.kind);
     if (!side)
         return;
     id->setText(QString::number(line.no));
     islembilgi->setText(line.kind.trimmed());
-    const Money shown = *side == accounts::statement::Side::Debit ? line.debit : line.credit;
+    const Money shown = *side == books::statement::Side::Debit ? line.debit : line.credit;
     tutar->setText(shown.isZero() ? QString() : trtext::formatScaled(shown.kurus(), 2, kAmountPattern));
     islemframe->show();
     tutar->setFocus();
@@ -470,10 +469,10 @@ void toptanciduzenle2::chooseStatementCell(int row, int column)
 
 namespace {
 
-void showOutcome(const accounts::statement::Outcome &outcome, QWidget *parent)
+void showOutcome(const books::Result &outcome, QWidget *parent)
 {
-    if (!outcome.done())
-        modulegeneral::ShowWarning(outcome.message, parent);
+    if (!outcome.ok())
+        modulegeneral::ShowWarning(outcome.message(), parent);
 }
 
 }  // namespace
@@ -482,11 +481,11 @@ void toptanciduzenle2::saveMovement()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const accounts::statement::Outcome outcome =
+    const books::Result outcome =
         suppliers::editMovement(database, m_no, id->text().trimmed().toInt(), tutar->text(),
-                                checkout::audit::logLedgerCorrection, QDateTime::currentDateTime());
+                                QDateTime::currentDateTime());
     showOutcome(outcome, this);
-    if (outcome.message == suppliers::kNotANumber)
+    if (outcome.message() == suppliers::kNotANumber)
         return;
     islemframe->hide();
     refreshBalance();
@@ -501,7 +500,7 @@ void toptanciduzenle2::deleteMovement()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     showOutcome(suppliers::deleteMovement(database, m_no, id->text().trimmed().toInt(),
-                                          checkout::audit::logLedgerCorrection, QDateTime::currentDateTime()),
+                                          QDateTime::currentDateTime()),
                 this);
     islemframe->hide();
     refreshBalance();
@@ -513,7 +512,7 @@ void toptanciduzenle2::maintainBalance()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    if (!suppliers::recomputeCache(database, m_no, &error)) {
+    if (!books::ledger::maintainCache(database, books::ledger::suppliers(), m_no, &error)) {
         modulegeneral::ShowWarning(error, this);
         return;
     }
@@ -526,7 +525,7 @@ void toptanciduzenle2::printStatement()
     rows.columns = {QStringLiteral("tarih"), QStringLiteral("islem"), QStringLiteral("faturano"),
                     QStringLiteral("aldiklarin"), QStringLiteral("odemelerin"), QStringLiteral("borcun"),
                     QStringLiteral("firmadi")};
-    for (const accounts::statement::Line &line : m_statement.lines)
+    for (const books::statement::Line &line : m_statement.lines)
         rows.rows.append({trtext::formatDate(line.day) + QLatin1Char(' ') + trtext::formatTime(line.time), line.kind, line.document, line.debit.toDouble(),
                           line.credit.toDouble(), line.balance.toDouble(), txtLName->text()});
     report::DataTable heading;
@@ -590,7 +589,8 @@ void toptanciduzenle2::refreshBalance()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    const std::optional<suppliers::Sums> sums = suppliers::recomputeCache(database, m_no, &error);
+    const std::optional<books::ledger::Sums> sums =
+        books::ledger::maintainCache(database, books::ledger::suppliers(), m_no, &error);
     for (QPushButton *confirm : {Command1, Command2, Command3})
         confirm->setEnabled(false);
     if (!sums) {
@@ -626,17 +626,17 @@ bool toptanciduzenle2::post(int kind, QLineEdit *amountBox, const QString &descr
     entry.documentDate = islemtarihi->date();
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    const std::optional<suppliers::Sums> sums =
+    books::ledger::Sums sums;
+    const books::Result result =
         suppliers::postCardEntry(database, m_no, txtLName->text().trimmed(), entry,
-                                 signin::currentUser().CurrentUserName(), QDateTime::currentDateTime(), &error);
-    if (!sums) {
-        modulegeneral::ShowWarning(suppliers::kNotStored + QLatin1Char('\n') + error, this);
+                                 signin::currentUser().CurrentUserName(), QDateTime::currentDateTime(), &sums);
+    if (!result.ok()) {
+        modulegeneral::ShowWarning(result.message(), this);
         return false;
     }
     amountBox->clear();
     faturanoa->clear();
-    showBalance(sums->balance().kurus());
+    showBalance(sums.balance().kurus());
     FillStatement();
     return true;
 }
@@ -683,14 +683,14 @@ void toptanciduzenle2::saveDetails()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const suppliers::Outcome outcome = suppliers::updateDetails(
+    const books::Result outcome = suppliers::updateDetails(
         database, m_no,
         {txtLName->text(), txtFName->text(), txtCourse->text(), fax->text(), adres->text(), mail->text(), site->text()});
-    if (!outcome.done()) {
-        modulegeneral::ShowWarning(outcome.text, this);
+    if (!outcome.ok()) {
+        modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }
-    msgbox::show(this, QMessageBox::Information, outcome.title, outcome.text);
+    msgbox::show(this, QMessageBox::Information, outcome.title(), outcome.message());
     close();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/statement.h"
+#include "books/statement.h"
 
 #include <QWidget>
 
@@ -51,7 +51,7 @@ public:
     void maintainBalance();
     void printStatement();
     void openInvoice();
-    const accounts::statement::Statement &statement() const { return m_statement; }
+    const books::statement::Statement &statement() const { return m_statement; }
 
     QTabWidget *const XTab1;
     QLineEdit *const nom;        // hidden: the supplier number
@@ -115,7 +115,7 @@ private:
     void resetStatementPeriod();
 
     int m_no;
-    accounts::statement::Statement m_statement;
+    books::statement::Statement m_statement;
     QLineEdit *m_letterTarget = nullptr;  // nereyeyaz
     QLineEdit *m_digitTarget = nullptr;   // yazmasirasi
 };

@@ -4,88 +4,53 @@
 #include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptancihesabi.h"
 #include "core/connection.h"
-#include "core/controls/klavyeyeni.h"
-#include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
-#include "core/ui/warning.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QScreen>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
 namespace suppliers = accounts::suppliers;
-
-// The keyboard's target code of each box and where the cursor goes after it.
-struct KeyboardBox {
-    const char *code;
-    const char *box;
-    const char *focusAfter;
-};
-constexpr KeyboardBox kKeyboardBoxes[] = {
-    {"5", "txtLName", "txtFName"}, {"6", "txtFName", "txtCourse"}, {"7", "txtCourse", "txtCourse"},
-    {"8", "fax", "fax"},           {"9", "adres", "mail"},         {"10", "mail", "site"},
-    {"11", "site", "ilkborcu"},    {"12", "ilkborcu", "ilkborcu"},
-};
 
 constexpr int kTextLength = 100;
 constexpr int kAddressLength = 250;
 constexpr int kAmountLength = 15;
 const QString kWebPrefix = QStringLiteral("www.");
 
-QLineEdit *makeBox(const QString &name, int maxLength, QWidget *parent, const QString &text = QString())
-{
-    auto *box = new QLineEdit(text, parent);
-    box->setObjectName(name);
-    box->setMaxLength(maxLength);
-    return box;
-}
-
 }  // namespace
 
 toptanciekle::toptanciekle(QWidget *parent)
-    : QWidget(parent, Qt::Window)
-    , txtLName(makeBox(QStringLiteral("txtLName"), kTextLength, this))
-    , txtFName(makeBox(QStringLiteral("txtFName"), kTextLength, this))
-    , txtCourse(makeBox(QStringLiteral("txtCourse"), kTextLength, this))
-    , fax(makeBox(QStringLiteral("fax"), kTextLength, this))
-    , adres(makeBox(QStringLiteral("adres"), kAddressLength, this))
-    , mail(makeBox(QStringLiteral("mail"), kTextLength, this))
-    , site(makeBox(QStringLiteral("site"), kTextLength, this, kWebPrefix))
-    , ilkborcu(makeBox(QStringLiteral("ilkborcu"), kAmountLength, this, QStringLiteral("0")))
-    , Text1(makeBox(QStringLiteral("Text1"), kTextLength, this))
+    : AccountEntryForm(QStringLiteral("toptanciekle"), QStringLiteral("Toptancı ekle"),
+                       supplierstyle::sheet(QStringLiteral("toptanciekle")), parent)
+    , txtLName(makeBox(QStringLiteral("txtLName"), kTextLength))
+    , txtFName(makeBox(QStringLiteral("txtFName"), kTextLength))
+    , txtCourse(makeBox(QStringLiteral("txtCourse"), kTextLength))
+    , fax(makeBox(QStringLiteral("fax"), kTextLength))
+    , adres(makeBox(QStringLiteral("adres"), kAddressLength))
+    , mail(makeBox(QStringLiteral("mail"), kTextLength))
+    , site(makeBox(QStringLiteral("site"), kTextLength, kWebPrefix))
+    , ilkborcu(makeBox(QStringLiteral("ilkborcu"), kAmountLength, QStringLiteral("0")))
+    , Text1(makeBox(QStringLiteral("Text1"), kTextLength))
 {
-    setObjectName(QStringLiteral("toptanciekle"));
-    setWindowTitle(QStringLiteral("Toptancı ekle"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
     Text1->hide();
     // Typed keys other than the digits and the comma are dropped.
     ilkborcu->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), ilkborcu));
-
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(10, 10, 10, 10);
-    root->addWidget(buildBoxes());
-    root->addWidget(buildButtons());
-
-    QList<klavye::BoxTarget> boxes;
-    for (const KeyboardBox &box : kKeyboardBoxes)
-        boxes.append({QLatin1String(box.code), QLatin1String(box.box), QLatin1String(box.focusAfter)});
-    klavyeyeni::RegisterBoxes(this, boxes);
-    // The screen opens at the top left corner of the desktop.
-    if (QScreen *shownOn = screen())
-        move(shownOn->availableGeometry().topLeft());
+    build(buildBoxes(), buildButtons(),
+          {{QStringLiteral("5"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},
+           {QStringLiteral("6"), QStringLiteral("txtFName"), QStringLiteral("txtCourse")},
+           {QStringLiteral("7"), QStringLiteral("txtCourse"), QStringLiteral("txtCourse")},
+           {QStringLiteral("8"), QStringLiteral("fax"), QStringLiteral("fax")},
+           {QStringLiteral("9"), QStringLiteral("adres"), QStringLiteral("mail")},
+           {QStringLiteral("10"), QStringLiteral("mail"), QStringLiteral("site")},
+           {QStringLiteral("11"), QStringLiteral("site"), QStringLiteral("ilkborcu")},
+           {QStringLiteral("12"), QStringLiteral("ilkborcu"), QStringLiteral("ilkborcu")}},
+          txtLName);
 }
 
 toptanciekle &toptanciekle::open()
@@ -108,22 +73,14 @@ QWidget *toptanciekle::buildBoxes()
 {
     auto *frame = new QGroupBox(QStringLiteral("TOPTANCI EKLE"), this);
     auto *grid = new QGridLayout(frame);
-    const auto row = [&](int at, const QString &caption, QLineEdit *box) {
-        grid->addWidget(new QLabel(caption, frame), at, 0);
-        grid->addWidget(box, at, 1, 1, 2);
-        box->installEventFilter(this);
-    };
-    row(0, QStringLiteral("Firma adı"), txtLName);
-    row(1, QStringLiteral("Yetkili"), txtFName);
-    row(2, QStringLiteral("Telefonu"), txtCourse);
-    row(3, QStringLiteral("Fax"), fax);
-    row(4, QStringLiteral("Adres"), adres);
-    row(5, QStringLiteral("Mail"), mail);
-    row(6, QStringLiteral("Site"), site);
-    grid->addWidget(new QLabel(QStringLiteral("Varsa eski borcunuz"), frame), 7, 0);
-    grid->addWidget(ilkborcu, 7, 1);
-    grid->addWidget(new QLabel(QStringLiteral("T.L."), frame), 7, 2);
-    ilkborcu->installEventFilter(this);
+    addRow(grid, 0, QStringLiteral("Firma adı"), txtLName);
+    addRow(grid, 1, QStringLiteral("Yetkili"), txtFName);
+    addRow(grid, 2, QStringLiteral("Telefonu"), txtCourse);
+    addRow(grid, 3, QStringLiteral("Fax"), fax);
+    addRow(grid, 4, QStringLiteral("Adres"), adres);
+    addRow(grid, 5, QStringLiteral("Mail"), mail);
+    addRow(grid, 6, QStringLiteral("Site"), site);
+    addRow(grid, 7, QStringLiteral("Varsa eski borcunuz"), ilkborcu, QStringLiteral("T.L."));
     grid->setColumnStretch(1, 1);
     return frame;
 }
@@ -156,50 +113,18 @@ void toptanciekle::addSupplier()
                                      adres->text(), mail->text(), site->text()};
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const suppliers::Outcome outcome = suppliers::addSupplier(database, details, ilkborcu->text());
-    switch (outcome.status) {
-    case suppliers::Outcome::Status::Failed:
-        modulegeneral::ShowWarning(outcome.text, this);
+    const books::Result outcome = suppliers::addSupplier(database, details, ilkborcu->text());
+    if (outcome.ok())
+        Text1->setText(QString::number(outcome.key()));
+    if (!tell(outcome))
         return;
-    case suppliers::Outcome::Status::Refused:
-        msgbox::show(this, QMessageBox::Information, outcome.title, outcome.text);
-        return;
-    case suppliers::Outcome::Status::Done:
-        break;
-    }
-    Text1->setText(QString::number(outcome.no));
-    msgbox::show(this, QMessageBox::Information, outcome.title, outcome.text);
     for (QLineEdit *box : {txtLName, txtFName, txtCourse, fax, adres, mail, site, ilkborcu})
         box->clear();
-    emit supplierAdded(outcome.no);
+    emit supplierAdded(outcome.key());
 }
 
 void toptanciekle::showSupplierList()
 {
     close();
     toptancihesabi::openModal();
-}
-
-bool toptanciekle::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::Show)
-        txtLName->setFocus();
-    return QWidget::event(event);
-}
-
-bool toptanciekle::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonPress) {
-        for (const KeyboardBox &box : kKeyboardBoxes) {
-            if (watched->objectName() == QLatin1String(box.box)) {
-                // After the press is handled, so the keyboard's own loop
-                // does not run inside it.
-                QTimer::singleShot(0, this, [this, code = QString::fromLatin1(box.code)] {
-                    klavyeyeni::ShowFor(code, this);
-                });
-                break;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "accounts/ui/accountentry.h"
 
 class QLineEdit;
-class QPushButton;
 
 // "Toptancı ekle": adds a supplier with its opening debt. A click into a
 // box brings the on-screen keyboard for it. Closing deletes it.
-class toptanciekle : public QWidget {
+class toptanciekle : public AccountEntryForm {
     Q_OBJECT
 public:
     explicit toptanciekle(QWidget *parent = nullptr);
@@ -32,10 +31,6 @@ public:
 signals:
     // A supplier was stored.
     void supplierAdded(int no);
-
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildBoxes();

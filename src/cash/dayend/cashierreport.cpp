@@ -1,7 +1,7 @@
 #include "cash/dayend/cashierreport.h"
 
 #include "cash/dayend/reporttexts.h"
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
@@ -38,8 +38,8 @@ std::optional<QList<JournalRow>> journalRows(const QSqlDatabase &database, const
     QList<JournalRow> rows;
     while (query.next()) {
         JournalRow row{db::dateTimeFromDb(query.value(0)), query.value(1).toString(), query.value(2).toString(),
-                       query.value(3).toString(),          storedSum(query.value(4)), storedSum(query.value(5)),
-                       storedSum(query.value(6))};
+                       query.value(3).toString(),          books::storedSum(query.value(4)), books::storedSum(query.value(5)),
+                       books::storedSum(query.value(6))};
         if (!trtext::containsFolded(row.islem, filter) ||
             (!cashier.isEmpty() && !trtext::containsFolded(row.satisiyapan, cashier)))
             continue;
@@ -67,13 +67,13 @@ std::optional<CashierFigures> cashierFigures(const QSqlDatabase &database, const
         failed(query, error);
         return std::nullopt;
     }
-    f.credit = storedSum(query.value(0));
-    f.returns = storedSum(query.value(1));
-    f.split = storedSum(query.value(2));
+    f.credit = books::storedSum(query.value(0));
+    f.returns = books::storedSum(query.value(1));
+    f.split = books::storedSum(query.value(2));
 
     for (const QString &book : {QStringLiteral("kasa"), QStringLiteral("pos")}) {
         QString sql = QStringLiteral("SELECT SUM(gelen) FROM %1 WHERE islem = ? AND tarih >= ? AND tarih < ?").arg(book);
-        QVariantList values{kind::Sale};
+        QVariantList values{books::kind::Sale};
         values << period.momentValues();
         if (!cashier.isEmpty()) {
             sql += QStringLiteral(" AND satisiyapan = ?");
@@ -83,7 +83,7 @@ std::optional<CashierFigures> cashierFigures(const QSqlDatabase &database, const
             failed(query, error);
             return std::nullopt;
         }
-        (book == QLatin1String("kasa") ? f.cashSales : f.cardSales) = storedSum(query.value(0));
+        (book == QLatin1String("kasa") ? f.cashSales : f.cardSales) = books::storedSum(query.value(0));
     }
 
     for (const JournalRow &row : journal) {

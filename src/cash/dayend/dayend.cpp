@@ -1,6 +1,6 @@
 #include "cash/dayend/dayend.h"
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
 #include "core/database.h"
 
 #include <QSqlError>
@@ -12,6 +12,10 @@ namespace {
 
 const QString kCustomerCash = QStringLiteral("-1");
 const QString kCustomerCard = QStringLiteral("-3");
+// Cash taken at the till on an account sale: a part payment, or the whole
+// sale paid at once. Their rows carry the receipt's number.
+const QString kPartPaidAtTill = QStringLiteral("YAPILAN ÖDEME");
+const QString kPaidAtTill = QStringLiteral("PEŞİN ÖDEME");
 
 bool run(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
@@ -29,7 +33,7 @@ QVariantList dayValues(const Period &period, db::DayRange::Column column)
 
 Money moneyAt(const QSqlQuery &query, int column)
 {
-    return storedSum(query.value(column));
+    return books::storedSum(query.value(column));
 }
 
 }  // namespace
@@ -112,11 +116,13 @@ std::optional<QList<PaymentRow>> payments(const QSqlDatabase &database, const Pe
     query.setForwardOnly(true);
     if (!run(query,
              QStringLiteral("SELECT musteriadi, fisno, odemesi FROM musteriislemler"
-                            " WHERE tarih >= ? AND tarih < ? AND fisno IN (?, ?) ORDER BY tarih, no"),
-             period.momentValues() + QVariantList{kCustomerCash, kCustomerCard}, error))
+                            " WHERE tarih >= ? AND tarih < ? AND (fisno IN (?, ?) OR islem IN (?, ?))"
+                            " ORDER BY tarih, no"),
+             period.momentValues() + QVariantList{kCustomerCash, kCustomerCard, kPartPaidAtTill, kPaidAtTill},
+             error))
         return std::nullopt;
     while (query.next()) {
-        const bool cash = query.value(1).toString() == kCustomerCash;
+        const bool cash = query.value(1).toString() != kCustomerCard;
         rows.append({QStringLiteral("MÜŞTERİ"), query.value(0).toString(),
                      cash ? QStringLiteral("NAKİT") : QStringLiteral("POS"), moneyAt(query, 2)});
     }

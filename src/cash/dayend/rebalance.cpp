@@ -1,7 +1,7 @@
 #include "cash/dayend/rebalance.h"
 
-#include "cash/moneybooks.h"
-#include "checkout/auditlog.h"
+#include "books/moneybooks.h"
+#include "books/audit.h"
 #include "core/database.h"
 
 #include <QSqlError>
@@ -47,10 +47,10 @@ bool readReceipts(QSqlDatabase &database, const QDate &today, const QString &cas
         return fail(query, error);
     while (query.next()) {
         Receipt receipt{query.value(0), query.value(1).toString(), query.value(2).toString(),
-                        storedSum(query.value(3)) - storedSum(query.value(4)), Money(),
-                        storedSum(query.value(5)), storedSum(query.value(6))};
+                        books::storedSum(query.value(3)) - books::storedSum(query.value(4)), Money(),
+                        books::storedSum(query.value(5)), books::storedSum(query.value(6))};
         for (int column = 5; column <= 12; ++column)
-            receipt.paid += storedSum(query.value(column));
+            receipt.paid += books::storedSum(query.value(column));
         receipts->append(receipt);
     }
     return true;
@@ -85,7 +85,7 @@ std::optional<QList<Repair>> rebalanceReceipts(QSqlDatabase &database, const QDa
             fail(update, error);
             return std::nullopt;
         }
-        if (!checkout::audit::logPaymentRepair(
+        if (!books::audit::logPaymentRepair(
                 database, {repair.receiptNumber, repair.part, repair.before, repair.after, receipt.cashier}, userName,
                 at, error))
             return std::nullopt;

@@ -24,14 +24,14 @@ std::optional<Totals> computeTotals(const QSqlDatabase &database, const Period &
     SumReader reader(database, error);
     Totals t;
     const QString bookSql = QStringLiteral("SELECT SUM(gelen) FROM %1 WHERE islem = ? AND tarih >= ? AND tarih < ?");
-    if (reader.run(bookSql.arg(QStringLiteral("kasa")), QVariantList{kind::Sale} + moments))
+    if (reader.run(bookSql.arg(QStringLiteral("kasa")), QVariantList{books::kind::Sale} + moments))
         t.nakit = reader.money(0);
-    if (reader.run(bookSql.arg(QStringLiteral("pos")), QVariantList{kind::Sale} + moments))
+    if (reader.run(bookSql.arg(QStringLiteral("pos")), QVariantList{books::kind::Sale} + moments))
         t.pos = reader.money(0);
     // Customers' cash counts up to 23:50:00 of the last day, whatever the times.
     const QVariantList collectionRange{db::toDb(period.first.startOfDay()),
                                        db::toDb(QDateTime(period.last, QTime(23, 50, 0)).addSecs(1))};
-    if (reader.run(bookSql.arg(QStringLiteral("kasa")), QVariantList{kind::CustomerCash} + collectionRange))
+    if (reader.run(bookSql.arg(QStringLiteral("kasa")), QVariantList{books::kind::CustomerCash} + collectionRange))
         t.tahsilat = reader.money(0);
     if (reader.run(QStringLiteral("SELECT SUM(CASE WHEN odemesi = ? THEN toplam ELSE 0 END), MIN(Tarih2), MAX(Tarih2),"
                                   " COUNT(*) FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?"),

@@ -29,20 +29,20 @@ struct Wording {
     QString takeOutCaption;
 };
 
-Wording wordingOf(cash::Book book)
+Wording wordingOf(books::Book book)
 {
     const QStringList amounts{QStringLiteral("Devreden"), QStringLiteral("GELEN TUTAR"), QStringLiteral("ÇIKAN TUTAR"),
                               QStringLiteral("TOPLAM TUTAR")};
     switch (book) {
-    case cash::Book::Cash:
+    case books::Book::Cash:
         return {QStringLiteral("kasanakit"), QStringLiteral("NAKİT HAREKET RAPORU"),
                 {QStringLiteral("DEVREDEN"), QStringLiteral("GELEN NAKİT"), QStringLiteral("ÇIKAN NAKİT"),
                  QStringLiteral("TOPLAM NAKİT")},
                 QStringLiteral("KASA İŞLEMİ"), QStringLiteral("KASA EKLE"), QStringLiteral("KASA ÇIKAR")};
-    case cash::Book::Card:
+    case books::Book::Card:
         return {QStringLiteral("kasapos"), QStringLiteral("POS HAREKET RAPORU"), amounts,
                 QStringLiteral("POS İŞLEMİ"), QStringLiteral("POS EKLE"), QStringLiteral("POS ÇIKAR")};
-    case cash::Book::CreditCard:
+    case books::Book::CreditCard:
         break;
     }
     return {QStringLiteral("kasabanka"), QStringLiteral("KREDİ KARTI HAREKET RAPORU"), amounts, {}, {}, {}};
@@ -55,7 +55,7 @@ QString plain(Money amount)
 
 }  // namespace
 
-BookViewer::BookViewer(cash::Book book, QWidget *parent) : QWidget(parent), m_book(book)
+BookViewer::BookViewer(books::Book book, QWidget *parent) : QWidget(parent), m_book(book)
 {
     const Wording wording = wordingOf(book);
     setObjectName(wording.name);
@@ -171,7 +171,7 @@ void BookViewer::save()
         return;
     vkCommand4->setEnabled(false);
     QSqlDatabase database = connection::Db();
-    const cash::Outcome outcome =
+    const books::Result outcome =
         viewer::book(database, m_book,
                      {v2->currentIndex() == 1 ? viewer::Direction::TakeOut : viewer::Direction::Add, aciklama->text(),
                       toplam->text(), cash::ui::userName(), QDateTime::currentDateTime()});

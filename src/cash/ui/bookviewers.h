@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
 
 #include <QWidget>
 
@@ -22,7 +22,7 @@ class ListGrid;
 class BookViewer : public QWidget {
     Q_OBJECT
 public:
-    BookViewer(cash::Book book, QWidget *parent = nullptr);
+    BookViewer(books::Book book, QWidget *parent = nullptr);
 
     // Reads the figures and the rows of the period again.
     void refresh();
@@ -44,20 +44,20 @@ public:
     CandyButton *vkCommand4 = nullptr;
 
 private:
-    cash::Book m_book;
+    books::Book m_book;
 };
 
 class kasanakit : public BookViewer {
 public:
-    explicit kasanakit(QWidget *parent = nullptr) : BookViewer(cash::Book::Cash, parent) {}
+    explicit kasanakit(QWidget *parent = nullptr) : BookViewer(books::Book::Cash, parent) {}
 };
 
 class kasapos : public BookViewer {
 public:
-    explicit kasapos(QWidget *parent = nullptr) : BookViewer(cash::Book::Card, parent) {}
+    explicit kasapos(QWidget *parent = nullptr) : BookViewer(books::Book::Card, parent) {}
 };
 
 class kasabanka : public BookViewer {
 public:
-    explicit kasabanka(QWidget *parent = nullptr) : BookViewer(cash::Book::CreditCard, parent) {}
+    explicit kasabanka(QWidget *parent = nullptr) : BookViewer(books::Book::CreditCard, parent) {}
 };

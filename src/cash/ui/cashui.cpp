@@ -82,13 +82,13 @@ QString userName()
     return signin::currentUser().CurrentUserName();
 }
 
-bool tell(QWidget *parent, const Outcome &outcome, const QString &title)
+bool tell(QWidget *parent, const books::Result &outcome, const QString &title)
 {
-    if (!outcome.message.isEmpty()) {
-        const QMessageBox::Icon icon = outcome.status == Outcome::Status::Failed ? QMessageBox::Warning
+    if (!outcome.message().isEmpty()) {
+        const QMessageBox::Icon icon = outcome.hasFailed() ? QMessageBox::Warning
                                                                                   : QMessageBox::Information;
-        msgbox::show(parent, icon, outcome.status == Outcome::Status::Refused ? QStringLiteral("Dikkat") : title,
-                     outcome.message);
+        msgbox::show(parent, icon, outcome.wasRefused() ? QStringLiteral("Dikkat") : title,
+                     outcome.message());
     }
     return outcome.ok();
 }

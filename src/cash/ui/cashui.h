@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
+#include "books/result.h"
 
 #include <QString>
 
@@ -30,6 +31,6 @@ QLabel *label(const QString &text, QWidget *parent);
 QString userName();
 
 // Shows the outcome's message (none for an empty one); true when it was done.
-bool tell(QWidget *parent, const Outcome &outcome, const QString &title = QStringLiteral(" "));
+bool tell(QWidget *parent, const books::Result &outcome, const QString &title = QStringLiteral(" "));
 
 }  // namespace cash::ui

@@ -1,6 +1,6 @@
 #include "cash/ui/ledgerscreens.h"
 
-#include "accounts/customers.h"
+#include "books/ledger.h"
 #include "cash/ui/cashui.h"
 #include "cash/ui/gidergrub.h"
 #include "core/connection.h"
@@ -383,14 +383,15 @@ void LedgerScreen::fillFromCurrentRow()
 void LedgerScreen::findPayingCustomer()
 {
     QString error;
-    const std::optional<accounts::Customer> customer = accounts::findCustomer(connection::Db(), musno->text(), &error);
+    const std::optional<books::ledger::Account> customer =
+        books::ledger::findAccount(connection::Db(), books::ledger::customers(), musno->text(), &error);
     if (!customer) {
         msgbox::show(this, QMessageBox::Information, QStringLiteral("Dikkat"),
                      error.isEmpty() ? QStringLiteral("Bu numarada müşteri bulunamadı.") : error);
         musno->setFocus();
         return;
     }
-    musterisec->setText(customer->caption());
+    musterisec->setText(customer->name);
 }
 
 void LedgerScreen::editEntry()
@@ -438,15 +439,15 @@ void LedgerScreen::save()
     const bool adding = kisiekle->title() != kEditCaption;
     kaydet->setEnabled(false);
     QSqlDatabase database = connection::Db();
-    const cash::Outcome outcome = adding ? ledgers::add(database, m_ledger, input)
+    const books::Result outcome = adding ? ledgers::add(database, m_ledger, input)
                                          : ledgers::edit(database, m_ledger, rehbersutun1->text(), input);
     kaydet->setEnabled(true);
-    if (outcome.status == cash::Outcome::Status::Refused && !outcome.message.isEmpty()) {
+    if (outcome.wasRefused() && !outcome.message().isEmpty()) {
         cash::ui::tell(this, outcome);
         (input.note.isEmpty() ? notum : tutar)->setFocus();
         return;
     }
-    if (!cash::ui::tell(this, outcome) && outcome.status == cash::Outcome::Status::Failed)
+    if (!cash::ui::tell(this, outcome) && outcome.hasFailed())
         return;
     if (outcome.ok() && expense())
         borcu->setText((input.carriedIn + *Money::parse(input.amountText)).text());
@@ -463,7 +464,7 @@ void LedgerScreen::remove()
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Silme onayı"), QStringLiteral("  Silinsinmi  ?  ")))
         return;
     QSqlDatabase database = connection::Db();
-    const cash::Outcome outcome = ledgers::remove(database, m_ledger, rehbersutun1->text(), cash::ui::userName(),
+    const books::Result outcome = ledgers::remove(database, m_ledger, rehbersutun1->text(), cash::ui::userName(),
                                                   QDateTime::currentDateTime());
     if (cash::ui::tell(this, outcome))
         activation();

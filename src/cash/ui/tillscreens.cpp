@@ -58,17 +58,17 @@ void kasaekleyeni::save()
     kasaeklenakitekle->setEnabled(false);
     QSqlDatabase database = connection::Db();
     till::AfterRefusal after = till::AfterRefusal::KeepOpen;
-    const cash::Outcome outcome = till::addCash(database,
+    const books::Result outcome = till::addCash(database,
                                                 {m_move, kasaekletutar->text(), kasaekleciklama->text(),
                                                  cash::ui::userName(), QDateTime::currentDateTime()},
                                                 &after);
     kasaeklenakitekle->setEnabled(true);
     cash::ui::tell(this, outcome);
-    if (outcome.status == cash::Outcome::Status::Refused && after == till::AfterRefusal::KeepOpen) {
+    if (outcome.wasRefused() && after == till::AfterRefusal::KeepOpen) {
         kasaekletutar->setFocus();
         return;
     }
-    if (outcome.status == cash::Outcome::Status::Failed)
+    if (outcome.hasFailed())
         return;
     if (outcome.ok()) {
         kasaekleciklama->clear();
@@ -175,7 +175,7 @@ void kasateslimal::save()
 {
     cmdOk->setEnabled(false);
     QSqlDatabase database = connection::Db();
-    const cash::Outcome outcome = till::handOver(
+    const books::Result outcome = till::handOver(
         database, {m_mode, ilkborcu->text(), Text1->text(), cash::ui::userName(), QDateTime::currentDateTime()});
     cmdOk->setEnabled(true);
     if (cash::ui::tell(this, outcome))

@@ -3,8 +3,8 @@
 // questions of an account posting.
 #include "checkout/ui/satis.h"
 
-#include "accounts/ui/musterilistesi.h"
 #include "checkout/accountsale.h"
+#include "checkout/ports.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
 #include "core/connection.h"
@@ -12,6 +12,7 @@
 #include "core/ui/warning.h"
 
 #include <QInputDialog>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -38,15 +39,16 @@ void satis::connectAccount()
 
 void satis::openCustomerPicker(bool modal)
 {
-    musterilistesi &picker = musterilistesi::open(accounts::picker::mode::Sale, modal);
-    disconnect(&picker, &musterilistesi::closed, this, nullptr);
-    connect(&picker, &musterilistesi::closed, this, [this, modal] {
-        focusBarcode();
+    QPointer<satis> screen(this);
+    checkout::accountScreens().openCustomerPicker(modal, [screen, modal] {
+        if (!screen)
+            return;
+        screen->focusBarcode();
         if (!modal)
             return;
         // Closing the account button's picker without a customer brings
         // it back while the sale is still on the account tab.
-        QTimer::singleShot(0, this, &satis::checkAccountTab);
+        QTimer::singleShot(0, screen, &satis::checkAccountTab);
     });
 }
 

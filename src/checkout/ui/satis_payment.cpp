@@ -3,7 +3,6 @@
 // sale. The frames of payment and line edits are classes of their own.
 #include "checkout/ui/satis.h"
 
-#include "accounts/ui/musterihesbi.h"
 #include "checkout/lineedits.h"
 #include "checkout/payment.h"
 #include "checkout/ports.h"
@@ -103,7 +102,7 @@ void satis::choosePayment(int index)
     case checkout::PaymentChoice::AmountKept:
         break;
     case checkout::PaymentChoice::CustomerList:
-        musterihesbi::open();
+        checkout::accountScreens().openCustomerList();
         break;
     case checkout::PaymentChoice::CustomerPicker:
         showHeader();

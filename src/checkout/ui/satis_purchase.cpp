@@ -2,7 +2,7 @@
 // are handed to the purchase invoice instead of being sold.
 
 #include "accounts/purchaseinvoice.h"
-#include "accounts/ui/alisyeni.h"
+#include "checkout/ports.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/satis.h"
@@ -72,8 +72,7 @@ void satis::handOverToPurchase()
     QList<accounts::purchases::IncomingLine> lines;
     for (const checkout::SaleLine &line : m_session.lines())
         lines.append({line.barcode, line.name, line.quantity.text(), line.unitPrice.plainText()});
-    alisyeni &purchase = alisyeni::open();
-    purchase.takeIncomingLines(lines);
+    checkout::accountScreens().openPurchaseInvoice(lines);
     // The reset also ends the purchase mode.
     m_session.ResetSaleScreen();
 }

@@ -1,11 +1,10 @@
-#include "cash/moneybooks.h"
+#include "books/moneybooks.h"
 
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
-#include <QSqlError>
 
-namespace cash {
+namespace books {
 
 namespace {
 constexpr int kTextLimit = 50;
@@ -70,22 +69,24 @@ bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *er
                          error);
 }
 
+bool book(QSqlDatabase &database, const Booking &booking, Money amount, const QString &user, const QDateTime &at,
+          QString *error)
+{
+    const QString reversed = amount.isNegative() ? kReversed : QString();
+    const Money in = booking.incoming ? amount : Money();
+    const Money out = booking.incoming ? Money() : amount;
+    if (!booking.journalText.isEmpty()
+        && !appendJournalRow(database, {at, reversed + booking.journalText, in, out, user}, error))
+        return false;
+    return !booking.book
+           || appendBookRow(database, *booking.book,
+                            {at, booking.bookKind, in, out, user, booking.bookReference, reversed + booking.bookNote},
+                            error);
+}
+
 Money storedSum(const QVariant &value)
 {
     return value.isNull() ? Money() : Money::fromStored(value.toDouble());
 }
 
-Outcome finishBooking(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
-                      const QString &message)
-{
-    if (!written || !transaction.commit())
-        return Outcome::failed(error.isEmpty() ? database.lastError().text() : error);
-    return Outcome::done(message);
-}
-
-Outcome Outcome::failed(const QString &reason)
-{
-    return {Status::Failed, QStringLiteral("Kayıt yapılamadı, hiçbir satır yazılmadı.\n%1").arg(reason)};
-}
-
-}  // namespace cash
+}  // namespace books

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/database.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -13,7 +12,7 @@
 // `kasadefteri`. Every money movement of the program is one appended row;
 // a book's balance is SUM(farkbakiye). The writers take the caller's
 // connection, so a row lands inside the caller's transaction.
-namespace cash {
+namespace books {
 
 enum class Book {
     Cash,        // kasa: the till's cash
@@ -83,27 +82,25 @@ struct JournalRow {
 // Appends the row with farkbakiye = in − out. False and *error on failure.
 bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *error = nullptr);
 
+// What one movement books besides its ledger row: a row of a money book, a
+// row of the cash journal, or both.
+struct Booking {
+    std::optional<Book> book;  // none: the journal only
+    QString bookKind;          // islem of the book row
+    QString bookNote;          // aciklama
+    QString bookReference;     // fisno
+    QString journalText;       // empty: no journal row
+    bool incoming = true;      // money came in (gelen) rather than went out (cıkan)
+};
+
+// The rows of the booking for `amount`. A negative amount takes back what
+// was booked: the same rows with the amount negated and their texts marked
+// "İPTAL ", so that the day's totals by kind fall back too.
+inline const QString kReversed = QStringLiteral("İPTAL ");
+bool book(QSqlDatabase &database, const Booking &booking, Money amount, const QString &user, const QDateTime &at,
+          QString *error = nullptr);
+
 // A sum read from the database as money: no rows (NULL) is 0.
 Money storedSum(const QVariant &value);
 
-// What an entry screen is told after a booking: done (with the message to
-// show), refused by a check before anything was written (with the check's
-// message), or failed in the database with nothing written.
-struct Outcome {
-    enum class Status { Done, Refused, Failed };
-    Status status = Status::Done;
-    QString message;
-
-    static Outcome done(const QString &message) { return {Status::Done, message}; }
-    static Outcome refused(const QString &message) { return {Status::Refused, message}; }
-    // "Kayıt yapılamadı" with the database's reason.
-    static Outcome failed(const QString &reason);
-    bool ok() const { return status == Status::Done; }
-};
-
-// Commits the booking when all its rows were written: done with the
-// message, or failed with the first error (the database's when none).
-Outcome finishBooking(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
-                      const QString &message);
-
-}  // namespace cash
+}  // namespace books

@@ -1,0 +1,34 @@
+#include "accounts/ui/salesscreens.h"
+
+#include "accounts/customerpicker.h"
+#include "accounts/ui/alisyeni.h"
+#include "accounts/ui/musterihesbi.h"
+#include "accounts/ui/musterilistesi.h"
+
+namespace accounts::ui {
+
+SalesAccountScreens::~SalesAccountScreens()
+{
+    delete m_pickerListener.data();
+}
+
+void SalesAccountScreens::openCustomerPicker(bool modal, const std::function<void()> &closed)
+{
+    musterilistesi &picker = musterilistesi::open(picker::mode::Sale, modal);
+    // Only the latest opening is told of the closing.
+    delete m_pickerListener.data();
+    m_pickerListener = new QObject(&picker);
+    QObject::connect(&picker, &musterilistesi::closed, m_pickerListener.data(), closed);
+}
+
+void SalesAccountScreens::openCustomerList()
+{
+    musterihesbi::open();
+}
+
+void SalesAccountScreens::openPurchaseInvoice(const QList<purchases::IncomingLine> &lines)
+{
+    alisyeni::open().takeIncomingLines(lines);
+}
+
+}  // namespace accounts::ui

@@ -1,0 +1,336 @@
+#include "books/ledger.h"
+
+#include "core/database.h"
+#include "core/statements.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace books::ledger {
+
+namespace {
+
+bool failed(const QSqlQuery &query, QString *error)
+{
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
+// The statements of a movement run on every posting: kept prepared.
+bool run(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error)
+{
+    db::Statement statement(database, sql);
+    return statement.exec(values) || failed(statement.query(), error);
+}
+
+QString cut(const QString &text, int limit)
+{
+    return limit > 0 ? text.left(limit) : text;
+}
+
+// A row's columns in the order bound, each with its value.
+db::Fields fieldsOf(const Shape &shape, const Row &row)
+{
+    const auto amount = [&shape](const std::optional<Money> &value) {
+        if (value)
+            return QVariant(value->toDouble());
+        return shape.unsetAmountsAsZero ? QVariant(0.0) : QVariant(QMetaType(QMetaType::Double));
+    };
+    const auto text = [](const std::optional<QString> &value) {
+        return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::QString));
+    };
+    db::Fields fields{{shape.dateColumn, shape.daysOnly ? db::toDb(row.at.date()) : db::toDb(row.at)},
+                      {shape.accountColumn, row.account},
+                      {shape.kindColumn, text(row.kind)},
+                      {shape.debitColumn, amount(row.debit)},
+                      {shape.creditColumn, amount(row.credit)}};
+    if (!shape.signedColumn.isEmpty()) {
+        const bool moves = row.debit || row.credit;
+        fields.append({shape.signedColumn, moves ? QVariant((row.debit.value_or(Money()) - row.credit.value_or(Money()))
+                                                                .toDouble())
+                                                 : QVariant(QMetaType(QMetaType::Double))});
+    }
+    if (!shape.nameColumn.isEmpty())
+        fields.append({shape.nameColumn, cut(row.name, shape.nameLimit)});
+    if (!shape.documentColumn.isEmpty())
+        fields.append({shape.documentColumn, cut(row.document, shape.documentLimit)});
+    if (!shape.referenceColumn.isEmpty())
+        fields.append({shape.referenceColumn, text(row.reference)});
+    if (!shape.openingColumn.isEmpty())
+        fields.append({shape.openingColumn, amount(row.opening)});
+    return fields;
+}
+
+Money effectOf(const QList<Row> &rows)
+{
+    Money effect;
+    for (const Row &row : rows)
+        effect += row.debit.value_or(Money()) - row.credit.value_or(Money());
+    return effect;
+}
+
+}  // namespace
+
+const Shape &customers()
+{
+    static const Shape shape = [] {
+        Shape s;
+        s.table = QStringLiteral("musteriislemler");
+        s.accountColumn = QStringLiteral("musterikod");
+        s.dateColumn = QStringLiteral("tarih");
+        s.kindColumn = QStringLiteral("islem");
+        s.debitColumn = QStringLiteral("urunaldi");
+        s.creditColumn = QStringLiteral("odemesi");
+        s.nameColumn = QStringLiteral("musteriadi");
+        s.referenceColumn = QStringLiteral("fisno");
+        // Kept 0 by every writer of the ledger; the payment report uses it.
+        s.openingColumn = QStringLiteral("ilkborcu");
+        s.unsetAmountsAsZero = true;
+        s.accountTable = QStringLiteral("musteriler");
+        s.accountKey = QStringLiteral("no");
+        s.accountNameColumns = {QStringLiteral("ad"), QStringLiteral("soyad")};
+        s.accountNameJoin = QStringLiteral("  ");
+        s.cachedBalance = QStringLiteral("toplamborcu");
+        s.cachedDebits = QStringLiteral("tumaldiklari");
+        s.cachedCredits = QStringLiteral("tumodemeleri");
+        return s;
+    }();
+    return shape;
+}
+
+const Shape &suppliers()
+{
+    static const Shape shape = [] {
+        Shape s;
+        s.table = QStringLiteral("toptanciislemleri");
+        s.accountColumn = QStringLiteral("firmano");
+        s.dateColumn = QStringLiteral("tarih");
+        s.kindColumn = QStringLiteral("islem");
+        s.debitColumn = QStringLiteral("aldiklarin");
+        s.creditColumn = QStringLiteral("odemelerin");
+        s.nameColumn = QStringLiteral("firmadi");
+        s.documentColumn = QStringLiteral("faturano");
+        s.referenceColumn = QStringLiteral("fisno");
+        s.openingColumn = QStringLiteral("borcun");
+        s.nameLimit = 50;
+        s.documentLimit = 50;
+        s.accountTable = QStringLiteral("toptanci");
+        s.accountKey = QStringLiteral("no");
+        s.accountNameColumns = {QStringLiteral("firma")};
+        s.cachedBalance = QStringLiteral("borcun");
+        s.cachedDebits = QStringLiteral("aldiklarin");
+        s.cachedCredits = QStringLiteral("ödemelerin");
+        return s;
+    }();
+    return shape;
+}
+
+std::optional<int> accountNumber(const QString &text)
+{
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    return ok && number > 0 ? std::optional<int>(number) : std::nullopt;
+}
+
+bool appendRows(QSqlDatabase &database, const Shape &shape, const QList<Row> &rows, QString *error)
+{
+    if (rows.isEmpty())
+        return true;
+    QStringList columns;
+    for (const auto &field : fieldsOf(shape, rows.first()))
+        columns << field.first;
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const Row &row : rows) {
+        QVariantList rowValues;
+        for (const auto &field : fieldsOf(shape, row))
+            rowValues << field.second;
+        values << rowValues;
+    }
+    // One statement for all rows: one round trip on the server engine.
+    return db::insertRows(database, shape.table, columns, values, error);
+}
+
+std::optional<Sums> sums(const QSqlDatabase &database, const Shape &shape, const QString &account, QString *error)
+{
+    db::Statement statement(database,
+                            QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0) FROM %3 WHERE %4 = ?")
+                                .arg(shape.debitColumn, shape.creditColumn, shape.table, shape.accountColumn));
+    QSqlQuery &query = statement.query();
+    if (!statement.exec({account}) || !query.next()) {
+        failed(query, error);
+        return std::nullopt;
+    }
+    return Sums{Money::fromStored(query.value(0).toDouble()), Money::fromStored(query.value(1).toDouble())};
+}
+
+std::optional<Held> lockAccount(QSqlDatabase &database, const Shape &shape, int account, QString *error)
+{
+    const QString cached = shape.keepsCache() ? QStringLiteral("COALESCE(%1, 0)").arg(shape.cachedBalance)
+                                              : QStringLiteral("0");
+    const QString read =
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cached, shape.accountTable, shape.accountKey);
+    if (db::engineOf(database) == db::Engine::Sqlite) {
+        // A write that changes nothing takes the database's write lock, so
+        // no other till writes between this read and the caller's commit.
+        db::Statement lock(database,
+                           QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(shape.accountTable, shape.accountKey));
+        if (!lock.exec({account})) {
+            failed(lock.query(), error);
+            return std::nullopt;
+        }
+        if (lock.query().numRowsAffected() <= 0)
+            return Held{};
+    }
+    db::Statement statement(database, read + db::Dialect::of(database).forUpdate());
+    if (!statement.exec({account})) {
+        failed(statement.query(), error);
+        return std::nullopt;
+    }
+    if (!statement.query().next())
+        return Held{};
+    return Held{true, Money::fromStored(statement.query().value(0).toDouble())};
+}
+
+bool setBalance(QSqlDatabase &database, const Shape &shape, int account, Money balance, QString *error)
+{
+    if (!shape.keepsCache())
+        return true;
+    return run(database,
+               QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(shape.accountTable, shape.cachedBalance,
+                                                                        shape.accountKey),
+               {balance.toDouble(), account}, error);
+}
+
+std::optional<Sums> recomputeCache(QSqlDatabase &database, const Shape &shape, int account, QString *error)
+{
+    const std::optional<Sums> totals = sums(database, shape, QString::number(account), error);
+    if (!totals || !shape.keepsCache())
+        return totals;
+    if (!run(database,
+             QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
+                 .arg(shape.accountTable, shape.cachedDebits, shape.cachedCredits, shape.cachedBalance,
+                      shape.accountKey),
+             {totals->debits.toDouble(), totals->credits.toDouble(), totals->balance().toDouble(), account}, error))
+        return std::nullopt;
+    return totals;
+}
+
+std::optional<Sums> maintainCache(QSqlDatabase &database, const Shape &shape, int account, QString *error)
+{
+    db::Transaction transaction(database);
+    if (!transaction.isActive() || !lockAccount(database, shape, account, error)) {
+        if (error && error->isEmpty())
+            *error = database.lastError().text();
+        return std::nullopt;
+    }
+    const std::optional<Sums> totals = recomputeCache(database, shape, account, error);
+    if (!totals)
+        return std::nullopt;
+    if (!transaction.commit()) {
+        if (error)
+            *error = database.lastError().text();
+        return std::nullopt;
+    }
+    return totals;
+}
+
+bool adjustCache(QSqlDatabase &database, const Shape &shape, int account, const CacheChange &change, bool *found,
+                 QString *error)
+{
+    if (!shape.keepsCache())
+        return true;
+    db::Statement statement(database,
+                            QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = COALESCE(%3, 0) + ?,"
+                                           " %4 = COALESCE(%4, 0) + ? WHERE %5 = ?")
+                                .arg(shape.accountTable, shape.cachedBalance, shape.cachedDebits,
+                                     shape.cachedCredits, shape.accountKey));
+    if (!statement.exec({change.balance.toDouble(), change.debits.toDouble(), change.credits.toDouble(), account}))
+        return failed(statement.query(), error);
+    if (found)
+        *found = statement.query().numRowsAffected() > 0;
+    return true;
+}
+
+std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Movement &movement, QString *error)
+{
+    const std::optional<Held> held = lockAccount(database, shape, movement.account, error);
+    if (!held)
+        return std::nullopt;
+    const QString account = QString::number(movement.account);
+    QList<Row> rows = movement.rows;
+    for (Row &row : rows)
+        row.account = account;
+    Posted posted;
+    posted.accountFound = held->found;
+    posted.balanceBefore = held->cachedBalance;
+    if (movement.cache == Cache::FollowLedger) {
+        const std::optional<Sums> before = sums(database, shape, account, error);
+        if (!before)
+            return std::nullopt;
+        posted.balanceBefore = before->balance();
+    }
+    if (!appendRows(database, shape, rows, error))
+        return std::nullopt;
+    switch (movement.cache) {
+    case Cache::Keep:
+        posted.balanceAfter = posted.balanceBefore;
+        break;
+    case Cache::FollowLedger:
+        posted.balanceAfter = posted.balanceBefore + effectOf(rows);
+        break;
+    case Cache::Adjust:
+        posted.balanceAfter = posted.balanceBefore + movement.change.balance;
+        break;
+    case Cache::Recompute:
+        posted.balanceAfter = posted.balanceBefore + effectOf(rows);
+        break;
+    }
+    if (!held->found)
+        return posted;
+    switch (movement.cache) {
+    case Cache::Keep:
+        return posted;
+    case Cache::FollowLedger:
+        if (!setBalance(database, shape, movement.account, posted.balanceAfter, error))
+            return std::nullopt;
+        return posted;
+    case Cache::Adjust:
+        if (!adjustCache(database, shape, movement.account, movement.change, nullptr, error))
+            return std::nullopt;
+        return posted;
+    case Cache::Recompute: {
+        const std::optional<Sums> after = recomputeCache(database, shape, movement.account, error);
+        if (!after)
+            return std::nullopt;
+        posted.balanceAfter = after->balance();
+        return posted;
+    }
+    }
+    return posted;
+}
+
+std::optional<Account> findAccount(const QSqlDatabase &database, const Shape &shape, const QString &text,
+                                   QString *error)
+{
+    const std::optional<int> number = accountNumber(text);
+    if (!number)
+        return std::nullopt;
+    QSqlQuery query(database);
+    if (!db::exec(query,
+                  QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                      .arg(shape.accountNameColumns.join(QStringLiteral(", ")), shape.accountTable, shape.accountKey),
+                  {*number})) {
+        failed(query, error);
+        return std::nullopt;
+    }
+    if (!query.next())
+        return std::nullopt;
+    QStringList parts;
+    for (int i = 0; i < shape.accountNameColumns.size(); ++i)
+        parts << query.value(i).toString();
+    return Account{*number, parts.join(shape.accountNameJoin)};
+}
+
+}  // namespace books::ledger

@@ -1,0 +1,30 @@
+#include "books/result.h"
+
+#include <QSqlError>
+
+namespace books {
+
+Result Result::done(const QString &message, const QString &title)
+{
+    return {Status::Done, message, title};
+}
+
+Result Result::refused(const QString &message, const QString &title)
+{
+    return {Status::Refused, message, title};
+}
+
+Result Result::failed(const QString &driverText, const QString &lead)
+{
+    return {Status::Failed, lead + QLatin1Char('\n') + driverText, QString()};
+}
+
+Result finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
+              const QString &message, const QString &lead)
+{
+    if (!written || !transaction.commit())
+        return Result::failed(error.isEmpty() ? database.lastError().text() : error, lead);
+    return Result::done(message);
+}
+
+}  // namespace books

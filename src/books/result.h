@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/database.h"
+
+#include <QSqlDatabase>
+#include <QString>
+
+// What a money action came to, for the screen that asked for it: done (with
+// what to say), refused by a check before anything was written (with the
+// check's Turkish message), or failed in the database with nothing written
+// (a Turkish lead sentence, then the driver's text).
+namespace books {
+
+inline const QString kNothingWritten = QStringLiteral("Kayıt yapılamadı, hiçbir satır yazılmadı.");
+
+class Result {
+public:
+    enum class Status { Done, Refused, Failed };
+
+    static Result done(const QString &message = {}, const QString &title = {});
+    static Result refused(const QString &message, const QString &title = {});
+    // The lead on a line of its own, then the driver's text.
+    static Result failed(const QString &driverText, const QString &lead = kNothingWritten);
+
+    Status status() const { return m_status; }
+    bool ok() const { return m_status == Status::Done; }
+    bool wasRefused() const { return m_status == Status::Refused; }
+    bool hasFailed() const { return m_status == Status::Failed; }
+    const QString &message() const { return m_message; }
+    // The title of the message box, where the screen's message has one.
+    const QString &title() const { return m_title; }
+
+    // The record the action made (a new account's number); 0 for none.
+    int key() const { return m_key; }
+    Result &withKey(int key)
+    {
+        m_key = key;
+        return *this;
+    }
+
+private:
+    Result(Status status, const QString &message, const QString &title)
+        : m_status(status), m_message(message), m_title(title)
+    {
+    }
+
+    Status m_status = Status::Failed;
+    QString m_message;
+    QString m_title;
+    int m_key = 0;
+};
+
+// Commits the action when all its rows were written: done with the
+// message, or failed with the first error (the database's when none).
+Result finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
+              const QString &message, const QString &lead = kNothingWritten);
+
+}  // namespace books
