@@ -66,11 +66,6 @@ public:
     // a key of their own.
     QString insertionOrder() const;
 
-    // " FOR UPDATE" on PostgreSQL: appended to a read inside a transaction,
-    // it holds the rows read until the transaction ends. Empty on SQLite,
-    // where the transaction's first write holds the whole database.
-    QString forUpdate() const;
-
     // Makes waiting writers queue for the table until the transaction ends,
     // where the engine needs it (PostgreSQL); SQLite takes its one write
     // lock at the first write anyway. Call inside a transaction.

@@ -168,10 +168,12 @@ Result correct(QSqlDatabase &database, const Correction &correction)
             return std::nullopt;
         return sideOf(stored);
     };
-    rules.permitted = &mayManageStaff;
-    rules.refusal = kNoPermission;
+    books::statement::EditOptions options;
+    options.kind = newText;
+    options.permitted = &mayManageStaff;
+    options.refusal = kNoPermission;
     Result result = books::statement::editAmount(database, shape(), *account, correction.rowNo, rules, *amount,
-                                                 QDateTime::currentDateTime(), newText);
+                                                 QDateTime::currentDateTime(), options);
     return result.ok() ? Result::done(kSaved) : result;
 }
 

@@ -168,10 +168,7 @@ Outcome editCard(QSqlDatabase &database, int no, const Card &card, const PhotoCh
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return failed(transaction.error());
-    const PhotoResult placed = placePhoto(no, photo, false);
-    db::Fields fields = cardFields(card, salary);
-    if (placed.resimyolu)
-        fields.append({QStringLiteral("resimyolu"), *placed.resimyolu});
+    const db::Fields fields = cardFields(card, salary);
     QStringList assignments;
     QVariantList values;
     for (const auto &field : fields) {
@@ -186,6 +183,12 @@ Outcome editCard(QSqlDatabase &database, int no, const Card &card, const PhotoCh
         return failed(problem->text());
     if (query.numRowsAffected() <= 0)
         return refused(kCardGone);
+    const PhotoResult placed = placePhoto(no, photo, false);
+    if (placed.resimyolu) {
+        if (const auto problem = runChecked(query, QStringLiteral("UPDATE personel SET resimyolu = ? WHERE no = ?"),
+                                            {*placed.resimyolu, no}))
+            return failed(problem->text());
+    }
     if (!transaction.commit())
         return failed(transaction.error());
     return {Outcome::Status::Done, withProblem(kEdited, placed.problem), no};

@@ -1,6 +1,6 @@
 #include "core/passwordhash.h"
 #include "grantall/grant.h"
-#include "testsupport.h"
+#include "support/testsupport.h"
 
 #include <QtTest>
 
@@ -65,7 +65,9 @@ private slots:
         QTest::addColumn<bool>("breakSecondColumn");
         QTest::addColumn<QString>("message");
         for (const QString engine : {QStringLiteral("sqlite"), QStringLiteral("postgres")}) {
-            const auto row = [&engine](const char *what) { return QTest::addRow("%s %s", qPrintable(engine), what); };
+            const auto row = [&engine](const char *what) -> QTestData & {
+                return QTest::addRow("%s %s", qPrintable(engine), what);
+            };
             row("no password") << engine << "patron" << "" << false << grantall::kWrongManager;
             row("wrong password") << engine << "patron" << "000000" << false << grantall::kWrongManager;
             row("another's name") << engine << "kasa" << kManagerPassword << false << grantall::kWrongManager;

@@ -224,37 +224,43 @@ void personelistesi::open()
 QWidget *personelistesi::buildButtons()
 {
     auto *panel = new QWidget(this);
-    auto *row = new QHBoxLayout(panel);
-    row->setContentsMargins(0, 0, 0, 0);
-    const auto add = [this, panel, row](const QString &name, const QString &caption, auto slot) {
+    auto *rows = new QVBoxLayout(panel);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto *first = new QHBoxLayout;
+    auto *second = new QHBoxLayout;
+    rows->addLayout(first);
+    rows->addLayout(second);
+    const auto add = [this, panel](QHBoxLayout *row, const QString &name, const QString &caption, auto slot) {
         QPushButton *button = namedwidgets::button(name, caption, panel);
         connect(button, &QPushButton::clicked, this, slot);
         row->addWidget(button);
-        return button;
     };
-    add(QStringLiteral("kisiekleme"), QStringLiteral(" EKLE"), &personelistesi::startAdding);
-    add(QStringLiteral("duzenle"), QStringLiteral("DÜZENLE"), &personelistesi::startEditing);
-    add(QStringLiteral("kisisil"), QStringLiteral("SİL"), &personelistesi::deleteCard);
-    add(QStringLiteral("vkCommand4"), QStringLiteral("İŞLEM YAP"), &personelistesi::openPanel);
-    add(QStringLiteral("tunislemlerigoster"), QStringLiteral("PERSONEL  RAPORU"), &personelistesi::openStatement);
-    add(QStringLiteral("tumliste"), QStringLiteral("TÜM LİSTE"), [this] { chooseStatus(kAll); });
-    add(QStringLiteral("vkCommand3"), QStringLiteral("AYARLAR"), [] { screens::show<ayarlar>(); });
-    add(QStringLiteral("evrakyaz"), QStringLiteral("EVRAK YAZDIR"), [this] { evrak->setVisible(!evrak->isVisible()); });
-    add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { TDBGrid1->showPrintPreview(); });
-    add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"),
+    add(first, QStringLiteral("kisiekleme"), QStringLiteral(" EKLE"), &personelistesi::startAdding);
+    add(first, QStringLiteral("duzenle"), QStringLiteral("DÜZENLE"), &personelistesi::startEditing);
+    add(first, QStringLiteral("kisisil"), QStringLiteral("SİL"), &personelistesi::deleteCard);
+    add(first, QStringLiteral("vkCommand4"), QStringLiteral("İŞLEM YAP"), &personelistesi::openPanel);
+    add(first, QStringLiteral("tunislemlerigoster"), QStringLiteral("PERSONEL  RAPORU"), &personelistesi::openStatement);
+    add(first, QStringLiteral("tumliste"), QStringLiteral("TÜM LİSTE"), [this] { chooseStatus(kAll); });
+    first->addStretch(1);
+    add(first, QStringLiteral("vkCommand3"), QStringLiteral("AYARLAR"), [] { screens::show<ayarlar>(); });
+    add(second, QStringLiteral("evrakyaz"), QStringLiteral("EVRAK YAZDIR"),
+        [this] { evrak->setVisible(!evrak->isVisible()); });
+    add(second, QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { TDBGrid1->showPrintPreview(); });
+    add(second, QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"),
         [this] { exportList(QStringLiteral("Personel .xls")); });
-    add(QStringLiteral("wordekaydet"), QStringLiteral("WORD 'A KAYDET"),
+    add(second, QStringLiteral("wordekaydet"), QStringLiteral("WORD 'A KAYDET"),
         [this] { exportList(QStringLiteral("Personel lerim.doc")); });
-    add(QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"), [this] { exportList(QStringLiteral("TDBLExp.html")); });
-    row->addStretch(1);
-    add(QStringLiteral("vkCommand2"), QStringLiteral("KAPAT"), &QWidget::hide);
+    add(second, QStringLiteral("htmlkaydet"), QStringLiteral("HTML  KAYDET"),
+        [this] { exportList(QStringLiteral("TDBLExp.html")); });
+    second->addStretch(1);
+    add(second, QStringLiteral("vkCommand2"), QStringLiteral("KAPAT"), &QWidget::hide);
     return panel;
 }
 
 QGroupBox *personelistesi::buildEditor()
 {
     kisiekle->setObjectName(QStringLiteral("kisiekle"));
-    kisiekle->setFixedWidth(380);
+    kisiekle->setFixedWidth(700);
     ad->setMaxLength(staff::kTextLimit);
     staffboxes::keepUpper(ad);
     staffboxes::keepUpper(firmadi);
@@ -273,27 +279,35 @@ QGroupBox *personelistesi::buildEditor()
     connect(kaydet, &QPushButton::clicked, this, &personelistesi::saveCard);
     connect(vazgec, &QPushButton::clicked, this, &personelistesi::cancelCard);
 
-    auto *form = new QFormLayout;
-    form->setVerticalSpacing(3);
-    form->addRow(QStringLiteral("Ad *"), ad);
-    form->addRow(QStringLiteral("Soyadı"), firmadi);
-    form->addRow(QStringLiteral("Telefonu"), tel);
-    form->addRow(QStringLiteral("Mobil telefonu"), mobil1);
-    form->addRow(QStringLiteral("Adres"), adres);
-    form->addRow(QStringLiteral("İl / İlçe"), staffboxes::pair(il, ilce, kisiekle));
-    form->addRow(QStringLiteral("Vergi Dairesi"), notum);
-    form->addRow(QStringLiteral("Vergi No"), mail);
-    form->addRow(QStringLiteral("Maaşı * (T.L.)"), limit);
-    form->addRow(QStringLiteral("Personel kartı "), kartno);
-    form->addRow(QStringLiteral("E-Posta"), posta);
-    form->addRow(QStringLiteral("Not"), notlar);
-    form->addRow(QStringLiteral("Durumu"), aktifet);
+    // Two columns, so that the card fits beside the list on a small display.
+    auto *left = new QFormLayout;
+    auto *right = new QFormLayout;
+    for (QFormLayout *form : {left, right})
+        form->setVerticalSpacing(3);
+    left->addRow(QStringLiteral("Ad *"), ad);
+    left->addRow(QStringLiteral("Soyadı"), firmadi);
+    left->addRow(QStringLiteral("Telefonu"), tel);
+    left->addRow(QStringLiteral("Mobil telefonu"), mobil1);
+    left->addRow(QStringLiteral("Adres"), adres);
+    left->addRow(QStringLiteral("İl"), il);
+    left->addRow(QStringLiteral("İlçe"), ilce);
+    left->addRow(QStringLiteral("Vergi Dairesi"), notum);
+    left->addRow(QStringLiteral("Vergi No"), mail);
+    right->addRow(QStringLiteral("Maaşı * (T.L.)"), limit);
+    right->addRow(QStringLiteral("Personel kartı "), kartno);
+    right->addRow(QStringLiteral("E-Posta"), posta);
+    right->addRow(QStringLiteral("Durumu"), aktifet);
     QPushButton *addDepartment = namedwidgets::button(QStringLiteral("vkCommand5"), QStringLiteral("YOKSA EKLE"), kisiekle);
     QPushButton *addJob = namedwidgets::button(QStringLiteral("yoksaekle"), QStringLiteral("YOKSA EKLE"), kisiekle);
     connect(addDepartment, &QPushButton::clicked, this, [this] { openLookupEditor(staff::Lookup::Departments); });
     connect(addJob, &QPushButton::clicked, this, [this] { openLookupEditor(staff::Lookup::JobTitles); });
-    form->addRow(QStringLiteral("Çalıştığı bölüm"), staffboxes::pair(bolum, addDepartment, kisiekle));
-    form->addRow(QStringLiteral("Görevi"), staffboxes::pair(gorevi, addJob, kisiekle));
+    right->addRow(QStringLiteral("Çalıştığı bölüm"), staffboxes::pair(bolum, addDepartment, kisiekle));
+    right->addRow(QStringLiteral("Görevi"), staffboxes::pair(gorevi, addJob, kisiekle));
+    right->addRow(QStringLiteral("Not"), notlar);
+    auto *columns = new QHBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(8);
+    columns->addLayout(right, 1);
 
     QPushButton *addPhoto = namedwidgets::button(QStringLiteral("resimekle"), QStringLiteral("EKLE"), kisiekle);
     QPushButton *removePhoto = namedwidgets::button(QStringLiteral("resimsil"), QStringLiteral("SİL"), kisiekle);
@@ -326,7 +340,7 @@ QGroupBox *personelistesi::buildEditor()
     buttons->addWidget(vazgec);
     auto *layout = new QVBoxLayout(kisiekle);
     layout->setSpacing(4);
-    layout->addLayout(form);
+    layout->addLayout(columns);
     layout->addLayout(photoRow);
     layout->addWidget(card);
     layout->addWidget(new QLabel(QStringLiteral("*  İşaretli bölümler boş bırakılamaz"), kisiekle));
