@@ -1,12 +1,12 @@
 #include "accounts/customeraccount.h"
-#include "books/statement.h"
 #include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/musterihesbi.h"
+#include "benchfolder.h"
+#include "books/statement.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
-#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -59,28 +59,10 @@ bool writeShop(QSqlDatabase database)
     return transaction.commit();
 }
 
-struct Shop {
-    testsupport::TempProgramFolder folder;
-    bool ready = false;
-    Shop()
-    {
-        connection::OpenDatabase();
-        testsupport::signInUser({}, signin::Role::Manager);
-        ready = folder.isValid() && connection::IsOpen() && writeShop(connection::Db());
-    }
-};
-
-Shop &shop()
-{
-    static Shop instance;
-    return instance;
-}
-
 bool ready(benchmark::State &state)
 {
-    if (!shop().ready)
-        state.SkipWithError("the customers could not be written");
-    return shop().ready;
+    static const testsupport::ShopFolder shop(writeShop);
+    return shopIsReady(state, shop);
 }
 
 const db::DayRange kWholePeriod(kFirstDay, kFirstDay.addYears(2));

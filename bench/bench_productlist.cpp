@@ -1,3 +1,4 @@
+#include "benchfolder.h"
 #include "benchproducts.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -6,7 +7,6 @@
 #include "core/grid/ui/listgrid.h"
 #include "products/productlist.h"
 #include "products/ui/urunlistesiyeni.h"
-#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -25,30 +25,10 @@
 // rows.
 namespace {
 
-// The program folder with its database holding the products, a manager
-// signed in.
-struct Shop {
-    testsupport::TempProgramFolder folder;
-    bool ready = false;
-    Shop()
-    {
-        connection::OpenDatabase();
-        testsupport::signInUser({}, signin::Role::Manager);
-        ready = folder.isValid() && connection::IsOpen() && benchrows::writeProducts(connection::Db());
-    }
-};
-
-Shop &shop()
-{
-    static Shop instance;
-    return instance;
-}
-
 bool ready(benchmark::State &state)
 {
-    if (!shop().ready)
-        state.SkipWithError("the products could not be written");
-    return shop().ready;
+    static const testsupport::ShopFolder shop([](QSqlDatabase database) { return benchrows::writeProducts(database); });
+    return shopIsReady(state, shop);
 }
 
 // The screen as the program opens it; with `waitForRows` until every row is

@@ -1,9 +1,9 @@
+#include "benchfolder.h"
 #include "benchproducts.h"
 #include "benchscreens.h"
 #include "checkout/picktargets.h"
 #include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
-#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,34 +36,20 @@ void closePicker(manuelsat &picker)
     checkout::ProductCatalogue::shared().finishReload();
 }
 
-// A program folder whose database holds `count` products.
-struct Shop {
-    testsupport::TempProgramFolder folder;
-    int count = 0;
-    bool ready = false;
-
-    explicit Shop(int products)
-        : count(products)
-    {
-        connection::OpenDatabase();
-        ready = folder.isValid() && connection::IsOpen() && benchrows::writeProducts(connection::Db(), count);
-    }
-    ~Shop() { connection::CloseDatabase(); }
-};
-
-Shop *shop(benchmark::State &state)
+// The shop holding as many products as the benchmark's argument, made
+// afresh when the argument changes.
+bool ready(benchmark::State &state)
 {
-    static std::unique_ptr<Shop> current;
+    static std::unique_ptr<testsupport::ShopFolder> shop;
+    static int products = 0;
     const int count = static_cast<int>(state.range(0));
-    if (!current || current->count != count) {
-        current.reset();
-        current = std::make_unique<Shop>(count);
+    if (!shop || products != count) {
+        shop.reset();
+        products = count;
+        shop = std::make_unique<testsupport::ShopFolder>(
+            [count](QSqlDatabase database) { return benchrows::writeProducts(database, count); });
     }
-    if (!current->ready) {
-        state.SkipWithError("the product table could not be filled");
-        return nullptr;
-    }
-    return current.get();
+    return shopIsReady(state, *shop);
 }
 
 }  // namespace
@@ -80,7 +66,7 @@ manuelsat &openPainted()
 // Warm opens: the index kept from the open before.
 static void BM_PickerOpen(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     double resident = 0;
     for (auto _ : state) {
@@ -223,7 +209,7 @@ void pressKey(QWidget *box, int key, const QString &text)
 // a text that matches nothing: from the key until the list is painted anew.
 static void BM_PickerKeystroke(benchmark::State &state)
 {
-    if (!shop(state))
+    if (!ready(state))
         return;
     manuelsat &picker = openPainted();
     PaintWatch watch(picker.DGCustomer->viewport());

@@ -1,3 +1,4 @@
+#include "benchfolder.h"
 #include "benchproducts.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -6,7 +7,6 @@
 #include "platform/spreadsheet/spreadsheet.h"
 #include "products/excelimport.h"
 #include "products/ui/sayim.h"
-#include "support/testsupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -25,50 +25,41 @@ namespace {
 
 constexpr int kSheetRows = 20000;
 
-struct Shop {
-    testsupport::TempProgramFolder folder;
-    QTemporaryDir sheets;
-    bool ready = false;
-    Shop()
-    {
-        connection::OpenDatabase();
-        testsupport::signInUser({}, signin::Role::Manager);
-        ready = folder.isValid() && connection::IsOpen() && benchrows::writeProducts(connection::Db())
-                && writeSheets();
-    }
+// The workbooks the imports read.
+struct Sheets {
+    QTemporaryDir folder;
 
-    QString productSheet() const { return sheets.filePath(QStringLiteral("urunler.xlsx")); }
-    QString countSheet() const { return sheets.filePath(QStringLiteral("sayim.xlsx")); }
+    QString products() const { return folder.filePath(QStringLiteral("urunler.xlsx")); }
+    QString counts() const { return folder.filePath(QStringLiteral("sayim.xlsx")); }
 
-private:
     // New codes for the product sheet; known codes, some twice, for the count.
-    bool writeSheets() const
+    bool write() const
     {
-        spreadsheet::Table products;
-        spreadsheet::Table counts;
+        spreadsheet::Table productRows;
+        spreadsheet::Table countRows;
         for (int i = 0; i < kSheetRows; ++i) {
-            products.rows << spreadsheet::Row{QStringLiteral("0777%1").arg(i, 9, 10, QLatin1Char('0')),
-                                              QStringLiteral("YENİ ÜRÜN %1").arg(i), 1.5 + i % 10, 2.75 + i % 10,
-                                              double(i % 20), QStringLiteral("ADET"), QStringLiteral("GIDA")};
-            counts.rows << spreadsheet::Row{QStringLiteral("869%1").arg((i * 7) % benchrows::kProducts, 10, 10,
-                                                                        QLatin1Char('0')),
-                                            double(i % 30)};
+            productRows.rows << spreadsheet::Row{QStringLiteral("0777%1").arg(i, 9, 10, QLatin1Char('0')),
+                                                 QStringLiteral("YENİ ÜRÜN %1").arg(i), 1.5 + i % 10, 2.75 + i % 10,
+                                                 double(i % 20), QStringLiteral("ADET"), QStringLiteral("GIDA")};
+            countRows.rows << spreadsheet::Row{QStringLiteral("869%1").arg((i * 7) % benchrows::kProducts, 10, 10,
+                                                                           QLatin1Char('0')),
+                                               double(i % 30)};
         }
-        return spreadsheet::writeTable(productSheet(), products).ok && spreadsheet::writeTable(countSheet(), counts).ok;
+        return spreadsheet::writeTable(products(), productRows).ok && spreadsheet::writeTable(counts(), countRows).ok;
     }
 };
 
-Shop &shop()
+const Sheets &sheets()
 {
-    static Shop instance;
+    static const Sheets instance;
     return instance;
 }
 
 bool ready(benchmark::State &state)
 {
-    if (!shop().ready)
-        state.SkipWithError("the products could not be written");
-    return shop().ready;
+    static const testsupport::ShopFolder shop(
+        [](QSqlDatabase database) { return benchrows::writeProducts(database) && sheets().write(); });
+    return shopIsReady(state, shop);
 }
 
 spreadsheet::Sheet read(const QString &path)
@@ -109,7 +100,7 @@ static void BM_ProductImport20000Rows(benchmark::State &state)
         return;
     for (auto _ : state) {
         const products::excelimport::ProductImport result =
-            products::excelimport::importProducts(connection::Db(), read(shop().productSheet()));
+            products::excelimport::importProducts(connection::Db(), read(sheets().products()));
         state.PauseTiming();
         if (result.added != kSheetRows)
             state.SkipWithError(qPrintable(result.message()));
@@ -127,7 +118,7 @@ static void BM_CountImport20000Rows(benchmark::State &state)
         return;
     for (auto _ : state) {
         const products::excelimport::CountImport result =
-            products::excelimport::importCounts(connection::Db(), read(shop().countSheet()));
+            products::excelimport::importCounts(connection::Db(), read(sheets().counts()));
         if (!result.ok)
             state.SkipWithError(qPrintable(result.message()));
     }

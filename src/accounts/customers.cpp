@@ -102,34 +102,28 @@ books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, co
     // row's name.
     const QString surname = entry.surname.isEmpty() ? QStringLiteral(" ") : entry.surname;
 
-    db::Transaction transaction(database);
-    if (!transaction.isActive())
-        return failure(database.lastError().text());
-    QSqlQuery insert(database);
-    const bool stored = db::exec(
-        insert,
-        QStringLiteral("INSERT INTO musteriler (ad, soyad, telefon, adres, tarih, \"limit\", ilkborcu, toplamborcu,"
-                       " kartno, fiyatgrubu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING no"),
-        {entry.firstName.trimmed(), surname.trimmed(), entry.phone, entry.address, db::toDb(at.date()),
-         limit->toDouble(), openingDebt.toDouble(), openingDebt.toDouble(), entry.cardNumber,
-         entry.secondPriceList ? QStringLiteral("2") : QStringLiteral("1")});
-    if (!stored || !insert.next())
-        return failure(insert.lastError().text());
-    const int number = insert.value(0).toInt();
-    insert.finish();
-
     books::ledger::Row opening;
     opening.at = at;
-    opening.account = QString::number(number);
     opening.name = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
     opening.kind = ledger::kind::Opening;
     opening.debit = openingDebt;
     QString error;
-    if (!books::ledger::appendRows(database, books::ledger::customers(), {opening}, &error))
+    const std::optional<int> no = books::ledger::openAccount(
+        database, books::ledger::customers(),
+        {{QStringLiteral("ad"), entry.firstName.trimmed()},
+         {QStringLiteral("soyad"), surname.trimmed()},
+         {QStringLiteral("telefon"), entry.phone},
+         {QStringLiteral("adres"), entry.address},
+         {QStringLiteral("tarih"), db::toDb(at.date())},
+         {QStringLiteral("limit"), limit->toDouble()},
+         {QStringLiteral("ilkborcu"), openingDebt.toDouble()},
+         {QStringLiteral("toplamborcu"), openingDebt.toDouble()},
+         {QStringLiteral("kartno"), entry.cardNumber},
+         {QStringLiteral("fiyatgrubu"), entry.secondPriceList ? QStringLiteral("2") : QStringLiteral("1")}},
+        opening, &error);
+    if (!no)
         return failure(error);
-    if (!transaction.commit())
-        return failure(database.lastError().text());
-    return books::Result::done(kCustomerAdded, kCustomerAddedTitle).withKey(number);
+    return books::Result::done(kCustomerAdded, kCustomerAddedTitle).withKey(*no);
 }
 
 Credit creditOf(Money balance, Money limit, Money extraLimit)

@@ -15,19 +15,11 @@ const QString kColumns =
 
 Supplier supplierOf(const QSqlQuery &query)
 {
-    Supplier supplier;
-    supplier.no = query.value(0).toInt();
-    supplier.firma = query.value(1).toString();
-    supplier.yetkili = query.value(2).toString();
-    supplier.tel1 = query.value(3).toString();
-    supplier.fax = query.value(4).toString();
-    supplier.adres = query.value(5).toString();
-    supplier.mail = query.value(6).toString();
-    supplier.site = query.value(7).toString();
-    supplier.borcun = Money::fromStored(query.value(8).toDouble());
-    supplier.aldiklarin = Money::fromStored(query.value(9).toDouble());
-    supplier.odemelerin = Money::fromStored(query.value(10).toDouble());
-    return supplier;
+    const auto text = [&query](int column) { return query.value(column).toString(); };
+    const auto money = [&query](int column) { return Money::fromStored(query.value(column).toDouble()); };
+    // In the order of kColumns.
+    return {query.value(0).toInt(), text(1), text(2), text(3), text(4), text(5), text(6), text(7), money(8), money(9),
+            money(10)};
 }
 
 bool failed(const QSqlQuery &query, QString *error)
@@ -92,34 +84,30 @@ books::Result addSupplier(QSqlDatabase &database, const Details &details, const 
         return books::Result::refused(kOpeningDebtNotNumber, kEntryTitle);
     const QString contact = details.yetkili.isEmpty() ? QStringLiteral(" ") : details.yetkili;
 
-    db::Transaction transaction(database);
-    if (!transaction.isActive())
-        return failure(database.lastError().text());
-    QSqlQuery insert(database);
-    if (!db::exec(insert,
-                  QStringLiteral("INSERT INTO toptanci (firma, yetkili, tel1, fax, adres, mail, site, borcun,"
-                                 " aldiklarin, ödemelerin) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, 0) RETURNING no"),
-                  {details.firma, contact, details.tel1, details.fax, details.adres, details.mail, details.site,
-                   debt->toDouble()})
-        || !insert.next())
-        return failure(insert.lastError().text());
-    const int no = insert.value(0).toInt();
-    insert.finish();
-
     books::ledger::Row opening;
     opening.at = at.date().startOfDay();
-    opening.account = QString::number(no);
     opening.name = details.firma;
     opening.kind = kind::Registered;
     opening.debit = Money();
     opening.credit = Money();
     opening.opening = *debt;
     QString error;
-    if (!books::ledger::appendRows(database, books::ledger::suppliers(), {opening}, &error))
+    const std::optional<int> no =
+        books::ledger::openAccount(database, books::ledger::suppliers(),
+                                   {{QStringLiteral("firma"), details.firma},
+                                    {QStringLiteral("yetkili"), contact},
+                                    {QStringLiteral("tel1"), details.tel1},
+                                    {QStringLiteral("fax"), details.fax},
+                                    {QStringLiteral("adres"), details.adres},
+                                    {QStringLiteral("mail"), details.mail},
+                                    {QStringLiteral("site"), details.site},
+                                    {QStringLiteral("borcun"), debt->toDouble()},
+                                    {QStringLiteral("aldiklarin"), 0.0},
+                                    {QStringLiteral("ödemelerin"), 0.0}},
+                                   opening, &error);
+    if (!no)
         return failure(error);
-    if (!transaction.commit())
-        return failure(database.lastError().text());
-    return books::Result::done(kSupplierAdded, kSupplierAddedTitle).withKey(no);
+    return books::Result::done(kSupplierAdded, kSupplierAddedTitle).withKey(*no);
 }
 
 books::Result updateDetails(QSqlDatabase &database, int no, const Details &details)

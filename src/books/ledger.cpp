@@ -311,6 +311,29 @@ std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Mov
     return posted;
 }
 
+std::optional<int> openAccount(QSqlDatabase &database, const Shape &shape, const db::Fields &fields, Row opening,
+                               QString *error)
+{
+    db::Transaction transaction(database);
+    if (!transaction.isActive()) {
+        if (error)
+            *error = database.lastError().text();
+        return std::nullopt;
+    }
+    const std::optional<qint64> no = db::appendRowReturning(database, shape.accountTable, fields, shape.accountKey, error);
+    if (!no)
+        return std::nullopt;
+    opening.account = QString::number(*no);
+    if (!appendRows(database, shape, {opening}, error))
+        return std::nullopt;
+    if (!transaction.commit()) {
+        if (error)
+            *error = database.lastError().text();
+        return std::nullopt;
+    }
+    return int(*no);
+}
+
 std::optional<Account> findAccount(const QSqlDatabase &database, const Shape &shape, const QString &text,
                                    QString *error)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -152,6 +153,12 @@ struct Posted {
 // else is written then.
 std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Movement &movement,
                            QString *error = nullptr);
+
+// A new account: its row with the fields given and its opening ledger row,
+// in one transaction of its own. The account's number, or empty with
+// *error and nothing written.
+std::optional<int> openAccount(QSqlDatabase &database, const Shape &shape, const db::Fields &fields, Row opening,
+                               QString *error = nullptr);
 
 // An account's number and its name as its row holds it.
 struct Account {

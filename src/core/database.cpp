@@ -181,6 +181,23 @@ bool appendRow(QSqlDatabase &database, const QString &table, const Fields &field
     return false;
 }
 
+std::optional<qint64> appendRowReturning(QSqlDatabase &database, const QString &table, const Fields &fields,
+                                         const QString &keyColumn, QString *error)
+{
+    QStringList columns;
+    QVariantList values;
+    for (const auto &[column, value] : fields) {
+        columns << column;
+        values << value;
+    }
+    QSqlQuery query(database);
+    if (exec(query, insertSql(table, columns) + QStringLiteral(" RETURNING ") + keyColumn, values) && query.next())
+        return query.value(0).toLongLong();
+    if (error)
+        *error = query.lastError().text();
+    return std::nullopt;
+}
+
 bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns)
 {
     return query.prepare(insertSql(table, columns));

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 // Database helpers shared by every subsystem: the few engine differences,
 // the one storage form of dates, and appending a row by column names.
 namespace db {
@@ -39,6 +41,11 @@ using Fields = QList<QPair<QString, QVariant>>;
 // Returns false and fills *error on failure.
 bool appendRow(QSqlDatabase &database, const QString &table, const Fields &fields,
                QString *error = nullptr);
+
+// Appends one row as appendRow does and gives back the key the database
+// assigned to it in `keyColumn`; empty with *error on failure.
+std::optional<qint64> appendRowReturning(QSqlDatabase &database, const QString &table, const Fields &fields,
+                                         const QString &keyColumn, QString *error = nullptr);
 
 // Prepares one INSERT of the columns, for rows bound and run one after
 // another (one prepare for many rows: on the server each costs a round trip).

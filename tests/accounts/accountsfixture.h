@@ -21,10 +21,13 @@ namespace accountsfixture {
 class AccountsFolder {
 public:
     // From init(); false when the folder or its database could not be made.
-    bool setUpAccounts()
+    // The screens' tests work as a cashier signed in.
+    bool setUpAccounts(bool cashierSignedIn = false)
     {
         m_folder = std::make_unique<testsupport::TempProgramFolder>();
         connection::OpenDatabase();
+        if (cashierSignedIn)
+            testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
         return m_folder->isValid() && connection::IsOpen();
     }
 

@@ -6,7 +6,7 @@
 #include "core/currentuser.h"
 #include "core/database.h"
 #include "core/schema.h"
-#include "support/testsupport.h"
+#include "support/rowdatabase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -74,52 +74,33 @@ class tst_customeraccount : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::EngineDatabase> m_engine;
+    testsupport::RowDatabase m_rows{QStringLiteral("tst_customeraccount")};
 
-    QSqlDatabase database()
-    {
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        m_engine = std::make_unique<testsupport::EngineDatabase>(tag.section(QLatin1Char(':'), 0, 0),
-                                                                 QStringLiteral("tst_customeraccount"));
-        return m_engine->database();
-    }
-
-    static void engines()
-    {
-        QTest::addColumn<bool>("unused");
-        QTest::newRow("sqlite") << true;
-        QTest::newRow("postgres") << true;
-    }
-
-    template <typename Case>
-    static void onBothEngines(const char *name, const Case &value)
-    {
-        for (const char *engine : {"sqlite", "postgres"})
-            QTest::addRow("%s: %s", engine, name) << value;
-    }
+    QSqlDatabase database() { return m_rows.open(); }
+    static void engines() { testsupport::RowDatabase::addEngineRows(); }
 
 private slots:
-    void cleanup() { m_engine.reset(); }
+    void cleanup() { m_rows.reset(); }
 
     void cardMovements_data()
     {
         QTest::addColumn<MovementCase>("movement");
         const QString longNote(60, QLatin1Char('N'));
-        onBothEngines("cash payment",
+        testsupport::RowDatabase::addOnBothEngines("cash payment",
                       MovementCase{false, payments::Method::Cash, "ELDEN",
                                    {"Ödeme yaptı ELDEN", 0.0, 100.0, "-1", "AYŞE YILMAZ", 0.0},
                                    {"KASA AYŞE YILMAZ  Müşteriniz ödeme yaptı", 100.0, 0.0, 100.0, "MÜDÜR"},
                                    "kasa",
                                    {"Müşteri Nakit", 100.0, 0.0, 100.0, "1", "ELDEN", "MÜDÜR"},
                                    {150.0, 300.0, 150.0}});
-        onBothEngines("card payment with a long note",
+        testsupport::RowDatabase::addOnBothEngines("card payment with a long note",
                       MovementCase{false, payments::Method::Card, longNote,
                                    {("Ödeme yaptı " + longNote).left(50), 0.0, 100.0, "-3", "AYŞE YILMAZ", 0.0},
                                    {"POS KASA AYŞE YILMAZ  Müşteriniz ödeme yaptı", 100.0, 0.0, 100.0, "MÜDÜR"},
                                    "pos",
                                    {"Müşteri Pos", 100.0, 0.0, 100.0, "1", longNote.left(50), "MÜDÜR"},
                                    {150.0, 300.0, 150.0}});
-        onBothEngines("cash given without a note",
+        testsupport::RowDatabase::addOnBothEngines("cash given without a note",
                       MovementCase{true, payments::Method::Cash, "",
                                    {"Nakit Verildi  ", 100.0, 0.0, "-2", "AYŞE YILMAZ", 0.0},
                                    {"KASA AYŞE YILMAZ Nakit Verildi", 0.0, 100.0, -100.0, "MÜDÜR"},
@@ -134,7 +115,7 @@ private slots:
     {
         QFETCH(MovementCase, movement);
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, 250, 300, 50);
         payments::Movement entry{movement.method, lira(100), movement.note, "MÜDÜR", kAt};
         const payments::Payer payer{no, "AYŞE", "YILMAZ"};
@@ -167,7 +148,7 @@ private slots:
     void aMovementOfAMissingCustomerWritesNothing()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const payments::Booked booked =
             payments::takePayment(db, {404, "YOK", "YOK"}, {payments::Method::Cash, lira(5), "", "MÜDÜR", kAt});
         QVERIFY(booked.result.hasFailed());
@@ -215,7 +196,7 @@ private slots:
     void statementAtDayBoundaries()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, 0);
         const QDate first(2024, 3, 1);
         const QDate last(2024, 3, 5);
@@ -284,7 +265,7 @@ private slots:
     void corrections()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, 999, 999, 999);
         QVERIFY(insertRow(db, no, kAt.addDays(-400), "Devir", 100, 0));
         QVERIFY(insertRow(db, no, kAt, "Ödeme yaptı NOT", 0, 40, "-1"));
@@ -350,7 +331,7 @@ private slots:
     void inflationDifference()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         QVERIFY(testsupport::run("INSERT INTO urunler (barkod, urun, satis) VALUES ('1', 'ÇAY', 30), ('1', 'ÇAY', 99)",
                                  {}, db));
         const auto sold = [&](const QDate &day, const QString &code, double quantity, double total) {
@@ -377,7 +358,7 @@ private slots:
     void paymentDays()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int noted = insertCustomer(db, 10);
         const int twice = insertCustomer(db, 20);
         const int early = insertCustomer(db, 30);
@@ -405,7 +386,7 @@ private slots:
     void listUpkeep()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int owing = insertCustomer(db, 0.5);
         const int clear = insertCustomer(db, 0);
         QVERIFY(insertRow(db, clear, kAt.addDays(-2), "Kayıt oldu", 0, 0, "", 120));
@@ -432,7 +413,7 @@ private slots:
     void savingDetails()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, 10);
         accounts::CardDetails details;
         details.firstName = " ALİ ";

@@ -3,7 +3,7 @@
 #include "books/ledger.h"
 #include "core/database.h"
 #include "core/schema.h"
-#include "support/testsupport.h"
+#include "support/rowdatabase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -74,33 +74,13 @@ class tst_customers : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<testsupport::EngineDatabase> m_engine;
+    testsupport::RowDatabase m_rows{QStringLiteral("tst_customers")};
 
-    // The engine of the current test row: its tag starts with "sqlite" or "postgres".
-    QSqlDatabase database()
-    {
-        const QString tag = QString::fromLatin1(QTest::currentDataTag());
-        m_engine = std::make_unique<testsupport::EngineDatabase>(tag.section(QLatin1Char(':'), 0, 0),
-                                                                 QStringLiteral("tst_customers"));
-        return m_engine->database();
-    }
-
-    static void engines()
-    {
-        QTest::addColumn<bool>("unused");
-        QTest::newRow("sqlite") << true;
-        QTest::newRow("postgres") << true;
-    }
-
-    template <typename Case>
-    static void onBothEngines(const char *name, const Case &value)
-    {
-        for (const char *engine : {"sqlite", "postgres"})
-            QTest::addRow("%s: %s", engine, name) << value;
-    }
+    QSqlDatabase database() { return m_rows.open(); }
+    static void engines() { testsupport::RowDatabase::addEngineRows(); }
 
 private slots:
-    void cleanup() { m_engine.reset(); }
+    void cleanup() { m_rows.reset(); }
 
     void addingACustomer_data()
     {
@@ -117,26 +97,26 @@ private slots:
             result.cardNumber = QStringLiteral("KDV 123");
             return result;
         };
-        onBothEngines("opening debt 12,50",
+        testsupport::RowDatabase::addOnBothEngines("opening debt 12,50",
                       AddCase{entry(" ALİ ", " VELİ ", "12,50"), true, "Yeni müşteri başarıyla eklendi",
                               {"ALİ", "VELİ", 12.5, 12.5, 500.0, "1", "KDV 123"},
                               {" ALİ   VELİ ", "Devir", 12.5, 0.0, 1, 0.0}});
-        onBothEngines("empty surname: two blanks after the name in the opening row",
+        testsupport::RowDatabase::addOnBothEngines("empty surname: two blanks after the name in the opening row",
                       AddCase{entry("ALİ", "", ""), true, "Yeni müşteri başarıyla eklendi",
                               {"ALİ", "", 0.0, 0.0, 500.0, "1", "KDV 123"}, {"ALİ  ", "Devir", 0.0, 0.0, 1, 0.0}});
-        onBothEngines("opening debt that is no number is 0",
+        testsupport::RowDatabase::addOnBothEngines("opening debt that is no number is 0",
                       AddCase{entry("ALİ", "VELİ", "12,,5"), true, "Yeni müşteri başarıyla eklendi",
                               {"ALİ", "VELİ", 0.0, 0.0, 500.0, "1", "KDV 123"},
                               {"ALİ VELİ", "Devir", 0.0, 0.0, 1, 0.0}});
         accounts::CustomerEntry longName = entry(QString(30, QLatin1Char('A')), QString(30, QLatin1Char('B')), "0",
                                                  QString());
         longName.secondPriceList = true;
-        onBothEngines("long names are cut only in the opening row; no limit is 0; second price list",
+        testsupport::RowDatabase::addOnBothEngines("long names are cut only in the opening row; no limit is 0; second price list",
                       AddCase{longName, true, "Yeni müşteri başarıyla eklendi",
                               {QString(30, 'A'), QString(30, 'B'), 0.0, 0.0, 0.0, "2", "KDV 123"},
                               {QString(25, 'A') + ' ' + QString(23, 'B'), "Devir", 0.0, 0.0, 1, 0.0}});
-        onBothEngines("no first name", AddCase{entry("  ", "VELİ", "5"), false, "Müşteri adı giriniz!"});
-        onBothEngines("limit that is no amount", AddCase{entry("ALİ", "VELİ", "5", "5-0"), false,
+        testsupport::RowDatabase::addOnBothEngines("no first name", AddCase{entry("  ", "VELİ", "5"), false, "Müşteri adı giriniz!"});
+        testsupport::RowDatabase::addOnBothEngines("limit that is no amount", AddCase{entry("ALİ", "VELİ", "5", "5-0"), false,
                                                          "Limit bir tutar olmalıdır (ör: 500)."});
     }
 
@@ -144,7 +124,7 @@ private slots:
     {
         QFETCH(AddCase, add);
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
 
         const books::Result result = accounts::addCustomer(db, add.entry, kAt);
         QCOMPARE(result.ok(), add.added);
@@ -199,7 +179,7 @@ private slots:
     void findingACustomer()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, "AYŞE", 140.25, 3);
         QVERIFY(testsupport::run("UPDATE musteriler SET \"limit\" = 500, fiyatgrubu = '2', kartno = 'K-1'"
                                  " WHERE no = ?",
@@ -224,7 +204,7 @@ private slots:
     void postingAMovement()
     {
         QSqlDatabase db = database();
-        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_engine->error());
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
         const int no = insertCustomer(db, "AYŞE", 999, 10);
         const int other = insertCustomer(db, "ALİ", 50);
         const auto post = [&db](int customer, const QList<ledger::Row> &rows, ledger::Cache cache, double points) {

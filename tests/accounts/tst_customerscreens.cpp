@@ -9,6 +9,7 @@
 #include "devices/smsgateway.h"
 #include "devices/ui/smstekligonder.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -71,21 +71,10 @@ class tst_customerscreens : public QObject, private accountsfixture::AccountsFol
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(setUpAccounts());
-        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
-    }
-
+    void init() { QVERIFY(setUpAccounts(true)); }
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         tearDownAccounts();
     }
 

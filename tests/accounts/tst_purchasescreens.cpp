@@ -28,16 +28,10 @@
 
 using namespace accounts;
 using accountsfixture::scalar;
+using testsupport::click;
 using testsupport::rows;
 
 namespace {
-
-void click(QWidget *screen, const QString &button)
-{
-    auto *pressed = screen->findChild<QAbstractButton *>(button);
-    QVERIFY2(pressed, qPrintable(button));
-    pressed->click();
-}
 
 int rowOf(const QTableWidget *grid, int column, const QString &start)
 {
@@ -80,13 +74,7 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         tearDownAccounts();
     }
 

@@ -1,10 +1,12 @@
+#include "accounts/purchasesave.h"
 #include "accounts/suppliercard.h"
 #include "accounts/supplierreport.h"
 #include "accounts/suppliers.h"
-#include "books/ledger.h"
 #include "accountsfixture.h"
+#include "books/ledger.h"
 #include "platform/report/richtext.h"
 
+#include <QMutex>
 #include <QtTest>
 
 using namespace accounts::suppliers;
@@ -198,6 +200,58 @@ private slots:
         QVERIFY(postCardEntry(database, second, QStringLiteral("AYNI"), entry, {}, kNow).ok());
         QCOMPARE(cacheOf(first), (QList<QVariantList>{{10.0, 10.0, 0.0}}));
         QCOMPARE(cacheOf(second), (QList<QVariantList>{{70.0, 70.0, 0.0}}));
+    }
+
+    // Two tills on the server: one pays the supplier from the card while the
+    // other saves purchase invoices for it. After every run the stored
+    // balance and sums are the ledger's.
+    void twoTillsPayAndBuy()
+    {
+        constexpr int kRuns = 3;
+        constexpr int kEach = 15;
+        testsupport::EngineDatabase server(QStringLiteral("postgres"), QStringLiteral("tst_suppliers_tills"));
+        DALVEX_REQUIRE_SERVICE(server.isOpen(), server.error());
+        QSqlDatabase database = server.database();
+        const int no = addSupplierRow(QStringLiteral("ACME"), 0, 0, 0, database);
+        namespace purchases = accounts::purchases;
+        const auto figure = [](const char *text) { return *purchases::Figure::parse(QString::fromLatin1(text)); };
+        for (int run = 0; run < kRuns; ++run) {
+            QStringList failures;
+            QMutex mutex;
+            const auto open = [&server](const QString &name) { return server.openAnother(name); };
+            QVERIFY(testsupport::onTills(2, QStringLiteral("tst_suppliers"), open, [&](int till, QSqlDatabase &db) {
+                for (int i = 0; i < kEach; ++i) {
+                    books::Result result = books::Result::done();
+                    if (till == 0) {
+                        const CardEntry payment{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(1000), {},
+                                                {}, kNow.date()};
+                        result = postCardEntry(db, no, QStringLiteral("ACME"), payment, QStringLiteral("AYŞE"), kNow);
+                    } else {
+                        purchases::Invoice invoice;
+                        invoice.supplierCode = QString::number(no);
+                        invoice.supplierName = QStringLiteral("ACME");
+                        invoice.number = QStringLiteral("F-%1-%2").arg(run).arg(i);
+                        invoice.date = kNow.date();
+                        invoice.grandTotal = figure("100");
+                        invoice.paidNow = figure("30");
+                        invoice.lines = {{QStringLiteral("YOK"), QStringLiteral("YOK"), QString(), figure("1"),
+                                          figure("1"), figure("100"), figure("100")}};
+                        result = purchases::saveInvoice(db, invoice, QStringLiteral("AYŞE"), kNow);
+                    }
+                    if (!result.ok()) {
+                        const QMutexLocker lock(&mutex);
+                        failures << result.message();
+                    }
+                }
+            }));
+            QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+            const std::optional<ledger::Sums> sums = ledger::sums(database, ledger::suppliers(), QString::number(no));
+            QVERIFY(sums);
+            QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci", {}, database),
+                     (QList<QVariantList>{
+                         {sums->balance().toDouble(), sums->debits.toDouble(), sums->credits.toDouble()}}));
+            QCOMPARE(sums->balance(), Money::fromKurus((run + 1) * kEach * (10000 - 3000 - 1000)));
+        }
     }
 
     // A failing write leaves the ledger, the journal and the cache as they were.

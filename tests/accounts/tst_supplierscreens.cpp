@@ -18,7 +18,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -29,16 +28,10 @@ using namespace accounts::suppliers;
 using accountsfixture::addLedgerRow;
 using accountsfixture::addSupplierRow;
 using accountsfixture::scalar;
+using testsupport::click;
 using testsupport::rows;
 
 namespace {
-
-void click(QWidget *screen, const QString &button)
-{
-    auto *pressed = screen->findChild<QAbstractButton *>(button);
-    QVERIFY2(pressed, qPrintable(button));
-    pressed->click();
-}
 
 QStringList listed(QTreeWidget *list)
 {
@@ -54,21 +47,10 @@ class tst_supplierscreens : public QObject, private accountsfixture::AccountsFol
     Q_OBJECT
 
 private slots:
-    void init()
-    {
-        QVERIFY(setUpAccounts());
-        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
-    }
-
+    void init() { QVERIFY(setUpAccounts(true)); }
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         tearDownAccounts();
     }
 

@@ -65,14 +65,7 @@ private slots:
     }
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        // Popups of combo boxes are windows too: their owners delete them.
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         signin::currentUser().signOut();
         connection::CloseDatabase();
         m_folder.reset();

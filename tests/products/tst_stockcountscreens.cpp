@@ -25,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -69,11 +68,7 @@ private slots:
     void init() { QVERIFY(setUpProducts()); }
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            windows << window;
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         tearDownProducts();
     }
 

@@ -14,6 +14,14 @@ namespace testsupport {
 // character: QTest::keyClicks cannot type Turkish letters.
 void typeText(QWidget *widget, const QString &text);
 
+// Deletes every window a test left behind. Popups of combo boxes are
+// windows too: their owners delete them.
+void deleteWindows();
+
+// Clicks the window's button of that object name; a test failure when the
+// window has none.
+void click(QWidget *window, const QString &button);
+
 // Two quick taps in the middle of the widget, the second sent as the
 // window system may send it: a double click without a press of its own.
 void doubleTap(QWidget *widget);

@@ -38,6 +38,24 @@ TempProgramFolder::TempProgramFolder()
     m_password = result.firstManagerPassword;
 }
 
+ShopFolder::ShopFolder(const std::function<bool(QSqlDatabase)> &fill)
+{
+    if (!m_folder.isValid()) {
+        m_error = m_folder.error();
+        return;
+    }
+    connection::OpenDatabase();
+    signInUser({}, signin::Role::Manager);
+    m_ready = connection::IsOpen() && fill(connection::Db());
+    if (!m_ready)
+        m_error = QStringLiteral("the shop's rows could not be written: ") + connection::Db().lastError().text();
+}
+
+ShopFolder::~ShopFolder()
+{
+    connection::CloseDatabase();
+}
+
 QString TempProgramFolder::path() const
 {
     return m_dir.filePath(QStringLiteral("program"));

@@ -39,6 +39,25 @@ private:
     QString m_password;
 };
 
+// A program folder whose main database is open and holds what `fill`
+// writes into it, with a manager signed in: the shop a benchmark works on.
+// The database is closed when it goes.
+class ShopFolder {
+public:
+    explicit ShopFolder(const std::function<bool(QSqlDatabase)> &fill);
+    ~ShopFolder();
+    ShopFolder(const ShopFolder &) = delete;
+    ShopFolder &operator=(const ShopFolder &) = delete;
+
+    bool isReady() const { return m_ready; }
+    QString error() const { return m_error; }
+
+private:
+    TempProgramFolder m_folder;
+    bool m_ready = false;
+    QString m_error;
+};
+
 // A database of its own on the test PostgreSQL server, dropped afterwards.
 // Unavailable (isAvailable() false) when DALVEX_TEST_PGHOST is not set.
 class PgDatabase {

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -121,9 +120,10 @@ musterihareketler2::musterihareketler2(int customerNo, const QString &customerNa
     , ilktarih1(dateBox(QStringLiteral("ilktarih1"), this))
     , ilktarih2(dateBox(QStringLiteral("ilktarih2"), this))
     , satisekrani1(new grid::ui::ListGrid(QStringLiteral("musterihareketler2.satisekrani1"), statementColumns(), this))
-    , duzenle(nullptr)
-    , islembilgi(makeLabel(QStringLiteral("islembilgi"), this))
-    , tutar(new QLineEdit(this))
+    , duzenle(new CorrectionFrame(QStringLiteral("TUTAR DÜZELT"),
+                                  {QStringLiteral("kaydet"), QStringLiteral("sil"), QStringLiteral("kapat2")}, this))
+    , islembilgi(duzenle->islembilgi)
+    , tutar(duzenle->tutar)
     , m_no(customerNo)
     , m_name(customerName)
 {
@@ -137,16 +137,14 @@ musterihareketler2::musterihareketler2(int customerNo, const QString &customerNa
     ad->setText(customerName);
     satisekrani1->setTitle(windowTitle());
     satisekrani1->setColumnHidden(IdColumn, true);
-    tutar->setObjectName(QStringLiteral("tutar"));
-    tutar->setMaxLength(20);
-    tutar->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), tutar));
     grafikzamanaralik->setObjectName(QStringLiteral("grafikzamanaralik"));
     grafikzamanaralik->addItems(accounts::presetTexts());
     connect(satisekrani1->view(), &QTableView::clicked, this, [this] { editRow(satisekrani1->currentRow()); });
     connect(satisekrani1, &grid::ui::ListGrid::activated, this, &musterihareketler2::editRow);
 
     m_periodFrame = buildPeriodFrame();
-    duzenle = buildEditFrame();
+    connect(duzenle, &CorrectionFrame::saveAsked, this, &musterihareketler2::saveAmount);
+    connect(duzenle, &CorrectionFrame::deleteAsked, this, &musterihareketler2::deleteRow);
     m_printFrame = buildPrintFrame();
     auto *heading = new QHBoxLayout;
     heading->addWidget(ad, 1);
@@ -215,26 +213,6 @@ QGroupBox *musterihareketler2::buildPeriodFrame()
     grid->addWidget(inflation, 3, 0);
     grid->addWidget(close, 3, 1);
     connect(inflation, &QPushButton::clicked, this, &musterihareketler2::showInflation);
-    connect(close, &QPushButton::clicked, frame, &QWidget::hide);
-    frame->hide();
-    return frame;
-}
-
-QGroupBox *musterihareketler2::buildEditFrame()
-{
-    auto *frame = new QGroupBox(QStringLiteral("TUTAR DÜZELT"), this);
-    auto *grid = new QGridLayout(frame);
-    islembilgi->setWordWrap(true);
-    grid->addWidget(islembilgi, 0, 0, 1, 3);
-    grid->addWidget(tutar, 1, 0, 1, 3);
-    QPushButton *save = namedwidgets::button(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), frame);
-    QPushButton *remove = namedwidgets::button(QStringLiteral("sil"), QStringLiteral("SİL"), frame);
-    QPushButton *close = namedwidgets::button(QStringLiteral("kapat2"), QStringLiteral("KAPAT"), frame);
-    grid->addWidget(save, 2, 0);
-    grid->addWidget(remove, 2, 1);
-    grid->addWidget(close, 2, 2);
-    connect(save, &QPushButton::clicked, this, &musterihareketler2::saveAmount);
-    connect(remove, &QPushButton::clicked, this, &musterihareketler2::deleteRow);
     connect(close, &QPushButton::clicked, frame, &QWidget::hide);
     frame->hide();
     return frame;
@@ -325,22 +303,14 @@ void musterihareketler2::editRow(int modelRow)
     if (modelRow < 0 || modelRow >= m_statement.lines.size())
         return;
     const statement::Line &line = m_statement.lines.at(modelRow);
-    const std::optional<statement::Side> side = accounts::correctableSide(line.kind);
-    if (!side)
-        return;
-    m_editedRow = line.no;
-    islembilgi->setText(line.kind);
-    const Money amount = *side == statement::Side::Debit ? line.debit : line.credit;
-    tutar->setText(amount.isZero() ? QString() : figure(amount));
-    duzenle->show();
-    tutar->setFocus();
+    duzenle->open(line, accounts::correctableSide(line.kind));
 }
 
 void musterihareketler2::saveAmount()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    finishCorrection(accounts::changeAmount(database, m_no, m_editedRow, tutar->text(), QDateTime::currentDateTime()));
+    finishCorrection(accounts::changeAmount(database, m_no, duzenle->row(), tutar->text(), QDateTime::currentDateTime()));
 }
 
 void musterihareketler2::deleteRow()
@@ -349,7 +319,7 @@ void musterihareketler2::deleteRow()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    finishCorrection(accounts::deleteRow(database, m_no, m_editedRow, QDateTime::currentDateTime()));
+    finishCorrection(accounts::deleteRow(database, m_no, duzenle->row(), QDateTime::currentDateTime()));
 }
 
 void musterihareketler2::finishCorrection(const books::Result &outcome)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/ui/correctionframe.h"
 #include "books/statement.h"
 
 #include <QWidget>
@@ -58,7 +59,7 @@ public:
     QDateEdit *const ilktarih1;
     QDateEdit *const ilktarih2;
     grid::ui::ListGrid *const satisekrani1;
-    QGroupBox *duzenle;  // the edit frame
+    CorrectionFrame *const duzenle;  // the edit frame
     QLabel *const islembilgi;
     QLineEdit *const tutar;
 
@@ -70,7 +71,6 @@ protected:
 
 private:
     QGroupBox *buildPeriodFrame();
-    QGroupBox *buildEditFrame();
     QGroupBox *buildPrintFrame();
     QWidget *buildButtons();
     books::statement::Period period() const;
@@ -78,7 +78,6 @@ private:
 
     int m_no;
     QString m_name;
-    int m_editedRow = 0;
     books::statement::Statement m_statement;
     QGroupBox *m_periodFrame;
     QGroupBox *m_printFrame;

@@ -130,9 +130,12 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     , devreden(makeBox(QStringLiteral("devreden"), kTextLength, this))
     , satisekrani1(new QTableWidget(0, kStatementColumns, this))
     , id(makeBox(QStringLiteral("id"), kTextLength, this))
-    , islemframe(new QGroupBox(this))
-    , tutar(amountBox(QStringLiteral("tutar"), this))
-    , islembilgi(new QLabel(this))
+    , islemframe(new CorrectionFrame(QStringLiteral("İŞLEM DÜZENLE"),
+                                     {QStringLiteral("Command9"), QStringLiteral("Command8"), QStringLiteral("Command6"),
+                                      false},
+                                     this))
+    , tutar(islemframe->tutar)
+    , islembilgi(islemframe->islembilgi)
     , tarhinibul(namedwidgets::dateBox(QStringLiteral("tarhinibul"), this))
     , fisnoyazmayeri(makeBox(QStringLiteral("fisnoyazmayeri"), 50, this))
     , m_no(supplierNo)
@@ -330,22 +333,8 @@ QWidget *toptanciduzenle2::buildStatementControls(QWidget *tab)
     connect(satisekrani1, &QTableWidget::cellClicked, this, &toptanciduzenle2::chooseStatementCell);
 
     islemframe->setObjectName(QStringLiteral("islemframe"));
-    islemframe->setTitle(QStringLiteral("İŞLEM DÜZENLE"));
-    islembilgi->setObjectName(QStringLiteral("islembilgi"));
-    islembilgi->setWordWrap(true);
-    auto *edit = new QGridLayout(islemframe);
-    edit->addWidget(islembilgi, 0, 0, 1, 3);
-    edit->addWidget(tutar, 1, 0, 1, 3);
-    QPushButton *save = namedwidgets::button(QStringLiteral("Command9"), QStringLiteral("KAYDET"), islemframe);
-    QPushButton *hideFrame = namedwidgets::button(QStringLiteral("Command8"), QStringLiteral("KAPAT"), islemframe);
-    QPushButton *remove = namedwidgets::button(QStringLiteral("Command6"), QStringLiteral("SİL"), islemframe);
-    edit->addWidget(save, 2, 0);
-    edit->addWidget(hideFrame, 2, 1);
-    edit->addWidget(remove, 2, 2);
-    connect(save, &QPushButton::clicked, this, &toptanciduzenle2::saveMovement);
-    connect(hideFrame, &QPushButton::clicked, islemframe, &QWidget::hide);
-    connect(remove, &QPushButton::clicked, this, &toptanciduzenle2::deleteMovement);
-    islemframe->hide();
+    connect(islemframe, &CorrectionFrame::saveAsked, this, &toptanciduzenle2::saveMovement);
+    connect(islemframe, &CorrectionFrame::deleteAsked, this, &toptanciduzenle2::deleteMovement);
     return row;
 }
 
@@ -456,15 +445,8 @@ void toptanciduzenle2::chooseStatementCell(int row, int column)
         modulegeneral::ShowWarning(line.kind, this);
         return;
     }
-    const std::optional<books::statement::Side> side = suppliers::editableSide(line.kind);
-    if (!side)
-        return;
-    id->setText(QString::number(line.no));
-    islembilgi->setText(line.kind.trimmed());
-    const Money shown = *side == books::statement::Side::Debit ? line.debit : line.credit;
-    tutar->setText(shown.isZero() ? QString() : trtext::formatScaled(shown.kurus(), 2, kAmountPattern));
-    islemframe->show();
-    tutar->setFocus();
+    if (islemframe->open(line, suppliers::editableSide(line.kind)))
+        id->setText(QString::number(line.no));
 }
 
 namespace {

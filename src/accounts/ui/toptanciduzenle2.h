@@ -1,5 +1,6 @@
 #pragma once
 
+#include "accounts/ui/correctionframe.h"
 #include "books/statement.h"
 
 #include <QWidget>
@@ -85,7 +86,7 @@ public:
     QLineEdit *const devreden;
     QTableWidget *const satisekrani1;
     QLineEdit *const id;          // hidden: the movement chosen for editing
-    QGroupBox *const islemframe;
+    CorrectionFrame *const islemframe;
     QLineEdit *const tutar;
     QLabel *const islembilgi;
     QDateEdit *const tarhinibul;
