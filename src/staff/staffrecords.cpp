@@ -4,6 +4,7 @@
 #include "core/currentuser.h"
 #include "core/database.h"
 #include "platform/programfolder.h"
+#include "platform/turkishtext.h"
 #include "staff/staffledger.h"
 
 #include <QDir>
@@ -50,11 +51,11 @@ std::optional<Outcome> check(const Card &card, Money *salary)
 db::Fields cardFields(const Card &card, Money salary)
 {
     return {{QStringLiteral("kartno"), cut(card.kartno)},
-            {QStringLiteral("ad"), cut(card.ad).toUpper()},
-            {QStringLiteral("soyadi"), cut(card.soyadi).toUpper()},
+            {QStringLiteral("ad"), trtext::upperProductName(cut(card.ad))},
+            {QStringLiteral("soyadi"), trtext::upperProductName(cut(card.soyadi))},
             {QStringLiteral("telefon"), cut(card.telefon)},
             {QStringLiteral("cep1"), cut(card.cep1)},
-            {QStringLiteral("adres"), cut(card.adres).toUpper()},
+            {QStringLiteral("adres"), trtext::upperProductName(cut(card.adres))},
             {QStringLiteral("ilce"), cut(card.ilce)},
             {QStringLiteral("il"), cut(card.il)},
             {QStringLiteral("vergidairesi"), cut(card.vergidairesi)},

@@ -2,6 +2,8 @@
 #include "grantall/grant.h"
 #include "support/testsupport.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 using testsupport::rows;
@@ -22,6 +24,27 @@ bool seedUsers(QSqlDatabase database)
     return add(QStringLiteral("patron"), QStringLiteral("Yönetici"), kManagerPassword, 0)
            && add(QStringLiteral("kasa"), QStringLiteral("Personel"), QStringLiteral("111222"), 1)
            && add(QStringLiteral("garson"), QStringLiteral("Garson"), QStringLiteral("333444"), 0);
+}
+
+// Makes every change of `yetki9` fail, so that the second update fails
+// after the first one succeeded.
+bool refuseSecondColumn(QSqlDatabase database, bool server)
+{
+    const QStringList statements =
+        server ? QStringList{QStringLiteral("CREATE FUNCTION kilit() RETURNS trigger LANGUAGE plpgsql"
+                                            " AS $$ BEGIN RAISE EXCEPTION 'yetki9 kilitli'; END $$"),
+                             QStringLiteral("CREATE TRIGGER kilit BEFORE UPDATE OF yetki9 ON yetki"
+                                            " FOR EACH ROW EXECUTE FUNCTION kilit()")}
+               : QStringList{QStringLiteral("CREATE TRIGGER kilit BEFORE UPDATE OF yetki9 ON yetki"
+                                            " BEGIN SELECT RAISE(ABORT, 'yetki9 kilitli'); END")};
+    QSqlQuery query(database);
+    for (const QString &statement : statements) {
+        if (!query.exec(statement)) {
+            qWarning("%s: %s", qPrintable(statement), qPrintable(query.lastError().text()));
+            return false;
+        }
+    }
+    return true;
 }
 
 QList<QVariantList> flags(QSqlDatabase database)
@@ -88,7 +111,7 @@ private slots:
         QSqlDatabase database = shared.database();
         QVERIFY(seedUsers(database));
         if (breakSecondColumn)
-            QVERIFY(run(QStringLiteral("ALTER TABLE yetki RENAME COLUMN yetki9 TO eski9"), {}, database));
+            QVERIFY(refuseSecondColumn(database, shared.isServer()));
         const QList<QVariantList> before =
             rows(QStringLiteral("SELECT kullanici, yetki8, yetki4 FROM yetki ORDER BY no"), {}, database);
         signin::Gate gate{QString()};

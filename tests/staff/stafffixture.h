@@ -45,7 +45,7 @@ public:
     // A card added as the editor adds it; its number, 0 when refused.
     static int addCard(const QString &name, const QString &salary, QSqlDatabase database = connection::Db())
     {
-        return staff::addCard(database, card(name, salary), {}, QDate(2024, 3, 15)).no;
+        return staff::addCard(database, card(name, salary), {}, QDate::currentDate()).no;
     }
 
 private:
