@@ -1,8 +1,8 @@
--- Long changes of many rows (imports, bulk price changes), staged first and
+-- Long changes of many rows (imports), staged first and
 -- applied in short steps so that a sale never waits long for them. A change
 -- is bound to happen once its staging ended (durum 'HAZIR'); a run cut short
 -- is completed by the next one from the last row applied (uygulanan).
-CREATE TABLE toplu_is (
+CREATE TABLE IF NOT EXISTS toplu_is (
     id @ID@,
     tur TEXT,
     durum TEXT,
@@ -11,10 +11,35 @@ CREATE TABLE toplu_is (
 );
 
 -- The rows of a change, one JSON array of values each, applied in id order.
-CREATE TABLE toplu_is_satir (
+CREATE TABLE IF NOT EXISTS toplu_is_satir (
     id @ID@,
     isno INTEGER,
     veri TEXT
 );
 
-CREATE INDEX ix_toplu_is_satir_isno ON toplu_is_satir (isno, id);
+CREATE INDEX IF NOT EXISTS ix_toplu_is_satir_isno ON toplu_is_satir (isno, id);
+
+-- Long writes that are taken back whole when they fail (bulk price changes),
+-- done in short steps too: one row per write still under way. A row left by a
+-- program that ended midway is taken back at the next start, from the undo
+-- rows of `uzunyazimgeri`.
+CREATE TABLE IF NOT EXISTS uzunyazim (
+    id @ID@,
+    tur TEXT,
+    baslangic @DATETIME@
+);
+
+-- What a long write changed, to take it back: per step and number column (`tur` "D") the keys
+-- with the values before and after, one "key<TAB>before<TAB>after" line each in `degerler`;
+-- or (`tur` "E") the rows it added to `tablo`, those whose `anahtarsutun` holds `degerler`.
+CREATE TABLE IF NOT EXISTS uzunyazimgeri (
+    no @ID@,
+    yazim INTEGER,
+    tur TEXT,
+    tablo TEXT,
+    anahtarsutun TEXT,
+    sutun TEXT,
+    degerler TEXT
+);
+
+CREATE INDEX IF NOT EXISTS uzunyazimgeri_yazim ON uzunyazimgeri (yazim, no);

@@ -10,8 +10,13 @@ CREATE TABLE toplufiyatgenel (
 
 CREATE INDEX ix_toplufiyatgenel_tarih ON toplufiyatgenel (tarih);
 
--- Products changed by a bulk price operation; prices kept as shown (Turkish format text).
+-- Two tills never record two operations under one number.
+CREATE UNIQUE INDEX ux_toplufiyatgenel_sirano ON toplufiyatgenel (sirano);
+
+-- Products changed by a bulk price operation; prices kept as shown (Turkish format text); `no`
+-- keeps the rows in the order written.
 CREATE TABLE toplufiyatdegisenler (
+    no @ID@,
     tarih @DATE@,
     saat TEXT,
     sirano TEXT,

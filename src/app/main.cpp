@@ -22,6 +22,7 @@
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/connection.h"
+#include "core/longwrite.h"
 #include "core/currentuser.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
@@ -45,6 +46,14 @@
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
 #include "products/cataloguedownload.h"
+#include "checkout/printjob.h"
+#include "core/ui/msgbox.h"
+#include "pricing/ui/hizlietiket.h"
+#include "pricing/ui/hizlifiyatdegis.h"
+#include "pricing/ui/labelprinting.h"
+#include "pricing/ui/toplum.h"
+#include "pricing/ui/toplufiyat.h"
+#include "pricing/ui/toplufiyat2.h"
 #include "products/ports.h"
 #include "products/readycatalogue.h"
 #include "products/ui/excelimports.h"
@@ -94,6 +103,30 @@ void registerStockReports()
     screenopeners::set(QStringLiteral("raporlar/Command4"), [] { kritikstokraporu::openWith(Selection::Critical); });
     screenopeners::set(QStringLiteral("raporlar/vkCommand4"), [] { kritikstokraporu::openWith(Selection::Expired); });
     screenopeners::set(QStringLiteral("ayarlar/Command4"), [] { resimkonumubelirle::open(); });
+}
+
+// The products menu's price and label screens; the label printing of the
+// product screen and of the sales screen's price key; a label that could not
+// be printed says so wherever the user is.
+void registerPriceScreens()
+{
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand14"), [] { Toplufiyat::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand9"), [] { toplufiyat2::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand7"), [] { hizlifiyatdegis::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand10"), [] { hizlietiket::open(); });
+    screenopeners::set(QStringLiteral("urunislemleri/vkCommand12"), [] { toplum::open(); });
+    products::installLabels(std::make_unique<pricing::ui::ProductLabels>());
+    QObject::connect(&screens::get<satis>(), &satis::quickLabelRequested, &screens::get<satis>(),
+                     [](const QString &code) {
+                         hizlietiket::handOver(code, hizlietiket::kFromSalesScreenMs);
+                         hizlietiket::openOverSalesScreen();
+                     });
+    QObject::connect(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished,
+                     [](int, report::PrintOutcome outcome, const QString &error) {
+                         if (outcome != report::PrintOutcome::Printed)
+                             msgbox::show(QApplication::activeWindow(), QMessageBox::Warning, QStringLiteral("ETİKET"),
+                                          checkout::printing::kLabelsNotPrinted + error);
+                     });
 }
 
 // The device links' screens: the design screen's scale and register
@@ -159,6 +192,7 @@ void registerMenuScreens()
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand4"), [] { excellverial::open(); });
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand13"), [] { excelsayimdanal::open(); });
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand3"), [] { uretimrecetesi::open(); });
+    registerPriceScreens();
 }
 
 // The purchase invoice finds products with the sales side's product picker:
@@ -214,6 +248,9 @@ int main(int argc, char *argv[])
     products::catalogue::removeLeftovers(products::readyCatalogueFile());
     if (!startup::openMainDatabase())
         return 1;
+    // A long write that the last run did not end is taken back first.
+    if (QString error; !db::LongWrite::recover(connection::Db(), &error))
+        qWarning("Yarım kalan yazım geri alınamadı: %s", qPrintable(error));
     const startup::UnfinishedImports unfinishedImports;
 
     // The devices are in place before the sales screen that uses them is made.

@@ -4,27 +4,16 @@
 #include "checkout/saleline.h"
 #include "core/connection.h"
 #include "core/database.h"
-#include "core/modulegeneral.h"
+#include "products/owncodes.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlQuery>
-#include <QTimer>
 
 namespace checkout {
 
 namespace {
 
-const QString kOwnWeighedPrefix = QStringLiteral("270");
-const QString kDefaultGrams = QStringLiteral("01000");
 constexpr int kLabelDelayMs = 2000;
-
-QString gramsOf(const QString &quantity)
-{
-    const std::optional<Quantity> kilograms = Quantity::parse(quantity);
-    const QString grams =
-        kilograms ? trtext::formatScaled(kilograms->thousandths(), 0, QStringLiteral("00000")).left(5) : QString();
-    return grams.isEmpty() ? kDefaultGrams : grams;
-}
 
 // The best-before date of the product coded in the label code, if found.
 QVariant bestBefore(const QSqlDatabase &mainDatabase, const QString &code, const QDate &today)
@@ -47,15 +36,11 @@ std::optional<QString> labelBarcode(const LabelLine &line, QString *message)
     }
     if (code.size() == 13)
         return code;
-    const QString body = kOwnWeighedPrefix + code + gramsOf(line.quantity);
-    const auto full = body.size() == 12 ? modulegeneral::AppendCheckDigit(body) : std::nullopt;
-    if (!full)
-        *message = kTwelveDigitsNeeded;
-    return full;
+    return products::weighedLabelCode(code, line.quantity, message);
 }
 
-bool fillLabelTables(QSqlDatabase &printDatabase, const QSqlDatabase &mainDatabase, const LabelLine &line,
-                     const QString &code, const QString &footer, const QDate &today, QString *error)
+printing::LabelJob labelJob(const QSqlDatabase &mainDatabase, const LabelLine &line, const QString &code,
+                            const QString &footer, const QDate &today)
 {
     const Money price = Money::parse(line.unitPrice).value_or(Money());
     const Quantity quantity = Quantity::parse(line.quantity).value_or(Quantity());
@@ -68,23 +53,16 @@ bool fillLabelTables(QSqlDatabase &printDatabase, const QSqlDatabase &mainDataba
                      {QStringLiteral("kdvharic"), line.description}};
     if (const QVariant date = bestBefore(mainDatabase, code, today); date.isValid())
         label.append({QStringLiteral("birim"), date});
-    db::Transaction transaction(printDatabase);
-    return printing::clearScratchTables(printDatabase, error)
-           && db::appendRow(printDatabase, printing::kLineTable, label, error)
-           && db::appendRow(printDatabase, printing::kFooterTable, {{QStringLiteral("fisalti9"), footer}}, error)
-           && transaction.commit();
+    return {kLabelTemplate, printing::kLabelPrinter, {label}, {{QStringLiteral("fisalti9"), footer}}};
 }
 
-LabelPrinter::LabelPrinter(QObject *parent)
-    : QObject(parent)
-    , barkodum(new QTimer(this))
+LabelPrinter::LabelPrinter(QObject *parent) : QObject(parent)
 {
-    barkodum->setSingleShot(true);
-    barkodum->setInterval(kLabelDelayMs);
-    connect(barkodum, &QTimer::timeout, this, [this] {
-        printing::printTemplate(kLabelTemplate, printing::kLabelPrinter);
-        emit finished();
-    });
+    connect(&printing::labelQueue(), &printing::LabelQueue::finished, this,
+            [this](int job, report::PrintOutcome outcome, const QString &error) {
+                if (m_jobs.removeOne(job))
+                    emit finished(outcome, error);
+            });
 }
 
 LabelPrinter::Started LabelPrinter::printLabel(const LabelLine &line)
@@ -94,12 +72,8 @@ LabelPrinter::Started LabelPrinter::printLabel(const LabelLine &line)
     if (!code)
         return started;
     started.code = *code;
-    printing::PrintDatabase print;
-    QString error;
-    if (print.isOpen()
-        && fillLabelTables(print.database(), connection::Db(), line, *code, printing::receiptFooter(),
-                           QDate::currentDate(), &error))
-        barkodum->start();
+    m_jobs.append(printing::labelQueue().add(
+        labelJob(connection::Db(), line, *code, printing::receiptFooter(), QDate::currentDate()), kLabelDelayMs));
     return started;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/turkishtext.h"
 
 #include <QFileInfo>
+#include <QTimer>
 #include <QSqlQuery>
 #include <QUuid>
 
@@ -88,6 +89,80 @@ std::optional<report::PreparedReport> prepareTemplate(const QString &templateNam
         return std::nullopt;
     }
     return job.prepared();
+}
+
+bool writeLabelJob(QSqlDatabase &database, const LabelJob &job, QString *error)
+{
+    db::Transaction transaction(database);
+    if (!clearScratchTables(database, error))
+        return false;
+    for (const db::Fields &label : job.labels) {
+        // Each label names its own columns: rows are written one by one.
+        if (!db::appendRow(database, kLineTable, label, error))
+            return false;
+    }
+    return db::appendRow(database, kFooterTable, job.footer, error) && transaction.commit();
+}
+
+LabelQueue::LabelQueue(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+{
+    m_timer->setSingleShot(true);
+    connect(m_timer, &QTimer::timeout, this, &LabelQueue::printFirst);
+}
+
+int LabelQueue::add(LabelJob job, int delayMs)
+{
+    m_jobs.append({++m_numbers, std::move(job), QDeadlineTimer(delayMs)});
+    if (m_jobs.size() == 1 && !m_printing)
+        startNext();
+    return m_numbers;
+}
+
+void LabelQueue::startNext()
+{
+    if (!m_jobs.isEmpty())
+        m_timer->start(int(std::max<qint64>(0, m_jobs.first().due.remainingTime())));
+}
+
+void LabelQueue::printFirst()
+{
+    if (m_jobs.isEmpty() || m_printing)
+        return;
+    m_printing = true;
+    const Queued queued = m_jobs.first();
+    QString error;
+    report::PrintOutcome outcome = report::PrintOutcome::Failed;
+    PrintDatabase print;
+    report::Report job;
+    if (!print.isOpen()) {
+        error = QStringLiteral("yazdırma veritabanı açılamadı.");
+    } else if (!writeLabelJob(print.database(), queued.job, &error)) {
+        error = QStringLiteral("etiket satırları yazılamadı (%1).").arg(error);
+    } else if (job.setDatabase(print.database()); !job.loadFromFile(queued.job.templateName) || !job.prepare()) {
+        error = job.errorString();
+    } else {
+        // The dialog waits for the user: the job stays first meanwhile.
+        const std::optional<QString> printer = queued.job.printerName.isEmpty()
+                                                   ? report::printer().choosePrinter(queued.job.templateName)
+                                                   : std::optional<QString>(queued.job.printerName);
+        if (!printer) {
+            error = kNoPrinterChosen;
+        } else {
+            outcome = job.print(*printer);
+            if (outcome != report::PrintOutcome::Printed)
+                error = job.errorString();
+        }
+    }
+    m_jobs.removeFirst();
+    m_printing = false;
+    emit finished(queued.number, outcome, error);
+    startNext();
+}
+
+LabelQueue &labelQueue()
+{
+    static LabelQueue *queue = new LabelQueue;
+    return *queue;
 }
 
 }  // namespace checkout::printing

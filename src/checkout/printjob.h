@@ -1,12 +1,18 @@
 #pragma once
 
+#include "core/database.h"
 #include "platform/money.h"
 #include "platform/report/printer.h"
 
+#include <QDeadlineTimer>
+#include <QList>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
 #include <optional>
+
+class QTimer;
 
 // What every print job of the sales screen shares: the local print database
 // on a connection of its own for the job, and printing a template from it.
@@ -58,5 +64,55 @@ report::PrintOutcome printTemplate(const QString &templateName, const QString &p
 // The template filled from the local print database and laid out, for a
 // preview; empty with the reason in *error.
 std::optional<report::PreparedReport> prepareTemplate(const QString &templateName, QString *error);
+
+// A label job: one scratch row per label, the footer row, the template and
+// the printer (none named: the user chooses one in the print dialog when the
+// job prints).
+struct LabelJob {
+    QString templateName;
+    QString printerName;
+    QList<db::Fields> labels;  // zgecicifisbas
+    db::Fields footer;         // zgecicifisbilgileri
+};
+
+// Empties both scratch tables and writes the job's rows, in one transaction.
+bool writeLabelJob(QSqlDatabase &database, const LabelJob &job, QString *error);
+
+// The label jobs of every screen, one after another in the order given:
+// each waits its delay, then writes its rows into the scratch tables of the
+// print database and prints its template from them at once. A job given while
+// another waits is queued behind it: none is lost, none prints another's rows.
+class LabelQueue : public QObject {
+    Q_OBJECT
+public:
+    explicit LabelQueue(QObject *parent = nullptr);
+
+    // Queues the job; returns its number, which finished() carries.
+    int add(LabelJob job, int delayMs);
+    int waiting() const { return int(m_jobs.size()); }
+
+signals:
+    // A job ended; `error` says in Turkish why it did not print.
+    void finished(int job, report::PrintOutcome outcome, const QString &error);
+
+private:
+    struct Queued {
+        int number;
+        LabelJob job;
+        QDeadlineTimer due;
+    };
+    void startNext();
+    void printFirst();
+
+    QList<Queued> m_jobs;
+    QTimer *m_timer;
+    int m_numbers = 0;
+    bool m_printing = false;
+};
+
+LabelQueue &labelQueue();
+
+inline const QString kLabelsNotPrinted = QStringLiteral("Etiketler yazdırılamadı: ");
+inline const QString kNoPrinterChosen = QStringLiteral("yazıcı seçilmedi.");
 
 }  // namespace checkout::printing

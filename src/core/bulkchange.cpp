@@ -65,16 +65,6 @@ Row rowOf(const QString &text)
     return row;
 }
 
-// A main database made before the staging tables gets them at first use.
-bool ensureTables(QSqlDatabase &database, QString *error)
-{
-    const auto exists = [&database] { return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0")); };
-    if (exists())
-        return true;
-    // Another till may make them at the same moment.
-    return schema::create(database, schema::Target::BulkChanges, error) || exists();
-}
-
 // One short transaction holding the write lock; false with *error when it
 // could not be written.
 bool inStep(QSqlDatabase &database, const std::function<bool(QString *)> &work, QString *error)
@@ -196,6 +186,18 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
 }
 
 }  // namespace
+
+bool ensureTables(QSqlDatabase &database, QString *error)
+{
+    const auto exists = [&database] {
+        return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0"))
+               && QSqlQuery(database).exec(QStringLiteral("SELECT id FROM uzunyazim WHERE 1 = 0"));
+    };
+    if (exists())
+        return true;
+    // Another till may make them at the same moment.
+    return schema::create(database, schema::Target::BulkChanges, error) || exists();
+}
 
 std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
                             const Progress &progress, QString *error)

@@ -37,6 +37,10 @@ using Applier = std::function<bool(QSqlDatabase &database, const Row &row, QStri
 // counted together.
 using Progress = std::function<void(qint64 done, qint64 total)>;
 
+// Makes the tables of long changes and long writes (db::LongWrite) in a
+// main database made before them.
+bool ensureTables(QSqlDatabase &database, QString *error);
+
 // Stages the rows as a change of the kind; nothing is left staged when it
 // fails.
 std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,

@@ -241,9 +241,6 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
         }
         return insertRows(database, table, columns, rows, error);
     }
-    // Below the bound-value limits of both engines (SQLite 32766, the
-    // server 65535).
-    constexpr qsizetype kMostValues = 30000;
     if (columns.isEmpty())
         return rows.isEmpty();
     if (rows.isEmpty())
@@ -268,6 +265,9 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
             *error = insert.query().lastError().text();
         return false;
     }
+    // Few values per statement: Qt binds SQLite's values in a time that grows
+    // with the square of their number.
+    constexpr qsizetype kMostValues = 300;
     const qsizetype perChunk = std::max<qsizetype>(1, kMostValues / columns.size());
     const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
                       + QLatin1Char(')');
@@ -336,6 +336,11 @@ QString Dialect::limit(int rows) const
 QString Dialect::firstByKey(const QString &select, const QString &key) const
 {
     return select + QStringLiteral(" ORDER BY ") + key + limit(1);
+}
+
+int Dialect::keysPerStatement() const
+{
+    return m_engine == Engine::Postgres ? 200 : 100;
 }
 
 QString Dialect::insertionOrder() const

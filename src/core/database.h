@@ -76,6 +76,9 @@ public:
     // The column that orders rows as they were inserted, for tables without
     // a key of their own.
     QString insertionOrder() const;
+    // Keys that one statement finds or changes row by row through an index:
+    // given many more, the server reads the whole table instead.
+    int keysPerStatement() const;
 
     // Makes waiting writers queue for the table until the transaction ends,
     // where the engine needs it (PostgreSQL); SQLite takes its one write

@@ -3,6 +3,8 @@
 #include "core/ayarmodul.h"
 #include "core/modulegeneral.h"
 #include "core/settingskeys.h"
+#include "platform/money.h"
+#include "platform/turkishtext.h"
 
 #include <optional>
 
@@ -100,6 +102,33 @@ QString takePictureProductCode()
     }
     advance(settings::key::NextScaleCode2, counter);
     return counter;
+}
+
+std::optional<QString> weighedGrams(const QString &kilograms, QString *message)
+{
+    constexpr qint64 kFiveDigitGrams = 100'000;
+    const std::optional<Quantity> weight = Quantity::parse(kilograms);
+    if (!weight || weight->isNegative()) {
+        *message = kWeightUnreadable;
+        return std::nullopt;
+    }
+    if (weight->thousandths() >= kFiveDigitGrams) {
+        *message = kWeightTooLarge;
+        return std::nullopt;
+    }
+    return trtext::formatScaled(weight->thousandths(), 0, QStringLiteral("00000"));
+}
+
+std::optional<QString> weighedLabelCode(const QString &code, const QString &kilograms, QString *message)
+{
+    const std::optional<QString> grams = weighedGrams(kilograms, message);
+    if (!grams)
+        return std::nullopt;
+    const QString body = kWeighedPrefix + code.trimmed() + *grams;
+    const std::optional<QString> full = body.size() == 12 ? modulegeneral::AppendCheckDigit(body) : std::nullopt;
+    if (!full)
+        *message = kTwelveDigitsNeeded;
+    return full;
 }
 
 }  // namespace products

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // The shop's own codes, handed out from counters of the settings file. Each
 // counter is read, used and written back at once, so two screens never hand
 // out the same number.
@@ -26,5 +28,18 @@ QString takeScaleCode();
 // The code of a product that gets a picture before it has a code, from
 // SON-TERAZİ2; "4001" when the counter is not a number.
 QString takePictureProductCode();
+
+// The shop's own weighed-goods labels: "270", the product's code (four
+// digits), the weight in grams as five digits and the check digit. A weight
+// that cannot be read, or of 100 kg or more (it has no five-digit grams), is
+// refused rather than printed wrong; so is a code that does not make the
+// body 12 characters long.
+inline const QString kWeighedPrefix = QStringLiteral("270");
+inline const QString kWeightUnreadable = QStringLiteral("Ağırlık okunamadı: etiket yazdırılmadı.");
+inline const QString kWeightTooLarge = QStringLiteral("Ağırlık 100 kg'dan az olmalıdır: etiket yazdırılmadı.");
+inline const QString kTwelveDigitsNeeded = QStringLiteral("Barkod kontrol digiti için barkod 12 haneli olmalıdır");
+// The grams of a weight in kilograms as typed or shown ("1,5" gives "01500").
+std::optional<QString> weighedGrams(const QString &kilograms, QString *message);
+std::optional<QString> weighedLabelCode(const QString &code, const QString &kilograms, QString *message);
 
 }  // namespace products

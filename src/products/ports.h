@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 #include <memory>
@@ -42,6 +43,17 @@ public:
 enum class PriceChangeLabel { ShelfOnReceiptPrinter, ShelfOnLabelPrinter, Barcode, MiniPoster };
 // The label buttons of the product list.
 enum class ListLabel { Barcode, ShelfOnLabelPrinter, ShelfOnReceiptPrinter, MiniPoster, WeighedBarcode };
+// What the product editor's weighed label prints of the editor's boxes.
+struct EditorLabelValues {
+    QString barkod;
+    QString urun;
+    QString satisf;  // sale price
+    QString satis3;
+    QString satis4;
+    QString birim2;  // unit amount
+    QString ulke;
+    QDate sontarih;
+};
 
 class LabelsPort {
 public:
@@ -54,6 +66,13 @@ public:
     virtual void printListLabel(ListLabel kind, const Product &product) {}
     // Shows the printed list of the scale products ("terazi1.fr3").
     virtual void showScaleList() {}
+    // "KAYDET VE FİŞ RAF ETİKETİ": the shelf label of the product just saved.
+    virtual void printSavedShelfLabel(const QString &code) {}
+    // "TERAZİ BARKOD YAZDIR": the editor's product weighed on the scale.
+    virtual void printWeighedLabel(const EditorLabelValues &editor) {}
+    // "KAYDET VE ETİKET BAS": the product just saved, into the scan-driven
+    // label screen.
+    virtual void showQuickLabels(const QString &code) {}
 };
 
 class CataloguePort {

@@ -281,7 +281,10 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("weighed product") << "1234" << "1,25" << "2701234012507" << "";
-        QTest::newRow("no quantity") << "1234" << "" << "2701234010008" << "";
+        QTest::newRow("no weight to print") << "1234" << "" << "" << "Ağırlık okunamadı: etiket yazdırılmadı.";
+        QTest::newRow("100 kg has no five-digit grams") << "1234" << "100" << ""
+                                                        << "Ağırlık 100 kg'dan az olmalıdır: etiket yazdırılmadı.";
+        QTest::newRow("just under 100 kg") << "1234" << "99,999" << "2701234999990" << "";
         QTest::newRow("own 13-digit code") << "8690504000013" << "1" << "8690504000013" << "";
         QTest::newRow("five-digit code") << "12345" << "1" << "" << "Barkod kontrol digiti için barkod 12 haneli olmalıdır";
         QTest::newRow("no line yet") << "00" << "" << "" << "Önce bir ürün seçin!";
@@ -309,9 +312,11 @@ private slots:
         QString error;
         const checkout::LabelLine label{QStringLiteral("1234"), QStringLiteral("KAŞAR PEYNİRİ"), QStringLiteral("1,25"),
                                         QStringLiteral("240,00"), QStringLiteral("Tam yağlı")};
-        QVERIFY2(checkout::fillLabelTables(print.database(), main, label, QStringLiteral("2701234012507"), kFooter,
-                                           QDate(2024, 3, 8), &error),
-                 qPrintable(error));
+        const checkout::printing::LabelJob job =
+            checkout::labelJob(main, label, QStringLiteral("2701234012507"), kFooter, QDate(2024, 3, 8));
+        QCOMPARE(job.templateName, QStringLiteral("barkod.fr3"));
+        QCOMPARE(job.printerName, QStringLiteral("barkod"));
+        QVERIFY2(checkout::printing::writeLabelJob(print.database(), job, &error), qPrintable(error));
         const auto rows = rowsOf(print.database(), QStringLiteral("zgecicifisbas"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0]["barkod"].toString(), QStringLiteral("2701234012507"));
@@ -336,7 +341,7 @@ private slots:
 
         labelButton->click();
         QCOMPARE(child<QLineEdit>(QStringLiteral("urunbarkodu"))->text(), QStringLiteral("2701234012507"));
-        QCOMPARE(printer->barkodum->interval(), 2000);
+        QCOMPARE(checkout::printing::labelQueue().waiting(), 1);
         QVERIFY(finished.wait(5000));
         QCOMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().totals().net.kurus(), 30000);

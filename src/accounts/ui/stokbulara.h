@@ -5,6 +5,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class ProductTickList;
 
 namespace accounts::purchases {
 class InvoiceEntry;
@@ -28,6 +29,10 @@ public:
     // The list as read, for the filters to work on.
     void loadProducts();
 
+private:
+    ProductTickList *const m_list;
+
+public:
     QLineEdit *const kodu_txt;   // barcode filter
     QLineEdit *const marka_txt;  // name filter
     QComboBox *const model_txt;  // group filter
@@ -35,7 +40,5 @@ public:
     grid::ui::ListGrid *const ListView1;
 
 private:
-    void applyFilters();
-
     accounts::purchases::InvoiceEntry &m_invoice;
 };

@@ -13,7 +13,7 @@
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
-#include "platform/report/ui/reportpreview.h"
+#include "platform/report/ui/previewwindow.h"
 #include "platform/report/ui/templateeditor.h"
 #include "platform/turkishtext.h"
 
@@ -22,8 +22,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -73,48 +71,6 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
     checkout::ui::setBoldPointSize(label, 16);
     return label;
 }
-
-// The invoice as the report engine lays it out, with a print button.
-class InvoicePreview : public QWidget {
-public:
-    explicit InvoicePreview(report::PreparedReport pages)
-        : QWidget(nullptr, Qt::Window), m_pages(std::move(pages))
-    {
-        setObjectName(QStringLiteral("faturaonizleme"));
-        setWindowTitle(kInvoiceTitle);
-        setAttribute(Qt::WA_DeleteOnClose);
-        auto *preview = new report::ui::ReportPreview(this);
-        preview->showReport(m_pages);
-        auto *print = new QPushButton(QStringLiteral("YAZDIR"), this);
-        auto *close = new QPushButton(QStringLiteral("KAPAT"), this);
-        connect(print, &QPushButton::clicked, this, &InvoicePreview::print);
-        connect(close, &QPushButton::clicked, this, &QWidget::close);
-        auto *buttons = new QHBoxLayout;
-        buttons->addStretch(1);
-        buttons->addWidget(print);
-        buttons->addWidget(close);
-        auto *root = new QVBoxLayout(this);
-        root->addWidget(preview, 1);
-        root->addLayout(buttons);
-        resize(860, 700);
-    }
-
-private:
-    void print()
-    {
-        QPrinter chosen;
-        QPrintDialog dialog(&chosen, this);
-        dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        QString error;
-        if (report::printer().print(m_pages, chosen.printerName(), kInvoiceTitle, &error)
-            != report::PrintOutcome::Printed)
-            msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
-    }
-
-    report::PreparedReport m_pages;
-};
 
 }  // namespace
 
@@ -339,9 +295,7 @@ void satisduzenleme::printInvoice()
         msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
         return;
     }
-    auto *preview = new InvoicePreview(*pages);
-    preview->show();
-    preview->raise();
+    report::ui::PreviewWindow::showPages(QStringLiteral("faturaonizleme"), kInvoiceTitle, *pages);
 }
 
 void satisduzenleme::editSale()

@@ -36,6 +36,8 @@ public:
     const Column &column(int column) const { return m_columns.at(column); }
     // The column read from that field (matched without regard to case); -1.
     int columnOf(const QString &field) const;
+    // A new heading for a column (one that shows another price, say).
+    void setCaption(int column, const QString &caption);
 
     // Replaces the rows with those of the statement, run with bound values.
     // The values are read by the columns' field names. False with a Turkish

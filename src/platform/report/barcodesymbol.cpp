@@ -24,11 +24,32 @@ bool validEanLength(Symbology symbology, const QString &data)
     return symbology == Symbology::Ean13 ? (length == 12 || length == 13) : (length == 7 || length == 8);
 }
 
+Symbology chosenFor(const QString &data)
+{
+    if (validEanLength(Symbology::Ean13, data))
+        return Symbology::Ean13;
+    if (validEanLength(Symbology::Ean8, data))
+        return Symbology::Ean8;
+    return Symbology::Code128;
+}
+
 }  // namespace
 
 std::optional<QList<QRectF>> barcodeBars(Symbology symbology, const QString &data, const QRectF &box,
                                          QString *error)
 {
+    if (data.isEmpty()) {
+        *error = QStringLiteral("barkod boş");
+        return std::nullopt;
+    }
+    if (symbology == Symbology::Auto) {
+        // A code that looks like an EAN but is not one (a wrong check
+        // digit) still gets bars.
+        const Symbology chosen = chosenFor(data);
+        if (const auto bars = barcodeBars(chosen, data, box, error); bars || chosen == Symbology::Code128)
+            return bars;
+        return barcodeBars(Symbology::Code128, data, box, error);
+    }
     if (symbology != Symbology::Code128 && !validEanLength(symbology, data)) {
         *error = QStringLiteral("EAN barkodu için geçersiz veri: %1").arg(data);
         return std::nullopt;

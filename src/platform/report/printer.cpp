@@ -10,6 +10,11 @@ PrintOutcome PrinterPort::print(const PreparedReport &, const QString &printerNa
     return PrintOutcome::PrinterMissing;
 }
 
+std::optional<QString> PrinterPort::choosePrinter(const QString &)
+{
+    return std::nullopt;
+}
+
 PrinterPort &printer()
 {
     return platform::installed<PrinterPort>();

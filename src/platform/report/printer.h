@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace report {
 
@@ -19,6 +20,9 @@ public:
     // system does not list prints nothing: never on another printer.
     virtual PrintOutcome print(const PreparedReport &report, const QString &printerName, const QString &title,
                                QString *error);
+    // The printer the user chooses in the print dialog; nothing when the
+    // dialog was cancelled or no printer is known.
+    virtual std::optional<QString> choosePrinter(const QString &title);
 };
 
 PrinterPort &printer();

@@ -254,7 +254,8 @@ Item readItem(const Statement &statement, const Font &baseFont)
     } else if (statement.keyword == QLatin1String("barcode")) {
         static const QHash<QString, Symbology> types{{QStringLiteral("ean13"), Symbology::Ean13},
                                                      {QStringLiteral("ean8"), Symbology::Ean8},
-                                                     {QStringLiteral("code128"), Symbology::Code128}};
+                                                     {QStringLiteral("code128"), Symbology::Code128},
+                                                     {QStringLiteral("auto"), Symbology::Auto}};
         static const QHash<QString, bool> yesNo{{QStringLiteral("yes"), true}, {QStringLiteral("no"), false}};
         item.kind = ItemKind::Barcode;
         item.rect = readRect(reader);

@@ -26,7 +26,9 @@ struct Font {
 
 enum class ItemKind { Text, Line, Rect, Barcode };
 
-enum class Symbology { Ean13, Ean8, Code128 };
+// Auto: EAN-13 for 12 or 13 digits, EAN-8 for 7 or 8, Code 128 for any
+// other text (shop codes of other lengths).
+enum class Symbology { Ean13, Ean8, Code128, Auto };
 
 struct Item {
     ItemKind kind = ItemKind::Text;

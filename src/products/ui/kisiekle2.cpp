@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenopeners.h"
 #include "core/ui/warning.h"
 #include "products/editoraids.h"
 #include "products/owncodes.h"
@@ -188,6 +189,7 @@ kisiekle2::kisiekle2(QWidget *parent)
     root->setSpacing(6);
     root->addLayout(body, 1);
     root->addWidget(buildButtons());
+    root->addWidget(buildLabelButtons());
     abc = buildKeyboard();
     abc->hide();
 
@@ -380,6 +382,53 @@ QWidget *kisiekle2::buildButtons()
     connect(sayim, &QAbstractButton::clicked, this, &kisiekle2::saveSample);
     connect(cmdClose, &QAbstractButton::clicked, this, &kisiekle2::closeEditor);
     return panel;
+}
+
+QWidget *kisiekle2::buildLabelButtons()
+{
+    auto *panel = new QWidget(this);
+    auto *row = new QHBoxLayout(panel);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *vkCommand6 = makeButton(QStringLiteral("vkCommand6"), QStringLiteral("KAYDET VE ETİKET BAS"), panel, 10);
+    auto *vkCommand7 = makeButton(QStringLiteral("vkCommand7"), QStringLiteral("KAYDET VE FİŞ RAF ETİKETİ "), panel, 10);
+    auto *vkCommand10 = makeButton(QStringLiteral("vkCommand10"), QStringLiteral("TERAZİ BARKOD YAZDIR"), panel, 10);
+    for (CandyButton *button : {vkCommand6, vkCommand7, vkCommand10})
+        row->addWidget(button);
+    connect(vkCommand6, &QAbstractButton::clicked, this, &kisiekle2::saveAndShowQuickLabels);
+    connect(vkCommand7, &QAbstractButton::clicked, this, &kisiekle2::saveAndPrintShelfLabel);
+    connect(vkCommand10, &QAbstractButton::clicked, this, &kisiekle2::printWeighedLabel);
+    return panel;
+}
+
+void kisiekle2::saveAndPrintShelfLabel()
+{
+    if (!products::labels().printsLabels()) {
+        screenopeners::showNotReady(this);
+        return;
+    }
+    if (save())
+        products::labels().printSavedShelfLabel(m_savedCode);
+}
+
+void kisiekle2::saveAndShowQuickLabels()
+{
+    if (!products::labels().printsLabels()) {
+        screenopeners::showNotReady(this);
+        return;
+    }
+    if (save())
+        products::labels().showQuickLabels(m_savedCode);
+}
+
+void kisiekle2::printWeighedLabel()
+{
+    if (!products::labels().printsLabels()) {
+        screenopeners::showNotReady(this);
+        return;
+    }
+    net->setText(products::devices().liveWeightText().value_or(aids::kNoWeight));
+    products::labels().printWeighedLabel({barkod->text(), urun->text(), satisf->text(), satis3->text(), satis4->text(),
+                                          birim2->text(), ulke->text(), sontarih->date()});
 }
 
 QWidget *kisiekle2::buildKeyboard()
@@ -920,6 +969,7 @@ bool kisiekle2::finishSave(const editor::SaveResult &result)
         return false;
     case editor::Status::Added:
     case editor::Status::Edited:
+        m_savedCode = result.savedCode;
         showNotice(result.message);
         if (!result.pictureProblem.isEmpty())
             msgbox::show(this, QMessageBox::Information, modulegeneral::ProgramTitle(), result.pictureProblem);

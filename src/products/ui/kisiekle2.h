@@ -61,6 +61,14 @@ public:
     bool saveSample();
     // "KAPAT".
     void closeEditor();
+    // The label buttons: "KAYDET VE FİŞ RAF ETİKETİ " and "KAYDET VE ETİKET
+    // BAS" save first and take the product as saved; "TERAZİ BARKOD YAZDIR"
+    // prints the boxes' product weighed on the scale.
+    void saveAndPrintShelfLabel();
+    void saveAndShowQuickLabels();
+    void printWeighedLabel();
+    // The code of the product saved last.
+    QString savedCode() const { return m_savedCode; }
 
     // The quick-sale key layout beside the boxes.
     QuickKeyLayout *quickKeys() const { return m_quickKeys; }
@@ -84,6 +92,7 @@ private:
     QWidget *buildBoxes();
     QWidget *buildSide();
     QWidget *buildButtons();
+    QWidget *buildLabelButtons();
     QWidget *buildKeyboard();
     void connectAids();
 
@@ -158,6 +167,7 @@ private:
     QHash<QString, QLabel *> m_captions;  // the captions a shop kind renames
     QPixmap m_emptyPicture;
     qint64 m_loadedNo = 0;
+    QString m_savedCode;
     std::optional<Quantity> m_loadedStock;
     QString m_pictureFolder;  // where the file dialog opens
     bool m_showing = false;          // showForm is filling the boxes

@@ -45,6 +45,7 @@ namespace productlist = products::productlist;
 const QString kKeyboardOn = QStringLiteral("KLAVYE PASİF");
 const QString kKeyboardOff = QStringLiteral("KLAVYE AKTİF");
 const QString kChooseProduct = QStringLiteral("Listeden bir ürün seçin");
+const QString kChooseLabelProduct = QStringLiteral("Önce bir ürün seçin!");
 // The on-screen keyboard's target code for the name column's filter.
 const QString kNameFilterTarget = QStringLiteral("25");
 
@@ -480,7 +481,7 @@ void urunlistesiyeni::printLabel(products::ListLabel kind)
     }
     const std::optional<products::Product> product = products::findByNo(connection::Db(), currentNo());
     if (!product) {
-        showMessage(this, kChooseProduct);
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("Dikkat"), kChooseLabelProduct);
         return;
     }
     products::labels().printListLabel(kind, *product);

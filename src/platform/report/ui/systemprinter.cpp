@@ -2,6 +2,8 @@
 
 #include "platform/report/output.h"
 
+#include <QApplication>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -35,6 +37,17 @@ PrintOutcome SystemPrinter::print(const PreparedReport &report, const QString &p
         return PrintOutcome::Failed;
     }
     return PrintOutcome::Printed;
+}
+
+std::optional<QString> SystemPrinter::choosePrinter(const QString &title)
+{
+    QPrinter chosen;
+    QPrintDialog dialog(&chosen, QApplication::activeWindow());
+    dialog.setWindowTitle(title);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    if (dialog.exec() != QDialog::Accepted || chosen.printerName().isEmpty())
+        return std::nullopt;
+    return chosen.printerName();
 }
 
 }  // namespace report::ui

@@ -9,6 +9,8 @@ class SystemPrinter : public PrinterPort {
 public:
     PrintOutcome print(const PreparedReport &report, const QString &printerName, const QString &title,
                        QString *error) override;
+    // Qt's print dialog over the active window; printing to a file is not offered.
+    std::optional<QString> choosePrinter(const QString &title) override;
 };
 
 }  // namespace report::ui

@@ -1,0 +1,190 @@
+#include "benchproducts.h"
+#include "core/database.h"
+#include "pricing/bulkprice.h"
+#include "pricing/history.h"
+#include "support/testsupport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+// A bulk price change of 10 % over 100,000 products with its history, and
+// its undo (the history pushed back and written again), on SQLite and on
+// PostgreSQL. Beside it a till sells all the time: sale_wait_ms is the
+// longest any of its stock writes waited for the change's write lock.
+namespace {
+
+struct Shop {
+    std::unique_ptr<testsupport::EngineDatabase> database;
+    QList<pricing::bulk::Row> tenPercent;
+    bool ready = false;
+
+    explicit Shop(const QString &engine)
+    {
+        testsupport::signInUser({}, signin::Role::Manager);
+        database = std::make_unique<testsupport::EngineDatabase>(engine, QStringLiteral("bulk_") + engine);
+        if (!database->isOpen())
+            return;
+        // As the program opens its file.
+        if (engine == QLatin1String("sqlite"))
+            for (const QString pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
+                QSqlQuery(database->database()).exec(pragma);
+        if (!benchrows::writeProducts(database->database()))
+            return;
+        QSqlQuery read(database->database());
+        if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis FROM urunler ORDER BY no")))
+            return;
+        while (read.next()) {
+            const Money price = Money::fromStored(read.value(3).toDouble());
+            tenPercent.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(),
+                               price.text(), price + price.percent(Quantity::units(10))});
+        }
+        ready = tenPercent.size() == benchrows::kProducts;
+    }
+};
+
+Shop &shop(const QString &engine)
+{
+    static std::map<QString, std::unique_ptr<Shop>> shops;
+    auto &made = shops[engine];
+    if (!made)
+        made = std::make_unique<Shop>(engine);
+    return *made;
+}
+
+pricing::bulk::Request request(QList<pricing::bulk::Row> rows)
+{
+    return {pricing::bulk::Operation::FixedChange, pricing::PriceMode::Sale, std::move(rows), QString(),
+            QStringLiteral("BENCH"), QDateTime::currentDateTime()};
+}
+
+// The history of the operation pushed back with "BİTİR".
+QList<pricing::bulk::Row> undoRows(const QSqlDatabase &database, const QString &number)
+{
+    QList<pricing::history::Detail> details;
+    QString error;
+    pricing::history::details(database, number, &details, &error);
+    QList<pricing::bulk::Row> rows;
+    for (const auto &row : pricing::history::pushBack(pricing::bulk::kFixedSale, pricing::history::Button::Finish, details).rows)
+        rows.append({row.barcode, row.name, row.group, QString(), row.newPrice});
+    return rows;
+}
+
+// A till selling beside the change: one stock write after another, each in
+// its own transaction, on a connection of its own.
+class Till {
+public:
+    explicit Till(const testsupport::EngineDatabase &database)
+    {
+        m_thread.reset(QThread::create([this, &database] {
+            QSqlDatabase own = database.openAnother(QStringLiteral("till"));
+            QSqlQuery sell(own);
+            sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no = ?"));
+            int no = 1;
+            while (!m_stop) {
+                QElapsedTimer waited;
+                waited.start();
+                own.transaction();
+                sell.addBindValue(no = no % benchrows::kProducts + 1);
+                const bool sold = sell.exec() && own.commit();
+                if (!sold) {
+                    own.rollback();
+                    m_refused = true;
+                }
+                m_longest = std::max<qint64>(m_longest, waited.elapsed());
+                QThread::msleep(20);
+            }
+            sell.finish();
+            own.close();
+        }));
+        m_thread->start();
+    }
+    ~Till()
+    {
+        m_stop = true;
+        m_thread->wait();
+        QSqlDatabase::removeDatabase(QStringLiteral("till"));
+    }
+    qint64 longest() const { return m_longest; }
+    bool refused() const { return m_refused; }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::atomic<bool> m_stop = false;
+    std::atomic<qint64> m_longest = 0;
+    std::atomic<bool> m_refused = false;
+};
+
+void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheUndo)
+{
+    Shop &data = shop(engine);
+    if (!data.ready) {
+        state.SkipWithError(qPrintable(QStringLiteral("no database: ") + data.database->error()));
+        return;
+    }
+    QSqlDatabase database = data.database->database();
+    qint64 longestWait = 0;
+    bool refused = false;
+    for (auto _ : state) {
+        if (timeTheUndo)
+            state.PauseTiming();
+        pricing::WriteOutcome change;
+        {
+            std::unique_ptr<Till> till(timeTheUndo ? nullptr : new Till(*data.database));
+            change = pricing::bulk::run(database, request(data.tenPercent), [](int, int) {});
+            if (till) {
+                longestWait = std::max(longestWait, till->longest());
+                refused = refused || till->refused();
+            }
+        }
+        if (timeTheUndo)
+            state.ResumeTiming();
+        else
+            state.PauseTiming();
+        pricing::WriteOutcome undo;
+        {
+            std::unique_ptr<Till> till(timeTheUndo ? new Till(*data.database) : nullptr);
+            undo = pricing::bulk::run(database, request(undoRows(database, change.number)), [](int, int) {});
+            if (till) {
+                longestWait = std::max(longestWait, till->longest());
+                refused = refused || till->refused();
+            }
+        }
+        if (!timeTheUndo)
+            state.ResumeTiming();
+        if (!change.ok || !undo.ok) {
+            state.SkipWithError(qPrintable(change.message + undo.message));
+            return;
+        }
+    }
+    state.counters["sale_wait_ms"] = double(longestWait);
+    state.counters["sale_refused"] = refused ? 1 : 0;
+}
+
+void BM_TenPercent_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), false); }
+void BM_Undo_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), true); }
+void BM_TenPercent_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), false); }
+void BM_Undo_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), true); }
+
+}  // namespace
+
+BENCHMARK(BM_TenPercent_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Undo_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TenPercent_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Undo_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

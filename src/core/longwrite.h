@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QPair>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+
+namespace db {
+
+// A write too long to hold the database's write lock at once (a price change
+// over every product), done in steps. Each step is a short transaction that
+// waits for the write lock, so a sale between two steps waits for one step at
+// most. The write stays all or nothing: every step records in its own
+// transaction how to take itself back (table `uzunyazimgeri`), a step that
+// fails takes back the steps before it, and a write cut off by the end of the
+// program is taken back when the program next starts (recover()).
+//
+// db::bulk does the other kind of long change: one that, once staged, is
+// bound to happen and is completed forward (an import). A long write is for
+// a change that must leave nothing behind when it fails, and writes whole
+// sets of rows per statement rather than a row at a time.
+//
+//   db::LongWrite write(database, "toplu fiyat");
+//   for (const Chunk &chunk : chunks)
+//       if (!write.step([&](db::LongWrite::Step &step) {
+//               return step.setNumbers(…) && step.insertMarkedRows(…, "sirano", number); }, &error))
+//           return error;  // nothing of the write is left
+//   if (!write.finish([&](db::LongWrite::Step &step) { … the last rows … }, &error))
+//       return error;
+//
+// Writes that are not recorded through the Step are not taken back: a step
+// makes its changes through it, or its changes must be harmless to keep.
+class LongWrite {
+public:
+    // Rows per step that keep a step short on both engines.
+    static constexpr int kRowsPerStep = 1000;
+
+    // The transaction of one step.
+    class Step {
+    public:
+        QSqlDatabase &database() { return m_database; }
+
+        // Sets a number column of the rows with those keys, in the order
+        // given, keeping the value each one replaces. A key that no row has
+        // is passed over. Names come from the program, never from input.
+        bool setNumbers(const QString &table, const QString &keyColumn, const QString &column,
+                        const QList<QPair<qint64, double>> &values);
+        // Appends rows (values in the order of `columns`) that all hold
+        // `mark` in the column `markColumn`, a value no other rows hold (an
+        // operation number taken for the write): taking back removes every
+        // row so marked.
+        bool insertMarkedRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                              const QString &markColumn, const QString &mark);
+
+        // Ends the step as failed with the reason; returns false.
+        bool fail(const QString &reason);
+        QString error() const { return m_error; }
+
+    private:
+        friend class LongWrite;
+        Step(QSqlDatabase &database, qint64 write) : m_database(database), m_write(write) {}
+        bool keepUndo(const QVariantList &row);
+
+        QSqlDatabase &m_database;
+        qint64 m_write;
+        QString m_error;
+    };
+    using Work = std::function<bool(Step &step)>;
+
+    // `kind` names the write in the journal, for people reading it.
+    LongWrite(QSqlDatabase database, QString kind);
+    // Takes back a write that was neither finished nor taken back.
+    ~LongWrite();
+    LongWrite(const LongWrite &) = delete;
+    LongWrite &operator=(const LongWrite &) = delete;
+
+    // Runs one step. False with the reason when it failed: the step is rolled
+    // back and every earlier step taken back.
+    bool step(const Work &work, QString *error);
+    // The last step: its changes and the end of the write are committed
+    // together; after it nothing is taken back. False as step().
+    bool finish(const Work &work, QString *error);
+    // Takes back every step done so far.
+    bool takeBack(QString *error);
+
+    bool isFinished() const { return m_finished; }
+
+    // Takes back every write that a program ended in the middle of: at start,
+    // before anything else writes. A write that another till is running
+    // (PostgreSQL) is left to it.
+    static bool recover(QSqlDatabase database, QString *error);
+    // The marks of rows that writes not yet finished have added to the
+    // table: lists leave those rows out until the write is done.
+    static QStringList unfinishedMarks(const QSqlDatabase &database, const QString &table);
+
+private:
+    bool run(const Work &work, bool last, QString *error);
+    bool start(Step &step);
+
+    QSqlDatabase m_database;
+    QString m_kind;
+    qint64 m_write = 0;  // the journal row, once the first step is committed
+    bool m_finished = false;
+    QElapsedTimer m_held;  // since the write last left the lock free
+};
+
+}  // namespace db

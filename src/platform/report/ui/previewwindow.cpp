@@ -1,0 +1,66 @@
+#include "platform/report/ui/previewwindow.h"
+
+#include "platform/report/printer.h"
+#include "platform/report/ui/reportpreview.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace report::ui {
+
+PreviewWindow::PreviewWindow(const QString &objectName, const QString &title, PreparedReport pages)
+    : QWidget(nullptr, Qt::Window), m_pages(std::move(pages))
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    auto *preview = new ReportPreview(this);
+    preview->showReport(m_pages);
+    auto *printButton = new QPushButton(QStringLiteral("YAZDIR"), this);
+    printButton->setObjectName(QStringLiteral("yazdir"));
+    auto *close = new QPushButton(QStringLiteral("KAPAT"), this);
+    close->setObjectName(QStringLiteral("kapat"));
+    connect(printButton, &QPushButton::clicked, this, &PreviewWindow::print);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(printButton);
+    buttons->addWidget(close);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(preview, 1);
+    root->addLayout(buttons);
+    resize(860, 700);
+}
+
+PreviewWindow *PreviewWindow::showPages(const QString &objectName, const QString &title, PreparedReport pages)
+{
+    auto *window = new PreviewWindow(objectName, title, std::move(pages));
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void PreviewWindow::print()
+{
+    const std::optional<QString> chosen = printer().choosePrinter(windowTitle());
+    if (!chosen)
+        return;
+    QString error;
+    if (printer().print(m_pages, *chosen, windowTitle(), &error) != PrintOutcome::Printed)
+        QMessageBox::warning(this, windowTitle(), error);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+}  // namespace report::ui

@@ -1,0 +1,235 @@
+#include "pricing/bulkprice.h"
+
+#include "core/database.h"
+#include "core/longwrite.h"
+#include "platform/turkishtext.h"
+#include "pricing/productrows.h"
+#include "products/writerules.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace pricing {
+
+namespace {
+
+const QString kProducts = QStringLiteral("urunler");
+const QString kKey = QStringLiteral("no");
+const QString kHistory = QStringLiteral("toplufiyatdegisenler");
+const QString kHeaders = QStringLiteral("toplufiyatgenel");
+const QStringList kHeaderColumns{QStringLiteral("tarih"),  QStringLiteral("saat"),        QStringLiteral("sirano"),
+                                 QStringLiteral("islem"), QStringLiteral("urunmiktari"), QStringLiteral("Not")};
+const QStringList kHistoryColumns{QStringLiteral("tarih"),     QStringLiteral("saat"),       QStringLiteral("sirano"),
+                                  QStringLiteral("barkod"),    QStringLiteral("urun"),       QStringLiteral("grup"),
+                                  QStringLiteral("eskifiyati"), QStringLiteral("yenifiyati"), QStringLiteral("degistiren")};
+constexpr int kNumberTries = 3;
+const QString kNextNumber = QStringLiteral("SELECT COALESCE(MAX(CAST(sirano AS INTEGER)), 0) + 1 FROM toplufiyatgenel");
+
+WriteOutcome refused(const QString &message)
+{
+    WriteOutcome outcome;
+    outcome.message = message;
+    return outcome;
+}
+
+WriteOutcome notWritten(const QString &reason)
+{
+    return refused(kNotWritten + reason);
+}
+
+// A fixed statement the server does not prepare (it prepares no savepoint).
+bool savepoint(QSqlDatabase &database, const QString &sql, QString *error)
+{
+    QSqlQuery query(database);
+    if (query.exec(sql))
+        return true;
+    *error = query.lastError().text();
+    return false;
+}
+
+// The header under the next operation number, written with the first step:
+// the number is taken inside that step, so no other operation can take it
+// too, and the history rows that follow carry it. The unique index on the
+// number makes a clash fail; the number is then taken again. Until the write
+// is finished the history leaves the operation out.
+bool recordHeader(db::LongWrite::Step &step, const bulk::Request &request, int rows, QString *number)
+{
+    QSqlDatabase &database = step.database();
+    QString error;
+    if (!db::Dialect::of(database).lockTable(database, kHeaders, &error))
+        return step.fail(error);
+    for (int attempt = 0; attempt < kNumberTries; ++attempt) {
+        if (!savepoint(database, QStringLiteral("SAVEPOINT operasyonno"), &error))
+            return step.fail(error);
+        QSqlQuery next(database);
+        if (!db::exec(next, kNextNumber) || !next.next())
+            return step.fail(next.lastError().text());
+        *number = QString::number(next.value(0).toLongLong());
+        next.finish();
+        const QVariantList header{db::toDb(request.at.date()), trtext::formatTime(request.at.time()).trimmed(),
+                                  *number, bulk::kindOf(request.operation, request.mode), rows, request.note};
+        if (step.insertMarkedRows(kHeaders, kHeaderColumns, {header}, QStringLiteral("sirano"), *number))
+            return savepoint(database, QStringLiteral("RELEASE SAVEPOINT operasyonno"), &error) || step.fail(error);
+        error = step.error();
+        if (!savepoint(database, QStringLiteral("ROLLBACK TO SAVEPOINT operasyonno"), &error))
+            return step.fail(error);
+    }
+    return step.fail(error);
+}
+
+}  // namespace
+
+namespace bulk {
+
+QString kindOf(Operation operation, PriceMode mode)
+{
+    switch (operation) {
+    case Operation::FixedChange:
+        return mode == PriceMode::Sale ? kFixedSale : kFixedPurchase;
+    case Operation::CampaignStart:
+        return kCampaignStart;
+    case Operation::CampaignEnd:
+        return kCampaignEnd;
+    case Operation::SaveList:
+        return kSavedList;
+    }
+    return {};
+}
+
+QString question(Operation operation)
+{
+    switch (operation) {
+    case Operation::FixedChange:
+        return QStringLiteral("ÜRÜNLERİN FİYATLARI DEĞİŞTİRİLSİNMİ  ?");
+    case Operation::CampaignStart:
+        return QStringLiteral(
+            "ÜRÜNLERİN FİYATI DEĞİŞTİRİLSİNMİ ? NOT : KAMPANYAYI BİTİREREK ESKİ FİYATLARA DÖNÜŞ YAPABİLİRSİNİZ");
+    case Operation::CampaignEnd:
+        return QStringLiteral("ÜRÜNLER KAMPANYA ÖNCESİ FİYATLATINA GERİ GELSİNMİ");
+    case Operation::SaveList:
+        return QStringLiteral("ÜRÜN FİYATLAR DEĞİŞİKLİKLER KAYIT EDİLSİNMİ.FİYATLAR DEĞİŞMEDEN SADECE LİSTENİZ KAYIT "
+                              "EDİLECEKTİR ?");
+    }
+    return {};
+}
+
+QString questionTitle(Operation operation)
+{
+    switch (operation) {
+    case Operation::CampaignStart:
+        return QStringLiteral("KAMPANYA BAŞLANGICI ");
+    case Operation::CampaignEnd:
+        return QStringLiteral("KAMPANYA BİTİŞİ ");
+    default:
+        return QStringLiteral(" ");
+    }
+}
+
+WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &progress)
+{
+    if (!products::mayChangeProducts())
+        return refused(products::kNoProductPermission);
+    if (request.rows.isEmpty())
+        return refused(kNoRows);
+    const QString column = priceColumn(request.mode);
+    const bool writesPrices = request.operation != Operation::SaveList;
+    const QVariant date = db::toDb(request.at.date());
+    const QString time = trtext::formatTime(request.at.time()).trimmed();
+    const int total = int(request.rows.size());
+
+    db::LongWrite write(database, QStringLiteral("toplu fiyat"));
+    WriteOutcome outcome;
+    QString error;
+    for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
+        const QList<Row> part = request.rows.mid(first, db::LongWrite::kRowsPerStep);
+        const auto work = [&](db::LongWrite::Step &step) {
+            if (first == 0 && !recordHeader(step, request, total, &outcome.number))
+                return false;
+            QStringList codes;
+            for (const Row &row : part)
+                codes.append(row.barcode);
+            QHash<QString, ProductPrices> found;
+            QString failure;
+            if (!findFirstProducts(step.database(), codes, &found, &failure))
+                return step.fail(failure);
+            QList<QPair<qint64, double>> prices;
+            QList<QVariantList> history;
+            for (const Row &row : part) {
+                const auto product = found.find(row.barcode.trimmed());
+                QString oldPrice = row.oldPrice;
+                if (product != found.end()) {
+                    // The price this row replaces: a code twice in the grid
+                    // replaces its own first new price.
+                    Money &current = request.mode == PriceMode::Sale ? product->satis : product->gelis;
+                    oldPrice = current.text();
+                    if (writesPrices) {
+                        prices.append({product->no, row.newPrice.toDouble()});
+                        current = row.newPrice;
+                    }
+                }
+                history.append({date, time, outcome.number, row.barcode.trimmed(), row.name, row.group, oldPrice,
+                                row.newPrice.text(), request.user});
+            }
+            return step.setNumbers(kProducts, kKey, column, prices)
+                   && step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"),
+                                            outcome.number);
+        };
+        const bool last = first + int(part.size()) >= total;
+        if (!(last ? write.finish(work, &error) : write.step(work, &error)))
+            return notWritten(error);
+        if (progress)
+            progress(first + int(part.size()), total);
+    }
+    outcome.ok = true;
+    outcome.rows = total;
+    return outcome;
+}
+
+QString nextNumber(const QSqlDatabase &database)
+{
+    QSqlQuery next(database);
+    if (!db::exec(next, kNextNumber) || !next.next())
+        return QStringLiteral("1");
+    return QString::number(next.value(0).toLongLong());
+}
+
+}  // namespace bulk
+
+WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const Progress &progress)
+{
+    if (!products::mayChangeProducts())
+        return refused(products::kNoProductPermission);
+    if (changes.isEmpty())
+        return refused(kNoRows);
+    const int total = int(changes.size());
+    db::LongWrite write(database, QStringLiteral("fiyat"));
+    QString error;
+    for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
+        const QList<PriceChange> part = changes.mid(first, db::LongWrite::kRowsPerStep);
+        const bool last = first + int(part.size()) >= total;
+        const auto work = [&part](db::LongWrite::Step &step) {
+            QList<QPair<qint64, double>> sale;
+            QList<QPair<qint64, double>> cost;
+            for (const PriceChange &change : part) {
+                if (change.sale)
+                    sale.append({change.no, change.sale->toDouble()});
+                if (change.cost)
+                    cost.append({change.no, change.cost->toDouble()});
+            }
+            for (const QString &column : {QStringLiteral("satis"), QStringLiteral("satis2"), QStringLiteral("satis3")})
+                if (!step.setNumbers(kProducts, kKey, column, sale))
+                    return false;
+            return step.setNumbers(kProducts, kKey, QStringLiteral("gelis"), cost);
+        };
+        if (!(last ? write.finish(work, &error) : write.step(work, &error)))
+            return notWritten(error);
+        if (progress)
+            progress(first + int(part.size()), total);
+    }
+    WriteOutcome outcome;
+    outcome.ok = true;
+    outcome.rows = total;
+    return outcome;
+}
+
+}  // namespace pricing

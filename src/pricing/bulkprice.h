@@ -1,0 +1,95 @@
+#pragma once
+
+#include "platform/money.h"
+#include "pricing/priceentry.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Price writes over many products: the four operations of the bulk price
+// screen, recorded under an operation number with one history row per
+// product, and the plain writes of the simple price editor and the quick
+// price change screen, which keep no history. Each is all or nothing: it is
+// written in short steps (a sale is never kept waiting long) and taken back
+// whole when a step fails.
+namespace pricing {
+
+// Called now and then with the rows done and the rows in all.
+using Progress = std::function<void(int done, int total)>;
+
+// What a price write tells its screen.
+struct WriteOutcome {
+    bool ok = false;
+    QString number;   // the operation number (bulk operations)
+    int rows = 0;     // rows processed
+    QString message;  // why nothing was written
+};
+
+inline const QString kNotWritten = QStringLiteral("Fiyatlar değiştirilemedi, hiçbir değişiklik yapılmadı:\n");
+inline const QString kNoRows = QStringLiteral("Lütfen önce ürün seçiniz ");
+
+namespace bulk {
+
+enum class Operation { FixedChange, CampaignStart, CampaignEnd, SaveList };
+
+// The kinds of operation stored in `toplufiyatgenel.islem`.
+inline const QString kFixedSale = QStringLiteral("SABİT FİYAT DEĞİŞİKLİĞİ YAPILDI");
+inline const QString kFixedPurchase = QStringLiteral("SABİT ALIŞ FİYAT DEĞİŞİKLİĞİ YAPILDI");
+inline const QString kCampaignStart = QStringLiteral("KAMPANYA BAŞLANGICI YAPILDI");
+inline const QString kCampaignEnd = QStringLiteral("KAMPANYA BİTİŞİ YAPILDI");
+inline const QString kSavedList = QStringLiteral("BEKLEMEDEKİ KAMPANYA");
+QString kindOf(Operation operation, PriceMode mode);
+
+// The confirmation each operation asks, and its title.
+QString question(Operation operation);
+QString questionTitle(Operation operation);
+
+// One product row of the screen's grid.
+struct Row {
+    QString barcode;   // column 1
+    QString name;      // column 2
+    QString group;     // column 5
+    QString oldPrice;  // column 3 as shown; stored when the product is gone
+    Money newPrice;    // column 4
+};
+
+struct Request {
+    Operation operation = Operation::FixedChange;
+    PriceMode mode = PriceMode::Sale;
+    QList<Row> rows;
+    QString note;  // aciklama, into `Not`
+    QString user;  // degistiren
+    QDateTime at;
+};
+
+// Writes the operation: the header under the next operation number, taken
+// from the stored operations, the new prices (the operation's product column
+// of the first product with each code; none for a saved list) and a history
+// row per grid row with the price it replaced. A row whose code no product
+// has changes no price and is recorded with the old price shown.
+WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &progress = {});
+
+// The number the next operation will most likely get (another till may
+// take it first), for the screen to show.
+QString nextNumber(const QSqlDatabase &database);
+
+}  // namespace bulk
+
+// A product's new prices: the sale price into `satis`, `satis2` and
+// `satis3`, the cost into `gelis`; what is not given stays.
+struct PriceChange {
+    qint64 no = 0;
+    std::optional<Money> sale;
+    std::optional<Money> cost;
+};
+
+// Writes the prices without any history; products removed meanwhile are
+// passed over.
+WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const Progress &progress = {});
+
+}  // namespace pricing

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QString>
+
+#include <optional>
+
+// What the bulk price screens share: the price mode and the new price given
+// as an amount or as a percentage of the product's price.
+namespace pricing {
+
+// The list `faturatipi`: which price the screen changes.
+enum class PriceMode { Sale, Purchase };
+inline const QString kSaleModeText = QStringLiteral("SATIŞ FİYATI  DEĞİŞTİRME");
+inline const QString kPurchaseModeText = QStringLiteral("ALIŞ  FİYATI DEĞİŞTİRME");
+// Any text but the sale text is the purchase mode.
+PriceMode modeOf(const QString &text);
+QString modeText(PriceMode mode);
+// The product column the mode shows and changes: `satis` or `gelis`.
+QString priceColumn(PriceMode mode);
+// The heading of the list's price column: "SATIŞ FİYATI" or "ALIŞ FİYATI".
+QString priceHeading(PriceMode mode);
+
+// The price frame: a new price, or a percentage raising ("Ekle") or
+// lowering ("Çıkar") the product's price.
+struct PriceEntry {
+    QString newPrice;  // odemeyap
+    QString percent;   // yuzde
+    bool raise = true; // oran: "Ekle" or "Çıkar"
+};
+
+inline const QString kRaise = QStringLiteral("Ekle");
+inline const QString kLower = QStringLiteral("Çıkar");
+inline const QString kNoListItems = QStringLiteral("Listede ürün yok");
+inline const QString kNoEntry = QStringLiteral("Yeni fiyatı ve yüzde miktarını girin yazın");
+inline const QString kLowerTooMuch =
+    QStringLiteral("İskonto miktarı 100 veya 100 den düşük olmalıdır   ÖRNEK : 20");
+inline const QString kRaiseTooMuch = QStringLiteral("Artış oranı 1000 veya 1000 den düşük olmalıdır   ÖRNEK : 20");
+inline const QString kNotANumber = QStringLiteral("Fiyat ve yüzde yalnız rakam ve virgül olabilir");
+inline const QString kNegativePrice = QStringLiteral("Yeni fiyat eksi olamaz");
+// A percentage lowers a price by 100 % at most and raises it by 1000 % at most.
+constexpr int kMostLowered = 100;
+constexpr int kMostRaised = 1000;
+
+// Why the entry cannot be applied, or nothing when it can: an empty frame,
+// a text that is no number, a percentage beyond its bounds.
+std::optional<QString> checkEntry(const PriceEntry &entry);
+// The percentage alone, as its box is left.
+std::optional<QString> checkPercent(const QString &percent, bool raise);
+
+// The new price of a product whose price is `base`: the amount typed, or
+// base ± base × percent / 100, rounded to the kuruş. A message instead when
+// the entry is refused or the price would be negative.
+struct NewPrice {
+    std::optional<Money> price;
+    QString message;
+};
+NewPrice newPriceFor(Money base, const PriceEntry &entry);
+
+// The boxes take digits and one comma: a second comma cuts the text back to
+// before it.
+QString keptPriceText(const QString &typed);
+
+}  // namespace pricing

@@ -1,0 +1,179 @@
+#include "pricing/ui/bulkpricescreen.h"
+
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
+#include "core/ui/warning.h"
+#include "pricing/ui/productcollector.h"
+#include "pricing/ui/screenparts.h"
+#include "products/ui/importrunner.h"
+#include "products/ui/productticklist.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace pricing::ui {
+
+namespace {
+
+const char *const kStyle = R"(
+QLabel#baslik { font-size: 15pt; font-weight: bold; color: #1d3557; }
+QGroupBox { font-weight: bold; color: #1d3557; }
+QLineEdit, QComboBox { font-size: 11pt; min-height: 26px; }
+QLineEdit#odemeyap, QLineEdit#yuzde { font-size: 13pt; font-weight: bold; }
+)";
+
+QLineEdit *figureBox(const QString &name, const QString &pattern, int longest, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(name);
+    box->setMaxLength(longest);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+    // Room for the longest figure it takes.
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(longest + 2, QLatin1Char('0'))));
+    return box;
+}
+
+}  // namespace
+
+BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWidget *parent)
+    : PricingWindow(parent)
+    , collector(new ProductCollector(name, ProductCollector::Shape::Prices, this))
+    , faturatipi(new QComboBox(this))
+    , odemeyap(figureBox(QStringLiteral("odemeyap"), QStringLiteral("[0-9]{0,9}(,[0-9]{0,2})?"), 12, this))
+    , yuzde(figureBox(QStringLiteral("yuzde"), QStringLiteral("[0-9]{0,4}(,[0-9]{0,3})?"), 8, this))
+    , oran(new QComboBox(this))
+    , yazdirmaturu(new QComboBox(this))
+    , m_topRow(new QHBoxLayout)
+    , m_commandRow(new QHBoxLayout)
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
+    faturatipi->setObjectName(QStringLiteral("faturatipi"));
+    faturatipi->addItems({kPurchaseModeText, kSaleModeText});
+    oran->setObjectName(QStringLiteral("oran"));
+    oran->addItems({kRaise, kLower});
+    yazdirmaturu->setObjectName(QStringLiteral("yazdirmaturu"));
+    // The mode shows in full; the other lists give way to the keys.
+    for (QComboBox *list : {oran, yazdirmaturu})
+        letShrink(list);
+
+    auto *heading = new QLabel(QStringLiteral("TOPLU FİYAT DEĞİŞİKLİĞİ"), this);
+    heading->setObjectName(QStringLiteral("baslik"));
+    m_topRow->addWidget(heading);
+    m_topRow->addStretch(1);
+    m_topRow->addWidget(faturatipi);
+
+    // The price frame, beside AKTAR.
+    auto *vkFrame1 = new QGroupBox(QStringLiteral("YENİ FİYAT VEYA ORAN GİREBİLİRSİNİZ"), this);
+    vkFrame1->setObjectName(QStringLiteral("vkFrame1"));
+    auto *frameRow = new QHBoxLayout(vkFrame1);
+    frameRow->setContentsMargins(6, 2, 6, 4);
+    frameRow->addWidget(new QLabel(QStringLiteral("Yeni fiyatını girin"), vkFrame1));
+    frameRow->addWidget(odemeyap, 2);
+    frameRow->addWidget(new QLabel(QStringLiteral("%"), vkFrame1));
+    frameRow->addWidget(yuzde, 1);
+    frameRow->addWidget(oran);
+    collector->transferRow()->insertWidget(0, vkFrame1, 1);
+
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 6, 8, 8);
+    root->addLayout(m_topRow);
+    root->addWidget(collector, 1);
+    root->addLayout(m_commandRow);
+    root->addWidget(ilerleme);
+
+    connect(collector, &ProductCollector::transferRequested, this, &BulkPriceScreen::transfer);
+    connect(odemeyap, &QLineEdit::returnPressed, this, &BulkPriceScreen::transfer);
+    // One way of giving the price at a time.
+    connect(odemeyap, &QLineEdit::textEdited, yuzde, &QLineEdit::clear);
+    connect(yuzde, &QLineEdit::textEdited, odemeyap, &QLineEdit::clear);
+    yuzde->installEventFilter(this);
+    connect(faturatipi, &QComboBox::activated, this, [this](int index) { chooseMode(modeOf(faturatipi->itemText(index))); });
+}
+
+PriceMode BulkPriceScreen::mode() const
+{
+    return modeOf(faturatipi->currentText());
+}
+
+void BulkPriceScreen::chooseMode(PriceMode mode)
+{
+    faturatipi->setCurrentText(modeText(mode));
+    collector->setMode(mode);
+    modeChanged(mode);
+}
+
+void BulkPriceScreen::transfer()
+{
+    if (const std::optional<Money> typed = Money::parse(odemeyap->text()))
+        odemeyap->setText(typed->text());
+    if (!collector->list()->showsRows()) {
+        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), kNoListItems);
+        odemeyap->setFocus();
+        return;
+    }
+    const PriceEntry entry{odemeyap->text(), yuzde->text(), oran->currentText() == kRaise};
+    QList<ProductCollector::Addition> additions;
+    for (const ProductTickList::Item &item : collector->list()->tickedItems()) {
+        const NewPrice price = newPriceFor(item.price, entry);
+        if (!price.price) {
+            // Nothing moves: the frame is kept to be put right.
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), price.message);
+            odemeyap->setFocus();
+            return;
+        }
+        additions.append({item.barcode, price.price});
+    }
+    if (additions.isEmpty()) {
+        if (const std::optional<QString> problem = checkEntry(entry)) {
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), *problem);
+            odemeyap->setFocus();
+            return;
+        }
+    }
+    QString error;
+    if (collector->add(additions, &error) < 0) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), error);
+        return;
+    }
+    yuzde->clear();
+    odemeyap->clear();
+    oran->setCurrentText(kRaise);
+    collector->list()->clearFilters();
+}
+
+void BulkPriceScreen::leavePercent()
+{
+    if (const std::optional<QString> problem = checkPercent(yuzde->text(), oran->currentText() == kRaise)) {
+        yuzde->clear();
+        msgbox::show(this, QMessageBox::NoIcon, QStringLiteral("UYARI"), *problem);
+        yuzde->setFocus();
+    }
+}
+
+bool BulkPriceScreen::holdsWork() const
+{
+    return !collector->isEmpty();
+}
+
+bool BulkPriceScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == yuzde && event->type() == QEvent::FocusOut)
+        leavePercent();
+    return PricingWindow::eventFilter(watched, event);
+}
+
+}  // namespace pricing::ui

@@ -1,0 +1,243 @@
+#include "pricing/ui/hizlietiket.h"
+
+#include "checkout/picktargets.h"
+#include "checkout/ui/manuelsat.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/screens.h"
+#include "pricing/productrows.h"
+#include "pricing/ui/labelprinting.h"
+#include "pricing/ui/screenparts.h"
+#include "pricing/ui/typedcell.h"
+#include "products/productrecord.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kPrintDelayMs = 1000;
+const QString kRemoveQuestion = QStringLiteral(" ürün listeden çıkartılsın mı  ?  ");
+
+grid::Columns gridColumns()
+{
+    using grid::ValueKind;
+    return {grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 150),
+            grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 360),
+            grid::Column(QStringLiteral("adet"), QStringLiteral("ADET"), ValueKind::Text, 90).editedInPlace(),
+            grid::Column(QStringLiteral("fiyat"), QStringLiteral("FİYAT."), ValueKind::Money, 90)
+                .formatted(QStringLiteral("###,###,##0.00"))};
+}
+
+// The digits a count starts with; "1" when there are none.
+QString countOf(const QString &typed)
+{
+    QString digits;
+    for (const QChar character : typed.trimmed()) {
+        if (!character.isDigit())
+            break;
+        digits += character;
+    }
+    return digits.isEmpty() ? QStringLiteral("1") : QString::number(digits.left(4).toInt());
+}
+
+}  // namespace
+
+hizlietiket::hizlietiket(QWidget *parent)
+    : PricingWindow(parent)
+    , barkod(new QLineEdit(this))
+    , satisekrani1(new grid::ui::ListGrid(QStringLiteral("hizlietiket.satisekrani1"), gridColumns(), this))
+    , yazdirmaturu(new QComboBox(this))
+    , yazdir(pricing::ui::screenKey(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), this, 12))
+    , temizle(pricing::ui::screenKey(QStringLiteral("temizle"), QStringLiteral("EKRANI TEMİZLE"), this, 12))
+    , gizle(pricing::ui::screenKey(QStringLiteral("gizle"), QStringLiteral("GİZLE"), this, 12))
+    , kapat(pricing::ui::screenKey(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, 12))
+    , urunbul(pricing::ui::screenKey(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), this, 12))
+    , Timer4(new QTimer(this))
+{
+    setObjectName(QStringLiteral("hizlietiket"));
+    setWindowTitle(QStringLiteral("HIZLI ETİKET BASIMI"));
+    barkod->setObjectName(QStringLiteral("barkod"));
+    barkod->setMaxLength(50);
+    barkod->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), barkod));
+    barkod->setStyleSheet(QStringLiteral("font-size: 16pt; font-weight: bold;"));
+    satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
+    satisekrani1->setFilterRowVisible(false);
+    satisekrani1->setFooterVisible(false);
+    QTableView *view = satisekrani1->view();
+    view->setItemDelegateForColumn(Count, new pricing::ui::TypedCell(pricing::ui::kCountTyping, 4, view));
+    satisekrani1->model()->setCellWriter([this](int row, int, const QString &typed) -> std::optional<QVariant> {
+        if (row < 0 || row >= m_rows.size())
+            return std::nullopt;
+        m_rows[row].count = countOf(typed);
+        return QVariant(m_rows[row].count);
+    });
+    yazdirmaturu->setObjectName(QStringLiteral("yazdirmaturu"));
+    yazdirmaturu->addItems(pricing::labels::kindTexts());
+    Timer4->setObjectName(QStringLiteral("Timer4"));
+    Timer4->setSingleShot(true);
+
+    auto *frame = new QGroupBox(QStringLiteral("HIZLI ETİKET"), this);
+    auto *scanRow = new QHBoxLayout;
+    auto *caption = new QLabel(QStringLiteral("BARKOD OKUT"), frame);
+    caption->setStyleSheet(QStringLiteral("font-size: 13pt; font-weight: bold;"));
+    scanRow->addWidget(caption);
+    scanRow->addWidget(barkod, 1);
+    scanRow->addWidget(urunbul);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(yazdirmaturu, 2);
+    for (CandyButton *button : {yazdir, temizle, gizle, kapat})
+        buttons->addWidget(button, 1);
+    pricing::ui::letShrink(yazdirmaturu);
+    auto *inner = new QVBoxLayout(frame);
+    inner->addLayout(scanRow);
+    inner->addWidget(satisekrani1, 1);
+    inner->addLayout(buttons);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 8, 8, 8);
+    root->addWidget(frame);
+    resize(900, 600);
+
+    connect(barkod, &QLineEdit::returnPressed, this, &hizlietiket::addFromBox);
+    connect(Timer4, &QTimer::timeout, this, &hizlietiket::addFromBox);
+    connect(yazdir, &QAbstractButton::clicked, this, &hizlietiket::print);
+    connect(temizle, &QAbstractButton::clicked, this, &hizlietiket::clearList);
+    connect(gizle, &QAbstractButton::clicked, this, &QWidget::hide);
+    connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
+    connect(urunbul, &QAbstractButton::clicked, this, [] { manuelsat::open(checkout::pickmode::Label); });
+    connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
+        // The count is typed over on a tap; a tap elsewhere on a row asks to remove it.
+        if (index.column() != Count)
+            askToRemove(satisekrani1->currentRow());
+    });
+    checkout::registerPickTarget(checkout::pickmode::Label, [](const checkout::ProductRow &picked) {
+        if (!picked.barkod.isEmpty())
+            handOver(picked.barkod, kFromProductScreenMs);
+    });
+}
+
+hizlietiket::~hizlietiket()
+{
+    checkout::registerPickTarget(checkout::pickmode::Label, {});
+}
+
+hizlietiket &hizlietiket::open()
+{
+    hizlietiket &screen = screens::get<hizlietiket>();
+    if (!screen.isVisible())
+        screen.setWindowModality(Qt::NonModal);
+    screen.move(0, 0);
+    screen.show();
+    screen.raise();
+    screen.activateWindow();
+    return screen;
+}
+
+hizlietiket &hizlietiket::openOverSalesScreen()
+{
+    hizlietiket &screen = screens::get<hizlietiket>();
+    if (!screen.isVisible())
+        screen.setWindowModality(Qt::ApplicationModal);
+    return open();
+}
+
+void hizlietiket::handOver(const QString &code, int delayMs)
+{
+    hizlietiket &screen = screens::get<hizlietiket>();
+    screen.barkod->setText(code.trimmed());
+    screen.Timer4->start(delayMs);
+}
+
+void hizlietiket::addFromBox()
+{
+    Timer4->stop();
+    const QString code = barkod->text().trimmed();
+    barkod->clear();
+    barkod->setFocus();
+    if (code.isEmpty())
+        return;
+    QHash<QString, pricing::ProductPrices> found;
+    QString error;
+    connection::EnsureOpen();
+    if (!pricing::findFirstProducts(connection::Db(), {code}, &found, &error)) {
+        msgbox::show(this, QMessageBox::Warning, windowTitle(), error);
+        return;
+    }
+    const auto product = found.constFind(code);
+    if (product == found.cend()) {
+        msgbox::show(this, QMessageBox::NoIcon, QString(), pricing::labels::kNotRegistered);
+        return;
+    }
+    // The unit amount and the country are the product's own.
+    const std::optional<products::Product> full = products::findByNo(connection::Db(), product->no);
+    m_rows.append({product->barcode, product->name, QStringLiteral("1"), product->satis, product->satis3,
+                   full ? full->birim : Money(), full ? full->ulke.trimmed() : QString(), product->gelis});
+    showRows();
+}
+
+int hizlietiket::print()
+{
+    const std::optional<pricing::labels::Kind> kind = pricing::labels::kindAt(yazdirmaturu->currentIndex());
+    if (m_rows.isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, QString(), pricing::labels::kNothingListed);
+        return 0;
+    }
+    if (!kind)
+        return 0;
+    const QString business = pricing::ui::businessName();
+    QList<db::Fields> labels;
+    for (const pricing::labels::QuickLabelRow &row : m_rows)
+        labels += pricing::labels::quickLabels(row, business);
+    // Through the print dialog: no printer named.
+    checkout::printing::LabelJob job = pricing::labels::kindJob(*kind);
+    job.printerName.clear();
+    return pricing::ui::queueLabels(std::move(job), labels, kPrintDelayMs);
+}
+
+void hizlietiket::clearList()
+{
+    barkod->clear();
+    m_rows.clear();
+    showRows();
+    barkod->setFocus();
+}
+
+void hizlietiket::askToRemove(int row)
+{
+    if (row < 0 || row >= m_rows.size()) {
+        barkod->setFocus();
+        return;
+    }
+    if (!msgbox::ask(this, QMessageBox::Warning, QString(), m_rows[row].name + kRemoveQuestion))
+        return;
+    m_rows.removeAt(row);
+    showRows();
+    barkod->setFocus();
+}
+
+void hizlietiket::showRows()
+{
+    QList<QVariantList> values;
+    for (const pricing::labels::QuickLabelRow &row : m_rows)
+        values.append({row.barcode, row.name, row.count, QVariant::fromValue(row.price)});
+    satisekrani1->model()->setRows(values);
+    if (!m_rows.isEmpty())
+        satisekrani1->setCurrentRow(int(m_rows.size()) - 1);
+}
+
+bool hizlietiket::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        barkod->setFocus();
+    return PricingWindow::event(event);
+}

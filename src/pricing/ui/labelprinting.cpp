@@ -1,0 +1,171 @@
+#include "pricing/ui/labelprinting.h"
+
+#include "core/connection.h"
+#include "core/ui/msgbox.h"
+#include "platform/report/report.h"
+#include "platform/report/ui/previewwindow.h"
+#include "pricing/ui/hizlietiket.h"
+#include "products/owncodes.h"
+#include "products/productrecord.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace pricing::ui {
+
+namespace {
+
+constexpr int kLabelDelayMs = 2000;
+const QString kAttention = QStringLiteral("Dikkat");
+
+QWidget *activeWindow()
+{
+    return QApplication::activeWindow();
+}
+
+void attention(const QString &text)
+{
+    msgbox::show(activeWindow(), QMessageBox::Information, kAttention, text);
+}
+
+std::optional<products::Product> storedProduct(const QString &code)
+{
+    connection::EnsureOpen();
+    return products::findByBarcode(connection::Db(), code);
+}
+
+}  // namespace
+
+QString businessName()
+{
+    return checkout::printing::receiptFooter();
+}
+
+int queueLabels(checkout::printing::LabelJob job, const QList<db::Fields> &labels, int delayMs)
+{
+    job.labels = labels;
+    if (job.footer.isEmpty())
+        job.footer = labels::footer(businessName());
+    return checkout::printing::labelQueue().add(std::move(job), delayMs);
+}
+
+int printList(QWidget *parent, labels::ListScreen screen, int kindPosition, const QList<ListRow> &rows)
+{
+    if (rows.isEmpty()) {
+        msgbox::show(parent, QMessageBox::NoIcon, QString(), labels::kNothingListed);
+        return 0;
+    }
+    const std::optional<labels::Kind> kind = labels::kindAt(kindPosition);
+    if (!kind)
+        return 0;
+    const QString business = businessName();
+    QList<db::Fields> rowsToPrint;
+    for (const ListRow &row : rows)
+        rowsToPrint.append(labels::listLabel(screen, row.barcode, row.name, row.oldPrice, row.newPrice, business));
+    return queueLabels(labels::kindJob(*kind), rowsToPrint, kLabelDelayMs);
+}
+
+void ProductLabels::printPriceChangeLabel(products::PriceChangeLabel kind, const QString &code)
+{
+    const std::optional<products::Product> product = storedProduct(code);
+    if (!product) {
+        attention(labels::kChooseProduct);
+        return;
+    }
+    queueLabels(labels::priceChangeJob(kind, product->ulke), {labels::priceChangeLabel(kind, *product, businessName())},
+                kLabelDelayMs);
+}
+
+void ProductLabels::printListLabel(products::ListLabel kind, const products::Product &product)
+{
+    checkout::printing::LabelJob job = labels::productJob(kind, product.ulke);
+    QString weighedCode;
+    if (kind == products::ListLabel::WeighedBarcode) {
+        if (product.barkod.trimmed().size() != 4) {
+            attention(labels::kFourDigitsNeeded);
+            return;
+        }
+        bool given = false;
+        const QString weight = QInputDialog::getText(activeWindow(), QStringLiteral("Terazili Barkod basımı"),
+                                                     QStringLiteral("Lütfen ağırlık birimi giriniz"), QLineEdit::Normal,
+                                                     QString(), &given);
+        if (!given)
+            return;
+        if (!Quantity::parse(weight)) {
+            msgbox::show(activeWindow(), QMessageBox::NoIcon, QString(), labels::kTypeDigits);
+            return;
+        }
+        QString message;
+        const std::optional<QString> code = products::weighedLabelCode(product.barkod, weight, &message);
+        if (!code) {
+            attention(message);
+            return;
+        }
+        weighedCode = *code;
+    }
+    if (kind == products::ListLabel::ShelfOnReceiptPrinter)
+        job.footer = labels::footer(businessName())
+                     + db::Fields{{QStringLiteral("fisalti10"), product.ulke},
+                                  {QStringLiteral("fisalti8"), product.birim.text()}};
+    queueLabels(std::move(job), {labels::productLabel(kind, product, businessName(), weighedCode)}, kLabelDelayMs);
+}
+
+// The scale products, previewed from the template of the program folder.
+void ProductLabels::showScaleList()
+{
+    connection::EnsureOpen();
+    QSqlQuery query(connection::Db());
+    report::Report list;
+    QString error;
+    if (!query.prepare(QStringLiteral("SELECT barkod, urun, a, satis FROM urunler WHERE a IN (?, ?) ORDER BY barkod"))) {
+        error = query.lastError().text();
+    } else {
+        query.addBindValue(products::kUnitKilogram);
+        query.addBindValue(products::kUnitPieceFromScale);
+        if (const std::optional<report::DataTable> rows = report::readQuery(query, &error)) {
+            list.setDataSet(QStringLiteral("urunler"), *rows);
+            if (list.loadFromFile(labels::kScaleList) && list.prepare()) {
+                report::ui::PreviewWindow::showPages(QStringLiteral("terazilistesi"), QStringLiteral("TERAZİ LİSTESİ"),
+                                                     list.prepared());
+                return;
+            }
+            error = list.errorString();
+        }
+    }
+    msgbox::show(activeWindow(), QMessageBox::Warning, QStringLiteral("TERAZİ LİSTESİ"),
+                 QStringLiteral("Terazi listesi gösterilemedi: ") + error);
+}
+
+void ProductLabels::printSavedShelfLabel(const QString &code)
+{
+    const std::optional<products::Product> product = storedProduct(code);
+    if (!product) {
+        attention(labels::kChooseProduct);
+        return;
+    }
+    queueLabels(labels::productJob(products::ListLabel::ShelfOnReceiptPrinter, product->ulke),
+                {labels::savedShelfLabel(*product, businessName())}, kLabelDelayMs);
+}
+
+void ProductLabels::printWeighedLabel(const products::EditorLabelValues &editor)
+{
+    const QString weight = products::devices().liveWeightText().value_or(QString());
+    QString message;
+    const std::optional<QString> code = products::weighedLabelCode(editor.barkod, weight, &message);
+    if (!code) {
+        attention(message);
+        return;
+    }
+    queueLabels(labels::productJob(products::ListLabel::WeighedBarcode, editor.ulke),
+                {labels::weighedEditorLabel(editor, *code, weight)}, kLabelDelayMs);
+}
+
+void ProductLabels::showQuickLabels(const QString &code)
+{
+    hizlietiket::handOver(code, hizlietiket::kFromProductScreenMs);
+    hizlietiket::open();
+}
+
+}  // namespace pricing::ui

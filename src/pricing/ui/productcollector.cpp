@@ -1,0 +1,239 @@
+#include "pricing/ui/productcollector.h"
+
+#include "checkout/printjob.h"
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/msgbox.h"
+#include "pricing/productrows.h"
+#include "pricing/ui/screenparts.h"
+#include "products/productgroups.h"
+#include "products/ui/productticklist.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pricing::ui {
+
+namespace {
+
+enum PriceColumn { CodeColumn, NameColumn, OldColumn, NewColumn, GroupColumn };
+enum LabelColumn { LabelPriceColumn = 2 };
+
+grid::Columns gridColumns(ProductCollector::Shape shape)
+{
+    using grid::ValueKind;
+    grid::Columns columns{grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), ValueKind::Text, 125),
+                          grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 200)};
+    if (shape == ProductCollector::Shape::Labels) {
+        columns.append(grid::Column(QStringLiteral("fiyat"), QStringLiteral("FİYAT"), ValueKind::Money, 85)
+                           .formatted(QStringLiteral("#,##0.00")));
+        return columns;
+    }
+    columns.append(grid::Column(QStringLiteral("eski"), QStringLiteral("ESKİ FİYAT"), ValueKind::Money, 100)
+                       .formatted(QStringLiteral("#,##0.00")));
+    columns.append(grid::Column(QStringLiteral("yeni"), QStringLiteral("YENİ FİYAT"), ValueKind::Money, 100)
+                       .formatted(QStringLiteral("#,##0.00")));
+    columns.append(grid::Column(QStringLiteral("grup"), QStringLiteral("grup"), ValueKind::Text, 80));
+    return columns;
+}
+
+const QString kClearQuestion = QStringLiteral(" LİSTE TEMİZLENSİNMİ  ?  ");
+
+}  // namespace
+
+ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *parent)
+    : QWidget(parent)
+    , Button_XP4(screenKey(QStringLiteral("Button_XP4"), QStringLiteral("AKTAR"), this, 12))
+    , m_shape(shape)
+    , m_list(new ProductTickList(screen + QStringLiteral(".ListView1"), shape == Shape::Prices, this))
+    , satisekrani1(new grid::ui::ListGrid(screen + QStringLiteral(".satisekrani1"), gridColumns(shape), this))
+    , m_transferRow(new QHBoxLayout)
+    , listedensil(new QToolButton(satisekrani1->view()->viewport()))
+{
+    satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
+    satisekrani1->setFilterRowVisible(false);
+    satisekrani1->setFooterVisible(false);
+    if (shape == Shape::Prices)
+        satisekrani1->setColumnHidden(GroupColumn, true);
+    // The current row stands out as the box over it once did.
+    satisekrani1->view()->setStyleSheet(
+        QStringLiteral("QTableView { selection-background-color: rgb(128, 128, 255); selection-color: white; }"));
+    listedensil->setObjectName(QStringLiteral("listedensil"));
+    listedensil->setText(QStringLiteral("X"));
+    listedensil->setFocusPolicy(Qt::NoFocus);
+    listedensil->hide();
+
+    Button_XP4->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    m_transferRow->setContentsMargins(0, 0, 0, 0);
+    m_transferRow->addStretch(1);
+    m_transferRow->addWidget(Button_XP4);
+    auto *left = new QVBoxLayout;
+    left->addWidget(m_list, 1);
+    left->addLayout(m_transferRow);
+
+    CandyButton *satirsil = screenKey(QStringLiteral("satirsil"), QStringLiteral("SATIR SİL  (F2)"), this, 10);
+    CandyButton *satisiptalet =
+        screenKey(QStringLiteral("satisiptalet"), QStringLiteral("LİSTEYİ TEMİZLE  (F5)"), this, 10);
+    auto *rowKeys = new QHBoxLayout;
+    for (CandyButton *button : {satirsil, satisiptalet})
+        rowKeys->addWidget(button);
+    auto *right = new QVBoxLayout;
+    right->addWidget(satisekrani1, 1);
+    right->addLayout(rowKeys);
+
+    auto *root = new QHBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addLayout(left, 5);
+    root->addLayout(right, 4);
+
+    connect(Button_XP4, &QAbstractButton::clicked, this, &ProductCollector::transferRequested);
+    connect(satirsil, &QAbstractButton::clicked, this, &ProductCollector::removeCurrentRow);
+    connect(listedensil, &QAbstractButton::clicked, this, &ProductCollector::removeCurrentRow);
+    connect(satisiptalet, &QAbstractButton::clicked, this, &ProductCollector::askToClearGrid);
+    for (const auto &[key, action] : {std::pair{Qt::Key_F2, &ProductCollector::removeCurrentRow},
+                                      std::pair{Qt::Key_F5, &ProductCollector::askToClearGrid}}) {
+        auto *shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, action);
+    }
+    connect(satisekrani1, &grid::ui::ListGrid::currentRowChanged, this, &ProductCollector::placeRemoveButton);
+    connect(satisekrani1->view()->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &ProductCollector::placeRemoveButton);
+    satisekrani1->view()->viewport()->installEventFilter(this);
+    connect(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished, this,
+            [this](int job, report::PrintOutcome outcome, const QString &) {
+                if (job == 0 || job != m_emptyAfter)
+                    return;
+                m_emptyAfter = 0;
+                if (outcome == report::PrintOutcome::Printed) {
+                    clearGrid();
+                    reloadList();
+                }
+            });
+
+    refreshGroups();
+    reloadList();
+}
+
+void ProductCollector::setMode(PriceMode mode)
+{
+    m_mode = m_shape == Shape::Labels ? PriceMode::Sale : mode;
+    m_list->setPriceHeading(priceHeading(m_mode));
+    reloadList();
+}
+
+void ProductCollector::reloadList()
+{
+    m_list->clearFilters();
+    connection::EnsureOpen();
+    m_list->load(connection::Db(), productListStatement(m_mode));
+}
+
+void ProductCollector::refreshGroups()
+{
+    connection::EnsureOpen();
+    m_list->setGroups(products::groups::names(connection::Db()));
+}
+
+int ProductCollector::add(const QList<Addition> &additions, QString *error)
+{
+    QStringList codes;
+    for (const Addition &addition : additions)
+        codes.append(addition.barcode);
+    QHash<QString, ProductPrices> found;
+    connection::EnsureOpen();
+    if (!findFirstProducts(connection::Db(), codes, &found, error))
+        return -1;
+    int added = 0;
+    for (const Addition &addition : additions) {
+        const auto product = found.constFind(addition.barcode.trimmed());
+        if (product == found.cend())
+            continue;
+        const Money price = product->price(m_mode);
+        m_rows.append({product->no, product->barcode, product->name, product->group, price, addition.newPrice.value_or(price)});
+        ++added;
+    }
+    if (added > 0)
+        showRows(int(m_rows.size()) - 1);
+    return added;
+}
+
+void ProductCollector::clearGrid()
+{
+    m_rows.clear();
+    showRows(-1);
+}
+
+void ProductCollector::askToClearGrid()
+{
+    if (m_rows.isEmpty() || !msgbox::ask(this, QMessageBox::Warning, QStringLiteral(" "), kClearQuestion))
+        return;
+    clearGrid();
+}
+
+void ProductCollector::removeCurrentRow()
+{
+    const int row = satisekrani1->currentRow();
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_rows.removeAt(row);
+    showRows(std::min(row, int(m_rows.size()) - 1));
+}
+
+void ProductCollector::emptyWhenPrinted(int job)
+{
+    m_emptyAfter = job;
+}
+
+void ProductCollector::showRows(int current)
+{
+    QList<QVariantList> values;
+    values.reserve(m_rows.size());
+    for (const Row &row : m_rows) {
+        if (m_shape == Shape::Labels)
+            values.append({row.barcode, row.name, QVariant::fromValue(row.newPrice)});
+        else
+            values.append({row.barcode, row.name, QVariant::fromValue(row.oldPrice), QVariant::fromValue(row.newPrice),
+                           row.group});
+    }
+    satisekrani1->model()->setRows(values);
+    if (current >= 0)
+        satisekrani1->setCurrentRow(current);
+    placeRemoveButton();
+}
+
+// "X" at the left of the current row.
+void ProductCollector::placeRemoveButton()
+{
+    const int row = satisekrani1->currentRow();
+    const int shown = row < 0 ? -1 : satisekrani1->rows()->rowOf(row);
+    if (shown < 0) {
+        listedensil->hide();
+        return;
+    }
+    const QRect cell = satisekrani1->view()->visualRect(satisekrani1->rows()->index(shown, 0));
+    if (!cell.isValid() || cell.bottom() < 0 || cell.top() > satisekrani1->view()->viewport()->height()) {
+        listedensil->hide();
+        return;
+    }
+    const int side = std::max(16, cell.height() - 2);
+    listedensil->setGeometry(2, cell.top() + 1, side, side);
+    listedensil->show();
+    listedensil->raise();
+}
+
+bool ProductCollector::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        placeRemoveButton();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace pricing::ui

@@ -1,0 +1,97 @@
+#include "pricing/ui/screenparts.h"
+
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/screenfit.h"
+#include "core/ui/msgbox.h"
+#include "products/ports.h"
+#include "products/ui/importrunner.h"
+#include "products/ui/touchkeys.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QProgressBar>
+
+#include <memory>
+
+namespace pricing::ui {
+
+namespace {
+constexpr int kKeyHeight = 46;
+constexpr int kShortestList = 10;
+}  // namespace
+
+CandyButton *screenKey(const QString &name, const QString &caption, QWidget *parent, int points)
+{
+    CandyButton *button = products::ui::touchKey(name, caption, parent, points);
+    button->setMinimumSize(1, screenfit::scaled(kKeyHeight));
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    screenfit::keepCaptionFitted(button, points);
+    return button;
+}
+
+void letShrink(QComboBox *box)
+{
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(kShortestList);
+}
+
+PricingWindow::PricingWindow(QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , ilerleme(new QProgressBar(this))
+    , m_runner(new ImportRunner(ilerleme, this))
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    ilerleme->setObjectName(QStringLiteral("ilerleme"));
+}
+
+void PricingWindow::runWrite(const QList<QWidget *> &held, Write write,
+                             std::function<void(const WriteOutcome &outcome)> done)
+{
+    m_writing = true;
+    for (QWidget *part : held)
+        part->setEnabled(false);
+    auto outcome = std::make_shared<WriteOutcome>();
+    connection::EnsureOpen();
+    m_runner->start(
+        [write = std::move(write), outcome](QSqlDatabase database, const ImportRunner::Progress &progress) {
+            *outcome = write(database, progress);
+        },
+        [this, held, outcome, done = std::move(done)](const QString &openError) {
+            m_writing = false;
+            for (QWidget *part : held)
+                part->setEnabled(true);
+            if (!openError.isEmpty())
+                outcome->message = kNotWritten + openError;
+            if (outcome->ok)
+                products::cataloguePort().productsWritten();
+            done(*outcome);
+        });
+}
+
+QString PricingWindow::workLostQuestion() const
+{
+    return QStringLiteral("Listedeki ürünler kaybolacak. Ekran kapatılsın mı?");
+}
+
+void PricingWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PricingWindow::closeEvent(QCloseEvent *event)
+{
+    if (m_writing
+        || (holdsWork() && !msgbox::ask(this, QMessageBox::Question, windowTitle(), workLostQuestion(), QMessageBox::No))) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace pricing::ui

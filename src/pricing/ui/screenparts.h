@@ -1,0 +1,57 @@
+#pragma once
+
+#include "pricing/bulkprice.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class CandyButton;
+class ImportRunner;
+class QComboBox;
+class QProgressBar;
+class QWidget;
+
+// The touch keys and choice lists of the price and label screens, sized for
+// a 1366-wide display and shrinking to fit down to 1024: a key's caption
+// takes a smaller type where the key is narrower than its caption.
+namespace pricing::ui {
+
+CandyButton *screenKey(const QString &name, const QString &caption, QWidget *parent, int points = 11);
+// A list as narrow as its room allows; its items show in full when opened.
+void letShrink(QComboBox *box);
+
+// A top-level screen of prices or labels: Escape closes it, and closing
+// asks first while it holds work that would be lost; a price write runs
+// beside it with a progress bar and keeps it open.
+class PricingWindow : public QWidget {
+    Q_OBJECT
+public:
+    bool isWriting() const { return m_writing; }
+
+    QProgressBar *const ilerleme;  // the write's progress; the screen places it
+
+protected:
+    explicit PricingWindow(QWidget *parent = nullptr);
+    // Collected rows or typed prices that closing would lose.
+    virtual bool holdsWork() const { return false; }
+    virtual QString workLostQuestion() const;
+
+    using Write = std::function<WriteOutcome(QSqlDatabase database, const Progress &progress)>;
+    // Runs a write beside the screen, `held` disabled meanwhile; `done` gets
+    // its outcome on the screen. Prices written, the sales side's copy of
+    // the products is read anew.
+    void runWrite(const QList<QWidget *> &held, Write write, std::function<void(const WriteOutcome &outcome)> done);
+
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    ImportRunner *m_runner;
+    bool m_writing = false;
+};
+
+}  // namespace pricing::ui

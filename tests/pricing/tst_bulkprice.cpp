@@ -1,0 +1,420 @@
+#include "core/currentuser.h"
+#include "core/longwrite.h"
+#include "core/schema.h"
+#include "pricing/bulkprice.h"
+#include "pricing/history.h"
+#include "pricing/priceentry.h"
+#include "pricing/quickprice.h"
+#include "pricingfixture.h"
+#include "products/writerules.h"
+#include "support/testsupport.h"
+
+#include <QSet>
+#include <QtTest>
+
+#include <array>
+
+using pricing::PriceMode;
+using pricing::bulk::Operation;
+using pricing::history::Button;
+using namespace pricingfixture;
+
+namespace {
+
+const QDateTime kAt(QDate(2026, 3, 9), QTime(14, 5, 7));
+
+pricing::bulk::Request request(Operation operation, PriceMode mode, const QList<pricing::bulk::Row> &rows)
+{
+    return {operation, mode, rows, QStringLiteral("not"), QStringLiteral("AYŞE"), kAt};
+}
+
+pricing::bulk::Row row(int n, const QString &newPrice)
+{
+    return {code(n), QStringLiteral("ÜRÜN %1").arg(n), QStringLiteral("GRUP%1").arg(n % 3), QStringLiteral("9,99"),
+            *Money::parse(newPrice)};
+}
+
+// The rows the history screen pushes back for the operation, as the grid
+// of the bulk price screen then holds them.
+QList<pricing::bulk::Row> pushedBack(const QSqlDatabase &database, const QString &number, Button button,
+                                     PriceMode *mode = nullptr)
+{
+    QList<pricing::history::Detail> details;
+    QString error;
+    if (!pricing::history::details(database, number, &details, &error))
+        qWarning() << error;
+    const pricing::history::PushBack pushed =
+        pricing::history::pushBack(pricing::history::operation(database, number)->kind, button, details);
+    if (mode)
+        *mode = pushed.mode;
+    QList<pricing::bulk::Row> rows;
+    for (const pricing::history::PushedRow &pushedRow : pushed.rows)
+        rows.append({pushedRow.barcode, pushedRow.name, pushedRow.group, QString(), pushedRow.newPrice});
+    return rows;
+}
+
+QStringList prices(const QSqlDatabase &database, const QString &column, int from, int to)
+{
+    QStringList shown;
+    for (int n = from; n <= to; ++n)
+        shown << price(database, code(n), column).text();
+    return shown;
+}
+
+}  // namespace
+
+class tst_bulkprice : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { testsupport::signInUser({8}); }
+    void cleanup() { signin::currentUser().signOut(); }
+
+    void newPrices_data()
+    {
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QString>("newPrice");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<bool>("raise");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("10 % up") << "12,50" << "" << "10" << true << "13,75" << "";
+        QTest::newRow("10 % down") << "12,50" << "" << "10" << false << "11,25" << "";
+        QTest::newRow("12,5 % rounds once") << "9,99" << "" << "12,5" << true << "11,24" << "";
+        QTest::newRow("100 % down is free") << "12,50" << "" << "100" << false << "0,00" << "";
+        QTest::newRow("100,5 % down refused") << "12,50" << "" << "100,5" << false << "" << pricing::kLowerTooMuch;
+        QTest::newRow("1000 % up") << "12,50" << "" << "1000" << true << "137,50" << "";
+        QTest::newRow("1000,5 % up refused") << "12,50" << "" << "1000,5" << true << "" << pricing::kRaiseTooMuch;
+        QTest::newRow("a price typed wins") << "12,50" << "7,5" << "10" << true << "7,50" << "";
+        QTest::newRow("nothing typed") << "12,50" << "" << "" << true << "" << pricing::kNoEntry;
+        QTest::newRow("no number") << "12,50" << "" << "1,2,3" << true << "" << pricing::kNotANumber;
+        QTest::newRow("a negative base stays refused") << "-2,00" << "" << "10" << true << "" << pricing::kNegativePrice;
+    }
+    void newPrices()
+    {
+        QFETCH(QString, base);
+        QFETCH(QString, newPrice);
+        QFETCH(QString, percent);
+        QFETCH(bool, raise);
+        QFETCH(QString, result);
+        QFETCH(QString, message);
+        const pricing::NewPrice made = pricing::newPriceFor(*Money::parse(base), {newPrice, percent, raise});
+        QCOMPARE(made.price ? made.price->text() : QString(), result);
+        QCOMPARE(made.message, message);
+    }
+
+    void engines_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
+    // A fixed change writes one price column only, records what it replaced
+    // (a code twice in the grid replaces its own first new price; a code no
+    // product has is recorded, not priced), and its push-back undoes it.
+    void fixedChangesAndTheirUndo_data() { engines_data(); }
+    void fixedChangesAndTheirUndo()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("fixed_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 3));
+        QList<pricing::bulk::Row> rows{row(1, "5,25"), row(2, "7"), row(1, "6"),
+                                        {QStringLiteral("404"), QStringLiteral("YOK"), {}, QStringLiteral("3,00"),
+                                         Money::fromKurus(400)}};
+
+        const pricing::WriteOutcome sale = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        QVERIFY2(sale.ok, qPrintable(sale.message));
+        QCOMPARE(sale.number, QStringLiteral("1"));
+        QCOMPARE(prices(db, "satis", 1, 3), QStringList({"6,00", "7,00", "3,50"}));
+        QCOMPARE(prices(db, "satis2", 1, 2), QStringList({"2,00", "4,00"}));
+        QCOMPARE(prices(db, "gelis", 1, 2), QStringList({"1,00", "2,00"}));
+        QCOMPARE(testsupport::rows("SELECT sirano, barkod, eskifiyati, yenifiyati, grup, degistiren, saat FROM "
+                                   "toplufiyatdegisenler ORDER BY no",
+                                   {}, db),
+                 (QList<QVariantList>{{"1", code(1), "1,50", "5,25", "GRUP1", "AYŞE", "14:05:07"},
+                                      {"1", code(2), "2,50", "7,00", "GRUP2", "AYŞE", "14:05:07"},
+                                      {"1", code(1), "5,25", "6,00", "GRUP1", "AYŞE", "14:05:07"},
+                                      {"1", "404", "3,00", "4,00", "", "AYŞE", "14:05:07"}}));
+        QCOMPARE(testsupport::rows("SELECT sirano, islem, urunmiktari, \"Not\" FROM toplufiyatgenel", {}, db),
+                 (QList<QVariantList>{{"1", pricing::bulk::kFixedSale, 4, "not"}}));
+
+        // Both buttons take a fixed change back, to the kuruş.
+        PriceMode mode = PriceMode::Purchase;
+        const pricing::WriteOutcome undone =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, "1", Button::Renew, &mode)));
+        QVERIFY2(undone.ok, qPrintable(undone.message));
+        QCOMPARE(mode, PriceMode::Sale);
+        QCOMPARE(undone.number, QStringLiteral("2"));
+        QCOMPARE(prices(db, "satis", 1, 3), QStringList({"1,50", "2,50", "3,50"}));
+
+        // A cost change: only gelis, recorded as such, undone in the cost mode.
+        const pricing::WriteOutcome cost =
+            pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Purchase, {row(3, "0,99")}));
+        QVERIFY2(cost.ok, qPrintable(cost.message));
+        QCOMPARE(price(db, code(3), "gelis").text(), QStringLiteral("0,99"));
+        QCOMPARE(price(db, code(3)).text(), QStringLiteral("3,50"));
+        QCOMPARE(pricing::history::operation(db, cost.number)->kind, pricing::bulk::kFixedPurchase);
+        const QList<pricing::bulk::Row> back = pushedBack(db, cost.number, Button::Finish, &mode);
+        QCOMPARE(mode, PriceMode::Purchase);
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, mode, back)).ok);
+        QCOMPARE(price(db, code(3), "gelis").text(), QStringLiteral("3,00"));
+    }
+
+    // A campaign runs, ends with "BİTİR" and "KAMPANYA BİTİŞİ", runs again
+    // with "YENİLE"; the end's push-back brings the campaign prices back; a
+    // saved list changes nothing and is applied later.
+    void campaignsAndSavedLists_data() { engines_data(); }
+    void campaignsAndSavedLists()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("campaign_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 2));
+        const QStringList before{"1,50", "2,50"};
+        const QStringList campaign{"1,00", "2,00"};
+
+        const pricing::WriteOutcome start =
+            pricing::bulk::run(db, request(Operation::CampaignStart, PriceMode::Sale, {row(1, "1"), row(2, "2")}));
+        QVERIFY2(start.ok, qPrintable(start.message));
+        QCOMPARE(prices(db, "satis", 1, 2), campaign);
+
+        const pricing::WriteOutcome end = pricing::bulk::run(
+            db, request(Operation::CampaignEnd, PriceMode::Sale, pushedBack(db, start.number, Button::Finish)));
+        QVERIFY(end.ok);
+        QCOMPARE(prices(db, "satis", 1, 2), before);
+        QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? ORDER BY no",
+                                   {end.number}, db),
+                 (QList<QVariantList>{{"1,00"}, {"2,00"}}));
+
+        QVERIFY(pricing::bulk::run(
+                    db, request(Operation::CampaignStart, PriceMode::Sale, pushedBack(db, start.number, Button::Renew)))
+                    .ok);
+        QCOMPARE(prices(db, "satis", 1, 2), campaign);
+        QVERIFY(pricing::bulk::run(db, request(Operation::CampaignEnd, PriceMode::Sale,
+                                               pushedBack(db, start.number, Button::Finish)))
+                    .ok);
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale,
+                                               pushedBack(db, end.number, Button::Finish)))
+                    .ok);
+        QCOMPARE(prices(db, "satis", 1, 2), campaign);
+
+        const pricing::WriteOutcome saved =
+            pricing::bulk::run(db, request(Operation::SaveList, PriceMode::Sale, {row(1, "9"), row(2, "8")}));
+        QVERIFY(saved.ok);
+        QCOMPARE(prices(db, "satis", 1, 2), campaign);
+        QCOMPARE(pricing::history::operation(db, saved.number)->kind, pricing::bulk::kSavedList);
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale,
+                                               pushedBack(db, saved.number, Button::Finish)))
+                    .ok);
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"9,00", "8,00"}));
+    }
+
+    // A database that refuses a write far into the operation (after more
+    // steps than one) leaves every price, history row and number as it was.
+    void aFailureMidwayLeavesNothing_data() { engines_data(); }
+    void aFailureMidwayLeavesNothing()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("midway_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        constexpr int kProducts = 2500;
+        QVERIFY(addProducts(db, kProducts));
+        QList<pricing::bulk::Row> rows;
+        for (int n = 1; n <= kProducts; ++n)
+            rows.append(row(n, "99"));
+        QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(2300))));
+
+        const pricing::WriteOutcome failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        QVERIFY(!failed.ok);
+        QVERIFY2(failed.message.startsWith(pricing::kNotWritten) && failed.message.contains("deneme hatası"),
+                 qPrintable(failed.message));
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        QCOMPARE(price(db, code(2299)).text(), QStringLiteral("2.299,50"));
+        for (const char *table : {"toplufiyatdegisenler", "toplufiyatgenel", "uzunyazim", "uzunyazimgeri"})
+            QVERIFY2(count(db, table) == 0, table);
+
+        // The plain writes too.
+        QVERIFY(failWhen(db, "bozuk2", "urunler", "UPDATE", QStringLiteral("NEW.barkod = '%1' AND NEW.satis3 = 1")
+                                                              .arg(code(2300))));
+        QList<pricing::PriceChange> changes;
+        for (int n = 1; n <= kProducts; ++n)
+            changes.append({n, Money::fromKurus(100), std::nullopt});
+        QVERIFY(!pricing::writePrices(db, changes).ok);
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        QCOMPARE(prices(db, "satis2", 1, 2), QStringList({"2,00", "4,00"}));
+        QCOMPARE(count(db, "uzunyazimgeri"), 0);
+    }
+
+    // When even the taking back fails (the database went away), the next
+    // start takes the write back.
+    void anUnfinishedWriteIsTakenBackAtTheNextStart_data() { engines_data(); }
+    void anUnfinishedWriteIsTakenBackAtTheNextStart()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("recover_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 1500));
+        QList<pricing::bulk::Row> rows;
+        for (int n = 1; n <= 1500; ++n)
+            rows.append(row(n, "99"));
+        QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(1400))));
+        QVERIFY(failWhen(db, "silinmez", "uzunyazimgeri", "DELETE", QStringLiteral("1 = 1")));
+
+        const pricing::WriteOutcome failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        QVERIFY(!failed.ok);
+        QVERIFY2(failed.message.contains("program yeniden açılınca"), qPrintable(failed.message));
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
+        QCOMPARE(count(db, "uzunyazim"), 1);
+
+        QVERIFY(stopFailing(db, "silinmez", "uzunyazimgeri"));
+        // On the server the write's lock went with its connection.
+        QSqlDatabase restarted = database.openAnother(QStringLiteral("recover_restart_") + engine);
+        if (db::engineOf(db) == db::Engine::Postgres)
+            db.close();
+        QString error;
+        QVERIFY2(db::LongWrite::recover(restarted, &error), qPrintable(error));
+        QCOMPARE(prices(restarted, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        for (const char *table : {"toplufiyatdegisenler", "toplufiyatgenel", "uzunyazim", "uzunyazimgeri"})
+            QVERIFY2(count(restarted, table) == 0, table);
+        restarted.close();
+    }
+
+    // Two tills running operations at once get two numbers, each with its
+    // own rows.
+    void twoTillsNeverShareANumber_data() { engines_data(); }
+    void twoTillsNeverShareANumber()
+    {
+        QFETCH(QString, engine);
+        QTemporaryDir dir;
+        QSqlDatabase local;
+        if (engine == QLatin1String("sqlite")) {
+            local = testsupport::openSqlite(dir, "twotills_local");
+            QVERIFY(db::schema::create(local, db::schema::Target::Main));
+        }
+        {
+            testsupport::TwoTills tills(engine == QLatin1String("postgres"), local, "bulk_" + engine);
+            DALVEX_REQUIRE_SERVICE(tills.isAvailable(), tills.error());
+            QVERIFY(addProducts(tills.database(), 1200));
+            std::array<pricing::WriteOutcome, 2> outcomes;
+            QVERIFY(tills.run([&](int till, QSqlDatabase &database) {
+                QList<pricing::bulk::Row> rows;
+                for (int n = 1; n <= 1200; ++n)
+                    rows.append(row(n, till == 0 ? "10" : "20"));
+                outcomes[size_t(till)] = pricing::bulk::run(database, request(Operation::SaveList, PriceMode::Sale, rows));
+            }));
+            QVERIFY2(outcomes[0].ok && outcomes[1].ok, qPrintable(outcomes[0].message + outcomes[1].message));
+            QCOMPARE(QSet<QString>({outcomes[0].number, outcomes[1].number}), QSet<QString>({"1", "2"}));
+            for (int till = 0; till < 2; ++till)
+                QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM toplufiyatdegisenler WHERE sirano = ? AND yenifiyati = ?",
+                                           {outcomes[size_t(till)].number, till == 0 ? "10,00" : "20,00"},
+                                           tills.database())
+                             .value(0)
+                             .value(0)
+                             .toInt(),
+                         1200);
+        }
+        local.close();
+    }
+
+    // The kind filter compares the typed text as it stands.
+    void historyLists_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::newRow("every kind, both days included") << "" << QDate(2026, 3, 1) << QDate(2026, 3, 9)
+                                                        << QStringList{"1", "2", "3"};
+        QTest::newRow("sale change is not the cost change") << pricing::bulk::kFixedSale << QDate(2026, 3, 1)
+                                                            << QDate(2026, 3, 9) << QStringList{"2"};
+        QTest::newRow("letter case ignored") << "beklemedeki" << QDate(2026, 3, 1) << QDate(2026, 3, 9)
+                                             << QStringList{"3"};
+        QTest::newRow("an apostrophe is a letter") << "SABİT'" << QDate(2026, 3, 1) << QDate(2026, 3, 9)
+                                                   << QStringList{};
+        QTest::newRow("a day outside") << "" << QDate(2026, 3, 2) << QDate(2026, 3, 8) << QStringList{"2"};
+    }
+    void historyLists()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(QStringList, numbers);
+        testsupport::EngineDatabase database("sqlite", "history");
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 1));
+        const QList<QPair<Operation, QDate>> made{{Operation::FixedChange, QDate(2026, 3, 1)},
+                                                  {Operation::FixedChange, QDate(2026, 3, 5)},
+                                                  {Operation::SaveList, QDate(2026, 3, 9)}};
+        for (int i = 0; i < made.size(); ++i) {
+            pricing::bulk::Request asked = request(made[i].first, i == 0 ? PriceMode::Purchase : PriceMode::Sale, {row(1, "3")});
+            asked.at = QDateTime(made[i].second, QTime(9, 0));
+            QVERIFY(pricing::bulk::run(db, asked).ok);
+        }
+        QList<pricing::history::Operation> found;
+        QString error;
+        QVERIFY(pricing::history::operations(db, filter, first, last, &found, &error));
+        QStringList shown;
+        for (const auto &operation : found)
+            shown << operation.number;
+        QCOMPARE(shown, numbers);
+    }
+
+    void typedNewPrices_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("comma first") << ",5" << "0,50";
+        QTest::newRow("second comma cut") << "12,5,3" << "12,50";
+        QTest::newRow("emptied") << "" << "";
+        QTest::newRow("grouped") << "1234" << "1.234,00";
+    }
+    void typedNewPrices()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, kept);
+        QCOMPARE(pricing::quick::cellPrice(typed).value_or("refused"), kept);
+    }
+
+    // The quick price change: a new sale price sets the three sale prices,
+    // a new cost only the cost; rows with neither are left alone.
+    void quickPriceChange()
+    {
+        testsupport::EngineDatabase database("sqlite", "quick");
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 3));
+        QList<pricing::PriceChange> changes;
+        for (const auto &[no, cost, sale] : {std::tuple{1, "", "9,75"}, std::tuple{2, "1,25", ""}, std::tuple{3, "", ""}})
+            if (const auto change = pricing::quick::changeOf(no, cost, sale))
+                changes.append(*change);
+        QCOMPARE(changes.size(), 2);
+        QVERIFY(pricing::writePrices(db, changes).ok);
+        QCOMPARE(prices(db, "satis", 1, 3), QStringList({"9,75", "2,50", "3,50"}));
+        QCOMPARE(prices(db, "satis2", 1, 3), QStringList({"9,75", "4,00", "6,00"}));
+        QCOMPARE(prices(db, "satis3", 1, 1), QStringList({"9,75"}));
+        QCOMPARE(prices(db, "satis4", 1, 1), QStringList({"7,00"}));
+        QCOMPARE(prices(db, "gelis", 1, 3), QStringList({"1,00", "1,25", "3,00"}));
+        QCOMPARE(count(db, "toplufiyatgenel"), 0);
+    }
+
+    void refusedWithoutPermissionOrRows()
+    {
+        testsupport::EngineDatabase database("sqlite", "refused");
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 1));
+        QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {})).message, pricing::kNoRows);
+        testsupport::signInUser({});
+        QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "3")})).message,
+                 products::kNoProductPermission);
+        QCOMPARE(pricing::writePrices(db, {{1, Money::fromKurus(1), {}}}).message, products::kNoProductPermission);
+        QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,50"));
+    }
+};
+
+QTEST_MAIN(tst_bulkprice)
+#include "tst_bulkprice.moc"

@@ -1,0 +1,285 @@
+#include "checkout/printjob.h"
+#include "core/connection.h"
+#include "platform/report/report.h"
+#include "platform/report/ui/systemprinter.h"
+#include "pricing/labels.h"
+#include "pricingfixture.h"
+#include "products/owncodes.h"
+#include "products/productrecord.h"
+#include "productsfixture.h"
+#include "report/printedjobs.h"
+#include "support/screensupport.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "labelfixture.h"
+
+using namespace pricingfixture;
+namespace labels = pricing::labels;
+
+namespace {
+
+QVariant field(const db::Fields &fields, const QString &column)
+{
+    for (const auto &[name, value] : fields)
+        if (name == column)
+            return value;
+    return QStringLiteral("<yok>");
+}
+
+products::Product product(const QString &country = QStringLiteral("Türkiye"))
+{
+    products::Product made;
+    made.barkod = QStringLiteral("1234");
+    made.urun = QStringLiteral("KAŞAR PEYNİRİ TAM YAĞLI ÇOK UZUN BİR ADI OLAN ÜRÜN XYZ");
+    made.grub = QStringLiteral("ŞARKÜTERİ");
+    made.gelis = Money::fromKurus(18000);
+    made.satis = Money::fromKurus(24050);
+    made.satis2 = Money::fromKurus(25000);
+    made.satis3 = Money::fromKurus(23000);
+    made.satis4 = Money::fromKurus(22000);
+    made.birim = Money::fromKurus(24050);
+    made.kalankar = 3;
+    made.numara = QStringLiteral("10");
+    made.aciklama = QStringLiteral(" Tam yağlı ");
+    made.ulke = country;
+    made.sontarih = QDate(2026, 5, 1);
+    return made;
+}
+
+}  // namespace
+
+class tst_labels : public QObject, private productsfixture::ProductsFolder {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(setUpProducts()); }
+    void cleanup() { tearDownProducts(); }
+
+    void priceSplit_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("lira");
+        QTest::addColumn<int>("kurus");
+        QTest::newRow("thousands") << "1.250,50" << qint64(1250) << 50;
+        QTest::newRow("five kuruş") << "12,05" << qint64(12) << 5;
+        QTest::newRow("under a lira") << "0,99" << qint64(0) << 99;
+        QTest::newRow("no comma") << "7" << qint64(7) << 0;
+    }
+    void priceSplit()
+    {
+        QFETCH(QString, shown);
+        QFETCH(qint64, lira);
+        QFETCH(int, kurus);
+        const labels::Split split = labels::splitPrice(shown);
+        QCOMPARE(split.lira, lira);
+        QCOMPARE(split.kurus, kurus);
+    }
+
+    // "270", the four-digit code, the grams as five digits, the check digit.
+    void weighedCodes_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("kilograms");
+        QTest::addColumn<QString>("barcode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("1,5 kg") << "1234" << "1,5" << "2701234015003" << "";
+        QTest::newRow("0,25 kg") << "1234" << "0,25" << "2701234002508" << "";
+        QTest::newRow("grams rounded") << "1234" << "0,0004" << "2701234000009" << "";
+        QTest::newRow("99,999 kg") << "1234" << "99,999" << "2701234999990" << "";
+        QTest::newRow("100 kg refused") << "1234" << "100" << "" << products::kWeightTooLarge;
+        QTest::newRow("123,456 kg refused") << "1234" << "123,456" << "" << products::kWeightTooLarge;
+        QTest::newRow("rounds up to 100 kg") << "1234" << "99,9995" << "" << products::kWeightTooLarge;
+        QTest::newRow("no number") << "1234" << "abc" << "" << products::kWeightUnreadable;
+        QTest::newRow("no weight") << "1234" << "" << "" << products::kWeightUnreadable;
+        QTest::newRow("below zero") << "1234" << "-1" << "" << products::kWeightUnreadable;
+        QTest::newRow("five-digit code") << "12345" << "1" << "" << products::kTwelveDigitsNeeded;
+    }
+    void weighedCodes()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, kilograms);
+        QFETCH(QString, barcode);
+        QFETCH(QString, message);
+        QString said;
+        QCOMPARE(products::weighedLabelCode(code, kilograms, &said).value_or(QString()), barcode);
+        QCOMPARE(said, message);
+    }
+
+    // What the list screens hand their template: the new price to show, the
+    // old price beside it on the bulk price screen, and its split.
+    void listScreenLabels_data()
+    {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<QStringList>("values");  // satis toplam kdv kdvdahil kdvharic
+        QTest::newRow("bulk price") << int(labels::ListScreen::BulkPrice)
+                                    << QStringList{"1.300,25", "1.250,50", "1.250,50", "1250", "50"};
+        QTest::newRow("simple editor") << int(labels::ListScreen::SimpleEditor)
+                                       << QStringList{"1.300,25", "1.300,25", "1.300,25", "1300", "25"};
+        QTest::newRow("bulk labels") << int(labels::ListScreen::BulkLabels)
+                                     << QStringList{"1.300,25", "1.300,25", "1.300,25", "1300", "25"};
+    }
+    void listScreenLabels()
+    {
+        QFETCH(int, screen);
+        QFETCH(QStringList, values);
+        const db::Fields label = labels::listLabel(labels::ListScreen(screen), "869", QString(60, QLatin1Char('A')),
+                                                   Money::fromKurus(125050), Money::fromKurus(130025), "DÜKKAN");
+        QStringList shown;
+        for (const QString column : {"satis", "toplam", "kdv", "kdvdahil", "kdvharic"})
+            shown << field(label, column).toString();
+        QCOMPARE(shown, values);
+        QCOMPARE(field(label, "urun").toString().size(), 50);
+        QCOMPARE(field(label, "adet").toString(), QStringLiteral("1"));
+        QCOMPARE(field(label, "birim").toString(), QStringLiteral("DÜKKAN"));
+    }
+
+    void quickLabelsAreCopiesAndQuickPriceLabelsNeedACost()
+    {
+        labels::QuickLabelRow row{"869", "ELMA", "3", Money::fromKurus(1250), Money::fromKurus(1100),
+                                  Money::fromKurus(500), "Türkiye", Money::fromKurus(900)};
+        const QList<db::Fields> three = labels::quickLabels(row, "DÜKKAN");
+        QCOMPARE(three.size(), 3);
+        QCOMPARE(field(three[2], "kdv").toString(), QStringLiteral("11,00"));
+        QCOMPARE(field(three[2], "kdvdahil").toString(), QStringLiteral("9,00"));
+        QCOMPARE(field(three[2], "kdvharic").toString(), QStringLiteral("<yok>"));
+        row.count = "0";
+        QVERIFY(labels::quickLabels(row, "DÜKKAN").isEmpty());
+
+        QVERIFY(!labels::quickPriceLabel("869", "ELMA", "", "5,00", "DÜKKAN"));
+        const db::Fields priced = *labels::quickPriceLabel("869", "ELMA", "1.250,50", "", "DÜKKAN");
+        QCOMPARE(field(priced, "adet").toString(), QStringLiteral("0"));
+        QCOMPARE(field(priced, "kdv").toString(), QStringLiteral("18"));
+        QCOMPARE(field(priced, "kdvdahil").toString(), QStringLiteral("1250"));
+        QCOMPARE(field(priced, "kdvharic").toString(), QStringLiteral("50"));
+    }
+
+    // The product screen's labels: which values go where, and which template
+    // and printer each takes.
+    void productScreenLabels_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QStringList>("values");  // adet birim kdvdahil ulke beden
+        QTest::addColumn<QString>("templateName");
+        QTest::addColumn<QString>("printer");
+        using products::ListLabel;
+        QTest::newRow("receipt shelf") << int(ListLabel::ShelfOnReceiptPrinter) << "Türkiye"
+                                       << QStringList{"180,00", "DÜKKAN", "220,00", "Türkiye", "ŞARKÜTERİ"}
+                                       << "rafetiketifis.fr3" << "fis";
+        QTest::newRow("receipt shelf, imported") << int(ListLabel::ShelfOnReceiptPrinter) << "Fransa"
+                                                 << QStringList{"180,00", "DÜKKAN", "220,00", "Fransa", "ŞARKÜTERİ"}
+                                                 << "rafetiketifis1.fr3" << "fis";
+        QTest::newRow("label shelf") << int(ListLabel::ShelfOnLabelPrinter) << "Türkiye"
+                                     << QStringList{"180,00", "DÜKKAN", "220,00", "Türkiye", "ŞARKÜTERİ"}
+                                     << "rafetiketi.fr3" << "barkod";
+        QTest::newRow("barcode") << int(ListLabel::Barcode) << "Türkiye"
+                                 << QStringList{"3", "10", "3", " Tam yağlı ", "ŞARKÜTERİ"} << "barkod.fr3" << "barkod";
+        QTest::newRow("mini poster") << int(ListLabel::MiniPoster) << "Türkiye"
+                                     << QStringList{"0", "10", "3", "Türkiye", "<yok>"} << "miniafis.fr3" << "";
+    }
+    void productScreenLabels()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, country);
+        QFETCH(QStringList, values);
+        QFETCH(QString, templateName);
+        QFETCH(QString, printer);
+        const db::Fields label = labels::productLabel(products::ListLabel(kind), product(country), "DÜKKAN");
+        QStringList shown;
+        for (const QString column : {"adet", "birim", "kdvdahil", "ulke", "beden"})
+            shown << field(label, column).toString();
+        QCOMPARE(shown, values);
+        QCOMPARE(field(label, "satis").toString(), QStringLiteral("240,50"));
+        QCOMPARE(field(label, "aciklama").toString(), QStringLiteral("01.05.2026"));
+        QCOMPARE(field(label, "urun").toString().size(),
+                 kind == int(products::ListLabel::MiniPoster) ? 30 : 50);
+        const checkout::printing::LabelJob job = labels::productJob(products::ListLabel(kind), country);
+        QCOMPARE(job.templateName, templateName);
+        QCOMPARE(job.printerName, printer);
+    }
+
+    // A second job given while the first one waits is printed after it,
+    // each with its own rows: none lost, none printed twice.
+    void aSecondJobIsQueued()
+    {
+        InstalledRecorder recorder;
+        checkout::printing::LabelQueue &queue = checkout::printing::labelQueue();
+        QSignalSpy finished(&queue, &checkout::printing::LabelQueue::finished);
+        checkout::printing::LabelJob first = labels::kindJob(labels::Kind::Barcode);
+        first.labels = {labels::listLabel(labels::ListScreen::BulkLabels, "8690000000012", "BİRİNCİ", {}, {}, "D"),
+                        labels::listLabel(labels::ListScreen::BulkLabels, "8690000000029", "İKİNCİ", {}, {}, "D")};
+        first.footer = labels::footer("D");
+        checkout::printing::LabelJob second = labels::kindJob(labels::Kind::MiniPoster);
+        second.labels = {labels::listLabel(labels::ListScreen::BulkLabels, "8690000000036", "ÜÇÜNCÜ", {}, {}, "D")};
+        second.footer = labels::footer("D");
+        second.printerName.clear();
+        const int one = queue.add(first, 300);
+        const int two = queue.add(second, 0);
+        QCOMPARE(queue.waiting(), 2);
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(finished.at(0).at(0).toInt(), one);
+        QCOMPARE(finished.at(1).at(0).toInt(), two);
+        QCOMPARE(recorder.printer->printed.size(), 2);
+        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkod.fr3"));
+        QCOMPARE(recorder.printer->printed[0].printer, QStringLiteral("barkod"));
+        QCOMPARE(recorder.printer->printed[0].pages, 2);
+        QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("miniafis.fr3"));
+        QCOMPARE(recorder.printer->printed[1].printer, QStringLiteral("barkod"));  // the dialog's answer
+        QCOMPARE(recorder.printer->printed[1].pages, 1);
+
+        // A cancelled dialog prints nothing and says why.
+        recorder.printer->chosen.reset();
+        queue.add(second, 0);
+        QTRY_COMPARE(finished.size(), 3);
+        QCOMPARE(finished.at(2).at(1).value<report::PrintOutcome>(), report::PrintOutcome::Failed);
+        QCOMPARE(finished.at(2).at(2).toString(), checkout::printing::kNoPrinterChosen);
+        QCOMPARE(recorder.printer->printed.size(), 2);
+    }
+
+    // The label reaches the print system's queue "barkod".
+    void aLabelJobReachesTheQueueBarkod()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
+        QSignalSpy finished(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished);
+        const QStringList before = printedjobs::all();
+        checkout::printing::LabelJob job = labels::productJob(products::ListLabel::Barcode, "Türkiye");
+        job.labels = {labels::productLabel(products::ListLabel::Barcode, product(), "DÜKKAN")};
+        job.footer = labels::footer("DÜKKAN");
+        checkout::printing::labelQueue().add(job, 0);
+        QTRY_COMPARE(finished.size(), 1);
+        report::installPrinter(nullptr);
+        QCOMPARE(finished.at(0).at(1).value<report::PrintOutcome>(), report::PrintOutcome::Printed);
+        QVERIFY2(!printedjobs::waitForNew(QStringLiteral("barkod"), before).isEmpty(), "no label on the queue barkod");
+    }
+
+    // The weighed label as a picture, to look at: the bars with their digits.
+    void theWeighedLabelAsAPicture()
+    {
+        DALVEX_SCREENSHOT_TEST();
+        QString message;
+        const QString code = *products::weighedLabelCode("1234", "1,5", &message);
+        checkout::printing::LabelJob job = labels::productJob(products::ListLabel::WeighedBarcode, "Türkiye");
+        job.labels = {labels::productLabel(products::ListLabel::WeighedBarcode, product(), "DÜKKAN", code)};
+        job.footer = labels::footer("DALVEX MARKET");
+        checkout::printing::PrintDatabase print;
+        QString error;
+        QVERIFY2(checkout::printing::writeLabelJob(print.database(), job, &error), qPrintable(error));
+        report::Report label;
+        label.setDatabase(print.database());
+        QVERIFY(label.loadFromFile(job.templateName) && label.prepare());
+        const QString pdf = QDir(testsupport::screenshotFolder()).filePath("etiket-270.pdf");
+        QVERIFY2(label.exportPdf(pdf), qPrintable(label.errorString()));
+        QProcess render;
+        render.start("pdftoppm", {"-png", "-r", "300", "-singlefile", pdf, pdf.chopped(4)});
+        if (!render.waitForFinished(30000) || render.exitCode() != 0)
+            QSKIP("pdftoppm is not installed");
+        QVERIFY(QFile::exists(pdf.chopped(4) + ".png"));
+    }
+};
+
+QTEST_MAIN(tst_labels)
+#include "tst_labels.moc"

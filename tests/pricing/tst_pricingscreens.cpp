@@ -1,0 +1,405 @@
+#include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/screenfit.h"
+#include "core/ui/screens.h"
+#include "pricing/bulkprice.h"
+#include "pricing/history.h"
+#include "pricing/priceentry.h"
+#include "pricing/quickprice.h"
+#include "checkout/printjob.h"
+#include "pricing/ui/hizlietiket.h"
+#include "pricing/ui/hizlifiyatdegis.h"
+#include "pricing/ui/labelprinting.h"
+#include "pricing/ui/toplum.h"
+#include "products/ports.h"
+#include "products/productrecord.h"
+#include "products/ui/kisiekle2.h"
+#include "products/ui/urunlistesiyeni.h"
+#include "pricing/ui/productcollector.h"
+#include "pricing/ui/toplufiyat.h"
+#include "pricing/ui/toplufiyat2.h"
+#include "pricing/ui/toplufiyatraporu.h"
+#include "pricingfixture.h"
+#include "products/ui/productticklist.h"
+#include "productsfixture.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+
+#include "labelfixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace pricingfixture;
+
+namespace {
+
+bool waitForRows(grid::ui::ListGrid *grid)
+{
+    return QTest::qWaitFor([grid] { return !grid->model()->isLoading(); }, 10000);
+}
+
+CandyButton *button(QWidget *screen, const QString &name)
+{
+    return screen->findChild<CandyButton *>(name);
+}
+
+// Ticks the products with these codes in the collector's list.
+void tick(pricing::ui::ProductCollector *collector, const QStringList &codes)
+{
+    grid::GridModel *model = collector->list()->ListView1->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (codes.contains(model->text(row, 0)))
+            model->setTicked(row, true);
+}
+
+QStringList gridTexts(grid::ui::ListGrid *grid, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < grid->model()->rowCount(); ++row)
+        texts << grid->model()->text(row, column);
+    return texts;
+}
+
+using ScreenMaker = std::function<QWidget *()>;
+
+QList<QPair<QString, ScreenMaker>> screenMakers()
+{
+    return {{"Toplufiyat", [] { return new Toplufiyat; }},
+            {"toplufiyat2", [] { return new toplufiyat2; }},
+            {"toplufiyatraporu", [] { return new toplufiyatraporu; }},
+            {"hizlifiyatdegis", [] { return new hizlifiyatdegis; }},
+            {"hizlietiket", [] { return new hizlietiket; }},
+            {"toplum", [] { return new toplum; }}};
+}
+
+}  // namespace
+
+class tst_pricingscreens : public QObject, private productsfixture::ProductsFolder {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY(setUpProducts());
+        QVERIFY(addProducts(connection::Db(), 3));
+    }
+    void cleanup() { tearDownProducts(); }
+
+    void everyScreenFitsAndClosesWithEscape_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QSize>("size");
+        for (const auto &[name, make] : screenMakers())
+            for (const QSize size : {QSize(1024, 768), QSize(1366, 768)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2x%3").arg(name).arg(size.width()).arg(size.height())))
+                    << name << size;
+    }
+    void everyScreenFitsAndClosesWithEscape()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QSize, size);
+        screenfit::setAvailableSize(size);
+        ScreenMaker make;
+        for (const auto &[name, maker] : screenMakers())
+            if (name == screen)
+                make = maker;
+        QPointer<QWidget> window = make();
+        const QStringList unfitted = testsupport::unfittedControls(window, size);
+        screenfit::setAvailableSize({});
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(window.isNull());
+    }
+
+    // Pictures of every screen at both sizes, to be looked at.
+    void pictures_data() { testsupport::addScreenSizeRows(); }
+    void pictures()
+    {
+        DALVEX_SCREENSHOT_TEST();
+        QFETCH(QSize, size);
+        screenfit::setAvailableSize(size);
+        for (const auto &[name, make] : screenMakers()) {
+            std::unique_ptr<QWidget> window(make());
+            window->setAttribute(Qt::WA_DeleteOnClose, false);
+            window->resize(std::min(window->sizeHint().width(), size.width()), size.height());
+            if (auto *collecting = window->findChild<pricing::ui::ProductCollector *>()) {
+                QVERIFY(waitForRows(collecting->list()->ListView1));
+                QString error;
+                collecting->add({{code(1), Money::fromKurus(165)}, {code(2), Money::fromKurus(275)}}, &error);
+            }
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+            QVERIFY(testsupport::saveScreenshot(window.get(), QStringLiteral("%1-%2x%3").arg(name).arg(size.width()).arg(size.height())));
+            window->hide();
+        }
+        screenfit::setAvailableSize({});
+    }
+
+    // Collected rows are given up only when the user says so.
+    void escapeAsksWhileRowsAreCollected()
+    {
+        testsupport::MessageCatcher messages;
+        QPointer<toplufiyat2> screen = new toplufiyat2;
+        QString error;
+        QCOMPARE(screen->collector->add({{code(1), Money::fromKurus(100)}}, &error), 1);
+        screen->show();
+        messages.queueAnswers({QMessageBox::No});
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QVERIFY(screen->isVisible());
+        messages.queueAnswers({QMessageBox::Yes});
+        QTest::keyClick(screen, Qt::Key_Escape);
+        QTRY_VERIFY(screen.isNull());
+    }
+
+    // Tick, 10 %, AKTAR, "SABİT OLARAK DEĞİŞTİR"; then the history takes it
+    // back with "BİTİR".
+    void aChangeAndItsUndoThroughTheScreens()
+    {
+        testsupport::MessageCatcher messages;
+        Toplufiyat &screen = Toplufiyat::open();
+        pricing::ui::ProductCollector *collector = screen.collector;
+        QVERIFY(waitForRows(collector->list()->ListView1));
+        QCOMPARE(screen.fisno->text(), QStringLiteral("1"));
+
+        // A percentage beyond its bound moves nothing.
+        tick(collector, {code(1), code(2)});
+        screen.oran->setCurrentText(pricing::kLower);
+        testsupport::typeText(screen.yuzde, "150");
+        button(collector, "Button_XP4")->click();
+        QCOMPARE(messages.lastText(), pricing::kLowerTooMuch);
+        QVERIFY(collector->isEmpty());
+
+        tick(collector, {code(1), code(2)});
+        screen.oran->setCurrentText(pricing::kRaise);
+        screen.yuzde->clear();
+        testsupport::typeText(screen.yuzde, "10");
+        button(collector, "Button_XP4")->click();
+        QCOMPARE(gridTexts(collector->grid(), 3), QStringList({"1,65", "2,75"}));
+        QVERIFY(screen.yuzde->text().isEmpty());
+        QVERIFY(collector->list()->tickedItems().isEmpty());
+
+        messages.queueAnswers({QMessageBox::Yes});
+        screen.Button_XP1->click();
+        QTRY_VERIFY(!screen.isWriting());
+        QCOMPARE(price(connection::Db(), code(1)).text(), QStringLiteral("1,65"));
+        QCOMPARE(price(connection::Db(), code(2)).text(), QStringLiteral("2,75"));
+        QVERIFY(collector->isEmpty());
+        QCOMPARE(screen.fisno->text(), QStringLiteral("2"));
+
+        screen.openHistory();
+        toplufiyatraporu &history = screens::get<toplufiyatraporu>();
+        QVERIFY(history.isVisible());
+        QCOMPARE(history.ListView1->model()->rowCount(), 1);
+        history.cmdAdd->click();
+        QCOMPARE(messages.lastText(), pricing::history::kNothingToUse);
+        history.chooseOperation(0);
+        QCOMPARE(history.ListView2->model()->rowCount(), 2);
+        QCOMPARE(history.secenek->text(), pricing::bulk::kFixedSale);
+        history.cmdAdd->click();
+        QVERIFY(!history.isVisible());
+        QCOMPARE(gridTexts(collector->grid(), 2), QStringList({"1,65", "2,75"}));
+        QCOMPARE(gridTexts(collector->grid(), 3), QStringList({"1,50", "2,50"}));
+        QCOMPARE(screen.kullanimi->text(), pricing::bulk::kFixedSale);
+
+        messages.queueAnswers({QMessageBox::Yes});
+        screen.Button_XP1->click();
+        QTRY_VERIFY(!screen.isWriting());
+        QCOMPARE(price(connection::Db(), code(1)).text(), QStringLiteral("1,50"));
+        QCOMPARE(price(connection::Db(), code(2)).text(), QStringLiteral("2,50"));
+        screen.close();
+        history.close();
+    }
+
+    // The simple editor sets the three sale prices; the quick price change
+    // screen a typed cost or sale price per row.
+    void simpleAndQuickPriceChanges()
+    {
+        testsupport::MessageCatcher messages;
+        toplufiyat2 &simple = toplufiyat2::open();
+        QVERIFY(waitForRows(simple.collector->list()->ListView1));
+        tick(simple.collector, {code(3)});
+        testsupport::typeText(simple.odemeyap, "7,5");
+        QTest::keyClick(simple.odemeyap, Qt::Key_Return);
+        QCOMPARE(gridTexts(simple.collector->grid(), 3), QStringList({"7,50"}));
+        messages.queueAnswers({QMessageBox::Yes});
+        simple.Button_XP1->click();
+        QTRY_VERIFY(!simple.isWriting());
+        for (const QString column : {"satis", "satis2", "satis3"})
+            QCOMPARE(price(connection::Db(), code(3), column).text(), QStringLiteral("7,50"));
+        QCOMPARE(count(connection::Db(), "toplufiyatgenel"), 0);
+        simple.close();
+
+        hizlifiyatdegis &quick = hizlifiyatdegis::open();
+        QVERIFY(waitForRows(quick.satisekrani1));
+        QCOMPARE(quick.satisekrani1->model()->rowCount(), 3);
+        grid::GridModel *rows = quick.satisekrani1->model();
+        QVERIFY(rows->setData(rows->index(0, hizlifiyatdegis::NewPrice), QStringLiteral(",5")));
+        QVERIFY(rows->setData(rows->index(1, hizlifiyatdegis::NewCost), QStringLiteral("12,5")));
+        QVERIFY(!rows->setData(rows->index(1, hizlifiyatdegis::NewPrice), QStringLiteral("x")));
+        QCOMPARE(rows->text(0, hizlifiyatdegis::NewPrice), QStringLiteral("0,50"));
+        messages.queueAnswers({QMessageBox::Yes});
+        quick.kaydet->click();
+        QTRY_COMPARE(messages.lastText(), pricing::quick::kSaved);
+        QCOMPARE(price(connection::Db(), code(1), "satis3").text(), QStringLiteral("0,50"));
+        QCOMPARE(price(connection::Db(), code(1), "gelis").text(), QStringLiteral("1,00"));
+        QCOMPARE(price(connection::Db(), code(2), "gelis").text(), QStringLiteral("12,50"));
+        QCOMPARE(price(connection::Db(), code(2)).text(), QStringLiteral("2,50"));
+        QVERIFY(waitForRows(quick.satisekrani1));
+        QVERIFY(rows->text(0, hizlifiyatdegis::NewPrice).isEmpty());
+
+        // The search is by the whole code or name.
+        quick.sec->setChecked(true);
+        testsupport::typeText(quick.barkod, "ÜRÜN 2");
+        quick.search();
+        QVERIFY(waitForRows(quick.satisekrani1));
+        QCOMPARE(gridTexts(quick.satisekrani1, hizlifiyatdegis::Barcode), QStringList({code(2)}));
+        quick.close();
+    }
+
+    // Scanned, handed over, counted, removed, printed through the dialog.
+    void scanDrivenLabels()
+    {
+        InstalledRecorder recorder;
+        testsupport::MessageCatcher messages;
+        QPointer<hizlietiket> screen = &hizlietiket::open();
+        testsupport::typeText(screen->barkod, "ab" + code(1));
+        QCOMPARE(screen->barkod->text(), code(1));
+        QTest::keyClick(screen->barkod, Qt::Key_Return);
+        testsupport::typeText(screen->barkod, code(1));
+        QTest::keyClick(screen->barkod, Qt::Key_Return);
+        QCOMPARE(screen->rows().size(), 2);
+        QVERIFY(screen->barkod->text().isEmpty());
+        QTest::keyClick(screen->barkod, Qt::Key_Return);
+        QCOMPARE(messages.messages.size(), 0);
+        testsupport::typeText(screen->barkod, "404");
+        QTest::keyClick(screen->barkod, Qt::Key_Return);
+        QCOMPARE(messages.lastText(), pricing::labels::kNotRegistered);
+        QCOMPARE(screen->rows().size(), 2);
+
+        grid::GridModel *rows = screen->satisekrani1->model();
+        QVERIFY(rows->setData(rows->index(0, hizlietiket::Count), "3x"));
+        QVERIFY(rows->setData(rows->index(1, hizlietiket::Count), ""));
+        QCOMPARE(screen->rows()[0].count, QStringLiteral("3"));
+        QCOMPARE(screen->rows()[1].count, QStringLiteral("1"));
+
+        // A hand-off while hidden adds to the kept list.
+        screen->gizle->click();
+        hizlietiket::handOver(code(2), hizlietiket::kFromProductScreenMs);
+        QTRY_COMPARE(screen->rows().size(), 3);
+        QCOMPARE(screen->rows()[2].name, QStringLiteral("ÜRÜN 2"));
+
+        messages.queueAnswers({QMessageBox::No});
+        screen->askToRemove(2);
+        QCOMPARE(screen->rows().size(), 3);
+        messages.queueAnswers({QMessageBox::Yes});
+        screen->askToRemove(2);
+        QCOMPARE(screen->rows().size(), 2);
+
+        screen->yazdirmaturu->setCurrentIndex(int(pricing::labels::Kind::Barcode));
+        QVERIFY(screen->print() > 0);
+        QTRY_COMPARE(recorder.printer->printed.size(), 1);
+        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkod.fr3"));
+        QCOMPARE(recorder.printer->printed[0].pages, 4);
+        QCOMPARE(screen->rows().size(), 2);
+
+        screen->clearList();
+        QCOMPARE(screen->print(), 0);
+        QCOMPARE(messages.lastText(), pricing::labels::kNothingListed);
+        screen->close();
+        QTRY_VERIFY(screen.isNull());
+    }
+
+    // The bulk label list and the bulk price screen empty their grid once
+    // the labels are printed; the simple editor keeps it.
+    void listScreensPrintTheirGrid()
+    {
+        InstalledRecorder recorder;
+        testsupport::MessageCatcher messages;
+        toplum &labels = toplum::open();
+        QVERIFY(waitForRows(labels.collector->list()->ListView1));
+        labels.yazdir->click();
+        QCOMPARE(messages.lastText(), pricing::labels::kNothingListed);
+        tick(labels.collector, {code(1), code(3)});
+        button(labels.collector, "Button_XP4")->click();
+        QCOMPARE(gridTexts(labels.collector->grid(), 2), QStringList({"1,50", "3,50"}));
+        labels.yazdirmaturu->setCurrentIndex(int(pricing::labels::Kind::ShelfOnLabelPrinter));
+        labels.yazdir->click();
+        QTRY_VERIFY(labels.collector->isEmpty());
+        QCOMPARE(recorder.printer->printed.size(), 1);
+        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("rafetiketi.fr3"));
+        QCOMPARE(recorder.printer->printed[0].printer, QStringLiteral("barkod"));
+        QCOMPARE(recorder.printer->printed[0].pages, 2);
+        labels.close();
+
+        toplufiyat2 &simple = toplufiyat2::open();
+        QVERIFY(waitForRows(simple.collector->list()->ListView1));
+        tick(simple.collector, {code(2)});
+        testsupport::typeText(simple.odemeyap, "9");
+        button(simple.collector, "Button_XP4")->click();
+        simple.yazdir->click();
+        QTRY_COMPARE(recorder.printer->printed.size(), 2);
+        QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("rafetiketifis.fr3"));
+        QCOMPARE(recorder.printer->printed[1].printer, QStringLiteral("fis"));
+        QCOMPARE(simple.collector->rows().size(), 1);
+        messages.queueAnswers({QMessageBox::Yes});
+        simple.close();
+    }
+
+    // The product screen's label buttons, through the installed printing.
+    void productScreenLabelButtons()
+    {
+        InstalledRecorder recorder;
+        testsupport::MessageCatcher messages;
+        products::installLabels(std::make_unique<pricing::ui::ProductLabels>());
+        urunlistesiyeni::showScreen();
+        urunlistesiyeni &screen = urunlistesiyeni::screen();
+        QVERIFY(waitForRows(screen.list()));
+
+        // "KAYDET VE FİŞ RAF ETİKETİ": saved first, the label from the saved product.
+        screen.addProduct();
+        kisiekle2 *editor = screen.editor();
+        testsupport::typeText(editor->findChild<QLineEdit *>("barkod"), "8690000009999");
+        testsupport::typeText(editor->findChild<QLineEdit *>("urun"), "yeni ürün");
+        testsupport::typeText(editor->findChild<QLineEdit *>("satisf"), "12,5");
+        editor->findChild<QLineEdit *>("ulke")->setText("İtalya");
+        button(editor, "vkCommand7")->click();
+        const std::optional<products::Product> saved = products::findByBarcode(connection::Db(), "8690000009999");
+        QVERIFY(saved);
+        QTRY_COMPARE(recorder.printer->printed.size(), 1);
+        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("rafetiketifis1.fr3"));
+        QCOMPARE(recorder.printer->printed[0].printer, QStringLiteral("fis"));
+        checkout::printing::PrintDatabase print;
+        QCOMPARE(testsupport::rows("SELECT barkod, urun, satis, ulke FROM zgecicifisbas", {}, print.database()),
+                 (QList<QVariantList>{{"8690000009999", saved->urun, "12,50", "İtalya"}}));
+
+        // "KAYDET VE ETİKET BAS" refuses an empty price and saves nothing.
+        screen.addProduct();
+        testsupport::typeText(editor->findChild<QLineEdit *>("barkod"), "8690000009998");
+        testsupport::typeText(editor->findChild<QLineEdit *>("urun"), "BAŞKA");
+        button(editor, "vkCommand6")->click();
+        QCOMPARE(messages.lastText(), QStringLiteral("Fiyat alanı boş bırakmayın"));
+        QVERIFY(!products::findByBarcode(connection::Db(), "8690000009998"));
+        button(editor, "cmdClose")->click();
+
+        // "BARKOD YAZDIR" of the chosen row.
+        screen.list()->setCurrentRow(0);
+        button(&screen, "vkCommand4")->click();
+        QTRY_COMPARE(recorder.printer->printed.size(), 2);
+        QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("barkod.fr3"));
+        products::installLabels(nullptr);
+        screen.close();
+    }
+};
+
+QTEST_MAIN(tst_pricingscreens)
+#include "tst_pricingscreens.moc"
