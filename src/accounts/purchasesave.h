@@ -93,7 +93,8 @@ QString generatedNumber(const QDateTime &now);
 Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDateTime &now);
 
 // Writes the invoice, all or nothing. Refused when the supplier already has
-// an invoice of that number.
+// an invoice of that number, or the user may not change products (it
+// changes prices and stock).
 books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
                         const QDateTime &now);
 

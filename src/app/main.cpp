@@ -74,6 +74,7 @@
 #include "reports/ui/raporgrafik.h"
 #include "reports/ui/raporlar.h"
 #include "reports/ui/raporlaryeni.h"
+#include "staff/ui/personelistesi.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -176,6 +177,7 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand1"), [] { urunlistesiyeni::openFromMainMenu(); });
     mainmenu::setOpener(QStringLiteral("vkCommand2"), [] { screens::show<kullaniciislemleri>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand7"), [] { urunislemleri::open(); });
+    mainmenu::setOpener(QStringLiteral("vkCommand8"), [] { personelistesi::open(); });
     mainmenu::setOpener(QStringLiteral("vkCommand9"), [] { screens::get<satis>().showMinimized(); });
     mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });

@@ -62,11 +62,12 @@ using Changer = std::function<std::optional<Result>(QSqlDatabase &, const Stored
 // account and the row held, the change, the books, the audit row and the
 // cache.
 Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,
-               const QDateTime &at, const Changer &changer)
+               const QDateTime &at, const Changer &changer, const std::function<bool()> &permitted = {},
+               const QString &refusal = {})
 {
     const signin::CurrentUser &user = signin::currentUser();
-    if (!user.IsManager())
-        return Result::refused(kManagerOnly);
+    if (permitted ? !permitted() : !user.IsManager())
+        return Result::refused(permitted ? refusal : kManagerOnly);
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return Result::failed(database.lastError().text());
@@ -173,7 +174,7 @@ std::optional<Statement> read(const QSqlDatabase &database, const ledger::Shape 
 }
 
 Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,
-                  Money amount, const QDateTime &at)
+                  Money amount, const QDateTime &at, const EditOptions &options)
 {
     return correct(database, shape, account, rowNo, rules, at,
                    [&](QSqlDatabase &db, const StoredRow &stored, Change &change) -> std::optional<Result> {
@@ -185,9 +186,23 @@ Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int accoun
                        change.correction.after = amount;
                        change.bookedBefore = change.correction.before;
                        change.bookedAfter = amount;
-                       return changeRow(db, QStringLiteral("UPDATE %1 SET %2 = ? WHERE no = ?").arg(shape.table, column),
-                                        {amount.toDouble(), rowNo});
-                   });
+                       QStringList assignments{column + QStringLiteral(" = ?")};
+                       QVariantList values{amount.toDouble()};
+                       if (!shape.signedColumn.isEmpty()) {
+                           assignments << shape.signedColumn + QStringLiteral(" = ?");
+                           values << (*side == Side::Debit ? amount : -amount).toDouble();
+                       }
+                       if (options.kind) {
+                           assignments << shape.kindColumn + QStringLiteral(" = ?");
+                           values << *options.kind;
+                       }
+                       values << rowNo;
+                       return changeRow(db,
+                                        QStringLiteral("UPDATE %1 SET %2 WHERE no = ?")
+                                            .arg(shape.table, assignments.join(QStringLiteral(", "))),
+                                        values);
+                   },
+                   options.permitted, options.refusal);
 }
 
 Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,

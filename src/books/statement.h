@@ -82,14 +82,25 @@ struct Rules {
     std::function<std::optional<Booking>(const StoredRow &row)> booking;
 };
 
+// What a ledger's correction of an amount may do beyond the amount.
+struct EditOptions {
+    // The row's kind text rewritten too (a description kept in it).
+    std::optional<QString> kind;
+    // Who may correct: empty, managers only (kManagerOnly); else the
+    // ledger's own check, refused with its message.
+    std::function<bool()> permitted;
+    QString refusal;
+};
+
 // One transaction: the account's row held, the ledger row read and held,
 // its amount on the side its stored kind allows set, what it booked in the
 // money books and the journal taken back and booked at the new amount, the
-// audit row with the old and new amount, the cache recomputed. Refused
-// unless the signed-in user is a manager, and when another till changed or
-// deleted the row first.
+// audit row with the old and new amount, the cache recomputed; a ledger
+// with a signed column gets the signed amount as well. Refused unless the
+// signed-in user is a manager (or passes the options' own check), and when
+// another till changed or deleted the row first.
 Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,
-                  Money amount, const QDateTime &at);
+                  Money amount, const QDateTime &at, const EditOptions &options = {});
 
 // The same for deleting the row: what it booked taken back; the audit row
 // keeps its effect on the balance.

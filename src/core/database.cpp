@@ -391,11 +391,6 @@ QVariantList DayRange::values(Column kind) const
     return {toDb(m_first.startOfDay()), toDb(after.startOfDay())};
 }
 
-QString Dialect::forUpdate() const
-{
-    return m_engine == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
-}
-
 Transaction::Transaction(QSqlDatabase database, Begin begin) : m_database(std::move(database))
 {
     if (begin == Begin::ForWriting && engineOf(m_database) == Engine::Sqlite) {

@@ -81,7 +81,7 @@ struct Gate {
 // The buttons a missing permission disables.
 const QList<Gate> &gates()
 {
-    static const QList<Gate> all{{1, {17}}, {2, {6}}, {3, {25, 24, 23}}, {4, {3, 21, 26, 22}},
+    static const QList<Gate> all{{1, {17}}, {2, {6}}, {3, {25, 24, 23}}, {4, {3, 21, 26, 22, 8}},
                                  {8, {7, 1, 19}}, {9, {2}}, {10, {13}}};
     return all;
 }

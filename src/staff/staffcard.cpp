@@ -1,0 +1,51 @@
+#include "staff/staffcard.h"
+
+#include "core/backup.h"
+#include "core/database.h"
+#include "platform/programfolder.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace staff::card {
+
+Outcome handOver(QSqlDatabase &database, const Card &card, const QString &photoFile, const QString &businessName)
+{
+    if (card.ad.trimmed().isEmpty())
+        return {false, kNameMissing};
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    QSqlQuery query(database);
+    QString error;
+    const bool written =
+        transaction.isActive() && db::exec(query, QStringLiteral("DELETE FROM zgeciciperosnelkarti"))
+        && db::appendRow(database, QStringLiteral("zgeciciperosnelkarti"),
+                         {{QStringLiteral("ad"), card.ad},
+                          {QStringLiteral("soyad"), card.soyadi},
+                          {QStringLiteral("telefon"), card.telefon},
+                          {QStringLiteral("mobil"), card.cep1},
+                          {QStringLiteral("adres"), card.adres},
+                          {QStringLiteral("il"), card.il},
+                          {QStringLiteral("ilce"), card.ilce},
+                          {QStringLiteral("personelno"), card.kartno},
+                          {QStringLiteral("eposta"), card.posta},
+                          {QStringLiteral("firma"), businessName},
+                          {QStringLiteral("gorevi"), card.gorev},
+                          {QStringLiteral("bolum"), card.bolum},
+                          {QStringLiteral("unvani"), QString()}},
+                         &error);
+    if (!written || !transaction.commit()) {
+        const QString reason = !error.isEmpty() ? error
+                               : !transaction.error().isEmpty() ? transaction.error()
+                                                                : query.lastError().text();
+        return {false, QStringLiteral("Personel kartı yazdırılamadı: kart bilgileri kaydedilemedi.\n") + reason};
+    }
+    const QDir folder = platform::programFolder();
+    const QString source = photoFile.isEmpty() ? folder.filePath(kPlaceholder) : photoFile;
+    const QString problem =
+        backup::copyChecked(source, folder.filePath(kPhoto), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!problem.isEmpty())
+        return {true, QStringLiteral("Personel resmi karta aktarılamadı: ") + problem};
+    return {true, {}};
+}
+
+}  // namespace staff::card

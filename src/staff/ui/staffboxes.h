@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QComboBox;
+class QLineEdit;
+class QObject;
+class QWidget;
+
+// The boxes of the staff screens, named for the screen's tests, with the
+// input rules they share.
+namespace staffboxes {
+
+QLineEdit *line(const QString &name, QWidget *parent);
+// An amount typed with digits and one decimal comma.
+QLineEdit *amountBox(const QString &name, QWidget *parent);
+QComboBox *choice(const QString &name, bool typed, QWidget *parent);
+
+// Every letter typed is turned into its Turkish capital.
+void keepUpper(QLineEdit *box);
+// Only these characters can be typed.
+void allowOnly(QLineEdit *box, const QString &characters);
+
+// Two controls side by side in one form row.
+QWidget *pair(QWidget *first, QWidget *second, QWidget *parent);
+
+// Enter or Down moves to the next control of the order, Up to the one
+// before; Enter on the last presses it (a button).
+void chainWithKeys(const QList<QWidget *> &order, QObject *owner);
+
+}  // namespace staffboxes

@@ -1,0 +1,259 @@
+#include "core/ayarmodul.h"
+#include "core/grid/gridmodel.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/screenfit.h"
+#include "staff/staffledger.h"
+#include "staff/ui/birimekle.h"
+#include "staff/ui/persoenraporlari.h"
+#include "staff/ui/personelistesi.h"
+#include "stafffixture.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace payroll = staff::payroll;
+using testsupport::rows;
+using testsupport::run;
+
+namespace {
+
+QPushButton *button(QWidget *screen, const char *name)
+{
+    return screen->findChild<QPushButton *>(QLatin1String(name));
+}
+
+// The list row of the card; -1 when it is not shown.
+int rowOf(personelistesi &list, int no)
+{
+    for (int row = 0; row < list.TDBGrid1->rows()->rowCount(); ++row) {
+        const int model = list.TDBGrid1->rows()->mapToSource(list.TDBGrid1->rows()->index(row, 0)).row();
+        if (int(list.TDBGrid1->model()->number(model, 0)) == no)
+            return model;
+    }
+    return -1;
+}
+
+void chooseKind(personelistesi &list, payroll::Kind kind)
+{
+    list.islemturu->setCurrentIndex(int(kind));
+}
+
+}  // namespace
+
+class tst_staffscreens : public QObject, private StaffFolder {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<personelistesi> m_list;
+
+    personelistesi &list()
+    {
+        if (!m_list)
+            m_list = std::make_unique<personelistesi>();
+        return *m_list;
+    }
+
+private slots:
+    void init() { QVERIFY(setUpStaff()); }
+    void cleanup()
+    {
+        m_list.reset();
+        tearDownStaff();
+    }
+
+    void fitsTheScreen_data() { testsupport::addScreenSizeRows(); }
+    void fitsTheScreen()
+    {
+        QFETCH(QSize, size);
+        screenfit::setAvailableSize(size);
+        addCard(QStringLiteral("ALİ"), QStringLiteral("9.000"));
+        QStringList unfitted;
+        list().TDBGrid1->setCurrentRow(0);
+        list().startAdding();
+        unfitted << testsupport::unfittedControls(&list(), size);
+        list().openPanel();
+        for (int kind = 0; kind < payroll::kindCaptions().size(); ++kind) {
+            list().islemturu->setCurrentIndex(kind);
+            unfitted << testsupport::unfittedControls(&list(), size);
+        }
+        list().openStatement();
+        unfitted << testsupport::unfittedControls(persoenraporlari::shown(), size);
+        birimekle &lookups = birimekle::openFor(staff::Lookup::Departments);
+        unfitted << testsupport::unfittedControls(&lookups, size);
+        lookups.close();
+        persoenraporlari::shown()->close();
+        screenfit::setAvailableSize({});
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+    }
+
+    void listShowsActiveCardsUntilAllAreAsked()
+    {
+        const int active = addCard(QStringLiteral("ALİ"), QStringLiteral("9.000"));
+        staff::Card passive = card(QStringLiteral("VELİ"), QStringLiteral("1"));
+        passive.durumu = staff::kPassive;
+        QSqlDatabase database = connection::Db();
+        const int hidden = staff::addCard(database, passive, {}, QDate::currentDate()).no;
+        QVERIFY(rowOf(list(), active) >= 0);
+        QCOMPARE(rowOf(list(), hidden), -1);
+        button(&list(), "tumliste")->click();
+        QVERIFY(rowOf(list(), hidden) >= 0);
+        QCOMPARE(list().durumu->currentText(), QStringLiteral("TÜMÜ"));
+    }
+
+    void addEditAndDeleteThroughTheEditor()
+    {
+        testsupport::MessageCatcher catcher;
+        button(&list(), "kisiekleme")->click();
+        QCOMPARE(list().kisiekle->title(), QStringLiteral("PERSONEL EKLE"));
+        testsupport::typeText(list().ad, QStringLiteral("ayşe"));
+        QCOMPARE(list().ad->text(), QStringLiteral("AYŞE"));
+        list().limit->setText(QStringLiteral("12.000"));
+        list().kaydet->click();
+        QCOMPARE(catcher.lastText(), staff::kAdded);
+        QVERIFY(!list().kisiekle->isVisible());
+        const int no = rows("SELECT no FROM personel WHERE ad = 'AYŞE'").value(0).value(0).toInt();
+        list().TDBGrid1->setCurrentRow(rowOf(list(), no));
+
+        button(&list(), "duzenle")->click();
+        QVERIFY(list().ad->isReadOnly());
+        QCOMPARE(list().limit->text(), QStringLiteral("12000,00"));
+        list().limit->setText(QStringLiteral("13.000"));
+        list().kaydet->click();
+        QCOMPARE(catcher.lastText(), staff::kEdited);
+        QCOMPARE(rows("SELECT \"limit\" FROM personel WHERE no = ?", {no}), (QList<QVariantList>{{13000.0}}));
+
+        list().TDBGrid1->setCurrentRow(rowOf(list(), no));
+        catcher.queueAnswers({QMessageBox::Yes});
+        button(&list(), "kisisil")->click();
+        QCOMPARE(catcher.lastText(), staff::kDeleted);
+        QCOMPARE(rows("SELECT COUNT(*) FROM personel"), (QList<QVariantList>{{0}}));
+    }
+
+    void panelProposesTheWholeMonthAndActsOnItsOwnRow()
+    {
+        const int first = addCard(QStringLiteral("ALİ"), QStringLiteral("9.000"));
+        const int second = addCard(QStringLiteral("VELİ"), QStringLiteral("1.000"));
+        testsupport::MessageCatcher catcher;
+        button(&list(), "vkCommand4")->click();
+        QCOMPARE(catcher.lastText(), staff::ledger::kNoStaffChosen);
+        QVERIFY(!list().islem->isVisible());
+
+        list().TDBGrid1->setCurrentRow(rowOf(list(), first));
+        button(&list(), "vkCommand4")->click();
+        QCOMPARE(list().limiti->text(), QStringLiteral("9.000,00"));
+        QCOMPARE(list().maastoplami->text(), QStringLiteral("9.000,00"));
+        QCOMPARE(list().calismagunu->currentText(), QString::number(QDate::currentDate().daysInMonth()));
+        list().TDBGrid1->setCurrentRow(rowOf(list(), second));
+        button(&list(), "islemkaydet")->click();
+        const QDate today = QDate::currentDate();
+        QCOMPARE(rows("SELECT musterino, islem, alinan FROM personelislem WHERE alinan IS NOT NULL"),
+                 (QList<QVariantList>{{QString::number(first), payroll::accrualText(today.month(), today.year()), 9000.0}}));
+        QVERIFY(!list().islem->isVisible());
+    }
+
+    void panelComputesDeductionAndOvertime()
+    {
+        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("960"));
+        ayarmodul::WriteSetting(QStringLiteral("ayar"), payroll::kMonthlyHoursKey, QStringLiteral("240"),
+                                folder().settingsFile());
+        ayarmodul::WriteSetting(QStringLiteral("ayar"), payroll::kMultiplierKey, QStringLiteral("2"),
+                                folder().settingsFile());
+        list().TDBGrid1->setCurrentRow(rowOf(list(), no));
+        list().openPanel();
+        chooseKind(list(), payroll::Kind::Overtime);
+        testsupport::typeText(list().mesaissati, QStringLiteral("7,5"));
+        QCOMPARE(list().mesaitutari->text(), QStringLiteral("60,00"));
+        QVERIFY(list().bilgilendirme->text().contains(QStringLiteral("240")));
+
+        chooseKind(list(), payroll::Kind::Deduction);
+        const int monthDays = QDate::currentDate().daysInMonth();
+        list().kesintigunsayisi->setCurrentIndex(3);
+        emit list().kesintigunsayisi->textActivated(QStringLiteral("3"));
+        QCOMPARE(list().islemtutari->text(), payroll::accrual(Money::fromKurus(96000), 3, monthDays)->plainText());
+        list().aciklama->setText(QStringLiteral("RAPOR"));
+        button(&list(), "islemkaydet")->click();
+        QCOMPARE(rows("SELECT islem, fark FROM personelislem WHERE odeme IS NOT NULL"),
+                 (QList<QVariantList>{{QStringLiteral("Kesinti yapıldı.Açıklama 3 GÜN İŞE GELMEDİ RAPOR"),
+                                       -payroll::accrual(Money::fromKurus(96000), 3, monthDays)->toDouble()}}));
+    }
+
+    void statementCorrectsAMovementAndShowsTheBalance()
+    {
+        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"));
+        QSqlDatabase database = connection::Db();
+        QVERIFY(staff::ledger::post(database, no, {payroll::Kind::Advance, Money::fromKurus(50000), payroll::kAdvance},
+                                    QDate::currentDate())
+                    .ok());
+        list().TDBGrid1->setCurrentRow(rowOf(list(), no));
+        button(&list(), "tunislemlerigoster")->click();
+        persoenraporlari *statement = persoenraporlari::shown();
+        QVERIFY(statement);
+        QCOMPARE(statement->vkFrame1->title(), QStringLiteral("ALİ YILMAZ"));
+        QCOMPARE(statement->personelborcu->text(), QStringLiteral("500"));
+        QCOMPARE(statement->borcu->text(), QStringLiteral("0"));
+        QCOMPARE(statement->TDBGrid1->model()->rowCount(), 2);
+
+        testsupport::MessageCatcher catcher;
+        statement->TDBGrid1->setCurrentRow(0);
+        statement->openMovement();
+        QCOMPARE(catcher.lastText(), staff::ledger::kHireNotEditable);
+        statement->TDBGrid1->setCurrentRow(1);
+        statement->openMovement();
+        QCOMPARE(statement->mevcutolan->text(), QStringLiteral("500,00 "));
+        testsupport::typeText(statement->islemtutari, QStringLiteral("12,5,3"));
+        QCOMPARE(statement->islemtutari->text(), QStringLiteral("12,53"));
+        statement->islemtutari->setText(QStringLiteral("300"));
+        button(statement, "islemikaydet")->click();
+        QCOMPARE(catcher.lastText(), staff::ledger::kSaved);
+        QCOMPARE(statement->personelborcu->text(), QStringLiteral("300"));
+        statement->close();
+    }
+
+    void cardPrintingHandsTheCardOver()
+    {
+        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"));
+        QFile placeholder(folder().filePath(QStringLiteral("1bos.jpg")));
+        QVERIFY(placeholder.open(QIODevice::WriteOnly) && placeholder.write("BOS") == 3);
+        placeholder.close();
+        testsupport::MessageCatcher catcher;
+        list().startAdding();
+        button(&list(), "personelkarti")->click();
+        QCOMPARE(catcher.lastText(), QStringLiteral("Personeli kayıt ettikten sonra kartı yazdırabilirsiniz.!"));
+        QCOMPARE(rows("SELECT COUNT(*) FROM zgeciciperosnelkarti"), (QList<QVariantList>{{0}}));
+
+        list().TDBGrid1->setCurrentRow(rowOf(list(), no));
+        list().startEditing();
+        list().posta->setText(QStringLiteral("ali@example.com"));
+        button(&list(), "personelkarti")->click();
+        QCOMPARE(rows("SELECT ad, eposta, unvani FROM zgeciciperosnelkarti"),
+                 (QList<QVariantList>{{"ALİ", "ali@example.com", ""}}));
+        QCOMPARE(testsupport::readTextFile(folder().filePath(QStringLiteral("1.jpg"))), QStringLiteral("BOS"));
+        // No card program is set up: the screen says the card was not printed.
+        QTRY_VERIFY_WITH_TIMEOUT(catcher.lastText().startsWith(QStringLiteral("Personel kartı yazdırılamadı")), 5000);
+    }
+
+    void escapeClosesAskingFirstOverAnOpenCard()
+    {
+        list().show();
+        list().startAdding();
+        testsupport::MessageCatcher catcher;
+        catcher.queueAnswers({QMessageBox::No});
+        QTest::keyClick(&list(), Qt::Key_Escape);
+        QVERIFY(list().kisiekle->isVisible());
+        catcher.queueAnswers({QMessageBox::Yes});
+        QTest::keyClick(&list(), Qt::Key_Escape);
+        QVERIFY(!list().kisiekle->isVisible());
+        QTest::keyClick(&list(), Qt::Key_Escape);
+        QVERIFY(!list().isVisible());
+    }
+};
+
+QTEST_MAIN(tst_staffscreens)
+#include "tst_staffscreens.moc"
