@@ -41,6 +41,7 @@ std::optional<Money> lineTarget(const CustomerPostingInput &input)
         return -total;
     case CustomerEffect::Invoice:
     case CustomerEffect::ReturnNotOnAccount:
+    case CustomerEffect::SplitAccountPart:
         break;
     }
     return std::nullopt;
@@ -61,6 +62,13 @@ std::optional<accounts::ledger::Movement> customerMovement(int customerNo, const
 
     accounts::ledger::Movement movement;
     movement.customerNo = customerNo;
+    if (input.effect == CustomerEffect::SplitAccountPart) {
+        Row part = lineHeading;
+        part.kind = kind::SplitPayment + heading.reference.value_or(QString());
+        part.debit = input.total;
+        movement.rows.append(part);
+        return movement;
+    }
     const std::optional<Money> target = lineTarget(input);
     Money lines;
     for (const SaleLine &line : input.lines) {
@@ -79,6 +87,8 @@ std::optional<accounts::ledger::Movement> customerMovement(int customerNo, const
         case CustomerEffect::BuyBackForCash:
         case CustomerEffect::BuyBackOnAccount:
             row.kind = lineText(line) + kind::BoughtBack;
+            break;
+        case CustomerEffect::SplitAccountPart:
             break;
         }
         if (target)
@@ -123,6 +133,7 @@ std::optional<accounts::ledger::Movement> customerMovement(int customerNo, const
         break;
     case CustomerEffect::AccountReturn:
     case CustomerEffect::BuyBackOnAccount:
+    case CustomerEffect::SplitAccountPart:
         movement.movesBalance = true;
         break;
     case CustomerEffect::Invoice:

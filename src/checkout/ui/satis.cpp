@@ -15,6 +15,7 @@
 #include "checkout/ui/returnframe.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satis_constants.h"
+#include "checkout/ui/satisodeme2.h"
 #include "checkout/ui/scalepanelframe.h"
 #include "checkout/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
@@ -576,6 +577,7 @@ void satis::connectFrames()
     connect(paraustuframesi, &ChangeFrame::postRequested, this, [this] { postSale(false); });
     connect(paraustuframesi, &ChangeFrame::printRequested, nakit, &CandyButton::click);
     connect(paraustuframesi, &ChangeFrame::closed, this, &satis::focusBarcode);
+    connect(paraustuframesi, &ChangeFrame::splitRequested, this, [this] { satisodeme2::open(*this); });
 
     connect(this, &satis::priceRequested, this, [this](int line) { urunislemleri->open(line, true, gridTopLeft()); });
     connect(urunislemleri, &LineEditFrame::closed, this, [this](bool clearQuantityBox) {

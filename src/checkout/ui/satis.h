@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/splitpayment.h"
 #include "core/signin.h"
 #include "platform/money.h"
 
@@ -77,6 +78,14 @@ public:
     int SalesScreenActivations() const { return m_activations; }
 
     void showSignedIn(const signin::User &user) override;
+
+    // The signed-in cashier as the posting stamps it.
+    QString cashierName() const;
+    // Posts the sale with the split-payment screen's parts (one of them the
+    // whole amount, or several); true when it was posted. A refusal or a
+    // failure is told and the sale stays.
+    bool postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer, bool print,
+                   Money given, Money change);
     void hideForUserChange() override;
 
     // Writes the code of `barkod` into the entry row after 10 ms.
