@@ -20,6 +20,8 @@
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
+#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
@@ -180,6 +182,12 @@ public:
     }
 };
 
+// The picker's index follows a product import.
+class PickerCatalogue : public products::CataloguePort {
+public:
+    void productsWritten() override { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); }
+};
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -225,6 +233,11 @@ int main(int argc, char *argv[])
                      [] { kasaraporuyeni2::openChecked(&screens::get<satis>()); });
     registerMenuScreens();
     products::installDevices(std::make_unique<SalesScreenWeight>());
+    products::installCatalogue(std::make_unique<PickerCatalogue>());
+    // The picker's index is read while the cashier gets to the sales screen,
+    // so that the first open finds it ready.
+    QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app,
+                     [] { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); });
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
     login.showMaximized();
     const int exitCode = QApplication::exec();

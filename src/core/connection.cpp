@@ -156,6 +156,11 @@ bool EnsureOpen()
     return IsOpen();
 }
 
+bool IsDead()
+{
+    return !IsOpen() || db::connectionLost(Db());
+}
+
 QString LastOpenError()
 {
     return lastError;

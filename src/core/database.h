@@ -18,6 +18,10 @@ enum class Engine { Sqlite, Postgres };
 
 Engine engineOf(const QSqlDatabase &database);
 
+// Whether the connection is known to be broken (the server went away under
+// it); asks the server nothing. A file connection is never lost.
+bool connectionLost(const QSqlDatabase &database);
+
 // Dates are stored as text "yyyy-MM-dd HH:mm:ss" / "yyyy-MM-dd" on SQLite and
 // as TIMESTAMP / DATE on PostgreSQL; these are the only conversions.
 QVariant toDb(const QDateTime &value);
@@ -114,6 +118,10 @@ enum class Begin { Deferred, ForWriting };
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase database, Begin begin = Begin::Deferred);
+    // A writer that queues for a table from the start, as with
+    // Dialect::lockTable, the lock sent with the begin in one round trip; on
+    // SQLite it begins ForWriting.
+    Transaction(QSqlDatabase database, const QString &lockedTable);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -123,6 +131,8 @@ public:
     QString error() const { return m_error; }
 
 private:
+    void beginWith(const QString &text);
+
     QSqlDatabase m_database;
     bool m_active = false;
     QString m_error;

@@ -2,6 +2,7 @@
 #include "checkout/saleposting.h"
 #include "checkout/tablerows.h"
 #include "checkoutfixture.h"
+#include "latencyrelay.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -899,6 +900,48 @@ private slots:
         database.close();
     }
 
+    // A cash sale on the server takes the same few round trips whatever its
+    // number of lines (no statement is prepared for a new number of lines),
+    // and brings back the count of the day's receipts.
+    void aSaleTakesFewRoundTrips()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        {
+            QSqlDatabase direct = pg.open(QStringLiteral("tst_saleposting_trips_schema"));
+            QString error;
+            QVERIFY2(db::schema::create(direct, db::schema::Target::Main, &error), qPrintable(error));
+            QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 100, .stock2 = 100}, direct));
+            QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 100, .stock2 = 100}, direct));
+            QVERIFY(run("INSERT INTO fisno (fisno, tarih) VALUES (?, ?)", {1, db::toDb(QDate::currentDate().addDays(-1))},
+                        direct));
+            direct.close();
+        }
+        LatencyRelay relay(pg.port(), std::chrono::microseconds(0));
+        QSqlDatabase database = QSqlDatabase::cloneDatabase(pg.open(QStringLiteral("tst_saleposting_trips_source")),
+                                                            QStringLiteral("tst_saleposting_trips"));
+        database.setHostName(QStringLiteral("127.0.0.1"));
+        database.setPort(relay.port());
+        QVERIFY2(database.open(), qPrintable(database.lastError().text()));
+        checkout::SalePosting posting(database);
+        // The first sale prepares the statements that every sale keeps.
+        QVERIFY(posting.write(tillSale(0, kUser)).succeeded());
+        for (int lines : {1, 2, 7, 12}) {
+            checkout::PostingRequest request = tillSale(0, kUser);
+            request.lines.clear();
+            for (int line = 0; line < lines; ++line)
+                request.lines << product(line % 2 ? "111" : "222", "ÜRÜN", 1, 100, 50);
+            request.totals.lineSum = request.totals.net = Money::fromKurus(100 * lines);
+            const long before = relay.messages();
+            const checkout::PostingResult result = posting.write(request);
+            QVERIFY2(result.succeeded(), qPrintable(result.message));
+            // The begin with the lock, the header, the cash-book row, the
+            // stock with the lines, the commit.
+            QCOMPARE(relay.messages() - before, 5);
+            QCOMPARE(result.receiptsThatDay, scalar("SELECT COUNT(*) FROM fisno WHERE fisno > 1", {}, database).toInt());
+        }
+        database.close();
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_saleposting)

@@ -91,17 +91,22 @@ private slots:
         QCOMPARE(scalar("SELECT 1"), QString("1"));
     }
 
-    void serverEngine()
+    static void pointAtServer(const testsupport::TempProgramFolder &folder, const testsupport::PgDatabase &pg)
     {
-        testsupport::PgDatabase pg;
-        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
-        testsupport::TempProgramFolder folder;
         setSetting(folder, "veritabani", "2");
         setSetting(folder, "sqladi", pg.host());
         setSetting(folder, "port", QString::number(pg.port()));
         setSetting(folder, "sqldata", pg.name());
         setSetting(folder, "sqlkullanici", pg.user());
         ayarmodul::WriteSecret("ayar", "sqlsifre", "gizli");
+    }
+
+    void serverEngine()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        testsupport::TempProgramFolder folder;
+        pointAtServer(folder, pg);
 
         setSetting(folder, "sql_baglanti_sekli", "");
         connection::OpenDatabase();
@@ -118,6 +123,48 @@ private slots:
         const QString pid = scalar("SELECT pg_backend_pid()");
         connection::OpenDatabase();
         QCOMPARE(scalar("SELECT pg_backend_pid()"), pid);
+    }
+
+    // The connection is used with no probe before; a statement that meets
+    // a connection the server dropped runs once more on a new one, and a
+    // statement that fails for itself does not.
+    void repeatsOnceWhenTheConnectionProvesDead()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        testsupport::TempProgramFolder folder;
+        pointAtServer(folder, pg);
+        setSetting(folder, "sql_baglanti_sekli", "1");
+        connection::OpenDatabase();
+        QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+        const QString pid = scalar("SELECT pg_backend_pid()");
+        QVERIFY(!connection::IsDead());
+
+        QSqlDatabase admin = pg.open(QStringLiteral("connection-killer"));
+        QSqlQuery kill(admin);
+        QVERIFY(db::exec(kill, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()}));
+        QTRY_VERIFY(db::exec(kill, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid.toInt()})
+                    && kill.next() && kill.value(0).toInt() == 0);
+        int runs = 0;
+        const auto run = [&runs](const QString &sql) {
+            return connection::RepeatIfDead(
+                [&] {
+                    ++runs;
+                    QSqlQuery query(connection::Db());
+                    return query.exec(sql) && query.next() ? query.value(0).toString() : QString();
+                },
+                [](const QString &result) { return result.isEmpty(); });
+        };
+        const QString newPid = run(QStringLiteral("SELECT pg_backend_pid()"));
+        QCOMPARE(runs, 2);
+        QVERIFY(!newPid.isEmpty());
+        QVERIFY(newPid != pid);
+
+        runs = 0;
+        QCOMPARE(run(QStringLiteral("SELECT * FROM yok")), QString());
+        QCOMPARE(runs, 1);
+        QCOMPARE(scalar("SELECT pg_backend_pid()"), newPid);
+        admin.close();
     }
 
     void secretsAreNotStoredInTheClear()

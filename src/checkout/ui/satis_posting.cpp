@@ -68,7 +68,6 @@ bool satis::postSale(bool print)
 // A refused or failed posting leaves the sale on the screen as it was.
 bool satis::postSaleWith(bool print, bool fromPicker)
 {
-    connection::EnsureOpen();
     checkout::PostingOptions options;
     if (checkout::postsToAccount(m_session.header())) {
         checkout::prepareAccountPosting(m_session);
@@ -82,7 +81,12 @@ bool satis::postSaleWith(bool print, bool fromPicker)
     const checkout::ChangeFigures change = paraustuframesi->figures();
     options.given = change.given;
     options.change = change.change;
-    const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
+    // A posting that failed before its commit wrote nothing and may run again.
+    const checkout::PostingResult result = connection::RepeatIfDead(
+        [&] { return checkout::SalePosting(connection::Db()).post(m_session, options); },
+        [](const checkout::PostingResult &failed) {
+            return failed.status == checkout::PostingStatus::Failed && !failed.mayHaveCommitted;
+        });
     if (!result.succeeded()) {
         modulegeneral::ShowWarning(result.message, this);
         if (result.message == checkout::tablerows::kChangedElsewhere)
