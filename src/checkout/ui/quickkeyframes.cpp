@@ -54,7 +54,7 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
 {
     setUpFloatingFrame(this, QStringLiteral("hizlisatisframesi"));
     auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("HIZLI SATIŞ TUŞU"), this), 0, 0, 1, 4);
+    grid->addWidget(frameTitle(QStringLiteral("HIZLI SATIŞ TUŞU"), this), 0, 0, 1, 5);
 
     hizlisatisbarkod = frameBox(QStringLiteral("hizlisatisbarkod"), this);
     hizlisatisbarkod->setMaxLength(kCodeLength);
@@ -93,7 +93,7 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
                           {9, QStringLiteral("0")}, {10, QStringLiteral(",")}, {11, kDeleteKey}};
     grid->addLayout(buildKeypad(keys, QStringLiteral("hizlifiaytdeg"), this, hizlifiaytdeg,
                                 [this](CandyButton *key) { typeKeyInto(priceBox(), key->text()); }),
-                    7, 0, 1, 4);
+                    1, 4, 6, 1);
 
     hizliurunkaydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("hizliurunkaydet"), this);
     hizliurunsil = frameButton(QStringLiteral("SİL"), QStringLiteral("hizliurunsil"), this);
@@ -101,12 +101,12 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
     hizlisatiskapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("hizlisatiskapat"), this);
     vkCommand8 = frameButton(QStringLiteral("FİYAT KAYDET"), QStringLiteral("vkCommand8"), this);
     tumtuslar = frameButton(QStringLiteral("TÜM TUŞLAR"), QStringLiteral("tumtuslar"), this);
-    grid->addWidget(hizliurunkaydet, 8, 0);
-    grid->addWidget(hizliurunsil, 8, 1);
-    grid->addWidget(runbulhizlisatis, 8, 2);
-    grid->addWidget(hizlisatiskapat, 8, 3);
-    grid->addWidget(vkCommand8, 9, 0, 1, 2);
-    grid->addWidget(tumtuslar, 9, 2, 1, 2);
+    grid->addWidget(hizliurunkaydet, 7, 0);
+    grid->addWidget(hizliurunsil, 7, 1);
+    grid->addWidget(runbulhizlisatis, 7, 2);
+    grid->addWidget(hizlisatiskapat, 7, 3);
+    grid->addWidget(vkCommand8, 8, 0, 1, 2);
+    grid->addWidget(tumtuslar, 8, 2, 1, 2);
 
     hizliyikaydet = new QTimer(this);
     hizliyikaydet->setObjectName(QStringLiteral("hizliyikaydet"));

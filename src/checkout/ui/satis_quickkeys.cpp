@@ -72,6 +72,12 @@ void satis::connectQuickKeys()
     connect(hizlisatisframesi, &QuickKeyEditorFrame::layoutRequested, this, [this] {
         satishizli &layout = screens::show<satishizli>();
         layout.setEditor(hizlisatisframesi);
+        // A key written there shows here at once, with its picture read anew.
+        disconnect(&layout, &satishizli::keyWritten, this, nullptr);
+        connect(&layout, &satishizli::keyWritten, this, [this] {
+            quicksale::pictureCache().unload();
+            LoadQuickKeys();
+        });
     });
     connect(kategorigirframesi, &PageCaptionFrame::saved, this, [this] {
         LoadQuickKeyPages();

@@ -93,7 +93,9 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     lines->addWidget(fisnumarasi, 2, 1);
     lines->addWidget(caption(QStringLiteral("KASİYER"), lineFrame), 2, 2);
     lines->addWidget(kasiyer, 2, 3);
-    columns->addWidget(lineFrame, 3);
+    auto *left = new QVBoxLayout;
+    left->addWidget(lineFrame, 1);
+    columns->addLayout(left, 3);
 
     auto *middle = new QVBoxLayout;
     QGridLayout *parts = nullptr;
@@ -158,7 +160,8 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     change->addWidget(tkekleme, 6, 0);
     change->addWidget(tlekrandanal, 6, 1);
     change->addWidget(tlsil, 6, 2);
-    middle->addWidget(changeFrame);
+    left->addWidget(changeFrame);
+    middle->addStretch(1);
     columns->addLayout(middle, 2);
 
     QGridLayout *pad = nullptr;
