@@ -17,6 +17,8 @@ inline const QString PaidAtOnce = QStringLiteral("PEŞİN ÖDEME");
 inline const QString GeneralDiscount = QStringLiteral("GENEL İSKONTO");
 inline const QString BoughtBack = QStringLiteral(" Alış Yapıldı");
 inline const QString BuyBackPaidInCash = QStringLiteral("ALIŞ PEŞİN ÖDEME YAPILDI");
+// The account part of a split payment; the receipt number follows.
+inline const QString SplitPayment = QStringLiteral(" Adisyon Ödemesi ");
 // The account card's movements: the note follows the text.
 inline const QString Payment = QStringLiteral("Ödeme yaptı ");
 inline const QString CashGiven = QStringLiteral("Nakit Verildi ");

@@ -42,6 +42,7 @@ std::optional<Money> lineTarget(const CustomerPostingInput &input)
         return -total;
     case CustomerEffect::Invoice:
     case CustomerEffect::ReturnNotOnAccount:
+    case CustomerEffect::SplitAccountPart:
         break;
     }
     return std::nullopt;
@@ -63,6 +64,15 @@ std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPo
     CustomerPosting posting;
     books::ledger::Movement &movement = posting.movement;
     movement.account = customerNo;
+    // The account part of a split payment: one row, no loyalty points.
+    if (input.effect == CustomerEffect::SplitAccountPart) {
+        Row part = lineHeading;
+        part.kind = kind::SplitPayment + heading.reference.value_or(QString());
+        part.debit = input.total;
+        movement.rows.append(part);
+        movement.cache = books::ledger::Cache::FollowLedger;
+        return posting;
+    }
     const std::optional<Money> target = lineTarget(input);
     Money lines;
     for (const SaleLine &line : input.lines) {
@@ -81,6 +91,8 @@ std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPo
         case CustomerEffect::BuyBackForCash:
         case CustomerEffect::BuyBackOnAccount:
             row.kind = lineText(line) + kind::BoughtBack;
+            break;
+        case CustomerEffect::SplitAccountPart:
             break;
         }
         if (target)
@@ -126,6 +138,7 @@ std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPo
         break;
     case CustomerEffect::AccountReturn:
     case CustomerEffect::BuyBackOnAccount:
+    case CustomerEffect::SplitAccountPart:
         movement.cache = Cache::FollowLedger;
         break;
     case CustomerEffect::Invoice:

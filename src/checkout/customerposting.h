@@ -22,13 +22,14 @@ enum class CustomerEffect {
     AccountReturn,     // the return is refunded to the account
     BuyBackForCash,    // the shop buys the goods and pays cash: the balance stays
     BuyBackOnAccount,  // the shop buys the goods on the account: the balance goes down
+    SplitAccountPart,  // the account part of a split payment: one row of that amount
 };
 
 struct CustomerPostingInput {
     CustomerEffect effect = CustomerEffect::Invoice;
     QList<SaleLine> lines;
     QString customerName;      // as the sale shows it
-    Money total;               // T, after every discount
+    Money total;               // T, after every discount; the account part of a split payment
     double points = 0;         // the sale's loyalty points
     Money paidNow;             // paid at once on an account sale
     bool paysNow = false;      // the customer pays the whole account sale now

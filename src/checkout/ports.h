@@ -32,9 +32,6 @@ public:
     // Loads the order screen hidden, which starts the caller-ID device, the
     // phone-number listener and the call-status timer.
     virtual void preloadOrderScreen() {}
-    // Captions of the 12 quick-sale pages, and of the 32 keys of the current page.
-    virtual QStringList quickKeyPageCaptions() { return {}; }
-    virtual QStringList quickKeyCaptions() { return {}; }
     // Shows the order screen and brings it to the front.
     virtual void showOrderScreen() {}
     // Recalls the held sale printed on the ticket with this number.
@@ -81,6 +78,9 @@ public:
     // At sign-in: the customer screen goes to the second monitor when there
     // are exactly two.
     virtual void placeCustomerScreen() {}
+    // A product put on the scale panel by a quick key: its picture (a path,
+    // or empty) and description on the customer screen, over its slides.
+    virtual void showWeighedProduct(const QString &picturePath, const QString &description) {}
     // The register key: hands the sale to the register model of the
     // settings (a file, or an outbox) before it is posted.
     virtual RegisterOutcome handOffToRegister(const SaleSession &sale) { return {}; }

@@ -86,11 +86,13 @@ bool onAccountOfWalkIn(const PostingRequest &request)
 
 bool hasMealCard(const PostingRequest &request)
 {
-    return !isReturn(request) && kindOf(request) == Kind::Counter && request.header.MealCardName.size() > 1;
+    return !request.split && !isReturn(request) && kindOf(request) == Kind::Counter && request.header.MealCardName.size() > 1;
 }
 
 CustomerEffect customerEffectOf(const PostingRequest &request)
 {
+    if (request.split)
+        return request.split->account.isZero() ? CustomerEffect::Invoice : CustomerEffect::SplitAccountPart;
     const SaleHeader &header = request.header;
     switch (kindOf(request)) {
     case Kind::BuyBack:
@@ -122,6 +124,8 @@ struct Payment {
 // Empty when the typed card part is above the total.
 std::optional<Payment> paymentOf(const PostingRequest &request)
 {
+    if (request.split)
+        return Payment{request.split->cash, request.split->card};
     const Money total = request.totals.net;
     const Money card = request.header.cardPart;
     if (card > total)
@@ -142,6 +146,8 @@ QString headerKind(PaymentTab tab)
 
 QString lineKind(const PostingRequest &request, const Payment &payment)
 {
+    if (request.split)
+        return split::paymentKind(*request.split);
     if (hasMealCard(request))
         return request.header.MealCardName;
     if (isReturn(request))
@@ -283,6 +289,10 @@ bool ReceiptWriter::takeNumberWithHeader()
             account = -m_total;
         else
             cash = -m_total;
+    }
+    if (m_request.split) {
+        kind = split::paymentKind(*m_request.split);
+        account = m_request.split->account;
     }
     QVariantList mealCards(kMealCards, 0.0);
     if (hasMealCard(m_request)) {
@@ -520,7 +530,7 @@ bool ReceiptWriter::postCustomerLedger()
     input.effect = customerEffectOf(m_request);
     input.lines = m_request.lines;
     input.customerName = m_request.header.customerName;
-    input.total = m_request.totals.net;
+    input.total = m_request.split ? m_request.split->account : m_request.totals.net;
     input.points = m_request.totals.points;
     input.paidNow = m_request.paidNow;
     input.paysNow = m_request.header.CustomerPaysNow;
@@ -719,6 +729,13 @@ PostingResult SalePosting::write(const PostingRequest &request)
         return refused(kEmptySaleRefusal);
     if (onAccountOfWalkIn(request))
         return refused(kAccountNeedsCustomer);
+    if (request.split) {
+        if (isReturn(request) || request.split->sum() != request.totals.net || request.split->cash.isNegative()
+            || request.split->card.isNegative() || request.split->account.isNegative())
+            return refused(kSplitPartsRefusal);
+        if (!request.split->account.isZero() && !accounts::customerNumber(request.header.customerCode))
+            return refused(kSplitAccountNeedsCustomer);
+    }
     const Kind kind = kindOf(request);
     const bool movesNoMoney = isReturn(request) || kind == Kind::Account || kind == Kind::BuyBack;
     const std::optional<Payment> payment = movesNoMoney ? Payment{} : paymentOf(request);
@@ -774,6 +791,18 @@ PostingRequest SalePosting::requestFor(const SaleSession &sale, const PostingOpt
     if (!options.pickerChoices) {
         request.header.BuyBackMode = BuyBack::None;
         request.header.CustomerPaysNow = false;
+    }
+    // A split payment books its own parts: a counter sale whose customer is
+    // the one of its account part.
+    if (options.split && !isReturn(request)) {
+        request.split = options.split;
+        request.header.paymentTab = PaymentTab::Cash;
+        request.header.cardPart = Money();
+        const bool onAccount = !options.split->account.isZero() && options.splitCustomer.no > 0;
+        request.header.customerCode = onAccount ? QString::number(options.splitCustomer.no) : kWalkInCustomerCode;
+        request.header.customerName = onAccount ? options.splitCustomer.name : kWalkInCustomerName;
+    } else if (options.split) {
+        request.split = options.split;
     }
     request.at = QDateTime::currentDateTime();
     return request;

@@ -2,6 +2,7 @@
 
 #include "checkout/ports.h"
 #include "checkout/saleline.h"
+#include "checkout/splitpayment.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -37,6 +38,9 @@ struct PostingRequest {
     bool recipesOn = false;     // BAYİMAİL = "E"
     Money paidNow;              // part of an account sale paid at once
     Money extraCreditLimit;     // musterilimiti
+    // A split payment: the parts, which add up to the total; the customer
+    // on the header is then the account part's, or the walk-in customer.
+    std::optional<split::Parts> split;
     QDateTime at;
 };
 
@@ -77,7 +81,14 @@ struct PostingOptions {
     // The customer picker started the posting: its buy-back and pays-now
     // choices count. Any other posting leaves them out.
     bool pickerChoices = false;
+    // The split-payment screen's parts and the customer of its account part.
+    std::optional<split::Parts> split;
+    split::Customer splitCustomer;
 };
+
+inline const QString kSplitPartsRefusal =
+    QStringLiteral("Parçalı ödemenin parçaları toplamı tutmuyor ya da iade satışı parçalı ödenemez.");
+inline const QString kSplitAccountNeedsCustomer = QStringLiteral("CARİ PARÇASI İÇİN ÖNCE MÜŞTERİ SEÇİN.");
 
 // Posting a sale: every record of the receipt (order removal, money books,
 // stock and recipe ingredients, sale lines, customer ledger and balance,

@@ -12,7 +12,7 @@
 namespace products::pricechange {
 
 Result write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
-             const QString &cardPrice)
+             const QString &cardPrice, const QString &thirdPrice)
 {
     if (!mayChangeProducts())
         return {Status::Refused, kNoProductPermission};
@@ -22,7 +22,8 @@ Result write(QSqlDatabase database, const QString &code, const QString &cost, co
     QStringList assignments;
     QVariantList values;
     for (const auto &[column, text] : {std::pair{QStringLiteral("gelis"), cost}, std::pair{QStringLiteral("satis"), price},
-                                       std::pair{QStringLiteral("satis2"), cardPrice}}) {
+                                       std::pair{QStringLiteral("satis2"), cardPrice},
+                                       std::pair{QStringLiteral("satis3"), thirdPrice}}) {
         if (const std::optional<Money> amount = Money::parse(text)) {
             assignments << column + QStringLiteral(" = ?");
             values << amount->toDouble();

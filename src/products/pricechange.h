@@ -16,9 +16,9 @@ struct Result {
 
 // Writes, to the first product with the trimmed code, `gelis` from the cost
 // box, `satis` from the price box and `satis2` from the card-price box; a
-// box that does not hold a number leaves its field as it is. Nothing else
-// of the product changes.
+// box that does not hold a number leaves its field as it is; so does
+// `thirdPrice` for `satis3`. Nothing else of the product changes.
 Result write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
-             const QString &cardPrice);
+             const QString &cardPrice, const QString &thirdPrice = {});
 
 }  // namespace products::pricechange

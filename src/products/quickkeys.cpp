@@ -48,6 +48,14 @@ std::optional<QString> pageCaption(QSqlQuery &query, int page)
     return query.next() ? query.value(0).toString() : QString();
 }
 
+// A key row read as hizlisatisno, hizliurunadi, hizlibarkod, resimyolu, gorunen.
+KeyView viewOf(const QSqlQuery &query)
+{
+    const QString caption = query.value(1).toString();
+    return {true, caption == kNoPicture ? QString() : caption, query.value(2).toString(), query.value(3).toString(),
+            query.value(4).toInt() != 0};
+}
+
 }  // namespace
 
 const QStringList &pageLetters()
@@ -111,7 +119,8 @@ QList<KeyView> pageKeys(const QSqlDatabase &database, int page)
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query,
-                  QStringLiteral("SELECT hizlisatisno, hizliurunadi FROM hizlisatis WHERE SUBSTR(hizlisatisno, 1, 1) = ?"),
+                  QStringLiteral("SELECT hizlisatisno, hizliurunadi, hizlibarkod, resimyolu, gorunen FROM hizlisatis"
+                                 " WHERE SUBSTR(hizlisatisno, 1, 1) = ?"),
                   {pageLetters().at(page)}))
         return keys;
     while (query.next()) {
@@ -119,10 +128,36 @@ QList<KeyView> pageKeys(const QSqlDatabase &database, int page)
         const int number = query.value(0).toString().mid(1).toInt(&ok);
         if (!ok || number < 1 || number > kKeysPerPage)
             continue;
-        const QString caption = query.value(1).toString();
-        keys[number - 1] = {true, caption == kNoPicture ? QString() : caption};
+        keys[number - 1] = viewOf(query);
     }
     return keys;
+}
+
+KeyView readKey(const QSqlDatabase &database, int page, int keyNumber)
+{
+    if (!validPage(page))
+        return {};
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query,
+                  QStringLiteral("SELECT hizlisatisno, hizliurunadi, hizlibarkod, resimyolu, gorunen FROM hizlisatis"
+                                 " WHERE hizlisatisno = ?"),
+                  {slotKey(page, keyNumber)})
+        || !query.next())
+        return {};
+    return viewOf(query);
+}
+
+bool writePageCaption(QSqlDatabase &database, int page, const QString &caption, QString *error)
+{
+    QSqlQuery query(database);
+    if (validPage(page)
+        && db::exec(query, QStringLiteral("UPDATE hizlikategori SET hizlibaslik = ? WHERE hizlisatisno = ?"),
+                    {caption, pageLetters().at(page)}))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
 }
 
 Outcome assign(QSqlDatabase database, int page, int keyNumber, const QString &code, const QString &name,
@@ -167,10 +202,9 @@ Outcome renamePage(QSqlDatabase database, int page, const QString &caption)
         return refused(kNoProductPermission);
     if (!validPage(page))
         return refused({});
-    QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("UPDATE hizlikategori SET hizlibaslik = ? WHERE hizlisatisno = ?"),
-                  {caption, pageLetters().at(page)}))
-        return failed(query);
+    QString error;
+    if (!writePageCaption(database, page, caption, &error))
+        return {false, saveFailed(error)};
     return {true, {}};
 }
 

@@ -41,13 +41,24 @@ bool clearKeysOf(QSqlDatabase &database, const QString &code, QString *error = n
 // The page captions in page order; empty for a missing row.
 QStringList pageCaptions(const QSqlDatabase &database);
 
-// A key as the layout editor shows it.
+// A key as the screens show it.
 struct KeyView {
     bool exists = false;  // whether the slot has a row
     QString caption;      // empty for a cleared key ("boş") or a missing row
+    QString code;         // "0" on a cleared key
+    QString picture;      // the picture file's name in "resim", or "boş"
+    bool showPicture = false;
+    bool isFree() const { return caption.isEmpty(); }
 };
-// The 36 keys of a page, key 1 first.
+// The 36 keys of a page, key 1 first, read with one query.
 QList<KeyView> pageKeys(const QSqlDatabase &database, int page);
+// One key; a view that does not exist when the slot has no row or the
+// query failed.
+KeyView readKey(const QSqlDatabase &database, int page, int keyNumber);
+
+// The one writer of a page caption, unchecked; false, with the reason, when
+// the database refused.
+bool writePageCaption(QSqlDatabase &database, int page, const QString &caption, QString *error = nullptr);
 
 // What the layout editor's writes answer.
 struct Outcome {

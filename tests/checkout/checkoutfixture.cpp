@@ -41,7 +41,9 @@ bool addProduct(const Product &product, QSqlDatabase database)
                       {QStringLiteral("satis3"), product.price3},  {QStringLiteral("gelis"), product.cost},
                       {QStringLiteral("stok"), product.stock},     {QStringLiteral("kdv"), product.vat},
                       {QStringLiteral("a"), product.unit},         {QStringLiteral("grub"), product.group},
-                      {QStringLiteral("cesit"), product.variants}, {QStringLiteral("resimyolu"), product.picture}};
+                      {QStringLiteral("cesit"), product.variants}, {QStringLiteral("resimyolu"), product.picture},
+                      {QStringLiteral("aciklama"), product.description},
+                      {QStringLiteral("tedarikcino"), product.pieceWeight}};
     if (product.stock2)
         fields.append({QStringLiteral("STOK2"), *product.stock2});
     return db::appendRow(database, QStringLiteral("urunler"), fields);

@@ -41,14 +41,10 @@ struct FakeDevices : checkout::DevicesPort {
 
 struct FakeOrders : checkout::OrderScreenPort {
     int preloads = 0;
-    QStringList pages;  // quick-key page captions
-    QStringList keys;   // quick-key captions
     QStringList recalledTickets;
     QList<int> kitchen;  // receipt numbers sent to the kitchen
 
     void preloadOrderScreen() override { ++preloads; }
-    QStringList quickKeyPageCaptions() override { return pages; }
-    QStringList quickKeyCaptions() override { return keys; }
     void recallHeldSaleByTicket(const QString &ticketNumber) override { recalledTickets << ticketNumber; }
     void sendToKitchen(const checkout::PostedSale &sale) override { kitchen << sale.receiptNumber; }
 };
@@ -74,6 +70,8 @@ struct Product {
     QString group{};
     QString variants{};
     QString picture{};
+    QString description{};  // aciklama
+    QString pieceWeight{};  // tedarikcino: the weight of one piece of a "Sayim" product
 };
 
 bool addProduct(const Product &product, QSqlDatabase database = connection::Db());

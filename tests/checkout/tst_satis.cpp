@@ -9,6 +9,7 @@
 #include "core/ui/frmlogin.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "products/quickkeys.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -397,9 +398,14 @@ private slots:
             QVERIFY(addUser(name, "Paketci"));
         QVERIFY(addUser("GÜL", "Garson"));
         store().writeBusinessName("ÇİÇEK MARKET");
-        orders().pages = {"MANAV", "FIRIN", "İÇECEK", "KAHVALTI", "ŞARKÜTERİ", "TEMİZLİK"};
-        orders().keys = {"DOMATES", "SALATALIK", "MUZ", "ELMA", "PATATES", "SOĞAN", "LİMON", "MARUL",
-                          "PORTAKAL", "ÇİLEK", "KİRAZ", "ÜZÜM", "BİBER", "PATLICAN", "HAVUÇ", "ISPANAK"};
+        QSqlDatabase database = connection::Db();
+        const QStringList pages{"MANAV", "FIRIN", "İÇECEK", "KAHVALTI", "ŞARKÜTERİ", "TEMİZLİK"};
+        for (int page = 0; page < pages.size(); ++page)
+            QVERIFY(products::quickkeys::writePageCaption(database, page, pages[page]));
+        const QStringList keys{"DOMATES", "SALATALIK", "MUZ", "ELMA", "PATATES", "SOĞAN", "LİMON", "MARUL",
+                               "PORTAKAL", "ÇİLEK", "KİRAZ", "ÜZÜM", "BİBER", "PATLICAN", "HAVUÇ", "ISPANAK"};
+        for (int key = 0; key < keys.size(); ++key)
+            QVERIFY(products::quickkeys::writeKey(database, 0, key + 1, {"869" + QString::number(key), keys[key], "boş", false}));
         signIn("AYŞE KAYA", "Yönetici");
         sale().insertLineAtTop(saleLine("8690001", "EKMEK 350 GR", 2, 1000));
         sale().insertLineAtTop(saleLine("8690002", "BEYAZ PEYNİR KG", 0.745, 24990));

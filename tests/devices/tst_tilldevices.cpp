@@ -11,6 +11,7 @@
 #include "devices/ui/monitorarka.h"
 #include "devices/ui/tilldevices.h"
 #include "products/productrecord.h"
+#include "products/quickkeys.h"
 #include "support/messagecatcher.h"
 
 #include <QAbstractButton>
@@ -122,6 +123,40 @@ private slots:
         QCOMPARE(sale().line(0).barcode, QString("0"));
         QCOMPARE(sale().line(0).unitPrice.kurus(), 1200);
         QCOMPARE(button("toplam")->text(), QString("31,00"));
+    }
+
+    // A weighed product's quick key puts it on the scale panel and sends the
+    // model's weigh request; touching the picture then sells the weight.
+    void weighedQuickKeyAsksTheScale_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("BASTER") << 10 << kWeightRequest;
+        QTest::newRow("CAS GÖMMELİ") << 11 << QByteArray("$");
+    }
+
+    void weighedQuickKeyAsksTheScale()
+    {
+        QFETCH(int, model);
+        QFETCH(QByteArray, request);
+        setUpScale("3");
+        QVERIFY(store().setPosition(settings::key::ScaleModel, model));
+        QVERIFY(m_pty->connectPort(3));
+        QSqlDatabase database = connection::Db();
+        QVERIFY(products::quickkeys::writeKey(database, 0, 1, {"12", "KIYMA", "boş", false}));
+        signIn("ALİ", "Personel");
+        m_pty->dropReceived();
+        button("hizlitus1", 0)->click();
+        QVERIFY(m_pty->receiveIncluding(request));
+        QCOMPARE(sale().lineCount(), 0);
+        QCOMPARE(child<QLabel>("satilanurun")->text(), QString("KIYMA"));
+
+        child<QLineEdit>("adet")->setText("0,500");
+        QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
+        QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(sale().line(0).barcode, QString("12"));
+        QCOMPARE(sale().line(0).quantity.thousandths(), 500);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 2000);
     }
 
     // A container weight typed before DARA is the fixed tare; touching the

@@ -95,10 +95,16 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     kaydetveyazarkasa2 = frameButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa2"), this);
     paraustuyazdir = frameButton(QStringLiteral("YAZDIR"), QStringLiteral("paraustuyazdir"), this);
     paraustukapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("paraustukapat"), this);
+    parcaliodeme = frameButton(QStringLiteral("PARÇALI ÖDEME"), QStringLiteral("parcaliodeme"), this);
     grid->addWidget(kaydet2, 7, 0);
     grid->addWidget(kaydetveyazarkasa2, 7, 1);
     grid->addWidget(paraustuyazdir, 7, 2);
     grid->addWidget(paraustukapat, 7, 3, 1, 2);
+    grid->addWidget(parcaliodeme, 8, 0, 1, 5);
+    connect(parcaliodeme, &CandyButton::clicked, this, [this] {
+        hide();
+        emit splitRequested();
+    });
 
     connect(kaydet2, &CandyButton::clicked, this, [this] {
         if (!accepts())

@@ -44,6 +44,8 @@ signals:
     // "YAZARKASA" with enough money given: the register hand-off, then post;
     // the frame has closed.
     void registerRequested();
+    // "PARÇALI ÖDEME": the split-payment screen; the frame has closed.
+    void splitRequested();
     void closed();
 
 private:
@@ -71,6 +73,7 @@ private:
     CandyButton *kaydetveyazarkasa2 = nullptr;
     CandyButton *paraustuyazdir = nullptr;
     CandyButton *paraustukapat = nullptr;
+    CandyButton *parcaliodeme = nullptr;
 };
 
 }  // namespace checkout::ui

@@ -11,9 +11,11 @@
 #include "checkout/ui/heldsalesframe.h"
 #include "checkout/ui/lineeditframe.h"
 #include "checkout/ui/missingproductframe.h"
+#include "checkout/ui/quickkeyframes.h"
 #include "checkout/ui/returnframe.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satis_constants.h"
+#include "checkout/ui/satisodeme2.h"
 #include "checkout/ui/scalepanelframe.h"
 #include "checkout/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
@@ -137,7 +139,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectOrders();
     connectAccount();
     connectDevices();
-    connectUnfinished();
+    connectQuickKeys();
 
     sonagec->setSingleShot(true);
     sonagec->setInterval(10);
@@ -374,31 +376,43 @@ QWidget *satis::buildQuickKeys()
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    auto *pages = new QGridLayout;
-    pages->setSpacing(4);
     auto *keys = new QGridLayout;
     keys->setSpacing(4);
+    // Two rows of page buttons take turns, each with the button that shows the other.
+    for (QFrame **frame : {&hizlikategoriframe1, &hizlikategoriframe2}) {
+        *frame = new QFrame(panel);
+        auto *row = new QHBoxLayout(*frame);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        column->addWidget(*frame);
+    }
+    hizlikategoriframe1->setObjectName(QStringLiteral("hizlikategoriframe1"));
+    hizlikategoriframe2->setObjectName(QStringLiteral("hizlikategoriframe2"));
     for (int i = 0; i < kQuickPages; ++i) {
-        CandyButton *page = screenButton({}, QStringLiteral("hizliayar"), panel, i);
-        page->setCheckable(true);
+        QFrame *frame = i < kQuickPagesPerRow ? hizlikategoriframe1 : hizlikategoriframe2;
+        CandyButton *page = screenButton({}, QStringLiteral("hizliayar"), frame, i);
         page->setMinimumSize(1, screenfit::scaled(32));
         page->setMaximumHeight(screenfit::scaled(32));
         setBoldPointSize(page, 10);
         hizliayar << page;
-        pages->addWidget(page, i / kQuickPagesPerRow, i % kQuickPagesPerRow);
+        frame->layout()->addWidget(page);
     }
+    kategoridegis = screenButton(QStringLiteral("(1) 1/2"), QStringLiteral("kategoridegis"), hizlikategoriframe1);
+    kategoridegis2 = screenButton(QStringLiteral("(2) 1/2"), QStringLiteral("kategoridegis2"), hizlikategoriframe2);
+    for (CandyButton *toggle : {kategoridegis, kategoridegis2}) {
+        toggle->setMinimumSize(1, screenfit::scaled(32));
+        toggle->setMaximumHeight(screenfit::scaled(32));
+        setBoldPointSize(toggle, 10);
+        toggle->parentWidget()->layout()->addWidget(toggle);
+    }
+    hizlikategoriframe2->hide();
     for (int i = 0; i < kQuickKeys; ++i) {
         CandyButton *key = screenButton({}, QStringLiteral("hizlitus1"), panel, i);
         key->setMinimumSize(1, screenfit::scaled(44));
-        setBoldPointSize(key, 11);
-        // A key without a product keeps its place in the grid.
-        QSizePolicy policy = key->sizePolicy();
-        policy.setRetainSizeWhenHidden(true);
-        key->setSizePolicy(policy);
+        setBoldPointSize(key, 12);
         hizlitus1 << key;
         keys->addWidget(key, i / kQuickKeyColumns, i % kQuickKeyColumns);
     }
-    column->addLayout(pages);
     column->addLayout(keys);
     return panel;
 }
@@ -540,6 +554,8 @@ void satis::buildFrames()
     perde->hide();
 
     bekletmeframe = new checkout::ui::HeldSalesFrame(m_session, this);
+    hizlisatisframesi = new checkout::ui::QuickKeyEditorFrame(this);
+    kategorigirframesi = new checkout::ui::PageCaptionFrame(this);
 }
 
 void satis::connectOrders()
@@ -568,6 +584,7 @@ void satis::connectFrames()
     connect(paraustuframesi, &ChangeFrame::postRequested, this, [this] { postSale(false); });
     connect(paraustuframesi, &ChangeFrame::printRequested, nakit, &CandyButton::click);
     connect(paraustuframesi, &ChangeFrame::closed, this, &satis::focusBarcode);
+    connect(paraustuframesi, &ChangeFrame::splitRequested, this, [this] { satisodeme2::open(*this); });
 
     connect(this, &satis::priceRequested, this, [this](int line) { urunislemleri->open(line, true, gridTopLeft()); });
     connect(urunislemleri, &LineEditFrame::closed, this, [this](bool clearQuantityBox) {
@@ -657,9 +674,9 @@ void satis::load()
     // to a walk-in sale and counts today's receipts.
     m_session.ResetSaleScreen();
 
-    const QStringList pages = checkout::orderScreen().quickKeyPageCaptions();
-    for (int i = 0; i < kQuickPages; ++i)
-        hizliayar[i]->setText(pages.value(i));
+    hizlisatisframesi->hide();
+    kategorigirframesi->hide();
+    LoadQuickKeyPages();
 
     checkout::pole::showThanks(::devices::pole::kDelayMs);
 
@@ -668,7 +685,7 @@ void satis::load()
 
     kayanyazitext->setText(checkout::printing::receiptFooter());
 
-    hizliayar.first()->setChecked(true);
+    ResetQuickPageColours();
 
     checkout::devices().zeroScale();
     urarikapat = new QTimer(this);
@@ -682,11 +699,7 @@ void satis::load()
     fillStaffButtons(motorcu, checkout::kCourierRole, &m_courierCount, &m_firstCourier);
     fillStaffButtons(garson, checkout::kWaiterRole, &m_waiterCount, &m_firstWaiter);
 
-    const QStringList quickKeys = checkout::orderScreen().quickKeyCaptions();
-    for (int i = 0; i < kQuickKeys; ++i) {
-        hizlitus1[i]->setText(quickKeys.value(i));
-        hizlitus1[i]->setVisible(!quickKeys.value(i).isEmpty());
-    }
+    LoadQuickKeys();
 
     toplamtutarframesi->applyScaleModel(settings::position(settings::key::ScaleModel));
     alici->start(settings::value(settings::key::FeedHost), settings::value(settings::key::FeedPort));
@@ -754,6 +767,7 @@ void satis::showSignedIn(const signin::User &)
 {
     applySignedInUser();
     screenfit::fillScreen(this);
+    LoadQuickKeys();
     raise();
     activateWindow();
     startScale();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/splitpayment.h"
 #include "core/signin.h"
 #include "platform/money.h"
 
@@ -43,6 +44,8 @@ class MissingProductFrame;
 class HeldSalesFrame;
 class TableFrame;
 class DeliveryFrame;
+class QuickKeyEditorFrame;
+class PageCaptionFrame;
 }
 }  // namespace checkout
 
@@ -75,6 +78,14 @@ public:
     int SalesScreenActivations() const { return m_activations; }
 
     void showSignedIn(const signin::User &user) override;
+
+    // The signed-in cashier as the posting stamps it.
+    QString cashierName() const;
+    // Posts the sale with the split-payment screen's parts (one of them the
+    // whole amount, or several); true when it was posted. A refusal or a
+    // failure is told and the sale stays.
+    bool postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer, bool print,
+                   Money given, Money change);
     void hideForUserChange() override;
 
     // Writes the code of `barkod` into the entry row after 10 ms.
@@ -173,8 +184,6 @@ private:
     void showLinePanel(int line);
     void clearLinePanel();
     void followPanelLine(int changedLine, int step);
-    // Controls whose screens or devices are not built yet say so.
-    void connectUnfinished();
     void showReceiptNumber(int number);
     void showTodaysCount(int count);
     void resetControls();
@@ -221,6 +230,10 @@ private:
     QLabel *netim = nullptr;
 
     // Quick keys, couriers and waiters.
+    QFrame *hizlikategoriframe1 = nullptr;  // pages 1 to 6
+    QFrame *hizlikategoriframe2 = nullptr;  // pages 7 to 12
+    CandyButton *kategoridegis = nullptr;
+    CandyButton *kategoridegis2 = nullptr;
     QList<CandyButton *> hizliayar;
     QList<CandyButton *> hizlitus1;
     QList<CandyButton *> motorcu;
@@ -261,6 +274,8 @@ private:
     checkout::ui::HeldSalesFrame *bekletmeframe = nullptr;
     checkout::ui::TableFrame *masaframe = nullptr;
     checkout::ui::DeliveryFrame *paketframe = nullptr;
+    checkout::ui::QuickKeyEditorFrame *hizlisatisframesi = nullptr;
+    checkout::ui::PageCaptionFrame *kategorigirframesi = nullptr;
 
     QTimer *zaman = nullptr;
     QTimer *uyarikapat = nullptr;
@@ -353,6 +368,24 @@ private:
     void askToPrint(const checkout::PostingResult &result);
     QTimer *Timer2 = nullptr;
     // ---- end of customer account
+
+    // ---- quick-sale keys (satis_quickkeys.cpp)
+    void connectQuickKeys();
+    // Row 0 shows pages 1 to 6, row 1 pages 7 to 12.
+    void showQuickPageRow(int row);
+    // The 12 page captions; the current page is the first again.
+    void LoadQuickKeyPages();
+    // The 32 keys of the current page, pictures from the picture store.
+    void LoadQuickKeys();
+    void ResetQuickPageColours();
+    void pressQuickPage(int page);
+    void clickQuickKey(int key);
+    // Sells the current key: piece goods as if scanned, weighed goods onto
+    // the scale panel with the scale's weigh request.
+    void SellQuickKey();
+    int m_quickPage = 0;  // hizlikategori: 0 is page "a"
+    int m_quickKey = 1;   // hizlitext: 1 to 32
+    // ---- end of quick-sale keys
 
     // ---- payment, line steps and cancellation (satis_payment.cpp)
     void connectPayment();

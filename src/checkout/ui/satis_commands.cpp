@@ -111,13 +111,6 @@ void satis::connectCommands()
                                  });
 }
 
-void satis::connectUnfinished()
-{
-    const auto notReady = [this] { mainmenu::showNotReady(this); };
-    for (CandyButton *button : hizliayar + hizlitus1)
-        connect(button, &QAbstractButton::clicked, this, notReady);
-}
-
 void satis::openProductPicker(const QString &nameFilter)
 {
     manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);

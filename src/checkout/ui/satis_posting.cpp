@@ -13,6 +13,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/warning.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 void satis::connectPosting()
@@ -21,6 +22,30 @@ void satis::connectPosting()
     // The managers' "KAYDET" posts as "KAY DET" does.
     connect(vkCommand8, &CandyButton::clicked, this, &satis::postFromSaveButton);
     connect(nakit, &CandyButton::clicked, this, &satis::postAndPrint);
+}
+
+QString satis::cashierName() const
+{
+    return kullanici->text();
+}
+
+bool satis::postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer, bool print,
+                      Money given, Money change)
+{
+    connection::EnsureOpen();
+    checkout::PostingOptions options;
+    options.userName = kullanici->text();
+    options.print = print;
+    options.feed = alici;
+    options.given = given;
+    options.change = change;
+    options.split = parts;
+    options.splitCustomer = customer;
+    const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
+    if (!result.succeeded())
+        modulegeneral::ShowWarning(result.message, QApplication::activeWindow());
+    focusBarcode();
+    return result.succeeded();
 }
 
 void satis::postFromSaveButton()

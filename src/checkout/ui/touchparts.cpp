@@ -113,11 +113,15 @@ void showChosen(CandyButton *button, bool chosen)
 
 void paintStaffButton(CandyButton *button, bool chosen)
 {
-    const olecolor::Colour face = chosen ? candy::White : kStaffColour;
+    paintFace(button, chosen ? candy::White : kStaffColour, chosen ? kStaffColour : candy::White);
+}
+
+void paintFace(CandyButton *button, quint32 face, quint32 caption)
+{
     button->setStyle(kColouredStyle);
     button->setColorButtonUp(face);
     button->setColorButtonHover(face);
-    button->setForeColor(chosen ? kStaffColour : candy::White);
+    button->setForeColor(caption);
 }
 
 QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent)

@@ -37,6 +37,9 @@ void showChosen(CandyButton *button, bool chosen);
 // A courier or waiter button: pink with white text, the chosen one the
 // other way round.
 void paintStaffButton(CandyButton *button, bool chosen);
+// A plain coloured key: its face in one colour and its caption in another
+// (colours as 0x00BBGGRR).
+void paintFace(CandyButton *button, quint32 face, quint32 caption);
 // A label with the name, showing its text as plain text.
 QLabel *namedLabel(const QString &text, const QString &name, QWidget *parent);
 

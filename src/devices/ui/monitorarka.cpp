@@ -259,6 +259,22 @@ void monitorarka::endSale()
     slaytframe->hide();
 }
 
+void monitorarka::showWeighedProduct(const QString &picturePath, const QString &description)
+{
+    if (!mirrorsSale())
+        return;
+    const QPixmap picture(picturePath);
+    if (picture.isNull())
+        resim->clear();
+    else
+        resim->setPixmap(picture);
+    if (rules::showsSlides() || rules::playsVideo()) {
+        slaytframe->hide();
+        stopVideo();
+    }
+    aciklama->setText(description);
+}
+
 void monitorarka::restoreAfterSale()
 {
     satisekrani1->show();

@@ -42,6 +42,10 @@ public:
     bool playsVideo() const;
     int slideNumber() const { return m_slides.number(); }
 
+    // A product waiting on the scale panel: its picture (cleared when the
+    // path is empty or unreadable) and description, over the slides or video.
+    void showWeighedProduct(const QString &picturePath, const QString &description);
+
     // The timers' work, run by them.
     void nextSlide();
     void restoreAfterSale();

@@ -67,6 +67,12 @@ void TillDevices::placeCustomerScreen()
     m_customerScreen->showOn(*monitor);
 }
 
+void TillDevices::showWeighedProduct(const QString &picturePath, const QString &description)
+{
+    if (m_customerScreen)
+        m_customerScreen->showWeighedProduct(picturePath, description);
+}
+
 checkout::RegisterOutcome TillDevices::handOffToRegister(const checkout::SaleSession &sale)
 {
     cashregister::Sale handed;

@@ -27,6 +27,7 @@ public:
     void showOnPoleDisplay(const pole::Lines &lines, int delayMs) override;
     void showSecondLineOnPoleDisplay(const QString &second, int delayMs) override;
     void placeCustomerScreen() override;
+    void showWeighedProduct(const QString &picturePath, const QString &description) override;
     checkout::RegisterOutcome handOffToRegister(const checkout::SaleSession &sale) override;
     QString finishRegisterHandOff(bool posted) override;
 

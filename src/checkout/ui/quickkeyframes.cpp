@@ -1,0 +1,336 @@
+#include "checkout/ui/quickkeyframes.h"
+
+#include "checkout/picktargets.h"
+#include "checkout/productsearch.h"
+#include "checkout/ui/manuelsat.h"
+#include "checkout/ui/touchparts.h"
+#include "core/connection.h"
+#include "core/controls/klavyeyeni.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/warning.h"
+#include "orders/quicksale.h"
+#include "products/productrecord.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTimer>
+
+namespace checkout::ui {
+
+namespace quicksale = orders::quicksale;
+
+namespace {
+
+constexpr int kPickHandOverMs = 100;
+constexpr int kPickerNameWidth = 2500 / 15;  // 2500 twips
+constexpr int kCodeLength = 50;
+constexpr int kCaptionLength = 50;
+const QString kPageCaptionKeyboard = QStringLiteral("1");
+const QString kPurchasePriceBox = QStringLiteral("1");
+const QString kSalePriceBox = QStringLiteral("2");
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    return label;
+}
+
+void warnPlain(QWidget *parent, const QString &text)
+{
+    msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), text);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- key editor
+
+QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
+{
+    setUpFloatingFrame(this, QStringLiteral("hizlisatisframesi"));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(frameTitle(QStringLiteral("HIZLI SATIŞ TUŞU"), this), 0, 0, 1, 5);
+
+    hizlisatisbarkod = frameBox(QStringLiteral("hizlisatisbarkod"), this);
+    hizlisatisbarkod->setMaxLength(kCodeLength);
+    hizlisatisurunu = frameBox(QStringLiteral("hizlisatisurunu"), this);
+    hizlisatisurunu->setReadOnly(true);
+    resimyolu = frameBox(QStringLiteral("resimyolu"), this);
+    resimyolu->setReadOnly(true);
+    resimyolu->setText(products::kNoPicture);
+    grid->addWidget(caption(QStringLiteral("BARKOD"), this), 1, 0);
+    grid->addWidget(hizlisatisbarkod, 1, 1, 1, 3);
+    grid->addWidget(caption(QStringLiteral("ÜRÜN"), this), 2, 0);
+    grid->addWidget(hizlisatisurunu, 2, 1, 1, 3);
+    grid->addWidget(caption(QStringLiteral("RESİM"), this), 3, 0);
+    grid->addWidget(resimyolu, 3, 1, 1, 3);
+
+    yazilisec = new QRadioButton(QStringLiteral("ÜRÜN ADI OLSUN"), this);
+    yazilisec->setObjectName(QStringLiteral("yazilisec"));
+    resimlisec = new QRadioButton(QStringLiteral("ÜRÜN RESMİ OLSUN"), this);
+    resimlisec->setObjectName(QStringLiteral("resimlisec"));
+    yazilisec->setChecked(true);
+    grid->addWidget(yazilisec, 4, 0, 1, 2);
+    grid->addWidget(resimlisec, 4, 2, 1, 2);
+
+    fiyatdegisss = numberBox(QStringLiteral("fiyatdegisss"), this, kAmountBoxLength);
+    fiyatdegisssss = numberBox(QStringLiteral("fiyatdegisssss"), this, kAmountBoxLength);
+    grid->addWidget(caption(QStringLiteral("SATIŞFİYATI"), this), 5, 0, 1, 2);
+    grid->addWidget(caption(QStringLiteral("ALIŞ FİYATI"), this), 5, 2, 1, 2);
+    grid->addWidget(fiyatdegisss, 6, 0, 1, 2);
+    grid->addWidget(fiyatdegisssss, 6, 2, 1, 2);
+    hookEvents(fiyatdegisss, [this] { neden = kSalePriceBox; }, amountKeyFilter(fiyatdegisss));
+    hookEvents(fiyatdegisssss, [this] { neden = kPurchasePriceBox; }, amountKeyFilter(fiyatdegisssss));
+
+    const KeypadKeys keys{{0, QStringLiteral("7")}, {1, QStringLiteral("8")}, {2, QStringLiteral("9")},
+                          {3, QStringLiteral("4")}, {4, QStringLiteral("5")}, {5, QStringLiteral("6")},
+                          {6, QStringLiteral("1")}, {7, QStringLiteral("2")}, {8, QStringLiteral("3")},
+                          {9, QStringLiteral("0")}, {10, QStringLiteral(",")}, {11, kDeleteKey}};
+    grid->addLayout(buildKeypad(keys, QStringLiteral("hizlifiaytdeg"), this, hizlifiaytdeg,
+                                [this](CandyButton *key) { typeKeyInto(priceBox(), key->text()); }),
+                    1, 4, 6, 1);
+
+    hizliurunkaydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("hizliurunkaydet"), this);
+    hizliurunsil = frameButton(QStringLiteral("SİL"), QStringLiteral("hizliurunsil"), this);
+    runbulhizlisatis = frameButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("runbulhizlisatis"), this);
+    hizlisatiskapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("hizlisatiskapat"), this);
+    vkCommand8 = frameButton(QStringLiteral("FİYAT KAYDET"), QStringLiteral("vkCommand8"), this);
+    tumtuslar = frameButton(QStringLiteral("TÜM TUŞLAR"), QStringLiteral("tumtuslar"), this);
+    grid->addWidget(hizliurunkaydet, 7, 0);
+    grid->addWidget(hizliurunsil, 7, 1);
+    grid->addWidget(runbulhizlisatis, 7, 2);
+    grid->addWidget(hizlisatiskapat, 7, 3);
+    grid->addWidget(vkCommand8, 8, 0, 1, 2);
+    grid->addWidget(tumtuslar, 8, 2, 1, 2);
+
+    hizliyikaydet = new QTimer(this);
+    hizliyikaydet->setObjectName(QStringLiteral("hizliyikaydet"));
+    hizliyikaydet->setSingleShot(true);
+    connect(hizliyikaydet, &QTimer::timeout, this, [this] {
+        hizlisatisbarkod->setFocus();
+        saveKey();
+    });
+
+    hookEvents(hizlisatisbarkod, {}, [this](QKeyEvent *event) {
+        switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            saveKey();
+            return true;
+        case Qt::Key_Escape:
+            closeFrame();
+            return true;
+        default:
+            return false;
+        }
+    });
+    connect(hizliurunkaydet, &CandyButton::clicked, this, [this] {
+        hizlisatisbarkod->setFocus();
+        saveKey();
+    });
+    connect(hizliurunsil, &CandyButton::clicked, this, &QuickKeyEditorFrame::emptyKey);
+    connect(runbulhizlisatis, &CandyButton::clicked, this, &QuickKeyEditorFrame::openProductPicker);
+    connect(hizlisatiskapat, &CandyButton::clicked, this, &QuickKeyEditorFrame::closeFrame);
+    connect(vkCommand8, &CandyButton::clicked, this, &QuickKeyEditorFrame::savePrices);
+    connect(tumtuslar, &CandyButton::clicked, this, &QuickKeyEditorFrame::layoutRequested);
+
+    // The picker's pick comes back through the timer, after it has closed.
+    registerPickTarget(pickmode::QuickKey, [frame = QPointer<QuickKeyEditorFrame>(this)](const ProductRow &picked) {
+        if (!frame)
+            return;
+        frame->hizlisatisbarkod->setText(picked.barkod);
+        frame->hizliyikaydet->start(kPickHandOverMs);
+    });
+}
+
+void QuickKeyEditorFrame::openFor(int page, int key, bool freeKey, const QPoint &at)
+{
+    m_page = page;
+    m_key = key;
+    if (freeKey)
+        neden = kSalePriceBox;
+    load();
+    hizlisatisbarkod->setStyleSheet(freeKey ? QStringLiteral("background: #ff0000; color: white;") : QString());
+    vkCommand8->setEnabled(!freeKey);
+    showFrameAt(this, at);
+    hizlisatisbarkod->setFocus();
+}
+
+void QuickKeyEditorFrame::load()
+{
+    connection::EnsureOpen();
+    const quicksale::EditorView view = quicksale::loadEditor(connection::Db(), m_page, m_key);
+    hizlisatisbarkod->setText(view.code);
+    hizlisatisurunu->setText(view.name);
+    resimyolu->setText(view.picture);
+    (view.pictureKey ? resimlisec : yazilisec)->setChecked(true);
+    fiyatdegisss->setText(view.salePrice);
+    fiyatdegisssss->setText(view.purchasePrice);
+}
+
+QLineEdit *QuickKeyEditorFrame::priceBox() const
+{
+    return neden == kPurchasePriceBox ? fiyatdegisssss : fiyatdegisss;
+}
+
+void QuickKeyEditorFrame::openProductPicker()
+{
+    manuelsat &picker = manuelsat::open(pickmode::QuickKey);
+    picker.setListColumnWidth(ProductListModel::Cost, 0);
+    picker.setListColumnWidth(ProductListModel::Name, kPickerNameWidth);
+}
+
+void QuickKeyEditorFrame::saveKey()
+{
+    connection::EnsureOpen();
+    const QString code = hizlisatisbarkod->text();
+    const quicksale::SaveResult result =
+        quicksale::saveKey(connection::Db(), m_page, m_key, code, resimlisec->isChecked());
+    switch (result.status) {
+    case quicksale::SaveStatus::NotFound:
+        msgbox::show(this, QMessageBox::Critical, quicksale::kProductNotFoundTitle, quicksale::kProductNotFound);
+        hizlisatisbarkod->clear();
+        return;
+    case quicksale::SaveStatus::Failed:
+        modulegeneral::ShowWarning(QStringLiteral("Tuş kaydedilemedi: ") + result.message, this);
+        return;
+    case quicksale::SaveStatus::SavedAsNameKey:
+        emit keySaved(m_page, m_key, {});
+        warnPlain(this, quicksale::kNoPictureYet);
+        break;
+    case quicksale::SaveStatus::Saved:
+        emit keySaved(m_page, m_key, resimlisec->isChecked() ? result.picture : QString());
+        break;
+    }
+    hideAndEmpty();
+}
+
+void QuickKeyEditorFrame::emptyKey()
+{
+    connection::EnsureOpen();
+    QString error;
+    if (!quicksale::emptyKey(connection::Db(), m_page, m_key, &error)) {
+        modulegeneral::ShowWarning(QStringLiteral("Tuş boşaltılamadı: ") + error, this);
+        return;
+    }
+    emit keySaved(m_page, m_key, {});
+    hideAndEmpty();
+}
+
+void QuickKeyEditorFrame::closeFrame()
+{
+    hideAndEmpty();
+}
+
+void QuickKeyEditorFrame::hideAndEmpty()
+{
+    hizlisatisbarkod->clear();
+    hizlisatisurunu->clear();
+    resimyolu->setText(products::kNoPicture);
+    hide();
+    emit closed();
+}
+
+void QuickKeyEditorFrame::savePrices()
+{
+    connection::EnsureOpen();
+    const products::pricechange::Result result = quicksale::savePrices(
+        connection::Db(), hizlisatisbarkod->text(), fiyatdegisss->text(), fiyatdegisssss->text());
+    switch (result.status) {
+    case products::pricechange::Status::Refused:
+        warnPlain(this, result.message);
+        return;
+    case products::pricechange::Status::Failed:
+        modulegeneral::ShowWarning(result.message, this);
+        return;
+    case products::pricechange::Status::NotFound:
+    case products::pricechange::Status::Written:
+        break;
+    }
+    hizlisatisbarkod->clear();
+    hide();
+    emit closed();
+}
+
+// ---------------------------------------------------------------- page captions
+
+PageCaptionFrame::PageCaptionFrame(QWidget *parent) : QFrame(parent)
+{
+    setUpFloatingFrame(this, QStringLiteral("kategorigirframesi"));
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(frameTitle(QStringLiteral("KATEGORİ ADI"), this), 0, 0, 1, 3);
+    kategorigirtexti = frameBox(QStringLiteral("kategorigirtexti"), this);
+    kategorigirtexti->setMaxLength(kCaptionLength);
+    grid->addWidget(kategorigirtexti, 1, 0, 1, 3);
+    kategoriyikydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("kategoriyikydet"), this);
+    kategosisil = frameButton(QStringLiteral("SİL"), QStringLiteral("kategosisil"), this);
+    kategorigirkapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("kategorigirkapat"), this);
+    grid->addWidget(kategoriyikydet, 2, 0);
+    grid->addWidget(kategosisil, 2, 1);
+    grid->addWidget(kategorigirkapat, 2, 2);
+
+    hookEvents(kategorigirtexti, [this] { openKeyboard(); }, [this](QKeyEvent *event) {
+        switch (event->key()) {
+        case Qt::Key_F9:
+            save();
+            return true;
+        case Qt::Key_Escape:
+            closeFrame();
+            return true;
+        default:
+            return false;
+        }
+    });
+    connect(kategoriyikydet, &CandyButton::clicked, this, &PageCaptionFrame::save);
+    connect(kategosisil, &CandyButton::clicked, this, &PageCaptionFrame::deleteCaption);
+    connect(kategorigirkapat, &CandyButton::clicked, this, &PageCaptionFrame::closeFrame);
+    klavye::TargetRegistry::shared().add(kPageCaptionKeyboard, this, [this](const QString &text) {
+        kategorigirtexti->setText(text.left(kCaptionLength));
+        kategorigirtexti->setFocus();
+    });
+}
+
+void PageCaptionFrame::openFor(int page, const QPoint &at)
+{
+    m_page = page;
+    showFrameAt(this, at);
+    kategorigirtexti->setFocus();
+}
+
+void PageCaptionFrame::openKeyboard()
+{
+    klavyeyeni::ShowFor(kPageCaptionKeyboard, this);
+}
+
+void PageCaptionFrame::save()
+{
+    connection::EnsureOpen();
+    QString error;
+    if (!quicksale::savePageCaption(connection::Db(), m_page, kategorigirtexti->text(), &error)) {
+        modulegeneral::ShowWarning(QStringLiteral("Kategori adı kaydedilemedi: ") + error, this);
+        return;
+    }
+    kategorigirtexti->clear();
+    hide();
+    emit saved();
+}
+
+void PageCaptionFrame::deleteCaption()
+{
+    kategorigirtexti->clear();
+    save();
+}
+
+void PageCaptionFrame::closeFrame()
+{
+    hide();
+    kategorigirtexti->clear();
+    emit closed();
+}
+
+}  // namespace checkout::ui

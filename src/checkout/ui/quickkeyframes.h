@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QFrame>
+#include <QList>
+
+class CandyButton;
+class QLineEdit;
+class QRadioButton;
+class QTimer;
+
+namespace checkout::ui {
+
+// The quick-key editor `hizlisatisframesi` of the sales screen: puts a
+// product on the key being edited (by name or by picture), empties it, or
+// changes its product's sale and purchase prices. Every change is written
+// at once; the sales screen then reloads its keys.
+class QuickKeyEditorFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit QuickKeyEditorFrame(QWidget *parent);
+
+    // Loads the key into the boxes and shows the frame; a free key opens
+    // with the barcode box red and the price save off.
+    void openFor(int page, int key, bool freeKey, const QPoint &at);
+
+    int page() const { return m_page; }
+    int key() const { return m_key; }
+
+    // Enter in the barcode box: the product of the barcode onto the key.
+    void saveKey();
+    void emptyKey();
+    void closeFrame();
+    void savePrices();
+
+    QLineEdit *hizlisatisbarkod = nullptr;
+
+signals:
+    // A key was written; `picture` is the picture file it shows, empty for
+    // a name key.
+    void keySaved(int page, int key, const QString &picture);
+    // Hidden: the panel is reloaded and the focus goes back to the code box.
+    void closed();
+    // "TÜM TUŞLAR": the whole layout on the second key screen.
+    void layoutRequested();
+
+private:
+    void load();
+    void openProductPicker();
+    QLineEdit *priceBox() const;
+    void hideAndEmpty();
+
+    int m_page = 0;
+    int m_key = 1;
+
+    QLineEdit *hizlisatisurunu = nullptr;
+    QLineEdit *resimyolu = nullptr;
+    QRadioButton *yazilisec = nullptr;
+    QRadioButton *resimlisec = nullptr;
+    QLineEdit *fiyatdegisss = nullptr;    // sale price
+    QLineEdit *fiyatdegisssss = nullptr;  // purchase price
+    QString neden = QStringLiteral("2");  // the box the keypad types into: "1" purchase, "2" sale
+    QList<CandyButton *> hizlifiaytdeg;
+    CandyButton *hizliurunkaydet = nullptr;
+    CandyButton *hizliurunsil = nullptr;
+    CandyButton *runbulhizlisatis = nullptr;
+    CandyButton *hizlisatiskapat = nullptr;
+    CandyButton *vkCommand8 = nullptr;
+    CandyButton *tumtuslar = nullptr;
+    QTimer *hizliyikaydet = nullptr;
+};
+
+// The page caption editor `kategorigirframesi`: names the current page, or
+// leaves it without a caption.
+class PageCaptionFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit PageCaptionFrame(QWidget *parent);
+
+    void openFor(int page, const QPoint &at);
+    void save();
+    void deleteCaption();
+    void closeFrame();
+
+    QLineEdit *kategorigirtexti = nullptr;
+
+signals:
+    // The caption was written: the page captions and the keys are reloaded.
+    void saved();
+    void closed();
+
+private:
+    void openKeyboard();
+
+    int m_page = 0;
+    CandyButton *kategoriyikydet = nullptr;
+    CandyButton *kategosisil = nullptr;
+    CandyButton *kategorigirkapat = nullptr;
+};
+
+}  // namespace checkout::ui

@@ -1,0 +1,191 @@
+#include "orders/quicksale.h"
+
+#include "checkout/saleentry.h"
+#include "core/database.h"
+#include "platform/turkishtext.h"
+#include "products/productpictures.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace orders::quicksale {
+
+namespace quickkeys = products::quickkeys;
+
+namespace {
+
+constexpr int kLongestFocusPrice = 7;
+constexpr double kHighestFocusPrice = 9999.99;
+
+bool isWeighed(const products::Product &product)
+{
+    return product.a == products::kUnitKilogram || product.a == products::kUnitCountedByWeight;
+}
+
+// A stored price as the keypad types it: digits and a decimal comma.
+QString plainPrice(Money price)
+{
+    return price.plainText();
+}
+
+}  // namespace
+
+QList<Key> pageKeys(const QSqlDatabase &database, int page, int count)
+{
+    QList<Key> keys = quickkeys::pageKeys(database, page);
+    keys.resize(count);
+    return keys;
+}
+
+bool returnsFocus(const QString &unitPriceText)
+{
+    if (unitPriceText.isEmpty() || unitPriceText.size() > kLongestFocusPrice)
+        return false;
+    const std::optional<double> price = trtext::parseNumber(unitPriceText);
+    return price && *price != 0 && *price <= kHighestFocusPrice;
+}
+
+std::optional<Press> pressKey(const QSqlDatabase &database, int page, int key, const checkout::SaleHeader &header,
+                              bool thirdPriceSwitch)
+{
+    const Key row = quickkeys::readKey(database, page, key);
+    if (!row.exists || row.isFree())
+        return std::nullopt;
+    Press press;
+    press.code = row.code;
+    press.caption = row.caption;
+    press.product = products::findByBarcode(database, row.code);
+    if (!press.product)
+        return press;
+    const products::Product &product = *press.product;
+    if (!isWeighed(product)) {
+        press.action = Action::Sell;
+        return press;
+    }
+    press.action = Action::Weigh;
+    press.countMode = product.a == products::kUnitCountedByWeight;
+    if (thirdPriceSwitch)
+        press.unitPriceText = product.satis3.text();
+    else if (press.countMode)
+        press.unitPriceText = product.tedarikcino.trimmed();
+    else
+        press.unitPriceText = checkout::priceForTab(product, header.paymentTab, header.returnMethod).text();
+    press.picturePath = products::pictures::storedPath(product.resimyolu);
+    press.description = product.urun + QLatin1Char(' ') + product.aciklama;
+    press.returnsFocus = returnsFocus(press.unitPriceText);
+    return press;
+}
+
+// ---------------------------------------------------------------- editor
+
+EditorView loadEditor(const QSqlDatabase &database, int page, int key)
+{
+    EditorView view;
+    const Key row = quickkeys::readKey(database, page, key);
+    if (!row.exists)
+        return view;
+    if (row.code != quickkeys::clearedKey().code) {
+        view.code = row.code;
+        view.name = row.caption;
+    }
+    view.picture = row.picture;
+    view.pictureKey = row.showPicture;
+    if (const std::optional<products::Product> product = products::findByBarcode(database, row.code)) {
+        view.salePrice = plainPrice(product->satis);
+        view.purchasePrice = plainPrice(product->gelis);
+    }
+    return view;
+}
+
+SaveResult saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey)
+{
+    const std::optional<products::Product> product = products::findByBarcode(database, code);
+    if (!product)
+        return {SaveStatus::NotFound, {}, {}};
+    const QString picture = product->resimyolu.trimmed().isEmpty() ? products::kNoPicture : product->resimyolu;
+    const bool showPicture = pictureKey && picture != products::kNoPicture;
+    const quickkeys::KeyContent content{code, product->urun.left(kKeyCaptionLength), picture, showPicture};
+    QString error;
+    if (!quickkeys::writeKey(database, page, key, content, &error))
+        return {SaveStatus::Failed, picture, error};
+    return {pictureKey && !showPicture ? SaveStatus::SavedAsNameKey : SaveStatus::Saved, picture, {}};
+}
+
+bool emptyKey(QSqlDatabase database, int page, int key, QString *error)
+{
+    return quickkeys::writeKey(database, page, key, quickkeys::clearedKey(), error);
+}
+
+products::pricechange::Result savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
+                                         const QString &purchasePrice)
+{
+    if (!Money::parse(salePrice))
+        return {products::pricechange::Status::Refused, kPriceNotANumber};
+    return products::pricechange::write(database, code, purchasePrice, salePrice, salePrice, salePrice);
+}
+
+bool savePageCaption(QSqlDatabase database, int page, const QString &caption, QString *error)
+{
+    return quickkeys::writePageCaption(database, page, caption, error);
+}
+
+// ---------------------------------------------------------------- pictures
+
+void PictureCache::load(const QSqlDatabase &database, const QSize &keySize)
+{
+    m_slots.clear();
+    m_loaded = true;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT hizlisatisno, resimyolu FROM hizlisatis WHERE resimyolu <> ? AND gorunen = ?"),
+                  {products::kNoPicture, 1}))
+        return;
+    while (query.next()) {
+        const QImage image = read(query.value(1).toString());
+        if (!image.isNull())
+            m_slots.insert(query.value(0).toString(),
+                           image.scaled(keySize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+}
+
+QImage PictureCache::picture(const QSqlDatabase &database, const QSize &keySize, int page, int key)
+{
+    if (!m_loaded)
+        load(database, keySize);
+    return m_slots.value(quickkeys::slotKey(page, key));
+}
+
+void PictureCache::put(const QSqlDatabase &database, const QSize &keySize, int page, int key, const QString &picture)
+{
+    if (!m_loaded)
+        load(database, keySize);
+    const QImage image = read(picture);
+    if (image.isNull())
+        m_slots.remove(quickkeys::slotKey(page, key));
+    else
+        m_slots.insert(quickkeys::slotKey(page, key), image);
+}
+
+void PictureCache::unload()
+{
+    m_slots.clear();
+    m_loaded = false;
+}
+
+// By file name only, inside the picture folder.
+QImage PictureCache::read(const QString &picture)
+{
+    const QString path = products::pictures::storedPath(picture);
+    if (path.isEmpty())
+        return {};
+    ++m_filesRead;
+    return QImage(path);
+}
+
+PictureCache &pictureCache()
+{
+    static PictureCache cache;
+    return cache;
+}
+
+}  // namespace orders::quicksale
