@@ -81,6 +81,17 @@ QString tableName(int table)
     return readName(settings::key::TableName(table));
 }
 
+int tableNumber(int table)
+{
+    return table + 1;
+}
+
+QString tableLabel(int table)
+{
+    const QString name = tableName(table).trimmed();
+    return name.isEmpty() ? QStringLiteral("%1 %2").arg(kTableCustomer).arg(tableNumber(table)) : name;
+}
+
 QString regionName(int region)
 {
     return readName(settings::key::TableArea(region));
@@ -243,8 +254,7 @@ bool markBilled(QSqlDatabase &database, int table, QString *error)
            || fail(query, error);
 }
 
-void loadTable(checkout::SaleSession &sale, int table, const QString &boxText, const QList<TableLine> &lines,
-               const QStringList &waiters)
+void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QStringList &waiters)
 {
     sale.ResetSaleScreen();
     checkout::SaleHeader header = sale.header();
@@ -254,7 +264,7 @@ void loadTable(checkout::SaleSession &sale, int table, const QString &boxText, c
     header.customerPhone.clear();
     checkout::OrderContext &order = header.order;
     order.ActiveTable = tableKey(table);
-    order.ActiveTableName = boxText.left(kTableNameLength);
+    order.ActiveTableName = tableLabel(table);
     order.SaleKind = checkout::kTableSaleKind;
     order.OrderReopened = true;
     order.OrderCustomerName = kTableCustomer;

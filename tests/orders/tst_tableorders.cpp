@@ -97,7 +97,7 @@ private:
     {
         const auto lines = tablemap::linesOf(connection::Db(), table, nullptr);
         QVERIFY(lines);
-        tablemap::loadTable(sale(), table, QStringLiteral("BAHÇE %1\r\n12  Dakika").arg(table + 1), *lines, waiters);
+        tablemap::loadTable(sale(), table, *lines, waiters);
     }
 
     orders::SendResult send(const QDateTime &at)
@@ -356,7 +356,7 @@ private slots:
         loadTable(7, waiters);
         const checkout::SaleHeader &header = sale().header();
         QCOMPARE(header.order.ActiveTable, QString("7"));
-        QCOMPARE(header.order.ActiveTableName, QString("BAHÇE 8\r\n1"));
+        QCOMPARE(header.order.ActiveTableName, QString("MASA 8"));
         QCOMPARE(header.order.SaleKind, QString("MASA"));
         QVERIFY(header.order.OrderReopened);
         QVERIFY(!header.order.TableLoaded);
@@ -499,6 +499,10 @@ private slots:
         tablemap::renameRegion(1, "salon");
         QCOMPARE(tablemap::tableName(48), QString("BAHÇE ILIK İ"));
         QCOMPARE(tablemap::regionName(1), QString("SALON"));
+        // A table without a name is known by its number, the box index + 1.
+        QCOMPARE(tablemap::tableLabel(0), QString("MASA 1"));
+        QCOMPARE(tablemap::tableLabel(244), QString("MASA 245"));
+        QCOMPARE(tablemap::tableLabel(48), QString("BAHÇE ILIK İ"));
         QCOMPARE(ayarmodul::ReadSetting("MASA", "masa(48).ad", ayarmodul::SettingsFile()), QString("BAHÇE ILIK İ"));
         QCOMPARE(ayarmodul::ReadSetting("MASA", "bolge(1).ad", ayarmodul::SettingsFile()), QString("SALON"));
     }
@@ -563,7 +567,7 @@ private slots:
         QVERIFY(db::appendRow(database, "masalar", {{"masa", "7"}, {"urun", "NOT"}, {"toplam", 5.0}}));
         checkout::printing::PrintDatabase print;
         QString error;
-        QVERIFY2(orders::prints::fillTableBill(database, print.database(), 7, "BAHÇE 8\r\n1", "ÇİĞDEM LOKANTA",
+        QVERIFY2(orders::prints::fillTableBill(database, print.database(), 7, "BAHÇE 8", "ÇİĞDEM LOKANTA",
                                                QTime(21, 15, 3), &error),
                  qPrintable(error));
         QCOMPARE(rows("SELECT barkod, urun, adet, birim, satis, toplam, kdv FROM zgecicifisbas ORDER BY no", {}, print.database()),
@@ -572,16 +576,17 @@ private slots:
         QCOMPARE(rows("SELECT fisalti9, tutar, geneltoplam, saat, sonborcu, eskiborcu, cariadi, mesaj, fisalti1, fisno,"
                       " fisalti2, fisalti3, teslim, hizmetbarkodu, fisalti4 FROM zgecicifisbilgileri",
                       {}, print.database()),
-                 (QList<QVariantList>{{"ÇİĞDEM LOKANTA", "270,00", "270,00", "21:15:03", "0", "0", "MASA 7", "ALİ", "ALİ",
-                                       "41", ".", ".", "BAHÇE 8\r\n1", " ", "8"}}));
+                 (QList<QVariantList>{{"ÇİĞDEM LOKANTA", "270,00", "270,00", "21:15:03", "0", "0", "MASA 8", "ALİ", "ALİ",
+                                       "41", ".", ".", "BAHÇE 8", " ", "8"}}));
         QCOMPARE(rows("SELECT DISTINCT hesapfisi FROM masalar"), (QList<QVariantList>{{1}}));
 
         report::Report bill;
         QVERIFY(bill.loadFromFile(orders::prints::kTableBill));
         bill.setDatabase(print.database());
         QVERIFY2(bill.prepare(), qPrintable(bill.errorString()));
-        for (const char *expected : {"ADİSYON", "Masa No: 8", "KÖFTE  2  120,00  240,00", "TOPLAM  270,00 TL"})
+        for (const char *expected : {"ADİSYON", "MASA 8", "Masa No: 8", "KÖFTE  2  120,00  240,00", "TOPLAM  270,00 TL"})
             QVERIFY2(bill.text().contains(expected), qPrintable(bill.text()));
+        QVERIFY2(!bill.text().contains("MASA 7") && !bill.text().contains("Dakika"), qPrintable(bill.text()));
 
         // A free table has no bill.
         error.clear();
