@@ -1,3 +1,4 @@
+#include "benchproducts.h"
 #include "cash/bookviewer.h"
 #include "cash/cashstatus.h"
 #include "core/database.h"
@@ -22,32 +23,17 @@ constexpr int kReceipts = 40000;
 const QDate kFirstDay(2024, 1, 1);
 const QDate kLastDay(2024, 12, 31);
 
-const QStringList kKinds{"Satış", "Satış", "Satış", "Vriman", "Masraf", "Gelir", "Müşteri Nakit", "Alış"};
-
 bool fill(QSqlDatabase &database)
 {
     QString error;
     if (!db::schema::create(database, db::schema::Target::Main, &error))
         return false;
     db::Transaction transaction(database);
-    QSqlQuery insert(database);
     for (const char *table : {"kasa", "pos", "kredikarti"}) {
-        insert.prepare(QStringLiteral("INSERT INTO %1 (tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno,"
-                                      " aciklama) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                           .arg(QLatin1String(table)));
-        for (int i = 0; i < kBookRows; ++i) {
-            const QDateTime at = kFirstDay.startOfDay().addSecs(qint64(i) * 315);
-            const QString kind = kKinds[i % kKinds.size()];
-            const bool out = kind == QLatin1String("Masraf") || kind == QLatin1String("Alış");
-            const double amount = (i % 5000) / 10.0 + 1;
-            for (const QVariant &value : QVariantList{db::toDb(at), kind, out ? 0.0 : amount, out ? amount : 0.0,
-                                                      out ? -amount : amount, QStringLiteral("KASİYER"),
-                                                      QString::number(i), QStringLiteral("Nakit Satış")})
-                insert.addBindValue(value);
-            if (!insert.exec())
-                return false;
-        }
+        if (!benchrows::writeBookRows(database, QLatin1String(table), kBookRows, kFirstDay))
+            return false;
     }
+    QSqlQuery insert(database);
     QSqlQuery header(database);
     header.prepare(QStringLiteral("INSERT INTO fisno (fisno, tarih, Tarih2, odemesi, toplam, iskontotutari)"
                                   " VALUES (?, ?, ?, ?, ?, ?)"));

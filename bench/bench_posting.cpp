@@ -23,13 +23,19 @@ int nextProduct = 1;
 
 enum class Until { HandlerReturned, Repainted };
 
-void pressSave(benchmark::State &state, Engine engine, Until until)
+// Sales of 10 lines each, or of 1 to 12 lines in turn (a statement that
+// changed with the number of lines would be prepared anew for each).
+enum class Lines { Ten, OneToTwelve };
+
+void pressSave(benchmark::State &state, Engine engine, Until until, Lines lines = Lines::Ten)
 {
     benchshop::Till *till = benchshop::open(state, engine);
     if (!till)
         return;
-    till->putLines(kLines, nextProduct);
-    nextProduct += kLines;
+    static int sale = 0;
+    const int count = lines == Lines::Ten ? kLines : ++sale % 12 + 1;
+    till->putLines(count, nextProduct);
+    nextProduct += count;
     benchshop::Till::settle();
     const int messages = till->messages();
     for (auto _ : state) {
@@ -124,6 +130,10 @@ static void BM_PressToReturnedPostgres1ms(benchmark::State &state)
 {
     pressSave(state, Engine::PostgresOverNetwork, Until::HandlerReturned);
 }
+static void BM_PressToReturnedPostgres1msAnyLines(benchmark::State &state)
+{
+    pressSave(state, Engine::PostgresOverNetwork, Until::HandlerReturned, Lines::OneToTwelve);
+}
 static void BM_BareStatementsPostgres1ms(benchmark::State &state)
 {
     writeBareRows(state, Engine::PostgresOverNetwork);
@@ -139,6 +149,7 @@ TILL_BENCHMARK(BM_BareStatementsSqlite);
 TILL_BENCHMARK(BM_PressToReturnedPostgres);
 TILL_BENCHMARK(BM_BareStatementsPostgres);
 TILL_BENCHMARK(BM_PressToReturnedPostgres1ms);
+TILL_BENCHMARK(BM_PressToReturnedPostgres1msAnyLines);
 TILL_BENCHMARK(BM_BareStatementsPostgres1ms);
 
 int main(int argc, char **argv)

@@ -1,4 +1,5 @@
 #include "benchproducts.h"
+#include "benchscreens.h"
 #include "checkout/picktargets.h"
 #include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
@@ -6,6 +7,8 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
+#include <QSqlQuery>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -19,29 +22,13 @@
 // keystroke in its name box until the list is painted again.
 namespace {
 
-class PaintWatch : public QObject {
-public:
-    explicit PaintWatch(QWidget *watched) { watched->installEventFilter(this); }
-    bool painted = false;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            painted = true;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-void untilPainted(PaintWatch &watch)
-{
-    while (!watch.painted)
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
+using benchscreens::PaintWatch;
+using benchscreens::residentMegabytes;
+using benchscreens::untilPainted;
 
 // Closes the picker and lets it go, as closing it in the program does, and
-// lets the index be read again in the background as it is after each open
-// (the cashier does not open the picker twice within that time).
+// lets a read of the index that the open started in the background end (the
+// cashier does not open the picker twice within that time).
 void closePicker(manuelsat &picker)
 {
     picker.close();
@@ -79,30 +66,25 @@ Shop *shop(benchmark::State &state)
     return current.get();
 }
 
-// The resident memory of the process, in megabytes.
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
-    }
-    return 0;
-}
-
 }  // namespace
 
+// Opens the picker as the sales screen does, until its list is painted.
+manuelsat &openPainted()
+{
+    manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);
+    PaintWatch watch(picker.DGCustomer->viewport());
+    untilPainted(watch);
+    return picker;
+}
+
+// Warm opens: the index kept from the open before.
 static void BM_PickerOpen(benchmark::State &state)
 {
     if (!shop(state))
         return;
     double resident = 0;
     for (auto _ : state) {
-        manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);
-        PaintWatch watch(picker.DGCustomer->viewport());
-        untilPainted(watch);
+        manuelsat &picker = openPainted();
         state.PauseTiming();
         resident = std::max(resident, residentMegabytes());
         closePicker(picker);
@@ -114,23 +96,154 @@ static void BM_PickerOpen(benchmark::State &state)
 BENCHMARK(BM_PickerOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// The keystrokes of typing "şek" into the name box, then a text that matches
-// nothing (the whole list is walked).
+// The very first open of the process (run it alone in a process): Qt's
+// widgets warmed up as the sales screen does, the index read in the
+// background after sign-in as the program does.
+static void BM_PickerColdOpen(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    benchscreens::warmUpWidgets();
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    catalogue.reloadInBackground(connection::Db());
+    catalogue.finishReload();
+    for (auto _ : state) {
+        manuelsat &picker = openPainted();
+        state.PauseTiming();
+        closePicker(picker);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickerColdOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The first open after start-up, on its own: the index was read in the
+// background after sign-in (as the program does) and is ready by the time
+// the cashier opens the picker.
+static void BM_PickerFirstOpen(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.forget();
+        catalogue.reloadInBackground(connection::Db());
+        catalogue.finishReload();
+        state.ResumeTiming();
+        manuelsat &picker = openPainted();
+        state.PauseTiming();
+        closePicker(picker);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickerFirstOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(5);
+
+// The worst first open: at once after sign-in, while the index is still
+// being read; the open waits for the read.
+static void BM_PickerFirstOpenDuringRead(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.forget();
+        state.ResumeTiming();
+        catalogue.reloadInBackground(connection::Db());
+        manuelsat &picker = openPainted();
+        state.PauseTiming();
+        closePicker(picker);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickerFirstOpenDuringRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(5);
+
+// The open after a product was removed (and another added, so that the
+// shop keeps its size): the index in hand serves, a new one is read in the
+// background.
+static void BM_PickerOpenAfterRemoval(benchmark::State &state)
+{
+    Shop *current = shop(state);
+    if (!current)
+        return;
+    QSqlQuery query(connection::Db());
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool changed =
+            query.exec(QStringLiteral("INSERT INTO urunler (barkod, urun, grub) SELECT barkod, urun, grub FROM urunler"
+                                      " WHERE no = (SELECT MIN(no) FROM urunler)"))
+            && query.exec(QStringLiteral("DELETE FROM urunler WHERE no = (SELECT MIN(no) FROM urunler)"));
+        if (!changed) {
+            state.SkipWithError("no product could be removed");
+            return;
+        }
+        state.ResumeTiming();
+        manuelsat &picker = openPainted();
+        state.PauseTiming();
+        closePicker(picker);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickerOpenAfterRemoval)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(5);
+
+// The read of the whole index on its thread, as after sign-in (the till
+// stays free meanwhile).
+static void BM_PickerIndexRead(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    for (auto _ : state) {
+        catalogue.forget();
+        catalogue.reloadInBackground(connection::Db());
+        catalogue.finishReload();
+    }
+    state.counters["products"] = catalogue.index().size();
+}
+BENCHMARK(BM_PickerIndexRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Repetitions(3)->ReportAggregatesOnly(true);
+
+namespace {
+
+// A key as the keyboard gives it to the focused name box.
+void pressKey(QWidget *box, int key, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(box, &release);
+}
+
+}  // namespace
+
+// The keys of typing "şek" into the name box and taking it back again, then
+// a text that matches nothing: from the key until the list is painted anew.
 static void BM_PickerKeystroke(benchmark::State &state)
 {
     if (!shop(state))
         return;
-    manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);
+    manuelsat &picker = openPainted();
     PaintWatch watch(picker.DGCustomer->viewport());
-    untilPainted(watch);
-    const QStringList typed{QStringLiteral("ş"), QStringLiteral("şe"), QStringLiteral("şek"),
-                            QStringLiteral("yokböyle")};
+    picker.activateWindow();
+    picker.txtSearch->setFocus();
+    struct Key {
+        int key;
+        QString text;
+    };
+    const QList<Key> keys{{Qt::Key_unknown, QStringLiteral("ş")}, {Qt::Key_E, QStringLiteral("e")},
+                          {Qt::Key_K, QStringLiteral("k")},       {Qt::Key_Backspace, QString()},
+                          {Qt::Key_Backspace, QString()},         {Qt::Key_Backspace, QString()},
+                          {Qt::Key_Y, QStringLiteral("y")},       {Qt::Key_Q, QStringLiteral("q")},
+                          {Qt::Key_Backspace, QString()},         {Qt::Key_Backspace, QString()}};
     int next = 0;
     for (auto _ : state) {
         watch.painted = false;
-        picker.txtSearch->setText(typed[next]);
+        pressKey(picker.txtSearch, keys[next].key, keys[next].text);
         untilPainted(watch);
-        next = (next + 1) % typed.size();
+        next = (next + 1) % keys.size();
     }
     closePicker(picker);
 }

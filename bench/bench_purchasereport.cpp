@@ -1,3 +1,4 @@
+#include "benchproducts.h"
 #include "accounts/purchasereport.h"
 #include "accounts/supplierstatement.h"
 #include "core/database.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kPurchaseLines = 100000;
 constexpr int kLedgerRows = 20000;
-constexpr int kSuppliers = 40;
 const QDate kFirstDay(2024, 1, 1);
 const QDate kLastDay(2024, 12, 31);
 
@@ -29,23 +29,9 @@ bool fill(QSqlDatabase &database)
     if (!db::schema::create(database, db::schema::Target::Main, &error))
         return false;
     db::Transaction transaction(database);
+    if (!benchrows::writePurchases(database, kPurchaseLines, kFirstDay))
+        return false;
     QSqlQuery insert(database);
-    insert.prepare(QStringLiteral("INSERT INTO alislar (tarih, barkod, urun, adet, fiyat, toplam, alisfiyati, gelenstok,"
-                                  " grub, toptanciadi, toptancikodu, faturano) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < kPurchaseLines; ++i) {
-        const QDate day = kFirstDay.addDays(i * 366 / kPurchaseLines);
-        const int supplier = i % kSuppliers + 1;
-        const double quantity = i % 24 + 1;
-        const double price = (i % 900) / 10.0 + 1;
-        for (const QVariant &value :
-             QVariantList{db::toDb(day), QString::number(8690000000000LL + i % 5000), QStringLiteral("ÜRÜN %1").arg(i % 5000),
-                          quantity, price, quantity * price, price, quantity, QStringLiteral("GIDA"),
-                          QStringLiteral("TEDARİKÇİ %1").arg(supplier), QString::number(supplier),
-                          QStringLiteral("F-%1").arg(i / 12)})
-            insert.addBindValue(value);
-        if (!insert.exec())
-            return false;
-    }
     insert.prepare(QStringLiteral("INSERT INTO toptanciislemleri (tarih, firmano, firmadi, islem, aldiklarin, odemelerin,"
                                   " faturano) VALUES (?, ?, ?, ?, ?, ?, ?)"));
     for (int i = 0; i < kLedgerRows * 2; ++i) {

@@ -65,9 +65,13 @@ void scanToLine(benchmark::State &state, Engine engine)
     const checkout::Scan scan = checkout::parseScan(anyProduct(), {});
     for (auto _ : state) {
         const benchshop::RoundTrips roundTrips(state, engine);
-        connection::EnsureOpen();
-        const checkout::Entry entry =
-            checkout::enterCode(sale, connection::Db(), scan.code, scan.quantity.value_or(Quantity::units(1)), options);
+        // As the sales screen does: no probe before, repeated once on a dead connection.
+        const checkout::Entry entry = connection::RepeatIfDead(
+            [&] {
+                return checkout::enterCode(sale, connection::Db(), scan.code, scan.quantity.value_or(Quantity::units(1)),
+                                           options);
+            },
+            [](const checkout::Entry &tried) { return tried.outcome == checkout::EntryOutcome::NotFound; });
         if (entry.outcome != checkout::EntryOutcome::Added)
             state.SkipWithError("product not found");
     }

@@ -2,11 +2,14 @@
 
 #include "core/database.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QSqlQuery>
 #include <QStringList>
 
-// The products (100,000 unless told) the list benchmarks read: every column of the
-// product list filled, names of Turkish words.
+// The rows the list benchmarks read: products (100,000 unless told) with
+// every column of the product list filled and names of Turkish words, a
+// year of purchase lines, a year of money-book rows. The tables must exist.
 namespace benchrows {
 
 constexpr int kProducts = 100000;
@@ -54,6 +57,53 @@ inline bool writeProducts(QSqlDatabase database, int count = kProducts)
             return false;
     }
     return transaction.commit();
+}
+
+// A year of purchase lines of 40 suppliers, from `first` on.
+inline bool writePurchases(QSqlDatabase database, int count, const QDate &first)
+{
+    constexpr int kSuppliers = 40;
+    QSqlQuery insert(database);
+    insert.prepare(QStringLiteral("INSERT INTO alislar (tarih, barkod, urun, adet, fiyat, toplam, alisfiyati, gelenstok,"
+                                  " grub, toptanciadi, toptancikodu, faturano) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    for (int i = 0; i < count; ++i) {
+        const QDate day = first.addDays(qint64(i) * 366 / count);
+        const int supplier = i % kSuppliers + 1;
+        const double quantity = i % 24 + 1;
+        const double price = (i % 900) / 10.0 + 1;
+        for (const QVariant &value :
+             QVariantList{db::toDb(day), QString::number(8690000000000LL + i % 5000), QStringLiteral("ÜRÜN %1").arg(i % 5000),
+                          quantity, price, quantity * price, price, quantity, QStringLiteral("GIDA"),
+                          QStringLiteral("TEDARİKÇİ %1").arg(supplier), QString::number(supplier),
+                          QStringLiteral("F-%1").arg(i / 12)})
+            insert.addBindValue(value);
+        if (!insert.exec())
+            return false;
+    }
+    return true;
+}
+
+// A year of rows in one money book (`kasa`, `pos`, `kredikarti`), every 315 s from `first` on.
+inline bool writeBookRows(QSqlDatabase database, const QString &table, int count, const QDate &first)
+{
+    static const QStringList kinds{"Satış", "Satış", "Satış", "Vriman", "Masraf", "Gelir", "Müşteri Nakit", "Alış"};
+    QSqlQuery insert(database);
+    insert.prepare(QStringLiteral("INSERT INTO %1 (tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno,"
+                                  " aciklama) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                       .arg(table));
+    for (int i = 0; i < count; ++i) {
+        const QDateTime at = first.startOfDay().addSecs(qint64(i) * 315);
+        const QString kind = kinds[i % kinds.size()];
+        const bool out = kind == QLatin1String("Masraf") || kind == QLatin1String("Alış");
+        const double amount = (i % 5000) / 10.0 + 1;
+        for (const QVariant &value : QVariantList{db::toDb(at), kind, out ? 0.0 : amount, out ? amount : 0.0,
+                                                  out ? -amount : amount, QStringLiteral("KASİYER"),
+                                                  QString::number(i), QStringLiteral("Nakit Satış")})
+            insert.addBindValue(value);
+        if (!insert.exec())
+            return false;
+    }
+    return true;
 }
 
 }  // namespace benchrows

@@ -14,6 +14,8 @@ packages=(
   qt6-translations-l10n
   # libraries the program calls
   libcups2-dev libzint-dev libfreexl-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
+  # the client libraries under Qt's SQLite and PostgreSQL drivers, read directly by long lists
+  libsqlite3-dev libpq-dev
   # benchmarks
   libbenchmark-dev
   # Turkish glyphs in rendered text and printouts

@@ -9,7 +9,7 @@ services_dir=${DALVEX_SERVICES_DIR:-$repo/build/services}
 cores=$(nproc)
 
 scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$cores"
 
 # Exiting through a signal must still run the EXIT trap.

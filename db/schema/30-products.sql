@@ -30,8 +30,9 @@ CREATE TABLE urunler (
     satistoplami DOUBLE PRECISION
 );
 
--- Not unique: some writers may add a code twice and readers take the first row.
-CREATE INDEX urunler_barkod ON urunler (barkod);
+-- Not unique: some writers may add a code twice and readers take the first row
+-- (the lowest no), which this index finds without the planner's statistics.
+CREATE INDEX urunler_barkod ON urunler (barkod, no);
 
 CREATE INDEX urunler_grub ON urunler (grub);
 

@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
+#include "products/writerules.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -20,11 +21,6 @@ const QString kPricePattern = QStringLiteral("###,###,##0.00 T.L.");
 QString price(Money amount)
 {
     return trtext::formatScaled(amount.kurus(), 2, kPricePattern);
-}
-
-QString contains(const QString &text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
 }
 
 Figure figureOf(const QVariant &value)
@@ -59,7 +55,7 @@ QString reportSql(const ReportFilter &filter)
     QString sql = QStringLiteral("SELECT faturano, grub, barkod, tarih, urun, gelenstok, alisfiyati, toplam,"
                                  " toptanciadi, toptancikodu FROM alislar WHERE tarih >= ? AND tarih < ?");
     for (const auto &term : filterTerms(filter))
-        sql += QStringLiteral(" AND %1 LIKE ?").arg(term.first);
+        sql += QStringLiteral(" AND %1 LIKE ?").arg(term.first) + db::kLikeEscape;
     // The date index gives this order without sorting.
     return sql + QStringLiteral(" ORDER BY tarih, no");
 }
@@ -68,7 +64,7 @@ QVariantList reportValues(const ReportFilter &filter)
 {
     QVariantList values = db::DayRange(filter.first, filter.last).values(db::DayRange::Column::Date);
     for (const auto &term : filterTerms(filter))
-        values << contains(term.second);
+        values << db::likeContaining(term.second);
     return values;
 }
 
@@ -194,7 +190,11 @@ public:
 
     ReversalOutcome run()
     {
-        db::Transaction transaction(m_database);
+        // It takes back stock and the supplier's ledger row: the product
+        // right is checked here, where the change is made.
+        if (!products::mayChangeProducts())
+            return {ReversalOutcome::Status::Refused, products::kNoProductPermission, {}};
+        db::Transaction transaction(m_database, db::Begin::ForWriting);
         if (!transaction.isActive()
             || !db::Dialect::of(m_database).lockTable(m_database, QStringLiteral("alislar"), &m_error))
             return failed();

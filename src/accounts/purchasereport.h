@@ -110,7 +110,7 @@ struct Reversal {
 };
 
 struct ReversalOutcome {
-    enum class Status { Reversed, NotFound, Failed };
+    enum class Status { Reversed, NotFound, Refused, Failed };
     Status status = Status::Failed;
     QString message;
     Reversal reversal;

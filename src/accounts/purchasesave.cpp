@@ -5,6 +5,7 @@
 #include "cash/moneybooks.h"
 #include "core/database.h"
 #include "products/productrecord.h"
+#include "products/writerules.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -219,6 +220,8 @@ SaveOutcome saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QS
     // setting pays nobody.
     const Money paid = invoice.mode == Mode::Purchase ? invoice.paidNow.toMoney() : Money();
     const std::optional<int> supplierNo = suppliers::supplierNumber(invoice.supplierCode);
+    if (!products::mayChangeProducts())
+        return {SaveOutcome::Status::Refused, products::kNoProductPermission};
 
     db::Transaction transaction(database);
     QString error;

@@ -92,14 +92,15 @@ QString generatedNumber(const QDateTime &now);
 Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDateTime &now);
 
 struct SaveOutcome {
-    enum class Status { Saved, NumberUsed, Failed };
+    enum class Status { Saved, NumberUsed, Refused, Failed };
     Status status = Status::Failed;
     QString message;  // what the screen shows
     bool saved() const { return status == Status::Saved; }
 };
 
 // Writes the invoice, all or nothing. Refused when the supplier already has
-// an invoice of that number.
+// an invoice of that number, or the user may not change products (it
+// changes prices and stock).
 SaveOutcome saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
                         const QDateTime &now);
 

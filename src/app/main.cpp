@@ -20,6 +20,8 @@
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
+#include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
@@ -41,7 +43,9 @@
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
+#include "products/cataloguedownload.h"
 #include "products/ports.h"
+#include "products/readycatalogue.h"
 #include "products/ui/excelimports.h"
 #include "products/ui/frm_stok_hareket2.h"
 #include "products/ui/kritikstokraporu.h"
@@ -178,6 +182,12 @@ public:
     }
 };
 
+// The picker's index follows a product import.
+class PickerCatalogue : public products::CataloguePort {
+public:
+    void productsWritten() override { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); }
+};
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -198,8 +208,10 @@ int main(int argc, char *argv[])
 
     if (!startup::prepareProgramFolder(platform::programFolder().absolutePath()))
         return 1;
+    products::catalogue::removeLeftovers(products::readyCatalogueFile());
     if (!startup::openMainDatabase())
         return 1;
+    const startup::UnfinishedImports unfinishedImports;
 
     // The devices are in place before the sales screen that uses them is made.
     checkout::installDevices(std::make_unique<devices::ui::TillDevices>());
@@ -221,6 +233,11 @@ int main(int argc, char *argv[])
                      [] { kasaraporuyeni2::openChecked(&screens::get<satis>()); });
     registerMenuScreens();
     products::installDevices(std::make_unique<SalesScreenWeight>());
+    products::installCatalogue(std::make_unique<PickerCatalogue>());
+    // The picker's index is read while the cashier gets to the sales screen,
+    // so that the first open finds it ready.
+    QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app,
+                     [] { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); });
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
     login.showMaximized();
     const int exitCode = QApplication::exec();

@@ -5,8 +5,11 @@
 #include "core/ui/databaseproblem.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
+#include "products/excelimport.h"
 
 #include <QMessageBox>
+#include <QSqlError>
+#include <QThread>
 #include <QTextStream>
 
 namespace startup {
@@ -64,6 +67,29 @@ bool openMainDatabase()
         tellFirstManagerPassword(QStringLiteral("Veritabanında tablolar oluşturuldu:\n%1").arg(database.databaseName()),
                                  prepared.firstManagerPassword);
     return true;
+}
+
+UnfinishedImports::UnfinishedImports()
+    : m_thread(QThread::create([this, source = connection::Db().connectionName()] {
+          const QString name = QStringLiteral("aktarim-tamamla");
+          {
+              QSqlDatabase database = QSqlDatabase::cloneDatabase(source, name);
+              QString error;
+              if ((!database.open() || !products::excelimport::finishPending(database, &error, &m_stop)) && !m_stop)
+                  qWarning("Yarım kalan aktarım tamamlanamadı: %s",
+                           qPrintable(error.isEmpty() ? database.lastError().text() : error));
+          }
+          QSqlDatabase::removeDatabase(name);
+      }))
+{
+    m_thread->start();
+}
+
+UnfinishedImports::~UnfinishedImports()
+{
+    m_stop = true;
+    m_thread->wait();
+    delete m_thread;
 }
 
 }  // namespace startup

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+#include <atomic>
+
+class QThread;
 class QWidget;
 
 // What the program does before any screen: the program folder and the
@@ -10,5 +13,20 @@ namespace startup {
 
 bool prepareProgramFolder(const QString &folder);
 bool openMainDatabase();
+
+// Imports that a run before left unfinished are completed on a thread and a
+// connection of their own while the program is used; the program's end
+// stops them between two steps, the rest waits for the next start.
+class UnfinishedImports {
+public:
+    UnfinishedImports();
+    ~UnfinishedImports();
+    UnfinishedImports(const UnfinishedImports &) = delete;
+    UnfinishedImports &operator=(const UnfinishedImports &) = delete;
+
+private:
+    std::atomic_bool m_stop{false};
+    QThread *m_thread;
+};
 
 }  // namespace startup

@@ -4,6 +4,7 @@
 #include "platform/turkishtext.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringMatcher>
@@ -54,17 +55,31 @@ QString failure(const QSqlQuery &query)
 }
 
 // Adds the rows of a query over kIndexColumns; false when stopped.
-bool addRows(QSqlQuery &query, ProductIndex &index, const std::function<bool()> &stop)
+bool addRows(QSqlQuery &query, ProductIndex &index)
 {
-    constexpr int kStopCheck = 4096;
-    for (int read = 0; query.next(); ++read) {
-        if (read % kStopCheck == 0 && stop && stop())
-            return false;
+    while (query.next())
         index.add(query.value(0).toLongLong(), {query.value(1).toString(), query.value(2).toString(),
                                                 query.value(3).toString(), query.value(4).toString()});
-    }
     return true;
 }
+
+// The same straight from the engine; false when stopped or failed.
+bool addRows(db::RowReader &rows, ProductIndex &index, const std::function<bool()> &stop)
+{
+    constexpr int kStopCheck = 4096;
+    for (int read = 0; rows.next(); ++read) {
+        if (read % kStopCheck == 0 && stop && stop())
+            return false;
+        const db::Cell number = rows.cell(0);
+        index.add(number.type == db::Cell::Type::Integer ? number.integer : number.toVariant().toLongLong(),
+                  {rows.cell(1), rows.cell(2), rows.cell(3), rows.cell(4)});
+    }
+    return !rows.failed();
+}
+
+// An index read whole this recently is taken as current after an open: the
+// open that follows a sign-in does not read everything a second time.
+constexpr qint64 kFreshMs = 60 * 1000;
 
 std::atomic<int> readerNumber{0};
 
@@ -77,6 +92,25 @@ void ProductIndex::add(qint64 number, const std::array<QString, 4> &texts)
         m_starts[i].push_back(m_folded[i].size());
         m_folded[i] += foldedValue(texts[i]);
         m_folded[i] += kSeparator;
+    }
+}
+
+void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
+{
+    m_numbers.push_back(number);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        QString &folded = m_folded[i];
+        const qsizetype start = folded.size();
+        m_starts[i].push_back(start);
+        if (texts[i].type == db::Cell::Type::Text)
+            trtext::appendFoldedUtf8(folded, texts[i].text);
+        else if (texts[i].type != db::Cell::Type::Null)
+            trtext::appendFolded(folded, texts[i].toVariant().toString());
+        for (qsizetype at = start; at < folded.size(); ++at) {
+            if (folded.at(at) == kSeparator)
+                folded[at] = QLatin1Char(' ');
+        }
+        folded += kSeparator;
     }
 }
 
@@ -98,8 +132,16 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
     };
     auto row = starts.begin();
     for (qsizetype at = find(0); at >= 0;) {
-        // Hits come in order: the product's start is looked for after the last one.
-        row = std::upper_bound(row, starts.end(), at);
+        // Hits come in order: the product's start is looked for after the
+        // last one, a few steps on foot (hits are often close), then by halves.
+        constexpr int kSteps = 8;
+        int step = 0;
+        while (step < kSteps && row != starts.end() && *row <= at) {
+            ++row;
+            ++step;
+        }
+        if (step == kSteps)
+            row = std::upper_bound(row, starts.end(), at);
         hits.push_back(static_cast<int>(row - starts.begin() - 1));
         if (row == starts.end())
             break;
@@ -140,6 +182,8 @@ ProductCatalogue &ProductCatalogue::shared()
 bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
 {
     const QString source = sourceOf(database);
+    if (isReloading() && m_readingSource == source)
+        finishReload();
     if (source != m_source)
         return readWhole(database, error);
 
@@ -154,50 +198,50 @@ bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
     const qint64 largest = query.value(1).toLongLong();
     if (count == m_index->size() && largest == m_index->largestNumber())
         return true;
-    if (count < m_index->size() || largest < m_index->largestNumber())
-        return readWhole(database, error);
-
-    // Products added since are appended. A read running in the background
-    // may have begun before they came: what it read is not taken.
-    dropReader();
-    if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
-        if (error)
-            *error = failure(query);
-        return false;
+    if (count > m_index->size() && largest > m_index->largestNumber()) {
+        // Products added since are appended to the index in hand.
+        if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
+            if (error)
+                *error = failure(query);
+            return false;
+        }
+        addRows(query, *m_index);
+        if (m_index->size() == count)
+            return true;
     }
-    addRows(query, *m_index, {});
-    // Some went away while others came: the whole table tells which.
-    if (m_index->size() != count)
-        return readWhole(database, error);
+    // Some went away: the index in hand serves until the new one is read.
+    reloadInBackground(database);
     return true;
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
 {
     dropReader();
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))) {
+    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
+    auto whole = std::make_shared<ProductIndex>();
+    db::RowReader rows(database, kIndexColumns + QStringLiteral("ORDER BY no"));
+    if (!addRows(rows, *whole, {})) {
         if (error)
-            *error = failure(query);
+            *error = rows.error();
         return false;
     }
-    auto whole = std::make_shared<ProductIndex>();
-    addRows(query, *whole, {});
     m_index = std::move(whole);
     m_source = sourceOf(database);
+    m_readAt = startedAt;
     return true;
 }
 
 void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
 {
-    if (isReloading())
-        return;
-    const QString connectionName = database.connectionName();
     const QString source = sourceOf(database);
+    if (isReloading() && m_readingSource == source)
+        return;
+    dropReader();
+    const QString connectionName = database.connectionName();
     auto read = std::make_shared<ProductIndex>();
     auto done = std::make_shared<bool>(false);
     const quint64 generation = ++m_readGeneration;
+    const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     QThread *reader = QThread::create([connectionName, read, done] {
         const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
         {
@@ -205,25 +249,42 @@ void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
             // opens its own to the same database.
             QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
             if (own.open()) {
-                QSqlQuery query(own);
-                query.setForwardOnly(true);
-                *done = db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no"))
-                        && addRows(query, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
+                db::RowReader rows(own, kIndexColumns + QStringLiteral("ORDER BY no"));
+                *done = addRows(rows, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
             }
         }
         QSqlDatabase::removeDatabase(name);
     });
-    connect(reader, &QThread::finished, this, [this, source, read, done, generation] {
-        // A read stopped or failed, overtaken, or of a database since left,
-        // changes nothing.
-        if (!*done || generation != m_readGeneration || source != m_source)
+    connect(reader, &QThread::finished, this, [this, source, read, done, generation, startedAt] {
+        // A read stopped or failed, or overtaken, changes nothing.
+        if (!*done || generation != m_readGeneration)
             return;
         m_index = read;
+        m_source = source;
+        m_readAt = startedAt;
         emit reindexed();
     });
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     m_reader = reader;
+    m_readingSource = source;
     reader->start(QThread::LowPriority);
+}
+
+void ProductCatalogue::refreshTextsInBackground(const QSqlDatabase &database)
+{
+    if (sourceOf(database) == m_source && QDateTime::currentMSecsSinceEpoch() - m_readAt < kFreshMs)
+        return;
+    reloadInBackground(database);
+}
+
+void ProductCatalogue::forget()
+{
+    dropReader();
+    if (m_reader)
+        m_reader->wait();
+    m_index = std::make_shared<ProductIndex>();
+    m_source.clear();
+    m_readAt = 0;
 }
 
 bool ProductCatalogue::isReloading() const
@@ -302,18 +363,28 @@ bool ProductListModel::load(QSqlDatabase database, QString *error)
 
 void ProductListModel::search(ProductSearchField field, const QString &text)
 {
-    // Typing on narrows the list: what holds the longer text is among what
-    // held the shorter one.
-    const QString before = trtext::fold(m_text);
-    const bool narrower = field == m_field && !before.isEmpty() && trtext::fold(text).contains(before);
+    const QString folded = trtext::fold(text);
+    if (field != m_field)
+        m_trail.clear();
     m_field = field;
     m_text = text;
-    if (!narrower) {
-        relist();
-        return;
-    }
+    // Typing on narrows the list: what holds the longer text is among what
+    // held the shorter one. Taking a letter back finds the list of the
+    // shorter text kept from before.
+    while (!m_trail.empty() && !folded.contains(m_trail.back().folded))
+        m_trail.pop_back();
+    const ProductIndex &index = m_catalogue.index();
+    std::vector<int> rows;
+    if (!m_trail.empty() && m_trail.back().folded == folded)
+        rows = m_trail.back().rows;
+    else if (!m_trail.empty())
+        rows = index.searchAmong(m_field, m_text, m_trail.back().rows);
+    else
+        rows = index.search(m_field, m_text);
+    if (!folded.isEmpty() && (m_trail.empty() || m_trail.back().folded != folded))
+        m_trail.push_back({folded, rows});
     beginResetModel();
-    m_rows = m_catalogue.index().searchAmong(m_field, m_text, m_rows);
+    m_rows = std::move(rows);
     m_read.clear();
     endResetModel();
 }
@@ -321,8 +392,24 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
 void ProductListModel::relist()
 {
     beginResetModel();
+    m_trail.clear();
     m_rows = m_catalogue.index().search(m_field, m_text);
     m_read.clear();
+    endResetModel();
+}
+
+void ProductListModel::leaveOutGone()
+{
+    m_goneFound = false;
+    const ProductIndex &index = m_catalogue.index();
+    const auto gone = [&](int each) {
+        const auto found = m_read.find(index.number(each));
+        return found != m_read.end() && found->second.no == 0;
+    };
+    if (std::none_of(m_rows.begin(), m_rows.end(), gone))
+        return;
+    beginResetModel();
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), gone), m_rows.end());
     endResetModel();
 }
 
@@ -361,9 +448,15 @@ const ProductRow *ProductListModel::product(int row) const
                 wanted.push_back(each);
         }
         m_read.merge(readProducts(QSqlDatabase::database(m_connection, false), wanted));
-        // A product gone from the table is not asked for again.
-        for (qint64 each : wanted)
-            m_read.try_emplace(each, ProductRow{});
+        // A product gone from the table is not asked for again, and is
+        // left out of the list once the view is done with it.
+        for (qint64 each : wanted) {
+            if (m_read.try_emplace(each, ProductRow{}).second && !m_goneFound) {
+                m_goneFound = true;
+                QMetaObject::invokeMethod(const_cast<ProductListModel *>(this), &ProductListModel::leaveOutGone,
+                                          Qt::QueuedConnection);
+            }
+        }
     }
     const ProductRow &found = m_read.at(number);
     return found.no == 0 ? nullptr : &found;

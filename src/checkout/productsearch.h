@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/rowreader.h"
 #include "core/settingschoices.h"
 #include "platform/money.h"
 
@@ -50,6 +51,8 @@ public:
 
     // Texts by field: name, barcode, group, description.
     void add(qint64 number, const std::array<QString, 4> &texts);
+    // The same from a row read straight from the engine.
+    void add(qint64 number, const std::array<db::Cell, 4> &texts);
 
     // Indexes of the products whose field contains the text, ignoring
     // case; every product for an empty text.
@@ -65,30 +68,41 @@ private:
     std::array<std::vector<qsizetype>, 4> m_starts;
 };
 
+// The index the picker keeps between its opens. It is read whole on a
+// thread of its own as soon as it will be needed (after sign-in, after a
+// product import), so that the first open finds it ready; each open then
+// only appends the products added since. When products went away the index
+// in hand goes on serving (the rows on screen are read fresh, and products
+// gone are left out) while a new one is read in the background.
 class ProductCatalogue : public QObject {
     Q_OBJECT
 public:
     ProductCatalogue() = default;
     ~ProductCatalogue() override;
 
-    // The one the picker keeps between its opens.
     static ProductCatalogue &shared();
 
-    // Brings the index up to the table: read whole the first time or for
-    // another database, afterwards only the products added since; whole
-    // again when products went away. False with the reason when a read
-    // failed; the index then stays as it was.
-    bool refresh(QSqlDatabase database, QString *error = nullptr);
-
-    // Reads the whole table anew on a thread of its own, for texts changed
-    // in place (here or on another till), and takes it when done:
-    // reindexed() then. Nothing when such a read is already running.
+    // Reads the whole table anew on a thread of its own and takes it when
+    // done: reindexed() then. Nothing when such a read of this database is
+    // already running.
     void reloadInBackground(const QSqlDatabase &database);
     bool isReloading() const;
     // Waits for such a read and takes what it read.
     void finishReload();
 
+    // Brings the index up to the table for an open: waits for a read in
+    // the background of this database; reads whole only when there is no
+    // index of it at all; appends the products added since; starts a read
+    // in the background when products went away. False with the reason
+    // when a read failed; the index then stays as it was.
+    bool refresh(QSqlDatabase database, QString *error = nullptr);
+    // After an open: reads anew in the background for texts changed in
+    // place, unless the index was read whole only moments ago.
+    void refreshTextsInBackground(const QSqlDatabase &database);
+
     const ProductIndex &index() const { return *m_index; }
+    // Lets go of the index (and of a read under way), as at start-up.
+    void forget();
 
 signals:
     void reindexed();
@@ -98,7 +112,9 @@ private:
     void dropReader();
 
     std::shared_ptr<ProductIndex> m_index = std::make_shared<ProductIndex>();
-    QString m_source;  // which database the index is of
+    QString m_source;         // which database the index is of
+    QString m_readingSource;  // which one the reader reads
+    qint64 m_readAt = 0;      // when the index in hand began to be read (ms since the epoch)
     QPointer<QThread> m_reader;
     quint64 m_readGeneration = 0;
 };
@@ -136,14 +152,24 @@ public:
 
 private:
     void relist();
+    // Takes the products found gone out of the list.
+    void leaveOutGone();
 
     ProductCatalogue &m_catalogue;
     QString m_connection;
     ProductSearchField m_field = ProductSearchField::Name;
     QString m_text;
     std::vector<int> m_rows;
+    // The lists of the texts typed in this run, each text holding the one
+    // before it.
+    struct Typed {
+        QString folded;
+        std::vector<int> rows;
+    };
+    std::vector<Typed> m_trail;
     // Rows read for the screen since the list was last made.
     mutable std::unordered_map<qint64, ProductRow> m_read;
+    mutable bool m_goneFound = false;
     QStringList m_captions;
 };
 

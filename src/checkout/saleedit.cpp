@@ -249,9 +249,10 @@ Result reverseReceipt(QSqlDatabase database, const Request &request)
     if (!signin::currentUser().Yetki(kPermission))
         return refused(kNoPermission);
 
-    db::Transaction transaction(database);
+    // The receipt is read, then taken back: the write lock from the start.
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return {Status::Failed, kNotEdited + QLatin1Char('\n') + database.lastError().text(), {}};
+        return {Status::Failed, kNotEdited + QLatin1Char('\n') + transaction.error(), {}};
     QString error;
     const std::optional<pastsales::PastReceipt> receipt = pastsales::findReceipt(database, request.receiptNumber, &error);
     if (!receipt)
@@ -271,11 +272,8 @@ Result reverseReceipt(QSqlDatabase database, const Request &request)
         }
         result.lines = reversal.lines();
     }
-    if (!transaction.commit()) {
-        const QString reason = database.lastError().text();
-        database.rollback();
-        return {Status::Failed, kNotEdited + QLatin1Char('\n') + reason, {}};
-    }
+    if (!transaction.commit())
+        return {Status::Failed, kNotEdited + QLatin1Char('\n') + transaction.error(), {}};
     result.status = Status::Reversed;
     return result;
 }

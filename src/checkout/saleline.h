@@ -74,6 +74,14 @@ struct OrderContext {
     QString OrderCustomerName;           // "MASA" for a table
     QString OrderCustomerBalance;        // empty for a table
     QString AssignedStaff;               // the waiter or courier chosen last; the reset keeps it
+    QString LoadedVersion;               // the table's stored rows as this till loaded them (tablerows)
+
+    // A table of the map loaded from its stored rows: its save replaces only
+    // what was loaded, and posting it closes it.
+    bool tableFromMap() const
+    {
+        return SaleKind == kTableSaleKind && OrderReopened && !ActiveTable.trimmed().isEmpty();
+    }
 };
 
 // The customer picker's buy-back boxes (BuyBackMode).

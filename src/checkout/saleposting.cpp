@@ -9,6 +9,7 @@
 #include "checkout/payment.h"
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
 #include "core/database.h"
@@ -149,10 +150,12 @@ QString lineKind(const PostingRequest &request, const Payment &payment)
     return paymentKindOf(request.header.paymentTab);
 }
 
+// A kitchen line the kitchen does not have yet (a loaded table's lines it has).
 bool goesToKitchen(const QList<SaleLine> &lines)
 {
-    return std::any_of(lines.cbegin(), lines.cend(),
-                       [](const SaleLine &line) { return line.preparation.startsWith(QLatin1Char('M')); });
+    return std::any_of(lines.cbegin(), lines.cend(), [](const SaleLine &line) {
+        return line.preparation.startsWith(QLatin1Char('M')) && line.kitchenState != kKitchenHasIt;
+    });
 }
 
 // Errors after which the same posting may succeed: another till took the
@@ -190,11 +193,13 @@ public:
         case Kind::Counter:
             break;
         }
-        return takeNumberWithHeader() && removeOrders() && postMoneyBooks() && postStock() && postIngredients()
-            && writeLines() && postCustomerLedger() && logReturn();
+        return takeNumberWithHeader() && removeOrders() && postMoneyBooks() && postStockAndLines()
+            && postIngredients() && postCustomerLedger() && logReturn();
     }
 
     int receiptNumber() const { return m_number; }
+    // The receipts of the sale's day with this one; 0 without a receipt.
+    int receiptsThatDay() const { return m_receiptsThatDay; }
     QString error() const { return m_error; }
     bool retryable() const { return m_retryable; }
     // Refused for a reason the cashier is told; nothing was written.
@@ -230,11 +235,13 @@ private:
     bool takeNumberWithHeader();
     bool takeNextNumber();
     bool removeOrders();
+    bool closeTable();
     bool postMoneyBooks();
     bool book(cash::Book book, Money amount, const QString &note);
+    db::RowSource stockChange() const;
     bool postStock();
     bool postIngredients();
-    bool writeLines();
+    bool postStockAndLines();
     bool postCustomerLedger();
     bool postBuyBackCash();
     bool logReturn();
@@ -245,7 +252,9 @@ private:
     const QString m_user;
     const Money m_total;
     const qint64 m_sign;
+    const db::DayRange m_day{m_request.at.date(), m_request.at.date()};
     int m_number = 0;
+    int m_receiptsThatDay = 0;
     QString m_error;
     bool m_retryable = false;
     bool m_refused = false;
@@ -253,14 +262,6 @@ private:
 
 bool ReceiptWriter::takeNumberWithHeader()
 {
-    // Waiting tills queue on the lock in turn; without it the last to
-    // commit would start first again and one till could lose every race.
-    {
-        QString error;
-        if (!db::Dialect::of(m_database).lockTable(m_database, QStringLiteral("fisno"), &error))
-            return fail(error);
-    }
-
     const SaleHeader &header = m_request.header;
     const Money lineSum = m_request.totals.lineSum;
     Money cash = m_payment.cash;
@@ -292,17 +293,22 @@ bool ReceiptWriter::takeNumberWithHeader()
                        " iskontotutari, nettoplam, satisiyapan, cari, nakit, pos,"
                        " yemekkarti1, yemekkarti2, yemekkarti3, yemekkarti4, yemekkarti5)"
                        " VALUES ((SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno),"
-                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno"));
+                       " ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) RETURNING fisno,"
+                       // The day's receipts with this one, for the sales screen: the
+                       // engines differ in whether the new row is seen here.
+                       " (SELECT COUNT(*) FROM fisno AS earlier WHERE ")
+            + m_day.sql(QStringLiteral("earlier.tarih")) + QStringLiteral(" AND earlier.fisno <> fisno.fisno) + 1"));
     QSqlQuery &query = insert.query();
     const bool stored = insert.exec(
         QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at), trtext::formatTime(m_request.at.time()),
                      kind, header.customerName, header.customerCode, (m_total * m_sign).toDouble(),
                      (lineSum - m_total).toDouble(), (lineSum * m_sign).toDouble(), m_user, account.toDouble(),
                      cash.toDouble(), card.toDouble()}
-        + mealCards);
+        + mealCards + m_day.values(db::DayRange::Column::Date));
     if (!stored || !query.next())
         return fail(query.lastError());
     m_number = query.value(0).toInt();
+    m_receiptsThatDay = query.value(1).toInt();
     return true;
 }
 
@@ -337,8 +343,24 @@ bool ReceiptWriter::removeOrders()
                     {kCallCompleted, order.ActiveOrder.trimmed()}))
             return false;
     }
-    return !order.TableLoaded
-        || run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable});
+    return !order.tableFromMap() || closeTable();
+}
+
+// A table is posted once, by whichever till and route: its rows must still
+// be as this till loaded them, and go with the receipt.
+bool ReceiptWriter::closeTable()
+{
+    const OrderContext &order = m_request.header.order;
+    QString error;
+    switch (tablerows::lockAndCheck(m_database, order.ActiveTable, order.LoadedVersion, &error)) {
+    case tablerows::Check::Failed:
+        return fail(error);
+    case tablerows::Check::Changed:
+        return refuse(tablerows::kChangedElsewhere);
+    case tablerows::Check::Unchanged:
+        break;
+    }
+    return run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable.trimmed()});
 }
 
 bool ReceiptWriter::postMoneyBooks()
@@ -379,7 +401,7 @@ bool ReceiptWriter::book(cash::Book book, Money amount, const QString &note)
 // changes once by their sum, on the first product row with its code. Two
 // receipts never change stock at the same time: the lock on fisno orders
 // them (a rare lock cycle with another writer is retried).
-bool ReceiptWriter::postStock()
+db::RowSource ReceiptWriter::stockChange() const
 {
     // Returned and bought-back goods come into stock.
     const bool comesIn = isReturn(m_request) || kindOf(m_request) == Kind::BuyBack;
@@ -387,18 +409,25 @@ bool ReceiptWriter::postStock()
     for (const SaleLine &line : m_request.lines)
         changes[line.barcode.trimmed()] += comesIn ? line.quantity : -line.quantity;
     if (changes.empty())
-        return true;
-    QVariantList values;
+        return {};
+    QList<QVariantList> rows;
     for (const auto &[code, change] : changes)
-        values << code << change.toDouble();
-    const QString row = QStringLiteral("(?, CAST(? AS DOUBLE PRECISION))");
-    return run(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + sold.column2,"
-                              " STOK2 = COALESCE(STOK2, 0) + sold.column2"
-                              " FROM (VALUES %1) AS sold"
+        rows.append({code, change.toDouble()});
+    db::RowSource sold = db::rowSource(m_database, QStringLiteral("sold"),
+                                       {QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION")}, rows);
+    sold.sql = QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + CAST(sold.column2 AS DOUBLE PRECISION),"
+                              " STOK2 = COALESCE(STOK2, 0) + CAST(sold.column2 AS DOUBLE PRECISION)"
+                              " FROM %1"
                               " WHERE urunler.no = (SELECT MIN(product.no) FROM urunler AS product"
                               " WHERE product.barkod = sold.column1)")
-                   .arg(QStringList(qsizetype(changes.size()), row).join(QStringLiteral(", "))),
-               values);
+                   .arg(sold.sql);
+    return sold;
+}
+
+bool ReceiptWriter::postStock()
+{
+    const db::RowSource change = stockChange();
+    return change.sql.isEmpty() || run(change.sql, change.values);
 }
 
 bool ReceiptWriter::postIngredients()
@@ -417,8 +446,8 @@ bool ReceiptWriter::postIngredients()
     return products::recipes::applyIngredients(m_database, *uses, direction, &error) || fail(error);
 }
 
-// One statement for all lines.
-bool ReceiptWriter::writeLines()
+// The stock change and all lines: one round trip on the server.
+bool ReceiptWriter::postStockAndLines()
 {
     static const QStringList columns{
         QStringLiteral("musterikod"), QStringLiteral("adet"),        QStringLiteral("odemesi"),
@@ -459,8 +488,10 @@ bool ReceiptWriter::writeLines()
                      db::toDb(m_request.at),
                      saleKind});
     }
+    const db::RowSource stock = stockChange();
     QString error;
-    return db::insertRows(m_database, QStringLiteral("satislar"), columns, rows, &error) || fail(error);
+    return db::insertRowsAfter(m_database, stock.sql, stock.values, QStringLiteral("satislar"), columns, rows, &error)
+        || fail(error);
 }
 
 bool ReceiptWriter::postCustomerLedger()
@@ -527,17 +558,21 @@ bool ReceiptWriter::logReturn()
 
 struct Attempt {
     bool committed = false;
+    bool commitSent = false;
     bool retryable = false;
     bool refused = false;
     int receiptNumber = 0;
+    int receiptsThatDay = 0;
     QString error;
 };
 
-// One transaction: every statement and the commit, or a rollback.
+// One transaction: every statement and the commit, or a rollback. Waiting
+// tills queue on the receipts' lock in turn from the start; without it the
+// last to commit would start first again and one till could lose every race.
 Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const Payment &payment)
 {
     Attempt attempt;
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, QStringLiteral("fisno"));
     if (!transaction.isActive()) {
         attempt.error = database.lastError().text();
         return attempt;
@@ -552,13 +587,14 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
             return attempt;
         }
         attempt.receiptNumber = writer.receiptNumber();
+        attempt.receiptsThatDay = writer.receiptsThatDay();
     }
+    attempt.commitSent = true;
     if (transaction.commit()) {
         attempt.committed = true;
         return attempt;
     }
     const QSqlError error = database.lastError();
-    database.rollback();
     attempt.error = error.text();
     attempt.retryable = isRetryable(error);
     return attempt;
@@ -665,6 +701,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
     if (!attempt.committed) {
         result.status = PostingStatus::Failed;
         result.message = kSaleNotSaved + QLatin1Char('\n') + attempt.error;
+        result.mayHaveCommitted = attempt.commitSent;
         return result;
     }
 
@@ -674,6 +711,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
     result.onAccount = kind == Kind::Account || kind == Kind::BuyBack;
     result.toKitchen = kind == Kind::Counter && !request.header.order.TableLoaded && goesToKitchen(request.lines);
     result.sale.receiptNumber = attempt.receiptNumber;
+    result.receiptsThatDay = attempt.receiptsThatDay;
     result.sale.postedAt = request.at;
     result.sale.lines = request.lines;
     result.sale.header = request.header;
@@ -715,6 +753,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
         const int next = result.sale.receiptNumber + 1;
         ReceiptNumberNote::instance().note(ayarmodul::SettingsFile(), next);
         sale.setReceiptNumber(next);
+        sale.setTodaysReceiptCount(result.receiptsThatDay, result.sale.postedAt.date());
     }
     if (result.onAccount) {
         // The receipt is printed from the sale before the screen is cleared.

@@ -54,6 +54,10 @@ struct PostingResult {
     PostedSale sale;          // as committed; receiptNumber 0 without a receipt
     bool toKitchen = false;   // a line goes to a kitchen
     bool onAccount = false;   // an account sale, account return or buy-back
+    int receiptsThatDay = 0;  // the receipts of the sale's day with this one
+    // Failed at the commit: whether it was stored cannot be told, so the
+    // posting must not simply be repeated.
+    bool mayHaveCommitted = false;
     bool succeeded() const
     {
         return status == PostingStatus::Posted || status == PostingStatus::StockOnly

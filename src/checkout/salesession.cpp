@@ -96,7 +96,8 @@ void SaleSession::ResetSaleScreen()
     m_header.order.AssignedStaff = staff;
     m_totals = SaleTotals();
     emit saleReset();
-    CountTodaysReceipts();
+    if (m_countedOn != QDate::currentDate())
+        CountTodaysReceipts();
 }
 
 void SaleSession::setReceiptNumber(int number)
@@ -118,8 +119,16 @@ void SaleSession::CountTodaysReceipts()
     const auto count = receipts::countOn(database(), QDate::currentDate());
     if (!count)
         return;
-    m_todaysReceiptCount = *count;
-    emit todaysReceiptCountChanged(*count);
+    setTodaysReceiptCount(*count, QDate::currentDate());
+}
+
+void SaleSession::setTodaysReceiptCount(int count, const QDate &day)
+{
+    if (day != QDate::currentDate())
+        return;
+    m_countedOn = day;
+    m_todaysReceiptCount = count;
+    emit todaysReceiptCountChanged(count);
 }
 
 bool SaleSession::canPost()

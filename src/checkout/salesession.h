@@ -2,6 +2,7 @@
 
 #include "checkout/saleline.h"
 
+#include <QDate>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
@@ -57,9 +58,12 @@ public:
     void setReceiptNumber(int number);
     void RefreshReceiptNumber();
 
-    // Receipts stored today; a failed count keeps the previous one.
+    // Receipts stored today; a failed count keeps the previous one. A
+    // posting hands over the count it got with its receipt; the screen's
+    // reset counts only when no count of today is in hand.
     int todaysReceiptCount() const { return m_todaysReceiptCount; }
     void CountTodaysReceipts();
+    void setTodaysReceiptCount(int count, const QDate &day);
 
     // Users of the no-sale role may not post by any path; posting checks
     // this where it starts.
@@ -97,6 +101,7 @@ private:
     SaleTotals m_totals;
     int m_receiptNumber = 1;
     int m_todaysReceiptCount = 0;
+    QDate m_countedOn;
 };
 
 // The program's one sale in progress.

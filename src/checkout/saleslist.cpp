@@ -58,18 +58,21 @@ struct StoredLine {
     Money total;
 };
 
+// The line as it is now, locked until the transaction ends: another till
+// editing or deleting it waits, then finds it changed or gone.
 std::optional<StoredLine> readLine(const QSqlDatabase &database, qint64 no, QString *error)
 {
     QSqlQuery query(database);
     if (!db::exec(query,
                   QStringLiteral("SELECT barkod2, urun2, adet, fiyat, toplam, musterikod, musteriadi, fisno,"
-                                 " urunlernosu, grub2 FROM satislar WHERE no = ?"),
+                                 " urunlernosu, grub2 FROM satislar WHERE no = ?")
+                      + db::Dialect::of(database).forUpdate(),
                   {no})) {
         *error = query.lastError().text();
         return std::nullopt;
     }
     if (!query.next()) {
-        *error = QStringLiteral("Satış satırı bulunamadı.");
+        *error = kLineGone;
         return std::nullopt;
     }
     StoredLine stored;
@@ -155,8 +158,10 @@ Outcome updateLine(QSqlDatabase database, qint64 no, const LineEdit &edit, const
         return failed(kManagerOnly);
     if (edit.barcode.trimmed().isEmpty() || edit.product.trimmed().isEmpty() || edit.customer.trimmed().isEmpty())
         return failed(kEmptyBoxRefusal);
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     QString error;
+    if (!transaction.isActive())
+        return failed(transaction.error());
     const std::optional<StoredLine> stored = readLine(database, no, &error);
     if (!stored)
         return failed(error);
@@ -172,6 +177,8 @@ Outcome updateLine(QSqlDatabase database, qint64 no, const LineEdit &edit, const
                   {after.barcode, after.name, edit.customer.trimmed(), edit.quantity.toDouble(), edit.price.toDouble(),
                    (edit.quantity * edit.price).toDouble(), no}))
         return failed(query.lastError().text());
+    if (query.numRowsAffected() != 1)
+        return failed(kLineGone);
     // A changed name or code alone leaves no audit row of its own kind;
     // the row of the line is logged whole then.
     const audit::Context context = contextOf(*stored, user, at);
@@ -187,14 +194,18 @@ Outcome deleteLine(QSqlDatabase database, qint64 no, const QString &user, const 
 {
     if (!isManager())
         return failed(kManagerOnly);
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     QString error;
+    if (!transaction.isActive())
+        return failed(transaction.error());
     const std::optional<StoredLine> stored = readLine(database, no, &error);
     if (!stored)
         return failed(error);
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("DELETE FROM satislar WHERE no = ?"), {no}))
         return failed(query.lastError().text());
+    if (query.numRowsAffected() != 1)
+        return failed(kLineGone);
     cash::JournalRow journal;
     journal.at = at;
     journal.text = kDeletedJournalText;
@@ -214,7 +225,11 @@ Outcome deleteAll(QSqlDatabase database, const QString &user, const QDateTime &a
     const backup::Outcome copied = backup::copyMainDatabase(backup::deletionCopyPath(at));
     if (!copied.ok)
         return failed(copied.error + QStringLiteral("\n\nSatışlar silinmedi."));
-    db::Transaction transaction(database);
+    // The lines summed are the lines deleted: no till posts in between.
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    QString lockError;
+    if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("satislar"), &lockError))
+        return failed(transaction.isActive() ? lockError : transaction.error());
     QSqlQuery sums(database);
     if (!db::exec(sums, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(toplam), 0) FROM satislar")) || !sums.next())
         return failed(sums.lastError().text());

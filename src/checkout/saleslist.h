@@ -41,6 +41,8 @@ inline const QString kAuditDeleted = QStringLiteral("Satış listesinden silindi
 inline const QString kAuditEdited = QStringLiteral("Satış listesinde düzenlendi");
 inline const QString kAuditAllDeleted = QStringLiteral("Tüm satışlar silindi");
 inline const QString kEmptyBoxRefusal = QStringLiteral("Boş alan bırakmayın");
+// Another till deleted the line first.
+inline const QString kLineGone = QStringLiteral("Satış satırı bulunamadı; başka bir kasada silinmiş olabilir.");
 
 struct Outcome {
     bool ok = false;

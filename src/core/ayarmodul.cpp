@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <optional>
 
@@ -19,15 +20,51 @@ namespace ayarmodul {
 
 namespace {
 
-// Secrets under the installation's key, and under the program's fixed key
-// as older installations wrote them.
+// Secrets under the installation's key, with the key's mark so that a
+// secret under another key is known for one; under the installation's key
+// without a mark, and under the program's fixed key, as older versions
+// wrote them.
+const QString kKeyedMark = QStringLiteral("anh2:");
 const QString kInstallationMark = QStringLiteral("anh:");
 const QString kFixedKeyMark = QStringLiteral("enc:");
 constexpr int kKeyBytes = 32;
+constexpr int kKeyIdLength = 8;
+// The key mark of a secret whose key was lost before it had a mark.
+const QString kLostKeyId(kKeyIdLength, QLatin1Char('-'));
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-// The key as hexadecimal text; made when asked to and missing. Empty when
-// there is none, or it cannot be made or read.
+const QList<QPair<QString, QString>> &secretNames()
+{
+    static const QList<QPair<QString, QString>> names{
+        {settings::key::ServerPassword, QStringLiteral("veritabanı sunucusunun şifresi")},
+        {settings::key::SmsPassword, QStringLiteral("SMS şifresi")},
+        {settings::key::MailPassword, QStringLiteral("e-posta şifresi")}};
+    return names;
+}
+
+QString keyIdOf(const QString &key)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(key.toLatin1(), QCryptographicHash::Sha256).toHex())
+        .left(kKeyIdLength);
+}
+
+// A new key is about to be made: secrets stored under a key without a mark
+// were made under another one, and get the mark of a lost key, so that they
+// are never read as the new key would decipher them.
+void markUnmarkedSecretsLost()
+{
+    for (const auto &[key, name] : secretNames()) {
+        const QString stored = ReadSetting(settings::section::Ayar, key, SettingsFile());
+        if (stored.startsWith(kInstallationMark))
+            WriteSetting(settings::section::Ayar, key, kKeyedMark + kLostKeyId + stored.mid(kInstallationMark.size()),
+                         SettingsFile());
+    }
+}
+
+// The key as hexadecimal text; made when asked to and there is no file.
+// Empty when there is none, or it cannot be made or read. A key file that
+// is there but damaged or unreadable is never replaced: the secrets
+// enciphered under it would be lost for good.
 std::optional<QString> installationKey(bool create)
 {
     const QString path = installationKeyFile();
@@ -38,8 +75,9 @@ std::optional<QString> installationKey(bool create)
             return QString::fromLatin1(key);
         return std::nullopt;
     }
-    if (!create)
+    if (!create || QFileInfo::exists(path))
         return std::nullopt;
+    markUnmarkedSecretsLost();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return std::nullopt;
@@ -52,6 +90,31 @@ std::optional<QString> installationKey(bool create)
         || !saved.commit())
         return std::nullopt;
     return QString::fromLatin1(key);
+}
+
+// The secret as stored and, when it can be had, in the clear.
+struct StoredSecret {
+    QString stored;
+    std::optional<QString> plain;
+};
+
+StoredSecret readStored(const QString &section, const QString &key)
+{
+    StoredSecret secret{ReadSetting(section, key, SettingsFile()), std::nullopt};
+    if (secret.stored.startsWith(kKeyedMark)) {
+        const QString marked = secret.stored.mid(kKeyedMark.size());
+        const std::optional<QString> secretKey = installationKey(false);
+        if (secretKey && marked.left(kKeyIdLength) == keyIdOf(*secretKey))
+            secret.plain = sifreleme::Decipher(marked.mid(kKeyIdLength), *secretKey);
+    } else if (secret.stored.startsWith(kInstallationMark)) {
+        if (const std::optional<QString> secretKey = installationKey(false))
+            secret.plain = sifreleme::Decipher(secret.stored.mid(kInstallationMark.size()), *secretKey);
+    } else if (secret.stored.startsWith(kFixedKeyMark)) {
+        secret.plain = sifreleme::Decipher(secret.stored.mid(kFixedKeyMark.size()));
+    } else {
+        secret.plain = secret.stored;
+    }
+    return secret;
 }
 
 }  // namespace
@@ -74,27 +137,54 @@ void WriteSetting(const QString &section, const QString &key, const QString &val
 
 QString ReadSecret(const QString &section, const QString &key)
 {
-    const QString stored = ReadSetting(section, key, SettingsFile());
-    if (stored.startsWith(kInstallationMark)) {
-        const std::optional<QString> secretKey = installationKey(false);
-        if (!secretKey)
-            return {};
-        return sifreleme::Decipher(stored.mid(kInstallationMark.size()), *secretKey).value_or(QString());
-    }
-    const QString plain = stored.startsWith(kFixedKeyMark)
-                              ? sifreleme::Decipher(stored.mid(kFixedKeyMark.size())).value_or(QString())
-                              : stored;
-    if (!plain.isEmpty())
-        WriteSecret(section, key, plain);
-    return plain;
+    const StoredSecret secret = readStored(section, key);
+    if (!secret.plain)
+        return {};
+    // Clear text, under the old fixed key or under the key without its
+    // mark: enciphered anew, when it can be.
+    if (!secret.stored.startsWith(kKeyedMark) && !secret.plain->isEmpty())
+        WriteSecret(section, key, *secret.plain);
+    return *secret.plain;
 }
 
-void WriteSecret(const QString &section, const QString &key, const QString &value)
+bool WriteSecret(const QString &section, const QString &key, const QString &value)
 {
-    const std::optional<QString> secretKey = value.isEmpty() ? std::nullopt : installationKey(true);
+    if (value.isEmpty()) {
+        WriteSetting(section, key, QString(), SettingsFile());
+        return true;
+    }
+    const std::optional<QString> secretKey = installationKey(true);
     const std::optional<QString> cipher = secretKey ? sifreleme::Encipher(value, *secretKey) : std::nullopt;
-    // Never fall back to the clear text.
-    WriteSetting(section, key, cipher ? kInstallationMark + *cipher : QString(), SettingsFile());
+    // Never the clear text, and never an empty value over what is stored.
+    if (!cipher)
+        return false;
+    WriteSetting(section, key, kKeyedMark + keyIdOf(*secretKey) + *cipher, SettingsFile());
+    return true;
+}
+
+bool SecretUnreadable(const QString &section, const QString &key)
+{
+    return !readStored(section, key).plain.has_value();
+}
+
+QString UnreadableSecretsMessage()
+{
+    QStringList lost;
+    for (const auto &[key, name] : secretNames()) {
+        if (SecretUnreadable(settings::section::Ayar, key))
+            lost << QStringLiteral("%1 (%2)").arg(name, key);
+    }
+    if (lost.isEmpty())
+        return {};
+    return QStringLiteral("Kayıtlı şifre açılamadı: %1. Şifre anahtarı (%2) okunamıyor ya da program klasörü "
+                          "başka bir yere taşınmış. Bu şifreyi yeniden yazın; yazılana dek kullanılamaz.")
+        .arg(lost.join(QStringLiteral(", ")), QDir::toNativeSeparators(installationKeyFile()));
+}
+
+QString SecretNotStored()
+{
+    return QStringLiteral("Şifre saklanamadı: şifre anahtarı (%1) okunamıyor. Kayıtlı şifre olduğu gibi duruyor.")
+        .arg(QDir::toNativeSeparators(installationKeyFile()));
 }
 
 QString installationKeyFile()

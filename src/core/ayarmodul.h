@@ -26,9 +26,19 @@ void WriteSetting(const QString &section, const QString &key, const QString &val
 // the settings file carries nothing the program's source can open. A value
 // found in the clear (typed in by hand) or under the program's fixed key (an
 // older installation) is read and enciphered anew at once. A secret whose
-// key is gone reads as empty, to be asked again.
+// key is gone or damaged reads as empty and stays stored as it is, to be
+// typed again (UnreadableSecretsMessage says which).
 QString ReadSecret(const QString &section, const QString &key);
-void WriteSecret(const QString &section, const QString &key, const QString &value);
+// False, with nothing written, when the value cannot be enciphered (the
+// key cannot be read or made): a stored secret is never lost to an empty one.
+bool WriteSecret(const QString &section, const QString &key, const QString &value);
+// A secret is stored that cannot be opened.
+bool SecretUnreadable(const QString &section, const QString &key);
+// Which stored passwords cannot be opened and must be typed again, in
+// Turkish; empty when every one opens.
+QString UnreadableSecretsMessage();
+// What the user is told when WriteSecret refused.
+QString SecretNotStored();
 
 // The installation's key: a file readable by its owner only, in the user's
 // configuration folder, named after the program folder.

@@ -156,6 +156,11 @@ bool EnsureOpen()
     return IsOpen();
 }
 
+bool IsDead()
+{
+    return !IsOpen() || db::connectionLost(Db());
+}
+
 QString LastOpenError()
 {
     return lastError;
@@ -180,7 +185,7 @@ ServerSettings ReadServerSettings()
     return server;
 }
 
-void WriteServerSettings(const ServerSettings &server)
+bool WriteServerSettings(const ServerSettings &server)
 {
     const QString file = ayarmodul::SettingsFile();
     const auto write = [&file](const QString &key, const QString &value) {
@@ -191,8 +196,8 @@ void WriteServerSettings(const ServerSettings &server)
     write(settings::key::ServerDatabase, server.database.trimmed());
     write(settings::key::ServerLoginKind, server.ownLogin ? QStringLiteral("1") : QStringLiteral("0"));
     write(settings::key::ServerUser, server.user.trimmed());
-    if (!server.password.isEmpty())
-        ayarmodul::WriteSecret(settings::section::Ayar, settings::key::ServerPassword, server.password);
+    return server.password.isEmpty()
+           || ayarmodul::WriteSecret(settings::section::Ayar, settings::key::ServerPassword, server.password);
 }
 
 void WriteDatabaseFile(const QString &path)

@@ -25,6 +25,28 @@ void CloseDatabase();
 bool ServerEngineChosen();
 // Probes the open connection and reopens it only when the probe fails.
 bool EnsureOpen();
+// Whether the shared connection is closed or known to be broken; asks the
+// server nothing.
+bool IsDead();
+
+// Runs `attempt` on the shared connection as it is, with no probe before:
+// when the result is one that `mayRepeat` lets be repeated and the
+// connection then proves dead, opens it again and runs `attempt` once more.
+// `attempt` takes the connection from Db() each time.
+template <typename Attempt, typename MayRepeat>
+auto RepeatIfDead(Attempt attempt, MayRepeat mayRepeat)
+{
+    if (!IsOpen())
+        OpenDatabase();
+    auto result = attempt();
+    if (mayRepeat(result) && IsDead()) {
+        CloseDatabase();
+        OpenDatabase();
+        if (IsOpen())
+            result = attempt();
+    }
+    return result;
+}
 QString LastOpenError();
 
 // Where the settings point the shared connection, for the user: the server
@@ -41,7 +63,8 @@ struct ServerSettings {
     QString password;
 };
 ServerSettings ReadServerSettings();
-void WriteServerSettings(const ServerSettings &server);
+// False when the password typed could not be stored (the rest is).
+bool WriteServerSettings(const ServerSettings &server);
 void WriteDatabaseFile(const QString &path);
 
 // The platform's number formatting: two decimals, grouping, leading minus.

@@ -14,9 +14,11 @@ bool CurrentUser::Yetki(int permission) const
     return m_user.flags[permission - 1];
 }
 
-// The two settings are read from the file as it stands at the sign-in.
+// The two settings are read from the file as it stands at the sign-in. The
+// user before is signed out first, whatever way the new one came in.
 void CurrentUser::signIn(const User &user)
 {
+    signOut();
     m_user = user;
     m_signedIn = true;
     m_keepSlideshow = settings::isYes(settings::key::KeepSlideshow,

@@ -31,6 +31,7 @@ public:
     const User &user() const { return m_user; }
     bool isSignedIn() const { return m_signedIn; }
 
+    // Signs the user before out (signedOut), then the user in (signedIn).
     void signIn(const User &user);
     void signOut();
 

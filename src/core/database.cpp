@@ -2,6 +2,9 @@
 
 #include "core/statements.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
@@ -16,6 +19,24 @@ const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 
 // `limit` and `Not` are keywords on both engines; every other name is
 // written as given so that PostgreSQL folds it like the schema did.
+// Waiting writers queue for the table; readers go on.
+const QString kTableLockMode = QStringLiteral("SHARE ROW EXCLUSIVE MODE");
+
+// How the server names a column in JSON rows: unquoted names fold to
+// lower case there (ASCII letters only), quoted ones stay as written.
+QString jsonKey(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == QLatin1String("limit") || lower == QLatin1String("not"))
+        return name;
+    QString key = name;
+    for (QChar &ch : key) {
+        if (ch >= QLatin1Char('A') && ch <= QLatin1Char('Z'))
+            ch = QChar(ch.unicode() + 32);
+    }
+    return key;
+}
+
 QString columnName(const QString &name)
 {
     const QString lower = name.toLower();
@@ -165,6 +186,15 @@ bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &co
     return query.prepare(insertSql(table, columns));
 }
 
+QString likeContaining(const QString &text)
+{
+    QString escaped = text;
+    escaped.replace(QLatin1Char('!'), QStringLiteral("!!"))
+        .replace(QLatin1Char('%'), QStringLiteral("!%"))
+        .replace(QLatin1Char('_'), QStringLiteral("!_"));
+    return QLatin1Char('%') + escaped + QLatin1Char('%');
+}
+
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
     if (!query.prepare(sql))
@@ -177,11 +207,50 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, QString *error)
 {
+    return insertRowsAfter(database, {}, {}, table, columns, rows, error);
+}
+
+bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const QVariantList &beforeValues,
+                     const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                     QString *error)
+{
+    const bool server = engineOf(database) == Engine::Postgres;
+    if (!before.isEmpty() && (!server || rows.isEmpty() || columns.isEmpty())) {
+        Statement first(database, before);
+        if (!first.exec(beforeValues)) {
+            if (error)
+                *error = first.query().lastError().text();
+            return false;
+        }
+        return insertRows(database, table, columns, rows, error);
+    }
     // Below the bound-value limits of both engines (SQLite 32766, the
     // server 65535).
     constexpr qsizetype kMostValues = 30000;
     if (columns.isEmpty())
         return rows.isEmpty();
+    if (rows.isEmpty())
+        return true;
+    if (server) {
+        // One text for any number of rows, prepared once: the rows go as
+        // one JSON value that the server reads as rows of the table.
+        QStringList names;
+        QStringList keys;
+        for (const QString &column : columns) {
+            names << columnName(column);
+            keys << jsonKey(column);
+        }
+        // The statement before goes first as a part of the same one.
+        const QString head = before.isEmpty() ? QString() : QStringLiteral("WITH earlier AS (%1) ").arg(before);
+        Statement insert(database, head
+                                       + QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
+                                             .arg(table, names.join(QStringLiteral(", "))));
+        if (insert.exec(beforeValues + QVariantList{jsonRows(keys, rows)}))
+            return true;
+        if (error)
+            *error = insert.query().lastError().text();
+        return false;
+    }
     const qsizetype perChunk = std::max<qsizetype>(1, kMostValues / columns.size());
     const QString row = QLatin1Char('(') + QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))
                       + QLatin1Char(')');
@@ -201,6 +270,45 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
         }
     }
     return true;
+}
+
+QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
+{
+    QJsonArray array;
+    for (const QVariantList &row : rows) {
+        QJsonObject object;
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const QVariant value = row.value(i);
+            // Yes/no columns hold 1 or 0.
+            object.insert(keys[i], value.metaType().id() == QMetaType::Bool ? QJsonValue(value.toBool() ? 1 : 0)
+                                                                             : QJsonValue::fromVariant(value));
+        }
+        array.append(object);
+    }
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+RowSource rowSource(const QSqlDatabase &database, const QString &alias, const QStringList &columnTypes,
+                    const QList<QVariantList> &rows)
+{
+    RowSource source;
+    QStringList keys;
+    for (qsizetype i = 1; i <= columnTypes.size(); ++i)
+        keys << QStringLiteral("column%1").arg(i);
+    if (engineOf(database) == Engine::Postgres) {
+        QStringList fields;
+        for (qsizetype i = 0; i < columnTypes.size(); ++i)
+            fields << keys[i] + QLatin1Char(' ') + columnTypes[i];
+        source.sql = QStringLiteral("json_to_recordset(CAST(? AS json)) AS %1(%2)").arg(alias, fields.join(QStringLiteral(", ")));
+        source.values = {jsonRows(keys, rows)};
+        return source;
+    }
+    const QString row = QLatin1Char('(') + QStringList(columnTypes.size(), QStringLiteral("?")).join(QStringLiteral(", "))
+                      + QLatin1Char(')');
+    source.sql = QStringLiteral("(VALUES %1) AS %2").arg(QStringList(rows.size(), row).join(QStringLiteral(", ")), alias);
+    for (const QVariantList &each : rows)
+        source.values += each;
+    return source;
 }
 
 QString Dialect::limit(int rows) const
@@ -224,7 +332,7 @@ bool Dialect::lockTable(QSqlDatabase &database, const QString &table, QString *e
         return true;
     // A fixed statement that the server need not prepare.
     QSqlQuery lock(database);
-    if (lock.exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(table)))
+    if (lock.exec(QStringLiteral("LOCK TABLE %1 IN %2").arg(table, kTableLockMode)))
         return true;
     if (error)
         *error = lock.lastError().text();
@@ -251,9 +359,44 @@ QVariantList DayRange::values(Column kind) const
     return {toDb(m_first.startOfDay()), toDb(after.startOfDay())};
 }
 
-Transaction::Transaction(QSqlDatabase database) : m_database(std::move(database))
+QString Dialect::forUpdate() const
 {
+    return m_engine == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+Transaction::Transaction(QSqlDatabase database, Begin begin) : m_database(std::move(database))
+{
+    if (begin == Begin::ForWriting && engineOf(m_database) == Engine::Sqlite) {
+        beginWith(QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
     m_active = m_database.transaction();
+    if (!m_active)
+        m_error = m_database.lastError().text();
+}
+
+Transaction::Transaction(QSqlDatabase database, const QString &lockedTable) : m_database(std::move(database))
+{
+    if (engineOf(m_database) == Engine::Postgres)
+        beginWith(QStringLiteral("BEGIN; LOCK TABLE %1 IN %2").arg(lockedTable, kTableLockMode));
+    else
+        beginWith(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+// A fixed text that the driver need not prepare; the driver's own commit and
+// rollback end the transaction it begins.
+void Transaction::beginWith(const QString &text)
+{
+    QSqlQuery start(m_database);
+    m_active = start.exec(text);
+    if (m_active)
+        return;
+    m_error = start.lastError().text();
+    // A begin that went through with a refused lock leaves an aborted
+    // transaction behind.
+    if (engineOf(m_database) == Engine::Postgres && start.lastError().type() != QSqlError::ConnectionError)
+        m_database.rollback();
+}
 }
 
 Transaction::~Transaction()
@@ -267,7 +410,11 @@ bool Transaction::commit()
     if (!m_active)
         return false;
     m_active = false;
-    return m_database.commit();
+    if (m_database.commit())
+        return true;
+    m_error = m_database.lastError().text();
+    m_database.rollback();
+    return false;
 }
 
 }  // namespace db

@@ -18,6 +18,10 @@ enum class Engine { Sqlite, Postgres };
 
 Engine engineOf(const QSqlDatabase &database);
 
+// Whether the connection is known to be broken (the server went away under
+// it); asks the server nothing. A file connection is never lost.
+bool connectionLost(const QSqlDatabase &database);
+
 // Dates are stored as text "yyyy-MM-dd HH:mm:ss" / "yyyy-MM-dd" on SQLite and
 // as TIMESTAMP / DATE on PostgreSQL; these are the only conversions.
 QVariant toDb(const QDateTime &value);
@@ -39,6 +43,12 @@ bool appendRow(QSqlDatabase &database, const QString &table, const Fields &field
 // Prepares one INSERT of the columns, for rows bound and run one after
 // another (one prepare for many rows: on the server each costs a round trip).
 bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns);
+
+// The bound value of "column LIKE ?" + kLikeEscape that finds `text`
+// anywhere in the column: the wildcards % and _ typed in it match
+// themselves only.
+QString likeContaining(const QString &text);
+inline const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
 
 // Prepares and runs a statement with positional bound values.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
@@ -64,6 +74,10 @@ public:
     // where the engine needs it (PostgreSQL); SQLite takes its one write
     // lock at the first write anyway. Call inside a transaction.
     bool lockTable(QSqlDatabase &database, const QString &table, QString *error = nullptr) const;
+    // " FOR UPDATE" on PostgreSQL, appended to a SELECT whose rows the
+    // transaction then changes; SQLite has the write lock already (a
+    // transaction begun with Begin::ForWriting) and takes no such clause.
+    QString forUpdate() const;
 
 private:
     Engine m_engine;
@@ -90,19 +104,38 @@ private:
     QDate m_last;
 };
 
-// Rolls back unless commit() was called.
+// How a transaction begins. A writer that reads what it then changes asks
+// for ForWriting: on SQLite it takes the write lock at the start (BEGIN
+// IMMEDIATE) and so waits its turn with the busy timeout, where a deferred
+// one that has read would be refused at once ("database is locked") as soon
+// as another writer got in first. On PostgreSQL both begin alike; there such
+// a writer locks what it reads (Dialect::forUpdate, lockTable).
+enum class Begin { Deferred, ForWriting };
+
+// Rolls back unless commit() was called. A COMMIT that fails is rolled back
+// too: SQLite keeps the transaction open when a deferred check fails at
+// commit, and every later BEGIN on the connection would fail.
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase database);
+    explicit Transaction(QSqlDatabase database, Begin begin = Begin::Deferred);
+    // A writer that queues for a table from the start, as with
+    // Dialect::lockTable, the lock sent with the begin in one round trip; on
+    // SQLite it begins ForWriting.
+    Transaction(QSqlDatabase database, const QString &lockedTable);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     bool isActive() const { return m_active; }
     bool commit();
+    // Why the begin or the commit failed.
+    QString error() const { return m_error; }
 
 private:
+    void beginWith(const QString &text);
+
     QSqlDatabase m_database;
     bool m_active = false;
+    QString m_error;
 };
 
 }  // namespace db

@@ -142,10 +142,12 @@ Outcome runDeletion(Deletion deletion)
 
 WalkOutcome runWalk(ProductWalk walk)
 {
+    if (!signin::currentUser().IsManager())
+        return {false, 0, kManagerOnly};
     if (!connection::EnsureOpen())
         return {false, 0, openFailure()};
     QSqlDatabase database = connection::Db();
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) || !query.next())
         return {false, 0, QStringLiteral("urunler tablosu açılamadı.\n") + query.lastError().text()};

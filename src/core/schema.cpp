@@ -31,6 +31,8 @@ QStringList filesFor(Engine engine, Target target)
         return {QStringLiteral(":/db/catalogue.sql")};
     case Target::Notes:
         return {QStringLiteral(":/db/notes.sql")};
+    case Target::BulkChanges:
+        return {QStringLiteral(":/db/schema/15-bulk.sql")};
     case Target::TerminalOutbox:
         return {QStringLiteral(":/db/paycell.sql")};
     case Target::EArchiveOutbox:

@@ -15,6 +15,7 @@ enum class Target {
     PrintDatabase,  // ZELTO.ocx: the print scratch tables
     Catalogue,      // barcode.data: the ready-products catalogue
     Notes,          // ZELTO.mdb: the note screen's one note
+    BulkChanges,    // the staging tables of long changes, added to a main database made before them
     TerminalOutbox, // Paycell.mdb: sales for the payment terminal
     EArchiveOutbox, // fatura.mdb: sales for the e-archive program
 };

@@ -173,8 +173,9 @@ void Throttle::store() const
 {
     if (m_stateFile.isEmpty())
         return;
+    // Readable by the program's user only, like the other files it keeps.
     QSaveFile file(m_stateFile);
-    if (file.open(QIODevice::WriteOnly)) {
+    if (file.open(QIODevice::WriteOnly) && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
         file.write(QByteArray::number(m_failures) + ' ' + QByteArray::number(m_untilMs));
         file.commit();
     }

@@ -45,11 +45,35 @@ private:
 // closing a connection that will be opened again.
 void releaseStatements(const QSqlDatabase &database);
 
-// Appends many rows with one statement per chunk of rows (a chunk as large
-// as the engines' limits of bound values allow): one round trip for the
-// lines of a receipt. Returns false and fills *error on failure.
+// Appends many rows with one statement: one round trip for the lines of a
+// receipt. On the server its text is the same for any number of rows (the
+// rows go as one JSON value); on SQLite one statement per chunk of rows as
+// large as its limit of bound values allows. Returns false and fills *error on failure.
 bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, QString *error = nullptr);
+
+// Runs `before` (an UPDATE or DELETE with its bound values; nothing when
+// empty), then insertRows: on the server both in one statement, one round
+// trip.
+bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const QVariantList &beforeValues,
+                     const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                     QString *error = nullptr);
+
+// Rows as a JSON array of objects with the keys, for the server's
+// json_populate_recordset and json_to_recordset.
+QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows);
+
+// Many rows handed to one statement as a table `alias` with the columns
+// column1, column2…, of the given SQL types. On the server the rows go as
+// one JSON value, so that the statement's text, prepared once, is the same
+// for any number of rows; on SQLite, where preparing costs nothing, as a
+// VALUES list. Put `sql` where a table goes and bind `values` there.
+struct RowSource {
+    QString sql;
+    QVariantList values;
+};
+RowSource rowSource(const QSqlDatabase &database, const QString &alias, const QStringList &columnTypes,
+                    const QList<QVariantList> &rows);
 
 // Refreshes the planner's statistics of the tables, so that lookups use
 // their indexes from the first statement on: call it after creating the

@@ -97,12 +97,18 @@ bool fillTableBill(QSqlDatabase &database, QSqlDatabase &printDatabase, int tabl
 {
     std::optional<QList<tablemap::TableLine>> stored;
     {
-        db::Transaction transaction(database);
+        // The lines billed are the lines marked: no till adds one in between.
+        db::Transaction transaction(database, db::Begin::ForWriting);
+        if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), error)) {
+            if (!transaction.isActive())
+                *error = transaction.error();
+            return false;
+        }
         stored = tablemap::linesOf(database, table, error);
         if (!stored || stored->isEmpty() || !tablemap::markBilled(database, table, error))
             return false;
         if (!transaction.commit()) {
-            *error = database.lastError().text();
+            *error = transaction.error();
             return false;
         }
     }

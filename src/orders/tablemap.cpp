@@ -1,6 +1,7 @@
 #include "orders/tablemap.h"
 
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
@@ -53,28 +54,6 @@ QString tableKey(int table)
 }
 
 }  // namespace
-
-checkout::SaleLine saleLineOf(const TableLine &stored)
-{
-    checkout::SaleLine line;
-    line.barcode = stored.barcode;
-    line.name = stored.name;
-    line.quantity = stored.quantity.value_or(Quantity());
-    line.unitPrice = stored.price;
-    line.listPrice = stored.price;
-    line.lineTotal = stored.total;
-    line.cost = stored.cost;
-    line.productNo = stored.productNo;
-    line.vatRate = stored.vatRate;
-    line.group = stored.group;
-    line.stockOnHand = kLoadedNote;
-    line.kitchenNote = kLoadedNote;
-    line.unit = kLoadedUnit;
-    line.preparation = stored.preparation;
-    // A line whose ticket did not print still waits, and prints at the next send.
-    line.kitchenState = stored.state == kitchen::kWaiting ? QString() : checkout::kKitchenHasIt;
-    return line;
-}
 
 QString tableName(int table)
 {
@@ -153,46 +132,78 @@ QString occupiedText(const QString &name, const OpenTable &table, const QTime &n
            + QStringLiteral(" TL");
 }
 
-std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error)
+std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error, QString *version)
 {
+    using checkout::tablerows::kVersionColumns;
     QSqlQuery query(database);
     if (!db::exec(query,
-                  QStringLiteral("SELECT barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, durum, hazirlanis,"
-                                 " garson, fisno FROM masalar WHERE masa = ? ORDER BY ")
+                  QStringLiteral("SELECT ") + checkout::tablerows::versionColumns()
+                      + QStringLiteral(", barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, durum,"
+                                       " hazirlanis, garson, fisno FROM masalar WHERE masa = ? ORDER BY ")
                       + db::Dialect::of(database).insertionOrder(),
                   {tableKey(table)})) {
         fail(query, error);
         return std::nullopt;
     }
     QList<TableLine> lines;
+    checkout::tablerows::Version read;
     while (query.next()) {
+        read.add(query);
+        const auto value = [&query](int column) { return query.value(kVersionColumns + column); };
         TableLine line;
-        line.barcode = query.value(0).toString().trimmed();
-        line.name = query.value(1).toString().trimmed();
-        if (!query.value(2).isNull())
-            line.quantity = Quantity::fromStored(query.value(2).toDouble());
-        line.price = Money::fromStored(query.value(3).toDouble());
-        line.total = Money::fromStored(query.value(4).toDouble());
-        line.cost = Money::fromStored(query.value(5).toDouble());
-        line.productNo = query.value(6).isNull() ? QString() : query.value(6).toString();
-        line.vatRate = query.value(7).toString();
-        line.group = query.value(8).toString();
-        line.state = query.value(9).toString().trimmed();
-        line.preparation = query.value(10).toString();
-        line.waiter = query.value(11).toString().trimmed();
-        line.receiptNumber = query.value(12).toString();
+        line.barcode = value(0).toString().trimmed();
+        line.name = value(1).toString().trimmed();
+        if (!value(2).isNull())
+            line.quantity = Quantity::fromStored(value(2).toDouble());
+        line.price = Money::fromStored(value(3).toDouble());
+        line.total = Money::fromStored(value(4).toDouble());
+        line.cost = Money::fromStored(value(5).toDouble());
+        line.productNo = value(6).isNull() ? QString() : value(6).toString();
+        line.vatRate = value(7).toString();
+        line.group = value(8).toString();
+        line.state = value(9).toString().trimmed();
+        line.preparation = value(10).toString();
+        line.waiter = value(11).toString().trimmed();
+        line.receiptNumber = value(12).toString();
         lines.append(line);
     }
+    if (version)
+        *version = read.text();
     return lines;
+}
+
+checkout::SaleLine saleLineOf(const TableLine &stored)
+{
+    checkout::SaleLine line;
+    line.barcode = stored.barcode;
+    line.name = stored.name;
+    line.quantity = stored.quantity.value_or(Quantity());
+    line.unitPrice = stored.price;
+    line.listPrice = stored.price;
+    line.lineTotal = stored.total;
+    line.cost = stored.cost;
+    line.productNo = stored.productNo;
+    line.vatRate = stored.vatRate;
+    line.group = stored.group;
+    line.stockOnHand = kLoadedNote;
+    line.kitchenNote = kLoadedNote;
+    line.unit = kLoadedUnit;
+    line.preparation = stored.preparation;
+    // A line whose ticket did not print still waits, and prints at the next send.
+    line.kitchenState = stored.state == kitchen::kWaiting ? QString() : checkout::kKitchenHasIt;
+    return line;
 }
 
 MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error)
 {
-    db::Transaction transaction(database);
+    // The target is read free and stays free until the move is in.
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive()) {
-        *error = database.lastError().text();
+        *error = transaction.error();
         return MoveStatus::Failed;
     }
+    if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), error))
+        return MoveStatus::Failed;
     QSqlQuery target(database);
     if (!db::exec(target, QStringLiteral("SELECT COUNT(*) FROM masalar WHERE masa = ?"), {tableKey(to)})
         || !target.next()) {
@@ -203,9 +214,12 @@ MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error)
         return MoveStatus::TargetOccupied;
     target.finish();
     QSqlQuery move(database);
-    if (!db::exec(move, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"), {tableKey(to), tableKey(from)})
-        || !transaction.commit()) {
-        *error = move.lastError().isValid() ? move.lastError().text() : database.lastError().text();
+    if (!db::exec(move, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"), {tableKey(to), tableKey(from)})) {
+        fail(move, error);
+        return MoveStatus::Failed;
+    }
+    if (!transaction.commit()) {
+        *error = transaction.error();
         return MoveStatus::Failed;
     }
     return MoveStatus::Moved;
@@ -213,12 +227,14 @@ MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error)
 
 bool mergeTables(QSqlDatabase &database, int from, int to, QString *error)
 {
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive()) {
-        *error = database.lastError().text();
+        *error = transaction.error();
         return false;
     }
     const db::Dialect dialect = db::Dialect::of(database);
+    if (!dialect.lockTable(database, QStringLiteral("masalar"), error))
+        return false;
     QSqlQuery first(database);
     if (!db::exec(first, dialect.firstByKey(QStringLiteral("SELECT tarih, fisno, saat, garson FROM masalar WHERE masa = ?"),
                                             dialect.insertionOrder()),
@@ -243,7 +259,7 @@ bool mergeTables(QSqlDatabase &database, int from, int to, QString *error)
         return fail(merge, error);
     if (transaction.commit())
         return true;
-    *error = database.lastError().text();
+    *error = transaction.error();
     return false;
 }
 
@@ -254,7 +270,8 @@ bool markBilled(QSqlDatabase &database, int table, QString *error)
            || fail(query, error);
 }
 
-void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QStringList &waiters)
+void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QString &version,
+               const QStringList &waiters)
 {
     sale.ResetSaleScreen();
     checkout::SaleHeader header = sale.header();
@@ -269,6 +286,7 @@ void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &l
     order.OrderReopened = true;
     order.OrderCustomerName = kTableCustomer;
     order.OrderCustomerBalance.clear();
+    order.LoadedVersion = version;
     if (!lines.isEmpty())
         order.AssignedStaff = lines.last().waiter;
     else
@@ -277,6 +295,21 @@ void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &l
     for (const TableLine &line : lines)
         sale.appendLine(saleLineOf(line));
     sale.RecalculateTotals();
+}
+
+bool reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const QStringList &waiters,
+                 QString *error)
+{
+    const checkout::OrderContext order = sale.header().order;
+    const std::optional<int> table = tableNumberOf(order.ActiveTable);
+    if (!table)
+        return false;
+    QString version;
+    const std::optional<QList<TableLine>> lines = linesOf(database, *table, error, &version);
+    if (!lines)
+        return false;
+    loadTable(sale, *table, *lines, version, waiters);
+    return true;
 }
 
 }  // namespace orders::tablemap

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 
 #include <optional>
@@ -71,7 +72,10 @@ struct TableLine {
     QString receiptNumber;  // fisno
 };
 
-std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error);
+// The table's lines; *version gets what the till loaded of them, for the
+// table's save, cancel and posting (checkout/tablerows.h).
+std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error,
+                                        QString *version = nullptr);
 
 // A stored line as the sale shows it again: unit "ADET", stock and note "0",
 // marked as one the kitchen has unless it still waits for its ticket.
@@ -79,7 +83,8 @@ checkout::SaleLine saleLineOf(const TableLine &stored);
 
 enum class MoveStatus { Moved, TargetOccupied, Failed };
 
-// Moves the order of one table onto a free one, in one transaction.
+// Moves the order of one table onto a free one, in one transaction that
+// keeps other tills' writers of the tables waiting.
 MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error);
 
 // Puts the lines of one table under another, in one transaction; they take
@@ -94,6 +99,12 @@ bool markBilled(QSqlDatabase &database, int table, QString *error);
 // table as the order (sale kind "MASA", reopened, customer "MASA"), and the
 // table's waiter as the chosen staff; a free table takes the only waiter
 // when there is one.
-void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QStringList &waiters);
+void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QString &version,
+               const QStringList &waiters);
+
+// Loads the sale's table afresh from its stored rows, after another till
+// changed it; what was on the sale is dropped.
+bool reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const QStringList &waiters,
+                 QString *error);
 
 }  // namespace orders::tablemap

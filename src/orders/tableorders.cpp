@@ -2,6 +2,7 @@
 
 #include "checkout/ports.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
@@ -38,22 +39,6 @@ bool hasRows(const QSqlDatabase &database, const QString &order)
     QSqlQuery query(database);
     return db::exec(query, QStringLiteral("SELECT COUNT(*) FROM masalar WHERE masa = ?"), {order}) && query.next()
            && query.value(0).toInt() > 0;
-}
-
-// The time the order was first opened, from its stored rows (the last row
-// read), which are then removed.
-bool removeStoredRows(QSqlDatabase &database, const QString &table, QString *openedAt, QString *error)
-{
-    QSqlQuery times(database);
-    if (!db::exec(times, QStringLiteral("SELECT saat FROM masalar WHERE masa = ? ORDER BY ")
-                             + db::Dialect::of(database).insertionOrder(),
-                  {table}))
-        return fail(times, error);
-    while (times.next())
-        *openedAt = times.value(0).toString().trimmed();
-    times.finish();
-    QSqlQuery remove(database);
-    return db::exec(remove, QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {table}) || fail(remove, error);
 }
 
 struct KitchenState {
@@ -150,7 +135,11 @@ OrderSave orderSaveOf(const checkout::SaleSession &sale, const QDateTime &at)
 
 OrderSave orderSaveOf(const checkout::PostedSale &sale)
 {
-    return saveOfHeader(sale.lines, sale.header, sale.totals.net, sale.receiptNumber, sale.postedAt);
+    OrderSave save = saveOfHeader(sale.lines, sale.header, sale.totals.net, sale.receiptNumber, sale.postedAt);
+    // The posting closed a loaded table: its kitchen lines go out as a
+    // counter order, never back onto the table.
+    save.order.ActiveTable.clear();
+    return save;
 }
 
 bool isCounterOrder(const checkout::OrderContext &order)
@@ -173,6 +162,31 @@ QString takeCounterNumber(const QSqlDatabase &database)
     return QString::number(number);
 }
 
+namespace {
+
+// Inside the save's or the cancel's transaction: the table's rows locked and
+// as this till loaded them, then removed.
+SaveStatus takeLoadedRows(QSqlDatabase &database, const checkout::OrderContext &order, QString *openedAt,
+                          QString *error)
+{
+    switch (checkout::tablerows::lockAndCheck(database, order.ActiveTable, order.LoadedVersion, error, openedAt)) {
+    case checkout::tablerows::Check::Failed:
+        return SaveStatus::Failed;
+    case checkout::tablerows::Check::Changed:
+        *error = checkout::tablerows::kChangedElsewhere;
+        return SaveStatus::Changed;
+    case checkout::tablerows::Check::Unchanged:
+        break;
+    }
+    QSqlQuery remove(database);
+    if (db::exec(remove, QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable.trimmed()}))
+        return SaveStatus::Saved;
+    *error = remove.lastError().text();
+    return SaveStatus::Failed;
+}
+
+}  // namespace
+
 SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
 {
     SaveResult result;
@@ -180,12 +194,12 @@ SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
         result.status = SaveStatus::Blocked;
         return result;
     }
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive()) {
-        result.error = database.lastError().text();
+        result.error = transaction.error();
         return result;
     }
-    QString openedAt = trtext::formatTime(save.at.time());
+    QString openedAt;
     if (isCounterOrder(save.order)) {
         // Tills count on their own: the lock keeps two from taking one free number at once.
         if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), &result.error))
@@ -193,15 +207,20 @@ SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
         result.order = takeCounterNumber(database);
     } else {
         result.order = save.order.ActiveTable.trimmed();
-        if (save.order.OrderReopened && !removeStoredRows(database, result.order, &openedAt, &result.error))
-            return result;
-        if (openedAt.isEmpty())
-            openedAt = trtext::formatTime(save.at.time());
+        if (save.order.OrderReopened) {
+            const SaveStatus taken = takeLoadedRows(database, save.order, &openedAt, &result.error);
+            if (taken != SaveStatus::Saved) {
+                result.status = taken;
+                return result;
+            }
+        }
     }
+    if (openedAt.isEmpty())
+        openedAt = trtext::formatTime(save.at.time());
     if (!appendRows(database, save, result.order, openedAt, &result.error))
         return result;
     if (!transaction.commit()) {
-        result.error = database.lastError().text();
+        result.error = transaction.error();
         return result;
     }
     result.status = SaveStatus::Saved;
@@ -210,9 +229,16 @@ SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
 
 QString SendResult::message() const
 {
-    if (save.status == SaveStatus::Failed)
+    switch (save.status) {
+    case SaveStatus::Failed:
         return QStringLiteral("SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.\n")
                + save.error;
+    case SaveStatus::Changed:
+        return checkout::tablerows::kChangedElsewhere;
+    case SaveStatus::Saved:
+    case SaveStatus::Blocked:
+        break;
+    }
     return kitchen.message();
 }
 
@@ -225,23 +251,27 @@ SendResult sendOrder(QSqlDatabase &database, const OrderSave &save)
     return result;
 }
 
-bool cancelTable(QSqlDatabase &database, const QString &table, const QList<checkout::SaleLine> &lines,
-                 const checkout::audit::Context &context, QString *error)
+SaveResult cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
+                       const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context)
 {
-    db::Transaction transaction(database);
+    SaveResult result;
+    result.order = order.ActiveTable.trimmed();
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive()) {
-        *error = database.lastError().text();
-        return false;
+        result.error = transaction.error();
+        return result;
     }
-    if (!checkout::audit::logSale(database, lines, context, checkout::audit::kBillCancelled, error))
-        return false;
-    QSqlQuery remove(database);
-    if (!db::exec(remove, QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {table.trimmed()}))
-        return fail(remove, error);
-    if (transaction.commit())
-        return true;
-    *error = database.lastError().text();
-    return false;
+    if (!checkout::audit::logSale(database, lines, context, checkout::audit::kBillCancelled, &result.error))
+        return result;
+    QString openedAt;
+    result.status = takeLoadedRows(database, order, &openedAt, &result.error);
+    if (result.status != SaveStatus::Saved)
+        return result;
+    if (!transaction.commit()) {
+        result.status = SaveStatus::Failed;
+        result.error = transaction.error();
+    }
+    return result;
 }
 
 }  // namespace orders

@@ -55,6 +55,7 @@ QString takeCounterNumber(const QSqlDatabase &database);
 enum class SaveStatus {
     Saved,
     Blocked,  // the table was closed by the posting (ActiveTable "-1")
+    Changed,  // another till changed the table since it was loaded; nothing written
     Failed,   // rolled back; nothing written
 };
 
@@ -65,7 +66,8 @@ struct SaveResult {
 };
 
 // Writes the order in one transaction: a reloaded table's stored rows are
-// replaced (keeping the time it was first opened), and every line gets its
+// replaced (keeping the time it was first opened) while they are as this
+// till loaded them, else nothing is written (Changed); every line gets its
 // kitchen state: ready-made "HAZIR ÜRÜN", a line the kitchen already has
 // "HAZIRLANDI", any other "HAZIRLANIYOR".
 SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save);
@@ -82,8 +84,9 @@ struct SendResult {
 SendResult sendOrder(QSqlDatabase &database, const OrderSave &save);
 
 // "MASA İPTAL": every line goes to the audit log as a cancelled bill and the
-// table's rows are removed, in one transaction.
-bool cancelTable(QSqlDatabase &database, const QString &table, const QList<checkout::SaleLine> &lines,
-                 const checkout::audit::Context &context, QString *error);
+// table's rows are removed, in one transaction, while they are as this till
+// loaded them (Saved); else nothing changes (Changed).
+SaveResult cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
+                       const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context);
 
 }  // namespace orders

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -250,6 +251,17 @@ std::optional<qint64> scaledInteger(double value, int places)
 {
     if (!std::isfinite(value))
         return std::nullopt;
+    // Most stored amounts have no more decimals than asked for: then the
+    // nearest whole number of the scaled value, divided back, is the value
+    // itself, and it is the answer. Below 10^11 two such decimals are
+    // further apart than a double's step, so no shorter decimal differs.
+    if (places >= 0 && places <= 3 && std::fabs(value) < 1e11) {
+        static constexpr double kScales[] = {1, 10, 100, 1000};
+        const double scale = kScales[places];
+        const double whole = std::nearbyint(value * scale);
+        if (whole / scale == value)
+            return static_cast<qint64>(whole);
+    }
     const std::string digits = scaledDigits(value, places);
     if (digits.size() > 18)
         return std::nullopt;
@@ -286,9 +298,32 @@ QString upperProductName(const QString &text)
     return out.toUpper();
 }
 
-QString fold(const QString &text)
+namespace {
+
+// The folded form of one character of the Basic Multilingual Plane that is
+// not a surrogate.
+inline char16_t foldChar(char16_t ch)
 {
-    QString out = text;
+    if (ch < 0x80) {
+        if (ch >= u'A' && ch <= u'Z')
+            return ch == u'I' ? char16_t(0x0131) : char16_t(ch + 32);
+        return ch;
+    }
+    if (ch == 0x0130)
+        return u'i';
+    return char16_t(QChar::toLower(char32_t(ch)));
+}
+
+// Letters outside the Basic Multilingual Plane fold through the whole-text
+// lower-casing.
+bool hasSurrogates(QStringView text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.isSurrogate(); });
+}
+
+QString foldSlowly(QStringView text)
+{
+    QString out = text.toString();
     for (QChar &ch : out) {
         if (ch == QLatin1Char('I'))
             ch = QChar(0x0131);
@@ -296,6 +331,78 @@ QString fold(const QString &text)
             ch = QLatin1Char('i');
     }
     return out.toLower();
+}
+
+// Makes room for `more` characters at the end, growing the capacity by
+// halves at least: QString::resize alone grows to the exact size, and a
+// text appended to many times would be copied at each append.
+void makeRoom(QString &out, qsizetype more)
+{
+    const qsizetype wanted = out.size() + more;
+    if (wanted > out.capacity())
+        out.reserve(std::max(wanted, out.capacity() + out.capacity() / 2));
+}
+
+}  // namespace
+
+QString fold(const QString &text)
+{
+    QString out;
+    appendFolded(out, text);
+    return out;
+}
+
+void appendFolded(QString &out, QStringView text)
+{
+    if (hasSurrogates(text)) {
+        out += foldSlowly(text);
+        return;
+    }
+    const qsizetype start = out.size();
+    makeRoom(out, text.size());
+    out.resize(start + text.size());
+    char16_t *to = reinterpret_cast<char16_t *>(out.data()) + start;
+    for (QChar ch : text)
+        *to++ = foldChar(ch.unicode());
+}
+
+void appendFoldedUtf8(QString &out, std::string_view bytes)
+{
+    const qsizetype start = out.size();
+    // No more UTF-16 units than bytes.
+    makeRoom(out, qsizetype(bytes.size()));
+    out.resize(start + qsizetype(bytes.size()));
+    char16_t *const begin = reinterpret_cast<char16_t *>(out.data()) + start;
+    char16_t *to = begin;
+    const auto *from = reinterpret_cast<const unsigned char *>(bytes.data());
+    const auto *const end = from + bytes.size();
+    while (from < end) {
+        // Runs of ASCII, the most of most names, byte by byte.
+        if (*from < 0x80) {
+            *to++ = foldChar(*from++);
+            continue;
+        }
+        // Two- and three-byte sequences hold every letter of the plane;
+        // anything longer or broken goes through the decoder.
+        if ((*from & 0xE0) == 0xC0 && from + 1 < end && (from[1] & 0xC0) == 0x80) {
+            *to++ = foldChar(char16_t(((from[0] & 0x1F) << 6) | (from[1] & 0x3F)));
+            from += 2;
+            continue;
+        }
+        if ((*from & 0xF0) == 0xE0 && from + 2 < end && (from[1] & 0xC0) == 0x80 && (from[2] & 0xC0) == 0x80) {
+            const auto ch = char16_t(((from[0] & 0x0F) << 12) | ((from[1] & 0x3F) << 6) | (from[2] & 0x3F));
+            if (ch >= 0x800 && !QChar::isSurrogate(ch)) {
+                *to++ = foldChar(ch);
+                from += 3;
+                continue;
+            }
+        }
+        const qsizetype done = to - begin;
+        out.resize(start + done);
+        out += foldSlowly(QString::fromUtf8(reinterpret_cast<const char *>(from), end - from));
+        return;
+    }
+    out.resize(start + (to - begin));
 }
 
 bool equalsFolded(const QString &a, const QString &b)

@@ -6,6 +6,7 @@
 #include <QTime>
 
 #include <optional>
+#include <string_view>
 
 // The Turkish regional settings of the whole program: how numbers, dates and
 // letter case are written and read. Decimal comma, dot grouping.
@@ -62,6 +63,10 @@ QString upperProductName(const QString &text);
 // Lower-case form for comparisons and searches that ignore case: "I" -> "ı",
 // "İ" -> "i", the rest lower-cased; "IŞIK" and "ışık" fold alike.
 QString fold(const QString &text);
+// The same, appended to `out`; from UTF-8 bytes too (a database's own text),
+// without a text of its own in between.
+void appendFolded(QString &out, QStringView text);
+void appendFoldedUtf8(QString &out, std::string_view bytes);
 bool equalsFolded(const QString &a, const QString &b);
 bool containsFolded(const QString &text, const QString &part);
 

@@ -52,6 +52,19 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
     return !failure;
 }
 
+// An empty file readable by its owner only, for SQLite to write into: the
+// catalogue put in place keeps the first file's 0600.
+bool createOwnerOnly(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return true;
+    if (error)
+        *error = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    return false;
+}
+
 // The rows of a finished catalogue file, or nothing when it is damaged.
 std::optional<qint64> checkedRowCount(const QString &file, QString *error)
 {
@@ -238,7 +251,10 @@ CopyOutcome replaceFromRemote(const QSqlDatabase &remote, const QString &catalog
 {
     const QString download = catalogueFile + kDownloadSuffix;
     QFile::remove(download);
-    CopyOutcome outcome = copyRows(remote, download, progress, stop);
+    CopyOutcome outcome;
+    if (!createOwnerOnly(download, &outcome.error))
+        return outcome;
+    outcome = copyRows(remote, download, progress, stop);
     if (outcome.ok) {
         const std::optional<qint64> written = checkedRowCount(download, &outcome.error);
         if (!written || *written != outcome.copied) {
@@ -254,6 +270,12 @@ CopyOutcome replaceFromRemote(const QSqlDatabase &remote, const QString &catalog
     return outcome;
 }
 
+void removeLeftovers(const QString &catalogueFile)
+{
+    QFile::remove(catalogueFile + kDownloadSuffix);
+    QFile::remove(QFileInfo(catalogueFile).dir().filePath(kCompactedName));
+}
+
 bool compact(const QString &catalogueFile, QString *error)
 {
     QString failure;
@@ -264,6 +286,11 @@ bool compact(const QString &catalogueFile, QString *error)
         return false;
     }
     std::optional<qint64> before;
+    if (!createOwnerOnly(compacted, &failure)) {
+        if (error)
+            *error = QStringLiteral("Hazır ürün dosyası sıkıştırılamadı: ") + failure;
+        return false;
+    }
     {
         db::SqliteFile source(catalogueFile);
         QSqlQuery query(source.database());

@@ -68,6 +68,10 @@ using Progress = std::function<void(qint64, qint64)>;
 // characters; the enciphered name as stored, cut to 200) into a new file
 // beside catalogueFile, checks it, and only then puts it in the place of
 // catalogueFile. Any failure leaves catalogueFile as it was.
+// What a download or compaction that the program's end cut short left
+// beside the catalogue; the program removes it when it starts.
+void removeLeftovers(const QString &catalogueFile);
+
 CopyOutcome replaceFromRemote(const QSqlDatabase &remote, const QString &catalogueFile, const Progress &progress = {},
                               const std::atomic_bool *stop = nullptr);
 

@@ -1,5 +1,6 @@
 #include "products/excelimport.h"
 
+#include "core/bulkchange.h"
 #include "core/database.h"
 #include "core/statements.h"
 #include "platform/money.h"
@@ -15,7 +16,6 @@ namespace products::excelimport {
 
 namespace {
 
-constexpr int kProgressStep = 200;
 const QVariant kNoNumber{QMetaType(QMetaType::Double)};
 const QString kDefaultName = QStringLiteral("Ürün adı girilmedi");
 const QString kDefaultGroup = QStringLiteral("TEMEL GIDA");
@@ -29,6 +29,11 @@ QVariant number(const std::optional<Money> &amount)
     return amount ? QVariant(amount->toDouble()) : kNoNumber;
 }
 
+QVariant number(const std::optional<Quantity> &quantity)
+{
+    return quantity ? QVariant(quantity->toDouble()) : kNoNumber;
+}
+
 bool emptyRow(const spreadsheet::Row &row)
 {
     for (const QVariant &cell : row) {
@@ -38,75 +43,172 @@ bool emptyRow(const spreadsheet::Row &row)
     return true;
 }
 
-void report(const Progress &progress, int done, int total)
+const QString kProductSheet = QStringLiteral("excel-urunler");
+const QString kStoreSheet = QStringLiteral("excel-magaza");
+const QString kCountSheet = QStringLiteral("excel-sayim");
+
+QVariant number(const QVariant &staged)
 {
-    if (progress && (done % kProgressStep == 0 || done == total))
-        progress(done, total);
+    return staged.isNull() ? kNoNumber : QVariant(staged.toDouble());
 }
 
-// The statements an import runs for each row, prepared once.
-class ProductWriter {
-public:
-    explicit ProductWriter(QSqlDatabase &database) : m_find(database), m_update(database), m_insert(database) {}
-
-    bool prepare(const QString &findSql, const QStringList &insertColumns)
-    {
-        return m_find.prepare(findSql)
-               && m_update.prepare(QStringLiteral(
-                   "UPDATE urunler SET gelis = COALESCE(?, gelis), satis = COALESCE(?, satis),"
-                   " satis2 = COALESCE(?, satis2), satis3 = COALESCE(?, satis3),"
-                   " stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(stok, 0) + ? WHERE no = ?"))
-               && db::prepareInsert(m_insert, QStringLiteral("urunler"), insertColumns);
-    }
-
-    // The key of the first product with the code; 0 when none; -1 on failure.
-    qint64 find(const QString &code)
-    {
-        m_find.addBindValue(code);
-        if (!m_find.exec())
-            return -1;
-        const qint64 no = m_find.next() ? m_find.value(0).toLongLong() : 0;
-        m_find.finish();
-        return no;
-    }
-
-    bool update(qint64 no, const std::optional<Money> &cost, const std::optional<Money> &price,
-                const std::optional<Quantity> &quantity)
-    {
-        const double added = quantity ? quantity->toDouble() : 0.0;
-        for (const QVariant &value : {number(cost), number(price), number(price), number(price), QVariant(added),
-                                      QVariant(added), QVariant(no)})
-            m_update.addBindValue(value);
-        return m_update.exec();
-    }
-
-    bool insert(const QVariantList &values)
-    {
-        for (const QVariant &value : values)
-            m_insert.addBindValue(value);
-        return m_insert.exec();
-    }
-
-    QString error() const
-    {
-        for (const QSqlQuery *query : {&m_find, &m_update, &m_insert}) {
-            if (query->lastError().isValid())
-                return query->lastError().text();
-        }
-        return {};
-    }
-
-private:
-    QSqlQuery m_find;
-    QSqlQuery m_update;
-    QSqlQuery m_insert;
-};
+const QStringList &insertColumnsOf(const QString &kind)
+{
+    static const QStringList productSheet{
+        QStringLiteral("barkod"), QStringLiteral("urun"),   QStringLiteral("gelis"),  QStringLiteral("stok"),
+        QStringLiteral("STOK2"),  QStringLiteral("a"),      QStringLiteral("grub"),   QStringLiteral("satis"),
+        QStringLiteral("satis2"), QStringLiteral("satis3"), QStringLiteral("kalankar"), QStringLiteral("kdv"),
+        QStringLiteral("kayittarih"), QStringLiteral("sontarih")};
+    static const QStringList storeSheet{
+        QStringLiteral("barkod"),       QStringLiteral("urun"),         QStringLiteral("gelis"),    QStringLiteral("stok"),
+        QStringLiteral("STOK2"),        QStringLiteral("a"),            QStringLiteral("grub"),     QStringLiteral("satis"),
+        QStringLiteral("satis2"),       QStringLiteral("satis3"),       QStringLiteral("satistoplami"),
+        QStringLiteral("gelistoplami"), QStringLiteral("kalankar"),     QStringLiteral("kdv"),
+        QStringLiteral("kayittarih"),   QStringLiteral("sontarih")};
+    return kind == kStoreSheet ? storeSheet : productSheet;
+}
 
 QString firstByCode(const QSqlDatabase &database)
 {
     return db::Dialect::of(database).firstByKey(QStringLiteral("SELECT no FROM urunler WHERE barkod = ?"),
                                                 QStringLiteral("no"));
 }
+
+// The key of the first product with the code; 0 when none; -1 on failure.
+qint64 findProduct(QSqlQuery &find, const QString &code)
+{
+    find.addBindValue(code);
+    if (!find.exec())
+        return -1;
+    const qint64 no = find.next() ? find.value(0).toLongLong() : 0;
+    find.finish();
+    return no;
+}
+
+// Writes one staged product row: code, cost, price and quantity, then the
+// values of a new product. A known code takes the cost and price and adds
+// the quantity to its stock; a new one becomes a product. The statements
+// are prepared once for the connection.
+class ProductWriter {
+public:
+    ProductWriter(QSqlDatabase &database, const QString &kind)
+        : m_database(database), m_kind(kind), m_find(database), m_update(database), m_insert(database)
+    {
+    }
+
+    int added = 0;
+    int updated = 0;
+
+    bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
+    {
+        if (!m_prepared && !prepare())
+            return fail(error);
+        const qint64 no = findProduct(m_find, row.value(0).toString());
+        if (no < 0)
+            return fail(error);
+        if (no > 0) {
+            const QVariant price = number(row.value(2));
+            const double quantity = row.value(3).isNull() ? 0.0 : row.value(3).toDouble();
+            for (const QVariant &value : {number(row.value(1)), price, price, price, QVariant(quantity),
+                                          QVariant(quantity), QVariant(no)})
+                m_update.addBindValue(value);
+            if (!m_update.exec())
+                return fail(error);
+            ++updated;
+            return true;
+        }
+        for (qsizetype i = kValuesFrom; i < row.size(); ++i)
+            m_insert.addBindValue(row.at(i).isNull() ? kNoNumber : row.at(i));
+        if (!m_insert.exec())
+            return fail(error);
+        ++added;
+        return true;
+    }
+
+private:
+    static constexpr qsizetype kValuesFrom = 4;
+
+    bool prepare()
+    {
+        m_prepared = m_find.prepare(firstByCode(m_database))
+                     && m_update.prepare(QStringLiteral(
+                         "UPDATE urunler SET gelis = COALESCE(?, gelis), satis = COALESCE(?, satis),"
+                         " satis2 = COALESCE(?, satis2), satis3 = COALESCE(?, satis3),"
+                         " stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(stok, 0) + ? WHERE no = ?"))
+                     && db::prepareInsert(m_insert, QStringLiteral("urunler"), insertColumnsOf(m_kind));
+        return m_prepared;
+    }
+
+    bool fail(QString *error) const
+    {
+        for (const QSqlQuery *query : {&m_find, &m_update, &m_insert}) {
+            if (query->lastError().isValid()) {
+                *error = query->lastError().text();
+                return false;
+            }
+        }
+        *error = QStringLiteral("urunler tablosuna yazılamadı.");
+        return false;
+    }
+
+    QSqlDatabase &m_database;
+    QString m_kind;
+    QSqlQuery m_find;
+    QSqlQuery m_update;
+    QSqlQuery m_insert;
+    bool m_prepared = false;
+};
+
+// Writes one staged count row (code, the quantity text, whether it is one)
+// over the stock of the first product with the code.
+class CountWriter {
+public:
+    explicit CountWriter(QSqlDatabase &database) : m_database(database), m_find(database), m_update(database) {}
+
+    int updated = 0;
+    QStringList unknown;
+    QStringList badQuantity;
+
+    bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
+    {
+        if (!m_prepared)
+            m_prepared = m_find.prepare(firstByCode(m_database))
+                         && m_update.prepare(QStringLiteral("UPDATE urunler SET stok = ?, STOK2 = ? WHERE no = ?"));
+        const QString code = row.value(0).toString();
+        const qint64 no = m_prepared ? findProduct(m_find, code) : -1;
+        if (no < 0)
+            return fail(error);
+        if (no == 0) {
+            unknown << code;
+            return true;
+        }
+        const std::optional<Quantity> quantity =
+            row.value(2).toDouble() != 0 ? Quantity::parse(row.value(1).toString()) : std::nullopt;
+        if (!quantity) {
+            badQuantity << code;
+            return true;
+        }
+        for (const QVariant &value : {QVariant(quantity->toDouble()), QVariant(quantity->toDouble()), QVariant(no)})
+            m_update.addBindValue(value);
+        if (!m_update.exec())
+            return fail(error);
+        ++updated;
+        return true;
+    }
+
+private:
+    bool fail(QString *error) const
+    {
+        const QSqlError failure = m_update.lastError().isValid() ? m_update.lastError() : m_find.lastError();
+        *error = failure.isValid() ? failure.text() : QStringLiteral("urunler tablosuna yazılamadı.");
+        return false;
+    }
+
+    QSqlDatabase &m_database;
+    QSqlQuery m_find;
+    QSqlQuery m_update;
+    bool m_prepared = false;
+};
 
 // One row to import: its code and figures, read from the sheet.
 struct ImportRow {
@@ -121,28 +223,30 @@ struct ImportRow {
 
 using RowReader = std::function<std::optional<ImportRow>(int row)>;
 
-ProductImport runImport(QSqlDatabase database, int firstRow, int endRow, const RowReader &read,
-                        const QStringList &insertColumns,
+// Staging and writing, told as a share of the sheet's rows.
+db::bulk::Progress rowsProgress(const Progress &progress, int rows)
+{
+    if (!progress)
+        return {};
+    return [progress, rows](qint64 done, qint64 total) {
+        progress(total > 0 ? static_cast<int>(done * rows / total) : rows, rows);
+    };
+}
+
+// Stages the sheet's rows, then writes them in short steps (a sale never
+// waits long for the import); the import is whole once staged.
+ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow, int endRow, const RowReader &read,
                         const std::function<QVariantList(const ImportRow &)> &newProduct, const Progress &progress)
 {
     ProductImport result;
     result.rows = std::max(0, endRow - firstRow);
-    const auto failed = [&result](const QString &reason) {
-        ProductImport failure;
-        failure.rows = result.rows;
-        failure.error = reason;
-        return failure;
-    };
-    if (!mayChangeProducts())
-        return failed(kNoProductPermission);
-    db::Transaction transaction(database);
-    if (!transaction.isActive())
-        return failed(database.lastError().text());
-    ProductWriter writer(database);
-    if (!writer.prepare(firstByCode(database), insertColumns))
-        return failed(writer.error());
+    if (!mayChangeProducts()) {
+        result.error = kNoProductPermission;
+        return result;
+    }
+    QList<db::bulk::Row> staged;
+    staged.reserve(result.rows);
     for (int row = firstRow; row < endRow; ++row) {
-        report(progress, row - firstRow, result.rows);
         const std::optional<ImportRow> line = read(row);
         if (!line)
             continue;
@@ -150,18 +254,23 @@ ProductImport runImport(QSqlDatabase database, int firstRow, int endRow, const R
             ++result.withoutBarcode;
             continue;
         }
-        const qint64 no = writer.find(line->code);
-        if (no < 0)
-            return failed(writer.error());
-        const bool written = no > 0 ? writer.update(no, line->cost, line->price, line->quantity)
-                                    : writer.insert(newProduct(*line));
-        if (!written)
-            return failed(writer.error());
-        ++(no > 0 ? result.updated : result.added);
+        staged.append(db::bulk::Row{line->code, number(line->cost), number(line->price), number(line->quantity)}
+                      + newProduct(*line));
     }
-    report(progress, result.rows, result.rows);
-    if (!transaction.commit())
-        return failed(database.lastError().text());
+    const std::optional<qint64> change = db::bulk::stage(database, kind, staged, rowsProgress(progress, result.rows), &result.error);
+    if (!change)
+        return result;
+    ProductWriter writer(database, kind);
+    const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
+        return writer(db, row, error);
+    };
+    const bool applied = db::bulk::apply(database, *change, write, rowsProgress(progress, result.rows), &result.error);
+    result.added = writer.added;
+    result.updated = writer.updated;
+    if (!applied) {
+        result.unfinished = true;
+        return result;
+    }
     // Fresh statistics, so the first scans after a bulk import use the code index.
     db::analyze(database, {QStringLiteral("urunler")});
     result.ok = true;
@@ -192,6 +301,8 @@ std::optional<QString> countedCode(const QString &cellText)
 
 QString ProductImport::message() const
 {
+    if (unfinished)
+        return kUnfinished + error;
     if (!ok)
         return kNotImported + error;
     return kProductsImported
@@ -234,12 +345,7 @@ ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sh
                             today,
                             today};
     };
-    return runImport(database, 0, sheet.rowCount(), read,
-                     {QStringLiteral("barkod"), QStringLiteral("urun"), QStringLiteral("gelis"), QStringLiteral("stok"),
-                      QStringLiteral("STOK2"), QStringLiteral("a"), QStringLiteral("grub"), QStringLiteral("satis"),
-                      QStringLiteral("satis2"), QStringLiteral("satis3"), QStringLiteral("kalankar"),
-                      QStringLiteral("kdv"), QStringLiteral("kayittarih"), QStringLiteral("sontarih")},
-                     newProduct, progress);
+    return runImport(database, kProductSheet, 0, sheet.rowCount(), read, newProduct, progress);
 }
 
 StoreList storeListOf(const spreadsheet::Sheet &sheet)
@@ -274,13 +380,7 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
                             0.0,                  0.0,                   today,            today};
     };
     // The first six rows and the last one are the list's heading and footer.
-    return runImport(database, kStoreFirstRow, sheet.rowCount() - 1, read,
-                     {QStringLiteral("barkod"), QStringLiteral("urun"), QStringLiteral("gelis"), QStringLiteral("stok"),
-                      QStringLiteral("STOK2"), QStringLiteral("a"), QStringLiteral("grub"), QStringLiteral("satis"),
-                      QStringLiteral("satis2"), QStringLiteral("satis3"), QStringLiteral("satistoplami"),
-                      QStringLiteral("gelistoplami"), QStringLiteral("kalankar"), QStringLiteral("kdv"),
-                      QStringLiteral("kayittarih"), QStringLiteral("sontarih")},
-                     newProduct, progress);
+    return runImport(database, kStoreSheet, kStoreFirstRow, sheet.rowCount() - 1, read, newProduct, progress);
 }
 
 MergedCounts mergeCounts(const spreadsheet::Sheet &sheet)
@@ -326,6 +426,8 @@ MergedCounts mergeCounts(const spreadsheet::Sheet &sheet)
 
 QString CountImport::message() const
 {
+    if (unfinished)
+        return kUnfinished + error;
     if (!ok)
         return kNotImported + error;
     QString text = kCountsImported
@@ -353,44 +455,46 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     };
     if (!mayChangeProducts())
         return failed(kNoProductPermission);
-    db::Transaction transaction(database);
-    if (!transaction.isActive())
-        return failed(database.lastError().text());
-    QSqlQuery find(database);
-    QSqlQuery update(database);
-    if (!find.prepare(firstByCode(database)))
-        return failed(find.lastError().text());
-    if (!update.prepare(QStringLiteral("UPDATE urunler SET stok = ?, STOK2 = ? WHERE no = ?")))
-        return failed(update.lastError().text());
-    for (int i = 0; i < result.kinds; ++i) {
-        report(progress, i, result.kinds);
-        const CountedCode &counted = merged.codes.at(i);
-        find.addBindValue(counted.code);
-        if (!find.exec())
-            return failed(find.lastError().text());
-        const qint64 no = find.next() ? find.value(0).toLongLong() : 0;
-        find.finish();
-        if (no == 0) {
-            result.unknown << counted.code;
-            continue;
-        }
-        const std::optional<Quantity> quantity = counted.valid ? Quantity::parse(counted.quantity) : std::nullopt;
-        if (!quantity) {
-            result.badQuantity << counted.code;
-            continue;
-        }
-        update.addBindValue(quantity->toDouble());
-        update.addBindValue(quantity->toDouble());
-        update.addBindValue(no);
-        if (!update.exec())
-            return failed(update.lastError().text());
-        ++result.updated;
-    }
-    report(progress, result.kinds, result.kinds);
-    if (!transaction.commit())
-        return failed(database.lastError().text());
-    result.ok = true;
+    QList<db::bulk::Row> staged;
+    staged.reserve(merged.codes.size());
+    for (const CountedCode &counted : merged.codes)
+        staged.append({counted.code, counted.quantity, counted.valid ? 1.0 : 0.0});
+    const std::optional<qint64> change = db::bulk::stage(database, kCountSheet, staged, rowsProgress(progress, result.rows), &result.error);
+    if (!change)
+        return failed(result.error);
+    CountWriter writer(database);
+    const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
+        return writer(db, row, error);
+    };
+    const bool applied = db::bulk::apply(database, *change, write, rowsProgress(progress, result.rows), &result.error);
+    result.updated = writer.updated;
+    result.unknown = writer.unknown;
+    result.badQuantity = writer.badQuantity;
+    result.unfinished = !applied;
+    result.ok = applied;
     return result;
+}
+
+bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)
+{
+    ProductWriter products(database, kProductSheet);
+    ProductWriter store(database, kStoreSheet);
+    CountWriter counts(database);
+    return db::bulk::finishPending(database, kProductSheet,
+                                   [&products](QSqlDatabase &db, const db::bulk::Row &row, QString *why) {
+                                       return products(db, row, why);
+                                   },
+                                   error, stop)
+           && db::bulk::finishPending(database, kStoreSheet,
+                                      [&store](QSqlDatabase &db, const db::bulk::Row &row, QString *why) {
+                                          return store(db, row, why);
+                                      },
+                                      error, stop)
+           && db::bulk::finishPending(database, kCountSheet,
+                                      [&counts](QSqlDatabase &db, const db::bulk::Row &row, QString *why) {
+                                          return counts(db, row, why);
+                                      },
+                                      error, stop);
 }
 
 }  // namespace products::excelimport

@@ -7,15 +7,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
-// Products and counts brought in from a workbook's first sheet. Each import
-// is one transaction: all of it is written or, on a database failure,
-// nothing. Codes are stored and looked up as the cell's trimmed text, so
-// leading zeros stay. A product sheet's row without a code of digits is
-// skipped and counted, never added without a code; a count sheet's row is
-// skipped only without any code. A new product's stock is written in both
-// stock columns, 0 when its cell holds none.
+// Products and counts brought in from a workbook's first sheet. An import
+// is whole or nothing, yet a sale never waits long for it: its rows are
+// staged first (a failure there writes nothing), then written in short
+// steps (core/bulkchange.h); an import cut short after staging is completed
+// by finishPending at the next start. Codes are stored and looked up as the
+// cell's trimmed text, so leading zeros stay. A product sheet's row without
+// a code of digits is skipped and counted, never added without a code; a
+// count sheet's row is skipped only without any code. A new product's stock
+// is written in both stock columns, 0 when its cell holds none.
 namespace products::excelimport {
 
 inline const QString kNothingLoaded = QStringLiteral("Excel seçin");
@@ -24,6 +27,8 @@ inline const QString kProductsImported =
 inline const QString kStoreListImported = QStringLiteral("Kayıt edildi");
 inline const QString kCountsImported = QStringLiteral("Stoklar Güncelendi");
 inline const QString kNotImported = QStringLiteral("Hiçbir satır yazılmadı: ");
+inline const QString kUnfinished =
+    QStringLiteral("Aktarım yarıda kaldı; kalan satırlar program yeniden açıldığında yazılacak: ");
 
 // Called now and then with the rows done and the rows in all.
 using Progress = std::function<void(int done, int total)>;
@@ -41,6 +46,7 @@ struct ProductImport {
     int added = 0;           // KAYDEDİLEN
     int updated = 0;         // STOĞU DEĞİŞENLER
     int withoutBarcode = 0;  // BARKODSUZ SATIR
+    bool unfinished = false; // staged, not all written yet: the next start completes it
     QString error;
     QString message() const;
 };
@@ -82,11 +88,16 @@ struct CountImport {
     QStringList unknown;      // STOKTA OLMAYAN, in count order
     int withoutBarcode = 0;
     QStringList badQuantity;  // codes whose sum is not a number: stock kept
+    bool unfinished = false;  // staged, not all written yet: the next start completes it
     QString error;
     QString message() const;
 };
 // Writes each merged count over `stok` and `STOK2` of the first product
 // with the code.
 CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet, const Progress &progress = {});
+
+// Completes the imports that a run before staged but did not finish; stops
+// between two steps once *stop is set, leaving the rest for the next time.
+bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop = nullptr);
 
 }  // namespace products::excelimport

@@ -34,4 +34,14 @@ void installLabels(std::unique_ptr<LabelsPort> port)
     platform::install(std::move(port));
 }
 
+CataloguePort &catalogue()
+{
+    return platform::installed<CataloguePort>();
+}
+
+void installCatalogue(std::unique_ptr<CataloguePort> port)
+{
+    platform::install(std::move(port));
+}
+
 }  // namespace products

@@ -56,6 +56,14 @@ public:
     virtual void showScaleList() {}
 };
 
+class CataloguePort {
+public:
+    virtual ~CataloguePort() = default;
+    // Many products were written at once (an import): what keeps a copy of
+    // the product table reads it anew.
+    virtual void productsWritten() {}
+};
+
 OrdersPort &orders();
 void installOrders(std::unique_ptr<OrdersPort> port);
 
@@ -64,5 +72,8 @@ void installDevices(std::unique_ptr<DevicesPort> port);
 
 LabelsPort &labels();
 void installLabels(std::unique_ptr<LabelsPort> port);
+
+CataloguePort &catalogue();
+void installCatalogue(std::unique_ptr<CataloguePort> port);
 
 }  // namespace products

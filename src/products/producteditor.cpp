@@ -277,9 +277,10 @@ SaveResult write(QSqlDatabase database, Form &form, Kind kind)
 
     const QString code = form.barkod.trimmed();
     const bool adding = form.mode == kModeAdd;
-    db::Transaction transaction(database);
+    // The row and the code are read, then written.
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return failed(database.lastError().text());
+        return failed(transaction.error());
     // An edit writes the row it loaded, by its key: another product with the
     // same code stays as it is.
     std::optional<Product> stored;
@@ -412,6 +413,9 @@ DeleteResult remove(QSqlDatabase database, qint64 no)
     QString error;
     if (!transaction.isActive() || !db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no = ?"), {no}))
         return {Status::Failed, saveFailed(query.lastError().text()), {}};
+    // Another till deleted it first.
+    if (query.numRowsAffected() == 0)
+        return {Status::NotFound, {}, {}};
     if (!quickkeys::clearKeysOf(database, product->barkod, &error))
         return {Status::Failed, saveFailed(error), {}};
     if (!transaction.commit())

@@ -170,7 +170,7 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
     const std::optional<double> vat = trtext::parseNumber(vatText);
     if (!vat)
         return refuse(QStringLiteral("KDV oranı girin"));
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     QSqlQuery query(database);
     if (!transaction.isActive() || !db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) || !query.next())
         return refuse(saveFailed(query.lastError().text()));

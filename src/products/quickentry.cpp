@@ -163,9 +163,10 @@ SaveResult save(QSqlDatabase database, Boxes &boxes)
     }
     boxes.name = trtext::upperProductName(boxes.name);
 
-    db::Transaction transaction(database);
+    // Looked up, then added or changed: the write lock from the start.
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return failed(database.lastError().text());
+        return failed(transaction.error());
     const std::optional<Product> stored = findByBarcode(database, code);
     QString error;
     const bool written = stored ? updateProduct(database, *stored, boxes, &error)

@@ -184,11 +184,17 @@ Outcome exchangePages(QSqlDatabase database, int source, int target)
         return refused({});
     const QString from = pageLetters().at(source);
     const QString to = pageLetters().at(target);
-    db::Transaction transaction(database);
+    // The captions read are the captions exchanged.
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    if (!transaction.isActive())
+        return {false, saveFailed(transaction.error())};
+    QString lockError;
+    if (!db::Dialect::of(database).lockTable(database, QStringLiteral("hizlikategori"), &lockError))
+        return {false, saveFailed(lockError)};
     QSqlQuery query(database);
     const std::optional<QString> sourceCaption = pageCaption(query, source);
     const std::optional<QString> targetCaption = pageCaption(query, target);
-    if (!transaction.isActive() || !sourceCaption || !targetCaption)
+    if (!sourceCaption || !targetCaption)
         return failed(query);
     const QString setCaption = QStringLiteral("UPDATE hizlikategori SET hizlibaslik = ? WHERE hizlisatisno = ?");
     if (!db::exec(query, setCaption, {targetCaption->trimmed().left(kPageCaptionLength), from})
@@ -196,7 +202,7 @@ Outcome exchangePages(QSqlDatabase database, int source, int target)
         || !moveKeys(query, from, kMovingLetter) || !moveKeys(query, to, from) || !moveKeys(query, kMovingLetter, to))
         return failed(query);
     if (!transaction.commit())
-        return {false, saveFailed(database.lastError().text())};
+        return {false, saveFailed(transaction.error())};
     return {true, {}};
 }
 

@@ -202,7 +202,8 @@ bool rewriteRecipe(QSqlDatabase &database, const Recipe &recipe, QString *error)
                              + QStringLiteral(" WHERE no = ?"),
                   values))
         return failed(query.lastError().text(), error);
-    return true;
+    // Deleted by another till since it was read.
+    return query.numRowsAffected() > 0 || failed(kRecipeGone, error);
 }
 
 }  // namespace
@@ -213,11 +214,12 @@ bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error)
         return failed(problem->message, error);
     if (!mayChangeProducts())
         return failed(kNoProductPermission, error);
-    db::Transaction transaction(database);
+    // The code check and the edit read what they then write.
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return failed(database.lastError().text(), error);
+        return failed(transaction.error(), error);
     const bool written = recipe.no == 0 ? addRecipe(database, recipe, error) : rewriteRecipe(database, recipe, error);
-    return written && (transaction.commit() || failed(database.lastError().text(), error));
+    return written && (transaction.commit() || failed(transaction.error(), error));
 }
 
 QList<RecipeProduct> recipeProducts(const QSqlDatabase &database)

@@ -109,7 +109,8 @@ QString printText(const QList<ListRow> &rows, const QString &totalsLine, PrintFo
 
 std::optional<Totals> storeStockValues(QSqlDatabase database, const std::optional<QString> &group)
 {
-    db::Transaction transaction(database);
+    // The totals written are those of the figures read.
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return std::nullopt;
     QSqlQuery read(database);

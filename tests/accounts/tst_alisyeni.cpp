@@ -58,7 +58,7 @@ private slots:
     void init()
     {
         QVERIFY(setUpAccounts());
-        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
+        testsupport::signInUser({8}, signin::Role::Staff, QStringLiteral("AYŞE"));
         QVERIFY(accountsfixture::addProduct({"111", "ELMA", 11.8, 18, 15, 10}));
         QVERIFY(accountsfixture::addProduct({"222", "ARMUT", 10.8, 8, 12, 4, "MEYVE"}));
         m_supplier = accountsfixture::addSupplierRow(QStringLiteral("ACME GIDA"), 50, 50, 0);

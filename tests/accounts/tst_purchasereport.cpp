@@ -3,6 +3,7 @@
 #include "accounts/suppliers.h"
 #include "accountsfixture.h"
 #include "products/productrecord.h"
+#include "products/writerules.h"
 
 #include <QtTest>
 
@@ -87,6 +88,10 @@ class tst_purchasereport : public QObject {
     Q_OBJECT
 
 private slots:
+    // Saving and reversing change products: the products right is needed.
+    void init() { testsupport::signInUser({8}, signin::Role::Staff, QStringLiteral("AYŞE")); }
+    void cleanup() { signin::currentUser().signOut(); }
+
     void reversalPutsEveryTableBack_data()
     {
         QTest::addColumn<QString>("engine");
@@ -174,6 +179,32 @@ private slots:
         QCOMPARE(snapshot(database), before);
     }
 
+    // Without the products right (or the manager role) an invoice is neither
+    // written nor taken back, whatever screen calls.
+    void theProductsRightIsCheckedWhereTheInvoiceIsWritten()
+    {
+        testsupport::EngineDatabase engineDb(QStringLiteral("sqlite"), QStringLiteral("tst_purchasereport_right"));
+        QVERIFY(engineDb.isOpen());
+        QSqlDatabase database = engineDb.database();
+        Shop shop(database);
+        QVERIFY(shop.open());
+        const Snapshot before = snapshot(database);
+        testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 9, 10}, signin::Role::Staff, QStringLiteral("AYŞE"));
+        const SaveOutcome refused = shop.save(shop.supplier, Mode::Purchase, "0", "2", "2");
+        QCOMPARE(refused.status, SaveOutcome::Status::Refused);
+        QCOMPARE(refused.message, products::kNoProductPermission);
+        QCOMPARE(snapshot(database), before);
+
+        testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
+        QVERIFY(shop.save(shop.supplier, Mode::Purchase, "0", "2", "2").saved());
+        const Snapshot saved = snapshot(database);
+        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
+        const ReversalOutcome notReversed = reverseInvoice(database, QString::number(shop.supplier), "F-1");
+        QCOMPARE(notReversed.status, ReversalOutcome::Status::Refused);
+        QCOMPARE(notReversed.message, products::kNoProductPermission);
+        QCOMPARE(snapshot(database), saved);
+    }
+
     // A product deleted since the save: the rest is still taken back.
     void aDeletedProductIsPassedOver()
     {
@@ -214,6 +245,11 @@ private slots:
         filter.supplier.clear();
         filter.group = QStringLiteral("MEY");
         QCOMPARE(listed(filter), 1);
+        // Typed % and _ are the characters themselves, never wildcards.
+        for (const QString typed : {"%", "_", "M_YVE", "!"}) {
+            filter.group = typed;
+            QCOMPARE(listed(filter), 0);
+        }
         filter.group.clear();
         filter.first = kInvoiceDate.addDays(1);  // first after last
         QCOMPARE(listed(filter), 0);

@@ -116,7 +116,11 @@ class tst_purchasesave : public QObject, private accountsfixture::AccountsFolder
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(setUpAccounts()); }
+    void init()
+    {
+        QVERIFY(setUpAccounts());
+        testsupport::signInUser({8}, signin::Role::Staff, QStringLiteral("AYŞE"));
+    }
     void cleanup() { tearDownAccounts(); }
 
     void savingInEachMode_data()

@@ -229,6 +229,8 @@ private slots:
         QVERIFY(!report.alisframe->isVisible());
         QVERIFY(!report.vkCommand4->isVisible());
         QCOMPARE(report.satisiyapan->count(), 0);  // no suppliers yet
+        // The prints wait for the whole list.
+        QTRY_VERIFY(report.findChild<QPushButton *>(QStringLiteral("vkCommand2"))->isEnabled());
         testsupport::MessageCatcher catcher;
         click(&report, QStringLiteral("vkCommand2"));
         QCOMPARE(catcher.lastText(), purchases::kEmptyListNotPrinted);

@@ -529,6 +529,62 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditAllDeleted}).toInt(), 1);
     }
 
+    // Several tills delete one sales-list line, edit another and take one
+    // receipt back at once: a deletion and a reversal are done once, the
+    // late ones refused; the edits go one after another. The books and the
+    // audit hold one row for each.
+    void tillsChangingOneLineAtOnce()
+    {
+        OPEN_ENGINE_OF_ROW();
+        seed();
+        const int first = post({});
+        const int second = post({});
+        QVERIFY(first > 0 && second > 0);
+        testsupport::signInUser({checkout::saleedit::kPermission}, signin::Role::Manager);
+        namespace list = checkout::saleslist;
+        const qint64 deleted = scalar("SELECT MIN(no) FROM satislar WHERE fisno = ?", {QString::number(first)}).toLongLong();
+        const qint64 edited = scalar("SELECT MAX(no) FROM satislar WHERE fisno = ?", {QString::number(first)}).toLongLong();
+        const Books before = books();
+        constexpr int kTills = 4;
+        QList<list::Outcome> deletions(kTills);
+        QList<list::Outcome> edits(kTills);
+        QList<checkout::saleedit::Result> reversals(kTills);
+        QVERIFY(testsupport::onTills(
+            kTills, QStringLiteral("tst_pastsales_tills"),
+            [this](const QString &name) { return m_engine->openAnother(name); },
+            [&](int till, QSqlDatabase &connection) {
+                const QDateTime at = QDateTime::currentDateTime();
+                deletions[till] = list::deleteLine(connection, deleted, kUser, at);
+                edits[till] = list::updateLine(
+                    connection, edited, {"222", "ARMUT", "PEŞİN", Quantity::units(2 + till), Money::fromKurus(550)},
+                    kUser, at);
+                reversals[till] = checkout::saleedit::reverseReceipt(connection, {second, kUser, false, at});
+            }));
+
+        int done = 0;
+        for (const list::Outcome &outcome : deletions) {
+            QVERIFY2(outcome.ok || outcome.message == list::kLineGone, qPrintable(outcome.message));
+            done += outcome.ok;
+        }
+        QCOMPARE(done, 1);
+        QCOMPARE(rows("SELECT COUNT(*) FROM kasadefteri", {}, db()).value(0).value(0).toInt(), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditDeleted}).toInt(), 1);
+        for (const list::Outcome &outcome : edits)
+            QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditEdited}).toInt(), kTills);
+        done = 0;
+        for (const checkout::saleedit::Result &result : reversals) {
+            QVERIFY2(result.status == checkout::saleedit::Status::Reversed
+                         || result.status == checkout::saleedit::Status::Refused,
+                     qPrintable(result.message));
+            done += result.status == checkout::saleedit::Status::Reversed;
+        }
+        QCOMPARE(done, 1);
+        QCOMPARE(books().receipts, before.receipts - 1);
+    }
+
+    void tillsChangingOneLineAtOnce_data() { salesListQueries_data(); }
+
     void salesListQueries_data()
     {
         QTest::addColumn<int>("unused");

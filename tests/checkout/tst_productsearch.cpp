@@ -159,8 +159,9 @@ private slots:
     }
 
     // The index is kept between opens and follows the table: products
-    // added or taken away at the next refresh, texts changed in place once
-    // the whole table was read again in the background.
+    // added at the next refresh; after products went away the index in
+    // hand serves on while a new one is read in the background; texts
+    // changed in place once the whole table was read again.
     void indexFollowsTheTable()
     {
         QTemporaryDir dir;
@@ -173,10 +174,18 @@ private slots:
                               {{QStringLiteral("barkod"), QStringLiteral("8690009")},
                                {QStringLiteral("urun"), QStringLiteral("ÇİKOLATA")}}));
         QVERIFY(catalogue.refresh(database));
+        QVERIFY(!catalogue.isReloading());
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("çikolata")),
                  QStringList{"ÇİKOLATA"});
 
         QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
+        const checkout::ProductIndex *serving = &catalogue.index();
+        QVERIFY(catalogue.refresh(database));
+        QCOMPARE(&catalogue.index(), serving);
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")),
+                 QStringList{"(yok)"});
+        QVERIFY(catalogue.isReloading());
+        // The next open takes the new index.
         QVERIFY(catalogue.refresh(database));
         QVERIFY(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")).isEmpty());
 
@@ -186,6 +195,7 @@ private slots:
                               {{QStringLiteral("barkod"), QStringLiteral("8690010")},
                                {QStringLiteral("urun"), QStringLiteral("LOKUM")}}));
         QVERIFY(catalogue.refresh(database));
+        catalogue.finishReload();
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("ekmek")),
                  QStringList{"Kepekli ekmek"});
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("lokum")), QStringList{"LOKUM"});
@@ -220,6 +230,8 @@ private slots:
         model.search(ProductSearchField::Barcode, QStringLiteral("8690002"));
         QCOMPARE(model.rowCount(), 1);  // the index is not read again before the next open
         QCOMPARE(model.product(0), nullptr);
+        // Found gone, it is left out of the list once the view is done.
+        QTRY_COMPARE(model.rowCount(), 0);
         database.close();
     }
 

@@ -1,19 +1,25 @@
 #include "checkout/auditlog.h"
 #include "checkout/saleposting.h"
+#include "checkout/tablerows.h"
 #include "checkoutfixture.h"
+#include "latencyrelay.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/settingsstore.h"
+#include "platform/spreadsheet/spreadsheet.h"
+#include "products/excelimport.h"
 #include "support/testsupport.h"
 
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <memory>
 
 using checkout::PaymentTab;
@@ -516,6 +522,11 @@ private slots:
         header.order.ActiveOrder = QStringLiteral("7");
         header.order.TableLoaded = tableLoaded;
         header.order.ActiveTable = QStringLiteral("5");
+        if (saleKind == checkout::kTableSaleKind) {
+            header.order.OrderReopened = true;
+            QString error;
+            header.order.LoadedVersion = checkout::tablerows::storedVersion(db(), "5", &error).value_or(QString());
+        }
         sale().setHeader(header);
         sale().insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
         sale().insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
@@ -620,6 +631,108 @@ private slots:
             QCOMPARE(logged[i].mid(0, 11), expected[i]);
             QCOMPARE(db::dateFromDb(logged[i][11]), QDate::currentDate());
         }
+    }
+
+    // A writer whose COMMIT fails on a deferred check: everything it wrote
+    // is gone, and the next sale on the same connection posts.
+    void aFailedCommitLeavesTheTillWorking_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
+    void aFailedCommitLeavesTheTillWorking()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase engineDatabase(engine, QStringLiteral("tst_saleposting_commit"));
+        DALVEX_REQUIRE_SERVICE(engineDatabase.isOpen(), engineDatabase.error());
+        QSqlDatabase database = engineDatabase.database();
+        QSqlQuery schema(database);
+        if (!engineDatabase.isServer())
+            QVERIFY(schema.exec("PRAGMA foreign_keys = ON"));
+        QVERIFY(schema.exec("CREATE TABLE parent_rows (id INTEGER PRIMARY KEY)"));
+        QVERIFY(schema.exec("CREATE TABLE checked_rows (parent INTEGER REFERENCES parent_rows (id)"
+                            " DEFERRABLE INITIALLY DEFERRED)"));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 10, .stock2 = 10}, database));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 10, .stock2 = 10}, database));
+        {
+            db::Transaction transaction(database);
+            QVERIFY(transaction.isActive());
+            QVERIFY(run("INSERT INTO kasa (gelen, aciklama) VALUES (5, 'YARIM')", {}, database));
+            QVERIFY(run("INSERT INTO checked_rows (parent) VALUES (7)", {}, database));
+            QVERIFY(!transaction.commit());
+            QVERIFY(!transaction.error().isEmpty());
+            QVERIFY(!transaction.isActive());
+        }
+        QCOMPARE(scalar("SELECT COUNT(*) FROM kasa", {}, database).toInt(), 0);
+
+        const checkout::PostingResult result = checkout::SalePosting(database).write(tillSale(0, kUser));
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QCOMPARE(rows("SELECT fisno, nakit FROM fisno", {}, database), (QList<QVariantList>{{1, 17.5}}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM checked_rows", {}, database).toInt(), 0);
+    }
+
+    // A long product import on one till while another posts sale after
+    // sale of a product the import changes: no sale is refused, though each
+    // gives up after one second of waiting, and the import is whole.
+    void aSaleDuringALongImportIsNeverRefused_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("sqlite") << "sqlite" << 60000;
+        QTest::newRow("postgres") << "postgres" << 15000;
+    }
+
+    void aSaleDuringALongImportIsNeverRefused()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, rows);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_saleposting_import"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QVERIFY(QSqlQuery(shared.database()).exec(shared.isServer() ? "SELECT 1" : "PRAGMA journal_mode=WAL"));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 1000, .stock2 = 1000}, shared.database()));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 1000, .stock2 = 1000}, shared.database()));
+        spreadsheet::Sheet sheet;
+        sheet.rows.append({"111", "ELMA", 6.0, 10.0, 500.0});
+        for (int row = 0; row < rows; ++row)
+            sheet.rows.append({QString::number(8690000000000LL + row), "ÜRÜN", 1.0, 2.0, 3.0, "ADET", "GIDA"});
+        testsupport::signInUser({8}, signin::Role::Staff, kUser);
+
+        std::atomic_bool importing{true};
+        products::excelimport::ProductImport imported;
+        QStringList refusals;
+        int sales = 0;
+        QVERIFY(testsupport::onTills(
+            2, QStringLiteral("tst_saleposting_import"),
+            [&shared](const QString &name) {
+                QSqlDatabase till = shared.openAnother(name);
+                QSqlQuery(till).exec(till.driverName() == "QPSQL" ? "SET lock_timeout = 1000" : "PRAGMA busy_timeout = 1000");
+                return till;
+            },
+            [&](int till, QSqlDatabase &connection) {
+                if (till == 0) {
+                    imported = products::excelimport::importProducts(connection, sheet);
+                    importing = false;
+                    return;
+                }
+                checkout::SalePosting posting(connection);
+                while (importing) {
+                    const checkout::PostingResult result = posting.write(tillSale(sales, kUser));
+                    if (!result.succeeded())
+                        refusals << result.message;
+                    ++sales;
+                    QThread::msleep(20);
+                }
+            },
+            600000));
+        QVERIFY2(imported.ok, qPrintable(imported.message()));
+        QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join('\n')));
+        QVERIFY(sales > 0);
+        QCOMPARE((QList<int>{imported.added, imported.updated}), (QList<int>{rows, 1}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno", {}, shared.database()).toInt(), sales);
+        QCOMPARE(stockOf("111", shared.database()), (QVariantList{1500.0 - sales, 1500.0 - sales}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM toplu_is_satir", {}, shared.database()).toInt(), 0);
     }
 
     // Two tills post 200 sales each at once on one database.
@@ -787,6 +900,48 @@ private slots:
         database.close();
     }
 
+    // A cash sale on the server takes the same few round trips whatever its
+    // number of lines (no statement is prepared for a new number of lines),
+    // and brings back the count of the day's receipts.
+    void aSaleTakesFewRoundTrips()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        {
+            QSqlDatabase direct = pg.open(QStringLiteral("tst_saleposting_trips_schema"));
+            QString error;
+            QVERIFY2(db::schema::create(direct, db::schema::Target::Main, &error), qPrintable(error));
+            QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 100, .stock2 = 100}, direct));
+            QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 100, .stock2 = 100}, direct));
+            QVERIFY(run("INSERT INTO fisno (fisno, tarih) VALUES (?, ?)", {1, db::toDb(QDate::currentDate().addDays(-1))},
+                        direct));
+            direct.close();
+        }
+        LatencyRelay relay(pg.port(), std::chrono::microseconds(0));
+        QSqlDatabase database = QSqlDatabase::cloneDatabase(pg.open(QStringLiteral("tst_saleposting_trips_source")),
+                                                            QStringLiteral("tst_saleposting_trips"));
+        database.setHostName(QStringLiteral("127.0.0.1"));
+        database.setPort(relay.port());
+        QVERIFY2(database.open(), qPrintable(database.lastError().text()));
+        checkout::SalePosting posting(database);
+        // The first sale prepares the statements that every sale keeps.
+        QVERIFY(posting.write(tillSale(0, kUser)).succeeded());
+        for (int lines : {1, 2, 7, 12}) {
+            checkout::PostingRequest request = tillSale(0, kUser);
+            request.lines.clear();
+            for (int line = 0; line < lines; ++line)
+                request.lines << product(line % 2 ? "111" : "222", "ÜRÜN", 1, 100, 50);
+            request.totals.lineSum = request.totals.net = Money::fromKurus(100 * lines);
+            const long before = relay.messages();
+            const checkout::PostingResult result = posting.write(request);
+            QVERIFY2(result.succeeded(), qPrintable(result.message));
+            // The begin with the lock, the header, the cash-book row, the
+            // stock with the lines, the commit.
+            QCOMPARE(relay.messages() - before, 5);
+            QCOMPARE(result.receiptsThatDay, scalar("SELECT COUNT(*) FROM fisno WHERE fisno > 1", {}, database).toInt());
+        }
+        database.close();
+    }
 };
 
 QTEST_GUILESS_MAIN(tst_saleposting)

@@ -4,7 +4,11 @@
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
+#include "core/ui/anamenu.h"
+#include "core/ui/ayarlar.h"
+#include "core/ui/frmlogin.h"
 #include "core/ui/screenfit.h"
+#include "core/ui/screens.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -149,6 +153,42 @@ private slots:
         QVERIFY(!button("menu")->isHidden());
         QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
         QCOMPARE(button("karisikmod")->text(), QString("MOD"));
+    }
+
+    // A manager left the main menu and the settings open; a staff member
+    // switches in by their code: every screen of the manager is closed and
+    // the till shows the staff member's role.
+    void staffSwitchLeavesNoScreenOfTheManager()
+    {
+        QVERIFY(addUser("AYŞE", "Personel"));
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "UPDATE yetki SET gorevi = ? WHERE ad = ?", {"07", "AYŞE"}));
+        screens::get<frmlogin>();  // made first, as the program does
+        signIn("VELİ", "Yönetici");
+        screens::show<anamenu>();
+        screens::show<ayarlar>();
+        QVERIFY(screens::get<anamenu>().isVisible() && screens::get<ayarlar>().isVisible());
+
+        QTimer::singleShot(0, [] {
+            if (auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                dialog->setTextValue("AYŞE1");
+                dialog->accept();
+            }
+        });
+        child<QLineEdit>("adet")->setText("7");
+        button("karisikmod")->click();
+
+        QCOMPARE(signin::currentUser().CurrentUserName(), QString("AYŞE"));
+        QVERIFY(!signin::currentUser().IsManager());
+        QList<QWidget *> open;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (window->isVisible())
+                open << window;
+        }
+        QCOMPARE(open, QList<QWidget *>{&screen()});
+        QCOMPARE(child<QLineEdit>("kullanici")->text(), QString("AYŞE"));
+        QVERIFY(button("menu")->isHidden());
+        QVERIFY(button("vkCommand8")->isHidden());
     }
 
     // KASA AÇ starts the drawer program, whatever the automatic opening.

@@ -111,13 +111,14 @@ private slots:
         QTest::addColumn<QList<int>>("disabled");
         QTest::newRow("all granted") << allGranted() << QList<int>{};
         QTest::newRow("none granted") << without({1, 2, 3, 4, 5, 6, 7, 8, 9, 10})
-                                      << QList<int>{1, 2, 3, 6, 7, 13, 17, 21, 22, 23, 24, 25, 26};
+                                      << QList<int>{1, 2, 3, 6, 7, 13, 17, 19, 21, 22, 23, 24, 25, 26};
         QTest::newRow("1 chart summary") << without({1}) << QList<int>{17};
         QTest::newRow("2 reports") << without({2}) << QList<int>{6};
         QTest::newRow("3 analyses") << without({3}) << QList<int>{23, 24, 25};
         QTest::newRow("4 cash books") << without({4}) << QList<int>{3, 21, 22, 26};
         QTest::newRow("5 to 7 gate the sales screen") << without({5, 6, 7}) << QList<int>{};
-        QTest::newRow("8 products") << without({8}) << QList<int>{1, 7};
+        // The purchase invoice changes prices and stock: a product button too.
+        QTest::newRow("8 products") << without({8}) << QList<int>{1, 7, 19};
         QTest::newRow("9 users") << without({9}) << QList<int>{2};
         QTest::newRow("10 past sales") << without({10}) << QList<int>{13};
     }
@@ -132,7 +133,7 @@ private slots:
     void aLaterUserWithMoreRightsFindsTheButtonsEnabled()
     {
         showFor(without({1, 2, 3, 4, 8, 9, 10}));
-        QCOMPARE(disabledButtons().size(), 13);
+        QCOMPARE(disabledButtons().size(), 14);
         m_menu->hide();
         showFor(allGranted());
         QCOMPARE(disabledButtons(), QList<int>{});

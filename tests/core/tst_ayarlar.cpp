@@ -11,7 +11,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
@@ -117,6 +119,20 @@ private slots:
         const auto *path = qobject_cast<QLineEdit *>(m_screen->control(key::DatabaseFile));
         const QString tail = QStringLiteral("DALVEXPOS.db");
         QVERIFY2(path->width() >= path->fontMetrics().horizontalAdvance(tail) + 8, qPrintable(QString::number(path->width())));
+    }
+
+    // A stored password that cannot be opened is named at the top of the
+    // screen each time it shows.
+    void unreadablePasswordsAreNamed()
+    {
+        QVERIFY(m_screen->sifreuyarisi->isHidden());
+        QVERIFY(ayarmodul::WriteSecret(settings::section::Ayar, key::SmsPassword, QStringLiteral("sms-1")));
+        QVERIFY(QFile::remove(ayarmodul::installationKeyFile()));
+        m_screen->hide();
+        m_screen->show();
+        QVERIFY(!m_screen->sifreuyarisi->isHidden());
+        QVERIFY2(m_screen->sifreuyarisi->text().contains(QStringLiteral("SMS şifresi (smssifresi)")),
+                 qPrintable(m_screen->sifreuyarisi->text()));
     }
 
     void controlsShowTheStore()

@@ -2,7 +2,9 @@
 #include "core/connection.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -89,17 +91,22 @@ private slots:
         QCOMPARE(scalar("SELECT 1"), QString("1"));
     }
 
-    void serverEngine()
+    static void pointAtServer(const testsupport::TempProgramFolder &folder, const testsupport::PgDatabase &pg)
     {
-        testsupport::PgDatabase pg;
-        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
-        testsupport::TempProgramFolder folder;
         setSetting(folder, "veritabani", "2");
         setSetting(folder, "sqladi", pg.host());
         setSetting(folder, "port", QString::number(pg.port()));
         setSetting(folder, "sqldata", pg.name());
         setSetting(folder, "sqlkullanici", pg.user());
         ayarmodul::WriteSecret("ayar", "sqlsifre", "gizli");
+    }
+
+    void serverEngine()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        testsupport::TempProgramFolder folder;
+        pointAtServer(folder, pg);
 
         setSetting(folder, "sql_baglanti_sekli", "");
         connection::OpenDatabase();
@@ -118,6 +125,48 @@ private slots:
         QCOMPARE(scalar("SELECT pg_backend_pid()"), pid);
     }
 
+    // The connection is used with no probe before; a statement that meets
+    // a connection the server dropped runs once more on a new one, and a
+    // statement that fails for itself does not.
+    void repeatsOnceWhenTheConnectionProvesDead()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        testsupport::TempProgramFolder folder;
+        pointAtServer(folder, pg);
+        setSetting(folder, "sql_baglanti_sekli", "1");
+        connection::OpenDatabase();
+        QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+        const QString pid = scalar("SELECT pg_backend_pid()");
+        QVERIFY(!connection::IsDead());
+
+        QSqlDatabase admin = pg.open(QStringLiteral("connection-killer"));
+        QSqlQuery kill(admin);
+        QVERIFY(db::exec(kill, QStringLiteral("SELECT pg_terminate_backend(?)"), {pid.toInt()}));
+        QTRY_VERIFY(db::exec(kill, QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid.toInt()})
+                    && kill.next() && kill.value(0).toInt() == 0);
+        int runs = 0;
+        const auto run = [&runs](const QString &sql) {
+            return connection::RepeatIfDead(
+                [&] {
+                    ++runs;
+                    QSqlQuery query(connection::Db());
+                    return query.exec(sql) && query.next() ? query.value(0).toString() : QString();
+                },
+                [](const QString &result) { return result.isEmpty(); });
+        };
+        const QString newPid = run(QStringLiteral("SELECT pg_backend_pid()"));
+        QCOMPARE(runs, 2);
+        QVERIFY(!newPid.isEmpty());
+        QVERIFY(newPid != pid);
+
+        runs = 0;
+        QCOMPARE(run(QStringLiteral("SELECT * FROM yok")), QString());
+        QCOMPARE(runs, 1);
+        QCOMPARE(scalar("SELECT pg_backend_pid()"), newPid);
+        admin.close();
+    }
+
     void secretsAreNotStoredInTheClear()
     {
         testsupport::TempProgramFolder folder;
@@ -133,6 +182,62 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(!file.readAll().contains("eskiparola"));
         QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString("eskiparola"));
+    }
+
+    // A key file that is damaged, unreadable or gone (the program folder
+    // moved): every stored secret is kept as it is, never overwritten with an
+    // empty value, and the passwords to type again are named.
+    void anUnreadableSecretIsKeptAndNamed_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("damaged key file") << "damaged";
+        QTest::newRow("unreadable key file") << "unreadable";
+        QTest::newRow("program folder moved") << "gone";
+    }
+
+    void anUnreadableSecretIsKeptAndNamed()
+    {
+        QFETCH(QString, fault);
+        testsupport::TempProgramFolder folder;
+        QVERIFY(ayarmodul::WriteSecret("ayar", "sqlsifre", "Parola123"));
+        QVERIFY(ayarmodul::WriteSecret("ayar", "gmailsifre", "posta-1"));
+        QVERIFY(ayarmodul::UnreadableSecretsMessage().isEmpty());
+        const QString keyFile = ayarmodul::installationKeyFile();
+        QVERIFY(QFile::remove(keyFile));
+        if (fault == "damaged") {
+            QFile damaged(keyFile);
+            QVERIFY(damaged.open(QIODevice::WriteOnly));
+            damaged.write("bozuk");
+        } else if (fault == "unreadable") {
+            QVERIFY(QDir().mkpath(keyFile));  // there, but no file to read
+        }
+        const QString stored = ayarmodul::ReadSetting("ayar", "sqlsifre", folder.settingsFile());
+        setSetting(folder, "smssifresi", "elle-yazilan");  // typed in by hand
+
+        QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString());
+        QCOMPARE(ayarmodul::ReadSecret("ayar", "smssifresi"), QString("elle-yazilan"));
+        QCOMPARE(ayarmodul::ReadSecret("ayar", "smssifresi"), QString("elle-yazilan"));
+        QCOMPARE(ayarmodul::ReadSetting("ayar", "sqlsifre", folder.settingsFile()), stored);
+        QVERIFY(ayarmodul::SecretUnreadable("ayar", "sqlsifre"));
+        QVERIFY(!ayarmodul::SecretUnreadable("ayar", "smssifresi"));
+        const QString message = ayarmodul::UnreadableSecretsMessage();
+        QVERIFY2(message.contains("veritabanı sunucusunun şifresi (sqlsifre)")
+                     && message.contains("e-posta şifresi (gmailsifre)") && !message.contains("smssifresi"),
+                 qPrintable(message));
+
+        if (fault == "gone") {
+            // A password typed again is stored under a new key.
+            QVERIFY(ayarmodul::WriteSecret("ayar", "sqlsifre", "Yeni456"));
+            QCOMPARE(ayarmodul::ReadSecret("ayar", "sqlsifre"), QString("Yeni456"));
+            QVERIFY(!ayarmodul::UnreadableSecretsMessage().contains("sqlsifre"));
+        } else {
+            // The key stays as it is: nothing can be stored, nothing is lost.
+            QVERIFY(!ayarmodul::WriteSecret("ayar", "sqlsifre", "Yeni456"));
+            QCOMPARE(ayarmodul::ReadSetting("ayar", "sqlsifre", folder.settingsFile()), stored);
+            QVERIFY(QFileInfo::exists(keyFile));
+        }
+        QFile::remove(keyFile);
+        QDir().rmdir(keyFile);
     }
 
     void formatAmountUsesTurkishNumbers()

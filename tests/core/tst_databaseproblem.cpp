@@ -6,6 +6,7 @@
 #include "support/testsupport.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -105,6 +106,15 @@ private slots:
         QCOMPARE(setting(key::ServerUser), QStringLiteral("kasa"));
         QVERIFY(setting(key::ServerPassword) != QStringLiteral("gizli-1"));
         QCOMPARE(ayarmodul::ReadSecret(settings::section::Ayar, key::ServerPassword), QStringLiteral("gizli-1"));
+
+        // A stored password whose key is gone is named to be typed again.
+        QVERIFY(QFile::remove(ayarmodul::installationKeyFile()));
+        DatabaseProblemDialog lost(QStringLiteral("password authentication failed"));
+        QVERIFY2(lost.message->text().contains(QStringLiteral("veritabanı sunucusunun şifresi (sqlsifre)")),
+                 qPrintable(lost.message->text()));
+        lost.password->setText(QStringLiteral("gizli-1"));
+        lost.saveServer->click();
+        QCOMPARE(lost.result(), int(QDialog::Accepted));
 
         // Saved again with the box left empty: the password stays.
         DatabaseProblemDialog again(QString{});

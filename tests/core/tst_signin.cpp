@@ -4,6 +4,8 @@
 #include "core/signin.h"
 #include "usersdatabase.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace std::chrono_literals;
@@ -186,6 +188,10 @@ private slots:
         signin::Throttle throttle(signin::throttleFile());
         QVERIFY(throttle.remaining() > 0ms);
         QCOMPARE(throttle.recordFailure(), 2000ms);  // the fourth failure
+        // The wait file is its user's only.
+        QCOMPARE(QFileInfo(signin::throttleFile()).permissions()
+                     & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
     }
 
     void waitsDoubleUpToThirtySeconds()

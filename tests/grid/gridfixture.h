@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/grid/gridcolumn.h"
+#include "core/database.h"
 #include "platform/money.h"
+#include "support/testsupport.h"
 
 #include <QDate>
 #include <QList>
+#include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QVariant>
 
 // Five products with the letters, signs and numbers the grid's filters and
@@ -59,5 +63,25 @@ inline QList<QVariantList> rows()
          QVariant(), QVariant(), QVariant(), QVariant()},
     };
 }
+
+// A product table in a database file of its own, with `rows` products.
+inline QSqlDatabase productFile(const QTemporaryDir &dir, const QString &name, int rows)
+{
+    QSqlDatabase database = testsupport::openSqlite(dir, name);
+    QSqlQuery query(database);
+    query.exec(QStringLiteral("CREATE TABLE urunler (barkod TEXT, urun TEXT, grub TEXT, a TEXT, aciklama TEXT, "
+                              "satis DOUBLE PRECISION, stok DOUBLE PRECISION, kdv DOUBLE PRECISION, kayittarih TEXT)"));
+    db::Transaction transaction(database);
+    for (int i = 0; i < rows; ++i)
+        db::exec(query, QStringLiteral("INSERT INTO urunler VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("ÜRÜN %1").arg(i),
+                  i % 2 ? QStringLiteral("GIDA") : QStringLiteral("TEMİZLİK"), QStringLiteral("ADET"), QString(),
+                  1.25, 1.0, 8.0, QStringLiteral("2024-01-01 10:15:00")});
+    transaction.commit();
+    return database;
+}
+
+inline const QString kProducts = QStringLiteral(
+    "SELECT barkod, urun, grub, a, aciklama, satis, stok, kdv, kayittarih FROM urunler WHERE grub <> ? ORDER BY barkod");
 
 }  // namespace gridfixture

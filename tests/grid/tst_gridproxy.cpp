@@ -55,8 +55,10 @@ private slots:
     void cellsAreWrittenThroughTheWriter();
     void cellsAreShadedByTheirText();
     void readsRowsFromTheDatabase();
+    void readsRowsFromTheServer();
     void refusesAQueryWithoutAColumn();
     void readsInTheBackground();
+    void backgroundReadEndsAsTheWholeRead();
     void backgroundFailureIsReported();
     void laterLoadOvertakesTheBackgroundOne();
     void exportsWhatIsShown();
@@ -367,14 +369,16 @@ void tst_gridproxy::cellsAreShadedByTheirText()
     QCOMPARE(model.data(model.index(0, Price), Qt::BackgroundRole), QVariant());
 }
 
-void tst_gridproxy::readsRowsFromTheDatabase()
+namespace {
+
+// Reads a product table of both kinds of row, with values of every kind and
+// missing ones, as each engine keeps them.
+void checkTypedRead(QSqlDatabase database, const QString &dateType)
 {
-    QTemporaryDir dir;
-    QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("grid-read"));
     QSqlQuery query(database);
     QVERIFY(query.exec(QStringLiteral("CREATE TABLE urunler (barkod TEXT, urun TEXT, grub TEXT, a TEXT, aciklama TEXT, "
                                       "satis DOUBLE PRECISION, stok DOUBLE PRECISION, kdv DOUBLE PRECISION, "
-                                      "kayittarih TEXT)")));
+                                      "kayittarih %1)").arg(dateType)));
     QVERIFY(db::exec(query, QStringLiteral("INSERT INTO urunler VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {QStringLiteral("0042"), QStringLiteral("ÜZÜM"), QStringLiteral("MEYVE"), QStringLiteral("ADET"),
                       QVariant(), 1.005, 0.0125, 8, QStringLiteral("2024-05-06")}));
@@ -383,23 +387,55 @@ void tst_gridproxy::readsRowsFromTheDatabase()
                       QVariant(), QVariant(), QVariant()}));
     Grid grid;
     QString error;
+    // A mark inside a quoted text is no bound value.
     QVERIFY2(grid.model.load(database,
                              QStringLiteral("SELECT KAYITTARIH, kdv, stok, satis, aciklama, a, grub, urun, barkod "
-                                            "FROM urunler WHERE barkod LIKE ? ORDER BY barkod"),
+                                            "FROM urunler WHERE barkod LIKE ? AND urun <> '?' ORDER BY barkod"),
                              {QStringLiteral("004%")}, &error),
              qPrintable(error));
     QCOMPARE(grid.rows.rowCount(), 2);
     QCOMPARE(grid.model.text(0, Barcode), QStringLiteral("0042"));
+    QCOMPARE(grid.model.text(0, Name), QStringLiteral("ÜZÜM"));
     QCOMPARE(grid.model.money(0, Price), *Money::parse(QStringLiteral("1,01")));
     QCOMPARE(grid.model.text(0, Stock), QStringLiteral("0,013"));
+    QCOMPARE(grid.model.value(0, Vat), QVariant(8.0));
     QCOMPARE(grid.model.value(0, Added), QVariant(QDate(2024, 5, 6)));
     QCOMPARE(grid.model.text(0, Added), QStringLiteral("06.05.2024"));
     QVERIFY(grid.model.isMissing(1, Price));
+    QVERIFY(grid.model.isMissing(1, Added));
     QCOMPARE(grid.model.text(1, Price), QString());
     QCOMPARE(grid.model.text(1, Group), QString());
     QCOMPARE(grid.rows.footerText(Price), QStringLiteral("1,01"));
     QCOMPARE(grid.model.data(grid.model.index(0, Price), Qt::TextAlignmentRole).toInt(),
              int(Qt::AlignRight | Qt::AlignVCenter));
+}
+
+}  // namespace
+
+void tst_gridproxy::readsRowsFromTheDatabase()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("grid-read"));
+    checkTypedRead(database, QStringLiteral("TEXT"));
+    database.close();
+}
+
+void tst_gridproxy::readsRowsFromTheServer()
+{
+    testsupport::PgDatabase pg;
+    DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+    QSqlDatabase database = pg.open(QStringLiteral("grid-read-server"));
+    checkTypedRead(database, QStringLiteral("DATE"));
+    // A list read whole while the driver's own statements run on the
+    // same connection before and after.
+    QSqlQuery before(database);
+    QVERIFY(before.exec(QStringLiteral("SELECT COUNT(*) FROM urunler")) && before.next());
+    Grid grid;
+    QVERIFY(grid.model.load(database, QStringLiteral("SELECT * FROM urunler ORDER BY barkod")));
+    QCOMPARE(grid.model.rowCount(), 2);
+    QSqlQuery after(database);
+    QVERIFY(after.exec(QStringLiteral("SELECT COUNT(*) FROM urunler")) && after.next());
+    QCOMPARE(after.value(0).toInt(), 2);
     database.close();
 }
 
@@ -416,30 +452,6 @@ void tst_gridproxy::refusesAQueryWithoutAColumn()
     QVERIFY2(error.startsWith(QStringLiteral("Liste okunamadı")), qPrintable(error));
     database.close();
 }
-
-namespace {
-
-// A product table in a database file of its own, with `rows` products.
-QSqlDatabase productFile(const QTemporaryDir &dir, const QString &name, int rows)
-{
-    QSqlDatabase database = testsupport::openSqlite(dir, name);
-    QSqlQuery query(database);
-    query.exec(QStringLiteral("CREATE TABLE urunler (barkod TEXT, urun TEXT, grub TEXT, a TEXT, aciklama TEXT, "
-                              "satis DOUBLE PRECISION, stok DOUBLE PRECISION, kdv DOUBLE PRECISION, kayittarih TEXT)"));
-    db::Transaction transaction(database);
-    for (int i = 0; i < rows; ++i)
-        db::exec(query, QStringLiteral("INSERT INTO urunler VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                 {QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("ÜRÜN %1").arg(i),
-                  i % 2 ? QStringLiteral("GIDA") : QStringLiteral("TEMİZLİK"), QStringLiteral("ADET"), QString(),
-                  1.25, 1.0, 8.0, QStringLiteral("2024-01-01 10:15:00")});
-    transaction.commit();
-    return database;
-}
-
-const QString kProducts = QStringLiteral(
-    "SELECT barkod, urun, grub, a, aciklama, satis, stok, kdv, kayittarih FROM urunler WHERE grub <> ? ORDER BY barkod");
-
-}  // namespace
 
 void tst_gridproxy::readsInTheBackground()
 {
@@ -468,6 +480,35 @@ void tst_gridproxy::readsInTheBackground()
     QCOMPARE(grid.rows.rowCount(), 1500);
     QCOMPARE(grid.model.text(2999, Name), QStringLiteral("ÜRÜN 2999"));
     QCOMPARE(grid.rows.footerText(Price), QStringLiteral("1.875,00"));
+    database.close();
+}
+
+// Filtered and sorted while its first rows are shown, a list read in the
+// background ends as the same list read whole: the same rows in the same
+// order, the same totals.
+void tst_gridproxy::backgroundReadEndsAsTheWholeRead()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = productFile(dir, QStringLiteral("grid-paged"), 5000);
+    Grid paged;
+    QSignalSpy first(&paged.model, &GridModel::firstRowsShown);
+    QSignalSpy loaded(&paged.model, &GridModel::loaded);
+    paged.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    QVERIFY(first.wait(10000));
+    paged.rows.setFilterText(Name, QStringLiteral("9"));
+    paged.rows.sortBy(Name, Qt::DescendingOrder);
+    QVERIFY(loaded.size() == 1 || loaded.wait(10000));
+
+    Grid whole;
+    QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
+    whole.rows.setFilterText(Name, QStringLiteral("9"));
+    whole.rows.sortBy(Name, Qt::DescendingOrder);
+    QCOMPARE(paged.rows.rowCount(), whole.rows.rowCount());
+    QCOMPARE(paged.rows.rowCount(), 1355);
+    for (int row = 0; row < whole.rows.rowCount(); ++row)
+        QCOMPARE(paged.rows.index(row, Barcode).data().toString(), whole.rows.index(row, Barcode).data().toString());
+    for (int column : {Barcode, Price, Stock})
+        QCOMPARE(paged.rows.footerText(column), whole.rows.footerText(column));
     database.close();
 }
 

@@ -75,6 +75,7 @@ private slots:
     void cellsAreEditedInPlace();
     void choiceBoxFilters();
     void saysWhileItReads();
+    void footersWaitForEveryRow();
     void columnWidthsAreRemembered();
     void exportsTheVisibleColumns();
     void previewShowsThePagesAndPrints();
@@ -302,6 +303,28 @@ void tst_listgrid::saysWhileItReads()
     QVERIFY(list.notice()->isVisible());
     QVERIFY(list.notice()->text().startsWith(QStringLiteral("Liste okunamadı")));
     QCOMPARE(list.rows()->rowCount(), 0);
+    database.close();
+}
+
+// While the rest of a long list is still read, the footers show no sum of
+// the first rows only.
+void tst_listgrid::footersWaitForEveryRow()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = productFile(dir, QStringLiteral("listgrid-footers"), 3000);
+    ListGrid list(kGridName, columns());
+    list.show();
+    QSignalSpy first(list.model(), &grid::GridModel::firstRowsShown);
+    QSignalSpy loaded(list.model(), &grid::GridModel::loaded);
+    list.model()->loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    QVERIFY(first.wait(10000));
+    if (loaded.isEmpty()) {
+        QCOMPARE(list.footerLabel(Price)->text(), QStringLiteral("…"));
+        QCOMPARE(list.footerLabel(Barcode)->text(), QStringLiteral("…"));
+        QVERIFY(loaded.wait(10000));
+    }
+    QCOMPARE(list.footerLabel(Price)->text(), QStringLiteral("3.750,00"));
+    QCOMPARE(list.footerLabel(Barcode)->text(), list.rows()->footerText(Barcode));
     database.close();
 }
 

@@ -1,6 +1,7 @@
 #include "checkout/checkoutfixture.h"
 #include "checkout/printjob.h"
 #include "checkout/saleposting.h"
+#include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -15,9 +16,11 @@
 #include "support/messagecatcher.h"
 #include "support/testsupport.h"
 
+#include <QMutex>
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <latch>
 #include <memory>
 
 using checkoutfixture::rows;
@@ -53,6 +56,7 @@ checkout::SaleLine orderLine(const QString &barcode, const QString &name, double
                              const QString &preparation)
 {
     checkout::SaleLine line = checkoutfixture::saleLine(barcode, name, quantity, priceKurus);
+    line.lineTotal = line.quantity * line.unitPrice;
     line.cost = Money::fromKurus(priceKurus / 2);
     line.productNo = barcode.right(1);
     line.vatRate = QStringLiteral("10");
@@ -84,6 +88,55 @@ QList<QVariantList> stateRows(const QString &table)
     return rows("SELECT urun, durum, hazirlanis, saat, garson FROM masalar WHERE masa = ? ORDER BY rowid", {table});
 }
 
+// The order a till holds after loading a table from its stored rows.
+struct LoadedTable {
+    QList<checkout::SaleLine> lines;
+    checkout::OrderContext order;
+};
+
+std::optional<LoadedTable> loadOnTill(QSqlDatabase &database, int table)
+{
+    QString version;
+    const auto stored = tablemap::linesOf(database, table, nullptr, &version);
+    if (!stored)
+        return std::nullopt;
+    LoadedTable loaded;
+    for (const tablemap::TableLine &line : *stored)
+        loaded.lines << tablemap::saleLineOf(line);
+    loaded.order.ActiveTable = QString::number(table);
+    loaded.order.SaleKind = checkout::kTableSaleKind;
+    loaded.order.OrderReopened = true;
+    loaded.order.AssignedStaff = QStringLiteral("ALİ");
+    loaded.order.LoadedVersion = version;
+    return loaded;
+}
+
+Money totalOf(const QList<checkout::SaleLine> &lines)
+{
+    Money total;
+    for (const checkout::SaleLine &line : lines)
+        total += line.lineTotal;
+    return total;
+}
+
+// Table 7 with KÖFTE and AYRAN stored, on a database of the engine, WAL on
+// SQLite as the program runs it.
+bool seedTableSeven(QSqlDatabase database)
+{
+    if (database.driverName() == QLatin1String("QSQLITE") && !QSqlQuery(database).exec("PRAGMA journal_mode=WAL"))
+        return false;
+    orders::OrderSave save;
+    save.lines = {orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"), orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN")};
+    save.order.ActiveTable = QStringLiteral("7");
+    save.order.SaleKind = checkout::kTableSaleKind;
+    save.order.OrderReopened = true;
+    save.total = totalOf(save.lines);
+    save.at = kFirstSave;
+    return orders::saveOrder(database, save).status == orders::SaveStatus::Saved
+           && checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .stock = 50, .stock2 = 50}, database)
+           && checkoutfixture::addProduct({.barcode = "102", .name = "AYRAN", .stock = 50, .stock2 = 50}, database);
+}
+
 }  // namespace
 
 class tst_tableorders : public QObject, private checkoutfixture::SalesFixture {
@@ -95,9 +148,10 @@ private:
     // Loads the table from its stored rows, as the map does.
     void loadTable(int table, const QStringList &waiters = {QStringLiteral("ALİ")})
     {
-        const auto lines = tablemap::linesOf(connection::Db(), table, nullptr);
+        QString version;
+        const auto lines = tablemap::linesOf(connection::Db(), table, nullptr, &version);
         QVERIFY(lines);
-        tablemap::loadTable(sale(), table, *lines, waiters);
+        tablemap::loadTable(sale(), table, *lines, version, waiters);
     }
 
     orders::SendResult send(const QDateTime &at)
@@ -323,9 +377,9 @@ private slots:
         sale().ResetSaleScreen();
         loadTable(7);
         QSqlDatabase database = connection::Db();
-        QString error;
-        QVERIFY2(orders::cancelTable(database, "7", sale().lines(), checkout::audit::contextOf(sale(), "AYŞE"), &error),
-                 qPrintable(error));
+        const orders::SaveResult cancelled =
+            orders::cancelTable(database, sale().header().order, sale().lines(), checkout::audit::contextOf(sale(), "AYŞE"));
+        QVERIFY2(cancelled.status == orders::SaveStatus::Saved, qPrintable(cancelled.error));
         QCOMPARE(rows("SELECT odemesi, urun2, adet, satisiyapan, musteriadi FROM suphelisatislar ORDER BY no"),
                  (QList<QVariantList>{{"Adisyon iptali", "AYRAN", 2.0, "AYŞE", "MASA"},
                                       {"Adisyon iptali", "KÖFTE", 2.0, "AYŞE", "MASA"}}));
@@ -488,6 +542,176 @@ private slots:
         QCOMPARE(open->keys(), QList<int>{9});
         QVERIFY(open->value(9).billPrinted);
         QCOMPARE(open->value(9).total, Money::fromKurus(28000));
+    }
+
+    // Tills that have table 7 open each add a dish and send at once: one
+    // save goes in, every other is refused and sends again after loading
+    // the table afresh. No dish is lost or doubled.
+    void tillsSendingOneTable_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("tills");
+        QTest::newRow("sqlite, two tills") << "sqlite" << 2;
+        QTest::newRow("postgres, two tills") << "postgres" << 2;
+        QTest::newRow("postgres, eight tills") << "postgres" << 8;
+    }
+
+    void tillsSendingOneTable()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, tills);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_send"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QVERIFY(seedTableSeven(shared.database()));
+
+        QStringList errors;
+        QMutex lock;
+        QVERIFY(testsupport::onTills(
+            tills, QStringLiteral("tst_tableorders_send"),
+            [&shared](const QString &name) { return shared.openAnother(name); },
+            [&](int till, QSqlDatabase &connection) {
+                for (int attempt = 0; attempt < 50; ++attempt) {
+                    const std::optional<LoadedTable> loaded = loadOnTill(connection, 7);
+                    orders::OrderSave save;
+                    save.lines = loaded ? loaded->lines : QList<checkout::SaleLine>();
+                    save.lines << orderLine("20" + QString::number(till), "ÇORBA " + QString::number(till), 1, 4000,
+                                            "MUTFAK 2");
+                    save.order = loaded ? loaded->order : checkout::OrderContext();
+                    save.total = totalOf(save.lines);
+                    save.at = kSecondSave;
+                    const orders::SaveResult result = orders::saveOrder(connection, save);
+                    if (result.status == orders::SaveStatus::Saved)
+                        return;
+                    if (result.status != orders::SaveStatus::Changed || !loaded) {
+                        QMutexLocker locked(&lock);
+                        errors << result.error;
+                        return;
+                    }
+                }
+                QMutexLocker locked(&lock);
+                errors << QStringLiteral("till %1 never got its turn").arg(till);
+            }));
+        QVERIFY2(errors.isEmpty(), qPrintable(errors.join('\n')));
+
+        QCOMPARE(rows("SELECT COUNT(*), COUNT(DISTINCT urun), COUNT(DISTINCT saat) FROM masalar WHERE masa = '7'",
+                      {}, shared.database()),
+                 (QList<QVariantList>{{tills + 2, tills + 2, 1}}));
+    }
+
+    // Tills that have table 7 open all take the bill and post it at once:
+    // one receipt, the stock taken once, the table closed; every other till
+    // is refused and posts nothing.
+    void tillsChargingOneTable_data() { tillsSendingOneTable_data(); }
+
+    void tillsChargingOneTable()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, tills);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_charge"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QVERIFY(seedTableSeven(shared.database()));
+
+        QList<checkout::PostingResult> results(tills);
+        std::latch allLoaded(tills);
+        QVERIFY(testsupport::onTills(
+            tills, QStringLiteral("tst_tableorders_charge"),
+            [&shared](const QString &name) { return shared.openAnother(name); },
+            [&](int till, QSqlDatabase &connection) {
+                const std::optional<LoadedTable> loaded = loadOnTill(connection, 7);
+                allLoaded.arrive_and_wait();
+                if (!loaded)
+                    return;
+                checkout::PostingRequest request;
+                request.lines = loaded->lines;
+                request.totals.lineSum = request.totals.net = totalOf(loaded->lines);
+                request.header.order = loaded->order;
+                request.header.order.TableLoaded = true;
+                request.userName = QStringLiteral("KASA %1").arg(till);
+                request.at = QDateTime::currentDateTime();
+                results[till] = checkout::SalePosting(connection).write(request);
+            }));
+
+        int posted = 0;
+        for (const checkout::PostingResult &result : results) {
+            if (result.succeeded()) {
+                ++posted;
+                continue;
+            }
+            QCOMPARE(result.status, checkout::PostingStatus::Refused);
+            QCOMPARE(result.message, checkout::tablerows::kChangedElsewhere);
+        }
+        QCOMPARE(posted, 1);
+        QSqlDatabase database = shared.database();
+        QCOMPARE(rows("SELECT COUNT(*), SUM(nakit) FROM fisno", {}, database), (QList<QVariantList>{{1, 270.0}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM masalar", {}, database), (QList<QVariantList>{{0}}));
+        QCOMPARE(rows("SELECT barkod, stok FROM urunler ORDER BY barkod", {}, database),
+                 (QList<QVariantList>{{"101", 48.0}, {"102", 48.0}}));
+    }
+
+    // A table changed on another till since it was loaded: "GÖNDER" and
+    // "MASA İPTAL" write nothing and say so; the table stays as the other
+    // till left it.
+    void aChangedTableIsRefused()
+    {
+        openTableSeven();
+        sale().ResetSaleScreen();
+        loadTable(7);
+        QSqlDatabase database = connection::Db();
+        std::optional<LoadedTable> other = loadOnTill(database, 7);
+        QVERIFY(other);
+        orders::OrderSave elsewhere;
+        elsewhere.lines = other->lines;
+        elsewhere.lines << orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1");
+        elsewhere.order = other->order;
+        elsewhere.at = kSecondSave;
+        QCOMPARE(orders::saveOrder(database, elsewhere).status, orders::SaveStatus::Saved);
+        const QList<QVariantList> stored = stateRows("7");
+        m_paper->jobs.clear();
+
+        sale().insertLineAtTop(orderLine("104", "SALATA", 1, 2000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        const orders::SendResult sent = send(kSecondSave);
+        QCOMPARE(sent.save.status, orders::SaveStatus::Changed);
+        QCOMPARE(sent.message(), checkout::tablerows::kChangedElsewhere);
+        const orders::SaveResult cancelled = orders::cancelTable(database, sale().header().order, sale().lines(),
+                                                                 checkout::audit::contextOf(sale(), "AYŞE"));
+        QCOMPARE(cancelled.status, orders::SaveStatus::Changed);
+        QCOMPARE(stateRows("7"), stored);
+        QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar"), (QList<QVariantList>{{0}}));
+        QVERIFY(m_paper->jobs.isEmpty());
+
+        // Loaded afresh, the table sends again.
+        QString error;
+        QVERIFY2(tablemap::reloadTable(sale(), database, {QStringLiteral("ALİ")}, &error), qPrintable(error));
+        QCOMPARE(sale().lineCount(), 3);
+        QVERIFY(send(kSecondSave).saved());
+    }
+
+    // "KAY DET" on a loaded table without "HESAP AL" closes it too; its new
+    // kitchen line goes out as a counter order, the loaded ones never again.
+    void postingALoadedTableClosesIt()
+    {
+        checkout::installOrderScreen(std::make_unique<orders::ui::OrderDesk>(sale()));
+        openTableSeven();
+        sale().ResetSaleScreen();
+        loadTable(7);
+        setCounter("3000070");
+        sale().insertLineAtTop(orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        m_paper->jobs.clear();
+
+        checkout::PostingOptions options;
+        options.userName = "AYŞE";
+        const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
+        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno"), (QList<QVariantList>{{1}}));
+        QCOMPARE(rows("SELECT masa, urun, durum FROM masalar ORDER BY rowid"),
+                 (QList<QVariantList>{{"3000070", "PİLAV", "HAZIRLANDI"},
+                                      {"3000070", "AYRAN", "HAZIRLANDI"},
+                                      {"3000070", "KÖFTE", "HAZIRLANDI"}}));
+        QCOMPARE(m_paper->jobs.size(), 1);
+        QVERIFY(m_paper->jobs[0].text.contains("PİLAV"));
+        QVERIFY(!m_paper->jobs[0].text.contains("KÖFTE"));
     }
 
     // Names from section MASA, stored in Turkish capitals.

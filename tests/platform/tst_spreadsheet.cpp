@@ -60,6 +60,8 @@ private slots:
     void readsExcel97();
     void refusesWhatIsNoWorkbook_data();
     void refusesWhatIsNoWorkbook();
+    void aReaderThatDiesIsARefusal_data();
+    void aReaderThatDiesIsARefusal();
     void failedWriteSaysSoAndLeavesNothing_data();
     void failedWriteSaysSoAndLeavesNothing();
     void htmlEscapesCellText();
@@ -243,6 +245,39 @@ void tst_spreadsheet::refusesWhatIsNoWorkbook_data()
     QTest::newRow("broken zip") << QByteArray("PK\x03\x04 kırık") << QStringLiteral("Excel dosyası okunamadı");
     QTest::newRow("broken compound file") << QByteArray::fromHex("d0cf11e0a1b11ae1") + QByteArray(600, '\x07')
                                           << QStringLiteral("Excel dosyası okunamadı");
+    QTest::newRow("string longer than its record")
+        << xlsfixture::workbook({{QStringLiteral("Sayfa1"), {{QStringLiteral("ELMA"), 2.0}}}},
+                                xlsfixture::Fault::BadStringLength)
+        << QStringLiteral("Excel dosyası okunamadı");
+}
+
+// The .xls reader runs in a child process: one that dies, or answers what
+// is no answer, has read nothing, and this process goes on.
+void tst_spreadsheet::aReaderThatDiesIsARefusal_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::newRow("killed by a fault") << QStringLiteral("kill -SEGV $$");
+    QTest::newRow("ends without an answer") << QStringLiteral("exit 0");
+    QTest::newRow("answers nonsense") << QStringLiteral("echo DALVEX-XLS-1");
+}
+
+void tst_spreadsheet::aReaderThatDiesIsARefusal()
+{
+    QFETCH(QString, script);
+    QTemporaryDir dir;
+    const QString reader = dir.filePath(QStringLiteral("okuyucu.sh"));
+    QVERIFY(writeBytes(reader, QStringLiteral("#!/bin/sh\n%1\n").arg(script).toUtf8()));
+    QVERIFY(QFile::setPermissions(reader, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString path = dir.filePath(QStringLiteral("liste.xls"));
+    QVERIFY(writeBytes(path, xlsfixture::workbook({{QStringLiteral("Sayfa1"), {{QStringLiteral("ELMA")}}}})));
+    qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
+    QString error;
+    const std::optional<Sheet> sheet = spreadsheet::readSheet(path, 0, &error);
+    qunsetenv("DALVEX_XLS_READER");
+    QVERIFY(!sheet);
+    QCOMPARE(error, QStringLiteral("Excel dosyası okunamadı: %1").arg(QDir::toNativeSeparators(path)));
+    // The program's own reader still reads it.
+    QVERIFY(spreadsheet::readSheet(path, 0, &error));
 }
 
 void tst_spreadsheet::refusesWhatIsNoWorkbook()

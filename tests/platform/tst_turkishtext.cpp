@@ -101,6 +101,11 @@ void tst_turkishtext::rounds_data()
     QTest::newRow("0.1+0.2") << 0.1 + 0.2 << qint64(30) << 0.3 << 0.3;
     QTest::newRow("1.15*3") << 1.15 * 3 << qint64(345) << 3.45 << 3.45;
     QTest::newRow("zero") << 0.0 << qint64(0) << 0.0 << 0.0;
+    QTest::newRow("half a kuruş") << 0.125 << qint64(13) << 0.13 << 0.125;
+    QTest::newRow("-0.5") << -0.5 << qint64(-50) << -0.5 << -0.5;
+    QTest::newRow("large") << 123456789.25 << qint64(12345678925) << 123456789.25 << 123456789.25;
+    QTest::newRow("past the short way") << 987654321012.5 << qint64(98765432101250) << 987654321012.5
+                                        << 987654321012.5;
 }
 
 void tst_turkishtext::rounds()
@@ -133,6 +138,9 @@ void tst_turkishtext::foldsCase_data()
     QTest::newRow("i is not ı") << "ipek" << "ıpek" << false;
     QTest::newRow("I is not i") << "IPEK" << "ipek" << false;
     QTest::newRow("ğüöç") << "ĞÜÖÇ" << "ğüöç" << true;
+    QTest::newRow("ascii") << "Kalem 0,5 MM-X" << "kALEM 0,5 mm-x" << true;
+    QTest::newRow("outside the plane") << "ÄB😀Ş" << "äb😀ş" << true;
+    QTest::newRow("three bytes") << "€ AĞ" << "€ ağ" << true;
 }
 
 void tst_turkishtext::foldsCase()
@@ -142,6 +150,10 @@ void tst_turkishtext::foldsCase()
     QFETCH(bool, equal);
     QCOMPARE(trtext::equalsFolded(a, b), equal);
     QCOMPARE(trtext::fold(a).size(), a.size());
+    // A database's own UTF-8 folds alike, appended to what is there.
+    QString appended = QStringLiteral("x");
+    trtext::appendFoldedUtf8(appended, a.toStdString());
+    QCOMPARE(appended, QStringLiteral("x") + trtext::fold(a));
 }
 
 void tst_turkishtext::searchesIgnoringCase()

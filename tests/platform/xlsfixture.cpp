@@ -78,7 +78,7 @@ void eof(Bytes &stream)
     record(stream, 0x000A, Bytes());
 }
 
-QByteArray biffStream(const QList<Sheet> &sheets)
+QByteArray biffStream(const QList<Sheet> &sheets, Fault fault)
 {
     QStringList strings;
     for (const Sheet &sheet : sheets) {
@@ -111,7 +111,7 @@ QByteArray biffStream(const QList<Sheet> &sheets)
     sst.u32(quint32(strings.size()));
     sst.u32(quint32(strings.size()));
     for (const QString &text : strings) {
-        sst.u16(int(text.size()));
+        sst.u16(fault == Fault::BadStringLength && text == strings.first() ? 0xFFFF : int(text.size()));
         sst.u8(1);
         sst.utf16(text);
     }
@@ -183,9 +183,9 @@ void directoryEntry(Bytes &directory, const QString &name, int type, quint32 chi
 
 }  // namespace
 
-QByteArray workbook(const QList<Sheet> &sheets)
+QByteArray workbook(const QList<Sheet> &sheets, Fault fault)
 {
-    const QByteArray stream = biffStream(sheets);
+    const QByteArray stream = biffStream(sheets, fault);
     const int streamSectors = int((stream.size() + kSector - 1) / kSector);
 
     Bytes header;

@@ -17,6 +17,14 @@ struct Sheet {
     QList<QVariantList> rows;
 };
 
-QByteArray workbook(const QList<Sheet> &sheets);
+// A fault written into the workbook on purpose.
+enum class Fault {
+    None,
+    // The first shared string claims 65535 characters, far more than its
+    // record holds: a reader that trusts it reads past its buffer.
+    BadStringLength,
+};
+
+QByteArray workbook(const QList<Sheet> &sheets, Fault fault = Fault::None);
 
 }  // namespace xlsfixture

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSignalSpy>
 #include <QSqlQuery>
@@ -277,6 +278,24 @@ private slots:
         QVERIFY(!products::lookUpReadyProduct("111", file()));
         QVERIFY(!QFile::exists(folder().filePath("narma.mdb")));
         QVERIFY(!QFile::exists(file() + ".indirilen"));
+        // The new catalogue is its user's only, as the first one was.
+        QCOMPARE(QFileInfo(file()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup
+                                                    | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
+    // What a download or compaction cut short by the program's end left
+    // beside the catalogue goes at the next start.
+    void leftoversGoAtTheNextStart()
+    {
+        for (const QString &leftover : {file() + ".indirilen", folder().filePath("narma.mdb")}) {
+            QFile left(leftover);
+            QVERIFY(left.open(QIODevice::WriteOnly));
+        }
+        catalogue::removeLeftovers(file());
+        QVERIFY(!QFile::exists(file() + ".indirilen"));
+        QVERIFY(!QFile::exists(folder().filePath("narma.mdb")));
+        QCOMPARE(catalogueRows(file()), 1);
     }
 
     void emptyRemoteCatalogueEmptiesTheLocalOne()

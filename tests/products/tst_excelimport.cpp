@@ -102,19 +102,57 @@ private slots:
         QCOMPARE(rows("SELECT barkod FROM urunler WHERE stok IS NULL OR STOK2 IS NULL").size(), 0);
     }
 
-    void oneRowSheetAndFailureWritesNothing()
+    // A write that fails while the rows are staged leaves nothing written;
+    // one that fails after is completed once the fault is gone, by the next
+    // start: the import is whole or nothing.
+    void importsAreWholeOrNothing()
     {
         const spreadsheet::Sheet one = sheetFile("xlsx", {{"777", "TEK"}});
         QCOMPARE(excelimport::importProducts(connection::Db(), one).added, 1);
+        const spreadsheet::Sheet two = sheetFile("xlsx", {{"1", "A"}, {"2", "B"}});
+        const auto staged = [] { return rows("SELECT COUNT(*) FROM toplu_is_satir").value(0).value(0).toInt(); };
 
-        // A failing row undoes the rows before it.
+        QVERIFY(testsupport::run("CREATE TRIGGER refuse_staging BEFORE INSERT ON toplu_is_satir"
+                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const excelimport::ProductImport notStaged = excelimport::importProducts(connection::Db(), two);
+        QVERIFY(!notStaged.ok && !notStaged.unfinished);
+        QVERIFY(notStaged.message().startsWith(excelimport::kNotImported));
+        QCOMPARE(rows("SELECT barkod FROM urunler"), (QList<QVariantList>{{"777"}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM toplu_is").value(0).value(0).toInt(), 0);
+        QVERIFY(testsupport::run("DROP TRIGGER refuse_staging"));
+
         QVERIFY(testsupport::run("CREATE TRIGGER refuse BEFORE INSERT ON urunler WHEN NEW.barkod = '2'"
                                  " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-        const excelimport::ProductImport failed =
-            excelimport::importProducts(connection::Db(), sheetFile("xlsx", {{"1", "A"}, {"2", "B"}}));
-        QVERIFY(!failed.ok);
-        QVERIFY(failed.message().startsWith(excelimport::kNotImported));
-        QCOMPARE(rows("SELECT barkod FROM urunler"), (QList<QVariantList>{{"777"}}));
+        const excelimport::ProductImport cut = excelimport::importProducts(connection::Db(), two);
+        QVERIFY(!cut.ok && cut.unfinished);
+        QVERIFY2(cut.message().startsWith(excelimport::kUnfinished), qPrintable(cut.message()));
+        QVERIFY(testsupport::run("DROP TRIGGER refuse"));
+        QString error;
+        QVERIFY2(excelimport::finishPending(connection::Db(), &error), qPrintable(error));
+        QCOMPARE(rows("SELECT barkod, urun FROM urunler ORDER BY no"),
+                 (QList<QVariantList>{{"777", "TEK"}, {"1", "A"}, {"2", "B"}}));
+        QCOMPARE(staged(), 0);
+        QVERIFY(excelimport::finishPending(connection::Db(), &error));
+        QCOMPARE(rows("SELECT COUNT(*) FROM urunler").value(0).value(0).toInt(), 3);
+    }
+
+    // A count import that a run left half-written is completed by the next:
+    // the stock ends as the sheet says, each code written once.
+    void aCountImportCutShortIsCompleted()
+    {
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(addProduct(QString::number(500 + i), "ÜRÜN", 50));
+        QVERIFY(testsupport::run("CREATE TRIGGER refuse BEFORE UPDATE ON urunler WHEN NEW.barkod = '502'"
+                                 " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        const spreadsheet::Sheet sheet = sheetFile("xlsx", {{"500", 1.0}, {"501", 2.0}, {"502", 3.0}});
+        const excelimport::CountImport cut = excelimport::importCounts(connection::Db(), sheet);
+        QVERIFY(cut.unfinished);
+        QVERIFY(cut.message().startsWith(excelimport::kUnfinished));
+        QVERIFY(testsupport::run("DROP TRIGGER refuse"));
+        QString error;
+        QVERIFY2(excelimport::finishPending(connection::Db(), &error), qPrintable(error));
+        QCOMPARE(rows("SELECT barkod, stok FROM urunler ORDER BY no"),
+                 (QList<QVariantList>{{"500", 1.0}, {"501", 2.0}, {"502", 3.0}}));
     }
 
     void storeList_data()

@@ -2,6 +2,7 @@
 #include "platform/report/barcodesymbol.h"
 #include "platform/report/plaintext.h"
 #include "platform/report/report.h"
+#include "platform/report/richtext.h"
 #include "platform/report/templatestore.h"
 #include "platform/report/ui/systemprinter.h"
 #include "report/printedjobs.h"
@@ -67,6 +68,27 @@ private:
 private slots:
     // Printing goes to the print system, as the program installs it.
     void initTestCase() { report::installPrinter(std::make_unique<report::ui::SystemPrinter>()); }
+
+    // Tab stops come in any order and are kept ascending; a document with
+    // thousands of them keeps as many as a paragraph may have.
+    void tabStopsAreOrderedAndBounded()
+    {
+        QString many;
+        for (int stop = 8000; stop > 0; --stop)
+            many += QStringLiteral("\\tx%1").arg(stop * 10);
+        QString error;
+        const auto document =
+            report::richtext::parse(QStringLiteral("{\\rtf1\\ansi\\tx2835\\tx567\\tx1134 A\\par\\pard%1 B\\par}").arg(many),
+                                    &error);
+        QVERIFY2(document, qPrintable(error));
+        QCOMPARE(document->paragraphs.size(), 2);
+        const QList<double> &three = document->paragraphs[0].tabStops;
+        QCOMPARE(three.size(), 3);
+        QVERIFY(qAbs(three[0] - 10) < 0.1 && qAbs(three[1] - 20) < 0.1 && qAbs(three[2] - 50) < 0.1);
+        const QList<double> &kept = document->paragraphs[1].tabStops;
+        QCOMPARE(kept.size(), report::richtext::kMostTabStops);
+        QVERIFY(std::is_sorted(kept.cbegin(), kept.cend()));
+    }
 
     void parseErrorsSayWhereAndWhat_data()
     {

@@ -268,12 +268,17 @@ QWidget *alisraporu::buildCommands()
         QPushButton *button = namedwidgets::button(name, caption, row);
         connect(button, &QPushButton::clicked, this, handler);
         layout->addWidget(button);
+        return button;
     };
     add(QStringLiteral("Command1"), QStringLiteral("HESAPLA"), [this] { computeTotals(); });
-    add(QStringLiteral("vkCommand1"), QStringLiteral("EXCEL E AKTAR"), [this] { exportList(); });
-    add(QStringLiteral("vkCommand2"), QStringLiteral("FİŞ YAZICI YAZDIR"),
-        [this] { printList(purchases::PrintLayout::Receipt); });
-    add(QStringLiteral("vkCommand3"), QStringLiteral("A4 YAZDIR"), [this] { printList(purchases::PrintLayout::A4); });
+    // The export and the prints take the list's rows: they wait for all of them.
+    for (QPushButton *wholeList :
+         {add(QStringLiteral("vkCommand1"), QStringLiteral("EXCEL E AKTAR"), [this] { exportList(); }),
+          add(QStringLiteral("vkCommand2"), QStringLiteral("FİŞ YAZICI YAZDIR"),
+              [this] { printList(purchases::PrintLayout::Receipt); }),
+          add(QStringLiteral("vkCommand3"), QStringLiteral("A4 YAZDIR"),
+              [this] { printList(purchases::PrintLayout::A4); })})
+        ListView1->enableWithEveryRow(wholeList);
     layout->addStretch(1);
     add(QStringLiteral("cmdClose"), QStringLiteral("&KAPAT"), [this] { close(); });
     return row;

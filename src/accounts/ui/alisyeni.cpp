@@ -750,6 +750,7 @@ void alisyeni::save()
         msgbox::show(this, QMessageBox::Warning, QString(), outcome.message);
         faturano->setFocus();
         return;
+    case purchases::SaveOutcome::Status::Refused:
     case purchases::SaveOutcome::Status::Failed:
         modulegeneral::ShowWarning(outcome.message, this);
         return;

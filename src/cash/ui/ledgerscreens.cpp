@@ -199,8 +199,7 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     if (isExpense) {
         // The total waits for the rows being read.
         CandyButton *sum = command(QStringLiteral("vkCommand1"), QStringLiteral("TOPLA"), [this] { total(); });
-        connect(TDBGrid1->model(), &grid::GridModel::loadingStarted, sum, [sum] { sum->setEnabled(false); });
-        connect(TDBGrid1->model(), &grid::GridModel::loaded, sum, [sum] { sum->setEnabled(true); });
+        TDBGrid1->enableWithEveryRow(sum);
         command(QStringLiteral("vkCommand2"), QStringLiteral("GRUP  EKLE"), [] { screens::show<gidergrub>(); });
         command(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] {
             exportTo(platform::desktopFolder() + QStringLiteral("/Gider.xls"),

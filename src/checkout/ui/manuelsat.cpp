@@ -110,7 +110,7 @@ manuelsat::manuelsat(QWidget *parent)
     DGCustomer->setCurrentIndex(m_model->index(0, 0));
     // Texts changed in place since the index was read are taken in once
     // the picker is on the screen.
-    QTimer::singleShot(0, this, [] { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); });
+    QTimer::singleShot(0, this, [] { checkout::ProductCatalogue::shared().refreshTextsInBackground(connection::Db()); });
 }
 
 manuelsat &manuelsat::open(const QString &mode)

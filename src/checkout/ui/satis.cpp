@@ -18,11 +18,13 @@
 #include "checkout/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
@@ -159,6 +161,12 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connect(&m_session, &checkout::SaleSession::lineAboutToBeAdded, this, [this](int line) { followPanelLine(line, 1); });
     connect(&m_session, &checkout::SaleSession::lineAboutToBeRemoved, this,
             [this](int line) { followPanelLine(line, -1); });
+
+    // The till outlives its users: whoever signs in, by any way, gets their
+    // own name and role on it; signed out, it keeps nothing of theirs.
+    userchange::keepAcrossUsers(this);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &satis::applySignedInUser);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &satis::applySignedInUser);
 
     load();
 }
@@ -735,15 +743,21 @@ void satis::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------- sign-in
 
-void satis::showSignedIn(const signin::User &user)
+void satis::showSignedIn(const signin::User &)
 {
+    applySignedInUser();
     screenfit::fillScreen(this);
     raise();
     activateWindow();
-    kullanici->setText(user.ad);
-    applyRole(checkout::roleButtonsFor(user.role));
     startScale();
     checkout::devices().placeCustomerScreen();
+}
+
+void satis::applySignedInUser()
+{
+    const signin::CurrentUser &current = signin::currentUser();
+    kullanici->setText(current.user().ad);
+    applyRole(checkout::roleButtonsFor(current.isSignedIn() ? current.user().role : signin::Role::Other));
 }
 
 void satis::hideForUserChange()

@@ -144,6 +144,7 @@ private:
                           QString *first);
     void onActivated();
 
+    void applySignedInUser();
     void applyRole(const checkout::RoleButtons &buttons);
     void applyPostingPermission();
 

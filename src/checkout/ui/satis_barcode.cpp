@@ -215,8 +215,10 @@ void satis::AddSaleLine(const QString &code, Quantity quantity)
 
 void satis::enterLine(const QString &code, Quantity quantity, const checkout::EntryOptions &options)
 {
-    connection::EnsureOpen();
-    const checkout::Entry entry = checkout::enterCode(m_session, connection::Db(), code, quantity, options);
+    // A code not found may have met a connection that broke meanwhile.
+    const checkout::Entry entry = connection::RepeatIfDead(
+        [&] { return checkout::enterCode(m_session, connection::Db(), code, quantity, options); },
+        [](const checkout::Entry &tried) { return tried.outcome == checkout::EntryOutcome::NotFound; });
     switch (entry.outcome) {
     case checkout::EntryOutcome::NotFound:
         showProductMissing(code.trimmed());

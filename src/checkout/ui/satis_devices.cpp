@@ -125,8 +125,8 @@ void satis::switchStaff(const QString &code)
         const signin::Attempt attempt = m_staffGate.switchTo(connection::Db(), *user, password);
         switch (attempt.outcome) {
         case signin::Outcome::SignedIn:
-            kullanici->setText(attempt.user.ad);
-            applyRole(checkout::roleButtonsFor(attempt.user.role));
+            // The sign-in has closed the screens of the user before and put
+            // this user's name and role on the till.
             checkout::orderScreen().recallHeldSalesOfStaff(attempt.user.ad);
             break;
         case signin::Outcome::NoUser:

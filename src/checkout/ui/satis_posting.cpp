@@ -5,6 +5,8 @@
 #include "checkout/payment.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
+#include "checkout/ui/tableframe.h"
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/satis.h"
 #include "core/connection.h"
@@ -41,7 +43,6 @@ bool satis::postSale(bool print)
 // A refused or failed posting leaves the sale on the screen as it was.
 bool satis::postSaleWith(bool print, bool fromPicker)
 {
-    connection::EnsureOpen();
     checkout::PostingOptions options;
     if (checkout::postsToAccount(m_session.header())) {
         checkout::prepareAccountPosting(m_session);
@@ -55,10 +56,17 @@ bool satis::postSaleWith(bool print, bool fromPicker)
     const checkout::ChangeFigures change = paraustuframesi->figures();
     options.given = change.given;
     options.change = change.change;
-    const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
-    if (!result.succeeded())
+    // A posting that failed before its commit wrote nothing and may run again.
+    const checkout::PostingResult result = connection::RepeatIfDead(
+        [&] { return checkout::SalePosting(connection::Db()).post(m_session, options); },
+        [](const checkout::PostingResult &failed) {
+            return failed.status == checkout::PostingStatus::Failed && !failed.mayHaveCommitted;
+        });
+    if (!result.succeeded()) {
         modulegeneral::ShowWarning(result.message, this);
-    else if (result.onAccount && !print)
+        if (result.message == checkout::tablerows::kChangedElsewhere)
+            masaframe->reload();
+    } else if (result.onAccount && !print)
         askToPrint(result);
     focusBarcode();
     return result.succeeded();

@@ -2,6 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
+#include "checkout/salesscreenrules.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
@@ -135,10 +136,21 @@ void TableFrame::send()
         return;
     if (!sent.message().isEmpty())
         modulegeneral::ShowWarning(sent.message(), this);
-    // A failed save keeps the order on the screen.
+    // A failed save keeps the order on the screen; a refused one shows the
+    // table as it now is.
     if (sent.saved())
         m_sale.ResetSaleScreen();
+    else if (sent.save.status == orders::SaveStatus::Changed)
+        reload();
     emit done();
+}
+
+void TableFrame::reload()
+{
+    QSqlDatabase database = connection::Db();
+    QString error;
+    if (!orders::tablemap::reloadTable(m_sale, database, staffNames(database, kWaiterRole), &error))
+        modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
 }
 
 void TableFrame::dropEdits()
@@ -151,13 +163,22 @@ void TableFrame::cancelTable()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!orders::cancelTable(database, m_sale.header().order.ActiveTable, m_sale.lines(),
-                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()), &error)) {
-        modulegeneral::ShowWarning(kCancelFailed + QLatin1Char('\n') + error, this);
+    const orders::SaveResult cancelled =
+        orders::cancelTable(database, m_sale.header().order, m_sale.lines(),
+                            audit::contextOf(m_sale, signin::currentUser().CurrentUserName()));
+    switch (cancelled.status) {
+    case orders::SaveStatus::Saved:
+        m_sale.ResetSaleScreen();
+        break;
+    case orders::SaveStatus::Changed:
+        modulegeneral::ShowWarning(cancelled.error, this);
+        reload();
+        break;
+    case orders::SaveStatus::Blocked:
+    case orders::SaveStatus::Failed:
+        modulegeneral::ShowWarning(kCancelFailed + QLatin1Char('\n') + cancelled.error, this);
         return;
     }
-    m_sale.ResetSaleScreen();
     emit done();
 }
 

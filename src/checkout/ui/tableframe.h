@@ -35,6 +35,10 @@ public:
 
     TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent);
 
+    // Puts the table on the sale afresh from its stored rows, after another
+    // till changed it.
+    void reload();
+
     CandyButton *masakaydet = nullptr;
     CandyButton *masaiptal = nullptr;
     CandyButton *masakapat = nullptr;

@@ -1,11 +1,11 @@
 #include "core/grid/gridmodel.h"
 
 #include "core/database.h"
+#include "core/rowreader.h"
 #include "platform/turkishtext.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include <QStringDecoder>
 #include <QThread>
 
 #include <algorithm>
@@ -180,21 +180,24 @@ QString readFailure(const QSqlError &error)
     return QStringLiteral("Liste okunamadı: %1").arg(error.text());
 }
 
-// Runs the statement with its bound values on the connection.
-bool runQuery(QSqlQuery &query, const QString &sql, const QVariantList &values)
-{
-    // Rows are read once, front to back: no cursor needs to go back.
-    query.setForwardOnly(true);
-    if (!query.prepare(sql))
-        return false;
-    for (const QVariant &value : values)
-        query.addBindValue(value);
-    return query.exec();
-}
-
 std::atomic<quint64> readerNumber{0};
 
 }  // namespace
+
+void GridModel::PackedTexts::appendUtf8(std::string_view value)
+{
+    const qsizetype start = text.size();
+    // No more UTF-16 units than bytes. Room grows by halves: resize alone
+    // would grow to the exact size and copy the column at every row.
+    const qsizetype wanted = start + qsizetype(value.size());
+    if (wanted > text.capacity())
+        text.reserve(std::max(wanted, text.capacity() + text.capacity() / 2));
+    text.resize(wanted);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QChar *end = decoder.appendToBuffer(text.data() + start, QByteArrayView(value.data(), qsizetype(value.size())));
+    text.resize(end - text.constData());
+    spans.push_back({quint32(start), quint32(text.size() - start)});
+}
 
 GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
 {
@@ -202,7 +205,7 @@ GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
     first.spans.assign(spans.begin(), spans.begin() + std::min<size_t>(size_t(rows), spans.size()));
     qsizetype end = 0;
     for (const Span &span : first.spans)
-        end = std::max(end, span.start + span.length);
+        end = std::max<qsizetype>(end, qsizetype(span.start) + span.length);
     first.text = text.left(end);
     return first;
 }
@@ -215,33 +218,73 @@ GridModel::Values GridModel::Values::head(int rows) const
     return {texts.head(rows), front(whole), front(reals), front(missing)};
 }
 
-QString GridModel::readRows(QSqlQuery &query, const Columns &columns, std::vector<Values> *data, int *count,
+void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell)
+{
+    using Type = db::Cell::Type;
+    // The common cases straight from the engine's own value: texts turned
+    // into UTF-16 once, stored numbers into whole kuruş or thousandths
+    // without a text in between.
+    switch (kind) {
+    case ValueKind::Text:
+        if (cell.type == Type::Text) {
+            values.texts.appendUtf8(cell.text);
+            return;
+        }
+        if (cell.type == Type::Null) {
+            values.texts.append({});
+            return;
+        }
+        break;
+    case ValueKind::Money:
+    case ValueKind::Quantity:
+        if (cell.type == Type::Real || cell.type == Type::Integer) {
+            const double stored = cell.type == Type::Real ? cell.real : double(cell.integer);
+            values.whole.push_back(kind == ValueKind::Money ? Money::fromStored(stored).kurus()
+                                                            : Quantity::fromStored(stored).thousandths());
+            values.missing.push_back(false);
+            return;
+        }
+        break;
+    case ValueKind::Number:
+        if (cell.type == Type::Real || cell.type == Type::Integer) {
+            values.reals.push_back(cell.type == Type::Real ? cell.real : double(cell.integer));
+            values.missing.push_back(false);
+            return;
+        }
+        break;
+    case ValueKind::Date:
+    case ValueKind::DateTime:
+        break;
+    }
+    appendValue(values, kind, cell.toVariant());
+}
+
+QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::vector<Values> *data, int *count,
                             const std::function<bool()> &stopped, const FirstRows &firstRows)
 {
     data->assign(size_t(columns.size()), Values());
     *count = 0;
-    if (!query.isActive() && !query.exec())
-        return readFailure(query.lastError());
+    if (reader.failed())
+        return reader.error();
     std::vector<int> fields;
-    const QSqlRecord record = query.record();
     for (const Column &column : columns) {
-        const int at = record.indexOf(column.field);
+        const int at = reader.fieldIndex(column.field);
         if (at < 0)
             return QStringLiteral("Listede sütun yok: %1").arg(column.field);
         fields.push_back(at);
     }
-    if (query.size() > 0)
-        reserveRows(columns, *data, query.size());
-    while (query.next()) {
+    if (reader.size() > 0)
+        reserveRows(columns, *data, reader.size());
+    while (reader.next()) {
         for (int column = 0; column < columns.size(); ++column)
-            appendValue((*data)[size_t(column)], columns.at(column).kind, query.value(fields[size_t(column)]));
+            appendCell((*data)[size_t(column)], columns.at(column).kind, reader.cell(fields[size_t(column)]));
         ++*count;
         if (firstRows && *count == kFirstRows)
             firstRows(*data, *count);
         if (stopped && *count % 1024 == 0 && stopped())
             return QStringLiteral("Liste okunamadı: okuma durduruldu.");
     }
-    return {};
+    return reader.error();
 }
 
 void GridModel::adoptRows(std::vector<Values> data, int count)
@@ -256,20 +299,13 @@ void GridModel::adoptRows(std::vector<Values> data, int count)
 
 bool GridModel::load(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error)
 {
-    QSqlQuery query(database);
-    if (!runQuery(query, sql, values)) {
-        adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
-        finishLoad(readFailure(query.lastError()), error);
-        return false;
-    }
-    return load(query, error);
-}
-
-bool GridModel::load(QSqlQuery &query, QString *error)
-{
     std::vector<Values> data;
     int count = 0;
-    const QString failure = readRows(query, m_columns, &data, &count, {});
+    QString failure;
+    {
+        db::RowReader reader(database, sql, values);
+        failure = readRows(reader, m_columns, &data, &count, {});
+    }
     if (failure.isEmpty())
         adoptRows(std::move(data), count);
     else
@@ -327,13 +363,10 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
             if (!connection.open()) {
                 failure = readFailure(connection.lastError());
             } else {
-                QSqlQuery query(connection);
-                if (!runQuery(query, sql, values))
-                    failure = readFailure(query.lastError());
-                else
-                    failure = readRows(
-                        query, columns, data.get(), &count,
-                        [] { return QThread::currentThread()->isInterruptionRequested(); }, showFirstRows);
+                db::RowReader reader(connection, sql, values);
+                failure = readRows(
+                    reader, columns, data.get(), &count,
+                    [] { return QThread::currentThread()->isInterruptionRequested(); }, showFirstRows);
             }
         }
         QSqlDatabase::removeDatabase(name);

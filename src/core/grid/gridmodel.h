@@ -13,9 +13,13 @@
 
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <vector>
 
-class QSqlQuery;
+namespace db {
+class RowReader;
+struct Cell;
+}  // namespace db
 
 namespace grid {
 
@@ -39,7 +43,6 @@ public:
     // empty.
     bool load(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {},
               QString *error = nullptr);
-    bool load(QSqlQuery &query, QString *error = nullptr);
     // The same, read in a thread of its own on a connection of its own to the
     // same database (a file or a server; not an in-memory database): the
     // screen stays usable while a long list is read. The first kFirstRows
@@ -111,9 +114,11 @@ private:
     // Texts of every row one after the other in one string: the filter and
     // sort keys of a column are one allocation each, not one per row.
     struct PackedTexts {
+        // 32 bits each: half the size per cell of a long list; a column
+        // holds far fewer than 4 billion characters.
         struct Span {
-            qsizetype start = 0;
-            qsizetype length = 0;
+            quint32 start = 0;
+            quint32 length = 0;
         };
         QString text;
         std::vector<Span> spans;
@@ -125,13 +130,15 @@ private:
         }
         void append(QStringView value)
         {
-            spans.push_back({text.size(), value.size()});
+            spans.push_back({quint32(text.size()), quint32(value.size())});
             text.append(value);
         }
+        // UTF-8 as the engines keep it, turned into UTF-16 in place.
+        void appendUtf8(std::string_view value);
         // The old characters stay unused in the text.
         void replace(int row, QStringView value)
         {
-            spans[size_t(row)] = {text.size(), value.size()};
+            spans[size_t(row)] = {quint32(text.size()), quint32(value.size())};
             text.append(value);
         }
         // The first `rows` rows.
@@ -159,10 +166,11 @@ private:
         std::vector<PackedTexts::Span> spans;  // in bytes
     };
 
-    static QString readRows(QSqlQuery &query, const Columns &columns, std::vector<Values> *data, int *count,
+    static QString readRows(db::RowReader &reader, const Columns &columns, std::vector<Values> *data, int *count,
                             const std::function<bool()> &stopped, const FirstRows &firstRows = {});
     static void reserveRows(const Columns &columns, std::vector<Values> &data, int rows);
     static void appendValue(Values &values, ValueKind kind, const QVariant &value);
+    static void appendCell(Values &values, ValueKind kind, const db::Cell &cell);
     void clearRows();
     void adoptRows(std::vector<Values> data, int count);
     void finishLoad(const QString &failure, QString *error);

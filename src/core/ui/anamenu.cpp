@@ -82,7 +82,7 @@ struct Gate {
 const QList<Gate> &gates()
 {
     static const QList<Gate> all{{1, {17}}, {2, {6}}, {3, {25, 24, 23}}, {4, {3, 21, 26, 22}},
-                                 {8, {7, 1}}, {9, {2}}, {10, {13}}};
+                                 {8, {7, 1, 19}}, {9, {2}}, {10, {13}}};
     return all;
 }
 

@@ -83,7 +83,13 @@ ayarlar::ayarlar(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplicatio
 
     auto *frame = new QGroupBox(QStringLiteral("AYARLAR"), this);
     createControls(frame);
+    sifreuyarisi = new QLabel(this);
+    sifreuyarisi->setObjectName(QStringLiteral("sifreuyarisi"));
+    sifreuyarisi->setWordWrap(true);
+    sifreuyarisi->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    sifreuyarisi->hide();
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(sifreuyarisi);
     layout->addWidget(frame);
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(layoutControls(frame));
@@ -325,6 +331,9 @@ void ayarlar::showValue(const QString &name)
 
 void ayarlar::showEvent(QShowEvent *event)
 {
+    // Stored passwords that cannot be opened are named, to be typed again.
+    sifreuyarisi->setText(ayarmodul::UnreadableSecretsMessage());
+    sifreuyarisi->setVisible(!sifreuyarisi->text().isEmpty());
     // Never wider or taller than the screen.
     resize(size().boundedTo(screenfit::availableSize()).expandedTo(minimumSizeHint()));
     // Counters other screens advanced since the store was loaded.

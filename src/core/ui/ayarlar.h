@@ -45,6 +45,7 @@ public:
     QCheckBox *chkStartwithWindows;
     QLabel *Label1;
     QLabel *say;
+    QLabel *sifreuyarisi;  // the stored passwords that cannot be opened
     ManagerPanelFrame *Frame1;
 
 protected:

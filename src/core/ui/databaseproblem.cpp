@@ -67,7 +67,11 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     message->setObjectName(QStringLiteral("message"));
     message->setWordWrap(true);
     message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    message->setText(QStringLiteral("Veritabanı açılamadı.\n%1\n\n%2").arg(connection::TargetDescription(), error));
+    QString text = QStringLiteral("Veritabanı açılamadı.\n%1\n\n%2").arg(connection::TargetDescription(), error);
+    // A password that cannot be opened is sent as none: say which to type again.
+    if (server && ayarmodul::SecretUnreadable(settings::section::Ayar, settings::key::ServerPassword))
+        text += QStringLiteral("\n\n") + ayarmodul::UnreadableSecretsMessage();
+    message->setText(text);
 
     const connection::ServerSettings stored = connection::ReadServerSettings();
     host->setText(stored.host);
@@ -127,7 +131,10 @@ void DatabaseProblemDialog::saveServerSettings()
         modulegeneral::ShowWarning(QStringLiteral("Sunucu ve veritabanı adı boş olamaz."), this);
         return;
     }
-    connection::WriteServerSettings(
-        {host->text(), port->text(), database->text(), ownLogin->isChecked(), user->text(), password->text()});
+    if (!connection::WriteServerSettings(
+            {host->text(), port->text(), database->text(), ownLogin->isChecked(), user->text(), password->text()})) {
+        modulegeneral::ShowWarning(ayarmodul::SecretNotStored(), this);
+        return;
+    }
     accept();
 }

@@ -8,6 +8,7 @@
 #include "core/settingskeys.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
@@ -64,6 +65,8 @@ frmlogin::frmlogin(QWidget *parent)
 {
     setObjectName(QStringLiteral("frmlogin"));
     setWindowTitle(modulegeneral::ProgramTitle());
+    userchange::keepAcrossUsers(this);
+    userchange::install();
 
     ver->setObjectName(QStringLiteral("ver"));
     logo1->setObjectName(QStringLiteral("logo1"));
@@ -108,16 +111,13 @@ void frmlogin::setSalesScreen(signin::SalesScreenPort *salesScreen)
 }
 
 // Nothing the previous user opened stays open: their role and flags are
-// gone, and every other screen closes, the sales screen only hidden.
+// gone, every screen they opened closes (the sign-out does it), and the
+// sales screen is hidden.
 void frmlogin::changeUser()
 {
     if (m_salesScreen)
         m_salesScreen->hideForUserChange();
     signin::currentUser().signOut();
-    for (QWidget *screen : QApplication::topLevelWidgets()) {
-        if (screen != this && screen->isVisible())
-            screen->close();
-    }
     showMaximized();
     raise();
     activateWindow();

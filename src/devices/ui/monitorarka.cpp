@@ -7,6 +7,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
+#include "core/ui/userchange.h"
 #include "devices/scalepanel.h"
 #include "platform/turkishtext.h"
 
@@ -66,6 +67,8 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
 {
     setObjectName(QStringLiteral("monitorarka"));
     setWindowTitle(QStringLiteral("Müşteri Ekranı"));
+    // The customer's screen belongs to the till, not to the user signed in.
+    userchange::keepAcrossUsers(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
 

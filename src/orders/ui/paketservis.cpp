@@ -534,12 +534,13 @@ void paketservis::loadPressedTable()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    const auto lines = tablemap::linesOf(database, m_pressedTable, &error);
+    QString version;
+    const auto lines = tablemap::linesOf(database, m_pressedTable, &error, &version);
     if (!lines) {
         modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
         return;
     }
-    tablemap::loadTable(m_sale, m_pressedTable, *lines, checkout::staffNames(database, checkout::kWaiterRole));
+    tablemap::loadTable(m_sale, m_pressedTable, *lines, version, checkout::staffNames(database, checkout::kWaiterRole));
     hide();
     emit tableLoaded(m_pressedTable);
 }

@@ -268,8 +268,12 @@ private:
         } else if (word == QLatin1String("sa")) {
             m_state.spaceAfter = mmOfTwips(value);
         } else if (word == QLatin1String("tx")) {
-            m_state.tabStops.append(mmOfTwips(value));
-            std::sort(m_state.tabStops.begin(), m_state.tabStops.end());
+            // Kept in order as they come; as many as a word processor
+            // allows, so that no template makes the screen wait.
+            if (m_state.tabStops.size() < kMostTabStops) {
+                const double stop = mmOfTwips(value);
+                m_state.tabStops.insert(std::upper_bound(m_state.tabStops.begin(), m_state.tabStops.end(), stop), stop);
+            }
         } else if (word == QLatin1String("uc")) {
             m_state.unicodeSkip = qMax(0, value);
         } else if (word == QLatin1String("u")) {

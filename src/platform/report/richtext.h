@@ -28,12 +28,15 @@ struct Run {
     double size = 12;  // points
 };
 
+// Tab stops a paragraph keeps; further \tx are left out.
+inline constexpr qsizetype kMostTabStops = 64;
+
 struct Paragraph {
     QList<Run> runs;
     Qt::Alignment align = Qt::AlignLeft;
     double indent = 0;          // millimetres from the left margin
     double spaceAfter = 0;      // millimetres
-    QList<double> tabStops;     // millimetres from the left margin, ascending
+    QList<double> tabStops;     // millimetres from the left margin, ascending; kMostTabStops at most
     bool pageBreakBefore = false;
 };
 

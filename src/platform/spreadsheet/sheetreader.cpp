@@ -1,13 +1,16 @@
 #include "platform/spreadsheet/spreadsheet.h"
 
+#include "platform/spreadsheet/xlsreading.h"
 #include "platform/turkishtext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QXmlStreamReader>
 
-#include <freexl.h>
 #include <zip.h>
 
 #include <cmath>
@@ -17,92 +20,50 @@ namespace spreadsheet {
 
 namespace {
 
-QString shownPath(const QString &path)
+using detail::fail;
+using detail::noSheet;
+using detail::setCell;
+using detail::shownPath;
+using detail::unreadable;
+
+// --- Excel 97 (.xls) in a child process ------------------------------------------
+
+// A large workbook takes the child a while; a child that hangs is ended.
+constexpr int kChildTimeoutMs = 5 * 60 * 1000;
+
+// DALVEX_XLS_READER names another reader program (the tests' stand-ins).
+QString readerProgram()
 {
-    return QDir::toNativeSeparators(path);
+    const QString chosen = qEnvironmentVariable("DALVEX_XLS_READER");
+    if (!chosen.isEmpty())
+        return chosen;
+    const QString beside = QStandardPaths::findExecutable(QStringLiteral("dalvex-xls"),
+                                                          {QCoreApplication::applicationDirPath()});
+    return beside.isEmpty() ? QStringLiteral(DALVEX_XLS_READER) : beside;
 }
 
-std::nullopt_t fail(QString *error, const QString &reason)
-{
-    if (error)
-        *error = reason;
-    return std::nullopt;
-}
-
-std::nullopt_t unreadable(QString *error, const QString &path)
-{
-    return fail(error, QStringLiteral("Excel dosyası okunamadı: %1").arg(shownPath(path)));
-}
-
-std::nullopt_t noSheet(QString *error, int index)
-{
-    return fail(error, QStringLiteral("Excel dosyasında %1. sayfa yok.").arg(index + 1));
-}
-
-void setCell(Sheet &sheet, int row, int column, const QVariant &value)
-{
-    if (row < 0 || column < 0)
-        return;
-    while (sheet.rows.size() <= row)
-        sheet.rows.append(Row());
-    Row &cells = sheet.rows[row];
-    while (cells.size() <= column)
-        cells.append(QVariant());
-    cells[column] = value;
-}
-
-// --- Excel 97 (.xls) through libfreexl ----------------------------------------
-
+// The child reads the file; what it answers is the result. A child that
+// dies, hangs or answers nonsense has read nothing.
 std::optional<Sheet> readXls(const QString &path, int index, QString *error)
 {
-    const void *handle = nullptr;
-    const int opened = freexl_open(QFile::encodeName(path).constData(), &handle);
-    // The handle is closed even when opening failed.
-    const std::unique_ptr<const void, void (*)(const void *)> closer(
-        handle, [](const void *h) { if (h) freexl_close(h); });
-    if (opened != FREEXL_OK)
+    QProcess child;
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    child.setStandardInputFile(QProcess::nullDevice());
+    child.start(readerProgram(), {path, QString::number(index)});
+    if (!child.waitForStarted())
+        return fail(error, QStringLiteral("Excel dosyası okunamadı: %1\n.xls okuyucusu başlatılamadı: %2")
+                               .arg(shownPath(path), child.errorString()));
+    if (!child.waitForFinished(kChildTimeoutMs)) {
+        child.kill();
+        child.waitForFinished();
         return unreadable(error, path);
-    unsigned int sheetCount = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &sheetCount) != FREEXL_OK)
-        return unreadable(error, path);
-    if (index < 0 || static_cast<unsigned int>(index) >= sheetCount)
-        return noSheet(error, index);
-    const auto sheetIndex = static_cast<unsigned short>(index);
-    if (freexl_select_active_worksheet(handle, sheetIndex) != FREEXL_OK)
-        return unreadable(error, path);
-
-    Sheet sheet;
-    const char *name = nullptr;
-    if (freexl_get_worksheet_name(handle, sheetIndex, &name) == FREEXL_OK && name)
-        sheet.name = QString::fromUtf8(name);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(handle, &rows, &columns) != FREEXL_OK)
-        return unreadable(error, path);
-    for (unsigned int row = 0; row < rows; ++row) {
-        for (unsigned short column = 0; column < columns; ++column) {
-            FreeXL_CellValue value;
-            if (freexl_get_cell_value(handle, row, column, &value) != FREEXL_OK)
-                continue;
-            switch (value.type) {
-            case FREEXL_CELL_INT:
-                setCell(sheet, int(row), column, double(value.value.int_value));
-                break;
-            case FREEXL_CELL_DOUBLE:
-                setCell(sheet, int(row), column, value.value.double_value);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME:
-                setCell(sheet, int(row), column, QString::fromUtf8(value.value.text_value));
-                break;
-            default:
-                break;
-            }
-        }
     }
+    std::optional<Sheet> sheet;
+    QString reason;
+    if (child.exitStatus() != QProcess::NormalExit || !xls::decodeAnswer(child.readAllStandardOutput(), &sheet, &reason))
+        return unreadable(error, path);
+    if (!sheet)
+        return fail(error, reason);
     return sheet;
 }
 

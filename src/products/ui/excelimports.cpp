@@ -5,6 +5,7 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "products/excelimport.h"
+#include "products/ports.h"
 #include "products/ui/touchkeys.h"
 #include "products/ui/urunlistesiyeni.h"
 
@@ -221,6 +222,7 @@ void excellverial2::startImport(const spreadsheet::Sheet &loaded)
             message(result.message());
             if (!result.ok)
                 return;
+            products::catalogue().productsWritten();
             urunlistesiyeni::showScreen();
             close();
         });
@@ -266,6 +268,8 @@ void excellverial::startImport(const spreadsheet::Sheet &loaded)
             return excelimport::importStoreList(database, loaded, kind, report);
         },
         [this](excelimport::ProductImport &result) {
+            if (result.ok)
+                products::catalogue().productsWritten();
             message(result.ok ? excelimport::kStoreListImported
                                     + QStringLiteral("\nEklenen ürün: %1, güncellenen ürün: %2, barkodu olmadığı için "
                                                      "atlanan satır: %3")

@@ -136,11 +136,8 @@ kritikstokraporu::kritikstokraporu(QWidget *parent)
     root->setContentsMargins(10, 8, 10, 10);
     root->addWidget(frame);
 
-    grid::GridModel *model = TDBGrid1->model();
-    for (CandyButton *command : m_listCommands) {
-        connect(model, &grid::GridModel::loadingStarted, command, [command] { command->setEnabled(false); });
-        connect(model, &grid::GridModel::loaded, command, [command] { command->setEnabled(true); });
-    }
+    for (CandyButton *command : m_listCommands)
+        TDBGrid1->enableWithEveryRow(command);
     connect(stokturu, &QComboBox::activated, this,
             [this](int index) { select(static_cast<stockreports::Selection>(index)); });
     connect(gruplama, &QComboBox::activated, this, [this](int index) {

@@ -221,10 +221,8 @@ QWidget *urunlistesiyeni::buildButtons()
         add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E\nKAYDET"), [this] { exportToExcel(); }),
         add(QStringLiteral("vkrt5r5"), QStringLiteral("WORD 'A\nKAYDET"), [this] { exportToWord(); }),
         add(QStringLiteral("vkCommand8"), QStringLiteral("HIZLI DÜZENLEME\nAÇ"), [this] { startQuickEdit(); })};
-    for (CandyButton *button : wholeList) {
-        connect(TDBGrid1->model(), &grid::GridModel::loadingStarted, button, [button] { button->setEnabled(false); });
-        connect(TDBGrid1->model(), &grid::GridModel::loaded, button, [button] { button->setEnabled(true); });
-    }
+    for (CandyButton *button : wholeList)
+        TDBGrid1->enableWithEveryRow(button);
     add(QStringLiteral("vkCommand9"), QStringLiteral("HIZLI DUZENLEME\nKAPAT"), [this] { stopQuickEdit(); });
 
     using products::ListLabel;

@@ -196,6 +196,7 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
         noticeLayout->setAlignment(m_notice, Qt::AlignCenter);
         m_notice->setText(error);
         m_notice->setVisible(!ok);
+        refreshFooters();
     });
 
     restoreWidths();
@@ -351,10 +352,21 @@ void ListGrid::setColumnHidden(int column, bool hidden)
     m_footerStrip->relayout();
 }
 
+void ListGrid::enableWithEveryRow(QWidget *control)
+{
+    control->setEnabled(!m_model->isLoading());
+    connect(m_model, &GridModel::loadingStarted, control, [control] { control->setEnabled(false); });
+    connect(m_model, &GridModel::loaded, control, [control] { control->setEnabled(true); });
+}
+
 void ListGrid::refreshFooters()
 {
+    // While the rest of the rows are still being read, a sum or count of
+    // the first ones would be wrong: the footers wait for all of them.
+    const bool partial = m_model->isLoading();
     for (int column = 0; column < m_footerLabels.size(); ++column)
-        m_footerLabels.at(column)->setText(m_rows->footerText(column));
+        m_footerLabels.at(column)->setText(
+            partial && m_model->column(column).footer != Footer::None ? QStringLiteral("…") : m_rows->footerText(column));
     fitFooters();
 }
 

@@ -64,6 +64,10 @@ public:
     void setTitle(const QString &title) { m_title = title; }
     QString title() const { return m_title; }
 
+    // The control works on the whole list (totals, print, export): it is
+    // enabled only while every row is in, not while a long list is read.
+    void enableWithEveryRow(QWidget *control);
+
     // Writes the column's filter box, which filters at once.
     void setFilterText(int column, const QString &text);
     // A text chosen from a list of the screen's own: shown in the column's

@@ -1,0 +1,199 @@
+#include "benchproducts.h"
+#include "benchscreens.h"
+#include "accounts/ui/alisraporu.h"
+#include "cash/ui/bookviewers.h"
+#include "core/connection.h"
+#include "core/controls/periodselector.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/signin.h"
+#include "products/stockcount.h"
+#include "products/ui/sayim.h"
+#include "products/ui/urunlistesiyeni.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QSignalBlocker>
+#include <QTableView>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+// The list screens as the user sees them, run offscreen: from the action
+// (opening the screen, choosing the year) until the first rows are painted,
+// and until every row is in (totals and whole-list buttons ready) and
+// painted. A shop with 100,000 rows in each list; the product list also
+// with 500,000 products, with the memory of the process while it is open.
+namespace {
+
+using benchscreens::Until;
+
+const QDate kFirstDay(2024, 1, 1);
+const QDate kLastDay(2024, 12, 31);
+constexpr int kRows = 100000;
+
+struct Shop {
+    testsupport::TempProgramFolder folder;
+    int products = 0;
+    bool ready = false;
+
+    explicit Shop(int productCount) : products(productCount)
+    {
+        connection::OpenDatabase();
+        testsupport::signInUser({}, signin::Role::Manager);
+        QSqlDatabase database = connection::Db();
+        if (!folder.isValid() || !connection::IsOpen() || !benchrows::writeProducts(database, products))
+            return;
+        db::Transaction transaction(database);
+        ready = benchrows::writePurchases(database, kRows, kFirstDay)
+             && benchrows::writeBookRows(database, QStringLiteral("kasa"), kRows, kFirstDay) && transaction.commit();
+    }
+    ~Shop() { connection::CloseDatabase(); }
+};
+
+Shop *shop(benchmark::State &state, int products = kRows)
+{
+    static std::unique_ptr<Shop> current;
+    if (!current || current->products != products) {
+        current.reset();
+        current = std::make_unique<Shop>(products);
+    }
+    if (!current->ready) {
+        state.SkipWithError("the shop's rows could not be written");
+        return nullptr;
+    }
+    return current.get();
+}
+
+void settle()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+// The product list as the main menu opens it; at 500,000 products also the
+// memory of the process with the list open.
+static void BM_ProductListScreen(benchmark::State &state)
+{
+    if (!shop(state, int(state.range(0))))
+        return;
+    const auto until = Until(state.range(1));
+    double resident = 0;
+    for (auto _ : state) {
+        std::unique_ptr<urunlistesiyeni> screen;
+        benchscreens::loadAndPaint(until, [&] {
+            screen = std::make_unique<urunlistesiyeni>();
+            screen->setAttribute(Qt::WA_DeleteOnClose, false);
+            screen->resize(1366, 768);
+            screen->show();
+            return screen->list();
+        });
+        state.PauseTiming();
+        resident = std::max(resident, benchscreens::residentMegabytes());
+        screen.reset();
+        settle();
+        state.ResumeTiming();
+    }
+    state.counters["resident_MB"] = resident;
+}
+BENCHMARK(BM_ProductListScreen)
+    ->ArgsProduct({{kRows, 500000}, {int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The purchase report over the year: "ALIŞ RAPORU" opened, the year chosen.
+static void BM_PurchaseReportScreen(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    const auto until = Until(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        alisraporu &report = alisraporu::openList();
+        report.resize(1366, 768);
+        settle();
+        state.ResumeTiming();
+        benchscreens::loadAndPaint(until, [&] {
+            report.Tarih1->setDate(kFirstDay);
+            report.Tarih2->setDate(kLastDay);
+            report.query();
+            return report.ListView1;
+        });
+        state.PauseTiming();
+        report.close();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PurchaseReportScreen)->Arg(int(Until::FirstRowsPainted))->Arg(int(Until::AllRowsPainted))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The cash book viewer over the year: the screen opened, the year chosen
+// (its four figures and the list).
+static void BM_CashBookScreen(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    const auto until = Until(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto *viewer = new kasanakit;
+        viewer->resize(1366, 768);
+        viewer->show();
+        settle();
+        state.ResumeTiming();
+        benchscreens::loadAndPaint(until, [&] {
+            const QSignalBlocker blocker(viewer->period);
+            viewer->period->setDates(kFirstDay, kLastDay);
+            viewer->refresh();
+            return viewer->satisekrani1;
+        });
+        state.PauseTiming();
+        viewer->close();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_CashBookScreen)->Arg(int(Until::FirstRowsPainted))->Arg(int(Until::AllRowsPainted))
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The stock count of every product: "TÜMÜ" listed (read whole, at once).
+static void BM_StockCountScreen(benchmark::State &state)
+{
+    if (!shop(state))
+        return;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sayim &count = sayim::open();
+        count.resize(1366, 768);
+        settle();
+        state.ResumeTiming();
+        benchscreens::loadAndPaint(Until::AllRowsPainted, [&] {
+            auto *groups = count.findChild<QComboBox *>(QStringLiteral("grub"));
+            groups->setCurrentIndex(groups->findText(products::stockcount::kAllGroups));
+            count.listByGroup();
+            return count.grid();
+        });
+        state.PauseTiming();
+        count.close();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StockCountScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
+    ->ReportAggregatesOnly(true);
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// The stored lines of an open table order (masalar). What a till loaded of
+// them is kept as a version: a save, a cancel or a posting of the table goes
+// ahead only while the rows are as that till loaded them, so two tills never
+// double, drop or post one table's lines twice.
+namespace checkout::tablerows {
+
+inline const QString kChangedElsewhere = QStringLiteral("Masa başka bir kasada değişti, yeniden yükleyin");
+
+// The columns a version covers, to lead a SELECT on masalar: whatever a
+// save, a move or a merge changes. The kitchen state and the bill mark are
+// left out: printing changes them without changing the order.
+QString versionColumns();
+inline constexpr int kVersionColumns = 12;
+// Where the opening time stands among them.
+inline constexpr int kOpenedAtColumn = 7;
+
+// The version of the rows read with versionColumns() in front, in any order;
+// empty for a table without rows.
+class Version {
+public:
+    void add(const QSqlQuery &query);
+    QString text() const;
+
+private:
+    QStringList m_rows;
+};
+
+// The version of the table's rows as they are stored now; *openedAt gets
+// the opening time of the last row read, when asked.
+std::optional<QString> storedVersion(const QSqlDatabase &database, const QString &table, QString *error,
+                                     QString *openedAt = nullptr);
+
+enum class Check { Unchanged, Changed, Failed };
+
+// Inside the caller's transaction (begun for writing): makes other tills'
+// writers of masalar wait until it ends, then compares the table's rows
+// with the version loaded.
+Check lockAndCheck(QSqlDatabase &database, const QString &table, const QString &loaded, QString *error,
+                   QString *openedAt = nullptr);
+
+}  // namespace checkout::tablerows

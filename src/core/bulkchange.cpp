@@ -1,0 +1,325 @@
+#include "core/bulkchange.h"
+
+#include "core/database.h"
+#include "core/schema.h"
+#include "core/statements.h"
+
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+
+namespace db::bulk {
+
+namespace {
+
+const QString kStaging = QStringLiteral("HAZIRLANIYOR");
+const QString kReady = QStringLiteral("HAZIR");
+const QString kApplied = QStringLiteral("BITTI");
+// Rows read for one step; a step ends sooner when its time is up.
+constexpr int kRowsPerRead = 5000;
+constexpr int kRowsPerInsert = 1000;
+constexpr int kStepAttempts = 2;
+
+bool failed(const QSqlQuery &query, QString *error)
+{
+    *error = query.lastError().text();
+    return false;
+}
+
+// Writers waiting for SQLite's one write lock get it between two steps.
+void letWritersIn(const QSqlDatabase &database)
+{
+    if (engineOf(database) == Engine::Sqlite)
+        QThread::msleep(static_cast<unsigned long>(kSqlitePause.count()));
+}
+
+QString rowText(const Row &row)
+{
+    QJsonArray values;
+    for (const QVariant &value : row) {
+        if (value.isNull())
+            values.append(QJsonValue::Null);
+        else if (value.metaType().id() == QMetaType::QString)
+            values.append(value.toString());
+        else
+            values.append(value.toDouble());
+    }
+    return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+}
+
+Row rowOf(const QString &text)
+{
+    Row row;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array()) {
+        if (value.isString())
+            row << value.toString();
+        else if (value.isDouble())
+            row << value.toDouble();
+        else
+            row << QVariant();
+    }
+    return row;
+}
+
+// A main database made before the staging tables gets them at first use.
+bool ensureTables(QSqlDatabase &database, QString *error)
+{
+    const auto exists = [&database] { return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0")); };
+    if (exists())
+        return true;
+    // Another till may make them at the same moment.
+    return schema::create(database, schema::Target::BulkChanges, error) || exists();
+}
+
+// One short transaction holding the write lock; false with *error when it
+// could not be written.
+bool inStep(QSqlDatabase &database, const std::function<bool(QString *)> &work, QString *error)
+{
+    Transaction transaction(database, Begin::ForWriting);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    if (!work(error))
+        return false;
+    if (transaction.commit())
+        return true;
+    *error = transaction.error();
+    return false;
+}
+
+bool run(QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error,
+         int *affected = nullptr)
+{
+    QSqlQuery query(database);
+    if (!exec(query, sql, values))
+        return failed(query, error);
+    if (affected)
+        *affected = query.numRowsAffected();
+    return true;
+}
+
+QVariant now()
+{
+    return toDb(QDateTime::currentDateTime());
+}
+
+// Removes the change's rows in short steps, then the change.
+bool discard(QSqlDatabase &database, qint64 change, QString *error)
+{
+    const QString removeSome = QStringLiteral("DELETE FROM toplu_is_satir WHERE id IN (SELECT id FROM toplu_is_satir"
+                                              " WHERE isno = ? ORDER BY id")
+                               + Dialect::of(database).limit(kRowsPerRead) + QLatin1Char(')');
+    for (;;) {
+        int removed = 0;
+        if (!inStep(database, [&](QString *why) { return run(database, removeSome, {change}, why, &removed); }, error))
+            return false;
+        if (removed < kRowsPerRead)
+            break;
+        letWritersIn(database);
+    }
+    return inStep(
+        database, [&](QString *why) { return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why); },
+        error);
+}
+
+std::optional<qint64> count(QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error)
+{
+    QSqlQuery query(database);
+    if (!exec(query, sql, values) || !query.next()) {
+        failed(query, error);
+        return std::nullopt;
+    }
+    return query.value(0).toLongLong();
+}
+
+enum class Step { Applied, Finished, Failed };
+
+// One step: the rows after the last applied, for at most kStepTime.
+Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qint64 *applied, QString *error)
+{
+    Transaction transaction(database, Begin::ForWriting);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return Step::Failed;
+    }
+    // The change's row is locked first: two runs completing one change take
+    // its steps in turn.
+    int ready = 0;
+    if (!run(database, QStringLiteral("UPDATE toplu_is SET dokunma = ? WHERE id = ? AND durum = ?"),
+             {now(), change, kReady}, error, &ready))
+        return Step::Failed;
+    if (ready == 0)
+        return Step::Finished;
+    const std::optional<qint64> last =
+        count(database, QStringLiteral("SELECT uygulanan FROM toplu_is WHERE id = ?"), {change}, error);
+    if (!last)
+        return Step::Failed;
+    QList<QPair<qint64, Row>> rows;
+    {
+        QSqlQuery read(database);
+        read.setForwardOnly(true);
+        if (!exec(read,
+                  QStringLiteral("SELECT id, veri FROM toplu_is_satir WHERE isno = ? AND id > ? ORDER BY id")
+                      + Dialect::of(database).limit(kRowsPerRead),
+                  {change, *last})) {
+            failed(read, error);
+            return Step::Failed;
+        }
+        while (read.next())
+            rows.append({read.value(0).toLongLong(), rowOf(read.value(1).toString())});
+    }
+    qint64 through = *last;
+    QElapsedTimer clock;
+    clock.start();
+    for (const auto &[id, row] : std::as_const(rows)) {
+        if (through != *last && clock.elapsed() >= kStepTime.count())
+            break;
+        if (!applier(database, row, error))
+            return Step::Failed;
+        through = id;
+        ++*applied;
+    }
+    const bool finished = rows.isEmpty();
+    if (!run(database, QStringLiteral("UPDATE toplu_is SET uygulanan = ?, durum = ? WHERE id = ?"),
+             {through, finished ? kApplied : kReady, change}, error))
+        return Step::Failed;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return Step::Failed;
+    }
+    return finished ? Step::Finished : Step::Applied;
+}
+
+}  // namespace
+
+std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
+                            const Progress &progress, QString *error)
+{
+    if (!ensureTables(database, error))
+        return std::nullopt;
+    std::optional<qint64> change;
+    const bool opened = inStep(
+        database,
+        [&](QString *why) {
+            QSqlQuery insert(database);
+            if (!exec(insert,
+                      QStringLiteral("INSERT INTO toplu_is (tur, durum, uygulanan, dokunma) VALUES (?, ?, 0, ?)"
+                                     " RETURNING id"),
+                      {kind, kStaging, now()})
+                || !insert.next())
+                return failed(insert, why);
+            change = insert.value(0).toLongLong();
+            return true;
+        },
+        error);
+    if (!opened)
+        return std::nullopt;
+    const qint64 total = 2 * rows.size();
+    qsizetype next = 0;
+    bool staged = true;
+    while (staged && next < rows.size()) {
+        staged = inStep(
+            database,
+            [&](QString *why) {
+                QElapsedTimer clock;
+                clock.start();
+                while (next < rows.size() && clock.elapsed() < kStepTime.count()) {
+                    QList<QVariantList> values;
+                    for (const qsizetype end = std::min(next + kRowsPerInsert, rows.size()); next < end; ++next)
+                        values.append({*change, rowText(rows.at(next))});
+                    if (!insertRows(database, QStringLiteral("toplu_is_satir"), {QStringLiteral("isno"), QStringLiteral("veri")},
+                                    values, why))
+                        return false;
+                }
+                return run(database, QStringLiteral("UPDATE toplu_is SET dokunma = ? WHERE id = ?"), {now(), *change}, why);
+            },
+            error);
+        if (progress)
+            progress(next, total);
+        letWritersIn(database);
+    }
+    // The change is bound to happen from here on.
+    if (staged)
+        staged = inStep(
+            database,
+            [&](QString *why) {
+                return run(database, QStringLiteral("UPDATE toplu_is SET durum = ? WHERE id = ?"), {kReady, *change},
+                           why);
+            },
+            error);
+    if (staged)
+        return change;
+    QString ignored;
+    discard(database, *change, &ignored);
+    return std::nullopt;
+}
+
+bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const Progress &progress, QString *error,
+           const std::atomic_bool *stop)
+{
+    const std::optional<qint64> rows =
+        count(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is_satir WHERE isno = ?"), {change}, error);
+    const std::optional<qint64> done =
+        count(database,
+              QStringLiteral("SELECT COUNT(*) FROM toplu_is_satir WHERE isno = ? AND id <= (SELECT uygulanan FROM toplu_is"
+                             " WHERE id = ?)"),
+              {change, change}, error);
+    if (!rows || !done)
+        return false;
+    qint64 applied = *done;
+    for (int failures = 0;;) {
+        if (stop && stop->load())
+            return false;
+        qint64 stepped = 0;
+        switch (applyStep(database, change, applier, &stepped, error)) {
+        case Step::Failed:
+            if (++failures >= kStepAttempts)
+                return false;
+            letWritersIn(database);
+            continue;
+        case Step::Finished:
+            return discard(database, change, error);
+        case Step::Applied:
+            failures = 0;
+            applied += stepped;
+            if (progress)
+                progress(*rows + applied, 2 * *rows);
+            letWritersIn(database);
+            continue;
+        }
+    }
+}
+
+bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,
+                   const std::atomic_bool *stop)
+{
+    if (!ensureTables(database, error))
+        return false;
+    QList<QPair<qint64, QString>> changes;
+    {
+        QSqlQuery query(database);
+        const QVariant abandoned = toDb(QDateTime::currentDateTime().addSecs(
+            -std::chrono::duration_cast<std::chrono::seconds>(kAbandonedAfter).count()));
+        if (!exec(query,
+                  QStringLiteral("SELECT id, durum FROM toplu_is WHERE (tur = ? AND durum <> ?)"
+                                 " OR (durum = ? AND dokunma < ?) ORDER BY id"),
+                  {kind, kStaging, kStaging, abandoned}))
+            return failed(query, error);
+        while (query.next())
+            changes.append({query.value(0).toLongLong(), query.value(1).toString()});
+    }
+    for (const auto &[change, state] : std::as_const(changes)) {
+        const bool done =
+            state == kReady ? apply(database, change, applier, {}, error, stop) : discard(database, change, error);
+        if (!done)
+            return false;
+    }
+    return true;
+}
+
+}  // namespace db::bulk
