@@ -397,7 +397,6 @@ void Transaction::beginWith(const QString &text)
     if (engineOf(m_database) == Engine::Postgres && start.lastError().type() != QSqlError::ConnectionError)
         m_database.rollback();
 }
-}
 
 Transaction::~Transaction()
 {
