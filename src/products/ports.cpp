@@ -34,7 +34,7 @@ void installLabels(std::unique_ptr<LabelsPort> port)
     platform::install(std::move(port));
 }
 
-CataloguePort &catalogue()
+CataloguePort &cataloguePort()
 {
     return platform::installed<CataloguePort>();
 }

@@ -73,7 +73,7 @@ void installDevices(std::unique_ptr<DevicesPort> port);
 LabelsPort &labels();
 void installLabels(std::unique_ptr<LabelsPort> port);
 
-CataloguePort &catalogue();
+CataloguePort &cataloguePort();
 void installCatalogue(std::unique_ptr<CataloguePort> port);
 
 }  // namespace products

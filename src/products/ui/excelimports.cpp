@@ -222,7 +222,7 @@ void excellverial2::startImport(const spreadsheet::Sheet &loaded)
             message(result.message());
             if (!result.ok)
                 return;
-            products::catalogue().productsWritten();
+            products::cataloguePort().productsWritten();
             urunlistesiyeni::showScreen();
             close();
         });
@@ -269,7 +269,7 @@ void excellverial::startImport(const spreadsheet::Sheet &loaded)
         },
         [this](excelimport::ProductImport &result) {
             if (result.ok)
-                products::catalogue().productsWritten();
+                products::cataloguePort().productsWritten();
             message(result.ok ? excelimport::kStoreListImported
                                     + QStringLiteral("\nEklenen ürün: %1, güncellenen ürün: %2, barkodu olmadığı için "
                                                      "atlanan satır: %3")
