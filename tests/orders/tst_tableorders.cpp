@@ -195,10 +195,10 @@ private slots:
                       " durum, hazirlanis, \"Not\", hesapfisi, garsonpirimi, gercektutar, saat, garson, garsonno, notu,"
                       " fisno, musterino, musteri, telefon, bakiye FROM masalar ORDER BY rowid"),
                  (QList<QVariantList>{
-                     {"7", "BAHÇE 8\r\n1", "2024-03-08 19:05:00", "102", "AYRAN", 2.0, 15.0, 30.0, 7.5, 2, "10",
+                     {"7", "MASA 8", "2024-03-08 19:05:00", "102", "AYRAN", 2.0, 15.0, 30.0, 7.5, 2, "10",
                       "YEMEK", "1", "HAZIR ÜRÜN", "HAZIR", "", 0, "0", 270.0, "19:05:00", "ALİ", "0", " ", 41, "0",
                       "MASA", "", "0"},
-                     {"7", "BAHÇE 8\r\n1", "2024-03-08 19:05:00", "101", "KÖFTE", 2.0, 120.0, 240.0, 60.0, 1, "10",
+                     {"7", "MASA 8", "2024-03-08 19:05:00", "101", "KÖFTE", 2.0, 120.0, 240.0, 60.0, 1, "10",
                       "YEMEK", "1", "HAZIRLANDI", "MUTFAK 1", "", 0, "0", 270.0, "19:05:00", "ALİ", "0", " ", 41, "0",
                       "MASA", "", "0"}}));
         // Sent to kitchen 1 once; the sale on the screen is not touched by the save itself.
@@ -253,9 +253,9 @@ private slots:
         QVERIFY(m_paper->jobs[0].text.contains("MUTFAK 1"));
         QVERIFY(m_paper->jobs[0].text.contains("KEBAP"));
         QCOMPARE(m_paper->jobs[1].printer, QString("mutfak3"));
-        for (const char *expected : {"PİLAV", "SALATA", "Kalem sayısı: 2", "Garson: ALİ", "BAHÇE 4"})
+        for (const char *expected : {"PİLAV", "SALATA", "Kalem sayısı: 2", "Garson: ALİ", "MASA 4"})
             QVERIFY2(m_paper->jobs[1].text.contains(expected), qPrintable(m_paper->jobs[1].text));
-        for (const char *never : {"KOLA", "TATLI", "SU", "KEBAP"})
+        for (const char *never : {"KOLA", "TATLI", "SU", "KEBAP", "Dakika"})
             QVERIFY(!m_paper->jobs[1].text.contains(never));
         QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE durum = 'HAZIRLANIYOR' ORDER BY rowid"),
                  (QList<QVariantList>{{"TATLI", "HAZIRLANIYOR"}, {"SU", "HAZIRLANIYOR"}}));

@@ -1,6 +1,8 @@
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/glossy/candybutton.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "products/ports.h"
@@ -18,14 +20,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QHeaderView>
-#include <QTableView>
 #include <QtTest>
 
 #include <memory>
