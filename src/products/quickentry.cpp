@@ -163,8 +163,9 @@ SaveResult save(QSqlDatabase database, Boxes &boxes)
     }
     boxes.name = trtext::upperProductName(boxes.name);
 
-    // Looked up, then added or changed: the write lock from the start.
-    db::Transaction transaction(database, db::Begin::ForWriting);
+    // Looked up, then added or changed: two tills typing one new code queue
+    // here, so the second finds the first's product and changes it.
+    db::Transaction transaction(database, QStringLiteral("urunler"));
     if (!transaction.isActive())
         return failed(transaction.error());
     const std::optional<Product> stored = findByBarcode(database, code);

@@ -179,6 +179,39 @@ private slots:
         QCOMPARE(firstRow("SELECT COUNT(*) FROM urunler").value(0).toInt(), 0);
     }
 
+    // Two tills typing the same new codes at once: one product each, added by
+    // one till and changed by the other.
+    void twoTillsAddOneProduct_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgres") << true;
+    }
+
+    void twoTillsAddOneProduct()
+    {
+        QFETCH(bool, server);
+        testsupport::TwoTills tills(server, connection::Db(), QStringLiteral("tst_quickentry"));
+        DALVEX_REQUIRE_SERVICE(tills.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + tills.error());
+        constexpr int kCodes = 20;
+        QList<quickentry::Status> statuses[2];
+        QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
+            for (int code = 0; code < kCodes; ++code) {
+                quickentry::Boxes boxes = typed(QString::number(8691000 + code), "ELMA", "3");
+                statuses[till].append(quickentry::save(connection, boxes).status);
+            }
+        }));
+        const QSqlDatabase database = tills.database();
+        const QVariantList counts = firstRow("SELECT COUNT(*), COUNT(DISTINCT barkod) FROM urunler", {}, database);
+        QCOMPARE(counts.value(0).toInt(), kCodes);
+        QCOMPARE(counts.value(1).toInt(), kCodes);
+        for (int code = 0; code < kCodes; ++code) {
+            QList<quickentry::Status> both{statuses[0].value(code), statuses[1].value(code)};
+            std::sort(both.begin(), both.end());
+            QCOMPARE(both, (QList<quickentry::Status>{quickentry::Status::Added, quickentry::Status::Edited}));
+        }
+    }
+
     void savesOnTheServerEngine()
     {
         testsupport::PgDatabase pg;
