@@ -34,7 +34,7 @@ double fittingSize(const QStringList &lines, double width)
         return kSize;
     // A little under the exact ratio: rounded glyph widths must not push
     // the last character over.
-    return std::max(kSmallestSize, 0.98 * kSize * width / needed);
+    return std::max(kSmallestSize, 0.96 * kSize * width / needed);
 }
 
 // A line longer than the width goes on below, broken after its last blank
@@ -66,7 +66,8 @@ PreparedReport plainTextReport(const QString &text, double pageWidthMm, int line
     const Font font = monospace(fittingSize(given, width));
     const double lineHeight = kLineHeight * font.size / kSize;
     const double character = textWidth(font, QStringLiteral("0"));
-    const QStringList lines = wrapped(given, std::max<qsizetype>(1, qsizetype(width / character)));
+    // A little under the exact count, as for the size: rounded glyph widths.
+    const QStringList lines = wrapped(given, std::max<qsizetype>(1, qsizetype(0.97 * width / character)));
     PreparedReport report;
     for (qsizetype first = 0; first < lines.size(); first += linesPerPage) {
         const qsizetype count = qMin<qsizetype>(linesPerPage, lines.size() - first);
