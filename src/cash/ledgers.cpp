@@ -340,7 +340,8 @@ std::optional<QList<Group>> list(const QSqlDatabase &database, const QString &se
 
 bool add(QSqlDatabase &database, const QString &name, QString *error)
 {
-    return db::appendRow(database, QStringLiteral("gidergrub"), {{QStringLiteral("gidergrub"), name}}, error);
+    return db::appendRow(database, QStringLiteral("gidergrub"),
+                         {{QStringLiteral("gidergrub"), trtext::upperProductName(name)}}, error);
 }
 
 namespace {

@@ -78,6 +78,7 @@ struct Group {
 // Every group whose name holds the text (Turkish letters folded), in the
 // table's order; an empty text lists all.
 std::optional<QList<Group>> list(const QSqlDatabase &database, const QString &search, QString *error = nullptr);
+// Adds and renames store the name in Turkish capitals ("i" as "İ").
 bool add(QSqlDatabase &database, const QString &name, QString *error = nullptr);
 // Stores the name in Turkish capitals; *found false when the group is gone.
 bool rename(QSqlDatabase &database, const QString &no, const QString &name, bool *found, QString *error = nullptr);

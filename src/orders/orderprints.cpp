@@ -118,9 +118,11 @@ bool fillTableBill(QSqlDatabase &database, QSqlDatabase &printDatabase, int tabl
             lines.append({line.barcode, line.name, *line.quantity, line.price, line.total, line.vatRate});
     }
     const tablemap::TableLine &first = stored->first();
-    db::Fields header = orderHeader(lines, footer, now, QStringLiteral("MASA %1").arg(table), first.waiter,
+    // The bill names the table by the number its box shows, everywhere.
+    const int number = tablemap::tableNumber(table);
+    db::Fields header = orderHeader(lines, footer, now, QStringLiteral("MASA %1").arg(number), first.waiter,
                                     first.receiptNumber, tableName);
-    header.append({QStringLiteral("fisalti4"), QString::number(table + 1)});
+    header.append({QStringLiteral("fisalti4"), QString::number(number)});
     return fillSlip(printDatabase, lines, header, error);
 }
 

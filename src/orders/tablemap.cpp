@@ -60,6 +60,17 @@ QString tableName(int table)
     return readName(settings::key::TableName(table));
 }
 
+int tableNumber(int table)
+{
+    return table + 1;
+}
+
+QString tableLabel(int table)
+{
+    const QString name = tableName(table).trimmed();
+    return name.isEmpty() ? QStringLiteral("%1 %2").arg(kTableCustomer).arg(tableNumber(table)) : name;
+}
+
 QString regionName(int region)
 {
     return readName(settings::key::TableArea(region));
@@ -259,8 +270,8 @@ bool markBilled(QSqlDatabase &database, int table, QString *error)
            || fail(query, error);
 }
 
-void loadTable(checkout::SaleSession &sale, int table, const QString &boxText, const QList<TableLine> &lines,
-               const QString &version, const QStringList &waiters)
+void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QString &version,
+               const QStringList &waiters)
 {
     sale.ResetSaleScreen();
     checkout::SaleHeader header = sale.header();
@@ -270,7 +281,7 @@ void loadTable(checkout::SaleSession &sale, int table, const QString &boxText, c
     header.customerPhone.clear();
     checkout::OrderContext &order = header.order;
     order.ActiveTable = tableKey(table);
-    order.ActiveTableName = boxText.left(kTableNameLength);
+    order.ActiveTableName = tableLabel(table);
     order.SaleKind = checkout::kTableSaleKind;
     order.OrderReopened = true;
     order.OrderCustomerName = kTableCustomer;
@@ -297,7 +308,7 @@ bool reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, cons
     const std::optional<QList<TableLine>> lines = linesOf(database, *table, error, &version);
     if (!lines)
         return false;
-    loadTable(sale, *table, order.ActiveTableName, *lines, version, waiters);
+    loadTable(sale, *table, *lines, version, waiters);
     return true;
 }
 

@@ -22,11 +22,14 @@ namespace orders::tablemap {
 
 inline constexpr int kRegions = 5;
 inline constexpr int kTablesPerRegion = 49;
-// How much of a table box's text names the table on its order.
-inline constexpr int kTableNameLength = 10;
 
 // Names from settings section MASA; empty when not set.
 QString tableName(int table);
+// The number a table is known by: its box index + 1.
+int tableNumber(int table);
+// What names a table on its box, its order, its bill and its kitchen
+// tickets: its name, or "MASA" and its number while it has none.
+QString tableLabel(int table);
 QString regionName(int region);
 // A typed name as it is stored and shown: Turkish capitals ("i" → "İ").
 QString storedName(const QString &typed);
@@ -96,8 +99,8 @@ bool markBilled(QSqlDatabase &database, int table, QString *error);
 // table as the order (sale kind "MASA", reopened, customer "MASA"), and the
 // table's waiter as the chosen staff; a free table takes the only waiter
 // when there is one.
-void loadTable(checkout::SaleSession &sale, int table, const QString &boxText, const QList<TableLine> &lines,
-               const QString &version, const QStringList &waiters);
+void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QString &version,
+               const QStringList &waiters);
 
 // Loads the sale's table afresh from its stored rows, after another till
 // changed it; what was on the sale is dropped.

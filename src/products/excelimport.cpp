@@ -291,6 +291,14 @@ std::optional<QString> codeOf(const QString &cellText)
     return code;
 }
 
+std::optional<QString> countedCode(const QString &cellText)
+{
+    const QString code = cellText.trimmed();
+    if (code.isEmpty())
+        return std::nullopt;
+    return code;
+}
+
 QString ProductImport::message() const
 {
     if (unfinished)
@@ -326,7 +334,7 @@ ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sh
                             (row.name.isEmpty() ? kDefaultName : row.name).left(kNameLength),
                             row.cost.value_or(Money()).toDouble(),
                             stock,
-                            row.quantity ? QVariant(stock) : kNoNumber,
+                            stock,
                             row.unit.isEmpty() ? kUnitPiece : row.unit,
                             row.group.isEmpty() ? kDefaultGroup : row.group,
                             price,
@@ -364,8 +372,10 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
                          QString()};
     };
     const auto newProduct = [&today](const ImportRow &row) {
-        return QVariantList{row.code,         row.name.left(kNameLength), number(row.cost), number(row.quantity),
-                            number(row.quantity), kUnitPiece,            kQuickAddGroup,   number(row.price),
+        // A product always has a stock, in both columns.
+        const double stock = row.quantity.value_or(Quantity()).toDouble();
+        return QVariantList{row.code,         row.name.left(kNameLength), number(row.cost), stock,
+                            stock,                kUnitPiece,            kQuickAddGroup,   number(row.price),
                             number(row.price),    number(row.price),     0.0,              0.0,
                             0.0,                  0.0,                   today,            today};
     };
@@ -381,7 +391,9 @@ MergedCounts mergeCounts(const spreadsheet::Sheet &sheet)
     for (int row = 0; row < sheet.rowCount(); ++row) {
         if (emptyRow(sheet.rows.at(row)))
             continue;
-        const std::optional<QString> code = codeOf(sheet.text(row, 0));
+        // Any code is looked up, letters and all: only a row without one is
+        // left out.
+        const std::optional<QString> code = countedCode(sheet.text(row, 0));
         if (!code) {
             ++merged.withoutBarcode;
             continue;

@@ -15,8 +15,10 @@
 // staged first (a failure there writes nothing), then written in short
 // steps (core/bulkchange.h); an import cut short after staging is completed
 // by finishPending at the next start. Codes are stored and looked up as the
-// cell's trimmed text, so leading zeros stay; a row without a code of
-// digits is skipped and counted, never added without a code.
+// cell's trimmed text, so leading zeros stay. A product sheet's row without
+// a code of digits is skipped and counted, never added without a code; a
+// count sheet's row is skipped only without any code. A new product's stock
+// is written in both stock columns, 0 when its cell holds none.
 namespace products::excelimport {
 
 inline const QString kNothingLoaded = QStringLiteral("Excel seçin");
@@ -31,8 +33,12 @@ inline const QString kUnfinished =
 // Called now and then with the rows done and the rows in all.
 using Progress = std::function<void(int done, int total)>;
 
-// The code of a cell when it is one: the trimmed text, digits only.
+// The code of a product sheet's cell when it is one: the trimmed text,
+// digits only.
 std::optional<QString> codeOf(const QString &cellText);
+// The code of a count sheet's cell: the trimmed text, whatever it holds;
+// none when it is empty.
+std::optional<QString> countedCode(const QString &cellText);
 
 struct ProductImport {
     bool ok = false;

@@ -24,6 +24,11 @@ Outcome failed(const QString &reason)
     return {Outcome::Status::Failed, saveFailed(reason)};
 }
 
+Outcome refused(Outcome::Box box, const QString &caption)
+{
+    return {Outcome::Status::Refused, notANumber(caption), box};
+}
+
 }  // namespace
 
 std::optional<Found> lookUp(const QSqlDatabase &database, const QString &code)
@@ -45,9 +50,15 @@ Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
         return {};
     if (!mayChangeProducts())
         return {Outcome::Status::Refused, kNoProductPermission};
-    const std::optional<Money> cost = Money::parse(entry.cost);
-    const std::optional<Money> price = Money::parse(entry.price);
     const std::optional<Quantity> received = Quantity::parse(entry.received);
+    if (!received)
+        return refused(Outcome::Box::Received, QStringLiteral("Gelen ürün adedi"));
+    const std::optional<Money> cost = Money::parse(entry.cost);
+    if (!cost && !entry.cost.trimmed().isEmpty())
+        return refused(Outcome::Box::Cost, QStringLiteral("Ürün alış fiyatı"));
+    const std::optional<Money> price = Money::parse(entry.price);
+    if (!price && !entry.price.trimmed().isEmpty())
+        return refused(Outcome::Box::Price, QStringLiteral("Ürün satış fiyatı"));
 
     db::Transaction transaction(database);
     if (!transaction.isActive())
@@ -64,7 +75,7 @@ Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
         values << price->toDouble() << price->toDouble() << price->toDouble();
     }
     // SET reads the old stok on both sides: STOK2 gets the new stok.
-    const double added = received ? received->toDouble() : 0.0;
+    const double added = received->toDouble();
     assignments << QStringLiteral("stok = COALESCE(stok, 0) + ?") << QStringLiteral("STOK2 = COALESCE(stok, 0) + ?");
     values << added << added << entry.product.no;
     QSqlQuery update(database);
@@ -77,8 +88,8 @@ Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
 
     QString error;
     const QVariant today = db::toDb(now.date());
-    const QVariant receivedNumber = received ? QVariant(received->toDouble()) : kNoNumber;
-    const QVariant newStock = received ? QVariant((entry.product.stok + *received).toDouble()) : kNoNumber;
+    const QVariant receivedNumber = received->toDouble();
+    const QVariant newStock = (entry.product.stok + *received).toDouble();
     if (!db::appendRow(database, QStringLiteral("stokgirilen"),
                        {{QStringLiteral("tarih"), today},
                         {QStringLiteral("alisfiyateski"), entry.product.gelis.toDouble()},
@@ -93,7 +104,7 @@ Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
                        &error))
         return failed(error);
 
-    const QVariant total = cost && received ? QVariant((*received * *cost).toDouble()) : kNoNumber;
+    const QVariant total = cost ? QVariant((*received * *cost).toDouble()) : kNoNumber;
     if (!db::appendRow(database, QStringLiteral("alislar"),
                        {{QStringLiteral("tarih"), today},
                         {QStringLiteral("fiyat"), stored(cost)},

@@ -44,15 +44,17 @@ struct Entry {
 
 struct Outcome {
     enum class Status { Saved, NothingToSave, Refused, Failed };
+    enum class Box { None, Cost, Price, Received };
     Status status = Status::NothingToSave;
     QString message;
+    Box focus = Box::None;  // the box a refusal is about
     bool saved() const { return status == Status::Saved; }
 };
 
-// An empty quantity saves nothing and says nothing. A price that is not a
-// number leaves that price as stored; a quantity that is not a number
-// leaves the stock. The stock is added to the stored one, so a sale posted
-// since the lookup is kept.
+// An empty quantity saves nothing and says nothing; an empty price leaves
+// that price as stored. A quantity or price that is no number the field
+// can hold is refused, and nothing is written. The stock is added to the
+// stored one, so a sale posted since the lookup is kept.
 Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now);
 
 // The purchase line's document number: "05.03.20241435".

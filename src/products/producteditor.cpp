@@ -51,9 +51,6 @@ std::optional<SaveResult> prepare(Form &form, Kind kind)
         return refused(Box::Name, QStringLiteral("Ürün alanı boş bırakmayın"));
     if (isEmpty(form.satisf))
         return refused(Box::Price, QStringLiteral("Fiyat alanı boş bırakmayın"));
-    // A price that is no number would leave the product without one, sold at 0.
-    if (!Money::parse(form.satisf))
-        return refused(Box::Price, QStringLiteral("Fiyat alanına geçerli bir sayı girin"));
     for (QString *price : {&form.satis2, &form.satis3, &form.satis4}) {
         if (isEmpty(*price))
             *price = form.satisf;
@@ -64,11 +61,36 @@ std::optional<SaveResult> prepare(Form &form, Kind kind)
     }
     if (!trtext::parseNumber(form.tekgram))
         form.tekgram = kZero;
+    // A figure that cannot be read would be stored as nothing: a product
+    // sold at 0 or without stock. Each is refused as the price box is.
+    enum class Reading { Amount, Count, Number };
+    const struct {
+        const QString *text;
+        Box box;
+        const char *caption;
+        Reading reading;
+    } figures[] = {{&form.satisf, Box::Price, "Fiyat", Reading::Amount},
+                   {&form.gelis, Box::Cost, "Alış fiyatı", Reading::Amount},
+                   {&form.satis2, Box::CardPrice, "POS fiyatı", Reading::Amount},
+                   {&form.satis3, Box::SecondPrice, "2. fiyat", Reading::Amount},
+                   {&form.satis4, Box::FourthPrice, "4. fiyat", Reading::Amount},
+                   {&form.stok, Box::Stock, "Stok miktarı", Reading::Count},
+                   {&form.kritikstok, Box::CriticalStock, "Kritik stok", Reading::Count},
+                   {&form.kdv, Box::Vat, "KDV", Reading::Number},
+                   {&form.Puan, Box::Points, "Puan", Reading::Number}};
+    for (const auto &figure : figures) {
+        const bool readable = figure.reading == Reading::Amount  ? Money::parse(*figure.text).has_value()
+                              : figure.reading == Reading::Count ? Quantity::parse(*figure.text).has_value()
+                                                                 : trtext::parseNumber(*figure.text).has_value();
+        if (!readable)
+            return refused(figure.box, notANumber(QString::fromUtf8(figure.caption)));
+    }
     return std::nullopt;
 }
 
-// A box that does not hold a number leaves its column out: unset on a new
-// row, unchanged on a stored one.
+// The figures were checked before; a unit price that is no amount (it is
+// only taken over from the price when it is no number at all) leaves its
+// column out: unset on a new row, unchanged on a stored one.
 void putMoney(db::Fields &fields, const QString &column, const QString &text)
 {
     if (const std::optional<Money> amount = Money::parse(text))
@@ -255,13 +277,29 @@ SaveResult write(QSqlDatabase database, Form &form, Kind kind)
 
     const QString code = form.barkod.trimmed();
     const bool adding = form.mode == kModeAdd;
-    std::optional<qint64> row;
+    // The row and the code are read, then written.
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    if (!transaction.isActive())
+        return failed(transaction.error());
+    // An edit writes the row it loaded, by its key: another product with the
+    // same code stays as it is.
+    std::optional<Product> stored;
     if (!adding) {
-        const std::optional<Product> stored = kind == Kind::Normal ? findByBarcode(database, code)
-                                                                   : findByNo(database, form.no);
-        if (!stored || (kind == Kind::Normal && stored->barkod != code))
+        stored = findByNo(database, form.no);
+        if (!stored)
             return {Status::NotFound, std::nullopt, {}, {}, {}};
-        row = stored->no;
+    }
+    if (adding || stored->barkod != code) {
+        // Two tills must not both give the code away: the check holds the
+        // table until the commit.
+        QString error;
+        if (!db::Dialect::of(database).lockTable(database, QStringLiteral("urunler"), &error))
+            return failed(error);
+        const std::optional<bool> held = codeHeldByAnother(database, code, adding ? 0 : form.no, &error);
+        if (!held)
+            return failed(error);
+        if (*held)
+            return refused(Box::Barcode, kCodeHeld);
     }
     // Only a new product added by "KAYDET" is named in capitals.
     if (adding && kind == Kind::Normal)
@@ -270,22 +308,16 @@ SaveResult write(QSqlDatabase database, Form &form, Kind kind)
     PictureCopy picture(form, code);
     db::Fields fields = commonFields(form, form.urun, picture.resimyolu());
     fields.append(kind == Kind::Normal ? normalFields(form) : sampleFields(form));
+    fields.prepend({QStringLiteral("barkod"), code});
     QString error;
-    db::Transaction transaction(database);
-    if (!transaction.isActive())
-        return failed(database.lastError().text());
     if (adding) {
-        fields.prepend({QStringLiteral("barkod"), code});
         fields.append(stockFields(form));
         fields.append({QStringLiteral("kayittarih"), db::toDb(QDate::currentDate())});
         if (!db::appendRow(database, QStringLiteral("urunler"), fields, &error)
             || !logOpeningStock(database, form, code, form.urun, &error))
             return failed(error);
-    } else {
-        if (kind == Kind::Sample)
-            fields.prepend({QStringLiteral("barkod"), code});
-        if (!updateRow(database, *row, form, fields, &error))
-            return failed(error);
+    } else if (!updateRow(database, stored->no, form, fields, &error)) {
+        return failed(error);
     }
     if (!transaction.commit())
         return failed(database.lastError().text());

@@ -63,10 +63,11 @@ void clear(Form &form, const QDate &today = QDate::currentDate());
 // A stored product in the editor, in edit mode.
 Form fromProduct(const Product &product);
 
-enum class Box { Barcode, Name, Price };
+enum class Box { Barcode, Name, Price, Cost, CardPrice, SecondPrice, FourthPrice, Stock, CriticalStock, Vat, Points };
 
 enum class Status {
-    Refused,   // a required box is empty or the user may not change products
+    Refused,   // a required box is empty, a figure cannot be read, the code is
+               // another product's, or the user may not change products
     Added,
     Edited,
     Deleted,

@@ -10,6 +10,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace products::productlist {
 
 namespace {
@@ -51,7 +53,9 @@ grid::Columns columns()
         Column("barkod", "Barkod", ValueKind::Text, 140).filteredAs(codeFilterText).editedInPlace(),
         Column("urun", "Ürün adı", ValueKind::Text, 250).editedInPlace(),
         Column("grub", "Grub", ValueKind::Text, 110).editedInPlace(),
-        Column("gelis", "Alış fiyatı", ValueKind::Money, 85).formatted(kAmount).shaded(noCost).editedInPlace(),
+        // A cost keeps the places it was bought at (0,333): the list holds it
+        // as stored, so its totals do not round it first.
+        Column("gelis", "Alış fiyatı", ValueKind::Number, 85).formatted(kAmount).shaded(noCost).editedInPlace(),
         Column("satis", "Satış fiyatı", ValueKind::Money, 85).formatted(kAmount).shaded(noPrice).editedInPlace(),
         Column("stok", "Stok", ValueKind::Quantity, 70).shaded(lowStock).editedInPlace(),
         Column("a", "Birim", ValueKind::Text, 85).editedInPlace(),
@@ -122,16 +126,25 @@ QString quickAddGroup()
 
 Totals totals(const grid::GridModel &rows, const std::vector<int> &shown)
 {
+    // Σ stock × cost exactly: thousandths of a unit times millionths of a
+    // lira, rounded once to the kuruş at the end.
+    constexpr int kCostPlaces = 6;
+    constexpr qint64 kPerKurus = 10'000'000;
+    using Wide = __int128;
+    Wide costValue = 0;
     Totals sums;
     sums.count = int(shown.size());
     for (int row : shown) {
         const Quantity stock = rows.quantity(row, Stock);
         const Money price = rows.money(row, Price);
         sums.prices += price;
-        sums.costValue += stock * rows.money(row, Cost);
+        costValue += Wide(stock.thousandths()) * trtext::scaledInteger(rows.number(row, Cost), kCostPlaces).value_or(0);
         sums.saleValue += stock * price;
         sums.stock += stock;
     }
+    const Wide magnitude = costValue < 0 ? -costValue : costValue;
+    const Wide kurus = std::min<Wide>((magnitude * 2 + kPerKurus) / (2 * kPerKurus), Money::kMaxKurus);
+    sums.costValue = Money::fromKurus(qint64(costValue < 0 ? -kurus : kurus));
     return sums;
 }
 

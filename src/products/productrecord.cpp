@@ -4,6 +4,7 @@
 #include "core/statements.h"
 #include "platform/turkishtext.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace products {
@@ -86,6 +87,21 @@ std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString
 std::optional<Product> findByNo(const QSqlDatabase &database, qint64 no)
 {
     return readOne(database, QStringLiteral(" WHERE no = ?"), no);
+}
+
+std::optional<bool> codeHeldByAnother(const QSqlDatabase &database, const QString &code, qint64 except,
+                                      QString *error)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    const QString sql = db::Dialect::of(database).firstByKey(
+        QStringLiteral("SELECT no FROM urunler WHERE barkod = ? AND no <> ?"), QStringLiteral("no"));
+    if (!db::exec(query, sql, {code.trimmed(), except})) {
+        if (error)
+            *error = query.lastError().text();
+        return std::nullopt;
+    }
+    return query.next();
 }
 
 std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString &priceText)

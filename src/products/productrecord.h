@@ -64,6 +64,14 @@ std::optional<Product> findByBarcode(const QSqlDatabase &database, const QString
 // The row with that key.
 std::optional<Product> findByNo(const QSqlDatabase &database, qint64 no);
 
+// Whether a product other than the row `except` (0: any product) has exactly
+// the trimmed code. A code is given to one product only: a new product, or a
+// product given a new code, must not take one another product has. Empty when
+// the query fails, with its reason in *error.
+std::optional<bool> codeHeldByAnother(const QSqlDatabase &database, const QString &code, qint64 except = 0,
+                                      QString *error = nullptr);
+inline const QString kCodeHeld = QStringLiteral("Bu ürün kayıtlıdır Lütfen stok ekleyi kullanın");
+
 // The till's quick add of a product the master does not know: the name as
 // typed, upper-cased the Turkish way, one price for all three price fields,
 // stock 1, group "Hızlı satış kaydı", VAT 0.

@@ -106,8 +106,7 @@ Money productionCost(const QList<RecipeLine> &lines)
 
 bool codeInUse(const QSqlDatabase &database, const QString &code)
 {
-    const std::optional<Product> product = findByBarcode(database, code);
-    return product && product->barkod == code;
+    return codeHeldByAnother(database, code).value_or(false);
 }
 
 std::optional<RecipeProblem> checkRecipe(const Recipe &recipe)
@@ -123,15 +122,10 @@ std::optional<RecipeProblem> checkRecipe(const Recipe &recipe)
     return std::nullopt;
 }
 
-bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error)
+namespace {
+
+bool appendLines(QSqlDatabase &database, const Recipe &recipe, QString *error)
 {
-    if (checkRecipe(recipe))
-        return failed(checkRecipe(recipe)->message, error);
-    if (!mayChangeProducts())
-        return failed(kNoProductPermission, error);
-    db::Transaction transaction(database);
-    if (!transaction.isActive())
-        return failed(database.lastError().text(), error);
     QSqlQuery line(database);
     if (!db::prepareInsert(line, QStringLiteral("uretimrecetesi"),
                            {QStringLiteral("uretimkodu"), QStringLiteral("uretimadi"), QStringLiteral("barkod"),
@@ -144,27 +138,88 @@ bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error)
         if (!line.exec())
             return failed(line.lastError().text(), error);
     }
+    return true;
+}
+
+// The fields of the recipe product that the recipe screen writes, on a new
+// row and on an edited one alike.
+db::Fields productFields(const Recipe &recipe)
+{
     const double price = Money::parse(recipe.price)->toDouble();
     const std::optional<double> vat = trtext::parseNumber(recipe.vat);
-    const QDate today = QDate::currentDate();
+    return {{QStringLiteral("urun"), recipe.name.left(kNameLength)},
+            {QStringLiteral("satis"), price},
+            {QStringLiteral("satis2"), price},
+            {QStringLiteral("satis3"), price},
+            {QStringLiteral("gelis"), productionCost(recipe.lines).toDouble()},
+            {QStringLiteral("grub"), recipe.group},
+            {QStringLiteral("kdv"), vat ? QVariant(*vat) : QVariant(QMetaType(QMetaType::Double))}};
+}
+
+bool addRecipe(QSqlDatabase &database, const Recipe &recipe, QString *error)
+{
+    // The check holds the table until the commit, so two tills cannot both
+    // take the code.
     QString reason;
-    if (!db::appendRow(database, QStringLiteral("urunler"),
-                       {{QStringLiteral("barkod"), recipe.code},
-                        {QStringLiteral("urun"), recipe.name.left(kNameLength)},
-                        {QStringLiteral("satis"), price},
-                        {QStringLiteral("satis2"), price},
-                        {QStringLiteral("satis3"), price},
-                        {QStringLiteral("gelis"), productionCost(recipe.lines).toDouble()},
-                        {QStringLiteral("stok"), 0.0},
-                        {QStringLiteral("STOK2"), 0.0},
-                        {QStringLiteral("a"), kUnitRecipe},
-                        {QStringLiteral("grub"), recipe.group},
-                        {QStringLiteral("kdv"), vat ? QVariant(*vat) : QVariant(QMetaType(QMetaType::Double))},
-                        {QStringLiteral("kayittarih"), db::toDb(today)},
-                        {QStringLiteral("sontarih"), db::toDb(today.addDays(100))}},
-                       &reason))
+    if (!db::Dialect::of(database).lockTable(database, QStringLiteral("urunler"), &reason))
         return failed(reason, error);
-    return transaction.commit() || failed(database.lastError().text(), error);
+    const std::optional<bool> held = codeHeldByAnother(database, recipe.code, 0, &reason);
+    if (!held)
+        return failed(reason, error);
+    if (*held)
+        return failed(kCodeInUse, error);
+    const QDate today = QDate::currentDate();
+    db::Fields fields = productFields(recipe);
+    fields.prepend({QStringLiteral("barkod"), recipe.code});
+    fields << db::Fields{{QStringLiteral("stok"), 0.0},
+                         {QStringLiteral("STOK2"), 0.0},
+                         {QStringLiteral("a"), kUnitRecipe},
+                         {QStringLiteral("kayittarih"), db::toDb(today)},
+                         {QStringLiteral("sontarih"), db::toDb(today.addDays(100))}};
+    return appendLines(database, recipe, error) && db::appendRow(database, QStringLiteral("urunler"), fields, error);
+}
+
+bool rewriteRecipe(QSqlDatabase &database, const Recipe &recipe, QString *error)
+{
+    const std::optional<Product> stored = findByNo(database, recipe.no);
+    if (!stored || stored->a != kUnitRecipe)
+        return failed(kRecipeGone, error);
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {stored->barkod}))
+        return failed(query.lastError().text(), error);
+    Recipe lines = recipe;
+    lines.code = stored->barkod;
+    if (!appendLines(database, lines, error))
+        return false;
+    QStringList assignments;
+    QVariantList values;
+    for (const auto &[column, value] : productFields(recipe)) {
+        assignments << column + QStringLiteral(" = ?");
+        values << value;
+    }
+    values << recipe.no;
+    if (!db::exec(query, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
+                             + QStringLiteral(" WHERE no = ?"),
+                  values))
+        return failed(query.lastError().text(), error);
+    // Deleted by another till since it was read.
+    return query.numRowsAffected() > 0 || failed(kRecipeGone, error);
+}
+
+}  // namespace
+
+bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error)
+{
+    if (const std::optional<RecipeProblem> problem = checkRecipe(recipe))
+        return failed(problem->message, error);
+    if (!mayChangeProducts())
+        return failed(kNoProductPermission, error);
+    // The code check and the edit read what they then write.
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    if (!transaction.isActive())
+        return failed(transaction.error(), error);
+    const bool written = recipe.no == 0 ? addRecipe(database, recipe, error) : rewriteRecipe(database, recipe, error);
+    return written && (transaction.commit() || failed(transaction.error(), error));
 }
 
 QList<RecipeProduct> recipeProducts(const QSqlDatabase &database)
@@ -195,19 +250,6 @@ QList<RecipeLine> recipeLines(const QSqlDatabase &database, const QString &code)
     return lines;
 }
 
-namespace {
-
-bool removeRecipe(QSqlDatabase &database, const QString &code, QString *error)
-{
-    QSqlQuery query(database);
-    if (db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {code})
-        && db::exec(query, QStringLiteral("DELETE FROM urunler WHERE barkod = ?"), {code}))
-        return true;
-    return failed(query.lastError().text(), error);
-}
-
-}  // namespace
-
 bool deleteRecipe(QSqlDatabase database, const QString &code, QString *error)
 {
     if (!mayChangeProducts())
@@ -215,33 +257,26 @@ bool deleteRecipe(QSqlDatabase database, const QString &code, QString *error)
     db::Transaction transaction(database);
     if (!transaction.isActive())
         return failed(database.lastError().text(), error);
-    return removeRecipe(database, code, error) && (transaction.commit() || failed(database.lastError().text(), error));
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {code})
+        || !db::exec(query, QStringLiteral("DELETE FROM urunler WHERE barkod = ?"), {code}))
+        return failed(query.lastError().text(), error);
+    return transaction.commit() || failed(database.lastError().text(), error);
 }
 
-std::optional<Recipe> takeOutForEditing(QSqlDatabase database, const QString &code, QString *error)
+std::optional<Recipe> loadForEditing(const QSqlDatabase &database, const QString &code)
 {
-    if (!mayChangeProducts()) {
-        failed(kNoProductPermission, error);
-        return std::nullopt;
-    }
-    // What is read is what is removed: no till changes it in between.
-    db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("uretimrecetesi"), error)) {
-        if (error && error->isEmpty())
-            *error = transaction.error();
-        return std::nullopt;
-    }
     const std::optional<Product> product = findByBarcode(database, code);
-    Recipe recipe;
-    recipe.code = product ? product->barkod : code;
-    recipe.name = product ? product->urun : QString();
-    recipe.price = product ? product->satis.plainText() : QString();
-    recipe.lines = recipeLines(database, code);
-    if (!removeRecipe(database, code, error) || !transaction.commit()) {
-        if (error && error->isEmpty())
-            *error = transaction.error();
+    if (!product)
         return std::nullopt;
-    }
+    Recipe recipe;
+    recipe.no = product->no;
+    recipe.code = product->barkod;
+    recipe.name = product->urun;
+    recipe.group = product->grub;
+    recipe.vat = trtext::formatNumber(product->kdv, QStringLiteral("0.##"));
+    recipe.price = product->satis.plainText();
+    recipe.lines = recipeLines(database, product->barkod);
     return recipe;
 }
 

@@ -40,12 +40,14 @@ bool applyIngredients(QSqlDatabase &database, const QList<IngredientUse> &uses, 
                       QString *error = nullptr);
 
 // The recipe screen's side: recipes composed from ingredient lines, saved
-// as a product of unit "REÇETE" with the lines in `uretimrecetesi`, taken
-// out again for editing, deleted.
+// as a product of unit "REÇETE" with the lines in `uretimrecetesi`, edited
+// in place, deleted.
 
 inline const QString kNoGroupChosen = QStringLiteral("Ürün grubu seçiniz");
 inline const QString kDefaultVat = QStringLiteral("8");
 inline const QString kRecipeSaved = QStringLiteral("ÜRETİM REÇETESİ EKLENDİ");
+inline const QString kRecipeEdited = QStringLiteral("ÜRETİM REÇETESİ GÜNCELLENDİ");
+inline const QString kRecipeGone = QStringLiteral("Bu reçete artık kayıtlı değil: hiçbir değişiklik yazılmadı.");
 inline const QString kCodeInUse = QStringLiteral("Bu ürün listenizde mevcuttur.Ürün reçetesine başka bir rakam girin");
 inline const QString kNoQuantity = QStringLiteral("Kullanılan miktarı girin");
 inline const QString kNoQuantityPicked = QStringLiteral("Ürün kullanılan miktarı girin");
@@ -73,6 +75,7 @@ bool codeInUse(const QSqlDatabase &database, const QString &code);
 
 // The preparation area as typed.
 struct Recipe {
+    qint64 no = 0;  // the recipe product being edited; 0 for a new recipe
     QString code;
     QString name;
     QString group;  // the group box's text, its prompt included
@@ -90,8 +93,11 @@ struct RecipeProblem {
 };
 std::optional<RecipeProblem> checkRecipe(const Recipe &recipe);
 
-// Writes the lines and the recipe product in one transaction. False with
-// the reason when nothing was written.
+// A new recipe: appends its lines and its product, refusing a code another
+// product has. An edited one: replaces its lines and rewrites its
+// product's name, prices, cost, group and VAT in place, so its stock and
+// every other field stay. One transaction; false with the reason when
+// nothing was written.
 bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error = nullptr);
 
 // A recipe product as the list shows it.
@@ -106,9 +112,10 @@ QList<RecipeLine> recipeLines(const QSqlDatabase &database, const QString &code)
 // Deletes the lines and the product of the recipe, in one transaction.
 bool deleteRecipe(QSqlDatabase database, const QString &code, QString *error = nullptr);
 
-// Takes the recipe out of the database for editing: its code, name, sale
-// price and lines come back and both its product and its lines are
-// deleted, in one transaction. None, with the reason, when that failed.
-std::optional<Recipe> takeOutForEditing(QSqlDatabase database, const QString &code, QString *error = nullptr);
+// The stored recipe with that code, for editing: its product's key, code,
+// name, group, VAT and sale price, and its lines. Nothing is deleted: until
+// it is saved again the recipe stays as it was. None when no product has
+// the code.
+std::optional<Recipe> loadForEditing(const QSqlDatabase &database, const QString &code);
 
 }  // namespace products::recipes

@@ -19,4 +19,9 @@ QString saveFailed(const QString &reason)
     return QStringLiteral("Kayıt yapılamadı:\n") + reason;
 }
 
+QString notANumber(const QString &box)
+{
+    return QStringLiteral("%1 alanına geçerli bir sayı girin").arg(box);
+}
+
 }  // namespace products

@@ -14,4 +14,8 @@ inline const QString kNoProductPermission = QStringLiteral("ÜRÜN İŞLEMLERİ 
 // The message of a write the database refused, with its reason.
 QString saveFailed(const QString &reason);
 
+// The refusal of a box whose text is no number the field can hold:
+// "<box> alanına geçerli bir sayı girin".
+QString notANumber(const QString &box);
+
 }  // namespace products

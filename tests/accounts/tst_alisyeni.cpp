@@ -14,6 +14,7 @@
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -111,6 +112,29 @@ private slots:
         QCOMPARE(screen().geneltoplam->text(), QStringLiteral("0,0000"));
     }
 
+    // Leaving with lines asks first; an invoice left unsaved does not come
+    // back at the next opening.
+    void leavingDropsAnUnsavedInvoice()
+    {
+        typeAndEnter(QStringLiteral("111"));
+        QCOMPARE(grid().lineCount(), 1);
+        testsupport::MessageCatcher catcher;
+        catcher.queueAnswers({QMessageBox::No});
+        screen().findChild<QAbstractButton *>(QStringLiteral("kapat"))->click();
+        QCOMPARE(catcher.lastText(), QStringLiteral(" ALIŞ FATURANIZ İPTAL EDİLSİN Mİ  ?  "));
+        QVERIFY(screen().isVisible());
+        QCOMPARE(grid().lineCount(), 1);
+        catcher.queueAnswers({QMessageBox::Yes});
+        QTest::keyClick(screen().barkodokut1, Qt::Key_Escape);
+        QVERIFY(!screen().isVisible());
+        QCOMPARE(&alisyeni::open(), m_screen);
+        QCOMPARE(grid().lineCount(), 0);
+        // Nothing to lose: no question.
+        screen().findChild<QAbstractButton *>(QStringLiteral("kapat"))->click();
+        QVERIFY(!screen().isVisible());
+        QCOMPARE(catcher.messages.size(), 2);
+    }
+
     void codesThatAreNoLine()
     {
         testsupport::MessageCatcher catcher;
@@ -126,8 +150,17 @@ private slots:
         testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
         typeAndEnter(QStringLiteral("999"));
         QTRY_VERIFY(urunlistesiyeni::screen().isVisible());
-        QCOMPARE(urunlistesiyeni::screen().editor()->findChild<QLineEdit *>(QStringLiteral("barkod"))->text(),
-                 QStringLiteral("999"));
+        kisiekle2 &editor = *urunlistesiyeni::screen().editor();
+        QCOMPARE(editor.findChild<QLineEdit *>(QStringLiteral("barkod"))->text(), QStringLiteral("999"));
+        // Once the product is saved the invoice comes back in front.
+        editor.findChild<QLineEdit *>(QStringLiteral("urun"))->setText(QStringLiteral("KİRAZ"));
+        editor.findChild<QLineEdit *>(QStringLiteral("satisf"))->setText(QStringLiteral("40"));
+        QVERIFY(editor.save());
+        QVERIFY(!urunlistesiyeni::screen().isVisible());
+        QVERIFY(screen().isVisible());
+        QTRY_COMPARE(QApplication::activeWindow(), m_screen);
+        typeAndEnter(QStringLiteral("999"));
+        QCOMPARE(grid().cell(0, col::Name), QStringLiteral("KİRAZ"));
         delete &urunlistesiyeni::screen();
     }
 

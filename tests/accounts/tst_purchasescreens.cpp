@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QWindow>
 #include <QtTest>
 
 using namespace accounts;
@@ -58,6 +59,27 @@ bool saveInvoice(int supplier)
     return check.ready() && purchases::saveInvoice(database, check.invoice, "AYŞE", QDateTime::currentDateTime()).ok();
 }
 
+// What the money and stock books hold for the supplier and the two products.
+enum BookFigure { Stock111, Stock222, Bought, Paid, Balance, LedgerBought, LedgerPaid, CashBook, Journal, Lines };
+
+QVariantList books(int supplier)
+{
+    const auto sum = [](const QString &sql, const QVariantList &values = {}) {
+        return Money::fromStored(scalar(sql, values).toDouble()).toDouble();
+    };
+    const QString code = QString::number(supplier);
+    return {scalar("SELECT stok FROM urunler WHERE barkod = '111'").toDouble(),
+            scalar("SELECT stok FROM urunler WHERE barkod = '222'").toDouble(),
+            sum("SELECT aldiklarin FROM toptanci WHERE no = ?", {supplier}),
+            sum("SELECT ödemelerin FROM toptanci WHERE no = ?", {supplier}),
+            sum("SELECT borcun FROM toptanci WHERE no = ?", {supplier}),
+            sum("SELECT COALESCE(SUM(aldiklarin), 0) FROM toptanciislemleri WHERE firmano = ?", {code}),
+            sum("SELECT COALESCE(SUM(odemelerin), 0) FROM toptanciislemleri WHERE firmano = ?", {code}),
+            sum("SELECT COALESCE(SUM(farkbakiye), 0) FROM kasa"),
+            sum("SELECT COALESCE(SUM(farkbakiye), 0) FROM kasadefteri"),
+            scalar("SELECT COUNT(*) FROM alislar").toDouble()};
+}
+
 }  // namespace
 
 class tst_purchasescreens : public QObject, private accountsfixture::AccountsFolder {
@@ -79,10 +101,13 @@ private slots:
     }
 
     // From the statement to the purchase report, its preview, the reversal
-    // and the invoice screen loaded with the lines.
+    // and the invoice screen loaded with the lines, which takes keys and
+    // saves: the books then hold what they held before the first save plus
+    // the new invoice, whose payment is the one kept from the old.
     void fromTheStatementToTheReloadedInvoice()
     {
         const int no = accountsfixture::addSupplierRow("ACME");
+        const QVariantList before = books(no);
         QVERIFY(saveInvoice(no));
         QVERIFY(scalar("SELECT stok FROM urunler WHERE barkod = '222'").toDouble() == 11.0);
         toptanciduzenle2 &card = toptanciduzenle2::openFor(no);
@@ -122,7 +147,38 @@ private slots:
         QCOMPARE(invoice.toptancisec->text(), QStringLiteral("ACME"));
         QCOMPARE(invoice.faturano->text(), QStringLiteral("F-1"));
         QCOMPARE(invoice.stokyenile->currentIndex(), int(purchases::Mode::Purchase));
-        invoice.hide();
+
+        // No window is left modal behind the invoice screen.
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        QWindow *window = invoice.windowHandle();
+        QTRY_VERIFY(invoice.barkodokut1->hasFocus());
+        for (const char key : {'1', '1', '1'})
+            QTest::keyClick(window, key);
+        QTest::keyClick(window, Qt::Key_Return);
+        QTest::keyClick(window, '2');
+        QTest::keyClick(window, Qt::Key_Return);
+        QCOMPARE(invoice.entry().grid().lineCount(), 3);
+        const Money total = purchases::Figure::parse(invoice.geneltoplam->text())->toMoney();
+        catcher.queueAnswers({QMessageBox::Yes});
+        click(&invoice, "kaydet");
+        QCOMPARE(catcher.lastText(), purchases::kPurchaseSaved);
+        QVERIFY(invoice.isVisible());
+        QVariantList expected = before;
+        const Money paid = Money::fromKurus(10000);
+        for (const auto &[index, change] : QList<QPair<int, double>>{{Stock111, 5},
+                                                                      {Stock222, 7},
+                                                                      {Bought, total.toDouble()},
+                                                                      {Paid, paid.toDouble()},
+                                                                      {Balance, (total - paid).toDouble()},
+                                                                      {LedgerBought, total.toDouble()},
+                                                                      {LedgerPaid, paid.toDouble()},
+                                                                      {CashBook, -paid.toDouble()},
+                                                                      {Journal, -paid.toDouble()},
+                                                                      {Lines, 3}})
+            expected[index] = expected[index].toDouble() + change;
+        QCOMPARE(books(no), expected);
+
+        click(&invoice, "kapat");
         QTRY_VERIFY(!reportAlive);
     }
 
@@ -224,6 +280,30 @@ private slots:
         QCOMPARE(orders.TDBGrid1->rows()->rowCount(), 0);  // the list shows the active ones
         orders.durum->setCurrentIndex(0);
         QCOMPARE(orders.TDBGrid1->rows()->rowCount(), 1);
+    }
+
+    // A supplier chosen from the picker's list brings its own products only;
+    // a typed text brings every supplier's whose name holds it.
+    void thePickersSupplierChoiceMatchesWhole()
+    {
+        QVERIFY(accountsfixture::run("UPDATE urunler SET tedarikci = 'ACME' WHERE barkod = '111'"));
+        QVERIFY(accountsfixture::run("UPDATE urunler SET tedarikci = 'ACME GIDA' WHERE barkod = '222'"));
+        siparisurunbul &picker = siparisurunbul::open();
+        const auto choose = [&picker](const QString &supplier) {
+            const int index = picker.grubu->findText(supplier);
+            QVERIFY(index >= 0);
+            picker.grubu->setCurrentIndex(index);
+            emit picker.grubu->activated(index);
+        };
+        choose("ACME");
+        QCOMPARE(picker.TDBGrid1->rows()->rowCount(), 1);
+        QCOMPARE(picker.TDBGrid1->model()->text(picker.TDBGrid1->rows()->sourceRow(0), 0), QStringLiteral("111"));
+        picker.grubu->setEditText("acme");
+        QCOMPARE(picker.TDBGrid1->rows()->rowCount(), 2);
+        choose("ACME GIDA");
+        QCOMPARE(picker.TDBGrid1->rows()->rowCount(), 1);
+        choose(" ");
+        QCOMPARE(picker.TDBGrid1->rows()->rowCount(), 2);
     }
 
     // The screens at both display sizes, filled, for a person to look at.

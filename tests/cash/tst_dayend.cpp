@@ -280,7 +280,9 @@ private slots:
         QVERIFY(printed.startsWith(QStringLiteral("\n     10.03.2026 ile  11.03.2026 TARİH ARASINDA \n     GENEL RAPOR\n\n\n\n\n    ANALİZLER  :\n")));
         QVERIFY(printed.contains(QStringLiteral("    İlk Satış Zamanı    : 10.03.2026 09:00:00\n    Son Satış Zamanı    : 10.03.2026 18:30:00\n    Müşteri Sayısı      : 3\n")));
         QVERIFY(printed.contains(QStringLiteral("    Nakit satış    : 1234,50   T.L.\n")));
-        QVERIFY(printed.contains(QStringLiteral("    Toplam satışı  : 1354,50   T.L.\n\n    İskontolar     : 0,00   T.L.\n")));
+        // The total's parts are all printed above it, meal cards included.
+        QVERIFY(printed.contains(QStringLiteral("    Cari satış     : 0,00   T.L.\n    Yemek kartları : 20,00   T.L.\n"
+                                                "    Toplam satışı  : 1354,50   T.L.\n\n    İskontolar     : 0,00   T.L.\n")));
         QVERIFY(printed.contains(QStringLiteral("     SATILAN ÜRÜNLER :\n   --------------------- :\n    2,5 Adet ELMA Toplam 12,5\n\n")));
         QVERIFY(printed.contains(QStringLiteral("     GİDERLERR :\n   --------------------- :\n    KİRA   80\n\n")));
         QVERIFY(printed.endsWith(QStringLiteral(" MÜŞTERİ - FİRMA\n   --------------------- :\nMÜŞTERİ   ALİ    NAKİT   40\n\n")));

@@ -321,7 +321,9 @@ private slots:
                 found << group.name;
             return found;
         };
-        QCOMPARE(names({}), (QStringList{"KİRA", "ISITMA", "kırtasiye", "KİRA"}));
+        // However it was typed (the on-screen keyboard delivers it as typed),
+        // a group is stored in Turkish capitals.
+        QCOMPARE(names({}), (QStringList{"KİRA", "ISITMA", "KIRTASİYE", "KİRA"}));
         QCOMPARE(names("kir"), (QStringList{"KİRA", "KİRA"}));
         QCOMPARE(names("ısı"), QStringList{"ISITMA"});
 

@@ -344,7 +344,10 @@ void tst_listgrid::columnWidthsAreRemembered()
     QCOMPARE(stored.value(Note), 120);
     Screen again;
     QCOMPARE(again.list->view()->columnWidth(Name), 333);
-    QCOMPARE(again.list->view()->columnWidth(Price), 77);
+    // A column narrower than its footer's figure is shown wide enough for
+    // it; the width chosen stays stored.
+    QCOMPARE(again.list->view()->columnWidth(Price), qMax(77, again.list->footerLabel(Price)->sizeHint().width()));
+    QCOMPARE(grid::storedWidths(kGridName, 9).value(Price), 77);
 }
 
 void tst_listgrid::exportsTheVisibleColumns()

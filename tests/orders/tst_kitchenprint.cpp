@@ -69,7 +69,8 @@ private slots:
         for (int kitchen = 1; kitchen <= 3; ++kitchen)
             ayarmodul::WriteSetting(settings::section::Ayar, settings::key::KitchenPrinter(kitchen),
                                     QStringLiteral("mutfak%1").arg(kitchen), ayarmodul::SettingsFile());
-        orders::tablemap::loadTable(sale(), 12, QStringLiteral("SALON 13"), {}, {}, {QStringLiteral("ALİ")});
+        orders::tablemap::renameTable(12, QStringLiteral("SALON 13"));
+        orders::tablemap::loadTable(sale(), 12, {}, {}, {QStringLiteral("ALİ")});
         sale().appendLine(kitchenLine(QStringLiteral("İSKENDER"), 2, QStringLiteral("MUTFAK 1")));
         sale().appendLine(kitchenLine(QStringLiteral("PİLAV"), 1, QStringLiteral("MUTFAK 3")));
         sale().appendLine(kitchenLine(QStringLiteral("CACIK"), 3, QStringLiteral("MUTFAK 3")));
@@ -106,7 +107,8 @@ private slots:
     void tableBillReachesTheReceiptQueue()
     {
         DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
-        orders::tablemap::loadTable(sale(), 4, QStringLiteral("BAHÇE 5"), {}, {}, {QStringLiteral("ALİ")});
+        orders::tablemap::renameTable(4, QStringLiteral("BAHÇE 5"));
+        orders::tablemap::loadTable(sale(), 4, {}, {}, {QStringLiteral("ALİ")});
         sale().appendLine(kitchenLine(QStringLiteral("ÇAY"), 4, QStringLiteral("HAZIR ÜRÜN")));
         sale().RecalculateTotals();
         QSqlDatabase database = connection::Db();

@@ -151,8 +151,7 @@ private:
         QString version;
         const auto lines = tablemap::linesOf(connection::Db(), table, nullptr, &version);
         QVERIFY(lines);
-        tablemap::loadTable(sale(), table, QStringLiteral("BAHÇE %1\r\n12  Dakika").arg(table + 1), *lines, version,
-                            waiters);
+        tablemap::loadTable(sale(), table, *lines, version, waiters);
     }
 
     orders::SendResult send(const QDateTime &at)
@@ -196,10 +195,10 @@ private slots:
                       " durum, hazirlanis, \"Not\", hesapfisi, garsonpirimi, gercektutar, saat, garson, garsonno, notu,"
                       " fisno, musterino, musteri, telefon, bakiye FROM masalar ORDER BY rowid"),
                  (QList<QVariantList>{
-                     {"7", "BAHÇE 8\r\n1", "2024-03-08 19:05:00", "102", "AYRAN", 2.0, 15.0, 30.0, 7.5, 2, "10",
+                     {"7", "MASA 8", "2024-03-08 19:05:00", "102", "AYRAN", 2.0, 15.0, 30.0, 7.5, 2, "10",
                       "YEMEK", "1", "HAZIR ÜRÜN", "HAZIR", "", 0, "0", 270.0, "19:05:00", "ALİ", "0", " ", 41, "0",
                       "MASA", "", "0"},
-                     {"7", "BAHÇE 8\r\n1", "2024-03-08 19:05:00", "101", "KÖFTE", 2.0, 120.0, 240.0, 60.0, 1, "10",
+                     {"7", "MASA 8", "2024-03-08 19:05:00", "101", "KÖFTE", 2.0, 120.0, 240.0, 60.0, 1, "10",
                       "YEMEK", "1", "HAZIRLANDI", "MUTFAK 1", "", 0, "0", 270.0, "19:05:00", "ALİ", "0", " ", 41, "0",
                       "MASA", "", "0"}}));
         // Sent to kitchen 1 once; the sale on the screen is not touched by the save itself.
@@ -254,9 +253,9 @@ private slots:
         QVERIFY(m_paper->jobs[0].text.contains("MUTFAK 1"));
         QVERIFY(m_paper->jobs[0].text.contains("KEBAP"));
         QCOMPARE(m_paper->jobs[1].printer, QString("mutfak3"));
-        for (const char *expected : {"PİLAV", "SALATA", "Kalem sayısı: 2", "Garson: ALİ", "BAHÇE 4"})
+        for (const char *expected : {"PİLAV", "SALATA", "Kalem sayısı: 2", "Garson: ALİ", "MASA 4"})
             QVERIFY2(m_paper->jobs[1].text.contains(expected), qPrintable(m_paper->jobs[1].text));
-        for (const char *never : {"KOLA", "TATLI", "SU", "KEBAP"})
+        for (const char *never : {"KOLA", "TATLI", "SU", "KEBAP", "Dakika"})
             QVERIFY(!m_paper->jobs[1].text.contains(never));
         QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE durum = 'HAZIRLANIYOR' ORDER BY rowid"),
                  (QList<QVariantList>{{"TATLI", "HAZIRLANIYOR"}, {"SU", "HAZIRLANIYOR"}}));
@@ -411,7 +410,7 @@ private slots:
         loadTable(7, waiters);
         const checkout::SaleHeader &header = sale().header();
         QCOMPARE(header.order.ActiveTable, QString("7"));
-        QCOMPARE(header.order.ActiveTableName, QString("BAHÇE 8\r\n1"));
+        QCOMPARE(header.order.ActiveTableName, QString("MASA 8"));
         QCOMPARE(header.order.SaleKind, QString("MASA"));
         QVERIFY(header.order.OrderReopened);
         QVERIFY(!header.order.TableLoaded);
@@ -724,6 +723,10 @@ private slots:
         tablemap::renameRegion(1, "salon");
         QCOMPARE(tablemap::tableName(48), QString("BAHÇE ILIK İ"));
         QCOMPARE(tablemap::regionName(1), QString("SALON"));
+        // A table without a name is known by its number, the box index + 1.
+        QCOMPARE(tablemap::tableLabel(0), QString("MASA 1"));
+        QCOMPARE(tablemap::tableLabel(244), QString("MASA 245"));
+        QCOMPARE(tablemap::tableLabel(48), QString("BAHÇE ILIK İ"));
         QCOMPARE(ayarmodul::ReadSetting("MASA", "masa(48).ad", ayarmodul::SettingsFile()), QString("BAHÇE ILIK İ"));
         QCOMPARE(ayarmodul::ReadSetting("MASA", "bolge(1).ad", ayarmodul::SettingsFile()), QString("SALON"));
     }
@@ -788,7 +791,7 @@ private slots:
         QVERIFY(db::appendRow(database, "masalar", {{"masa", "7"}, {"urun", "NOT"}, {"toplam", 5.0}}));
         checkout::printing::PrintDatabase print;
         QString error;
-        QVERIFY2(orders::prints::fillTableBill(database, print.database(), 7, "BAHÇE 8\r\n1", "ÇİĞDEM LOKANTA",
+        QVERIFY2(orders::prints::fillTableBill(database, print.database(), 7, "BAHÇE 8", "ÇİĞDEM LOKANTA",
                                                QTime(21, 15, 3), &error),
                  qPrintable(error));
         QCOMPARE(rows("SELECT barkod, urun, adet, birim, satis, toplam, kdv FROM zgecicifisbas ORDER BY no", {}, print.database()),
@@ -797,16 +800,17 @@ private slots:
         QCOMPARE(rows("SELECT fisalti9, tutar, geneltoplam, saat, sonborcu, eskiborcu, cariadi, mesaj, fisalti1, fisno,"
                       " fisalti2, fisalti3, teslim, hizmetbarkodu, fisalti4 FROM zgecicifisbilgileri",
                       {}, print.database()),
-                 (QList<QVariantList>{{"ÇİĞDEM LOKANTA", "270,00", "270,00", "21:15:03", "0", "0", "MASA 7", "ALİ", "ALİ",
-                                       "41", ".", ".", "BAHÇE 8\r\n1", " ", "8"}}));
+                 (QList<QVariantList>{{"ÇİĞDEM LOKANTA", "270,00", "270,00", "21:15:03", "0", "0", "MASA 8", "ALİ", "ALİ",
+                                       "41", ".", ".", "BAHÇE 8", " ", "8"}}));
         QCOMPARE(rows("SELECT DISTINCT hesapfisi FROM masalar"), (QList<QVariantList>{{1}}));
 
         report::Report bill;
         QVERIFY(bill.loadFromFile(orders::prints::kTableBill));
         bill.setDatabase(print.database());
         QVERIFY2(bill.prepare(), qPrintable(bill.errorString()));
-        for (const char *expected : {"ADİSYON", "Masa No: 8", "KÖFTE  2  120,00  240,00", "TOPLAM  270,00 TL"})
+        for (const char *expected : {"ADİSYON", "MASA 8", "Masa No: 8", "KÖFTE  2  120,00  240,00", "TOPLAM  270,00 TL"})
             QVERIFY2(bill.text().contains(expected), qPrintable(bill.text()));
+        QVERIFY2(!bill.text().contains("MASA 7") && !bill.text().contains("Dakika"), qPrintable(bill.text()));
 
         // A free table has no bill.
         error.clear();

@@ -5,6 +5,7 @@
 #include "core/database.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
+#include "checkout/printjob.h"
 #include "orders/orderprints.h"
 #include "orders/ui/paketservis.h"
 #include "support/messagecatcher.h"
@@ -80,7 +81,7 @@ private slots:
     void mapShowsNamesAndOpenOrders()
     {
         map().showPage(paketservis::TablePage);
-        QVERIFY(map().tableBox(0)->text().isEmpty());
+        QCOMPARE(map().tableBox(0)->text(), QString("MASA 1"));
         QCOMPARE(state(0), QString("bos"));
         QVERIFY(map().masaframe->tabText(4).isEmpty());
 
@@ -96,6 +97,7 @@ private slots:
         QCOMPARE(state(4), QString("bos"));
         QVERIFY(map().tableBox(3)->boxText().startsWith("BAHÇE 4\r\n"));
         QVERIFY(map().tableBox(3)->boxText().endsWith("\r\nALİ\r\n120,00 TL"));
+        QVERIFY(map().tableBox(9)->boxText().startsWith("MASA 10\r\n"));
         QVERIFY(!map().tableBox(3)->text().contains('\r'));
     }
 
@@ -240,6 +242,10 @@ private slots:
         QVERIFY(map().bills->timer->isActive());
         QCOMPARE(map().bills->timer->interval(), 500);
         QCOMPARE(state(2), QString("hesap"));
+        // The bill names the table, not what its box shows of the order.
+        checkout::printing::PrintDatabase print;
+        QCOMPARE(rows("SELECT cariadi, teslim, fisalti4 FROM zgecicifisbilgileri", {}, print.database()),
+                 (QList<QVariantList>{{"MASA 3", "MASA 3", "3"}}));
         QCOMPARE(map().yazdir->ColorButtonUp(), olecolor::Rgb(255, 255, 128));
     }
 

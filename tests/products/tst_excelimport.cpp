@@ -93,12 +93,13 @@ private slots:
                           " WHERE barkod = '8690001'"),
                  (QVariantList{"ELMA", "KİLOGRAM", "MEYVE", 3.5, 6.25, 6.25, 6.25, 15.0, 15.0}));
         // Leading zeros stay; the second row of the code adds to the first.
-        QCOMPARE(firstRow("SELECT urun, a, grub, kdv, gelis, satis, satis3, kalankar, stok FROM urunler"
+        QCOMPARE(firstRow("SELECT urun, a, grub, kdv, gelis, satis, satis3, kalankar, stok, STOK2 FROM urunler"
                           " WHERE barkod = '0012345'"),
-                 (QVariantList{"Ürün adı girilmedi", "ADET", "TEMEL GIDA", 8.0, 0.0, 0.0, 0.0, 0.0, 2.0}));
+                 (QVariantList{"Ürün adı girilmedi", "ADET", "TEMEL GIDA", 8.0, 0.0, 0.0, 0.0, 0.0, 2.0, 2.0}));
         QCOMPARE(firstRow("SELECT urun, gelis, satis, stok, STOK2, a FROM urunler WHERE barkod = '8690003'"),
                  (QVariantList{"SAYI HÜCRESİ", 1.5, 2.5, 4.0, 4.0, "KİLOGRAM"}));
         QCOMPARE(rows("SELECT barkod FROM urunler WHERE barkod IS NULL OR barkod = ''").size(), 0);
+        QCOMPARE(rows("SELECT barkod FROM urunler WHERE stok IS NULL OR STOK2 IS NULL").size(), 0);
     }
 
     // A write that fails while the rows are staged leaves nothing written;
@@ -175,14 +176,18 @@ private slots:
             cells[codeColumn] = code;
             return cells;
         };
+        QVariantList noQuantity = row("ADETSİZ", 0, 2, 3, "0444");
+        noQuantity[3] = "yok";
         sheetRows << row("YENİ", 4, 10, 15, "0222") << row("BİLİNEN", 3, 5, 8, "111") << row("KODSUZ", 1, 1, 1, QVariant())
+                  << noQuantity
                   << QVariantList{"TOPLAM", QVariant(), QVariant(), 99.0, 99.0, 99.0, 99.0, "333"};
         const spreadsheet::Sheet sheet = sheetFile("xls", sheetRows);
         QCOMPARE(int(excelimport::storeListOf(sheet)), kind);
         const excelimport::ProductImport result =
             excelimport::importStoreList(connection::Db(), sheet, excelimport::StoreList(kind));
         QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE((QList<int>{result.added, result.updated, result.withoutBarcode}), (QList<int>{1, 1, 1}));
+        QCOMPARE((QList<int>{result.added, result.updated, result.withoutBarcode}), (QList<int>{2, 1, 1}));
+        QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler WHERE barkod = '0444'"), (QVariantList{0.0, 0.0}));
         QCOMPARE(firstRow("SELECT urun, gelis, stok, STOK2, a, satis, satis2, grub, kdv FROM urunler WHERE barkod = '0222'"),
                  (QVariantList{"YENİ", 10.8, 4.0, 4.0, "ADET", 15.0, 15.0, "Hızlı satış kaydı", 0.0}));
         QCOMPARE(firstRow("SELECT gelis, satis, stok, STOK2 FROM urunler WHERE barkod = '111'"),
@@ -205,6 +210,7 @@ private slots:
         QVERIFY(addProduct("200", "B", 50));
         QVERIFY(addProduct("300", "C", 50));
         QVERIFY(addProduct("400", "D", 50));
+        QVERIFY(addProduct("KLM-7", "KALEM", 50));
         const spreadsheet::Sheet sheet = sheetFile(format, {{"0100", 3.0},
                                                             {"200", "2,5"},
                                                             {"0100", 4.0},
@@ -212,17 +218,23 @@ private slots:
                                                             {QVariant(), 5.0},
                                                             {"999", 2.0},
                                                             {"300", "çok"},
-                                                            {" 200 ", 1.0}});
+                                                            {" 200 ", 1.0},
+                                                            {"KLM-7", 6.0},
+                                                            {"X9 Y", 1.0}});
         const excelimport::MergedCounts merged = excelimport::mergeCounts(sheet);
-        QCOMPARE(merged.codes.size(), 4);
+        QCOMPARE(merged.codes.size(), 6);
         QCOMPARE(merged.withoutBarcode, 1);
         const excelimport::CountImport result = excelimport::importCounts(connection::Db(), sheet);
         QVERIFY2(result.ok, qPrintable(result.error));
-        QCOMPARE((QList<int>{result.rows, result.kinds, result.updated}), (QList<int>{8, 4, 2}));
-        QCOMPARE(result.unknown, QStringList{"999"});
+        QCOMPARE((QList<int>{result.rows, result.kinds, result.updated}), (QList<int>{10, 6, 3}));
+        QCOMPARE(result.unknown, (QStringList{"999", "X9 Y"}));
         QCOMPARE(result.badQuantity, QStringList{"300"});
         QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
-                 (QList<QVariantList>{{"0100", 7.0, 7.0}, {"200", 3.5, 3.5}, {"300", 50.0, 50.0}, {"400", 50.0, 50.0}}));
+                 (QList<QVariantList>{{"0100", 7.0, 7.0},
+                                      {"200", 3.5, 3.5},
+                                      {"300", 50.0, 50.0},
+                                      {"400", 50.0, 50.0},
+                                      {"KLM-7", 6.0, 6.0}}));
         // Importing it again leaves the same stock.
         QVERIFY(excelimport::importCounts(connection::Db(), sheet).ok);
         QCOMPARE(firstRow("SELECT stok FROM urunler WHERE barkod = '0100'"), QVariantList{7.0});

@@ -147,6 +147,51 @@ private slots:
                                          << "Fiyat alanına geçerli bir sayı girin";
     }
 
+    // A figure that cannot be read is refused, never stored as nothing.
+    void unreadableFiguresAreRefused_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString twenty(20, '9');
+        QTest::newRow("stock of 20 digits") << int(editor::Box::Stock) << twenty
+                                            << "Stok miktarı alanına geçerli bir sayı girin";
+        QTest::newRow("stock 1,2,3") << int(editor::Box::Stock) << "1,2,3" << "Stok miktarı alanına geçerli bir sayı girin";
+        QTest::newRow("price of 20 digits") << int(editor::Box::Price) << twenty << "Fiyat alanına geçerli bir sayı girin";
+        QTest::newRow("cost") << int(editor::Box::Cost) << "3,4,5" << "Alış fiyatı alanına geçerli bir sayı girin";
+        QTest::newRow("card price") << int(editor::Box::CardPrice) << twenty << "POS fiyatı alanına geçerli bir sayı girin";
+        QTest::newRow("critical stock") << int(editor::Box::CriticalStock) << "az"
+                                        << "Kritik stok alanına geçerli bir sayı girin";
+        QTest::newRow("points") << int(editor::Box::Points) << "x" << "Puan alanına geçerli bir sayı girin";
+    }
+
+    void unreadableFiguresAreRefused()
+    {
+        QFETCH(int, box);
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        editor::Form added = newProduct("8690010", "ELMA", "5");
+        added.stok = "7";
+        QCOMPARE(editor::save(connection::Db(), added).status, editor::Status::Added);
+        editor::Form stored = editor::fromProduct(*products::findByBarcode(connection::Db(), "8690010"));
+        for (editor::Form form : {newProduct("8690011", "ARMUT", "5"), stored}) {
+            QMap<editor::Box, QString *> boxes{{editor::Box::Stock, &form.stok},         {editor::Box::Price, &form.satisf},
+                                               {editor::Box::Cost, &form.gelis},         {editor::Box::CardPrice, &form.satis2},
+                                               {editor::Box::CriticalStock, &form.kritikstok}, {editor::Box::Points, &form.Puan}};
+            *boxes.value(editor::Box(box)) = text;
+            for (const bool sample : {false, true}) {
+                editor::Form attempt = form;
+                const editor::SaveResult result = sample ? editor::saveSample(connection::Db(), attempt)
+                                                         : editor::save(connection::Db(), attempt);
+                QCOMPARE(result.status, editor::Status::Refused);
+                QCOMPARE(int(*result.focus), box);
+                QCOMPARE(result.message, message);
+            }
+        }
+        QCOMPARE(count("urunler"), 1);
+        QCOMPARE(firstRow("SELECT stok, STOK2, satis FROM urunler"), (QVariantList{7.0, 7.0, 5.0}));
+    }
+
     void emptyRequiredBoxesAreRefused()
     {
         QFETCH(QString, code);
@@ -271,6 +316,60 @@ private slots:
         QVERIFY(db::exec(query, "DELETE FROM urunler"));
         QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::NotFound);
         QCOMPARE(count("urunler"), 0);
+    }
+
+    // A code belongs to one product: adding it again, or giving it to
+    // another product, is refused; an edit writes the row it loaded even
+    // where an older row shares its code.
+    void aCodeBelongsToOneProduct()
+    {
+        editor::Form first = newProduct("12345", "ELMA", "5");
+        first.stok = "10";
+        QCOMPARE(editor::save(connection::Db(), first).status, editor::Status::Added);
+        for (const QString &code : {QString("12345"), QString(" 12345 ")}) {
+            for (const bool sample : {false, true}) {
+                editor::Form again = newProduct(code, "armut", "7");
+                const editor::SaveResult result = sample ? editor::saveSample(connection::Db(), again)
+                                                         : editor::save(connection::Db(), again);
+                QCOMPARE(result.status, editor::Status::Refused);
+                QCOMPARE(*result.focus, editor::Box::Barcode);
+                QCOMPARE(result.message, QString("Bu ürün kayıtlıdır Lütfen stok ekleyi kullanın"));
+                QCOMPARE(again.urun, QString("armut"));
+            }
+        }
+        QCOMPARE(count("urunler"), 1);
+        QCOMPARE(count("alislar"), 1);
+
+        // A twin stored before codes were checked.
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "INSERT INTO urunler (barkod, urun, satis, stok, STOK2) VALUES (?, ?, ?, ?, ?)",
+                         {"12345", "İKİZ", 9.0, 2.0, 2.0}));
+        const qint64 twin = firstRow("SELECT MAX(no) FROM urunler").value(0).toLongLong();
+        editor::Form edited = editor::fromProduct(*products::findByNo(connection::Db(), twin));
+        edited.urun = "İKİZ ÜRÜN";
+        edited.satisf = "11";
+        edited.stok = "3";
+        QCOMPARE(editor::save(connection::Db(), edited).status, editor::Status::Edited);
+        QCOMPARE(firstRow("SELECT urun, satis, stok, STOK2 FROM urunler WHERE no = ?", {twin}),
+                 (QVariantList{"İKİZ ÜRÜN", 11.0, 3.0, 3.0}));
+        QCOMPARE(firstRow("SELECT urun, satis, stok, STOK2 FROM urunler WHERE no <> ?", {twin}),
+                 (QVariantList{"ELMA", 5.0, 10.0, 10.0}));
+
+        // A product given a new code.
+        editor::Form other = newProduct("777", "ARMUT", "3");
+        QCOMPARE(editor::save(connection::Db(), other).status, editor::Status::Added);
+        for (const bool sample : {false, true}) {
+            editor::Form moved = editor::fromProduct(*products::findByBarcode(connection::Db(), sample ? "778" : "777"));
+            moved.barkod = "12345";
+            const auto saveIt = [sample](editor::Form &form) {
+                return sample ? editor::saveSample(connection::Db(), form) : editor::save(connection::Db(), form);
+            };
+            QCOMPARE(saveIt(moved).message, QString("Bu ürün kayıtlıdır Lütfen stok ekleyi kullanın"));
+            moved.barkod = sample ? "779" : "778";
+            QCOMPARE(saveIt(moved).status, editor::Status::Edited);
+            QCOMPARE(firstRow("SELECT barkod FROM urunler WHERE no = ?", {moved.no}).value(0).toString(), moved.barkod);
+        }
+        QCOMPARE(count("urunler"), 3);
     }
 
     void sampleSaveKeepsThePieceWeight()

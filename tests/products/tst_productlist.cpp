@@ -139,6 +139,14 @@ private slots:
                                                           {Column::Cost, "9,85"},
                                                           {Column::Price, "5,00"},
                                                           {Column::Stock, "3"}}));
+        // Costs count with every place they have; a total of hundreds of
+        // millions is written whole.
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "UPDATE urunler SET gelis = 0.333, stok = 100, satis = 5051456.022 WHERE barkod = '12345'"));
+        QVERIFY(list.load());
+        const productlist::Totals exact = productlist::totals(list.model, list.rows.shownRows());
+        QCOMPARE(exact.costValue, *Money::parse("73,30"));  // 4 × 10 + 100 × 0,333
+        QCOMPARE(productlist::totalsFooters(exact).at(3).text, QString("505.145.652,00"));
         list.rows.setFilterText(Column::Name, "yok");
         const productlist::Totals none = productlist::totals(list.model, list.rows.shownRows());
         QCOMPARE(productlist::totalsFooters(none).at(1).text, QString("0 Çeşit ürün  -0,00 TL. -"));

@@ -1,6 +1,8 @@
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/glossy/candybutton.h"
+#include "core/grid/gridproxy.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "products/ports.h"
@@ -18,10 +20,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -248,6 +252,14 @@ private slots:
         box("barkod")->setFocus();
         box("stok")->setFocus();
         QCOMPARE(catcher.messages.size(), 1);
+
+        // A known code of any length is refused as the box is left.
+        QVERIFY(addProduct("12345", "ELMA", 5));
+        box("barkod")->setText("12345");
+        box("barkod")->setFocus();
+        box("stok")->setFocus();
+        QCOMPARE(catcher.messages.size(), 2);
+        QCOMPARE(box("barkod")->text(), QString());
     }
 
     void pictureNamesAndNumbersAProduct()
@@ -529,6 +541,31 @@ private slots:
         QPointer<grub> closing(&groups);
         QTest::keyClick(groups.findChild<QLineEdit *>("urunadi"), Qt::Key_Escape);
         QTRY_VERIFY(!closing);
+    }
+
+    // The totals under the list are written whole, however narrow their
+    // columns were.
+    void totalsAreWrittenWhole()
+    {
+        QVERIFY(addProduct("1", "ELMA", 5051.45602));
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "UPDATE urunler SET stok = 100000, gelis = 0.333"));
+        screen().resize(1024, 768);
+        showActive();
+        screen().reload();
+        QTRY_COMPARE(screen().list()->rows()->rowCount(), 1);
+        screen().showTotals();
+        const QHeaderView *header = screen().list()->view()->horizontalHeader();
+        QStringList footers;
+        for (int column = 0; column < header->count(); ++column) {
+            const QLabel *footer = screen().list()->footerLabel(column);
+            if (footer->text().isEmpty())
+                continue;
+            footers << footer->text();
+            QVERIFY2(footer->sizeHint().width() <= header->sectionSize(column), qPrintable(footer->text()));
+        }
+        QCOMPARE(footers, (QStringList{"TOPLAM", "1 Çeşit ürün  -5.051,46 TL. -", "33.300,00", "505.146.000,00",
+                                       "100.000"}));
     }
 
     void bulkRegroupMovesProducts()

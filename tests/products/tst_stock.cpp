@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QtTest>
 
+#include <tuple>
+
 namespace goodsin = products::goodsin;
 namespace stockcount = products::stockcount;
 namespace recipes = products::recipes;
@@ -75,15 +77,32 @@ private slots:
         // An empty quantity writes nothing at all.
         QCOMPARE(goodsin::save(connection::Db(), {found, "5", "8", ""}, QDateTime::currentDateTime()).status,
                  goodsin::Outcome::Status::NothingToSave);
-        QCOMPARE(rows("SELECT * FROM stokgirilen").size(), 0);
+        // What cannot be read is refused, never booked as nothing.
+        const QList<std::tuple<goodsin::Entry, goodsin::Outcome::Box, QString>> refusals{
+            {{found, "5", "8", ","}, goodsin::Outcome::Box::Received, "Gelen ürün adedi alanına geçerli bir sayı girin"},
+            {{found, "5", "8", "1,2,3"}, goodsin::Outcome::Box::Received, "Gelen ürün adedi alanına geçerli bir sayı girin"},
+            {{found, "5", "8", QString(20, '9')}, goodsin::Outcome::Box::Received,
+             "Gelen ürün adedi alanına geçerli bir sayı girin"},
+            {{found, "x", "8", "2"}, goodsin::Outcome::Box::Cost, "Ürün alış fiyatı alanına geçerli bir sayı girin"},
+            {{found, "5", QString(20, '9'), "2"}, goodsin::Outcome::Box::Price,
+             "Ürün satış fiyatı alanına geçerli bir sayı girin"}};
+        for (const auto &[entry, box, message] : refusals) {
+            const goodsin::Outcome outcome = goodsin::save(connection::Db(), entry, QDateTime::currentDateTime());
+            QCOMPARE(outcome.status, goodsin::Outcome::Status::Refused);
+            QCOMPARE(outcome.focus, box);
+            QCOMPARE(outcome.message, message);
+        }
+        QCOMPARE(rows("SELECT * FROM stokgirilen").size() + rows("SELECT * FROM alislar").size(), 0);
 
-        QVERIFY(goodsin::save(connection::Db(), {found, "", "x", ","}, QDateTime::currentDateTime()).saved());
-        QCOMPARE(firstRow("SELECT gelis, satis, stok, STOK2 FROM urunler"), (QVariantList{4.0, 6.0, 10.0, 10.0}));
+        // Empty prices stay as stored.
+        QVERIFY(goodsin::save(connection::Db(), {found, "", " ", "2"}, QDateTime::currentDateTime()).saved());
+        QCOMPARE(firstRow("SELECT gelis, satis, stok, STOK2 FROM urunler"), (QVariantList{4.0, 6.0, 12.0, 12.0}));
         const QVariantList logged = firstRow("SELECT alisfiyatyeni, satisfiyatyeni, adetyeni, gelenadet FROM stokgirilen");
-        QVERIFY(logged.at(0).isNull() && logged.at(1).isNull() && logged.at(2).isNull());
-        QCOMPARE(logged.at(3), QVariant(","));
+        QVERIFY(logged.at(0).isNull() && logged.at(1).isNull());
+        QCOMPARE(logged.mid(2), (QVariantList{12.0, "2"}));
         const QVariantList line = firstRow("SELECT fiyat, adet, toplam FROM alislar");
-        QVERIFY(line.at(0).isNull() && line.at(1).isNull() && line.at(2).isNull());
+        QVERIFY(line.at(0).isNull() && line.at(2).isNull());
+        QCOMPARE(line.at(1), QVariant(2.0));
     }
 
     void goodsInRefusals()
@@ -251,11 +270,11 @@ private slots:
         QVERIFY(addProduct("301", "UN", 10, 12.5, 20));
         QVERIFY(addProduct("302", "YUMURTA", 30, 0.333, 1));
         QVERIFY(!recipes::ingredient(connection::Db(), "999", Quantity::units(1)));
-        recipes::Recipe recipe{"9000", "TOST", recipes::kNoGroupChosen, "8", "45", {}};
+        recipes::Recipe recipe{0, "9000", "TOST", recipes::kNoGroupChosen, "8", "45", {}};
         recipe.lines << *recipes::ingredient(connection::Db(), " 301 ", *Quantity::parse("0,2"))
                      << *recipes::ingredient(connection::Db(), "302", Quantity::units(1));
-        QCOMPARE(recipes::checkRecipe({"", "X", "", "", "1", {}})->message, QString("Üretim recetesine barkod verin"));
-        QCOMPARE(recipes::checkRecipe({"1", "X", "", "", "1,2,3", {}})->message, QString("Lütfen Fiyatı doğru yazın "));
+        QCOMPARE(recipes::checkRecipe({0, "", "X", "", "", "1", {}})->message, QString("Üretim recetesine barkod verin"));
+        QCOMPARE(recipes::checkRecipe({0, "1", "X", "", "", "1,2,3", {}})->message, QString("Lütfen Fiyatı doğru yazın "));
         QVERIFY(recipes::codeInUse(connection::Db(), "301"));
         QVERIFY(!recipes::codeInUse(connection::Db(), "9000"));
 
@@ -276,20 +295,42 @@ private slots:
         QCOMPARE(stockOf("301"), (QVariantList{9.6, 9.6}));
         QCOMPARE(stockOf("302"), (QVariantList{28.0, 28.0}));
 
-        // Editing takes it out of the database until it is saved again.
-        std::optional<recipes::Recipe> edited = recipes::takeOutForEditing(connection::Db(), "9000");
+        // A new recipe may not take a product's code.
+        recipes::Recipe clash = recipe;
+        clash.code = "301";
+        QString error;
+        QVERIFY(!recipes::saveRecipe(connection::Db(), clash, &error));
+        QCOMPARE(error, recipes::kCodeInUse);
+
+        // Editing changes the recipe in place: the product row, its stock
+        // and the fields the recipe screen does not write stay.
+        QSqlQuery query(connection::Db());
+        QVERIFY(db::exec(query, "UPDATE urunler SET stok = 5, STOK2 = 5, resimyolu = '9000.jpg' WHERE barkod = '9000'"));
+        std::optional<recipes::Recipe> edited = recipes::loadForEditing(connection::Db(), "9000");
         QVERIFY(edited);
-        QCOMPARE((QStringList{edited->code, edited->name, edited->price}), (QStringList{"9000", "TOST", "45,00"}));
+        QCOMPARE((QStringList{edited->code, edited->name, edited->price, edited->group, edited->vat}),
+                 (QStringList{"9000", "TOST", "45,00", "Ürün grubu seçiniz", "8"}));
         QCOMPARE(edited->lines.size(), 2);
-        QCOMPARE(rows("SELECT * FROM uretimrecetesi").size() + rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 0);
+        QCOMPARE(rows("SELECT * FROM uretimrecetesi").size(), 2);
         edited->lines.removeFirst();
+        edited->name = "TOST 2";
+        edited->price = "50";
         edited->group = "SICAK";
         QVERIFY(recipes::saveRecipe(connection::Db(), *edited));
-        QCOMPARE(firstRow("SELECT gelis, grub FROM urunler WHERE barkod = '9000'"), (QVariantList{0.33, "SICAK"}));
+        QCOMPARE(firstRow("SELECT no, urun, satis, satis3, gelis, grub, stok, STOK2, resimyolu, a FROM urunler"
+                          " WHERE barkod = '9000'"),
+                 (QVariantList{edited->no, "TOST 2", 50.0, 50.0, 0.33, "SICAK", 5.0, 5.0, "9000.jpg", "REÇETE"}));
+        QCOMPARE(rows("SELECT uretimkodu, uretimadi, barkod, miktar FROM uretimrecetesi"),
+                 (QList<QVariantList>{{"9000", "TOST 2", "302", 1.0}}));
+        QCOMPARE(rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 1);
 
         QVERIFY(recipes::deleteRecipe(connection::Db(), "9000"));
         QCOMPARE(rows("SELECT * FROM uretimrecetesi").size() + rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 0);
         QCOMPARE(rows("SELECT * FROM urunler").size(), 2);
+        // A recipe deleted while it was being edited is not written back.
+        QVERIFY(!recipes::saveRecipe(connection::Db(), *edited, &error));
+        QCOMPARE(error, recipes::kRecipeGone);
+        QCOMPARE(rows("SELECT * FROM uretimrecetesi").size() + rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 0);
     }
 };
 

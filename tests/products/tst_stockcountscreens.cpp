@@ -248,6 +248,29 @@ private slots:
                  (QVariantList{"TOST", 1.0, "Ürün grubu seçiniz", "REÇETE"}));
         QVERIFY(screen.lines().isEmpty());
         QCOMPARE(screen.findChild<grid::ui::ListGrid *>("receteicerigi")->model()->rowCount(), 1);
+
+        // Editing leaves the product where it is, for the till to sell, and
+        // dropping the edit loses nothing.
+        const QVariant no = firstRow("SELECT no FROM urunler WHERE barkod = '12345670'").value(0);
+        for (const bool drop : {false, true}) {
+            screen.chooseRecipe("12345670", "TOST");
+            messages.queueAnswers({QMessageBox::Yes});
+            screen.editRecipe();
+            QVERIFY(child<QLineEdit>(&screen, "uretimkodu")->isReadOnly());
+            QCOMPARE(screen.lines().size(), 1);
+            QCOMPARE(firstRow("SELECT no FROM urunler WHERE barkod = '12345670'").value(0), no);
+            if (drop) {
+                messages.queueAnswers({QMessageBox::Yes});
+                screen.dropPreparation();
+            } else {
+                child<QLineEdit>(&screen, "fiyat")->setText("47,5");
+                QVERIFY(screen.saveRecipe());
+                QCOMPARE(messages.lastText(), products::recipes::kRecipeEdited);
+            }
+            QVERIFY(!child<QLineEdit>(&screen, "uretimkodu")->isReadOnly());
+            QCOMPARE(firstRow("SELECT no, satis FROM urunler WHERE barkod = '12345670'"), (QVariantList{no, 47.5}));
+            QCOMPARE(screen.findChild<grid::ui::ListGrid *>("receteicerigi")->model()->rowCount(), 1);
+        }
     }
 
     void screenshots()

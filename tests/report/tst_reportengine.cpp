@@ -1,5 +1,6 @@
 #include "platform/programfolder.h"
 #include "platform/report/barcodesymbol.h"
+#include "platform/report/plaintext.h"
 #include "platform/report/report.h"
 #include "platform/report/richtext.h"
 #include "platform/report/templatestore.h"
@@ -8,7 +9,9 @@
 #include "support/testsupport.h"
 
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -175,6 +178,32 @@ private slots:
         QCOMPARE(heightFor({{QStringLiteral("A")}, {QStringLiteral("B")}}), 2.0 + 10 + 10 + 2);
         // A wrapped long name makes its row taller.
         QVERIFY(heightFor({{QStringLiteral("ÇOK UZUN BİR ÜRÜN ADI ").repeated(4)}}) > 2.0 + 5 + 10 + 2 + 3);
+    }
+
+    // A plain text on 80 mm paper: a long line makes the type smaller, one
+    // still too long goes on below; no character falls off the paper.
+    void plainTextFitsItsPaper()
+    {
+        const QString period = QStringLiteral("     10.03.2026 ile  11.03.2026 TARİH ARASINDA ");
+        const QString words = QStringLiteral("MÜŞTERİ   ÇOK UZUN BİR FİRMA ADI OLAN TEDARİKÇİ LİMİTED ŞİRKETİ    NAKİT   40");
+        const QString unbroken(90, QLatin1Char('X'));
+        for (const QString &text : {QStringLiteral("KISA\nSATIR"), period, words + QLatin1Char('\n') + unbroken}) {
+            const report::PreparedReport prepared = report::plainTextReport(text);
+            QString printed;
+            for (const report::Element &element : prepared.pages.value(0).elements) {
+                QVERIFY(element.font.size >= 6.5 && element.font.size <= 9);
+                const QFontMetricsF metrics(report::toQFont(element.font));
+                const double dotsPerMm = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 25.4;
+                QVERIFY2(metrics.horizontalAdvance(element.text) / dotsPerMm <= element.rect.width() + 0.5,
+                         qPrintable(element.text));
+                QVERIFY(element.rect.right() <= prepared.pages.value(0).size.width());
+                printed += element.text.trimmed();
+            }
+            QString whole = text;
+            QCOMPARE(printed.remove(QLatin1Char(' ')), whole.remove(QLatin1Char(' ')).remove(QLatin1Char('\n')));
+        }
+        QCOMPARE(report::plainTextReport(QStringLiteral("KISA")).pages.value(0).elements.value(0).font.size, 9.0);
+        QVERIFY(report::plainTextReport(period).pages.value(0).elements.size() == 1);
     }
 
     void labelsOnePerPageAndSheetsInColumns()

@@ -4,6 +4,7 @@
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/defaultprinter.h"
 #include "accounts/ui/supplierstyle.h"
+#include "accounts/ui/toptancihesabi.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/grid/gridproxy.h"
@@ -150,9 +151,10 @@ alisraporu::alisraporu(QWidget *parent)
 
 alisraporu &alisraporu::openList()
 {
-    alisraporu &report = screens::show<alisraporu>();
+    alisraporu &report = screens::get<alisraporu>();
     report.alisframe->hide();
     report.vkCommand4->hide();
+    report.showAs(Qt::NonModal);
     return report;
 }
 
@@ -166,11 +168,21 @@ alisraporu &alisraporu::openInvoice(const accounts::suppliers::InvoiceLink &invo
     report.alisframe->show();
     report.vkCommand4->show();
     report.Timer1->start();
-    report.setWindowModality(Qt::ApplicationModal);
-    report.show();
-    report.raise();
-    report.activateWindow();
+    report.showAs(Qt::ApplicationModal);
     return report;
+}
+
+// A window takes a new modality only when it is shown: changed while it is
+// visible, it would still count as modal once hidden and block every other
+// window of the program.
+void alisraporu::showAs(Qt::WindowModality modality)
+{
+    if (isVisible() && windowModality() != modality)
+        hide();
+    setWindowModality(modality);
+    show();
+    raise();
+    activateWindow();
 }
 
 QWidget *alisraporu::buildFilters()
@@ -412,6 +424,12 @@ void alisraporu::takeOverInvoice()
 {
     if (!m_invoice)
         return;
+    // The supplier list goes with the card: a modal list would otherwise
+    // stand in front of the invoice screen after the reversal.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<toptancihesabi *>(window))
+            window->hide();
+    }
     faturano->setText(m_invoice->number);
     query();
     previewInvoice();
@@ -439,11 +457,14 @@ void alisraporu::reverseAndEdit()
     invoice.toptancisec->setText(reversal.supplierName);
     invoice.faturano->setText(reversal.number);
     invoice.takeIncomingLines(reversal.lines);
-    // This report goes once the invoice screen is put away.
+    // This report goes once the invoice screen is put away. It is hidden
+    // while still modal, so it stops blocking the invoice screen.
     m_invoiceScreen = &invoice;
     invoice.installEventFilter(this);
-    setWindowModality(Qt::NonModal);
     hide();
+    setWindowModality(Qt::NonModal);
+    invoice.raise();
+    invoice.activateWindow();
 }
 
 bool alisraporu::event(QEvent *event)

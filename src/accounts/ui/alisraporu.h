@@ -80,6 +80,7 @@ private:
     QWidget *buildCommands();
     void fillChoices();
     void takeOverInvoice();
+    void showAs(Qt::WindowModality modality);
     QList<accounts::purchases::ReportLine> listedLines() const;
 
     QTimer *m_requery;

@@ -324,7 +324,7 @@ QWidget *alisyeni::buildButtons()
     connect(made[4], &CandyButton::clicked, this, &alisyeni::printInvoice);
     connect(made[5], &CandyButton::clicked, this, &alisyeni::cancelInvoice);
     connect(made[6], &CandyButton::clicked, this, &alisyeni::save);
-    connect(made[7], &CandyButton::clicked, this, &QWidget::hide);
+    connect(made[7], &CandyButton::clicked, this, &alisyeni::leave);
     return panel;
 }
 
@@ -558,7 +558,7 @@ void alisyeni::handleUnknownCode(const QString &code)
 {
     // Only a manager adds products from here; anyone else's code is dropped.
     if (signin::currentUser().IsManager())
-        urunlistesiyeni::openForMissingCode(code);
+        urunlistesiyeni::openForMissingCode(code, this);
 }
 
 void alisyeni::deleteRow(bool fromKey)
@@ -696,6 +696,17 @@ void alisyeni::cancelInvoice()
     ResetInvoice();
 }
 
+void alisyeni::leave()
+{
+    const bool unsaved = m_entry.grid().lineCount() > 0 || !m_incoming.isEmpty();
+    if (unsaved && !msgbox::ask(this, QMessageBox::Warning, QString(), kCancelQuestion))
+        return;
+    alisekranaal->stop();
+    m_incoming.clear();
+    ResetInvoice();
+    hide();
+}
+
 void alisyeni::save()
 {
     if (!purchases::Figure::parse(odenen->text()))
@@ -819,6 +830,15 @@ bool alisyeni::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate && barkodokut1->isVisible())
         barkodokut1->setFocus();
     return QWidget::event(event);
+}
+
+void alisyeni::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        leave();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 bool alisyeni::eventFilter(QObject *watched, QEvent *event)

@@ -19,8 +19,8 @@ class QTimer;
 // a return of goods or a plain setting of stock levels, then saved into the
 // supplier's account, the products, the purchase lines and the money books.
 // Typing always goes into the entry box laid over the grid's current cell.
-// "GERİ" only hides it: an unsaved invoice stays until it is saved or
-// cancelled.
+// "GERİ" and Escape put it away; an unsaved invoice's lines are dropped
+// then, after a question, so they never come back on a later opening.
 class alisyeni : public QWidget {
     Q_OBJECT
 public:
@@ -45,6 +45,9 @@ public:
     void save();
     // "İPTAL ET".
     void cancelInvoice();
+    // "GERİ" and Escape: asks first when lines would be lost, which are
+    // then dropped with the rest of the invoice.
+    void leave();
     // "X", and with `fromKey` F2 and "SATIR SİL  (F2)".
     void deleteRow(bool fromKey);
     // "TOPLU ÜRÜN AKTAR".
@@ -85,6 +88,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 

@@ -88,8 +88,13 @@ siparisurunbul::siparisurunbul(QWidget *parent)
     connect(back, &QPushButton::clicked, this, &QWidget::hide);
     connect(TDBGrid1, &grid::ui::ListGrid::activated, this, &siparisurunbul::addCurrent);
     connect(stokturu, &QComboBox::currentIndexChanged, this, &siparisurunbul::loadProducts);
-    connect(grubu, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+    // A supplier chosen from the list lists its own products only; a typed
+    // text lists every supplier's that holds it.
+    connect(grubu, &QComboBox::editTextChanged, this, [this](const QString &text) {
         TDBGrid1->setFilterText(SupplierColumn, text.trimmed());
+    });
+    connect(grubu, &QComboBox::activated, this, [this](int index) {
+        TDBGrid1->setChosenFilter(SupplierColumn, grubu->itemText(index).trimmed());
     });
 
     connection::EnsureOpen();

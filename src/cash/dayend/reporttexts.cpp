@@ -59,6 +59,7 @@ QString printedText(const Report &report, const Period &period, bool withProduct
           << QStringLiteral("    Nakit satış    : ") + plainAmount(r.nakit) + kLira
           << QStringLiteral("    Pos satış      : ") + plainAmount(r.pos) + kLira
           << QStringLiteral("    Cari satış     : ") + plainAmount(r.veresiye) + kLira
+          << QStringLiteral("    Yemek kartları : ") + plainAmount(r.yemektoplam) + kLira
           << QStringLiteral("    Toplam satışı  : ") + plainAmount(r.toplam()) + kLira;
     lines << blanks(1);
     lines << QStringLiteral("    İskontolar     : ") + plainAmount(r.isk) + kLira;

@@ -104,7 +104,7 @@ void TableFrame::follow()
         return;
     if (order.ActiveTable != m_shownTable) {
         m_shownTable = order.ActiveTable;
-        masanumarasiyazi->setText(orders::tablemap::tableName(order.ActiveTable.toInt()));
+        masanumarasiyazi->setText(orders::tablemap::tableLabel(order.ActiveTable.toInt()));
     }
     // With several waiters the order goes out only under one of them.
     const int waiters = m_parts.waiterCount ? m_parts.waiterCount() : 0;

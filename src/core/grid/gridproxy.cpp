@@ -58,12 +58,13 @@ GridProxy::GridProxy(GridModel *rows, QObject *parent)
     onSourceReset();
 }
 
-GridProxy::Filter GridProxy::makeFilter(int column, const QString &text) const
+GridProxy::Filter GridProxy::makeFilter(int column, const QString &text, std::optional<Match> match) const
 {
     Filter filter;
     filter.typed = text;
     filter.active = !text.trimmed().isEmpty();
     const Column &definition = m_grid->column(column);
+    filter.match = match.value_or(definition.match);
     filter.needle = trtext::fold(definition.filterText ? definition.filterText(text) : text);
     if (isNumeric(definition.kind))
         filter.needle.remove(QLatin1Char('.'));
@@ -72,8 +73,8 @@ GridProxy::Filter GridProxy::makeFilter(int column, const QString &text) const
 
 bool GridProxy::matches(int sourceRow, int column) const
 {
-    return keyMatches(m_grid->filterKey(sourceRow, column), m_filters.at(column).needle,
-                      m_grid->column(column).match);
+    const Filter &filter = m_filters.at(column);
+    return keyMatches(m_grid->filterKey(sourceRow, column), filter.needle, filter.match);
 }
 
 bool GridProxy::passesAll(int sourceRow) const
@@ -85,18 +86,20 @@ bool GridProxy::passesAll(int sourceRow) const
     return true;
 }
 
-void GridProxy::setFilterText(int column, const QString &text)
+void GridProxy::setFilterText(int column, const QString &text, std::optional<Match> match)
 {
-    if (column < 0 || column >= m_filters.size() || m_filters.at(column).typed == text)
+    if (column < 0 || column >= m_filters.size())
         return;
     const Filter before = m_filters.at(column);
-    const Filter after = makeFilter(column, text);
+    const Filter after = makeFilter(column, text, match);
+    if (before.typed == after.typed && before.match == after.match)
+        return;
     m_filters[column] = after;
     if (!before.active && !after.active)
         return;
-    const Match match = m_grid->column(column).match;
     beginResetModel();
-    if (after.active && (!before.active || narrows(before.needle, after.needle, match))) {
+    if (after.active
+        && (!before.active || (before.match == after.match && narrows(before.needle, after.needle, after.match)))) {
         // Typing on narrows what is shown: only the rows shown are tested.
         std::erase_if(m_shown, [&](int row) { return !matches(row, column); });
     } else {

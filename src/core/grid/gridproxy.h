@@ -21,9 +21,10 @@ public:
 
     GridModel *grid() const { return m_grid; }
 
-    // The filter text of a column, matched in the column's mode; a text of
-    // blanks only is no filter. A row is shown when every filter matches.
-    void setFilterText(int column, const QString &text);
+    // The filter text of a column, matched in the column's mode or in the
+    // one given (a text chosen from a list matches whole); a text of blanks
+    // only is no filter. A row is shown when every filter matches.
+    void setFilterText(int column, const QString &text, std::optional<Match> match = std::nullopt);
     QString filterText(int column) const;
     void clearFilters();
 
@@ -66,10 +67,11 @@ private:
     struct Filter {
         QString typed;
         QString needle;  // folded as the column's filter keys are
+        Match match = Match::Contains;
         bool active = false;
     };
 
-    Filter makeFilter(int column, const QString &text) const;
+    Filter makeFilter(int column, const QString &text, std::optional<Match> match) const;
     bool matches(int sourceRow, int column) const;
     bool passesAll(int sourceRow) const;
     void sortOrderVector();

@@ -85,11 +85,6 @@ void setState(QWidget *box, const char *state)
     box->style()->polish(box);
 }
 
-QString firstLine(const QString &text)
-{
-    return text.section(QStringLiteral("\r\n"), 0, 0);
-}
-
 }  // namespace
 
 namespace orders::ui {
@@ -364,7 +359,7 @@ void paketservis::showPage(int page)
 void paketservis::RefreshTableMap()
 {
     for (orders::ui::TableBox *box : masa) {
-        box->setBoxText(tablemap::tableName(box->table()));
+        box->setBoxText(tablemap::tableLabel(box->table()));
         setState(box, kFree);
     }
     connection::EnsureOpen();
@@ -376,7 +371,7 @@ void paketservis::RefreshTableMap()
     if (open) {
         for (auto table = open->cbegin(); table != open->cend(); ++table) {
             orders::ui::TableBox *box = masa[table.key()];
-            box->setBoxText(tablemap::occupiedText(firstLine(box->boxText()), table.value(), now));
+            box->setBoxText(tablemap::occupiedText(tablemap::tableLabel(table.key()), table.value(), now));
             setState(box, table.value().billPrinted ? kBilled : kOpen);
         }
     }
@@ -390,7 +385,7 @@ void paketservis::onBoxPressed(int table, Qt::MouseButton button)
 {
     m_pressedTable = table;
     openKeyboard(kTableCaption, button == Qt::RightButton);
-    masaadi->setEditText(firstLine(masa[table]->boxText()));
+    masaadi->setEditText(tablemap::tableName(table));
     if (button == Qt::LeftButton)
         onTableClicked(table);
 }
@@ -438,7 +433,6 @@ void paketservis::saveName()
 
 void paketservis::onTableClicked(int table)
 {
-    m_clickedText = masa[table]->boxText().left(tablemap::kTableNameLength);
     switch (m_mode) {
     case MapMode::Move:
     case MapMode::Merge:
@@ -514,7 +508,7 @@ void paketservis::printBill(int table)
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    if (!orders::prints::fillTableBill(database, print.database(), table, m_clickedText,
+    if (!orders::prints::fillTableBill(database, print.database(), table, tablemap::tableLabel(table),
                                        checkout::printing::receiptFooter(), QTime::currentTime(), &error)) {
         // A free table prints nothing and the map stays in bill mode.
         if (!error.isEmpty())
@@ -546,8 +540,7 @@ void paketservis::loadPressedTable()
         modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
         return;
     }
-    tablemap::loadTable(m_sale, m_pressedTable, masa[m_pressedTable]->boxText(), *lines, version,
-                        checkout::staffNames(database, checkout::kWaiterRole));
+    tablemap::loadTable(m_sale, m_pressedTable, *lines, version, checkout::staffNames(database, checkout::kWaiterRole));
     hide();
     emit tableLoaded(m_pressedTable);
 }

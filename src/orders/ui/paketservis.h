@@ -164,5 +164,4 @@ private:
     int m_source = -1;
     int m_target = -1;
     int m_pressedTable = -1;
-    QString m_clickedText;  // the first characters of the box last clicked
 };

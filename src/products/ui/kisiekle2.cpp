@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QMap>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -632,19 +633,19 @@ void kisiekle2::showUnitControls(const QString &unit, bool switchDatePicker)
     }
 }
 
-// Leaving the code box with a maker's code (8 or 13 characters): a known code
-// is refused, an unknown one takes its name from the ready-products catalogue.
+// Leaving the code box: a code another product has is refused; an unknown
+// maker's code (8 or 13 characters) takes its name from the ready-products
+// catalogue.
 void kisiekle2::checkCode()
 {
-    if (m_checkingCode || !aids::codeIsLookedUp(barkod->text()))
+    if (m_checkingCode || barkod->text().trimmed().isEmpty())
         return;
     m_checkingCode = true;
-    if (products::findByBarcode(connection::Db(), barkod->text())) {
-        msgbox::show(this, QMessageBox::Information, modulegeneral::ProgramTitle(),
-                     QStringLiteral("Bu ürün kayıtlıdır Lütfen stok ekleyi kullanın"));
+    if (products::codeHeldByAnother(connection::Db(), barkod->text(), m_loadedNo).value_or(false)) {
+        msgbox::show(this, QMessageBox::Information, modulegeneral::ProgramTitle(), products::kCodeHeld);
         barkod->clear();
         barkod->setFocus();
-    } else {
+    } else if (aids::codeIsLookedUp(barkod->text())) {
         lookUpReadyProduct();
     }
     m_checkingCode = false;
@@ -955,15 +956,19 @@ bool kisiekle2::saveSample()
 bool kisiekle2::finishSave(const editor::SaveResult &result)
 {
     switch (result.status) {
-    case editor::Status::Refused:
+    case editor::Status::Refused: {
         showMessage(this, result.message);
-        if (result.focus == editor::Box::Barcode)
-            barkod->setFocus();
-        else if (result.focus == editor::Box::Name)
-            urun->setFocus();
-        else if (result.focus == editor::Box::Price)
-            satisf->setFocus();
+        const QMap<editor::Box, QLineEdit *> boxes{
+            {editor::Box::Barcode, barkod},     {editor::Box::Name, urun},
+            {editor::Box::Price, satisf},       {editor::Box::Cost, gelis},
+            {editor::Box::CardPrice, satis2},   {editor::Box::SecondPrice, satis3},
+            {editor::Box::FourthPrice, satis4}, {editor::Box::Stock, stok},
+            {editor::Box::CriticalStock, kritikstok}, {editor::Box::Vat, kdv},
+            {editor::Box::Points, Puan}};
+        if (result.focus && boxes.contains(*result.focus))
+            boxes.value(*result.focus)->setFocus();
         return false;
+    }
     case editor::Status::Failed:
         msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message);
         return false;

@@ -189,6 +189,12 @@ void stokeklemenu::save()
         return;
     if (!outcome.saved()) {
         msgbox::show(this, QMessageBox::Warning, goodsin::kNotFoundTitle, outcome.message);
+        if (outcome.focus == goodsin::Outcome::Box::Cost)
+            alis->setFocus();
+        else if (outcome.focus == goodsin::Outcome::Box::Price)
+            satis->setFocus();
+        else if (outcome.focus == goodsin::Outcome::Box::Received)
+            GELEN->setFocus();
         return;
     }
     clearScreen();

@@ -183,7 +183,7 @@ QWidget *uretimrecetesi::buildPreparation()
     auto *frame = new QGroupBox(QStringLiteral("ÜRETİM REÇETESİ HAZIRLA"), this);
     auto *layout = new QVBoxLayout(frame);
     auto *boxes = new QGridLayout;
-    CandyButton *brkodver = commandButton(QStringLiteral("brkodver"), QStringLiteral("BARKOD VER"), frame);
+    brkodver = commandButton(QStringLiteral("brkodver"), QStringLiteral("BARKOD VER"), frame);
     CandyButton *Button_XP2 = commandButton(QStringLiteral("Button_XP2"), QStringLiteral("ÜRÜN BUL"), frame);
     int row = 0;
     boxes->addWidget(makeLabel(QStringLiteral("ÜRETİM BARKODU"), frame), row, 0);
@@ -270,7 +270,7 @@ void uretimrecetesi::giveCode()
 
 void uretimrecetesi::checkCodeInUse()
 {
-    if (uretimkodu->text().isEmpty() || !recipes::codeInUse(connection::Db(), uretimkodu->text()))
+    if (m_editingNo != 0 || uretimkodu->text().isEmpty() || !recipes::codeInUse(connection::Db(), uretimkodu->text()))
         return;
     msgbox::show(this, QMessageBox::Information, QString(), recipes::kCodeInUse);
     uretimkodu->clear();
@@ -327,8 +327,8 @@ void uretimrecetesi::askRemoveLine(int line)
 
 bool uretimrecetesi::saveRecipe()
 {
-    const recipes::Recipe recipe{uretimkodu->text(), uretimadi->text(), greubsec->currentText(),
-                                 kdvrakam->text(),   fiyat->text(),     m_lines};
+    recipes::Recipe recipe{m_editingNo,       uretimkodu->text(), uretimadi->text(), greubsec->currentText(),
+                           kdvrakam->text(), fiyat->text(),      m_lines};
     if (const std::optional<recipes::RecipeProblem> problem = recipes::checkRecipe(recipe)) {
         if (problem->field == recipes::RecipeField::Price) {
             if (!problem->title.isEmpty()) {
@@ -345,10 +345,17 @@ bool uretimrecetesi::saveRecipe()
     }
     QString error;
     if (!recipes::saveRecipe(connection::Db(), recipe, &error)) {
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), products::saveFailed(error));
+        if (error == recipes::kCodeInUse) {
+            msgbox::show(this, QMessageBox::Information, QString(), error);
+            uretimkodu->setFocus();
+        } else if (error == recipes::kRecipeGone) {
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), error);
+        } else {
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), products::saveFailed(error));
+        }
         return false;
     }
-    warn(recipes::kRecipeSaved);
+    warn(m_editingNo == 0 ? recipes::kRecipeSaved : recipes::kRecipeEdited);
     clearPreparation();
     reloadLists();
     return true;
@@ -361,6 +368,14 @@ void uretimrecetesi::clearPreparation()
     greubsec->setEditText(recipes::kNoGroupChosen);
     m_lines.clear();
     showLines();
+    setEditing(0);
+}
+
+void uretimrecetesi::setEditing(qint64 no)
+{
+    m_editingNo = no;
+    uretimkodu->setReadOnly(no != 0);
+    brkodver->setEnabled(no == 0);
 }
 
 void uretimrecetesi::deleteRecipe()
@@ -379,6 +394,7 @@ void uretimrecetesi::deleteRecipe()
     }
     for (QLineEdit *box : {uretimkodu, uretimadi, adet})
         box->clear();
+    setEditing(0);
     reloadLists();
 }
 
@@ -395,18 +411,20 @@ void uretimrecetesi::editRecipe()
     }
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), QStringLiteral(" Reçete düzenle ekranına alınsınmı ?  ")))
         return;
-    QString error;
-    const std::optional<recipes::Recipe> recipe = recipes::takeOutForEditing(connection::Db(), code, &error);
+    const std::optional<recipes::Recipe> recipe = recipes::loadForEditing(connection::Db(), code);
     if (!recipe) {
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), products::saveFailed(error));
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), recipes::kRecipeGone);
+        reloadLists();
         return;
     }
+    setEditing(recipe->no);
     uretimkodu->setText(recipe->code);
     uretimadi->setText(recipe->name);
+    greubsec->setEditText(recipe->group);
+    kdvrakam->setText(recipe->vat);
     fiyat->setText(recipe->price);
     m_lines = recipe->lines;
     showLines();
-    reloadLists();
     barkodokut1->setFocus();
 }
 

@@ -56,6 +56,8 @@ private:
     void reloadLists();
     void showLines();
     void clearPreparation();
+    // While a stored recipe is edited its code stays as it is.
+    void setEditing(qint64 no);
     void chooseGroup();
     void checkCodeInUse();
     void takePick(const checkout::ProductRow &picked);
@@ -74,5 +76,7 @@ private:
     QLineEdit *recetekodu;
     QLabel *receteadi;
     grid::ui::ListGrid *receteicerigi;
+    CandyButton *brkodver = nullptr;
     QList<products::recipes::RecipeLine> m_lines;
+    qint64 m_editingNo = 0;  // the recipe product being edited; 0 for a new recipe
 };

@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 namespace productlist = products::productlist;
@@ -137,6 +139,8 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     setMinimumSize(m_editor->minimumSizeHint());
     connect(m_editor, &kisiekle2::productsChanged, this, &urunlistesiyeni::productsChanged);
     connect(m_editor, &kisiekle2::editorClosed, this, &urunlistesiyeni::backToList);
+    connect(m_editor, &kisiekle2::productsChanged, this, &urunlistesiyeni::handBack);
+    connect(m_editor, &kisiekle2::editorClosed, this, &urunlistesiyeni::handBack);
     connect(m_editor, &kisiekle2::groupEditorRequested, this, [] { grub::openModal(); });
     connect(m_editor, &kisiekle2::bulkRegroupRequested, this, [] { topligrubdegistirme::open(); });
     connect(m_priceFrame, &fiyatdegistirmeframe::productsChanged, this, &urunlistesiyeni::productsChanged);
@@ -289,13 +293,27 @@ void urunlistesiyeni::openFromMainMenu()
     shown.m_editor->focusCode();
 }
 
-void urunlistesiyeni::openForMissingCode(const QString &code)
+void urunlistesiyeni::openForMissingCode(const QString &code, QWidget *caller)
 {
-    showScreen();
     urunlistesiyeni &shown = screen();
+    shown.m_shownBeforeCaller = shown.isVisible();
+    shown.m_caller = caller;
+    showScreen();
     shown.m_editor->setCode(code);
     shown.showEditorForAdding();
     shown.m_editor->focusName();
+}
+
+void urunlistesiyeni::handBack()
+{
+    const QPointer<QWidget> caller = std::exchange(m_caller, nullptr);
+    if (!caller)
+        return;
+    if (!m_shownBeforeCaller)
+        hide();
+    caller->show();
+    caller->raise();
+    caller->activateWindow();
 }
 
 void urunlistesiyeni::showWithCode(const QString &code)

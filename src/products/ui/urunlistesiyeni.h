@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class CandyButton;
@@ -28,8 +29,10 @@ public:
 
     // "ÜRÜN TANITIM" of the main menu: the editor in add mode as it was left.
     static void openFromMainMenu();
-    // A scanned code that is not a product, from the purchase invoice.
-    static void openForMissingCode(const QString &code);
+    // A scanned code that is not a product, from the purchase invoice: once
+    // the product is saved or the editor closed, `caller` comes back to the
+    // front (and this screen goes again when it was not open before).
+    static void openForMissingCode(const QString &code, QWidget *caller = nullptr);
     // A code missing from the product table, from the stock-count import:
     // the editor keeps its mode.
     static void showWithCode(const QString &code);
@@ -86,6 +89,10 @@ private:
     void printLabel(products::ListLabel kind);
     bool searchKeyboardOn() const;
 
+    // The screen that sent a missing code, and whether this one was shown then.
+    void handBack();
+    QPointer<QWidget> m_caller;
+    bool m_shownBeforeCaller = false;
     kisiekle2 *const m_editor;
     fiyatdegistirmeframe *const m_priceFrame;
     QWidget *vkFs;  // the list's frame

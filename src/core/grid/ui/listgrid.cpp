@@ -290,6 +290,15 @@ void ListGrid::setFilterText(int column, const QString &text)
         box->setText(text);
 }
 
+void ListGrid::setChosenFilter(int column, const QString &text)
+{
+    if (QLineEdit *box = filterBox(column)) {
+        const QSignalBlocker quiet(box);
+        box->setText(text);
+    }
+    m_rows->setFilterText(column, text, Match::Equals);
+}
+
 QComboBox *ListGrid::setFilterChoices(int column, const QStringList &choices)
 {
     QLineEdit *box = filterBox(column);
@@ -332,6 +341,7 @@ void ListGrid::clearFilters()
 void ListGrid::setFooterVisible(bool visible)
 {
     m_footerStrip->setVisible(visible);
+    fitFooters();
 }
 
 void ListGrid::setFilterRowVisible(bool visible)
@@ -361,6 +371,27 @@ void ListGrid::refreshFooters()
     for (int column = 0; column < m_footerLabels.size(); ++column)
         m_footerLabels.at(column)->setText(
             partial && m_model->column(column).footer != Footer::None ? QStringLiteral("…") : m_rows->footerText(column));
+    fitFooters();
+}
+
+// A footer is never cut: a column too narrow for its footer's figure is
+// widened while the list is shown; the width the user chose stays stored.
+void ListGrid::fitFooters()
+{
+    if (m_footerStrip->isHidden())
+        return;
+    QHeaderView *header = m_view->horizontalHeader();
+    m_fittingFooters = true;
+    for (int column = 0; column < m_footerLabels.size(); ++column) {
+        QLabel *label = m_footerLabels.at(column);
+        if (label->text().isEmpty() || header->isSectionHidden(column))
+            continue;
+        label->ensurePolished();
+        const int needed = label->sizeHint().width();
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
+    m_fittingFooters = false;
 }
 
 int ListGrid::currentRow() const
@@ -395,7 +426,7 @@ void ListGrid::restoreWidths()
 void ListGrid::onSectionResized(int column, int, int newSize)
 {
     // Hiding a column reports it as 0 wide; it keeps its width for later.
-    if (m_restoringWidths || newSize <= 0 || column < 0 || column >= m_widths.size()
+    if (m_restoringWidths || m_fittingFooters || newSize <= 0 || column < 0 || column >= m_widths.size()
         || m_widths.at(column) == newSize)
         return;
     m_widths[column] = newSize;

@@ -70,6 +70,10 @@ public:
 
     // Writes the column's filter box, which filters at once.
     void setFilterText(int column, const QString &text);
+    // A text chosen from a list of the screen's own: shown in the column's
+    // filter box, it lets through only the cells that hold it whole.
+    // Typing into the box afterwards filters as typing does.
+    void setChosenFilter(int column, const QString &text);
     // Turns the column's filter box into a choice box offering `choices`
     // (called again: offering them in place of the earlier ones, the text
     // kept); choosing one filters by it. The box can still be typed in.
@@ -111,6 +115,7 @@ private:
     void onSectionResized(int column, int oldSize, int newSize);
     void onHeaderClicked(int column);
     void refreshFooters();
+    void fitFooters();
     void storePendingWidths();
 
     QString m_name;
@@ -126,6 +131,7 @@ private:
     QList<int> m_widths;
     QTimer *m_widthsTimer;
     bool m_restoringWidths = false;
+    bool m_fittingFooters = false;
     int m_keptRow = -1;
 };
 
