@@ -100,6 +100,8 @@ public:
     // The customer picker for the sale in progress, in front (modal when
     // the account tab asked for it); `closed` runs when it closes.
     virtual void openCustomerPicker(bool modal, const std::function<void()> &closed) {}
+    // The customer picker for the account part of a split payment, modal.
+    virtual void openSplitPaymentCustomerPicker() {}
     // The customer list.
     virtual void openCustomerList() {}
     // The purchase invoice screen with the lines of the sales screen's

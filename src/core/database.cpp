@@ -296,9 +296,13 @@ QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
         QJsonObject object;
         for (qsizetype i = 0; i < keys.size(); ++i) {
             const QVariant value = row.value(i);
-            // Yes/no columns hold 1 or 0.
-            object.insert(keys[i], value.metaType().id() == QMetaType::Bool ? QJsonValue(value.toBool() ? 1 : 0)
-                                                                             : QJsonValue::fromVariant(value));
+            // A null of any type is NULL (JSON would make it "" or 0); yes/no
+            // columns hold 1 or 0.
+            if (value.isNull())
+                object.insert(keys[i], QJsonValue(QJsonValue::Null));
+            else
+                object.insert(keys[i], value.metaType().id() == QMetaType::Bool ? QJsonValue(value.toBool() ? 1 : 0)
+                                                                                 : QJsonValue::fromVariant(value));
         }
         array.append(object);
     }
@@ -389,6 +393,11 @@ QVariantList DayRange::values(Column kind) const
     if (kind == Column::Date)
         return {toDb(m_first), toDb(after)};
     return {toDb(m_first.startOfDay()), toDb(after.startOfDay())};
+}
+
+QString Dialect::forUpdate() const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
 Transaction::Transaction(QSqlDatabase database, Begin begin) : m_database(std::move(database))

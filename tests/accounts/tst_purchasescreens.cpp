@@ -62,7 +62,7 @@ bool saveInvoice(int supplier)
 // What the money and stock books hold for the supplier and the two products.
 enum BookFigure { Stock111, Stock222, Bought, Paid, Balance, LedgerBought, LedgerPaid, CashBook, Journal, Lines };
 
-QVariantList books(int supplier)
+QVariantList bookRows(int supplier)
 {
     const auto sum = [](const QString &sql, const QVariantList &values = {}) {
         return Money::fromStored(scalar(sql, values).toDouble()).toDouble();
@@ -107,7 +107,7 @@ private slots:
     void fromTheStatementToTheReloadedInvoice()
     {
         const int no = accountsfixture::addSupplierRow("ACME");
-        const QVariantList before = books(no);
+        const QVariantList before = bookRows(no);
         QVERIFY(saveInvoice(no));
         QVERIFY(scalar("SELECT stok FROM urunler WHERE barkod = '222'").toDouble() == 11.0);
         toptanciduzenle2 &card = toptanciduzenle2::openFor(no);
@@ -176,7 +176,7 @@ private slots:
                                                                       {Journal, -paid.toDouble()},
                                                                       {Lines, 3}})
             expected[index] = expected[index].toDouble() + change;
-        QCOMPARE(books(no), expected);
+        QCOMPARE(bookRows(no), expected);
 
         click(&invoice, "kapat");
         QTRY_VERIFY(!reportAlive);

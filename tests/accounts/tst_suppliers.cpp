@@ -31,7 +31,12 @@ class tst_suppliers : public QObject, private accountsfixture::AccountsFolder {
     Q_OBJECT
 
 private slots:
-    void init() { QVERIFY(setUpAccounts()); }
+    void init()
+    {
+        QVERIFY(setUpAccounts());
+        // Purchase invoices change prices and stock: the products permission.
+        testsupport::signInUser({8}, signin::Role::Staff, QStringLiteral("AYŞE"));
+    }
     void cleanup() { tearDownAccounts(); }
 
     void addingASupplier_data()

@@ -111,7 +111,7 @@ private slots:
     void editingKeepsTheAddingDateAndAMissingCardIsTold()
     {
         QSqlDatabase database = connection::Db();
-        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("9.000"));
+        const int no = staff::addCard(database, card(QStringLiteral("ALİ"), QStringLiteral("9.000")), {}, kToday).no;
         staff::Card changed = card(QStringLiteral("ALİ"), QStringLiteral("9.500,25"));
         changed.durumu = staff::kPassive;
         changed.telefon = QStringLiteral("(212)5550000");

@@ -21,6 +21,11 @@ void SalesAccountScreens::openCustomerPicker(bool modal, const std::function<voi
     QObject::connect(&picker, &musterilistesi::closed, m_pickerListener.data(), closed);
 }
 
+void SalesAccountScreens::openSplitPaymentCustomerPicker()
+{
+    musterilistesi::open(picker::mode::SplitPayment, true);
+}
+
 void SalesAccountScreens::openCustomerList()
 {
     musterihesbi::open();

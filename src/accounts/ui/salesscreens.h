@@ -15,6 +15,7 @@ public:
     ~SalesAccountScreens() override;
 
     void openCustomerPicker(bool modal, const std::function<void()> &closed) override;
+    void openSplitPaymentCustomerPicker() override;
     void openCustomerList() override;
     void openPurchaseInvoice(const QList<purchases::IncomingLine> &lines) override;
 

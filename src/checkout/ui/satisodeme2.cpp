@@ -1,7 +1,7 @@
 #include "checkout/ui/satisodeme2.h"
 
 #include "accounts/customerpicker.h"
-#include "accounts/ui/musterilistesi.h"
+#include "checkout/ports.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/salegridmodel.h"
@@ -363,7 +363,7 @@ void satisodeme2::addPart(split::Part part)
         warn(split::kAboveTotal);
         return;
     case split::AddOutcome::ChooseCustomer:
-        musterilistesi::open(accounts::picker::mode::SplitPayment, true);
+        checkout::accountScreens().openSplitPaymentCustomerPicker();
         return;
     case split::AddOutcome::Added:
         return;

@@ -66,9 +66,9 @@ BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWid
     oran->setObjectName(QStringLiteral("oran"));
     oran->addItems({kRaise, kLower});
     yazdirmaturu->setObjectName(QStringLiteral("yazdirmaturu"));
-    // The mode shows in full; the other lists give way to the keys.
-    for (QComboBox *list : {oran, yazdirmaturu})
-        letShrink(list);
+    // The mode and the label kind show in full; the rate list gives way to
+    // the keys.
+    letShrink(oran);
 
     auto *heading = new QLabel(QStringLiteral("TOPLU FİYAT DEĞİŞİKLİĞİ"), this);
     heading->setObjectName(QStringLiteral("baslik"));

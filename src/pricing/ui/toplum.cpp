@@ -28,7 +28,6 @@ toplum::toplum(QWidget *parent)
     yazdirmaturu->setObjectName(QStringLiteral("yazdirmaturu"));
     yazdirmaturu->addItems(pricing::labels::kindTexts());
     CandyButton *Command9 = pricing::ui::screenKey(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this, 12);
-    pricing::ui::letShrink(yazdirmaturu);
 
     auto *heading = new QLabel(QStringLiteral("TOPLU ETİKET BASIMI"), this);
     heading->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: #1d3557;"));

@@ -1,6 +1,7 @@
 #include "staff/ui/persoenraporlari.h"
 
-#include "core/connection.h"
+#include "core/ui/screenfit.h"
+#include "core//connection.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -53,7 +54,7 @@ grid::Columns movementColumns()
         grid::Column(QStringLiteral("odeme"), QStringLiteral("ALDIĞI"), ValueKind::Money, 100)
             .formatted(amount)
             .totalled(grid::Footer::Sum),
-        grid::Column(QStringLiteral("sonborc"), QStringLiteral("SON BORCUNUZ"), ValueKind::Money, 100).formatted(amount),
+        grid::Column(QStringLiteral("sonborc"), QStringLiteral("SON BORCUNUZ"), ValueKind::Money, 110).formatted(amount),
     };
 }
 
@@ -88,7 +89,7 @@ persoenraporlari::persoenraporlari(QWidget *parent)
     instance() = this;
     setObjectName(QStringLiteral("persoenraporlari"));
     setWindowTitle(QStringLiteral("Personel raporlari"));
-    resize(1100, 680);
+    resize(screenfit::bounded({1100, 680}));
     maasi->setObjectName(QStringLiteral("maasi"));
     borcu->setObjectName(QStringLiteral("borcu"));
     personelborcu->setObjectName(QStringLiteral("personelborcu"));

@@ -1,6 +1,7 @@
 #include "staff/ui/personelistesi.h"
 
-#include "core/ayarmodul.h"
+#include "core/ui/screenfit.h"
+#include "core//ayarmodul.h"
 #include "core/connection.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/outsideprogram.h"
@@ -164,7 +165,7 @@ personelistesi::personelistesi(QWidget *parent)
 {
     setObjectName(QStringLiteral("personelistesi"));
     setWindowTitle(QStringLiteral("Personel Listesi"));
-    resize(1300, 720);
+    resize(screenfit::bounded({1300, 720}));
 
     durumu->setObjectName(QStringLiteral("durumu"));
     durumu->addItems({kAll, staff::kActive, staff::kPassive});
