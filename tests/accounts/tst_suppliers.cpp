@@ -237,7 +237,6 @@ private slots:
                         invoice.supplierName = QStringLiteral("ACME");
                         invoice.number = QStringLiteral("F-%1-%2").arg(run).arg(i);
                         invoice.date = kNow.date();
-                        invoice.grandTotal = figure("100");
                         invoice.paidNow = figure("30");
                         invoice.lines = {{QStringLiteral("YOK"), QStringLiteral("YOK"), QString(), figure("1"),
                                           figure("1"), figure("100"), figure("100")}};
