@@ -310,6 +310,8 @@ private slots:
         QCOMPARE(rows("SELECT firma, yetkili, tel1, fax, adres, mail, site FROM toptanci"),
                  (QList<QVariantList>{{"YENİ AD", "Y", "T", "C", "A", "VD", "VN"}}));
         QCOMPARE(scalar("SELECT firmadi FROM toptanciislemleri").toString(), QStringLiteral("X"));
+        // Deleted meanwhile on another till: nothing to store, and it says so.
+        QCOMPARE(updateDetails(database, no + 1, {QStringLiteral("YOK")}).message(), kSupplierGone);
     }
 
     // ---------------------------------------------------------------- report
