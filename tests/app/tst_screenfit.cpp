@@ -25,11 +25,6 @@ const QHash<QString, QString> kNotFittedYet{
     {QStringLiteral("musterilistesi at 1366×768"), QStringLiteral("the customer list needs 796 px of height")},
 };
 
-// Screens that Escape does not close yet, the same way.
-const QHash<QString, QString> kEscapeNotClosingYet{
-    {QStringLiteral("alimyapp"), QStringLiteral("its focused box keeps Escape")},
-};
-
 }  // namespace
 
 // Every screen of the program opened at each display size it must fit.
@@ -116,8 +111,6 @@ private slots:
             window->hide();
         delete window;
         const bool staysOpen = name == QStringLiteral("satis") || name == QStringLiteral("frmlogin");
-        if (const auto known = kEscapeNotClosingYet.constFind(name); known != kEscapeNotClosingYet.constEnd())
-            QEXPECT_FAIL("", qPrintable(known.value()), Abort);
         QCOMPARE(open, staysOpen);
     }
 };

@@ -215,7 +215,7 @@ private slots:
         checkout::printing::LabelJob second = labels::kindJob(labels::Kind::MiniPoster);
         second.labels = {labels::listLabel(labels::ListScreen::BulkLabels, "8690000000036", "ÜÇÜNCÜ", {}, {}, "D")};
         second.footer = labels::footer("D");
-        second.printerName.clear();
+        second.askForPrinter = true;
         const int one = queue.add(first, 300);
         const int two = queue.add(second, 0);
         QCOMPARE(queue.waiting(), 2);
@@ -229,6 +229,8 @@ private slots:
         QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("miniafis.fr3"));
         QCOMPARE(recorder.printer->printed[1].printer, QStringLiteral("barkod"));  // the dialog's answer
         QCOMPARE(recorder.printer->printed[1].pages, 1);
+        // Only the second job asked, and its dialog offered the kind's printer first.
+        QCOMPARE(recorder.printer->offered, QStringList{QStringLiteral("fis")});
 
         // A cancelled dialog prints nothing and says why.
         recorder.printer->chosen.reset();

@@ -310,6 +310,8 @@ private slots:
         QTRY_COMPARE(recorder.printer->printed.size(), 1);
         QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkod.fr3"));
         QCOMPARE(recorder.printer->printed[0].pages, 4);
+        // The dialog offered the label printer first.
+        QCOMPARE(recorder.printer->offered, QStringList{QStringLiteral("barkod")});
         QCOMPARE(screen->rows().size(), 2);
 
         screen->clearList();

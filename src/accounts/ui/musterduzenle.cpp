@@ -8,6 +8,7 @@
 #include "accounts/ui/menuparts.h"
 #include "accounts/ui/supplierstyle.h"
 #include "books/ledger.h"
+#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
@@ -409,7 +410,8 @@ void musterduzenle::confirmPayment(bool withReceipt)
     report::Report receipt;
     receipt.setDataSet(QStringLiteral("zgecicifisbilgileri"), payments::receiptData(payer, payment, booked));
     if (receipt.loadFromFile(payments::kReceiptTemplate) && receipt.prepare()) {
-        grid::ui::GridPrintDialog dialog(receipt.prepared(), payments::kReceiptTemplate, this);
+        grid::ui::GridPrintDialog dialog(receipt.prepared(), payments::kReceiptTemplate, this,
+                                         checkout::printing::kReceiptPrinter);
         dialog.exec();
     } else {
         // The payment stays booked.
