@@ -239,13 +239,15 @@ QWidget *musterduzenle::buildCashGiven()
 QWidget *musterduzenle::buildReport()
 {
     auto *box = new QGroupBox(QStringLiteral("MÜŞTERİ ÖDEME BİLGİSİ"), this);
-    auto *row = new QHBoxLayout(box);
-    row->addWidget(new QLabel(QStringLiteral("İlk tarih"), box));
-    row->addWidget(DTPicker3);
-    row->addWidget(new QLabel(QStringLiteral("Son tarih"), box));
-    row->addWidget(DTPicker4);
+    // The dates one under the other, so the card's columns fit 1024 px.
+    auto *grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(QStringLiteral("İlk tarih"), box), 0, 0);
+    grid->addWidget(DTPicker3, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Son tarih"), box), 1, 0);
+    grid->addWidget(DTPicker4, 1, 1);
     QPushButton *report = namedwidgets::button(QStringLiteral("Command10"), QStringLiteral("&Rapor"), box);
-    row->addWidget(report);
+    grid->addWidget(report, 1, 2);
+    grid->setColumnStretch(3, 1);
     connect(report, &QPushButton::clicked, this, &musterduzenle::paymentReport);
     return box;
 }

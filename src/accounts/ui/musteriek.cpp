@@ -51,6 +51,7 @@ musteriek::musteriek(QWidget *parent)
     fiyatgrubu->setObjectName(QStringLiteral("fiyatgrubu"));
     // Typed keys other than the digits, the comma and the minus are dropped.
     Text2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), Text2));
+    Text2->setAlignment(Qt::AlignRight);
     build(buildBoxes(), buildButtons(),
           {{QStringLiteral("13"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},
            {QStringLiteral("14"), QStringLiteral("txtFName"), QStringLiteral("txtCourse")},
