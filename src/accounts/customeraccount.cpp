@@ -98,11 +98,11 @@ std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool
 books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
 {
     const std::optional<Money> limit =
-        details.limit.trimmed().isEmpty() ? Money() : Money::parse(details.limit);
+        details.limit.trimmed().isEmpty() ? Money() : Money::parseExact(details.limit);
     if (!limit)
         return books::Result::refused(kLimitNotNumber);
     const std::optional<Money> balance =
-        details.balance.trimmed().isEmpty() ? Money() : Money::parse(details.balance);
+        details.balance.trimmed().isEmpty() ? Money() : Money::parseExact(details.balance);
     if (!balance)
         return books::Result::refused(kBalanceNotNumber);
     const std::optional<double> points =
@@ -220,7 +220,7 @@ const statement::Rules &correctionRules()
 books::Result changeAmount(QSqlDatabase &database, int customerNo, int rowNo, const QString &typed,
                            const QDateTime &at)
 {
-    const std::optional<Money> amount = Money::parse(typed);
+    const std::optional<Money> amount = Money::parseExact(typed);
     if (!amount)
         return books::Result::refused(kNotANumber);
     return statement::editAmount(database, books::ledger::customers(), customerNo, rowNo, correctionRules(), *amount,
@@ -267,12 +267,22 @@ statement::Period presetPeriod(Preset preset, const QDate &today)
 std::optional<InflationDifference> inflationDifference(const QSqlDatabase &database, const QString &customerCode,
                                                        const db::DayRange &period, QString *error)
 {
+    QString readError;
+    const std::optional<Customer> customer = findCustomer(database, customerCode, &readError);
+    if (!readError.isEmpty()) {
+        if (error)
+            *error = readError;
+        return std::nullopt;
+    }
+    // A column from this fixed pair, never from the data.
+    const QString priceColumn =
+        customer && customer->paysPrice3() ? QStringLiteral("satis3") : QStringLiteral("satis");
     QSqlQuery lines(database);
     lines.setForwardOnly(true);
     QVariantList values{customerCode};
     values += period.values(db::DayRange::Column::Date);
     const QString price = db::Dialect::of(database).firstByKey(
-        QStringLiteral("SELECT satis FROM urunler WHERE barkod = s.barkod2"), QStringLiteral("no"));
+        QStringLiteral("SELECT %1 FROM urunler WHERE barkod = s.barkod2").arg(priceColumn), QStringLiteral("no"));
     if (!db::exec(lines,
                   QStringLiteral("SELECT s.toplam, s.adet, (%1) FROM satislar s WHERE s.musterikod = ? AND %2")
                       .arg(price, period.sql(QStringLiteral("s.tarih"))),
@@ -282,10 +292,15 @@ std::optional<InflationDifference> inflationDifference(const QSqlDatabase &datab
     while (lines.next()) {
         const Money total = Money::fromStored(lines.value(0).toDouble());
         difference.sold += total;
-        difference.atTodaysPrices += lines.value(2).isNull()
-                                         ? total
-                                         : Quantity::fromStored(lines.value(1).toDouble())
-                                               * Money::fromStored(lines.value(2).toDouble());
+        if (lines.value(2).isNull()) {
+            difference.atTodaysPrices += total;
+            continue;
+        }
+        // The line's sign is its total's: a return takes back at today's
+        // price what it took back then, whatever sign its quantity carries.
+        const Quantity quantity = Quantity::fromStored(lines.value(1).toDouble());
+        const Money today = (quantity.isNegative() ? -quantity : quantity) * Money::fromStored(lines.value(2).toDouble());
+        difference.atTodaysPrices += total.isNegative() ? -today : today;
     }
     return difference;
 }

@@ -113,8 +113,9 @@ const QStringList &presetTexts();
 books::statement::Period presetPeriod(Preset preset, const QDate &today);
 
 // What the customer's purchases of the period cost then and would cost at
-// today's first sale prices; a line whose product is gone counts at its
-// own total.
+// today's prices of the customer's price list (the third sale price for the
+// second list, else the first); a returned line (negative total) counts
+// against both, and a line whose product is gone counts at its own total.
 struct InflationDifference {
     Money sold;
     Money atTodaysPrices;

@@ -62,11 +62,6 @@ const QStringList &methodTexts()
     return texts;
 }
 
-std::optional<Money> paymentAmount(const QString &typed)
-{
-    return Money::parse(typed);
-}
-
 books::Booking paymentBooking(Method method, const QString &customerName, const QString &note,
                               const QString &reference)
 {

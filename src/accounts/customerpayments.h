@@ -45,9 +45,6 @@ struct Movement {
     QDateTime at;
 };
 
-// The typed payment amount; empty for text that is no amount.
-std::optional<Money> paymentAmount(const QString &typed);
-
 // What a customer's payment books besides its ledger row: the money book of
 // its method and the cash journal. `reference` is the book row's `fisno`:
 // the card's own marker, or the receipt of a payment taken at the till.

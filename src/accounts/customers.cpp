@@ -94,8 +94,12 @@ books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, co
 {
     if (entry.firstName.trimmed().isEmpty())
         return books::Result::refused(kFirstNameMissing, kEntryTitle);
-    const Money openingDebt = Money::parse(entry.openingDebt).value_or(Money());
-    std::optional<Money> limit = entry.limit.trimmed().isEmpty() ? Money() : Money::parse(entry.limit);
+    const std::optional<Money> openingDebt =
+        entry.openingDebt.trimmed().isEmpty() ? Money() : Money::parseExact(entry.openingDebt);
+    if (!openingDebt)
+        return books::Result::refused(kOpeningDebtNotAmount, kEntryTitle);
+    const std::optional<Money> limit =
+        entry.limit.trimmed().isEmpty() ? Money() : Money::parseExact(entry.limit);
     if (!limit)
         return books::Result::refused(kLimitNotNumber, kEntryTitle);
     // An empty surname is a blank: trimmed in the row, kept in the opening
@@ -106,7 +110,7 @@ books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, co
     opening.at = at;
     opening.name = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
     opening.kind = ledger::kind::Opening;
-    opening.debit = openingDebt;
+    opening.debit = *openingDebt;
     QString error;
     const std::optional<int> no = books::ledger::openAccount(
         database, books::ledger::customers(),
@@ -116,8 +120,8 @@ books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, co
          {QStringLiteral("adres"), entry.address},
          {QStringLiteral("tarih"), db::toDb(at.date())},
          {QStringLiteral("limit"), limit->toDouble()},
-         {QStringLiteral("ilkborcu"), openingDebt.toDouble()},
-         {QStringLiteral("toplamborcu"), openingDebt.toDouble()},
+         {QStringLiteral("ilkborcu"), openingDebt->toDouble()},
+         {QStringLiteral("toplamborcu"), openingDebt->toDouble()},
          {QStringLiteral("kartno"), entry.cardNumber},
          {QStringLiteral("fiyatgrubu"), entry.secondPriceList ? QStringLiteral("2") : QStringLiteral("1")}},
         opening, &error);

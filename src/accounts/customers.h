@@ -41,6 +41,8 @@ struct Customer {
 
     // The number as the ledger and the sale hold it.
     QString code() const { return QString::number(no); }
+    // Sold at the third sale price (`satis3`) rather than the first.
+    bool paysPrice3() const { return priceGroup.trimmed() == QLatin1String("2"); }
     // First name, two blanks, surname: the customer as sales and lists name it.
     QString caption() const;
 };
@@ -64,6 +66,7 @@ inline const QString kEntryTitle = QStringLiteral("Dikkat");
 inline const QString kCustomerAdded = QStringLiteral("Yeni müşteri başarıyla eklendi");
 inline const QString kCustomerAddedTitle = QStringLiteral(" ");
 inline const QString kLimitNotNumber = QStringLiteral("Limit bir tutar olmalıdır (ör: 500).");
+inline const QString kOpeningDebtNotAmount = QStringLiteral("Eski borç rakam olmalıdır ÖRNEK : 45,60");
 inline const QString kCustomerNotAdded = QStringLiteral("Müşteri eklenemedi. Hiçbir kayıt yazılmadı.");
 inline const QString kOpeningRowKind = QStringLiteral("Devir");
 
@@ -73,7 +76,7 @@ struct CustomerEntry {
     QString surname;
     QString phone;
     QString address;
-    QString openingDebt;     // not a number counts as 0
+    QString openingDebt;     // empty counts as 0
     QString limit;           // empty counts as 0
     QString cardNumber;
     bool secondPriceList = false;  // "2.Fiyat Geçerli olsun"
@@ -81,8 +84,8 @@ struct CustomerEntry {
 
 // Adds the customer with its opening row "Devir" in one transaction: the
 // opening debt becomes `ilkborcu`, the cached balance and the opening row's
-// debit. Refused, writing nothing, without a first name or with a limit
-// that is not an amount. Done carries the new customer's number as its key.
+// debit. Refused, writing nothing, without a first name, or with an opening
+// debt or a limit that is not an amount held to the kuruş. Done carries the new customer's number as its key.
 books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry,
                       const QDateTime &at = QDateTime::currentDateTime());
 

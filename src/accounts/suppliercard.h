@@ -40,6 +40,10 @@ inline const QString kPaymentMissing = QStringLiteral("ÖNCE ÖDEME MİKTARI YAZ
 inline const QString kPurchaseMissing = QStringLiteral("ÖNCE ALDIĞIN ÜRÜN MİKTARI YAZIN");
 inline const QString kReturnMissing = QStringLiteral("ÖNCE İADE MİKTARI YAZIN");
 inline const QString kMissingTitle = QStringLiteral("DİKKAT");
+// An amount the box cannot hold, refused as the customer card refuses one.
+inline const QString kPaymentNotAmount = QStringLiteral("Ödeme tutarı rakam olmalıdır ÖRNEK : 45,60");
+inline const QString kPurchaseNotAmount = QStringLiteral("Alınan ürün tutarı rakam olmalıdır ÖRNEK : 45,60");
+inline const QString kReturnNotAmount = QStringLiteral("İade tutarı rakam olmalıdır ÖRNEK : 45,60");
 inline const QString kPaymentQuestion = QStringLiteral("TEDARİKCİ ÖDEMESİNİ ONAYLIYORMUSUNUZ ?");
 inline const QString kPaymentQuestionTitle = QStringLiteral(" ÖDEME");
 inline const QString kPurchaseQuestion = QStringLiteral("ALDIĞIN ÜRÜN MÜKTARINI ONAYLIYORMUSUNUZ ?");

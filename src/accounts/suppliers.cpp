@@ -79,7 +79,7 @@ books::Result addSupplier(QSqlDatabase &database, const Details &details, const 
 {
     if (details.firma.trimmed().isEmpty())
         return books::Result::refused(kNameMissing, kEntryTitle);
-    const std::optional<Money> debt = openingDebt.isEmpty() ? Money() : Money::parse(openingDebt);
+    const std::optional<Money> debt = openingDebt.isEmpty() ? Money() : Money::parseExact(openingDebt);
     if (!debt)
         return books::Result::refused(kOpeningDebtNotNumber, kEntryTitle);
     const QString contact = details.yetkili.isEmpty() ? QStringLiteral(" ") : details.yetkili;

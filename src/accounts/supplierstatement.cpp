@@ -35,7 +35,7 @@ const statement::Rules &correctionRules()
 
 books::Result editMovement(QSqlDatabase &database, int no, int rowNo, const QString &amountText, const QDateTime &at)
 {
-    const std::optional<Money> amount = Money::parse(amountText.trimmed());
+    const std::optional<Money> amount = Money::parseExact(amountText);
     if (!amount)
         return books::Result::refused(kNotANumber);
     return statement::editAmount(database, books::ledger::suppliers(), no, rowNo, correctionRules(), *amount, at);

@@ -51,6 +51,20 @@ std::optional<Money> Money::parse(const QString &text)
     return Money(*kurus);
 }
 
+std::optional<Money> Money::parseExact(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype comma = trimmed.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        QStringView decimals = QStringView(trimmed).mid(comma + 1);
+        while (decimals.endsWith(u'0'))
+            decimals.chop(1);
+        if (decimals.size() > 2)
+            return std::nullopt;
+    }
+    return parse(trimmed);
+}
+
 QString Money::text() const
 {
     return trtext::formatScaled(m_kurus, 2, QStringLiteral("#,##0.00"));

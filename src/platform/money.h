@@ -37,6 +37,9 @@ public:
     // "-3"), exactly; more than two decimals are rounded by the rule. Empty
     // for text that is not a number or beyond kMaxKurus.
     static std::optional<Money> parse(const QString &text);
+    // An amount typed by hand, held to the kuruş as typed: like parse, but
+    // more than two decimals (beyond trailing zeros) are refused, not rounded.
+    static std::optional<Money> parseExact(const QString &text);
 
     constexpr qint64 kurus() const { return m_kurus; }
     double toDouble() const { return static_cast<double>(m_kurus) / 100.0; }

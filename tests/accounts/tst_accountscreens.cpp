@@ -137,6 +137,14 @@ private slots:
         screen->txtCourse->setText("0532");
         screen->musterikart->setText("KDV 9");
         screen->fiyatgrubu->setChecked(true);
+        // An opening debt the amount cannot hold is refused as typed.
+        screen->ilkborcu->clear();
+        testsupport::typeText(screen->ilkborcu, "123456789012345");
+        screen->addCustomer();
+        QCOMPARE(m_messages->lastText(), QString("Eski borç rakam olmalıdır ÖRNEK : 45,60"));
+        QCOMPARE(screen->ilkborcu->text(), QString("123456789012345"));
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM musteriler").value(0).value(0).toInt(), 0);
+        screen->ilkborcu->setText("12,5");
         screen->addCustomer();
         QCOMPARE(m_messages->messages.last().title, QString(" "));
         QCOMPARE(m_messages->lastText(), QString("Yeni müşteri başarıyla eklendi"));

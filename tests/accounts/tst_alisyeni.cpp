@@ -1,5 +1,6 @@
 #include "accounts/invoicefiles.h"
 #include "accounts/purchasesave.h"
+#include "accounts/suppliercard.h"
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/stokbulara.h"
 #include "accounts/ui/tedarikcibul.h"
@@ -198,6 +199,13 @@ private slots:
         QCOMPARE(screen().eskiborcun->text(), QStringLiteral("50,00"));
 
         screen().faturano->setText(QStringLiteral("F-1"));
+        // A paid amount past what a figure holds stays as typed and is refused.
+        screen().odenen->clear();
+        testsupport::typeText(screen().odenen, QStringLiteral("12345678901234567890"));
+        QCOMPARE(screen().odenen->text(), QStringLiteral("12345678901234567890"));
+        QMetaObject::invokeMethod(screen().findChild<QWidget *>(QStringLiteral("kaydet")), "click");
+        QCOMPARE(catcher.lastText(), accounts::suppliers::kPaymentNotAmount);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM alislar").toInt(), 0);
         QMetaObject::invokeMethod(screen().findChild<QWidget *>(QStringLiteral("tumunuode")), "click");
         QCOMPARE(screen().odenen->text(), QStringLiteral("118,0000"));
         const int before = catcher.messages.size();

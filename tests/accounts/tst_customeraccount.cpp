@@ -66,9 +66,19 @@ struct MovementCase {
     QVariantList cache;    // toplamborcu, tumaldiklari, tumodemeleri
 };
 
+// The customer's lines of one product whose first sale price is 10 and
+// third 8, and what they came to then and at today's prices.
+struct InflationCase {
+    QString priceGroup;          // fiyatgrubu
+    QList<QVariantList> lines;   // adet, toplam
+    double sold = 0;
+    double atTodaysPrices = 0;
+};
+
 }  // namespace
 
 Q_DECLARE_METATYPE(MovementCase)
+Q_DECLARE_METATYPE(InflationCase)
 
 class tst_customeraccount : public QObject {
     Q_OBJECT
@@ -170,23 +180,6 @@ private slots:
         QCOMPARE(cell("eskiborcu").toString(), QString("1.250,50"));
         QCOMPARE(cell("sonborcu").toString(), QString("1.150,50"));
         QCOMPARE(cell("cariadi").toString(), QString("AYŞE YILMAZ"));
-    }
-
-    void paymentAmounts_data()
-    {
-        QTest::addColumn<QString>("typed");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("comma") << "45,60" << true;
-        QTest::newRow("empty") << "" << false;
-        QTest::newRow("two commas") << "4,5,6" << false;
-        QTest::newRow("letters") << "ABC" << false;
-    }
-
-    void paymentAmounts()
-    {
-        QFETCH(QString, typed);
-        QFETCH(bool, accepted);
-        QCOMPARE(payments::paymentAmount(typed).has_value(), accepted);
     }
 
     void statementAtDayBoundaries_data() { engines(); }
@@ -351,6 +344,42 @@ private slots:
         QCOMPARE(accounts::inflationMessage(period, *difference),
                  QString("01.03.2024 ile 05.03.2024 Tarih Arasında Satış Toplamı 42,50 Şuanki Fiyattan 57,50"
                          " Enflasyon Farkından oluşan zararınız 15,00"));
+    }
+
+    void inflationByLine_data()
+    {
+        QTest::addColumn<InflationCase>("lines");
+        testsupport::RowDatabase::addOnBothEngines("price risen since the sale", InflationCase{"1", {{2, 16}}, 16, 20});
+        testsupport::RowDatabase::addOnBothEngines("a sale and its return cancel out",
+                                                   InflationCase{"1", {{2, 20}, {2, -20}}, 0, 0});
+        testsupport::RowDatabase::addOnBothEngines("a return with a negative quantity",
+                                                   InflationCase{"1", {{3, 30}, {-1, -10}}, 20, 20});
+        testsupport::RowDatabase::addOnBothEngines("second price list: the third price",
+                                                   InflationCase{"2", {{2, 16}}, 16, 16});
+        testsupport::RowDatabase::addOnBothEngines("second price list: a return at the third price",
+                                                   InflationCase{"2 ", {{1, -7}}, -7, -8});
+    }
+
+    // Each line at today's price of the customer's list, with its total's sign.
+    void inflationByLine()
+    {
+        QFETCH(InflationCase, lines);
+        QSqlDatabase db = database();
+        DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
+        const int no = insertCustomer(db, 0);
+        QVERIFY(testsupport::run("UPDATE musteriler SET fiyatgrubu = ? WHERE no = ?", {lines.priceGroup, no}, db));
+        QVERIFY(testsupport::run(
+            "INSERT INTO urunler (barkod, urun, satis, satis2, satis3) VALUES ('1', 'ÇAY', 10, 9, 8)", {}, db));
+        for (const QVariantList &line : lines.lines)
+            QVERIFY(testsupport::run("INSERT INTO satislar (musterikod, tarih, barkod2, adet, toplam)"
+                                     " VALUES (?, ?, '1', ?, ?)",
+                                     {QString::number(no), db::toDb(QDate(2024, 3, 1)), line[0], line[1]}, db));
+        QString error;
+        const auto difference = accounts::inflationDifference(db, QString::number(no),
+                                                              db::DayRange(QDate(2024, 3, 1), QDate(2024, 3, 1)), &error);
+        QVERIFY2(difference, qPrintable(error));
+        QCOMPARE(difference->sold, lira(lines.sold));
+        QCOMPARE(difference->atTodaysPrices, lira(lines.atTodaysPrices));
     }
 
     void paymentDays_data() { engines(); }

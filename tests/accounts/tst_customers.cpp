@@ -104,10 +104,10 @@ private slots:
         testsupport::RowDatabase::addOnBothEngines("empty surname: two blanks after the name in the opening row",
                       AddCase{entry("ALİ", "", ""), true, "Yeni müşteri başarıyla eklendi",
                               {"ALİ", "", 0.0, 0.0, 500.0, "1", "KDV 123"}, {"ALİ  ", "Devir", 0.0, 0.0, 1, 0.0}});
-        testsupport::RowDatabase::addOnBothEngines("opening debt that is no number is 0",
-                      AddCase{entry("ALİ", "VELİ", "12,,5"), true, "Yeni müşteri başarıyla eklendi",
-                              {"ALİ", "VELİ", 0.0, 0.0, 500.0, "1", "KDV 123"},
-                              {"ALİ VELİ", "Devir", 0.0, 0.0, 1, 0.0}});
+        // An opening debt that cannot be held is refused, never stored as 0.
+        for (const char *debt : {"12,,5", "123456789012345", "12,505"})
+            testsupport::RowDatabase::addOnBothEngines(("opening debt " + QByteArray(debt)).constData(), AddCase{entry("ALİ", "VELİ", debt), false,
+                                                                     "Eski borç rakam olmalıdır ÖRNEK : 45,60"});
         accounts::CustomerEntry longName = entry(QString(30, QLatin1Char('A')), QString(30, QLatin1Char('B')), "0",
                                                  QString());
         longName.secondPriceList = true;

@@ -1,6 +1,7 @@
 #include "accounts/customeraccount.h"
 #include "accounts/customerpayments.h"
 #include "accounts/ui/musterduzenle.h"
+#include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/musterihesbi.h"
 #include "accountsfixture.h"
 #include "core/ayarmodul.h"
@@ -124,13 +125,25 @@ private slots:
         musterduzenle &card = musterduzenle::openFor(no);
         QCOMPARE(card.toplamborcu->text(), QStringLiteral("250,00"));
         testsupport::MessageCatcher catcher;
-        card.odemesi->setText(QStringLiteral("abc"));
+        // Twenty digits are kept as typed and refused, nothing booked.
+        const QString twenty = QStringLiteral("12345678901234567890");
+        testsupport::typeText(card.odemesi, twenty);
         card.confirmPayment(false);
         QCOMPARE(catcher.lastText(), accounts::payments::kAmountNotNumber);
+        QCOMPARE(card.odemesi->text(), twenty);
+        testsupport::typeText(card.toplamverilen, twenty);
+        card.confirmCashGiven();
+        QCOMPARE(catcher.lastText(), accounts::payments::kCashAmountNotNumber);
+        QCOMPARE(card.toplamverilen->text(), twenty);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM musteriislemler").toInt(), 1);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM kasadefteri").toInt(), 0);
         card.odemesi->setText(QStringLiteral("100"));
         card.odemeturu->setCurrentIndex(1);
         catcher.queueAnswers({QMessageBox::No});
         card.confirmPayment(false);
+        QCOMPARE(catcher.lastText(), accounts::payments::kPaymentQuestion);
+        QCOMPARE(catcher.messages.last().detail, QStringLiteral("100,00 TL"));
+        QCOMPARE(catcher.messages.last().defaultButton, QMessageBox::No);
         QCOMPARE(scalar("SELECT COUNT(*) FROM musteriislemler").toInt(), 1);
         catcher.queueAnswers({QMessageBox::Yes});
         card.odemesi->setText(QStringLiteral("100"));
@@ -164,6 +177,34 @@ private slots:
         card.confirmPayment(true);
         QCOMPARE(catcher.lastText(), accounts::payments::kPaymentDone);
         QCOMPARE(offered, QStringLiteral("fis"));
+    }
+
+    // A correction on the statement shows the customer's new balance at once;
+    // deleting asks with the row's amount under the question.
+    void theStatementAfterACorrection()
+    {
+        testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
+        const int no = addCustomer(QStringLiteral("AYŞE"), 70, 500);
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(run("INSERT INTO musteriislemler (tarih, musterikod, islem, urunaldi, odemesi, fisno) VALUES"
+                    " (?, ?, 'Devir', 100, 0, NULL), (?, ?, 'Ödeme yaptı ', 0, 30, '-1')",
+                    {db::toDb(now.addSecs(-60)), QString::number(no), db::toDb(now.addSecs(-30)), QString::number(no)}));
+        musterihareketler2 &statement = musterihareketler2::openFor(no, QStringLiteral("AYŞE  YILMAZ"), "70,00");
+        QCOMPARE(statement.borc->text(), QStringLiteral("Toplam Borç 70,00"));
+        QCOMPARE(statement.statement().lines.size(), 2);
+        statement.editRow(1);
+        QCOMPARE(statement.tutar->text(), QStringLiteral("30,00"));
+        statement.tutar->setText(QStringLiteral("40"));
+        statement.saveAmount();
+        QCOMPARE(statement.borc->text(), QStringLiteral("Toplam Borç 60,00"));
+
+        testsupport::MessageCatcher catcher;
+        statement.editRow(1);
+        statement.deleteRow();
+        QCOMPARE(catcher.messages.last().text, accounts::kRowDeleteQuestion);
+        QCOMPARE(catcher.messages.last().detail, QStringLiteral("40,00 TL"));
+        QCOMPARE(statement.borc->text(), QStringLiteral("Toplam Borç 100,00"));
+        QCOMPARE(rows("SELECT toplamborcu FROM musteriler"), (QList<QVariantList>{{100.0}}));
     }
 
     // The list is kept until the provider takes the message.

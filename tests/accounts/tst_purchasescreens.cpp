@@ -212,6 +212,56 @@ private slots:
 
     }
 
+    // The edit frame is the highlighted row's: it follows the highlight,
+    // hides on a row it cannot correct, and keeps its row and typed amount
+    // when the card fills its statement again.
+    void theEditFrameIsTheHighlightedRows()
+    {
+        const int no = accountsfixture::addSupplierRow("ACME");
+        const QDateTime now = QDateTime::currentDateTime();
+        const QList<QPair<QString, QPair<double, double>>> movements{{"Ürün alındı-0", {100, 0}},
+                                                                     {"KASA ACME ÖDEME  0", {0, 40}},
+                                                                     {"SENET ÖDEME  0", {0, 10}}};
+        for (int i = 0; i < movements.size(); ++i)
+            QVERIFY(accountsfixture::run("INSERT INTO toptanciislemleri (tarih, firmano, islem, aldiklarin, odemelerin)"
+                                         " VALUES (?, ?, ?, ?, ?)",
+                                         {db::toDb(now.addSecs(i - 10)), QString::number(no), movements[i].first,
+                                          movements[i].second.first, movements[i].second.second}));
+        toptanciduzenle2 &card = toptanciduzenle2::openFor(no);
+        card.XTab1->setCurrentIndex(2);
+        QTRY_COMPARE(card.satisekrani1->rowCount(), 3);
+        QCOMPARE(card.satisekrani1->currentRow(), 2);
+        const auto tap = [&card](int row) {
+            QTableWidgetItem *cell = card.satisekrani1->item(row, 7);
+            QTest::mouseClick(card.satisekrani1->viewport(), Qt::LeftButton, {},
+                              card.satisekrani1->visualItemRect(cell).center());
+        };
+        const auto shownRow = [&card] {
+            return card.satisekrani1->item(card.satisekrani1->currentRow(), 1)->text();
+        };
+
+        tap(0);
+        QCOMPARE(card.satisekrani1->currentRow(), 0);
+        QVERIFY(card.islemframe->isVisible());
+        QCOMPARE(card.tutar->text(), QStringLiteral("100,00"));
+        QCOMPARE(card.id->text(), shownRow());
+        QTest::keyClick(card.satisekrani1, Qt::Key_Down);
+        QCOMPARE(card.islembilgi->text(), QStringLiteral("KASA ACME ÖDEME  0"));
+        QCOMPARE(card.tutar->text(), QStringLiteral("40,00"));
+        QCOMPARE(card.id->text(), shownRow());
+        QTest::keyClick(card.satisekrani1, Qt::Key_Down);
+        QVERIFY(!card.islemframe->isVisible());
+
+        tap(1);
+        card.tutar->setText(QStringLiteral("45"));
+        card.FillStatement();
+        QCOMPARE(card.satisekrani1->currentRow(), 1);
+        QCOMPARE(card.tutar->text(), QStringLiteral("45"));
+        click(card.islemframe, QStringLiteral("Command9"));
+        QCOMPARE(rows("SELECT aldiklarin, odemelerin FROM toptanciislemleri ORDER BY tarih"),
+                 (QList<QVariantList>{{100.0, 0.0}, {0.0, 45.0}, {0.0, 10.0}}));
+    }
+
     void theReportsWayIn()
     {
         alisraporu &report = alisraporu::openList();

@@ -215,6 +215,61 @@ private slots:
         QCOMPARE(rows("SELECT firma, tel1 FROM toptanci"), (QList<QVariantList>{{"ACME YENİ", "5 "}}));
     }
 
+    void amountsTheCardCannotHold_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("confirm");
+        QTest::addColumn<QString>("refusal");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("payment") << "odemeyap" << "Command1" << kPaymentNotAmount << kPaymentQuestion;
+        QTest::newRow("credit purchase") << "borcal" << "Command2" << kPurchaseNotAmount << kPurchaseQuestion;
+        QTest::newRow("return") << "iadever" << "Command3" << kReturnNotAmount << kReturnQuestion;
+    }
+
+    // Twenty digits stay in the box as typed and are refused, as is a third
+    // decimal; nothing is booked. An amount it holds is asked about with the
+    // amount under the question, No being the default answer.
+    void amountsTheCardCannotHold()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, confirm);
+        QFETCH(QString, refusal);
+        QFETCH(QString, question);
+        const int no = addSupplierRow(QStringLiteral("ACME"));
+        toptanciduzenle2 &card = toptanciduzenle2::openFor(no);
+        auto *amount = card.findChild<QLineEdit *>(box);
+        auto *button = card.findChild<QPushButton *>(confirm);
+        testsupport::MessageCatcher catcher;
+        const auto booked = [] {
+            return scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt()
+                   + scalar("SELECT COUNT(*) FROM kasadefteri").toInt();
+        };
+
+        testsupport::typeText(amount, QStringLiteral("12345678901234567890"));
+        QCOMPARE(amount->text(), QStringLiteral("12345678901234567890"));
+        QVERIFY(button->isEnabled());
+        button->click();
+        QCOMPARE(catcher.messages.size(), 1);
+        QCOMPARE(catcher.lastText(), refusal);
+        QCOMPARE(amount->text(), QStringLiteral("12345678901234567890"));
+        amount->setText(QStringLiteral("12,345"));
+        button->click();
+        QCOMPARE(catcher.lastText(), refusal);
+        QCOMPARE(booked(), 0);
+
+        amount->setText(QStringLiteral("1250,5"));
+        catcher.queueAnswers({QMessageBox::No});
+        button->click();
+        QCOMPARE(catcher.lastText(), question);
+        QCOMPARE(catcher.messages.last().detail, QStringLiteral("1.250,50 TL"));
+        QCOMPARE(catcher.messages.last().defaultButton, QMessageBox::No);
+        QCOMPARE(booked(), 0);
+        QCOMPARE(amount->text(), QStringLiteral("1250,5"));
+        button->click();
+        QCOMPARE(scalar("SELECT aldiklarin + odemelerin FROM toptanciislemleri").toDouble(), 1250.5);
+        QVERIFY(amount->text().isEmpty());
+    }
+
     void escapeClosesTheCardUnsaved()
     {
         const int no = addSupplierRow(QStringLiteral("ACME"));

@@ -20,7 +20,6 @@ const QHash<QString, QString> kNotFittedYet{
      QStringLiteral("the style sheet's 11 pt type of its keys cuts \"TOPLAMDAN AL\" and three more")},
     {QStringLiteral("ayarlar at 1024×768"), QStringLiteral("its choice boxes cut the chosen scale model")},
     {QStringLiteral("ayarlar at 1366×768"), QStringLiteral("its choice boxes cut the chosen scale model")},
-    {QStringLiteral("musterduzenle at 1024×768"), QStringLiteral("the customer card's columns need 1109 px")},
     {QStringLiteral("musterilistesi at 1024×768"), QStringLiteral("the customer list needs 796 px of height")},
     {QStringLiteral("musterilistesi at 1366×768"), QStringLiteral("the customer list needs 796 px of height")},
 };

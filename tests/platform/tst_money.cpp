@@ -71,19 +71,22 @@ void tst_money::parses_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<qint64>("kurus");
-    QTest::newRow("plain") << "12,50" << true << qint64(1250);
-    QTest::newRow("grouped") << "1.234,5" << true << qint64(123450);
-    QTest::newRow("negative") << "-3" << true << qint64(-300);
-    QTest::newRow("leading comma") << ",5" << true << qint64(50);
-    QTest::newRow("three decimals round") << "0,125" << true << qint64(13);
-    QTest::newRow("many decimals round once") << "0,1249999" << true << qint64(12);
-    QTest::newRow("blanks") << "  7 " << true << qint64(700);
-    QTest::newRow("ambiguous dot") << "1.5" << false << qint64(0);
-    QTest::newRow("letters") << "12a" << false << qint64(0);
-    QTest::newRow("empty") << "" << false << qint64(0);
-    QTest::newRow("eighteen digits") << "123456789012345678" << false << qint64(0);
-    QTest::newRow("largest held") << "10000000000000" << true << Money::kMaxKurus;
-    QTest::newRow("beyond largest") << "10000000000000,01" << false << qint64(0);
+    QTest::addColumn<bool>("exact");  // parseExact takes it as well
+    QTest::newRow("plain") << "12,50" << true << qint64(1250) << true;
+    QTest::newRow("grouped") << "1.234,5" << true << qint64(123450) << true;
+    QTest::newRow("negative") << "-3" << true << qint64(-300) << true;
+    QTest::newRow("leading comma") << ",5" << true << qint64(50) << true;
+    QTest::newRow("trailing zeros") << "12,5000" << true << qint64(1250) << true;
+    QTest::newRow("three decimals round") << "0,125" << true << qint64(13) << false;
+    QTest::newRow("many decimals round once") << "0,1249999" << true << qint64(12) << false;
+    QTest::newRow("blanks") << "  7 " << true << qint64(700) << true;
+    QTest::newRow("ambiguous dot") << "1.5" << false << qint64(0) << false;
+    QTest::newRow("letters") << "12a" << false << qint64(0) << false;
+    QTest::newRow("empty") << "" << false << qint64(0) << false;
+    QTest::newRow("two commas") << "1,2,3" << false << qint64(0) << false;
+    QTest::newRow("eighteen digits") << "123456789012345678" << false << qint64(0) << false;
+    QTest::newRow("largest held") << "10000000000000" << true << Money::kMaxKurus << true;
+    QTest::newRow("beyond largest") << "10000000000000,01" << false << qint64(0) << false;
 }
 
 void tst_money::parses()
@@ -91,10 +94,15 @@ void tst_money::parses()
     QFETCH(QString, text);
     QFETCH(bool, ok);
     QFETCH(qint64, kurus);
+    QFETCH(bool, exact);
     const std::optional<Money> money = Money::parse(text);
     QCOMPARE(money.has_value(), ok);
     if (ok)
         QCOMPARE(money->kurus(), kurus);
+    const std::optional<Money> typed = Money::parseExact(text);
+    QCOMPARE(typed.has_value(), exact);
+    if (exact)
+        QCOMPARE(typed->kurus(), kurus);
 }
 
 void tst_money::parserSurvivesAnyInput()

@@ -1,6 +1,7 @@
 #include "support/messagecatcher.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 namespace testsupport {
 
@@ -15,7 +16,9 @@ void MessageCatcher::answer()
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (!box || !box->isVisible())
         return;
-    messages.append({box->icon(), box->windowTitle(), box->text()});
+    QPushButton *defaultButton = box->defaultButton();
+    messages.append({box->icon(), box->windowTitle(), box->text(), box->informativeText(),
+                     defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton});
     QMessageBox::StandardButton button = m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
     if (button == QMessageBox::NoButton)
         button = box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;

@@ -16,6 +16,8 @@ public:
         QMessageBox::Icon icon;
         QString title;
         QString text;
+        QString detail;  // the informative text under the text
+        QMessageBox::StandardButton defaultButton;
     };
 
     MessageCatcher();

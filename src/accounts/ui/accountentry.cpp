@@ -1,6 +1,7 @@
 #include "accounts/ui/accountentry.h"
 
 #include "core/controls/klavyeyeni.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 
@@ -28,6 +29,13 @@ QLineEdit *AccountEntryForm::makeBox(const QString &name, int maxLength, const Q
     auto *box = new QLineEdit(text, this);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
+    return box;
+}
+
+QLineEdit *AccountEntryForm::makeAmountBox(const QString &name, const QString &text)
+{
+    QLineEdit *box = amountbox::make(name, this);
+    box->setText(text);
     return box;
 }
 

@@ -26,6 +26,8 @@ protected:
     AccountEntryForm(const QString &objectName, const QString &title, const QString &styleSheet, QWidget *parent);
 
     QLineEdit *makeBox(const QString &name, int maxLength, const QString &text = QString());
+    // A box for an amount of money (core/ui/amountbox.h).
+    QLineEdit *makeAmountBox(const QString &name, const QString &text);
     // A row of the form: the caption, then the box over the rest of the
     // row, or the box, its unit and an example.
     static void addRow(QGridLayout *grid, int row, const QString &caption, QWidget *box,

@@ -3,6 +3,7 @@
 #include "accounts/invoicefiles.h"
 #include "accounts/ports.h"
 #include "accounts/purchasesave.h"
+#include "accounts/suppliercard.h"
 #include "accounts/ui/defaultprinter.h"
 #include "accounts/ui/invoicegridmodel.h"
 #include "accounts/ui/stokbulara.h"
@@ -56,6 +57,8 @@ constexpr int kPickedCodeDelayMs = 10;
 constexpr int kIncomingDelayMs = 500;
 constexpr int kTwipsPerPixel = 15;
 constexpr int kRowHeight = 30;
+// Past the longest figure a paid amount holds, so a longer one stays whole to be refused.
+constexpr int kPaidLength = 24;
 
 const QString kZeroTotal = QStringLiteral("0,00");
 const QString kCancelQuestion = QStringLiteral(" ALIŞ FATURANIZ İPTAL EDİLSİN Mİ  ?  ");
@@ -158,6 +161,7 @@ alisyeni::alisyeni(QWidget *parent)
     faturatarihi->setCalendarPopup(true);
     odenen->setObjectName(QStringLiteral("odenen"));
     odenen->setAlignment(Qt::AlignRight);
+    odenen->setMaxLength(kPaidLength);
     odenen->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), odenen));
     urunbulsat->setObjectName(QStringLiteral("urunbulsat"));
     urunbulsat->setSingleShot(true);
@@ -339,10 +343,6 @@ void alisyeni::connectHeader()
     connect(stokyenile, &QComboBox::currentIndexChanged, this, &alisyeni::onModeChosen);
     connect(faturaaltiiskonto, &QComboBox::currentTextChanged, this, &alisyeni::onBottomDiscountChanged);
     connect(iskontosec, &QComboBox::currentTextChanged, this, &alisyeni::onLineDiscountChanged);
-    connect(odenen, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!text.isEmpty() && !purchases::Figure::parse(text))
-            odenen->clear();
-    });
     connect(tumunuode, &CandyButton::clicked, this, [this] {
         odenen->setText(trtext::formatScaled(m_entry.totals().grand.units(), purchases::Figure::kPlaces,
                                              QStringLiteral("#,##0.0000")));
@@ -709,8 +709,16 @@ void alisyeni::leave()
 
 void alisyeni::save()
 {
-    if (!purchases::Figure::parse(odenen->text()))
+    // Nothing typed is nothing paid; a figure the amount cannot hold is
+    // refused as typed, never booked as another.
+    if (odenen->text().trimmed().isEmpty()) {
         odenen->setText(QStringLiteral("0"));
+    } else if (!purchases::Figure::parse(odenen->text())) {
+        msgbox::show(this, QMessageBox::NoIcon, accounts::suppliers::kMissingTitle,
+                     accounts::suppliers::kPaymentNotAmount);
+        odenen->setFocus();
+        return;
+    }
     const purchases::InvoiceHeader header{purchases::Mode(qMax(0, stokyenile->currentIndex())),
                                           purchases::Payment(qMax(0, odemeturu->currentIndex())),
                                           firmarakam->text(),

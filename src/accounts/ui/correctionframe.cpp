@@ -1,6 +1,6 @@
 #include "accounts/ui/correctionframe.h"
 
-#include "accounts/ui/digitpad.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/namedwidgets.h"
 #include "platform/turkishtext.h"
 
@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr int kAmountLength = 15;
 const QString kAmountPattern = QStringLiteral("###0.00");
 
 }  // namespace
@@ -19,12 +18,10 @@ const QString kAmountPattern = QStringLiteral("###0.00");
 CorrectionFrame::CorrectionFrame(const QString &title, const Buttons &buttons, QWidget *parent)
     : QGroupBox(title, parent)
     , islembilgi(new QLabel(this))
-    , tutar(digitpad::amountBox(QStringLiteral("tutar"), this))
+    , tutar(amountbox::make(QStringLiteral("tutar"), this))
 {
     islembilgi->setObjectName(QStringLiteral("islembilgi"));
     islembilgi->setWordWrap(true);
-    tutar->setMaxLength(kAmountLength);
-    tutar->setAlignment(Qt::AlignRight);
     auto *grid = new QGridLayout(this);
     grid->addWidget(islembilgi, 0, 0, 1, 3);
     grid->addWidget(tutar, 1, 0, 1, 3);
@@ -46,12 +43,14 @@ CorrectionFrame::CorrectionFrame(const QString &title, const Buttons &buttons, Q
 
 bool CorrectionFrame::open(const books::statement::Line &line, const std::optional<books::statement::Side> &side)
 {
-    if (!side)
+    if (!side) {
+        hide();
         return false;
+    }
     m_row = line.no;
     islembilgi->setText(line.kind.trimmed());
-    const Money amount = *side == books::statement::Side::Debit ? line.debit : line.credit;
-    tutar->setText(amount.isZero() ? QString() : trtext::formatScaled(amount.kurus(), 2, kAmountPattern));
+    m_amount = *side == books::statement::Side::Debit ? line.debit : line.credit;
+    tutar->setText(m_amount.isZero() ? QString() : trtext::formatScaled(m_amount.kurus(), 2, kAmountPattern));
     show();
     tutar->setFocus();
     return true;

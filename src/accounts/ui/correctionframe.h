@@ -25,11 +25,12 @@ public:
 
     CorrectionFrame(const QString &title, const Buttons &buttons, QWidget *parent);
 
-    // Shows the row for correction when its kind has a side; false when it
-    // has none and the frame stays as it was.
+    // Shows the row for correction when its kind has a side; false, the
+    // frame hidden, when it has none.
     bool open(const books::statement::Line &line, const std::optional<books::statement::Side> &side);
-    // The ledger row shown.
+    // The ledger row shown and its amount as stored.
     int row() const { return m_row; }
+    Money amount() const { return m_amount; }
 
     QLabel *const islembilgi;  // the row's kind
     QLineEdit *const tutar;    // the amount
@@ -40,4 +41,5 @@ signals:
 
 private:
     int m_row = 0;
+    Money m_amount;
 };

@@ -6,7 +6,6 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace digitpad {
 
@@ -17,15 +16,6 @@ const QString kRight = QStringLiteral("->");
 const QString kLeft = QStringLiteral("<-");
 
 }  // namespace
-
-QLineEdit *amountBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(20);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), box));
-    return box;
-}
 
 QWidget *make(QWidget *parent, std::function<QLineEdit *()> target)
 {

@@ -11,9 +11,6 @@ class QWidget;
 // "->" and "Sil" type into the box the card names at the time of the press.
 namespace digitpad {
 
-// An amount box that takes digits and the comma only.
-QLineEdit *amountBox(const QString &name, QWidget *parent);
-
 QWidget *make(QWidget *parent, std::function<QLineEdit *()> target);
 
 // One key pressed into the box: the cursor goes there first.

@@ -12,6 +12,7 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -113,10 +114,10 @@ musterduzenle::musterduzenle(int customerNo, QWidget *parent)
     , fiyatgrubu(new QCheckBox(QStringLiteral("2.Fiyat Geçerli olsun"), this))
     , toplamborcu(shownBox(QStringLiteral("toplamborcu"), this))
     , tumodemeleri(shownBox(QStringLiteral("tumodemeleri"), this))
-    , odemesi(digitpad::amountBox(QStringLiteral("odemesi"), this))
+    , odemesi(amountbox::make(QStringLiteral("odemesi"), this))
     , odemeturu(new QComboBox(this))
     , aciklama1(makeBox(QStringLiteral("aciklama1"), 100, this))
-    , toplamverilen(digitpad::amountBox(QStringLiteral("toplamverilen"), this))
+    , toplamverilen(amountbox::make(QStringLiteral("toplamverilen"), this))
     , Text3(makeBox(QStringLiteral("Text3"), 100, this))
     , DTPicker3(dateBox(QStringLiteral("DTPicker3"), QDate::currentDate().addDays(-30), this))
     , DTPicker4(dateBox(QStringLiteral("DTPicker4"), QDate::currentDate(), this))
@@ -239,13 +240,15 @@ QWidget *musterduzenle::buildCashGiven()
 QWidget *musterduzenle::buildReport()
 {
     auto *box = new QGroupBox(QStringLiteral("MÜŞTERİ ÖDEME BİLGİSİ"), this);
-    auto *row = new QHBoxLayout(box);
-    row->addWidget(new QLabel(QStringLiteral("İlk tarih"), box));
-    row->addWidget(DTPicker3);
-    row->addWidget(new QLabel(QStringLiteral("Son tarih"), box));
-    row->addWidget(DTPicker4);
+    // The dates one under the other, so the card's columns fit 1024 px.
+    auto *grid = new QGridLayout(box);
+    grid->addWidget(new QLabel(QStringLiteral("İlk tarih"), box), 0, 0);
+    grid->addWidget(DTPicker3, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Son tarih"), box), 1, 0);
+    grid->addWidget(DTPicker4, 1, 1);
     QPushButton *report = namedwidgets::button(QStringLiteral("Command10"), QStringLiteral("&Rapor"), box);
-    row->addWidget(report);
+    grid->addWidget(report, 1, 2);
+    grid->setColumnStretch(3, 1);
     connect(report, &QPushButton::clicked, this, &musterduzenle::paymentReport);
     return box;
 }
@@ -377,13 +380,10 @@ void musterduzenle::showLedgerBalance()
 
 void musterduzenle::confirmPayment(bool withReceipt)
 {
-    const std::optional<Money> amount = payments::paymentAmount(odemesi->text());
-    if (!amount) {
-        msgbox::show(this, QMessageBox::NoIcon, kTitle, payments::kAmountNotNumber);
-        odemesi->setFocus();
+    const std::optional<Money> amount = amountbox::read(odemesi, payments::kAmountNotNumber, kTitle);
+    if (!amount)
         return;
-    }
-    if (!msgbox::ask(this, QMessageBox::Question, payments::kPaymentQuestionTitle, payments::kPaymentQuestion)) {
+    if (!amountbox::confirm(this, payments::kPaymentQuestionTitle, payments::kPaymentQuestion, *amount)) {
         if (!withReceipt)
             loadCustomer();
         return;
@@ -426,11 +426,9 @@ void musterduzenle::confirmCashGiven()
         msgbox::show(this, QMessageBox::NoIcon, kTitle, payments::kCashAmountMissing);
         return;
     }
-    const std::optional<Money> amount = Money::parse(toplamverilen->text());
-    if (!amount) {
-        msgbox::show(this, QMessageBox::NoIcon, kTitle, payments::kCashAmountNotNumber);
+    const std::optional<Money> amount = amountbox::read(toplamverilen, payments::kCashAmountNotNumber, kTitle);
+    if (!amount)
         return;
-    }
     payments::Movement given;
     given.amount = *amount;
     given.note = Text3->text();

@@ -21,7 +21,7 @@ constexpr int kNameLength = 100;
 constexpr int kPhoneLength = 30;
 constexpr int kAddressLength = 250;
 constexpr int kCardLength = 100;
-constexpr int kAmountLength = 15;
+constexpr int kLimitLength = 20;
 
 const char *const kStyle = R"(
 musteriek { background: #e7edf5; }
@@ -43,15 +43,15 @@ musteriek::musteriek(QWidget *parent)
     , txtFName(makeBox(QStringLiteral("txtFName"), kNameLength))
     , txtCourse(makeBox(QStringLiteral("txtCourse"), kPhoneLength))
     , adres(makeBox(QStringLiteral("adres"), kAddressLength))
-    , ilkborcu(makeBox(QStringLiteral("ilkborcu"), kAmountLength, QStringLiteral("0")))
-    , Text2(makeBox(QStringLiteral("Text2"), kAmountLength, QStringLiteral("500")))
+    , ilkborcu(makeAmountBox(QStringLiteral("ilkborcu"), QStringLiteral("0")))
+    , Text2(makeBox(QStringLiteral("Text2"), kLimitLength, QStringLiteral("500")))
     , musterikart(makeBox(QStringLiteral("musterikart"), kCardLength))
     , fiyatgrubu(new QCheckBox(QStringLiteral("2.Fiyat Geçerli olsun"), this))
 {
     fiyatgrubu->setObjectName(QStringLiteral("fiyatgrubu"));
-    // Typed keys other than these are dropped.
-    ilkborcu->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), ilkborcu));
+    // Typed keys other than the digits, the comma and the minus are dropped.
     Text2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), Text2));
+    Text2->setAlignment(Qt::AlignRight);
     build(buildBoxes(), buildButtons(),
           {{QStringLiteral("13"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},
            {QStringLiteral("14"), QStringLiteral("txtFName"), QStringLiteral("txtCourse")},

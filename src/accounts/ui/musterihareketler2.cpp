@@ -1,12 +1,14 @@
 #include "accounts/ui/musterihareketler2.h"
 
 #include "accounts/customeraccount.h"
+#include "accounts/customers.h"
 #include "accounts/ui/menuparts.h"
 #include "accounts/ui/supplierstyle.h"
 #include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -317,7 +319,7 @@ void musterihareketler2::saveAmount()
 
 void musterihareketler2::deleteRow()
 {
-    if (!msgbox::ask(this, QMessageBox::Warning, QString(), accounts::kRowDeleteQuestion))
+    if (!amountbox::confirm(this, QString(), accounts::kRowDeleteQuestion, duzenle->amount(), QMessageBox::Warning))
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
@@ -336,6 +338,10 @@ void musterihareketler2::finishCorrection(const books::Result &outcome)
     }
     duzenle->hide();
     build();
+    // The correction recomputed the customer's balance: shown at once.
+    if (const std::optional<accounts::Customer> customer =
+            accounts::findCustomer(connection::Db(), QString::number(m_no)))
+        borc->setText(kBalancePrefix + customer->balance.text());
 }
 
 void musterihareketler2::showInflation()

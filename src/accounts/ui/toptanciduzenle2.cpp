@@ -11,6 +11,7 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -38,6 +39,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 namespace suppliers = accounts::suppliers;
@@ -53,7 +56,6 @@ const QString kNewestFirst = QStringLiteral("Yeniden Eskiye");
 const QString kAmountPattern = QStringLiteral("###0.00");
 const QColor kRowColour(255, 255, 128);
 const QString kEnterInvoiceNumber = QStringLiteral("Lütfen fatura numarasını girin");
-constexpr int kAmountLength = 15;
 const QString kBalancePattern = QStringLiteral("#,##0.00");
 const QString kTitleTwoBlanks = QStringLiteral("  ");
 
@@ -64,14 +66,6 @@ QLineEdit *makeBox(const QString &name, int maxLength, QWidget *parent)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(maxLength);
-    return box;
-}
-
-QLineEdit *amountBox(const QString &name, QWidget *parent)
-{
-    QLineEdit *box = digitpad::amountBox(name, parent);
-    box->setMaxLength(kAmountLength);
-    box->setAlignment(Qt::AlignRight);
     return box;
 }
 
@@ -113,12 +107,12 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     , islemtarihi(new QDateEdit(QDate::currentDate(), this))
     , faturanoa(makeBox(QStringLiteral("faturanoa"), 50, this))
     , odemeturu(new QComboBox(this))
-    , odemeyap(amountBox(QStringLiteral("odemeyap"), this))
-    , borcal(amountBox(QStringLiteral("borcal"), this))
+    , odemeyap(amountbox::make(QStringLiteral("odemeyap"), this))
+    , borcal(amountbox::make(QStringLiteral("borcal"), this))
     , aciklamaurunal(descriptionBox(QStringLiteral("aciklamaurunal"), suppliers::kind::CreditPurchase,
                                     {QStringLiteral("xxxx ürünü alındı"), QStringLiteral("Buraya açıklama ekleyin!")},
                                     this))
-    , iadever(amountBox(QStringLiteral("iadever"), this))
+    , iadever(amountbox::make(QStringLiteral("iadever"), this))
     , aciklamaiade(descriptionBox(QStringLiteral("aciklamaiade"), suppliers::kind::GoodsReturned,
                                   {QStringLiteral("xxx ürün iade verildi"), QStringLiteral("Buraya açıklama ekleyin!")},
                                   this))
@@ -166,9 +160,8 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     root->setContentsMargins(8, 8, 8, 8);
     root->addWidget(XTab1);
 
-    connect(odemeyap, &QLineEdit::textChanged, this, [this] { amountChanged(odemeyap, Command1); });
-    connect(borcal, &QLineEdit::textChanged, this, [this] { amountChanged(borcal, Command2); });
-    connect(iadever, &QLineEdit::textChanged, this, [this] { amountChanged(iadever, Command3); });
+    for (QLineEdit *amount : {odemeyap, borcal, iadever})
+        connect(amount, &QLineEdit::textChanged, this, [this, amount] { amountChanged(amount); });
     connect(Command1, &QPushButton::clicked, this, &toptanciduzenle2::confirmPayment);
     connect(Command2, &QPushButton::clicked, this, &toptanciduzenle2::confirmPurchase);
     connect(Command3, &QPushButton::clicked, this, &toptanciduzenle2::confirmReturn);
@@ -332,6 +325,13 @@ QWidget *toptanciduzenle2::buildStatementControls(QWidget *tab)
                                                              {DocumentColumn, 120}})
         satisekrani1->setColumnWidth(column, width);
     connect(satisekrani1, &QTableWidget::cellClicked, this, &toptanciduzenle2::chooseStatementCell);
+    // An open edit frame stays with the highlighted row, wherever the
+    // highlight goes.
+    connect(satisekrani1, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (islemframe->isVisible() && row >= 0 && row < m_statement.lines.size()
+            && m_statement.lines[row].no != islemframe->row())
+            editMovement(row);
+    });
 
     islemframe->setObjectName(QStringLiteral("islemframe"));
     connect(islemframe, &CorrectionFrame::saveAsked, this, &toptanciduzenle2::saveMovement);
@@ -403,6 +403,7 @@ void toptanciduzenle2::FillStatement()
         {ilktarih1->date(), ilktarih2->date(), sir->currentText() == kNewestFirst}, &error);
     m_statement = read.value_or(books::statement::Statement());
     devreden->setText(trtext::formatScaled(m_statement.carriedOver.kurus(), 2, kAmountPattern));
+    const QSignalBlocker filling(satisekrani1);
     satisekrani1->setRowCount(0);
     satisekrani1->setRowCount(m_statement.lines.size());
     const auto amount = [](Money value) {
@@ -431,8 +432,21 @@ void toptanciduzenle2::FillStatement()
             satisekrani1->setItem(row, column, item);
         }
     }
-    if (!m_statement.lines.isEmpty())
-        satisekrani1->setCurrentCell(m_statement.lines.size() - 1, DateColumn);
+    // The newest row is highlighted, unless the edit frame is open for a row
+    // still listed: that one stays highlighted.
+    qsizetype highlighted = m_statement.lines.size() - 1;
+    if (islemframe->isVisible()) {
+        const auto edited = std::find_if(m_statement.lines.cbegin(), m_statement.lines.cend(),
+                                         [this](const books::statement::Line &line) {
+                                             return line.no == islemframe->row();
+                                         });
+        if (edited != m_statement.lines.cend())
+            highlighted = edited - m_statement.lines.cbegin();
+        else
+            islemframe->hide();
+    }
+    if (highlighted >= 0)
+        satisekrani1->setCurrentCell(int(highlighted), DateColumn);
     if (!read)
         modulegeneral::ShowWarning(error, this);
 }
@@ -441,13 +455,21 @@ void toptanciduzenle2::chooseStatementCell(int row, int column)
 {
     if (row < 0 || row >= m_statement.lines.size())
         return;
-    const books::statement::Line &line = m_statement.lines[row];
+    if (satisekrani1->currentRow() != row) {
+        const QSignalBlocker highlighting(satisekrani1);
+        satisekrani1->setCurrentCell(row, column);
+    }
     if (column == DescriptionColumn) {
-        modulegeneral::ShowWarning(line.kind, this);
+        modulegeneral::ShowWarning(m_statement.lines[row].kind, this);
         return;
     }
-    if (islemframe->open(line, suppliers::editableSide(line.kind)))
-        id->setText(QString::number(line.no));
+    editMovement(row);
+}
+
+void toptanciduzenle2::editMovement(int row)
+{
+    const books::statement::Line &line = m_statement.lines[row];
+    id->setText(islemframe->open(line, suppliers::editableSide(line.kind)) ? QString::number(line.no) : QString());
 }
 
 namespace {
@@ -477,8 +499,8 @@ void toptanciduzenle2::saveMovement()
 
 void toptanciduzenle2::deleteMovement()
 {
-    if (!msgbox::ask(this, QMessageBox::Warning, modulegeneral::ProgramTitle(),
-                     suppliers::kDeleteMovementQuestion))
+    if (!amountbox::confirm(this, modulegeneral::ProgramTitle(), suppliers::kDeleteMovementQuestion,
+                            islemframe->amount(), QMessageBox::Warning))
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
@@ -574,8 +596,7 @@ void toptanciduzenle2::refreshBalance()
     QString error;
     const std::optional<books::ledger::Sums> sums =
         books::ledger::maintainCache(database, books::ledger::suppliers(), m_no, &error);
-    for (QPushButton *confirm : {Command1, Command2, Command3})
-        confirm->setEnabled(false);
+    enableConfirms();
     if (!sums) {
         modulegeneral::ShowWarning(error, this);
         return;
@@ -589,21 +610,40 @@ void toptanciduzenle2::showBalance(qint64 kurus)
     ilkborcu1->setText(ilkborcu->text());
 }
 
-void toptanciduzenle2::amountChanged(QLineEdit *box, QPushButton *confirm)
+void toptanciduzenle2::enableConfirms()
 {
-    const bool amount = Money::parse(box->text()).has_value();
-    if (!amount && !box->text().isEmpty())
-        box->clear();
-    confirm->setEnabled(amount);
+    // Whatever was typed stays, also after a refusal or a No: its confirm
+    // button tells what cannot be booked.
+    Command1->setEnabled(!odemeyap->text().isEmpty());
+    Command2->setEnabled(!borcal->text().isEmpty());
+    Command3->setEnabled(!iadever->text().isEmpty());
+}
+
+void toptanciduzenle2::amountChanged(QLineEdit *box)
+{
+    enableConfirms();
     m_digitTarget = box;
 }
 
-bool toptanciduzenle2::post(int kind, QLineEdit *amountBox, const QString &description)
+std::optional<Money> toptanciduzenle2::confirmedAmount(QLineEdit *box, const QString &missing, const QString &refusal,
+                                                       const QString &title, const QString &question)
+{
+    if (box->text().isEmpty()) {
+        msgbox::show(this, QMessageBox::NoIcon, suppliers::kMissingTitle, missing);
+        return std::nullopt;
+    }
+    const std::optional<Money> amount = amountbox::read(box, refusal, suppliers::kMissingTitle);
+    if (!amount || !amountbox::confirm(this, title, question, *amount))
+        return std::nullopt;
+    return amount;
+}
+
+bool toptanciduzenle2::post(int kind, Money amount, QLineEdit *amountBox, const QString &description)
 {
     suppliers::CardEntry entry;
     entry.kind = suppliers::EntryKind(kind);
     entry.method = suppliers::PaymentMethod(qMax(0, odemeturu->currentIndex()));
-    entry.amount = Money::parse(amountBox->text()).value_or(Money());
+    entry.amount = amount;
     entry.description = description;
     entry.document = faturanoa->text();
     entry.documentDate = islemtarihi->date();
@@ -626,37 +666,28 @@ bool toptanciduzenle2::post(int kind, QLineEdit *amountBox, const QString &descr
 
 void toptanciduzenle2::confirmPayment()
 {
-    if (odemeyap->text().isEmpty()) {
-        msgbox::show(this, QMessageBox::NoIcon, suppliers::kMissingTitle, suppliers::kPaymentMissing);
-        return;
-    }
-    if (!msgbox::ask(this, QMessageBox::Question, suppliers::kPaymentQuestionTitle, suppliers::kPaymentQuestion))
-        return;
-    if (post(int(suppliers::EntryKind::Payment), odemeyap, QString()))
+    const std::optional<Money> amount =
+        confirmedAmount(odemeyap, suppliers::kPaymentMissing, suppliers::kPaymentNotAmount,
+                        suppliers::kPaymentQuestionTitle, suppliers::kPaymentQuestion);
+    if (amount && post(int(suppliers::EntryKind::Payment), *amount, odemeyap, QString()))
         msgbox::show(this, QMessageBox::Information, kTitleTwoBlanks, suppliers::kPaymentDone);
 }
 
 void toptanciduzenle2::confirmPurchase()
 {
-    if (borcal->text().isEmpty()) {
-        msgbox::show(this, QMessageBox::NoIcon, suppliers::kMissingTitle, suppliers::kPurchaseMissing);
-        return;
-    }
-    if (!msgbox::ask(this, QMessageBox::Question, kTitleTwoBlanks, suppliers::kPurchaseQuestion))
-        return;
-    if (post(int(suppliers::EntryKind::CreditPurchase), borcal, aciklamaurunal->currentText()))
+    const std::optional<Money> amount = confirmedAmount(borcal, suppliers::kPurchaseMissing,
+                                                        suppliers::kPurchaseNotAmount, kTitleTwoBlanks,
+                                                        suppliers::kPurchaseQuestion);
+    if (amount && post(int(suppliers::EntryKind::CreditPurchase), *amount, borcal, aciklamaurunal->currentText()))
         msgbox::show(this, QMessageBox::Information, kTitleTwoBlanks, suppliers::kEntryDone);
 }
 
 void toptanciduzenle2::confirmReturn()
 {
-    if (iadever->text().isEmpty()) {
-        msgbox::show(this, QMessageBox::NoIcon, suppliers::kMissingTitle, suppliers::kReturnMissing);
-        return;
-    }
-    if (!msgbox::ask(this, QMessageBox::Question, kTitleTwoBlanks, suppliers::kReturnQuestion))
-        return;
-    if (post(int(suppliers::EntryKind::Return), iadever, aciklamaiade->currentText())) {
+    const std::optional<Money> amount = confirmedAmount(iadever, suppliers::kReturnMissing,
+                                                        suppliers::kReturnNotAmount, kTitleTwoBlanks,
+                                                        suppliers::kReturnQuestion);
+    if (amount && post(int(suppliers::EntryKind::Return), *amount, iadever, aciklamaiade->currentText())) {
         borcal->clear();
         msgbox::show(this, QMessageBox::Information, kTitleTwoBlanks, suppliers::kEntryDone);
     }

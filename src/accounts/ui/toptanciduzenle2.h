@@ -2,8 +2,11 @@
 
 #include "accounts/ui/correctionframe.h"
 #include "books/statement.h"
+#include "platform/money.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -30,7 +33,7 @@ public:
     int supplierNo() const { return m_no; }
 
     // The balance cache recomputed from the ledger and shown; the confirm
-    // buttons wait for an amount again. Every activation runs it.
+    // buttons follow their amount boxes. Every activation runs it.
     void refreshBalance();
     // "ÖDEMEYİ ONAYLA", "ÜRÜN ALMAYI ONAYLA", "İADEYİ   ONAYLA".
     void confirmPayment();
@@ -107,10 +110,18 @@ private:
     QWidget *buildDigitPad(QWidget *parent);
     void loadDetails();
     void pressLetter(int index);
-    void amountChanged(QLineEdit *box, QPushButton *confirm);
+    void enableConfirms();
+    void amountChanged(QLineEdit *box);
     void showBalance(qint64 kurus);
-    bool post(int kind, QLineEdit *amountBox, const QString &description);
+    // The amount of an entry: asked for when the box is empty, refused when
+    // it cannot be held, then confirmed with the question; empty on any stop.
+    std::optional<Money> confirmedAmount(QLineEdit *box, const QString &missing, const QString &refusal,
+                                         const QString &title, const QString &question);
+    bool post(int kind, Money amount, QLineEdit *amountBox, const QString &description);
 
+    // The edit frame for a statement row: opened with its amount, or hidden
+    // for a row whose amount is not corrected here.
+    void editMovement(int row);
     QWidget *buildStatementControls(QWidget *tab);
     QWidget *buildInvoiceSearch(QWidget *tab);
     void resetStatementPeriod();

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -20,7 +19,6 @@ namespace suppliers = accounts::suppliers;
 
 constexpr int kTextLength = 100;
 constexpr int kAddressLength = 250;
-constexpr int kAmountLength = 15;
 const QString kWebPrefix = QStringLiteral("www.");
 
 }  // namespace
@@ -35,12 +33,10 @@ toptanciekle::toptanciekle(QWidget *parent)
     , adres(makeBox(QStringLiteral("adres"), kAddressLength))
     , mail(makeBox(QStringLiteral("mail"), kTextLength))
     , site(makeBox(QStringLiteral("site"), kTextLength, kWebPrefix))
-    , ilkborcu(makeBox(QStringLiteral("ilkborcu"), kAmountLength, QStringLiteral("0")))
+    , ilkborcu(makeAmountBox(QStringLiteral("ilkborcu"), QStringLiteral("0")))
     , Text1(makeBox(QStringLiteral("Text1"), kTextLength))
 {
     Text1->hide();
-    // Typed keys other than the digits and the comma are dropped.
-    ilkborcu->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), ilkborcu));
     build(buildBoxes(), buildButtons(),
           {{QStringLiteral("5"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},
            {QStringLiteral("6"), QStringLiteral("txtFName"), QStringLiteral("txtCourse")},

@@ -10,7 +10,8 @@ void setUp(QMessageBox &box)
 {
     // Messages carry names people typed (customers, callers): never markup.
     box.setTextFormat(Qt::PlainText);
-    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-size: 12pt; padding-top: 2px; }"));
+    box.setStyleSheet(QStringLiteral("QLabel#qt_msgbox_label { font-size: 12pt; padding-top: 2px; }"
+                                     "QLabel#qt_msgbox_informativelabel { font-size: 14pt; font-weight: bold; }"));
 }
 
 }  // namespace
@@ -25,8 +26,15 @@ void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const Q
 bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
          QMessageBox::StandardButton defaultButton)
 {
+    return ask(parent, icon, title, text, QString(), defaultButton);
+}
+
+bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text, const QString &detail,
+         QMessageBox::StandardButton defaultButton)
+{
     QMessageBox box(icon, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     setUp(box);
+    box.setInformativeText(detail);
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     return box.exec() == QMessageBox::Yes;

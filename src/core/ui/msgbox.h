@@ -11,5 +11,8 @@ void show(QWidget *parent, QMessageBox::Icon icon, const QString &title, const Q
 // Yes/No; true on Yes. Enter answers the default button (Yes unless given).
 bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
          QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+// The same with a detail under the question, in the box's smaller type.
+bool ask(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text, const QString &detail,
+         QMessageBox::StandardButton defaultButton);
 
 }  // namespace msgbox

@@ -1,0 +1,48 @@
+#include "core/ui/amountbox.h"
+
+#include "core/ui/msgbox.h"
+
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+
+namespace amountbox {
+
+namespace {
+
+// Thirteen digits of lira, the comma and two of kuruş are the most an
+// amount holds; a few more keep a longer figure whole, to be refused.
+constexpr int kLength = 20;
+
+}  // namespace
+
+QLineEdit *make(const QString &objectName, QWidget *parent)
+{
+    auto *box = new QLineEdit(parent);
+    box->setObjectName(objectName);
+    box->setMaxLength(kLength);
+    box->setAlignment(Qt::AlignRight);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), box));
+    return box;
+}
+
+std::optional<Money> read(QLineEdit *box, const QString &refusal, const QString &title)
+{
+    const std::optional<Money> amount = Money::parseExact(box->text());
+    if (amount)
+        return amount;
+    msgbox::show(box->window(), QMessageBox::NoIcon, title, refusal);
+    box->setFocus();
+    return std::nullopt;
+}
+
+bool confirm(QWidget *parent, const QString &title, const QString &question, Money amount, QMessageBox::Icon icon)
+{
+    return msgbox::ask(parent, icon, title, question, shown(amount), QMessageBox::No);
+}
+
+QString shown(Money amount)
+{
+    return amount.text() + QStringLiteral(" TL");
+}
+
+}  // namespace amountbox

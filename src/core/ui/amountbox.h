@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/money.h"
+
+#include <QMessageBox>
+#include <QString>
+
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+// Boxes where a sum of money is typed by hand or on a touch pad. A box
+// keeps what was typed, as typed: an amount it cannot hold is refused with
+// a message when it is used, never cleared or cut to what fits.
+namespace amountbox {
+
+// Digits and the comma only, aligned right, long enough for every amount
+// money holds and then some, so a figure too large stays whole to be refused.
+QLineEdit *make(const QString &objectName, QWidget *parent);
+
+// The amount in the box, held to the kuruş as typed. Otherwise empty, after
+// `refusal` was told (with that title) and the cursor put back into the box.
+std::optional<Money> read(QLineEdit *box, const QString &refusal, const QString &title = QStringLiteral(" "));
+
+// A question about a sum of money, as it stands, with the amount under it;
+// No is the answer Enter gives. True on Yes.
+bool confirm(QWidget *parent, const QString &title, const QString &question, Money amount,
+             QMessageBox::Icon icon = QMessageBox::Question);
+
+// The amount as the confirmations show it: "1.250,50 TL".
+QString shown(Money amount);
+
+}  // namespace amountbox
