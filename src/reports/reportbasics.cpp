@@ -41,9 +41,12 @@ QStringList mealCardNames()
 std::optional<QHash<QString, QVariant>> soldProductValues(const QSqlDatabase &database, const QString &column,
                                                           const db::DayRange &days, QString *error)
 {
+    // Each barcode sold once, then its first product through the barcode
+    // index: the server need not hash every product nor the lines twice.
     const QString sql =
-        QStringLiteral("SELECT u.barkod, u.%1 FROM urunler u WHERE u.no IN (SELECT MIN(p.no) FROM urunler p"
-                       " WHERE p.barkod IN (SELECT TRIM(s.barkod2) FROM satislar s WHERE %2) GROUP BY p.barkod)")
+        QStringLiteral("SELECT u.barkod, u.%1 FROM (SELECT DISTINCT TRIM(s.barkod2) AS barkod FROM satislar s"
+                       " WHERE %2) sold JOIN urunler u ON u.no = (SELECT MIN(p.no) FROM urunler p"
+                       " WHERE p.barkod = sold.barkod)")
             .arg(column, days.sql(QStringLiteral("s.tarih")));
     QSqlQuery query(database);
     query.setForwardOnly(true);
