@@ -2,20 +2,24 @@
 
 #include "core/grid/gridmodel.h"
 #include "reports/auditreport.h"
+#include "reports/chartreports.h"
 #include "reports/productsummary.h"
 #include "reports/receiptreport.h"
 #include "reports/salelinereport.h"
 #include "reports/salesanalysis.h"
+#include "reports/staffperformance.h"
 #include "reports/stockflow.h"
 
 #include <QEventLoop>
 
+#include <memory>
+#include <optional>
 #include <set>
 
 // The reports over the shop's year (40,000 receipts, 325,000 sale lines),
 // with a year of purchases (30,000 lines) and audit rows (10,000) added:
-// each report as its screen reads it, for the last month and for the year,
-// on SQLite and on PostgreSQL.
+// each report as its screen reads it, for the last month (year:0) and for
+// the year (year:1), on SQLite and on PostgreSQL.
 namespace {
 
 using benchshop::Engine;
@@ -107,25 +111,35 @@ void BM_SaleLines(benchmark::State &state, Engine engine)
 
 // The screen reads the lines in the background: what the user waits for
 // before the first rows show, the rest following while the screen is usable.
+// The rest is not waited for: the model stops its reader when it goes.
 void BM_SaleLinesFirstRows(benchmark::State &state, Engine engine)
 {
     if (!useShop(state, engine))
         return;
     namespace salelines = reports::salelines;
     for (auto _ : state) {
-        grid::GridModel model(salelines::columns());
+        auto model = std::make_unique<grid::GridModel>(salelines::columns());
         QEventLoop waiting;
-        QObject::connect(&model, &grid::GridModel::firstRowsShown, &waiting, &QEventLoop::quit);
-        QObject::connect(&model, &grid::GridModel::loaded, &waiting, &QEventLoop::quit);
-        model.loadInBackground(connection::Db(), salelines::listSql(),
-                               salelines::listValues(moments(int(state.range(0)))));
+        QObject::connect(model.get(), &grid::GridModel::firstRowsShown, &waiting, &QEventLoop::quit);
+        QObject::connect(model.get(), &grid::GridModel::loaded, &waiting, &QEventLoop::quit);
+        model->loadInBackground(connection::Db(), salelines::listSql(),
+                                salelines::listValues(moments(int(state.range(0)))));
         waiting.exec();
         state.PauseTiming();
-        QEventLoop rest;
-        QObject::connect(&model, &grid::GridModel::loaded, &rest, &QEventLoop::quit);
-        if (model.isLoading())
-            rest.exec();
+        model.reset();
         state.ResumeTiming();
+    }
+}
+
+// "ALT TOPLAM (hızlı)": the sums of the period in the database.
+void BM_SaleLineQuickTotals(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    for (auto _ : state) {
+        QString error;
+        if (!reports::salelines::quickTotals(connection::Db(), moments(int(state.range(0))), &error))
+            return state.SkipWithError(qPrintable(error));
     }
 }
 
@@ -212,24 +226,162 @@ void BM_AnalysisStockList(benchmark::State &state, Engine engine)
     }
 }
 
-void spans(benchmark::internal::Benchmark *benchmark)
+namespace charts = reports::charts;
+
+std::optional<db::DayRange> chartDays(int span)
 {
-    benchmark->ArgName("year")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+    return days(span);
 }
 
-#define REPORT_BENCHMARK(function)                                                 \
-    BENCHMARK_CAPTURE(function, sqlite, Engine::Sqlite)->Apply(spans);             \
-    BENCHMARK_CAPTURE(function, postgres, Engine::Postgres)->Apply(spans)
+void loadQuery(benchmark::State &state, grid::GridModel &model, const charts::Query &query)
+{
+    load(state, model, query.sql, query.values);
+    state.counters["rows"] = model.rowCount();
+}
 
-REPORT_BENCHMARK(BM_SaleLines);
-REPORT_BENCHMARK(BM_SaleLinesFirstRows);
-REPORT_BENCHMARK(BM_Receipts);
-REPORT_BENCHMARK(BM_ProductSummary);
-REPORT_BENCHMARK(BM_Audit);
-REPORT_BENCHMARK(BM_StockInAndOut);
-REPORT_BENCHMARK(BM_Analysis);
-BENCHMARK_CAPTURE(BM_AnalysisStockList, sqlite, Engine::Sqlite)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_AnalysisStockList, postgres, Engine::Postgres)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The chart screens' ranked lists; the first argument is the report type.
+void BM_ChartRanked(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    const auto type = charts::ReportType(state.range(0));
+    for (auto _ : state) {
+        grid::GridModel model(charts::rankedColumns(type));
+        loadQuery(state, model, charts::rankedQuery(type, chartDays(int(state.range(1)))));
+    }
+}
+
+// The viewer's detail tables of sales and purchases.
+void BM_ChartDetail(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    const auto type = charts::ReportType(state.range(0));
+    for (auto _ : state) {
+        grid::GridModel model(charts::detailColumns(type));
+        loadQuery(state, model, charts::detailQuery(type, chartDays(int(state.range(1)))));
+    }
+}
+
+// "AYRINTILI ÜRÜN LİSTESİ": every product, whatever the days.
+void BM_ChartProductList(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    const auto type = charts::ReportType::ProductList;
+    for (auto _ : state) {
+        grid::GridModel model(charts::detailColumns(type));
+        loadQuery(state, model, charts::detailQuery(type, std::nullopt));
+    }
+}
+
+// The month boxes of this year and the day boxes of this month.
+void BM_ChartMonths(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    const auto type = charts::ReportType(state.range(0));
+    for (auto _ : state) {
+        QString error;
+        if (!charts::monthlyFigures(connection::Db(), type, QDate::currentDate().year(), &error))
+            return state.SkipWithError(qPrintable(error));
+    }
+}
+
+void BM_ChartDays(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    const QDate today = QDate::currentDate();
+    for (auto _ : state) {
+        QString error;
+        if (!charts::dailyFigures(connection::Db(), today.year(), today.month(), &error))
+            return state.SkipWithError(qPrintable(error));
+    }
+}
+
+void BM_StaffRanked(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace staff = reports::staffperformance;
+    for (auto _ : state) {
+        grid::GridModel model(staff::columns());
+        loadQuery(state, model, staff::rankedQuery(chartDays(int(state.range(0)))));
+    }
+}
+
+void BM_StaffMonths(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    for (auto _ : state) {
+        QString error;
+        if (!reports::staffperformance::months(connection::Db(), QStringLiteral("KASİYER"),
+                                               QDate::currentDate().year(), &error))
+            return state.SkipWithError(qPrintable(error));
+    }
+}
+
+void timed(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+}
+
+void spans(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgName("year")->Arg(0)->Arg(1);
+    timed(benchmark);
+}
+
+void typesAndSpans(benchmark::internal::Benchmark *benchmark, std::initializer_list<charts::ReportType> types)
+{
+    benchmark->ArgNames({"type", "year"});
+    for (const charts::ReportType type : types) {
+        for (const int span : {0, 1})
+            benchmark->Args({int(type), span});
+    }
+    timed(benchmark);
+}
+
+void rankedTypes(benchmark::internal::Benchmark *benchmark)
+{
+    typesAndSpans(benchmark, {charts::ReportType::BestSelling, charts::ReportType::ProductProfit,
+                              charts::ReportType::CustomerProfit, charts::ReportType::GroupSales,
+                              charts::ReportType::PaymentKinds});
+}
+
+void detailTypes(benchmark::internal::Benchmark *benchmark)
+{
+    typesAndSpans(benchmark, {charts::ReportType::SaleDetail, charts::ReportType::PurchaseDetail});
+}
+
+void monthTypes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgName("type")->Arg(int(charts::ReportType::MonthlySales))->Arg(int(charts::ReportType::MonthlyProfit));
+    timed(benchmark);
+}
+
+#define BOTH_ENGINES(function, shape)                                              \
+    BENCHMARK_CAPTURE(function, sqlite, Engine::Sqlite)->Apply(shape);             \
+    BENCHMARK_CAPTURE(function, postgres, Engine::Postgres)->Apply(shape)
+
+BOTH_ENGINES(BM_SaleLines, spans);
+BOTH_ENGINES(BM_SaleLinesFirstRows, spans);
+BOTH_ENGINES(BM_SaleLineQuickTotals, spans);
+BOTH_ENGINES(BM_Receipts, spans);
+BOTH_ENGINES(BM_ProductSummary, spans);
+BOTH_ENGINES(BM_Audit, spans);
+BOTH_ENGINES(BM_StockInAndOut, spans);
+BOTH_ENGINES(BM_Analysis, spans);
+BOTH_ENGINES(BM_AnalysisStockList, timed);
+BOTH_ENGINES(BM_ChartRanked, rankedTypes);
+BOTH_ENGINES(BM_ChartDetail, detailTypes);
+BOTH_ENGINES(BM_ChartProductList, timed);
+BOTH_ENGINES(BM_ChartMonths, monthTypes);
+BOTH_ENGINES(BM_ChartDays, timed);
+BOTH_ENGINES(BM_StaffRanked, spans);
+BOTH_ENGINES(BM_StaffMonths, timed);
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <QSqlQuery>
 #include <QStringList>
 
+#include <algorithm>
+
 // The rows the list benchmarks read: products (100,000 unless told) with
 // every column of the product list filled and names of Turkish words, a
 // year of purchase lines, a year of money-book rows. The tables must exist.
@@ -17,42 +19,65 @@ constexpr int kProducts = 100000;
 inline const QStringList kWords{"EKMEK", "ŞEKER", "ÇAY", "SÜT", "PEYNİR", "ZEYTİN", "MAKARNA", "PİRİNÇ",
                                 "DETERJAN", "SABUN", "ŞAMPUAN", "KALEM", "DEFTER", "IŞIK", "ÜZÜM", "GÖZLÜK"};
 
-// Writes the products into `urunler`, which must exist; false when a write failed.
+// The values of product i, in the order of kProductColumns.
+inline QVariantList productValues(int i)
+{
+    const QString name = QStringLiteral("%1 %2 %3 GR")
+                             .arg(kWords[i % kWords.size()], kWords[(i / 16) % kWords.size()])
+                             .arg(i % 997);
+    return {QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')),
+            name,
+            kWords[(i / 7) % kWords.size()],
+            i % 100 + 0.5,
+            i % 100 + 1.25,
+            i % 50,
+            i % 3 ? QStringLiteral("ADET") : QStringLiteral("KİLOGRAM"),
+            i % 100 + 1.3,
+            i % 100 + 1.4,
+            i % 50,
+            8.0,
+            QStringLiteral("2024-01-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+            QStringLiteral("2024-06-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+            QString(),
+            5,
+            0,
+            QStringLiteral("açıklama %1").arg(i),
+            QString::number(i % 40),
+            QStringLiteral("TOPTANCI %1").arg(i % 40),
+            QStringLiteral("HAZIR ÜRÜN"),
+            QString::number(i)};
+}
+
+inline const QString kProductColumns = QStringLiteral(
+    "barkod, urun, grub, gelis, satis, stok, a, satis2, satis3, STOK2, kdv, kayittarih, sontarih, resimyolu,"
+    " kritikstok, kalankar, aciklama, tedarikcino, tedarikci, hazirlanisi, numara");
+
+// Writes the products into `urunler`, which must exist; false when a write
+// failed. Many rows a statement, in one transaction: a server shop is
+// written in a few hundred round trips, not one a product.
 inline bool writeProducts(QSqlDatabase database, int count = kProducts)
 {
+    constexpr int kRowsPerInsert = 200;
+    const auto insertOf = [](int rows) {
+        const QString row = QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << row;
+        return QStringLiteral("INSERT INTO urunler (%1) VALUES %2").arg(kProductColumns, all.join(QLatin1Char(',')));
+    };
     db::Transaction transaction(database);
-    QSqlQuery insert(database);
-    insert.prepare(QStringLiteral(
-        "INSERT INTO urunler (barkod, urun, grub, gelis, satis, stok, a, satis2, satis3, STOK2, kdv, kayittarih, "
-        "sontarih, resimyolu, kritikstok, kalankar, aciklama, tedarikcino, tedarikci, hazirlanisi, numara) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    for (int i = 0; i < count; ++i) {
-        const QString name = QStringLiteral("%1 %2 %3 GR")
-                                 .arg(kWords[i % kWords.size()], kWords[(i / 16) % kWords.size()])
-                                 .arg(i % 997);
-        const QVariantList values{QStringLiteral("869%1").arg(i, 10, 10, QLatin1Char('0')),
-                                  name,
-                                  kWords[(i / 7) % kWords.size()],
-                                  i % 100 + 0.5,
-                                  i % 100 + 1.25,
-                                  i % 50,
-                                  i % 3 ? QStringLiteral("ADET") : QStringLiteral("KİLOGRAM"),
-                                  i % 100 + 1.3,
-                                  i % 100 + 1.4,
-                                  i % 50,
-                                  8.0,
-                                  QStringLiteral("2024-01-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                                  QStringLiteral("2024-06-%1").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
-                                  QString(),
-                                  5,
-                                  0,
-                                  QStringLiteral("açıklama %1").arg(i),
-                                  QString::number(i % 40),
-                                  QStringLiteral("TOPTANCI %1").arg(i % 40),
-                                  QStringLiteral("HAZIR ÜRÜN"),
-                                  QString::number(i)};
-        for (const QVariant &value : values)
-            insert.addBindValue(value);
+    QSqlQuery full(database);
+    full.prepare(insertOf(kRowsPerInsert));
+    for (int first = 0; first < count; first += kRowsPerInsert) {
+        const int rows = std::min(kRowsPerInsert, count - first);
+        QSqlQuery last(database);
+        QSqlQuery &insert = rows == kRowsPerInsert ? full : last;
+        if (rows != kRowsPerInsert)
+            insert.prepare(insertOf(rows));
+        for (int i = first; i < first + rows; ++i) {
+            for (const QVariant &value : productValues(i))
+                insert.addBindValue(value);
+        }
         if (!insert.exec())
             return false;
     }

@@ -41,9 +41,13 @@ QStringList mealCardNames()
 std::optional<QHash<QString, QVariant>> soldProductValues(const QSqlDatabase &database, const QString &column,
                                                           const db::DayRange &days, QString *error)
 {
+    // Each barcode sold once, joined to its products; the first of them is
+    // the one no product of that barcode precedes (an index seek each, where
+    // grouping every product by barcode would read them all).
     const QString sql =
-        QStringLiteral("SELECT u.barkod, u.%1 FROM urunler u WHERE u.no IN (SELECT MIN(p.no) FROM urunler p"
-                       " WHERE p.barkod IN (SELECT TRIM(s.barkod2) FROM satislar s WHERE %2) GROUP BY p.barkod)")
+        QStringLiteral("SELECT u.barkod, u.%1 FROM (SELECT DISTINCT TRIM(s.barkod2) AS barkod FROM satislar s"
+                       " WHERE %2) sold JOIN urunler u ON u.barkod = sold.barkod WHERE NOT EXISTS (SELECT 1"
+                       " FROM urunler e WHERE e.barkod = u.barkod AND e.no < u.no)")
             .arg(column, days.sql(QStringLiteral("s.tarih")));
     QSqlQuery query(database);
     query.setForwardOnly(true);

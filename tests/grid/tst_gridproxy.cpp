@@ -56,6 +56,7 @@ private slots:
     void cellsAreShadedByTheirText();
     void readsRowsFromTheDatabase();
     void readsRowsFromTheServer();
+    void repeatedTextsAreReadAsTheirOwn();
     void refusesAQueryWithoutAColumn();
     void readsInTheBackground();
     void backgroundReadEndsAsTheWholeRead();
@@ -436,6 +437,46 @@ void tst_gridproxy::readsRowsFromTheServer()
     QSqlQuery after(database);
     QVERIFY(after.exec(QStringLiteral("SELECT COUNT(*) FROM urunler")) && after.next());
     QCOMPARE(after.value(0).toInt(), 2);
+    database.close();
+}
+
+// A cell like the row before's is kept once: a missing value, an edit of
+// one row and texts and dates of every stored form stay each row's own.
+void tst_gridproxy::repeatedTextsAreReadAsTheirOwn()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("grid-repeats"));
+    QVERIFY(testsupport::run(QStringLiteral("CREATE TABLE t (n INTEGER, ad TEXT, gun TEXT)"), {}, database));
+    const QList<QVariantList> stored{{QVariant(), QStringLiteral("2024-05-06")},
+                                     {QString(""), QStringLiteral("2024-05-06")},
+                                     {QString(""), QStringLiteral("2024-05-06 13:45:10")},
+                                     {QStringLiteral("KAŞAR"), QStringLiteral("2024-02-30")},
+                                     {QStringLiteral("KAŞAR"), QStringLiteral("2024-02-30")},
+                                     {QStringLiteral("ÇAY"), QVariant()},
+                                     {QStringLiteral("ÇAY"), QStringLiteral("06.05.2024")}};
+    for (int row = 0; row < stored.size(); ++row)
+        QVERIFY(testsupport::run(QStringLiteral("INSERT INTO t VALUES (?, ?, ?)"),
+                                 {row, stored[row][0], stored[row][1]}, database));
+    GridModel model({grid::Column(QStringLiteral("ad"), QStringLiteral("AD")),
+                     grid::Column(QStringLiteral("gun"), QStringLiteral("GÜN"), grid::ValueKind::Date),
+                     grid::Column(QStringLiteral("gun"), QStringLiteral("AN"), grid::ValueKind::DateTime)});
+    QString error;
+    QVERIFY2(model.load(database, QStringLiteral("SELECT ad, gun FROM t ORDER BY n"), {}, &error), qPrintable(error));
+    model.setValue(3, 0, QStringLiteral("PEYNİR"));
+    QStringList texts;
+    QList<QVariant> days;
+    QList<QVariant> moments;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        texts << model.text(row, 0);
+        days << model.value(row, 1);
+        moments << model.value(row, 2);
+    }
+    QCOMPARE(texts, (QStringList{"", "", "", "PEYNİR", "KAŞAR", "ÇAY", "ÇAY"}));
+    const QDate day(2024, 5, 6);
+    QCOMPARE(days, (QList<QVariant>{day, day, day, {}, {}, {}, {}}));
+    QCOMPARE(moments, (QList<QVariant>{day.startOfDay(), day.startOfDay(), QDateTime(day, QTime(13, 45, 10)), {}, {},
+                                       {}, {}}));
+    QCOMPARE(model.filterKey(4, 0), QStringLiteral("kaşar"));
     database.close();
 }
 

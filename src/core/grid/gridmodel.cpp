@@ -193,9 +193,20 @@ void GridModel::PackedTexts::appendUtf8(std::string_view value)
     if (wanted > text.capacity())
         text.reserve(std::max(wanted, text.capacity() + text.capacity() / 2));
     text.resize(wanted);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QChar *end = decoder.appendToBuffer(text.data() + start, QByteArrayView(value.data(), qsizetype(value.size())));
-    text.resize(end - text.constData());
+    // Most of a shop's texts are ASCII up to their first Turkish letter:
+    // that part is widened byte by byte, the decoder takes the rest.
+    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
+    size_t plain = 0;
+    while (plain < value.size() && static_cast<unsigned char>(value[plain]) < 0x80) {
+        out[plain] = char16_t(value[plain]);
+        ++plain;
+    }
+    if (plain < value.size()) {
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(out + plain),
+                                                  QByteArrayView(value.data() + plain, qsizetype(value.size() - plain)));
+        text.resize(end - text.constData());
+    }
     spans.push_back({quint32(start), quint32(text.size() - start)});
 }
 
@@ -218,9 +229,80 @@ GridModel::Values GridModel::Values::head(int rows) const
     return {texts.head(rows), front(whole), front(reals), front(missing)};
 }
 
-void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell)
+namespace {
+
+int digitsOf(std::string_view text, size_t from, size_t count)
+{
+    int value = 0;
+    for (size_t i = from; i < from + count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// A date or a date and time in the stored form ("yyyy-MM-dd", "yyyy-MM-dd
+// HH:mm:ss") read from its bytes, as timeValue reads it; nothing for any
+// other text, which takes the general way.
+std::optional<qint64> storedTimeValue(std::string_view text, ValueKind kind)
+{
+    if ((text.size() != 10 && text.size() != 19) || text[4] != '-' || text[7] != '-')
+        return std::nullopt;
+    const int year = digitsOf(text, 0, 4);
+    const int month = digitsOf(text, 5, 2);
+    const int day = digitsOf(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    if (kind == ValueKind::Date)
+        return date.toJulianDay();
+    if (text.size() == 10)
+        return date.toJulianDay() * kMsPerDay;
+    if ((text[10] != ' ' && text[10] != 'T') || text[13] != ':' || text[16] != ':')
+        return std::nullopt;
+    const QTime time(digitsOf(text, 11, 2), digitsOf(text, 14, 2), digitsOf(text, 17, 2));
+    if (!time.isValid())
+        return std::nullopt;
+    return date.toJulianDay() * kMsPerDay + time.msecsSinceStartOfDay();
+}
+
+}  // namespace
+
+bool GridModel::repeatsLastText(Values &values, ValueKind kind, const db::Cell &cell, const LastText &last)
+{
+    if (!last.held || cell.type != db::Cell::Type::Text || cell.text != last.text)
+        return false;
+    switch (kind) {
+    case ValueKind::Text:
+        if (values.texts.spans.empty())
+            return false;
+        values.texts.spans.push_back(values.texts.spans.back());
+        return true;
+    case ValueKind::Date:
+    case ValueKind::DateTime:
+        if (values.whole.empty())
+            return false;
+        values.whole.push_back(values.whole.back());
+        values.missing.push_back(values.missing.back());
+        return true;
+    default:
+        return false;
+    }
+}
+
+void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell, LastText &last)
 {
     using Type = db::Cell::Type;
+    // A text like the row before's (a day, a cashier, a payment kind) is
+    // that row's value again: read once, kept once.
+    if (repeatsLastText(values, kind, cell, last))
+        return;
+    last.held = cell.type == Type::Text;
+    if (last.held)
+        last.text.assign(cell.text);
     // The common cases straight from the engine's own value: texts turned
     // into UTF-16 once, stored numbers into whole kuruş or thousandths
     // without a text in between.
@@ -254,6 +336,13 @@ void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell)
         break;
     case ValueKind::Date:
     case ValueKind::DateTime:
+        if (cell.type == Type::Text) {
+            if (const auto time = storedTimeValue(cell.text, kind)) {
+                values.whole.push_back(*time);
+                values.missing.push_back(false);
+                return;
+            }
+        }
         break;
     }
     appendValue(values, kind, cell.toVariant());
@@ -275,9 +364,11 @@ QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::
     }
     if (reader.size() > 0)
         reserveRows(columns, *data, reader.size());
+    std::vector<LastText> lastTexts(size_t(columns.size()));
     while (reader.next()) {
         for (int column = 0; column < columns.size(); ++column)
-            appendCell((*data)[size_t(column)], columns.at(column).kind, reader.cell(fields[size_t(column)]));
+            appendCell((*data)[size_t(column)], columns.at(column).kind, reader.cell(fields[size_t(column)]),
+                       lastTexts[size_t(column)]);
         ++*count;
         if (firstRows && *count == kFirstRows)
             firstRows(*data, *count);

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -172,7 +173,13 @@ private:
                             const std::function<bool()> &stopped, const FirstRows &firstRows = {});
     static void reserveRows(const Columns &columns, std::vector<Values> &data, int rows);
     static void appendValue(Values &values, ValueKind kind, const QVariant &value);
-    static void appendCell(Values &values, ValueKind kind, const db::Cell &cell);
+    // A column's text of the row before, kept by the reader.
+    struct LastText {
+        bool held = false;
+        std::string text;  // UTF-8
+    };
+    static void appendCell(Values &values, ValueKind kind, const db::Cell &cell, LastText &last);
+    static bool repeatsLastText(Values &values, ValueKind kind, const db::Cell &cell, const LastText &last);
     void clearRows();
     void adoptRows(std::vector<Values> data, int count);
     void finishLoad(const QString &failure, QString *error);
