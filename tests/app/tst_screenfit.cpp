@@ -14,21 +14,10 @@ namespace {
 
 // Screens known not to fit yet, by row, with what is still wrong: each is
 // expected to fail until it is mended (and then must leave this list).
-const QHash<QString, QString> kNotFittedYet{
-    {QStringLiteral("alisyeni at 1024×768"), QStringLiteral("its bottom row of totals and keys needs 1128 px")},
-    {QStringLiteral("alisyeni at 1366×768"),
-     QStringLiteral("the style sheet's 11 pt type of its keys cuts \"TOPLAMDAN AL\" and three more")},
-    {QStringLiteral("ayarlar at 1024×768"), QStringLiteral("its choice boxes cut the chosen scale model")},
-    {QStringLiteral("ayarlar at 1366×768"), QStringLiteral("its choice boxes cut the chosen scale model")},
-    {QStringLiteral("musterduzenle at 1024×768"), QStringLiteral("the customer card's columns need 1109 px")},
-    {QStringLiteral("musterilistesi at 1024×768"), QStringLiteral("the customer list needs 796 px of height")},
-    {QStringLiteral("musterilistesi at 1366×768"), QStringLiteral("the customer list needs 796 px of height")},
-};
+const QHash<QString, QString> kNotFittedYet{};
 
 // Screens that Escape does not close yet, the same way.
-const QHash<QString, QString> kEscapeNotClosingYet{
-    {QStringLiteral("alimyapp"), QStringLiteral("its focused box keeps Escape")},
-};
+const QHash<QString, QString> kEscapeNotClosingYet{};
 
 }  // namespace
 
@@ -81,6 +70,8 @@ private slots:
         const QPointer<QWidget> window = everyscreen::all().at(screen).open();
         QVERIFY(window);
         const QStringList unfitted = testsupport::unfittedControls(window, size);
+        QVERIFY(testsupport::saveScreenshot(
+            window, QStringLiteral("%1-%2").arg(everyscreen::all().at(screen).name).arg(size.width())));
         // The next size makes the screen anew, in its own type and sizes.
         // Hidden first, as a close does: what its controls do as they lose
         // the focus needs the whole window.
@@ -111,11 +102,14 @@ private slots:
         QVERIFY(window);
         window->show();
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
-        const bool open = window && window->isVisible();
+        const bool staysOpen = name == QStringLiteral("satis") || name == QStringLiteral("frmlogin");
+        // A screen with work under way ends it first and closes when it has.
+        constexpr int kWorkEndsMs = 5000;
+        const bool open = !QTest::qWaitFor([&window] { return !window || !window->isVisible(); },
+                                           staysOpen ? 0 : kWorkEndsMs);
         if (window)
             window->hide();
         delete window;
-        const bool staysOpen = name == QStringLiteral("satis") || name == QStringLiteral("frmlogin");
         if (const auto known = kEscapeNotClosingYet.constFind(name); known != kEscapeNotClosingYet.constEnd())
             QEXPECT_FAIL("", qPrintable(known.value()), Abort);
         QCOMPARE(open, staysOpen);
