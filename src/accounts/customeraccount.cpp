@@ -110,23 +110,50 @@ books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDeta
     if (!points)
         return books::Result::refused(kPointsNotNumber);
     const QString withholding = details.withholding.isEmpty() ? QStringLiteral("0") : details.withholding;
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    if (!transaction.isActive())
+        return books::Result::failed(transaction.error());
+    QString error;
+    const std::optional<books::ledger::Held> held =
+        books::ledger::lockAccount(database, books::ledger::customers(), customerNo, &error);
+    if (!held)
+        return books::Result::failed(error);
+    if (!held->found)
+        return books::Result::refused(kCustomerGone);
+    Money stored = *balance;
+    if (details.shownBalance && *balance == *details.shownBalance)
+        stored = held->cachedBalance;
+    else if (details.shownBalance && held->cachedBalance != *details.shownBalance)
+        return books::Result::refused(kBalanceMoved);
     QSqlQuery query(database);
     if (!db::exec(query,
                   QStringLiteral("UPDATE musteriler SET ad = ?, soyad = ?, telefon = ?, adres = ?, \"limit\" = ?,"
                                  " toplamborcu = ?, kartno = ?, vergidairesi = ?, vergino = ?, stopaj = ?, kar = ?,"
                                  " fiyatgrubu = ? WHERE no = ?"),
                   {details.firstName.trimmed(), details.surname.trimmed(), details.phone, details.address,
-                   limit->toDouble(), balance->toDouble(), details.cardNumber, details.taxOffice, details.taxNumber,
+                   limit->toDouble(), stored.toDouble(), details.cardNumber, details.taxOffice, details.taxNumber,
                    withholding, *points, details.secondPriceList ? QStringLiteral("2") : QStringLiteral("1"),
                    customerNo}))
         return failedOutcome(query);
-    return books::Result::done(kDetailsSaved);
+    if (query.numRowsAffected() != 1)
+        return books::Result::refused(kCustomerGone);
+    return books::finish(database, transaction, true, {}, kDetailsSaved);
 }
 
 bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period,
                           QString *error)
 {
     db::Transaction transaction(database, db::Begin::ForWriting);
+    // A movement of another till holds the account's row first: none slips
+    // between the rows read and the balances written.
+    if (!transaction.isActive()) {
+        if (error)
+            *error = transaction.error();
+        return false;
+    }
+    const std::optional<int> account = books::ledger::accountNumber(customerCode);
+    if (account && !books::ledger::lockAccount(database, books::ledger::customers(), *account, error))
+        return false;
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
     QVariantList values{customerCode};

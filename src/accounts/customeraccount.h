@@ -60,13 +60,21 @@ struct CardDetails {
     QString withholding;  // stopaj: empty is "0"
     QString points;       // Puan: empty is 0
     bool secondPriceList = false;
+    // The balance the card showed when it was filled: a balance left as
+    // shown keeps the stored one, which another till may have moved since.
+    std::optional<Money> shownBalance;
 };
 
 inline const QString kDetailsSaved = QStringLiteral("Müşteri hesabı güncellendi!");
 inline const QString kBalanceNotNumber = QStringLiteral("Borç bir tutar olmalıdır (ör: 12,50).");
 inline const QString kPointsNotNumber = QStringLiteral("Puan bir sayı olmalıdır.");
-// Stores the details; refused, writing nothing, when the limit, the balance
-// or the points are not numbers.
+inline const QString kBalanceMoved =
+    QStringLiteral("Müşterinin borcu başka bir kasada değişti; kart yenilendi, borcu yeniden girin.");
+inline const QString kCustomerGone = QStringLiteral("Müşteri bulunamadı; başka bir kasada silinmiş olabilir.");
+// Stores the details, the customer's row held; refused, writing nothing,
+// when the limit, the balance or the points are not numbers, when the
+// customer is gone, or when a balance typed over the one shown meets a
+// balance another till has moved since (kBalanceMoved).
 books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details);
 
 // The payment report: every row of the customer in the period, in date

@@ -166,7 +166,7 @@ Totals LineGrid::recalculate(PriceBasis basis)
             total = net;
         }
         if (total)
-            totals.grand = totals.grand + *total;
+            totals.grand = totals.grand + Figure::fromMoney(total->toMoney());
         const std::optional<Figure> netCost =
             total && quantity ? Figure::ratio({*total}, {*quantity}) : std::nullopt;
 

@@ -63,7 +63,9 @@ struct Totals {
     Figure subtotal;   // aratoplam: Σ MİK. × ALIŞ
     Figure discounts;  // iskontolartoplamii
     Figure vat;        // kdvtutari; 0 on a VAT-inclusive invoice
-    Figure grand;      // geneltoplam: Σ TOPLAM
+    // geneltoplam: Σ TOPLAM, each line total taken to the kuruş as it is
+    // booked, so that the invoice's total is the sum of its booked lines.
+    Figure grand;
 };
 
 // A line handed over by the sales screen's purchase mode or the purchase

@@ -160,6 +160,14 @@ bool postLedgerRow(QSqlDatabase &database, const Invoice &invoice, const std::op
 
 }  // namespace
 
+Money Invoice::total() const
+{
+    Money sum;
+    for (const SavedLine &line : lines)
+        sum += line.total.toMoney();
+    return sum;
+}
+
 QString generatedNumber(const QDateTime &now)
 {
     return suppliers::documentStamp(now);
@@ -215,7 +223,7 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
         }
     }
     // The figures saved are those of the cells as they stand now.
-    invoice.grandTotal = entry.recalculate().grand;
+    entry.recalculate();
     for (int row = 0; row < grid.lineCount(); ++row) {
         SavedLine line;
         line.barcode = grid.cell(row, column::Barcode);
@@ -233,7 +241,7 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
 books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
                         const QDateTime &now)
 {
-    const Money grandTotal = invoice.grandTotal.toMoney();
+    const Money grandTotal = invoice.total();
     // What was paid now counts only for a purchase: a return or a stock
     // setting pays nobody.
     const Money paid = invoice.mode == Mode::Purchase ? invoice.paidNow.toMoney() : Money();

@@ -48,9 +48,11 @@ struct Invoice {
     QString supplierName;
     QString number;        // faturano
     QDate date;            // faturatarihi
-    Figure grandTotal;     // G
     Figure paidNow;        // P: counts in a purchase only
     QList<SavedLine> lines;
+    // G: the sum of the line totals as they are booked, each to the kuruş;
+    // the ledger and the supplier's balance get exactly what the lines hold.
+    Money total() const;
 };
 
 // The header of the screen as the checks read it.

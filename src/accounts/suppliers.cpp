@@ -119,6 +119,8 @@ books::Result updateDetails(QSqlDatabase &database, int no, const Details &detai
                   {details.firma, details.yetkili, details.tel1, details.fax, details.adres, details.mail,
                    details.site, no}))
         return failure(query.lastError().text());
+    if (query.numRowsAffected() == 0)
+        return books::Result::refused(kSupplierGone);
     return books::Result::done(kDetailsStored, QStringLiteral("  ")).withKey(no);
 }
 

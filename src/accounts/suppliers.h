@@ -92,9 +92,11 @@ struct Details {
 books::Result addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt,
                     const QDateTime &at = QDateTime::currentDateTime());
 
-// Stores the card's details into the supplier's row. The ledger keeps the
-// names its rows were written with.
+// Stores the card's details into the supplier's row, refused with
+// kSupplierGone when another till deleted it. The ledger keeps the names its
+// rows were written with.
 inline const QString kDetailsStored = QStringLiteral("Tedarikci hesabı güncellendi!");
+inline const QString kSupplierGone = QStringLiteral("Tedarikçi bulunamadı; başka bir kasada silinmiş olabilir.");
 books::Result updateDetails(QSqlDatabase &database, int no, const Details &details);
 
 // Deletes the supplier when its cached balance is 0; its ledger rows stay.

@@ -6,6 +6,8 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 #include "products/excelimport.h"
+#include "products/productgroups.h"
+#include "products/stockreports.h"
 
 #include <QMessageBox>
 #include <QSqlError>
@@ -75,7 +77,10 @@ UnfinishedImports::UnfinishedImports()
           {
               QSqlDatabase database = QSqlDatabase::cloneDatabase(source, name);
               QString error;
-              if ((!database.open() || !products::excelimport::finishPending(database, &error, &m_stop)) && !m_stop)
+              const bool finished = database.open() && products::excelimport::finishPending(database, &error, &m_stop)
+                                    && products::groups::finishPending(database, &error, &m_stop)
+                                    && products::stockreports::finishPending(database, &error, &m_stop);
+              if (!finished && !m_stop)
                   qWarning("Yarım kalan aktarım tamamlanamadı: %s",
                            qPrintable(error.isEmpty() ? database.lastError().text() : error));
           }

@@ -14,7 +14,8 @@ namespace startup {
 bool prepareProgramFolder(const QString &folder);
 bool openMainDatabase();
 
-// Imports that a run before left unfinished are completed on a thread and a
+// Imports and other long changes of the products (group changes, stock
+// values) that a run before left unfinished are completed on a thread and a
 // connection of their own while the program is used; the program's end
 // stops them between two steps, the rest waits for the next start.
 class UnfinishedImports {

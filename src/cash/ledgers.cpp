@@ -56,7 +56,8 @@ std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key,
     QSqlQuery query(database);
     const QString sql =
         QStringLiteral("SELECT gelen, aciklama, kasa, %1 FROM %2 WHERE no = ?")
-            .arg(expense ? QStringLiteral("defter, grub, musno, musadi") : QStringLiteral("1"), wordingOf(ledger).table);
+            .arg(expense ? QStringLiteral("defter, grub, musno, musadi") : QStringLiteral("1"), wordingOf(ledger).table)
+        + db::Dialect::of(database).forUpdate();
     if (!db::exec(query, sql, {key})) {
         *error = query.lastError().text();
         return std::nullopt;
@@ -181,7 +182,9 @@ Booked bookedBy(const Input &input, Money amount)
     return {amount, input.note, books::bookAt(input.bookPosition), true, input.group, input.customerNo, input.customerName};
 }
 
-bool updateRow(QSqlDatabase &database, const QString &table, int key, const db::Fields &fields, QString *error)
+// Changes the entry read; a row no longer there (*gone) changes nothing.
+bool updateRow(QSqlDatabase &database, const QString &table, int key, const db::Fields &fields, bool *gone,
+               QString *error)
 {
     QStringList assignments;
     QVariantList values;
@@ -191,15 +194,29 @@ bool updateRow(QSqlDatabase &database, const QString &table, int key, const db::
     }
     values << key;
     QSqlQuery query(database);
-    if (db::exec(query, QStringLiteral("UPDATE %1 SET %2 WHERE no = ?").arg(table, assignments.join(QStringLiteral(", "))),
-                 values))
-        return true;
-    *error = query.lastError().text();
-    return false;
+    if (!db::exec(query, QStringLiteral("UPDATE %1 SET %2 WHERE no = ?").arg(table, assignments.join(QStringLiteral(", "))),
+                  values)) {
+        *error = query.lastError().text();
+        return false;
+    }
+    *gone = query.numRowsAffected() != 1;
+    return !*gone;
 }
 
-// The entry of that number as it was booked, read inside the transaction;
-// an outcome instead when it is gone or cannot be read.
+bool deleteRow(QSqlDatabase &database, const QString &table, int key, bool *gone, QString *error)
+{
+    QSqlQuery query(database);
+    if (!db::exec(query, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(table), {key})) {
+        *error = query.lastError().text();
+        return false;
+    }
+    *gone = query.numRowsAffected() != 1;
+    return !*gone;
+}
+
+// The entry of that number as it was booked, read and held inside the
+// transaction (another till changing it waits until this one ends); an
+// outcome instead when it is gone or cannot be read.
 struct Existing {
     int key = 0;
     Booked booked;
@@ -217,8 +234,18 @@ Existing readExisting(QSqlDatabase &database, Ledger ledger, const QString &no)
     if (!booked)
         return {*key, {}, books::Result::failed(error)};
     if (!found)
-        return {*key, {}, books::Result::refused({})};
+        return {*key, {}, books::Result::refused(kEntryGone)};
     return {*key, *booked, std::nullopt};
+}
+
+// The write of an edit or a delete: what the entry booked taken back, its
+// row changed, and the late one of two tills refused.
+books::Result finishChange(QSqlDatabase &database, db::Transaction &transaction, bool written, bool gone,
+                           const QString &error, const QString &message)
+{
+    if (gone)
+        return books::Result::refused(kEntryGone);
+    return books::finish(database, transaction, written, error, message);
 }
 
 }  // namespace
@@ -241,34 +268,35 @@ books::Result edit(QSqlDatabase &database, Ledger ledger, const QString &no, con
     const Checked checked = check(input);
     if (checked.refusal)
         return *checked.refusal;
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    if (!transaction.isActive())
+        return books::Result::failed(transaction.error());
     const Existing old = readExisting(database, ledger, no);
     if (old.outcome)
         return *old.outcome;
     QString error;
+    bool gone = false;
     const bool written = bookRows(database, ledger, old.booked, -1, input.user, input.at, &error)
                          && updateRow(database, wordingOf(ledger).table, old.key,
-                                      ledgerFields(ledger, input, checked.amount, false), &error)
+                                      ledgerFields(ledger, input, checked.amount, false), &gone, &error)
                          && bookRows(database, ledger, bookedBy(input, checked.amount), 1, input.user, input.at,
                                      &error);
-    return books::finish(database, transaction, written, error, wordingOf(ledger).edited);
+    return finishChange(database, transaction, written, gone, error, wordingOf(ledger).edited);
 }
 
 books::Result remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user, const QDateTime &at)
 {
-    db::Transaction transaction(database);
+    db::Transaction transaction(database, db::Begin::ForWriting);
+    if (!transaction.isActive())
+        return books::Result::failed(transaction.error());
     const Existing old = readExisting(database, ledger, no);
     if (old.outcome)
         return *old.outcome;
     QString error;
-    QSqlQuery query(database);
-    bool written = bookRows(database, ledger, old.booked, -1, user, at, &error);
-    if (written
-        && !db::exec(query, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(wordingOf(ledger).table), {old.key})) {
-        error = query.lastError().text();
-        written = false;
-    }
-    return books::finish(database, transaction, written, error, QStringLiteral("Silindi"));
+    bool gone = false;
+    const bool written = bookRows(database, ledger, old.booked, -1, user, at, &error)
+                         && deleteRow(database, wordingOf(ledger).table, old.key, &gone, &error);
+    return finishChange(database, transaction, written, gone, error, QStringLiteral("Silindi"));
 }
 
 QString listSql(Ledger ledger, bool withPeriod)

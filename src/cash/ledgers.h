@@ -39,7 +39,13 @@ struct Input {
 // Checks (an empty note first, then an empty amount or one that is no
 // number), then everything in one transaction.
 books::Result add(QSqlDatabase &database, Ledger ledger, const Input &input);
-// The entry whose `no` is given; refused with an empty message when it is gone.
+// Said to the later of two tills changing one entry, once the first has
+// deleted it.
+inline const QString kEntryGone =
+    QStringLiteral("Bu kayıt başka bir kasada silinmiş; liste yenilendi.");
+
+// The entry whose `no` is given, held until the change ends: refused with
+// an empty message for no entry chosen, with kEntryGone when it is gone.
 books::Result edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input);
 books::Result remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user,
                const QDateTime &at);

@@ -16,16 +16,31 @@ namespace {
 constexpr int kLabelDelayMs = 2000;
 
 // The best-before date of the product coded in the label code, if found.
-QVariant bestBefore(const QSqlDatabase &mainDatabase, const QString &code, const QDate &today)
+QVariant codedBestBefore(const QSqlDatabase &mainDatabase, const QString &code, const QDate &today)
 {
     QSqlQuery query(mainDatabase);
     if (!db::exec(query, QStringLiteral("SELECT barkod, numara FROM urunler WHERE barkod = ?"), {code.mid(3, 4)})
         || !query.next())
         return QVariant();
-    return trtext::formatDate(today.addDays(query.value(1).toString().trimmed().toInt()));
+    return bestBefore(query.value(1).toString(), today);
 }
 
 }  // namespace
+
+db::Fields weighedLabelFigures(const QString &weight, const QString &kilogramPrice)
+{
+    const Money price = Money::parse(kilogramPrice).value_or(Money());
+    const Quantity quantity = Quantity::parse(weight).value_or(Quantity());
+    return {{QStringLiteral("adet"), weight},
+            {QStringLiteral("satis"), weight},
+            {QStringLiteral("toplam"), kilogramPrice},
+            {QStringLiteral("kdv"), plainAmount(quantity * price)}};
+}
+
+QString bestBefore(const QString &shelfLifeDays, const QDate &today)
+{
+    return trtext::formatDate(today.addDays(shelfLifeDays.trimmed().toInt()));
+}
 
 std::optional<QString> labelBarcode(const LabelLine &line, QString *message)
 {
@@ -42,16 +57,10 @@ std::optional<QString> labelBarcode(const LabelLine &line, QString *message)
 printing::LabelJob labelJob(const QSqlDatabase &mainDatabase, const LabelLine &line, const QString &code,
                             const QString &footer, const QDate &today)
 {
-    const Money price = Money::parse(line.unitPrice).value_or(Money());
-    const Quantity quantity = Quantity::parse(line.quantity).value_or(Quantity());
-    db::Fields label{{QStringLiteral("barkod"), code},
-                     {QStringLiteral("urun"), line.name.left(50)},
-                     {QStringLiteral("adet"), line.quantity},
-                     {QStringLiteral("satis"), line.quantity},
-                     {QStringLiteral("toplam"), line.unitPrice},
-                     {QStringLiteral("kdv"), plainAmount(quantity * price)},
-                     {QStringLiteral("kdvharic"), line.description}};
-    if (const QVariant date = bestBefore(mainDatabase, code, today); date.isValid())
+    db::Fields label{{QStringLiteral("barkod"), code}, {QStringLiteral("urun"), line.name.left(50)}};
+    label += weighedLabelFigures(line.quantity, line.unitPrice);
+    label.append({QStringLiteral("kdvharic"), line.description});
+    if (const QVariant date = codedBestBefore(mainDatabase, code, today); date.isValid())
         label.append({QStringLiteral("birim"), date});
     return {kLabelTemplate, printing::kLabelPrinter, {label}, {{QStringLiteral("fisalti9"), footer}}};
 }

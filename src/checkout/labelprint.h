@@ -24,6 +24,15 @@ struct LabelLine {
     QString description;  // aciklama
 };
 
+// The figures of a weighed-goods label as "barkod.fr3" prints them: the
+// weight under "Miktar" (adet; satis repeats it), the price of a kilogram
+// under "Birim fiyat" (toplam) and weight × price under "Tutar" (kdv).
+db::Fields weighedLabelFigures(const QString &weight, const QString &kilogramPrice);
+
+// The best-before date a label prints: today plus the product's shelf life
+// in days (urunler.numara; not a number counts as none).
+QString bestBefore(const QString &shelfLifeDays, const QDate &today);
+
 // The code printed on the label: a 13-character code as it stands, any other
 // the shop's weighed-goods code of the line's quantity (products::
 // weighedLabelCode). Nothing, with the message to show, when the line has no

@@ -142,9 +142,9 @@ void LabelQueue::printFirst()
         error = job.errorString();
     } else {
         // The dialog waits for the user: the job stays first meanwhile.
-        const std::optional<QString> printer = queued.job.printerName.isEmpty()
-                                                   ? report::printer().choosePrinter(queued.job.templateName)
-                                                   : std::optional<QString>(queued.job.printerName);
+        const std::optional<QString> printer =
+            queued.job.askForPrinter ? report::printer().choosePrinter(queued.job.templateName, queued.job.printerName)
+                                     : std::optional<QString>(queued.job.printerName);
         if (!printer) {
             error = kNoPrinterChosen;
         } else {

@@ -66,13 +66,14 @@ report::PrintOutcome printTemplate(const QString &templateName, const QString &p
 std::optional<report::PreparedReport> prepareTemplate(const QString &templateName, QString *error);
 
 // A label job: one scratch row per label, the footer row, the template and
-// the printer (none named: the user chooses one in the print dialog when the
-// job prints).
+// the printer (or, when asked for, the printer the print dialog offers first:
+// the user chooses one when the job prints).
 struct LabelJob {
     QString templateName;
     QString printerName;
     QList<db::Fields> labels;  // zgecicifisbas
     db::Fields footer;         // zgecicifisbilgileri
+    bool askForPrinter = false;
 };
 
 // Empties both scratch tables and writes the job's rows, in one transaction.

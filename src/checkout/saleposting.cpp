@@ -844,7 +844,12 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
     if (options.feed)
         devices().sendFeedLine(*options.feed,
                                ::devices::feed::eventLine(QDateTime::currentDateTime(), ::devices::feed::kSalePosted));
-    QTimer::singleShot(kTareDelayMs, &sale, [] {
+    tareScaleAfter(kTareDelayMs, &sale);
+}
+
+void tareScaleAfter(int delayMs, QObject *context)
+{
+    QTimer::singleShot(delayMs, context, [] {
         if (signin::currentUser().TareReset())
             devices().tareScale();
     });

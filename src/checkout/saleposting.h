@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -14,8 +15,14 @@ namespace checkout {
 
 class SaleSession;
 
-// The scale is tared this long after a posting committed.
+// The scale is tared this long after a posting committed, and once this
+// long after the sales screen has loaded.
 constexpr int kTareDelayMs = 200;
+constexpr int kLoadTareDelayMs = 25;
+
+// The after-sale tare: after the delay the scale is tared, when the settings
+// ask for it (`dara` "EVET" at sign-in) and its port is open.
+void tareScaleAfter(int delayMs, QObject *context);
 
 inline const QString kEmptySaleRefusal = QStringLiteral("Önce satış yapın");
 inline const QString kCardAboveTotalRefusal = QStringLiteral("POS TUTARI GENEL TOPLAMDAN BÜYÜK OLAMAZ");

@@ -297,6 +297,15 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const 
     }
 }
 
+Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
+            const Progress &progress, QString *error)
+{
+    const std::optional<qint64> change = stage(database, kind, rows, progress, error);
+    if (!change)
+        return Outcome::NotStaged;
+    return apply(database, *change, applier, progress, error) ? Outcome::Done : Outcome::Unfinished;
+}
+
 bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,
                    const std::atomic_bool *stop)
 {

@@ -53,6 +53,13 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
 bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const Progress &progress,
            QString *error, const std::atomic_bool *stop = nullptr);
 
+// Stages the rows as a change of the kind and applies it: the whole of a
+// long change. NotStaged wrote nothing; Unfinished is bound to happen and
+// is completed by finishPending.
+enum class Outcome { Done, NotStaged, Unfinished };
+Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
+            const Progress &progress, QString *error);
+
 // Applies every change of the kind that a run before left ready but not
 // applied, and drops staging that was abandoned before its change was ready.
 bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,

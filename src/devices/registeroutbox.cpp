@@ -96,24 +96,57 @@ bool failed(QString *error, const QString &path, const QString &reason)
     return false;
 }
 
-}  // namespace
-
-std::optional<QString> writeTerminalOutbox(const QString &path, const Sale &sale, const QDateTime &now,
-                                           const QString &serialNumber, QString *error)
+// One hand-off in a transaction of its own: `write` adds the rows and gives back
+// what identifies them, or nothing with the reason set.
+template <typename Write>
+auto handOff(const QString &path, db::schema::Target target, QString *error, Write write)
+    -> decltype(write(std::declval<QSqlDatabase &>(), std::declval<QString *>()))
 {
     db::SqliteFile file(path);
-    if (!openOutbox(file, path, db::schema::Target::TerminalOutbox, error))
+    if (!openOutbox(file, path, target, error))
         return std::nullopt;
     QSqlDatabase database = file.database();
     db::Transaction transaction(database);
     QString reason;
-    const std::optional<QString> code =
-        freeCode(database, QStringLiteral("fis"), QStringLiteral("order_code"), now, QStringLiteral("yyyyMMddHHmmss"),
-                 &reason);
-    if (!code) {
+    auto written = write(database, &reason);
+    if (!written) {
         failed(error, path, reason);
         return std::nullopt;
     }
+    if (!transaction.commit()) {
+        failed(error, path, database.lastError().text());
+        return std::nullopt;
+    }
+    return written;
+}
+
+// Takes back a header that was not sent yet; its lines go only with it.
+bool withdraw(const QString &path, const QString &deleteWaitingHeader, const QString &deleteLines,
+              const QVariant &key, QString *error)
+{
+    db::SqliteFile file(path);
+    if (!file.isOpen())
+        return failed(error, path, file.error());
+    QSqlDatabase database = file.database();
+    db::Transaction transaction(database);
+    QSqlQuery query(database);
+    if (!db::exec(query, deleteWaitingHeader, {key}))
+        return failed(error, path, query.lastError().text());
+    if (query.numRowsAffected() > 0 && !db::exec(query, deleteLines, {key}))
+        return failed(error, path, query.lastError().text());
+    if (!transaction.commit())
+        return failed(error, path, database.lastError().text());
+    return true;
+}
+
+std::optional<QString> addTerminalRows(QSqlDatabase &database, const Sale &sale, const QDateTime &now,
+                                       const QString &serialNumber, QString *reason)
+{
+    const std::optional<QString> code =
+        freeCode(database, QStringLiteral("fis"), QStringLiteral("order_code"), now, QStringLiteral("yyyyMMddHHmmss"),
+                 reason);
+    if (!code)
+        return std::nullopt;
     QVariant method;
     if (sale.tab == Tab::Card)
         method = QStringLiteral("CC");
@@ -130,10 +163,8 @@ std::optional<QString> writeTerminalOutbox(const QString &path, const Sale &sale
     header.append({QStringLiteral("installment"), QStringLiteral("0")});
     header.append({QStringLiteral("serial_no"), serialNumber.trimmed()});
     header.append({QStringLiteral("gonderildimi"), QStringLiteral("0")});
-    if (!insertRow(database, QStringLiteral("fis"), header, &reason)) {
-        failed(error, path, reason);
+    if (!insertRow(database, QStringLiteral("fis"), header, reason))
         return std::nullopt;
-    }
     for (const Line &line : sale.lines) {
         db::Fields row{{QStringLiteral("order_code"), *code},
                        {QStringLiteral("urun_id"), line.productNo.left(kTextField)},
@@ -148,51 +179,18 @@ std::optional<QString> writeTerminalOutbox(const QString &path, const Sale &sale
         for (const char *empty : {"discount_type", "Description", "category_code", "category_name", "exemption_code"})
             row.append({QString::fromLatin1(empty), QString(QLatin1String(""))});
         row.append({QStringLiteral("discount_value"), QStringLiteral("0")});
-        if (!insertRow(database, QStringLiteral("fisdetayi"), row, &reason)) {
-            failed(error, path, reason);
+        if (!insertRow(database, QStringLiteral("fisdetayi"), row, reason))
             return std::nullopt;
-        }
-    }
-    if (!transaction.commit()) {
-        failed(error, path, database.lastError().text());
-        return std::nullopt;
     }
     return code;
 }
 
-bool withdrawTerminalOutbox(const QString &path, const QString &orderCode, QString *error)
+std::optional<qint64> addEArchiveRows(QSqlDatabase &database, const Sale &sale, const QDateTime &now, QString *reason)
 {
-    db::SqliteFile file(path);
-    if (!file.isOpen())
-        return failed(error, path, file.error());
-    QSqlDatabase database = file.database();
-    db::Transaction transaction(database);
-    QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("DELETE FROM fis WHERE order_code = ? AND gonderildimi = '0'"), {orderCode}))
-        return failed(error, path, query.lastError().text());
-    // Lines go only with a header that was still waiting.
-    if (query.numRowsAffected() > 0
-        && !db::exec(query, QStringLiteral("DELETE FROM fisdetayi WHERE order_code = ?"), {orderCode}))
-        return failed(error, path, query.lastError().text());
-    if (!transaction.commit())
-        return failed(error, path, database.lastError().text());
-    return true;
-}
-
-std::optional<qint64> writeEArchiveOutbox(const QString &path, const Sale &sale, const QDateTime &now, QString *error)
-{
-    db::SqliteFile file(path);
-    if (!openOutbox(file, path, db::schema::Target::EArchiveOutbox, error))
-        return std::nullopt;
-    QSqlDatabase database = file.database();
-    db::Transaction transaction(database);
-    QString reason;
     const std::optional<QString> number = freeCode(database, QStringLiteral("efatura"), QStringLiteral("faturano"),
-                                                   now, QStringLiteral("ddMMyyyyHHmmss"), &reason);
-    if (!number) {
-        failed(error, path, reason);
+                                                   now, QStringLiteral("ddMMyyyyHHmmss"), reason);
+    if (!number)
         return std::nullopt;
-    }
     const double total = sale.total.toDouble();
     const db::Fields header{{QStringLiteral("tarih"), db::toDb(now)},
                             {QStringLiteral("gonderimsekli"), QStringLiteral("E-Fatura")},
@@ -223,10 +221,8 @@ std::optional<qint64> writeEArchiveOutbox(const QString &path, const Sale &sale,
                             {QStringLiteral("efaturano"), QString(QLatin1String(""))},
                             {QStringLiteral("efaturaUUID"), QString(QLatin1String(""))}};
     QVariant newId;
-    if (!insertRow(database, QStringLiteral("efatura"), header, &reason, &newId)) {
-        failed(error, path, reason);
+    if (!insertRow(database, QStringLiteral("efatura"), header, reason, &newId))
         return std::nullopt;
-    }
     const qint64 id = newId.toLongLong();
     for (const Line &line : sale.lines) {
         const double rate = rateOf(line);
@@ -242,34 +238,39 @@ std::optional<qint64> writeEArchiveOutbox(const QString &path, const Sale &sale,
                              {QStringLiteral("kdvlifiyat"), line.unitPrice.toDouble()},
                              {QStringLiteral("toplamkdvsizfiyat"), lineTotal / divisor},
                              {QStringLiteral("toplamkdvlifiyat"), lineTotal}};
-        if (!insertRow(database, QStringLiteral("efaturaurunler"), row, &reason)) {
-            failed(error, path, reason);
+        if (!insertRow(database, QStringLiteral("efaturaurunler"), row, reason))
             return std::nullopt;
-        }
-    }
-    if (!transaction.commit()) {
-        failed(error, path, database.lastError().text());
-        return std::nullopt;
     }
     return id;
 }
 
+}  // namespace
+
+std::optional<QString> writeTerminalOutbox(const QString &path, const Sale &sale, const QDateTime &now,
+                                           const QString &serialNumber, QString *error)
+{
+    return handOff(path, db::schema::Target::TerminalOutbox, error, [&](QSqlDatabase &database, QString *reason) {
+        return addTerminalRows(database, sale, now, serialNumber, reason);
+    });
+}
+
+bool withdrawTerminalOutbox(const QString &path, const QString &orderCode, QString *error)
+{
+    return withdraw(path, QStringLiteral("DELETE FROM fis WHERE order_code = ? AND gonderildimi = '0'"),
+                    QStringLiteral("DELETE FROM fisdetayi WHERE order_code = ?"), orderCode, error);
+}
+
+std::optional<qint64> writeEArchiveOutbox(const QString &path, const Sale &sale, const QDateTime &now, QString *error)
+{
+    return handOff(path, db::schema::Target::EArchiveOutbox, error, [&](QSqlDatabase &database, QString *reason) {
+        return addEArchiveRows(database, sale, now, reason);
+    });
+}
+
 bool withdrawEArchiveOutbox(const QString &path, qint64 id, QString *error)
 {
-    db::SqliteFile file(path);
-    if (!file.isOpen())
-        return failed(error, path, file.error());
-    QSqlDatabase database = file.database();
-    db::Transaction transaction(database);
-    QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("DELETE FROM efatura WHERE id = ? AND efaturaolusturuldu = 0"), {id}))
-        return failed(error, path, query.lastError().text());
-    if (query.numRowsAffected() > 0
-        && !db::exec(query, QStringLiteral("DELETE FROM efaturaurunler WHERE efaturaid = ?"), {id}))
-        return failed(error, path, query.lastError().text());
-    if (!transaction.commit())
-        return failed(error, path, database.lastError().text());
-    return true;
+    return withdraw(path, QStringLiteral("DELETE FROM efatura WHERE id = ? AND efaturaolusturuldu = 0"),
+                    QStringLiteral("DELETE FROM efaturaurunler WHERE efaturaid = ?"), id, error);
 }
 
 }  // namespace devices::cashregister

@@ -76,25 +76,38 @@ void ScaleLink::stop()
     m_waiting = false;
     m_tickRunning = false;
     m_port.close();
-    setOpen(false);
+    portStateChanged();
 }
 
 bool ScaleLink::openPort()
 {
     const SerialSettings line = parseSerialSettings(m_config.settingsText).value_or(SerialSettings{});
     const bool open = m_port.open(serialDevicePath(m_config.portNumber), line);
-    setOpen(open);
+    portStateChanged();
     return open;
 }
 
-void ScaleLink::setOpen(bool open)
+void ScaleLink::portStateChanged()
 {
-    if (m_shownOpen == open)
+    m_silentPolls = 0;
+    showLamp();
+}
+
+void ScaleLink::noteHeard(bool heard)
+{
+    m_silentPolls = heard ? 0 : m_silentPolls + 1;
+    showLamp();
+}
+
+void ScaleLink::showLamp()
+{
+    const bool answering = m_port.isOpen() && m_silentPolls < kSilentPolls;
+    if (m_shownOpen == answering)
         return;
-    m_shownOpen = open;
-    if (open)
+    m_shownOpen = answering;
+    if (answering)
         m_reported.clear();
-    emit stateChanged(open);
+    emit stateChanged(answering);
 }
 
 void ScaleLink::report(const QString &message)
@@ -126,6 +139,7 @@ void ScaleLink::poll()
     }
     m_port.write(scale::pollRequest(m_config.model));
     if (m_config.model == scale::kDrainingModel) {
+        noteHeard(m_port.bytesAvailable() > 0);
         readBlankSeparated();
         finishPoll();
         return;
@@ -159,6 +173,7 @@ void ScaleLink::onWaitOver()
     if (!m_waiting)
         return;
     m_waiting = false;
+    noteHeard(m_port.bytesAvailable() > 0);
     finishPoll();
 }
 
@@ -177,7 +192,9 @@ QString ScaleLink::readText()
 
 void ScaleLink::readPoll()
 {
-    const QString reply = readText();
+    const QByteArray bytes = m_port.readAll();
+    noteHeard(!bytes.isEmpty());
+    const QString reply = cp1254::decode(bytes);
     if (m_config.model == scale::kReplyBoxModel) {
         const QString trimmed = reply.trimmed();
         emit replyRead(trimmed);
@@ -264,7 +281,7 @@ void ScaleLink::onPortLost(const QString &reason)
 {
     m_steps.clear();
     m_stepTimer.stop();
-    setOpen(false);
+    portStateChanged();
     report(QStringLiteral("Terazi bağlantısı koptu: ") + reason + QStringLiteral(" Her okumada yeniden denenecek."));
     if (m_waiting) {
         m_waiting = false;

@@ -18,6 +18,11 @@
 // passed, and the next poll is timed from there, so polls never overlap.
 namespace devices {
 
+// Polls in a row that hear nothing from an open port before the scale counts
+// as silent (unplugged, switched off): its lamp turns red and its last weight
+// is no longer shown. Three seconds at the usual poll.
+inline constexpr int kSilentPolls = 10;
+
 // The scale as the settings describe it.
 struct ScaleLinkConfig {
     int model = 0;           // position in the model list, 0 .. 22
@@ -75,14 +80,18 @@ signals:
     void netRead(const QString &net);
     // A poll has ended, with or without a reading.
     void pollFinished();
-    // Green only while the port is really open.
-    void stateChanged(bool open);
+    // Green only while the port is really open and the scale answers (not
+    // silent for kSilentPolls polls in a row).
+    void stateChanged(bool answering);
     // What went wrong, in Turkish, for the cashier.
     void failed(const QString &message);
 
 private:
     bool openPort();
-    void setOpen(bool open);
+    void portStateChanged();
+    // After a poll that read the port: whether anything came.
+    void noteHeard(bool heard);
+    void showLamp();
     void report(const QString &message);
     void finishPoll();
     void readPoll();
@@ -108,6 +117,7 @@ private:
     bool m_tickRunning = false;
     bool m_waiting = false;
     bool m_shownOpen = false;
+    int m_silentPolls = 0;
     QSet<QString> m_reported;
 };
 

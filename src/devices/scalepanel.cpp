@@ -49,6 +49,10 @@ void ScalePanel::attach(ScaleLink &link)
     connect(this, &ScalePanel::commandRequested, &link, &ScaleLink::run);
     connect(this, &ScalePanel::replyReadRequested, &link, &ScaleLink::readReply);
     connect(&link, &ScaleLink::stateChanged, this, &ScalePanel::scaleStateChanged);
+    connect(&link, &ScaleLink::stateChanged, this, [this](bool answering) {
+        if (!answering)
+            clearReading();
+    });
     connect(&link, &ScaleLink::failed, this, &ScalePanel::scaleFailed);
 }
 
@@ -76,6 +80,15 @@ void ScalePanel::takeReply(const QString &reply)
         setLiveWeight(weight);
         m_boxes.liveUnitPrice = dotToComma(field(reply, 17, 8));
     }
+}
+
+void ScalePanel::clearReading()
+{
+    // The next reply is read as new even when it repeats the last one.
+    m_boxes = ReplyBoxes{};
+    m_net = kZeroWeight;
+    updatePriceTotal();
+    emit displaysChanged();
 }
 
 void ScalePanel::setWeight(const QString &weight)

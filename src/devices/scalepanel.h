@@ -87,6 +87,9 @@ public:
     void takeLiveWeight(const QString &weight);
     void takeNet(const QString &net);
     void finishPoll();
+    // The scale went silent or its port closed: its last weight is no longer
+    // shown.
+    void clearReading();
 
     // The tare button: a number typed before it is a container weight and
     // becomes the fixed tare (true: the quantity box is to be emptied);

@@ -1,5 +1,7 @@
 #include "pricing/labels.h"
 
+#include "checkout/labelprint.h"
+
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 
@@ -132,19 +134,17 @@ std::optional<db::Fields> quickPriceLabel(const QString &barcode, const QString 
                       {QStringLiteral("kdvharic"), number(split.kurus)}};
 }
 
-db::Fields productLabel(products::ListLabel kind, const products::Product &product, const QString &businessName,
-                        const QString &weighedCode)
+db::Fields productLabel(products::ListLabel kind, const products::Product &product, const QString &businessName)
 {
     using products::ListLabel;
     const bool shelf = kind == ListLabel::ShelfOnReceiptPrinter || kind == ListLabel::ShelfOnLabelPrinter;
     const bool keptNumber = !shelf;  // the business name's place holds the product's `numara`
     db::Fields label{
-        {QStringLiteral("barkod"), kind == ListLabel::WeighedBarcode ? weighedCode : product.barkod},
+        {QStringLiteral("barkod"), product.barkod},
         {QStringLiteral("urun"), product.urun.left(kind == ListLabel::MiniPoster ? kPosterNameLength : kNameLength)},
         {QStringLiteral("adet"), shelf                          ? product.gelis.text()
                                  : kind == ListLabel::Barcode   ? points(product)
-                                 : kind == ListLabel::MiniPoster ? QStringLiteral("0")
-                                                                 : QStringLiteral("1")},
+                                                                 : QStringLiteral("0")},
         {QStringLiteral("birim"), keptNumber ? product.numara : businessName},
         {QStringLiteral("satis"), product.satis.text()},
         {QStringLiteral("toplam"), product.satis2.text()},
@@ -159,6 +159,20 @@ db::Fields productLabel(products::ListLabel kind, const products::Product &produ
         label.append({QStringLiteral("bilgi1"), product.aciklama.trimmed()});
     if (shelf || kind == ListLabel::Barcode)
         label.append({QStringLiteral("beden"), product.grub});
+    return label;
+}
+
+db::Fields weighedProductLabel(const products::Product &product, const QString &weighedCode, const QString &weight,
+                               const QDate &today)
+{
+    db::Fields label{{QStringLiteral("barkod"), weighedCode}, {QStringLiteral("urun"), product.urun.left(kNameLength)}};
+    label += checkout::weighedLabelFigures(weight.trimmed(), product.satis.text());
+    label += db::Fields{{QStringLiteral("birim"), checkout::bestBefore(product.numara, today)},
+                        {QStringLiteral("kdvdahil"), product.satis4.plainText()},
+                        {QStringLiteral("kdvharic"), product.satis4.plainText()},
+                        {QStringLiteral("birimfiyat"), product.birim.text()},
+                        {QStringLiteral("ulke"), product.ulke},
+                        {QStringLiteral("aciklama"), date(product.sontarih)}};
     return label;
 }
 
@@ -204,15 +218,10 @@ db::Fields savedShelfLabel(const products::Product &product, const QString &busi
 db::Fields weighedEditorLabel(const products::EditorLabelValues &editor, const QString &weighedCode,
                               const QString &weight)
 {
-    const Quantity kilograms = Quantity::parse(weight).value_or(Quantity());
-    const Money price = Money::parse(editor.satisf).value_or(Money());
-    return {{QStringLiteral("barkod"), weighedCode},
-            {QStringLiteral("urun"), editor.urun.left(kNameLength)},
-            {QStringLiteral("adet"), weight},
+    db::Fields label{{QStringLiteral("barkod"), weighedCode}, {QStringLiteral("urun"), editor.urun.left(kNameLength)}};
+    label += checkout::weighedLabelFigures(weight, editor.satisf);
+    return label + db::Fields{
             {QStringLiteral("birim"), date(editor.sontarih)},
-            {QStringLiteral("satis"), weight},
-            {QStringLiteral("toplam"), editor.satisf},
-            {QStringLiteral("kdv"), (kilograms * price).plainText()},
             {QStringLiteral("kdvdahil"), editor.satis3},
             {QStringLiteral("kdvharic"), Money::parse(editor.satis4).value_or(Money()).plainText()},
             {QStringLiteral("birimfiyat"), editor.birim2},

@@ -83,10 +83,12 @@ QList<db::Fields> quickLabels(const QuickLabelRow &row, const QString &businessN
 std::optional<db::Fields> quickPriceLabel(const QString &barcode, const QString &name, const QString &newCost,
                                           const QString &newSale, const QString &businessName);
 
-// The product list's label of the chosen product (the weighed one with its
-// composed code), and the job it goes in.
-db::Fields productLabel(products::ListLabel kind, const products::Product &product, const QString &businessName,
-                        const QString &weighedCode = {});
+// The product list's label of the chosen product, and the job it goes in.
+db::Fields productLabel(products::ListLabel kind, const products::Product &product, const QString &businessName);
+// "ÖZEL BARKOD": the chosen product's pack of the typed weight, with its
+// composed code; the figures of every weighed label and the best-before date.
+db::Fields weighedProductLabel(const products::Product &product, const QString &weighedCode, const QString &weight,
+                               const QDate &today);
 // The price-change frame's label, from the product as just stored.
 db::Fields priceChangeLabel(products::PriceChangeLabel kind, const products::Product &product,
                             const QString &businessName);

@@ -257,18 +257,16 @@ ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow
         staged.append(db::bulk::Row{line->code, number(line->cost), number(line->price), number(line->quantity)}
                       + newProduct(*line));
     }
-    const std::optional<qint64> change = db::bulk::stage(database, kind, staged, rowsProgress(progress, result.rows), &result.error);
-    if (!change)
-        return result;
     ProductWriter writer(database, kind);
     const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
         return writer(db, row, error);
     };
-    const bool applied = db::bulk::apply(database, *change, write, rowsProgress(progress, result.rows), &result.error);
+    const db::bulk::Outcome outcome =
+        db::bulk::run(database, kind, staged, write, rowsProgress(progress, result.rows), &result.error);
     result.added = writer.added;
     result.updated = writer.updated;
-    if (!applied) {
-        result.unfinished = true;
+    if (outcome != db::bulk::Outcome::Done) {
+        result.unfinished = outcome == db::bulk::Outcome::Unfinished;
         return result;
     }
     // Fresh statistics, so the first scans after a bulk import use the code index.
@@ -459,19 +457,19 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     staged.reserve(merged.codes.size());
     for (const CountedCode &counted : merged.codes)
         staged.append({counted.code, counted.quantity, counted.valid ? 1.0 : 0.0});
-    const std::optional<qint64> change = db::bulk::stage(database, kCountSheet, staged, rowsProgress(progress, result.rows), &result.error);
-    if (!change)
-        return failed(result.error);
     CountWriter writer(database);
     const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
         return writer(db, row, error);
     };
-    const bool applied = db::bulk::apply(database, *change, write, rowsProgress(progress, result.rows), &result.error);
+    const db::bulk::Outcome outcome =
+        db::bulk::run(database, kCountSheet, staged, write, rowsProgress(progress, result.rows), &result.error);
+    if (outcome == db::bulk::Outcome::NotStaged)
+        return failed(result.error);
     result.updated = writer.updated;
     result.unknown = writer.unknown;
     result.badQuantity = writer.badQuantity;
-    result.unfinished = !applied;
-    result.ok = applied;
+    result.unfinished = outcome == db::bulk::Outcome::Unfinished;
+    result.ok = outcome == db::bulk::Outcome::Done;
     return result;
 }
 

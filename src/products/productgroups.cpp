@@ -1,5 +1,6 @@
 #include "products/productgroups.h"
 
+#include "core/bulkchange.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 #include "products/writerules.h"
@@ -52,6 +53,44 @@ std::optional<qint64> firstNamed(const QSqlDatabase &database, const QString &na
         return std::nullopt;
     return query.value(0).toLongLong();
 }
+
+const QString kRegroupKind = QStringLiteral("toplu-grup");
+
+// Products moved by one statement: a short step on either engine.
+constexpr int kProductsPerRange = 500;
+
+// Moves the products of one staged range of keys (first, last, group, VAT,
+// old group) that are in the old group; the statement is prepared once for
+// the connection.
+class RegroupWriter {
+public:
+    explicit RegroupWriter(QSqlDatabase &database) : m_update(database) {}
+
+    int changed = 0;
+
+    bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
+    {
+        if (!m_prepared)
+            m_prepared = m_update.prepare(
+                QStringLiteral("UPDATE urunler SET grub = ?, kdv = ? WHERE grub = ? AND no >= ? AND no <= ?"));
+        if (m_prepared) {
+            for (const QVariant &value : {QVariant(row.value(2).toString()), QVariant(row.value(3).toDouble()),
+                                          QVariant(row.value(4).toString()), QVariant(row.value(0).toLongLong()),
+                                          QVariant(row.value(1).toLongLong())})
+                m_update.addBindValue(value);
+            if (m_update.exec()) {
+                changed += std::max(0, m_update.numRowsAffected());
+                return true;
+            }
+        }
+        *error = m_update.lastError().text();
+        return false;
+    }
+
+private:
+    QSqlQuery m_update;
+    bool m_prepared = false;
+};
 
 }  // namespace
 
@@ -170,18 +209,48 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
     const std::optional<double> vat = trtext::parseNumber(vatText);
     if (!vat)
         return refuse(QStringLiteral("KDV oranı girin"));
-    db::Transaction transaction(database, db::Begin::ForWriting);
     QSqlQuery query(database);
-    if (!transaction.isActive() || !db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) || !query.next())
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) || !query.next())
         return refuse(saveFailed(query.lastError().text()));
     result.examined = query.value(0).toInt();
-    if (!db::exec(query, QStringLiteral("UPDATE urunler SET grub = ?, kdv = ? WHERE grub = ?"), {target, *vat, oldName}))
+    if (!db::exec(query, QStringLiteral("SELECT no FROM urunler WHERE grub = ? ORDER BY no"), {oldName}))
         return refuse(saveFailed(query.lastError().text()));
-    const int changed = query.numRowsAffected();
-    if (!transaction.commit())
-        return refuse(saveFailed(database.lastError().text()));
-    result.changed = changed;
+    QList<db::bulk::Row> ranges;
+    for (int inRange = 0; query.next(); inRange = (inRange + 1) % kProductsPerRange) {
+        const qint64 no = query.value(0).toLongLong();
+        if (inRange == 0)
+            ranges.append({no, no, target, *vat, oldName});
+        else
+            ranges.last()[1] = no;
+    }
+    query.finish();
+
+    RegroupWriter writer(database);
+    QString error;
+    const db::bulk::Outcome outcome = db::bulk::run(
+        database, kRegroupKind, ranges,
+        [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *why) { return writer(db, row, why); }, {},
+        &error);
+    result.changed = writer.changed;
+    switch (outcome) {
+    case db::bulk::Outcome::Done:
+        return result;
+    case db::bulk::Outcome::NotStaged:
+        return refuse(saveFailed(error));
+    case db::bulk::Outcome::Unfinished:
+        return refuse(kRegroupUnfinished + error);
+    }
     return result;
+}
+
+bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)
+{
+    RegroupWriter writer(database);
+    return db::bulk::finishPending(
+        database, kRegroupKind,
+        [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *why) { return writer(db, row, why); }, error,
+        stop);
 }
 
 }  // namespace products::groups

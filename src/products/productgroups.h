@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <optional>
 
 // Product groups (table `grub`): a name and the VAT rate proposed for the
@@ -65,8 +66,17 @@ struct Regrouped {
     QString message;   // the database's reason when not ok
 };
 
+inline const QString kRegroupUnfinished =
+    QStringLiteral("Grup değişikliği yarıda kaldı; kalan ürünler program yeniden açıldığında değişecek: ");
+
 // Moves every product whose group is exactly `oldName` to `target` with the
-// VAT given, in one transaction. Purchase lines keep their group.
+// VAT given. Whole or nothing, yet a sale never waits long for it: the
+// products are staged, then moved in short steps (core/bulkchange.h); a
+// change cut short after staging is completed by finishPending. Purchase
+// lines keep their group.
 Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText);
+
+// Completes the group changes that a run before staged but did not finish.
+bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop = nullptr);
 
 }  // namespace products::groups

@@ -1,8 +1,10 @@
 #include "products/stockreports.h"
 
+#include "core/bulkchange.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 namespace products::stockreports {
@@ -35,6 +37,41 @@ QString priceText(Money amount)
 {
     return trtext::formatScaled(amount.kurus(), 2, kPriceFormat);
 }
+
+const QString kStockValuesKind = QStringLiteral("stok-degeri");
+
+QVariant numberOrNull(const QVariant &staged)
+{
+    return staged.isNull() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(staged.toDouble());
+}
+
+// Writes one staged product's values (key, sale value, cost value; a value
+// left out keeps the stored one); the statement is prepared once for the
+// connection.
+class ValueWriter {
+public:
+    explicit ValueWriter(QSqlDatabase &database) : m_update(database) {}
+
+    bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
+    {
+        if (!m_prepared)
+            m_prepared = m_update.prepare(QStringLiteral("UPDATE urunler SET satistoplami = COALESCE(?, satistoplami),"
+                                                         " gelistoplami = COALESCE(?, gelistoplami) WHERE no = ?"));
+        if (m_prepared) {
+            for (const QVariant &value :
+                 {numberOrNull(row.value(1)), numberOrNull(row.value(2)), QVariant(row.value(0).toLongLong())})
+                m_update.addBindValue(value);
+            if (m_update.exec())
+                return true;
+        }
+        *error = m_update.lastError().text();
+        return false;
+    }
+
+private:
+    QSqlQuery m_update;
+    bool m_prepared = false;
+};
 
 }  // namespace
 
@@ -107,56 +144,60 @@ QString printText(const QList<ListRow> &rows, const QString &totalsLine, PrintFo
     return text + QStringLiteral("\n\t\n\t") + totalsLine;
 }
 
-std::optional<Totals> storeStockValues(QSqlDatabase database, const std::optional<QString> &group)
+std::optional<Totals> storeStockValues(QSqlDatabase database, const std::optional<QString> &group, QString *error)
 {
-    // The totals written are those of the figures read.
-    db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive())
-        return std::nullopt;
+    QString reason;
+    QString *why = error ? error : &reason;
     QSqlQuery read(database);
     read.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT no, stok, satis, gelis, satistoplami, gelistoplami FROM urunler")
                         + (group ? QStringLiteral(" WHERE grub = ?") : QString()) + QStringLiteral(" ORDER BY no");
-    if (!db::exec(read, sql, group ? QVariantList{*group} : QVariantList{}))
+    if (!db::exec(read, sql, group ? QVariantList{*group} : QVariantList{})) {
+        *why = read.lastError().text();
         return std::nullopt;
-    struct Stored {
-        qint64 no;
-        std::optional<Money> sale;
-        std::optional<Money> cost;
-    };
-    QList<Stored> stored;
+    }
+    // The totals are those of the figures read; each product's values are
+    // written as they were read.
+    QList<db::bulk::Row> stored;
     Totals totals;
     while (read.next()) {
         const std::optional<Quantity> stock = storedQuantity(read.value(1));
         const std::optional<Money> price = storedMoney(read.value(2));
         const std::optional<Money> cost = storedMoney(read.value(3));
-        Stored row{read.value(0).toLongLong(), std::nullopt, std::nullopt};
+        std::optional<Money> sale;
+        std::optional<Money> costValue;
         if (stock && price)
-            row.sale = *stock * *price;
+            sale = *stock * *price;
         if (stock && cost)
-            row.cost = *stock * *cost;
-        totals.sale += row.sale ? *row.sale : storedMoney(read.value(4)).value_or(Money());
-        totals.cost += row.cost ? *row.cost : storedMoney(read.value(5)).value_or(Money());
+            costValue = *stock * *cost;
+        totals.sale += sale ? *sale : storedMoney(read.value(4)).value_or(Money());
+        totals.cost += costValue ? *costValue : storedMoney(read.value(5)).value_or(Money());
         ++totals.products;
-        if (row.sale || row.cost)
-            stored.append(row);
+        if (sale || costValue)
+            stored.append({read.value(0).toLongLong(), sale ? QVariant(sale->toDouble()) : QVariant(),
+                           costValue ? QVariant(costValue->toDouble()) : QVariant()});
     }
     read.finish();
-    QSqlQuery write(database);
-    for (const Stored &row : stored) {
-        const bool written =
-            db::exec(write,
-                     QStringLiteral("UPDATE urunler SET satistoplami = COALESCE(?, satistoplami),"
-                                    " gelistoplami = COALESCE(?, gelistoplami) WHERE no = ?"),
-                     {row.sale ? QVariant(row.sale->toDouble()) : QVariant(QMetaType(QMetaType::Double)),
-                      row.cost ? QVariant(row.cost->toDouble()) : QVariant(QMetaType(QMetaType::Double)), row.no});
-        if (!written)
-            return std::nullopt;
-    }
-    if (!transaction.commit())
+    ValueWriter writer(database);
+    const db::bulk::Outcome outcome = db::bulk::run(
+        database, kStockValuesKind, stored,
+        [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *failure) { return writer(db, row, failure); },
+        {}, why);
+    if (outcome == db::bulk::Outcome::Unfinished)
+        *why = kValuesUnfinished + *why;
+    if (outcome != db::bulk::Outcome::Done)
         return std::nullopt;
     totals.profit = totals.sale - totals.cost;
     return totals;
+}
+
+bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)
+{
+    ValueWriter writer(database);
+    return db::bulk::finishPending(
+        database, kStockValuesKind,
+        [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *why) { return writer(db, row, why); }, error,
+        stop);
 }
 
 QString totalText(Money amount)

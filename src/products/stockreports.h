@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <atomic>
 #include <optional>
 
 // The stock reports of the product master: the stock list with its values
@@ -67,13 +68,23 @@ struct Totals {
     int products = 0;
 };
 
+inline const QString kValuesUnfinished =
+    QStringLiteral("Stok değerlerinin yazımı yarıda kaldı; kalanı program yeniden açıldığında yazılacak: ");
+
 // Stores each product's stock value at sale and purchase price in
 // `satistoplami` and `gelistoplami` and sums them: every product (group
 // empty), or only those whose group is exactly `group`. A product without
 // a stock or a price keeps its stored value, which the sum then takes.
-// Products counts every product, or those of the group. Empty when the
-// products could not be read or written (nothing is then changed).
-std::optional<Totals> storeStockValues(QSqlDatabase database, const std::optional<QString> &group);
+// Products counts every product, or those of the group. The values are
+// staged and written in short steps (core/bulkchange.h), so a sale never
+// waits long for them. Empty with *error when the products could not be
+// read or the values staged (nothing is then changed), or when the writing
+// was cut short (kValuesUnfinished: finishPending completes it).
+std::optional<Totals> storeStockValues(QSqlDatabase database, const std::optional<QString> &group,
+                                       QString *error = nullptr);
+
+// Completes the stored values that a run before staged but did not finish.
+bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop = nullptr);
 
 // A result box's text: "###,###,###.00", so zero reads ",00".
 QString totalText(Money amount);

@@ -428,6 +428,22 @@ private slots:
         details.balance = "12,,5";
         QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kBalanceNotNumber);
         QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 12.5);
+
+        // The card showed 12,50; another till then sold 7,50 on account.
+        QVERIFY(testsupport::run("UPDATE musteriler SET toplamborcu = 20", {}, db));
+        details.shownBalance = lira(12.5);
+        details.balance = "12,50";
+        details.firstName = "AHMET";
+        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kDetailsSaved);
+        QCOMPARE(rows(db, "SELECT ad, toplamborcu FROM musteriler"), (QList<QVariantList>{{"AHMET", 20.0}}));
+        // A balance typed over the stale one is refused; over the one stored, it is kept.
+        details.balance = "5";
+        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kBalanceMoved);
+        details.shownBalance = lira(20);
+        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kDetailsSaved);
+        QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 5.0);
+        QVERIFY(testsupport::run("DELETE FROM musteriler", {}, db));
+        QCOMPARE(accounts::saveDetails(db, no, details).message(), accounts::kCustomerGone);
     }
 };
 

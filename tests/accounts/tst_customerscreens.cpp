@@ -5,9 +5,11 @@
 #include "accountsfixture.h"
 #include "core/ayarmodul.h"
 #include "core/grid/gridmodel.h"
+#include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
 #include "devices/smsgateway.h"
 #include "devices/ui/smstekligonder.h"
+#include "report/printedjobs.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
@@ -139,6 +141,29 @@ private slots:
                  (QList<QVariantList>{{100.0, "-3"}}));
         QCOMPARE(card.toplamborcu->text(), QStringLiteral("150,00"));
         QCOMPARE(card.odemeturu->currentIndex(), 0);
+    }
+
+    // The payment's receipt is offered on the receipt printer, whatever the
+    // system's default printer is.
+    void aPaymentReceiptOffersTheReceiptPrinter()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        const int no = addCustomer(QStringLiteral("AYŞE"), 250, 500);
+        musterduzenle &card = musterduzenle::openFor(no);
+        testsupport::MessageCatcher catcher;
+        card.odemesi->setText(QStringLiteral("100"));
+        QString offered;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&offered] {
+            if (auto *dialog = qobject_cast<grid::ui::GridPrintDialog *>(QApplication::activeModalWidget())) {
+                offered = dialog->printers()->currentText();
+                dialog->reject();
+            }
+        });
+        poll.start(10);
+        card.confirmPayment(true);
+        QCOMPARE(catcher.lastText(), accounts::payments::kPaymentDone);
+        QCOMPARE(offered, QStringLiteral("fis"));
     }
 
     // The list is kept until the provider takes the message.

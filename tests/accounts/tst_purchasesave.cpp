@@ -1,3 +1,4 @@
+#include "accounts/purchasereport.h"
 #include "accounts/purchasesave.h"
 #include "accounts/suppliers.h"
 #include "accountsfixture.h"
@@ -44,6 +45,17 @@ struct SaveCase {
     QVariantList journal;  // islem, cıkan, farkbakiye
     QString book;          // the money book with a row, empty for none
     double bookOut = 0;
+};
+
+// An invoice of lines 5 × 2,0056 and the like, whose four-decimal totals
+// each round to the kuruş: what its lines, its ledger row and the supplier
+// book.
+struct RoundingCase {
+    Mode mode = Mode::Purchase;
+    PriceBasis basis = PriceBasis::IncludesVat;
+    QList<QStringList> lines;  // code, quantity, price
+    QVariantList booked;       // toplam of each line
+    double total = 0;          // the ledger row's aldiklarin
 };
 
 // The invoice: 10 × ELMA at 10,0000 (+18 %) and 5 × ARMUT at 10,0000 less
@@ -111,6 +123,7 @@ int writtenRows(QSqlDatabase database = connection::Db())
 }  // namespace
 
 Q_DECLARE_METATYPE(SaveCase)
+Q_DECLARE_METATYPE(RoundingCase)
 
 class tst_purchasesave : public QObject, private accountsfixture::AccountsFolder {
     Q_OBJECT
@@ -274,7 +287,7 @@ private slots:
         QCOMPARE(check.invoice.paidNow, Figure());
         QCOMPARE(shop.entry.grid().cell(1, col::Discount), QStringLiteral("0"));
         QCOMPARE(shop.entry.grid().current(), (Cell{2, col::Barcode}));
-        QCOMPARE(check.invoice.grandTotal.text(), QStringLiteral("172,0000"));
+        QCOMPARE(check.invoice.total(), Money::fromKurus(17200));
         QCOMPARE(check.invoice.lines.size(), 2);
 
         for (const int needed : {col::SalePrice, col::Quantity, col::Price}) {
@@ -297,6 +310,68 @@ private slots:
         QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "0")).ok());
         QCOMPARE(rows("SELECT adet, toplam FROM alislar ORDER BY no").value(0), (QVariantList{1.0, 11.8}));
         QCOMPARE(scalar("SELECT aldiklarin FROM toptanciislemleri").toDouble(), 60.4);
+    }
+
+    // The ledger row and the supplier's balance get the sum of the line
+    // totals as the lines store them, never a total rounded apart.
+    void theLedgerBooksWhatTheLinesHold_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<RoundingCase>("invoice");
+        const QStringList fiveAt{"111", "5", "2,0056"};
+        const QList<QPair<const char *, RoundingCase>> cases{
+            // 10,0280 a line: 10,03 three times is 30,09, where 30,0840 would book 30,08.
+            {"purchase, VAT included", {Mode::Purchase, PriceBasis::IncludesVat, {fiveAt, fiveAt, fiveAt},
+                                        {10.03, 10.03, 10.03}, 30.09}},
+            {"return, VAT included", {Mode::Return, PriceBasis::IncludesVat, {fiveAt, fiveAt, fiveAt},
+                                      {-10.03, -10.03, -10.03}, -30.09}},
+            // Half a kuruş rounds away from zero on every line.
+            {"halves", {Mode::Return, PriceBasis::IncludesVat, {{"111", "1", "0,125"}, {"222", "1", "0,125"}},
+                        {-0.13, -0.13}, -0.26}},
+            // 11,8330 at 18 % and 10,8302 at 8 %.
+            {"VAT added", {Mode::Purchase, PriceBasis::ExcludesVat, {fiveAt, {"222", "5", "2,0056"}},
+                           {11.83, 10.83}, 22.66}},
+        };
+        for (const char *engine : {"sqlite", "postgres"}) {
+            for (const auto &[name, invoice] : cases)
+                QTest::addRow("%s, %s", engine, name) << QString::fromLatin1(engine) << invoice;
+        }
+    }
+
+    void theLedgerBooksWhatTheLinesHold()
+    {
+        QFETCH(QString, engine);
+        QFETCH(RoundingCase, invoice);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_purchasesave_rounding"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QSqlDatabase database = shared.database();
+        Fixture shop(database);
+        QVERIFY(shop.addShop());
+        shop.entry.setBasis(invoice.basis);
+        for (const QStringList &line : std::as_const(invoice.lines)) {
+            const int row = shop.entry.grid().entryRow();
+            QVERIFY(shop.entry.appendProduct(line[0]));
+            shop.entry.grid().setCell(row, col::Quantity, line[1]);
+            shop.entry.grid().setCell(row, col::Price, line[2]);
+        }
+        shop.entry.recalculate();
+        const books::Result outcome = shop.save(shop.header(invoice.mode, Payment::Cash, "0"));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
+
+        QVariantList booked;
+        for (const QVariantList &row : rows("SELECT toplam FROM alislar ORDER BY no", {}, database))
+            booked << row.value(0);
+        QCOMPARE(booked, invoice.booked);
+        QCOMPARE(scalar("SELECT SUM(toplam) FROM alislar", {}, database).toDouble(), invoice.total);
+        QCOMPARE(scalar("SELECT aldiklarin FROM toptanciislemleri", {}, database).toDouble(), invoice.total);
+        const double owed = (Money::fromKurus(5000) + Money::fromStored(invoice.total)).toDouble();
+        QCOMPARE(rows("SELECT borcun, aldiklarin FROM toptanci", {}, database).value(0), (QVariantList{owed, owed}));
+        // The screen's total is the one booked.
+        QCOMPARE(shop.entry.totals().grand.toMoney().toDouble(), std::abs(invoice.total));
+
+        // Taking the invoice back leaves the supplier where it was.
+        QVERIFY(reverseInvoice(database, QString::number(shop.supplier), "F-1", nullptr).ok());
+        QCOMPARE(rows("SELECT borcun, aldiklarin FROM toptanci", {}, database).value(0), (QVariantList{50.0, 50.0}));
     }
 
     // The same statements on the server engine.

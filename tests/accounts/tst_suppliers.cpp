@@ -237,7 +237,6 @@ private slots:
                         invoice.supplierName = QStringLiteral("ACME");
                         invoice.number = QStringLiteral("F-%1-%2").arg(run).arg(i);
                         invoice.date = kNow.date();
-                        invoice.grandTotal = figure("100");
                         invoice.paidNow = figure("30");
                         invoice.lines = {{QStringLiteral("YOK"), QStringLiteral("YOK"), QString(), figure("1"),
                                           figure("1"), figure("100"), figure("100")}};
@@ -311,6 +310,8 @@ private slots:
         QCOMPARE(rows("SELECT firma, yetkili, tel1, fax, adres, mail, site FROM toptanci"),
                  (QList<QVariantList>{{"YENİ AD", "Y", "T", "C", "A", "VD", "VN"}}));
         QCOMPARE(scalar("SELECT firmadi FROM toptanciislemleri").toString(), QStringLiteral("X"));
+        // Deleted meanwhile on another till: nothing to store, and it says so.
+        QCOMPARE(updateDetails(database, no + 1, {QStringLiteral("YOK")}).message(), kSupplierGone);
     }
 
     // ---------------------------------------------------------------- report

@@ -26,14 +26,16 @@
 #include "cash/ui/kasahesabi.h"
 #include "cash/ui/ledgerscreens.h"
 #include "cash/ui/tillscreens.h"
+#include "checkout/checkoutfixture.h"
 #include "checkout/picktargets.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/frmcustomers.h"
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
-#include "checkout/ui/satisduzenleme.h"
 #include "checkout/ui/quickkeyframes.h"
+#include "checkout/ui/satisduzenleme.h"
 #include "checkout/ui/satishizli.h"
+#include "checkout/ui/satisodeme2.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/ui/anamenu.h"
@@ -210,6 +212,15 @@ const QList<Screen> &all()
              return &screens::get<satisduzenleme>();
          }},
         {"satishizli", [] { return shown<satishizli>(); }},
+        {"satisodeme2", [] {
+             // The split payment opens on a sale in progress.
+             satis &sales = screens::get<satis>();
+             sales.showSignedIn(signin::currentUser().user());
+             sales.session().insertLineAtTop(checkoutfixture::saleLine("8690001", "ÇAY 1000 G", 3, 2500));
+             sales.session().RecalculateTotals();
+             satisodeme2::open(sales);
+             return &screens::get<satisodeme2>();
+         }},
         {"sayim", [] { return &sayim::open(); }},
         {"sayim2", [] { return &sayim2::open(); }},
         {"scale files (Aclas)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::Aclas); }},

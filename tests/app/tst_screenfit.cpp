@@ -16,9 +16,6 @@ namespace {
 // expected to fail until it is mended (and then must leave this list).
 const QHash<QString, QString> kNotFittedYet{};
 
-// Screens that Escape does not close yet, the same way.
-const QHash<QString, QString> kEscapeNotClosingYet{};
-
 }  // namespace
 
 // Every screen of the program opened at each display size it must fit.
@@ -102,16 +99,11 @@ private slots:
         QVERIFY(window);
         window->show();
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
-        const bool staysOpen = name == QStringLiteral("satis") || name == QStringLiteral("frmlogin");
-        // A screen with work under way ends it first and closes when it has.
-        constexpr int kWorkEndsMs = 5000;
-        const bool open = !QTest::qWaitFor([&window] { return !window || !window->isVisible(); },
-                                           staysOpen ? 0 : kWorkEndsMs);
+        const bool open = window && window->isVisible();
         if (window)
             window->hide();
         delete window;
-        if (const auto known = kEscapeNotClosingYet.constFind(name); known != kEscapeNotClosingYet.constEnd())
-            QEXPECT_FAIL("", qPrintable(known.value()), Abort);
+        const bool staysOpen = name == QStringLiteral("satis") || name == QStringLiteral("frmlogin");
         QCOMPARE(open, staysOpen);
     }
 };

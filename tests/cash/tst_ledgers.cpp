@@ -2,6 +2,8 @@
 #include "cash/ledgers.h"
 #include "cashfixture.h"
 
+#include <QMutex>
+
 namespace ledgers = cash::ledgers;
 using Ledger = ledgers::Ledger;
 
@@ -164,6 +166,61 @@ private slots:
         QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), no, "ALİ", kLater).status(), books::Result::Status::Refused);
         QCOMPARE(ledgers::edit(bookDb, Ledger(ledger), no, changed).status(), books::Result::Status::Refused);
         QTEST(state(bookDb), "afterDelete");
+    }
+
+    // Tills deleting or editing one entry at once: it is deleted once (the
+    // late tills are told it is gone, its reversal booked once), and each
+    // edit takes back what the edit before it booked.
+    void tillsChangingOneEntry_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::addColumn<int>("tills");
+        QTest::addColumn<bool>("deleting");
+        for (const bool deleting : {true, false}) {
+            const char *what = deleting ? "deleting" : "editing";
+            QTest::addRow("sqlite, two tills %s", what) << "sqlite" << 2 << deleting;
+            QTest::addRow("postgres, two tills %s", what) << "postgres" << 2 << deleting;
+            QTest::addRow("postgres, eight tills %s", what) << "postgres" << 8 << deleting;
+        }
+    }
+    void tillsChangingOneEntry()
+    {
+        QFETCH(QString, engine);
+        QFETCH(int, tills);
+        QFETCH(bool, deleting);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_ledgers_tills"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QSqlDatabase bookDb = shared.database();
+        QVERIFY(ledgers::add(bookDb, Ledger::Expense, input("40", "su", 0)).ok());
+        const QString no = lastNo(bookDb, "gider");
+
+        QMutex mutex;
+        QList<books::Result> outcomes;
+        QVERIFY(testsupport::onTills(
+            tills, QStringLiteral("tst_ledgers_tills"), [&shared](const QString &name) { return shared.openAnother(name); },
+            [&](int till, QSqlDatabase &connection) {
+                const books::Result outcome =
+                    deleting ? ledgers::remove(connection, Ledger::Expense, no, "ALİ", kLater)
+                             : ledgers::edit(connection, Ledger::Expense, no, input(QString::number(10 * (till + 1)), "su", 0));
+                const QMutexLocker lock(&mutex);
+                outcomes << outcome;
+            }));
+        QStringList failures;
+        int done = 0;
+        for (const books::Result &outcome : std::as_const(outcomes)) {
+            if (outcome.hasFailed() || (outcome.wasRefused() && outcome.message() != ledgers::kEntryGone))
+                failures << outcome.message();
+            done += outcome.ok();
+        }
+        QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
+        QCOMPARE(done, deleting ? 1 : tills);
+        const QString reversals = QStringLiteral("SELECT COUNT(*) FROM kasadefteri WHERE islem = 'KASA GİDER İPTAL su'");
+        QCOMPARE(CashFixture::rows(bookDb, reversals).value(0).value(0).toInt(), deleting ? 1 : tills);
+        // The journal and the cash book hold what the ledger holds.
+        const double left = CashFixture::number(bookDb, "SELECT COALESCE(SUM(gelen), 0) FROM gider");
+        QCOMPARE(CashFixture::count(bookDb, "gider"), deleting ? 0 : 1);
+        QCOMPARE(CashFixture::number(bookDb, "SELECT SUM(cıkan) FROM kasadefteri"), left);
+        QCOMPARE(CashFixture::number(bookDb, "SELECT SUM(cıkan) FROM kasa"), left);
     }
 
     // The expense row of a transfer to "MASRAF" had no journal row: deleting

@@ -201,7 +201,6 @@ private slots:
         invoice.supplierName = QStringLiteral("ACME");
         invoice.number = QStringLiteral("F-1");
         invoice.date = QDate::currentDate();
-        invoice.grandTotal = *purchases::Figure::parse(QStringLiteral("300"));
         invoice.paidNow = *purchases::Figure::parse(QStringLiteral("100"));
         invoice.lines = {{QStringLiteral("111"), QStringLiteral("ELMA"), QString(), *purchases::Figure::parse("30"),
                           *purchases::Figure::parse("12"), *purchases::Figure::parse("300"),

@@ -10,6 +10,8 @@
 #include "core/settingsstore.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "products/excelimport.h"
+#include "products/productgroups.h"
+#include "products/stockreports.h"
 #include "support/testsupport.h"
 
 #include <QFile>
@@ -673,38 +675,58 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM checked_rows", {}, database).toInt(), 0);
     }
 
-    // A long product import on one till while another posts sale after
-    // sale of a product the import changes: no sale is refused, though each
-    // gives up after one second of waiting, and the import is whole.
-    void aSaleDuringALongImportIsNeverRefused_data()
+    // A long change of the products on one till (an import, a group change,
+    // the stock values) while another posts sale after sale of a product
+    // the change touches: no sale is refused, though each gives up after
+    // one second of waiting, and the change is whole.
+    void aSaleDuringALongChangeIsNeverRefused_data()
     {
         QTest::addColumn<QString>("engine");
-        QTest::addColumn<int>("rows");
-        QTest::newRow("sqlite") << "sqlite" << 60000;
-        QTest::newRow("postgres") << "postgres" << 15000;
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("count");
+        QTest::newRow("sqlite import") << "sqlite" << "import" << 60000;
+        QTest::newRow("postgres import") << "postgres" << "import" << 15000;
+        // On SQLite as many products as one statement or transaction over
+        // them all held the lock for longer than a sale waits.
+        QTest::newRow("sqlite group change") << "sqlite" << "regroup" << 400000;
+        QTest::newRow("postgres group change") << "postgres" << "regroup" << 100000;
+        QTest::newRow("sqlite stock values") << "sqlite" << "values" << 200000;
+        QTest::newRow("postgres stock values") << "postgres" << "values" << 20000;
     }
 
-    void aSaleDuringALongImportIsNeverRefused()
+    void aSaleDuringALongChangeIsNeverRefused()
     {
         QFETCH(QString, engine);
-        QFETCH(int, rows);
-        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_saleposting_import"));
+        QFETCH(QString, change);
+        QFETCH(int, count);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_saleposting_change"));
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
-        QVERIFY(QSqlQuery(shared.database()).exec(shared.isServer() ? "SELECT 1" : "PRAGMA journal_mode=WAL"));
-        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 1000, .stock2 = 1000}, shared.database()));
-        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 1000, .stock2 = 1000}, shared.database()));
+        QSqlDatabase database = shared.database();
+        QVERIFY(QSqlQuery(database).exec(shared.isServer() ? "SELECT 1" : "PRAGMA journal_mode=WAL"));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .price1 = 10, .stock = 1000, .stock2 = 1000,
+                            .group = "GIDA"}, database));
+        QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 1000, .stock2 = 1000}, database));
         spreadsheet::Sheet sheet;
-        sheet.rows.append({"111", "ELMA", 6.0, 10.0, 500.0});
-        for (int row = 0; row < rows; ++row)
-            sheet.rows.append({QString::number(8690000000000LL + row), "ÜRÜN", 1.0, 2.0, 3.0, "ADET", "GIDA"});
+        if (change == "import") {
+            sheet.rows.append({"111", "ELMA", 6.0, 10.0, 500.0});
+            for (int row = 0; row < count; ++row)
+                sheet.rows.append({QString::number(8690000000000LL + row), "ÜRÜN", 1.0, 2.0, 3.0, "ADET", "GIDA"});
+        } else {
+            QVERIFY(run("INSERT INTO urunler (barkod, urun, grub, gelis, satis, stok, STOK2)"
+                        " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?)"
+                        " SELECT CAST(8690000000000 + i AS TEXT), 'ÜRÜN', 'GIDA', 1, 2, 3, 3 FROM n",
+                        {count}, database));
+        }
         testsupport::signInUser({8}, signin::Role::Staff, kUser);
 
-        std::atomic_bool importing{true};
+        std::atomic_bool changing{true};
+        QString failure;
         products::excelimport::ProductImport imported;
+        std::optional<products::stockreports::Totals> totals;
         QStringList refusals;
         int sales = 0;
         QVERIFY(testsupport::onTills(
-            2, QStringLiteral("tst_saleposting_import"),
+            2, QStringLiteral("tst_saleposting_change"),
             [&shared](const QString &name) {
                 QSqlDatabase till = shared.openAnother(name);
                 QSqlQuery(till).exec(till.driverName() == "QPSQL" ? "SET lock_timeout = 1000" : "PRAGMA busy_timeout = 1000");
@@ -712,12 +734,21 @@ private slots:
             },
             [&](int till, QSqlDatabase &connection) {
                 if (till == 0) {
-                    imported = products::excelimport::importProducts(connection, sheet);
-                    importing = false;
+                    if (change == "import") {
+                        imported = products::excelimport::importProducts(connection, sheet);
+                        failure = imported.ok ? QString() : imported.message();
+                    } else if (change == "regroup") {
+                        const products::groups::Regrouped regrouped =
+                            products::groups::regroup(connection, "GIDA", "MEYVE", "18");
+                        failure = regrouped.ok ? QString() : regrouped.message;
+                    } else {
+                        totals = products::stockreports::storeStockValues(connection, std::nullopt, &failure);
+                    }
+                    changing = false;
                     return;
                 }
                 checkout::SalePosting posting(connection);
-                while (importing) {
+                while (changing) {
                     const checkout::PostingResult result = posting.write(tillSale(sales, kUser));
                     if (!result.succeeded())
                         refusals << result.message;
@@ -726,13 +757,25 @@ private slots:
                 }
             },
             600000));
-        QVERIFY2(imported.ok, qPrintable(imported.message()));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
         QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join('\n')));
         QVERIFY(sales > 0);
-        QCOMPARE((QList<int>{imported.added, imported.updated}), (QList<int>{rows, 1}));
-        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno", {}, shared.database()).toInt(), sales);
-        QCOMPARE(stockOf("111", shared.database()), (QVariantList{1500.0 - sales, 1500.0 - sales}));
-        QCOMPARE(scalar("SELECT COUNT(*) FROM toplu_is_satir", {}, shared.database()).toInt(), 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno", {}, database).toInt(), sales);
+        const double bought = change == "import" ? 500 : 0;
+        QCOMPARE(stockOf("111", database), (QVariantList{1000.0 + bought - sales, 1000.0 + bought - sales}));
+        QCOMPARE(scalar("SELECT COUNT(*) FROM toplu_is_satir", {}, database).toInt(), 0);
+        if (change == "import") {
+            QCOMPARE((QList<int>{imported.added, imported.updated}), (QList<int>{count, 1}));
+        } else if (change == "regroup") {
+            QCOMPARE(scalar("SELECT COUNT(*) FROM urunler WHERE grub = 'MEYVE' AND kdv = 18", {}, database).toInt(),
+                     count + 1);
+            QCOMPARE(scalar("SELECT COUNT(*) FROM urunler WHERE grub = 'GIDA'", {}, database).toInt(), 0);
+        } else {
+            QVERIFY(totals);
+            QCOMPARE(totals->products, count + 2);
+            QCOMPARE(scalar("SELECT SUM(satistoplami) FROM urunler WHERE barkod <> '111'", {}, database).toDouble(),
+                     count * 6.0);
+        }
     }
 
     // Two tills post 200 sales each at once on one database.

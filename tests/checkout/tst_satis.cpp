@@ -110,7 +110,8 @@ private slots:
         devices().opens = opens;
         signIn("ALİ", "Personel");
         QCOMPARE(devices().openCalls.isEmpty(), !tried);
-        QCOMPARE(child<QFrame>("comdurumu")->property("acik").toBool(), tried && opens);
+        QCOMPARE(child<QFrame>("comdurumu")->property("durum").toString(),
+                 QString(!tried ? "yok" : opens ? "acik" : "sessiz"));
         if (tried) {
             QCOMPARE(devices().openCalls.first().portNumber, QString("3"));
             QCOMPARE(devices().openCalls.first().settingsText, QString("9600,N,8,1"));
@@ -265,6 +266,17 @@ private slots:
         sale().ResetSaleScreen();
         QVERIFY(!button("motorcu", 0)->isHidden());
         QVERIFY(button("motorcu", 3)->isHidden());
+    }
+
+    // The after-sale tare runs once as the screen loads, when the settings
+    // ask for it.
+    void loadTaresTheScaleOnceWhenAsked()
+    {
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::TareAfterSale, "EVET", folder().settingsFile());
+        testsupport::signInUser();
+        screen();
+        QCOMPARE(devices().tareCalls, 0);
+        QTRY_COMPARE(devices().tareCalls, 1);
     }
 
     void feedConnectsForALongEnoughHost()

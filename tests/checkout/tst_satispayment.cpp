@@ -144,14 +144,14 @@ private slots:
     }
 
     // A click on a payment key brings the focus back to the barcode box a
-    // moment later; F7 before that moment keeps it in the change frame.
+    // moment later, as does the screen's load; F7 before that moment keeps
+    // it in the change frame.
     void changeFrameKeepsTheFocusAfterAPaymentKey()
     {
         scan("8690001");
         QTest::mouseClick(button("satisturu1", 1), Qt::LeftButton);
         press(Qt::Key_F7);
-        QTest::qWait(1000);  // longer than the payment key's focus-back
-        QEXPECT_FAIL("", "the typed amount still misses the change frame after a payment key", Abort);
+        QTest::qWait(1000);  // longer than the payment key's and the load's focus-back
         type("200");
         QCOMPARE(text("verilen"), QString("200"));
         QCOMPARE(text("barkod"), QString());

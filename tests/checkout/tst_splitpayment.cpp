@@ -267,7 +267,6 @@ private slots:
         screenfit::setAvailableSize(size);
         openOnSaleOf100();
         const QStringList unfitted = testsupport::unfittedControls(&payScreen(), size);
-        QEXPECT_FAIL("", "the split payment screen's pad and lists need 796 px of height", Continue);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join('\n')));
     }
 };

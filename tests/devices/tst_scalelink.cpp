@@ -322,6 +322,52 @@ private slots:
         QVERIFY(!m_link->isPolling());
     }
 
+    // A scale that stops answering: after kSilentPolls empty polls its lamp
+    // turns red and its weight is cleared; its next reading shows again, even
+    // when it repeats the last one.
+    void silentScaleClearsItsWeight_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("reply boxes") << 0 << QByteArray("ST N 000 01.250 0000.00 0000.00\r\n") << "01,250";
+        QTest::newRow("waiting model") << 1 << QByteArray("S 001.250kg     \r\n") << "1,250";
+    }
+
+    void silentScaleClearsItsWeight()
+    {
+        requirePty();
+        QFETCH(int, model);
+        QFETCH(QByteArray, reply);
+        QFETCH(QString, net);
+        QSignalSpy lamp(m_link.get(), &ScaleLink::stateChanged);
+        QVERIFY(openScale(model));
+        m_link->setWaitLimitMs(20);
+        QSignalSpy finished(m_link.get(), &ScaleLink::pollFinished);
+        const auto pollWith = [&](const QByteArray &bytes) {
+            const qsizetype before = finished.size();
+            if (!bytes.isEmpty()) {
+                m_pty->send(bytes);
+                QTRY_COMPARE(m_link->bytesBuffered(), qint64(bytes.size()));
+            }
+            m_link->poll();
+            QTRY_COMPARE(finished.size(), before + 1);
+        };
+        pollWith(reply);
+        QCOMPARE(m_panel->net(), net);
+        for (int poll = 1; poll < devices::kSilentPolls; ++poll)
+            pollWith({});
+        QCOMPARE(m_panel->net(), net);
+        QCOMPARE(lamp.size(), 1);
+        pollWith({});
+        QCOMPARE(m_panel->net(), devices::kZeroWeight);
+        QCOMPARE(lamp.size(), 2);
+        QCOMPARE(lamp.last().first().toBool(), false);
+        pollWith(reply);
+        QCOMPARE(m_panel->net(), net);
+        QCOMPARE(lamp.last().first().toBool(), true);
+    }
+
     void commandBytes_data()
     {
         QTest::addColumn<int>("model");

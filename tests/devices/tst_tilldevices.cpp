@@ -68,7 +68,11 @@ private:
         QVERIFY(store().setText(settings::key::ScaleBaudRate, "9600"));
     }
 
-    QString lampState() { return child<QFrame>("comdurumu")->property("acik").toBool() ? "green" : "grey"; }
+    QString lampState()
+    {
+        const QString state = child<QFrame>("comdurumu")->property("durum").toString();
+        return state == "acik" ? "green" : state == "sessiz" ? "red" : "grey";
+    }
 
 private slots:
     void init()
@@ -206,6 +210,8 @@ private slots:
             button("tus", index)->click();
         QCOMPARE(button("birimfiyat")->text(), QString("12,5"));
         QVERIFY(child<QLineEdit>("adet")->text().isEmpty());
+        // The picture that adds the line shows as a key.
+        QVERIFY(!child<QLabel>("satilanresim")->pixmap().isNull());
         QTest::mouseClick(child<QLabel>("satilanresim"), Qt::LeftButton);
         QTRY_COMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().line(0).barcode, QString("0"));
@@ -213,7 +219,7 @@ private slots:
         QCOMPARE(sale().line(0).unitPrice.kurus(), 1250);
     }
 
-    // A scale port that does not open shows grey with a message, and turns
+    // A scale port that does not open shows red with a message, and turns
     // green by itself once the port is there.
     void portLampFollowsThePort()
     {
@@ -221,7 +227,7 @@ private slots:
         m_pty->disconnectPort(4);
         testsupport::MessageCatcher messages;
         signIn("ALİ", "Personel");
-        QCOMPARE(lampState(), QString("grey"));
+        QCOMPARE(lampState(), QString("red"));
         QTRY_VERIFY(!messages.messages.isEmpty());
         QVERIFY(messages.lastText().startsWith("Terazi bağlantısı kurulamadı"));
 
@@ -268,11 +274,15 @@ private slots:
         QCOMPARE(grid->model()->index(0, 2).data().toString(), QString("ŞİŞE SU"));
         QCOMPARE(customer->findChild<QAbstractButton *>("toplam")->text(), QString("5,00"));
         QVERIFY(!customer->showsSlides());
+        QVERIFY(!customer->showsSaleEnd());
 
+        // The end-of-sale picture where the sale was, until the slides return.
         sale().ResetSaleScreen();
         QVERIFY(grid->isHidden());
+        QVERIFY(customer->showsSaleEnd());
         QCOMPARE(customer->findChild<QAbstractButton *>("toplam")->text(), QString("0,00"));
         QTRY_VERIFY(customer->showsSlides());
+        QVERIFY(!customer->showsSaleEnd());
 
         // A second monitor unplugged: the screen closes itself.
         mdlMonitors::SetMonitorSource([] {

@@ -395,6 +395,13 @@ void tst_listgrid::previewShowsThePagesAndPrints()
     QCOMPARE(dialog.preview()->pageCount(), 1);
 
     DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+    // The printer named for the paper comes first, whatever the system's default.
+    for (const QString &named : {QStringLiteral("fis"), QStringLiteral("BARKOD")}) {
+        const grid::ui::GridPrintDialog receipt(*list, screen.list->title(), nullptr, named);
+        QCOMPARE(receipt.printers()->currentText(), named.toLower());
+    }
+    const grid::ui::GridPrintDialog unlisted(*list, screen.list->title(), nullptr, QStringLiteral("yok"));
+    QCOMPARE(unlisted.printers()->currentText(), dialog.printers()->currentText());
     const int queue = dialog.printers()->findText(QStringLiteral("barkod"));
     QVERIFY(queue >= 0);
     dialog.printers()->setCurrentIndex(queue);

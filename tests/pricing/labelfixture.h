@@ -8,7 +8,8 @@
 #include <memory>
 
 // A printer that keeps what it was asked to print: the template, the printer
-// name and the pages; the print dialog answers with `chosen`.
+// name and the pages; the print dialog answers with `chosen` and keeps the
+// printer it was to offer first.
 struct RecordingPrinter : report::PrinterPort {
     struct Print {
         QString templateName;
@@ -17,6 +18,7 @@ struct RecordingPrinter : report::PrinterPort {
     };
     QList<Print> printed;
     std::optional<QString> chosen = QStringLiteral("barkod");
+    QStringList offered;
 
     report::PrintOutcome print(const report::PreparedReport &pages, const QString &printerName, const QString &title,
                                QString *) override
@@ -24,7 +26,11 @@ struct RecordingPrinter : report::PrinterPort {
         printed.append({title, printerName, int(pages.pages.size())});
         return report::PrintOutcome::Printed;
     }
-    std::optional<QString> choosePrinter(const QString &) override { return chosen; }
+    std::optional<QString> choosePrinter(const QString &, const QString &preferred) override
+    {
+        offered.append(preferred);
+        return chosen;
+    }
 };
 
 // Installs a recording printer for a test and puts the do-nothing one back.

@@ -215,7 +215,7 @@ private slots:
         checkout::printing::LabelJob second = labels::kindJob(labels::Kind::MiniPoster);
         second.labels = {labels::listLabel(labels::ListScreen::BulkLabels, "8690000000036", "ÜÇÜNCÜ", {}, {}, "D")};
         second.footer = labels::footer("D");
-        second.printerName.clear();
+        second.askForPrinter = true;
         const int one = queue.add(first, 300);
         const int two = queue.add(second, 0);
         QCOMPARE(queue.waiting(), 2);
@@ -229,6 +229,8 @@ private slots:
         QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("miniafis.fr3"));
         QCOMPARE(recorder.printer->printed[1].printer, QStringLiteral("barkod"));  // the dialog's answer
         QCOMPARE(recorder.printer->printed[1].pages, 1);
+        // Only the second job asked, and its dialog offered the kind's printer first.
+        QCOMPARE(recorder.printer->offered, QStringList{QStringLiteral("fis")});
 
         // A cancelled dialog prints nothing and says why.
         recorder.printer->chosen.reset();
@@ -256,14 +258,66 @@ private slots:
         QVERIFY2(!printedjobs::waitForNew(QStringLiteral("barkod"), before).isEmpty(), "no label on the queue barkod");
     }
 
-    // The weighed label as a picture, to look at: the bars with their digits.
-    void theWeighedLabelAsAPicture()
+    // A weighed pack's label shows its weight, the price of a kilogram and
+    // what the pack costs, whichever button composed it, and the code's
+    // digits under its bars.
+    void weighedLabelsShowTheirFigures_data()
     {
-        DALVEX_SCREENSHOT_TEST();
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("bestBefore");
+        QTest::newRow("ÖZEL BARKOD, typed weight") << "list" << "SKT: 18.03.2026";
+        QTest::newRow("TERAZİ BARKOD YAZDIR, scale weight") << "editor" << "SKT: 01.05.2026";
+    }
+    void weighedLabelsShowTheirFigures()
+    {
+        QFETCH(QString, source);
+        QFETCH(QString, bestBefore);
         QString message;
         const QString code = *products::weighedLabelCode("1234", "1,5", &message);
         checkout::printing::LabelJob job = labels::productJob(products::ListLabel::WeighedBarcode, "Türkiye");
-        job.labels = {labels::productLabel(products::ListLabel::WeighedBarcode, product(), "DÜKKAN", code)};
+        if (source == "list") {
+            job.labels = {labels::weighedProductLabel(product(), code, " 1,5 ", QDate(2026, 3, 8))};
+        } else {
+            const products::EditorLabelValues editor{"1234", product().urun, "240,50", "230,00", "220,00",
+                                                     "240,50", "Türkiye", QDate(2026, 5, 1)};
+            job.labels = {labels::weighedEditorLabel(editor, code, "1,5")};
+        }
+        job.footer = labels::footer("DALVEX MARKET");
+        const QStringList texts = renderedTexts(job);
+        for (const QString shown : {"1,5", "240,50", "360,75 TL", "2701234015003", "DALVEX MARKET"})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not on the label: " + texts.join(" | ")));
+        QVERIFY2(texts.contains(bestBefore), qPrintable(texts.join(" | ")));
+        QVERIFY2(!texts.contains("1") && !texts.contains("250,00") && !texts.contains("230,00 TL"),
+                 qPrintable(texts.join(" | ")));
+    }
+
+    // One label of each kind as a PDF and a picture, to look at.
+    void everyKindAsAPicture_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        using products::ListLabel;
+        QTest::newRow("receipt shelf") << "rafetiketifis" << int(ListLabel::ShelfOnReceiptPrinter);
+        QTest::newRow("receipt shelf, imported") << "rafetiketifis1" << int(ListLabel::ShelfOnReceiptPrinter);
+        QTest::newRow("label shelf") << "rafetiketi" << int(ListLabel::ShelfOnLabelPrinter);
+        QTest::newRow("barcode") << "barkod" << int(ListLabel::Barcode);
+        QTest::newRow("weighed") << "barkod-270" << int(ListLabel::WeighedBarcode);
+        QTest::newRow("mini poster") << "miniafis" << int(ListLabel::MiniPoster);
+    }
+    void everyKindAsAPicture()
+    {
+        DALVEX_SCREENSHOT_TEST();
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        const products::Product made = product(file == "rafetiketifis1" ? "Fransa" : "Türkiye");
+        checkout::printing::LabelJob job = labels::productJob(products::ListLabel(kind), made.ulke);
+        if (kind == int(products::ListLabel::WeighedBarcode)) {
+            QString message;
+            job.labels = {labels::weighedProductLabel(made, *products::weighedLabelCode("1234", "1,5", &message), "1,5",
+                                                      QDate::currentDate())};
+        } else {
+            job.labels = {labels::productLabel(products::ListLabel(kind), made, "DALVEX MARKET")};
+        }
         job.footer = labels::footer("DALVEX MARKET");
         checkout::printing::PrintDatabase print;
         QString error;
@@ -271,13 +325,32 @@ private slots:
         report::Report label;
         label.setDatabase(print.database());
         QVERIFY(label.loadFromFile(job.templateName) && label.prepare());
-        const QString pdf = QDir(testsupport::screenshotFolder()).filePath("etiket-270.pdf");
+        const QString pdf = QDir(testsupport::screenshotFolder()).filePath(file + ".pdf");
         QVERIFY2(label.exportPdf(pdf), qPrintable(label.errorString()));
         QProcess render;
-        render.start("pdftoppm", {"-png", "-r", "300", "-singlefile", pdf, pdf.chopped(4)});
+        render.start("pdftoppm", {"-png", "-r", "200", "-singlefile", pdf, pdf.chopped(4)});
         if (!render.waitForFinished(30000) || render.exitCode() != 0)
             QSKIP("pdftoppm is not installed");
         QVERIFY(QFile::exists(pdf.chopped(4) + ".png"));
+    }
+
+private:
+    // The texts of the job's first page as its template lays them out.
+    static QStringList renderedTexts(const checkout::printing::LabelJob &job)
+    {
+        checkout::printing::PrintDatabase print;
+        QString error;
+        if (!checkout::printing::writeLabelJob(print.database(), job, &error))
+            return {error};
+        report::Report label;
+        label.setDatabase(print.database());
+        if (!label.loadFromFile(job.templateName) || !label.prepare())
+            return {label.errorString()};
+        QStringList texts;
+        for (const report::Element &element : label.prepared().pages.value(0).elements)
+            if (element.kind == report::Element::Kind::Text)
+                texts << element.text;
+        return texts;
     }
 };
 

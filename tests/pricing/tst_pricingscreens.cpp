@@ -310,6 +310,8 @@ private slots:
         QTRY_COMPARE(recorder.printer->printed.size(), 1);
         QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkod.fr3"));
         QCOMPARE(recorder.printer->printed[0].pages, 4);
+        // The dialog offered the label printer first.
+        QCOMPARE(recorder.printer->offered, QStringList{QStringLiteral("barkod")});
         QCOMPARE(screen->rows().size(), 2);
 
         screen->clearList();
@@ -378,9 +380,21 @@ private slots:
         QTRY_COMPARE(recorder.printer->printed.size(), 1);
         QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("rafetiketifis1.fr3"));
         QCOMPARE(recorder.printer->printed[0].printer, QStringLiteral("fis"));
+        // The label carries the product as stored: its name in capitals, its price as figures.
+        QCOMPARE(saved->urun, QStringLiteral("YENİ ÜRÜN"));
         checkout::printing::PrintDatabase print;
         QCOMPARE(testsupport::rows("SELECT barkod, urun, satis, ulke FROM zgecicifisbas", {}, print.database()),
-                 (QList<QVariantList>{{"8690000009999", saved->urun, "12,50", "İtalya"}}));
+                 (QList<QVariantList>{{"8690000009999", "YENİ ÜRÜN", "12,50", "İtalya"}}));
+
+        // A save that is refused (the code is taken) queues no label.
+        screen.addProduct();
+        testsupport::typeText(editor->findChild<QLineEdit *>("barkod"), "8690000009999");
+        testsupport::typeText(editor->findChild<QLineEdit *>("urun"), "BAŞKA");
+        testsupport::typeText(editor->findChild<QLineEdit *>("satisf"), "5");
+        button(editor, "vkCommand7")->click();
+        QCOMPARE(messages.lastText(), products::kCodeHeld);
+        QCOMPARE(checkout::printing::labelQueue().waiting(), 0);
+        QCOMPARE(products::findByBarcode(connection::Db(), "8690000009999")->urun, QStringLiteral("YENİ ÜRÜN"));
 
         // "KAYDET VE ETİKET BAS" refuses an empty price and saves nothing.
         screen.addProduct();

@@ -1,5 +1,6 @@
 #include "core/connection.h"
 #include "core/database.h"
+#include "products/productgroups.h"
 #include "products/receiptlist.h"
 #include "products/stockreports.h"
 #include "productsfixture.h"
@@ -118,6 +119,44 @@ private slots:
         QCOMPARE(unchosen->products, 0);
         QCOMPARE(stockreports::totalText(unchosen->sale), QString(",00"));
         QCOMPARE(stockreports::totalText(Money::fromKurus(123450)), QString("1.234,50"));
+    }
+
+    // A group change or the stock values cut short once staged (the
+    // database refused one product's write) are not lost: the next start
+    // completes them, every product written once.
+    void aLongChangeCutShortIsCompletedLater_data()
+    {
+        QTest::addColumn<bool>("regroup");
+        QTest::newRow("group change") << true;
+        QTest::newRow("stock values") << false;
+    }
+    void aLongChangeCutShortIsCompletedLater()
+    {
+        QFETCH(bool, regroup);
+        QVERIFY(testsupport::run("INSERT INTO urunler (barkod, urun, grub, stok, gelis, satis)"
+                                 " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1200)"
+                                 " SELECT CAST(i AS TEXT), 'ÜRÜN', 'MEYVE', 2, 1, 3 FROM n"));
+        QVERIFY(testsupport::run(QStringLiteral("CREATE TRIGGER dur BEFORE UPDATE OF %1 ON urunler WHEN OLD.no = 700"
+                                                " BEGIN SELECT RAISE(ABORT, 'dur'); END")
+                                     .arg(regroup ? "grub" : "satistoplami")));
+        if (regroup) {
+            const products::groups::Regrouped cut = products::groups::regroup(connection::Db(), "MEYVE", "SEBZE", "1");
+            QVERIFY(!cut.ok);
+            QVERIFY2(cut.message.startsWith(products::groups::kRegroupUnfinished), qPrintable(cut.message));
+        } else {
+            QString error;
+            QVERIFY(!stockreports::storeStockValues(connection::Db(), std::nullopt, &error));
+            QVERIFY2(error.startsWith(stockreports::kValuesUnfinished), qPrintable(error));
+        }
+        QVERIFY(testsupport::run("DROP TRIGGER dur"));
+        QString error;
+        QVERIFY2(regroup ? products::groups::finishPending(connection::Db(), &error)
+                         : stockreports::finishPending(connection::Db(), &error),
+                 qPrintable(error));
+        const QString written = regroup ? "SELECT COUNT(*) FROM urunler WHERE grub = 'SEBZE' AND kdv = 1"
+                                         : "SELECT COUNT(*) FROM urunler WHERE satistoplami = 6 AND gelistoplami = 2";
+        QCOMPARE(firstRow(written).value(0).toInt(), 1200);
+        QCOMPARE(firstRow("SELECT COUNT(*) FROM toplu_is").value(0).toInt(), 0);
     }
 
     void criticalStockSelections()

@@ -14,6 +14,7 @@
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
+#include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -27,7 +28,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -788,9 +788,8 @@ void alisyeni::openBulkPicker()
 void alisyeni::importSheet()
 {
     msgbox::show(this, QMessageBox::NoIcon, QString(), purchases::kImportNotice);
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Excel dosyası seçin"),
-                                                      platform::desktopFolder(),
-                                                      QStringLiteral("Excel dosyaları (*.xls *.xlsx)"));
+    const QString path = filedialogs::openFile(this, QStringLiteral("Excel dosyası seçin"), platform::desktopFolder(),
+                                               QStringLiteral("Excel dosyaları (*.xls *.xlsx)"));
     if (!path.isEmpty())
         importSheetFile(path);
 }

@@ -8,6 +8,7 @@
 #include "accounts/ui/menuparts.h"
 #include "accounts/ui/supplierstyle.h"
 #include "books/ledger.h"
+#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
@@ -298,7 +299,7 @@ void musterduzenle::loadCustomer()
     vergidairesi->setText(customer->taxOffice);
     vergino->setText(customer->taxNumber);
     stopaj->setText(customer->withholding.isEmpty() ? QStringLiteral("0") : customer->withholding);
-    showBalance(balanceText(customer->balance));
+    showBalance(customer->balance);
     tumodemeleri->setText(balanceText(customer->paid));
     odemeturu->setCurrentIndex(0);
 }
@@ -319,13 +320,15 @@ void musterduzenle::refreshBalance(bool tellFailure)
         return;
     }
     if (const std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no))) {
-        showBalance(balanceText(customer->balance));
+        showBalance(customer->balance);
         tumodemeleri->setText(balanceText(customer->paid));
     }
 }
 
-void musterduzenle::showBalance(const QString &text)
+void musterduzenle::showBalance(Money balance)
 {
+    m_shownBalance = balance;
+    const QString text = balanceText(balance);
     txtAmount->setText(text);
     toplamborcu->setText(text);
     musterihareketler2::showBalanceOf(m_no, text);
@@ -346,12 +349,15 @@ void musterduzenle::saveDetails()
     details.withholding = stopaj->text();
     details.points = Puan->text();
     details.secondPriceList = fiyatgrubu->isChecked();
+    details.shownBalance = m_shownBalance;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const books::Result outcome = accounts::saveDetails(database, m_no, details);
     tell(this, outcome);
     if (outcome.ok())
         close();
+    else if (outcome.message() == accounts::kBalanceMoved)
+        refreshBalance(false);
 }
 
 void musterduzenle::showLedgerBalance()
@@ -404,7 +410,8 @@ void musterduzenle::confirmPayment(bool withReceipt)
     report::Report receipt;
     receipt.setDataSet(QStringLiteral("zgecicifisbilgileri"), payments::receiptData(payer, payment, booked));
     if (receipt.loadFromFile(payments::kReceiptTemplate) && receipt.prepare()) {
-        grid::ui::GridPrintDialog dialog(receipt.prepared(), payments::kReceiptTemplate, this);
+        grid::ui::GridPrintDialog dialog(receipt.prepared(), payments::kReceiptTemplate, this,
+                                         checkout::printing::kReceiptPrinter);
         dialog.exec();
     } else {
         // The payment stays booked.

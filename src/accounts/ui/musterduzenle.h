@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/money.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -79,9 +81,10 @@ private:
     QWidget *buildCashGiven();
     QWidget *buildReport();
     QWidget *buildButtons();
-    void showBalance(const QString &text);
+    void showBalance(Money balance);
     void refreshBalance(bool tellFailure);
 
     int m_no;
+    Money m_shownBalance;  // the stored balance the card shows
     QLineEdit *m_padTarget;
 };

@@ -3,9 +3,11 @@
 #include "accounts/customeraccount.h"
 #include "accounts/ui/menuparts.h"
 #include "accounts/ui/supplierstyle.h"
+#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -17,7 +19,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -359,13 +360,13 @@ void musterihareketler2::printWithChoice()
         modulegeneral::ShowWarning(printed.errorString(), this);
         return;
     }
-    grid::ui::GridPrintDialog dialog(printed.prepared(), windowTitle(), this);
+    grid::ui::GridPrintDialog dialog(printed.prepared(), windowTitle(), this, checkout::printing::kReceiptPrinter);
     dialog.exec();
 }
 
 void musterihareketler2::savePdf()
 {
-    const QString path = QFileDialog::getSaveFileName(
+    const QString path = filedialogs::saveFile(
         this, QStringLiteral("PDF OLARAK KAYDET"),
         QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/ekstre.pdf"),
         QStringLiteral("PDF (*.pdf)"));
@@ -377,7 +378,7 @@ void musterihareketler2::savePdf()
         modulegeneral::ShowWarning(printed.errorString(), this);
         return;
     }
-    grid::ui::GridPrintDialog dialog(printed.prepared(), windowTitle(), this);
+    grid::ui::GridPrintDialog dialog(printed.prepared(), windowTitle(), this, checkout::printing::kReceiptPrinter);
     dialog.exec();
 }
 

@@ -6,6 +6,7 @@
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/digitpad.h"
 #include "accounts/ui/supplierstyle.h"
+#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
@@ -522,7 +523,7 @@ void toptanciduzenle2::printStatement()
         modulegeneral::ShowWarning(statement.errorString(), this);
         return;
     }
-    grid::ui::GridPrintDialog preview(statement.prepared(), windowTitle(), this);
+    grid::ui::GridPrintDialog preview(statement.prepared(), windowTitle(), this, checkout::printing::kReceiptPrinter);
     preview.exec();
 }
 

@@ -61,10 +61,15 @@ bool readReceipts(QSqlDatabase &database, const QDate &today, const QString &cas
 std::optional<QList<Repair>> rebalanceReceipts(QSqlDatabase &database, const QDate &today, const QString &cashier,
                                                const QString &userName, const QDateTime &at, QString *error)
 {
-    db::Transaction transaction(database);
+    // The receipts read are held until their repairs are written.
+    db::Transaction transaction(database, QStringLiteral("fisno"));
     QList<Receipt> receipts;
-    if (!db::Dialect::of(database).lockTable(database, QStringLiteral("fisno"), error) ||
-        !readReceipts(database, today, cashier, &receipts, error))
+    if (!transaction.isActive()) {
+        if (error)
+            *error = transaction.error();
+        return std::nullopt;
+    }
+    if (!readReceipts(database, today, cashier, &receipts, error))
         return std::nullopt;
 
     QList<Repair> repairs;

@@ -69,7 +69,9 @@ QList<Recipient> recipients(const QStringList &places)
 
 bool writeScratchRows(QSqlDatabase &database, const Report &report, QString *error)
 {
-    db::Transaction transaction(database);
+    // Two tills printing at once take turns: neither adds its rows beside
+    // the other's.
+    db::Transaction transaction(database, QStringLiteral("zgecicifisbas"));
     QSqlQuery query(database);
     for (const QString &table : {QStringLiteral("zgecicifisbas"), QStringLiteral("zgecicifisbilgileri")}) {
         if (!db::exec(query, QStringLiteral("DELETE FROM ") + table)) {

@@ -441,6 +441,12 @@ void LedgerScreen::save()
     const books::Result outcome = adding ? ledgers::add(database, m_ledger, input)
                                          : ledgers::edit(database, m_ledger, rehbersutun1->text(), input);
     kaydet->setEnabled(true);
+    if (outcome.wasRefused() && outcome.message() == ledgers::kEntryGone) {
+        cash::ui::tell(this, outcome);
+        cancelEntry();
+        activation();
+        return;
+    }
     if (outcome.wasRefused() && !outcome.message().isEmpty()) {
         cash::ui::tell(this, outcome);
         (input.note.isEmpty() ? notum : tutar)->setFocus();
@@ -465,7 +471,8 @@ void LedgerScreen::remove()
     QSqlDatabase database = connection::Db();
     const books::Result outcome = ledgers::remove(database, m_ledger, rehbersutun1->text(), cash::ui::userName(),
                                                   QDateTime::currentDateTime());
-    if (cash::ui::tell(this, outcome))
+    // Refused when another till deleted it first: the list shows that too.
+    if (cash::ui::tell(this, outcome) || outcome.wasRefused())
         activation();
     rehbersutun1->clear();
 }

@@ -2,6 +2,7 @@
 
 #include "checkout/ports.h"
 #include "checkout/printjob.h"
+#include "checkout/saleposting.h"
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
@@ -104,7 +105,8 @@ QLineEdit#kayanyazitext { border: none; background: transparent; color: #b23a48;
 QFrame#toplamtutarframesi { background: #0f2239; border-radius: 6px; }
 QFrame#toplamtutarframesi QLabel { color: #a9c8f5; font-weight: bold; font-size: 11pt; }
 QFrame#comdurumu { background: #7b8794; border-radius: 9px; }
-QFrame#comdurumu[acik="true"] { background: #1faa3a; }
+QFrame#comdurumu[durum="acik"] { background: #1faa3a; }
+QFrame#comdurumu[durum="sessiz"] { background: #d62828; }
 QComboBox#iadeturu { font-size: 13pt; font-weight: bold; min-height: 36px; }
 QComboBox#fisnumarasi { font-size: 13pt; font-weight: bold; min-height: 30px; }
 QLabel#perde { background: #1d3557; color: white; font-size: 28pt; font-weight: bold; }
@@ -145,7 +147,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     sonagec->setInterval(10);
     connect(sonagec, &QTimer::timeout, this, &satis::moveEntryToGrid);
     gec->setSingleShot(true);
-    connect(gec, &QTimer::timeout, this, &satis::focusBarcode);
+    connect(gec, &QTimer::timeout, this, &satis::returnFocusToBarcode);
 
     zaman = new QTimer(this);
     zaman->setInterval(100);
@@ -654,7 +656,7 @@ void satis::load()
     uyarikapat->setSingleShot(true);
     connect(uyarikapat, &QTimer::timeout, this, [this] {
         perde->hide();
-        focusBarcode();
+        returnFocusToBarcode();
     });
     uyarikapat->start(700);
 
@@ -688,11 +690,12 @@ void satis::load()
     ResetQuickPageColours();
 
     checkout::devices().zeroScale();
+    checkout::tareScaleAfter(checkout::kLoadTareDelayMs, this);
     urarikapat = new QTimer(this);
     urarikapat->setSingleShot(true);
     connect(urarikapat, &QTimer::timeout, this, [this] {
         uyari->hide();
-        focusBarcode();
+        returnFocusToBarcode();
     });
     urarikapat->start(1000);
 
@@ -932,6 +935,12 @@ void satis::moveEntryToGrid()
 void satis::focusBarcode()
 {
     barkod->setFocus();
+}
+
+void satis::returnFocusToBarcode()
+{
+    if (!paraustuframesi->isVisible())
+        focusBarcode();
 }
 
 // ---------------------------------------------------------------- the port

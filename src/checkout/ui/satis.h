@@ -136,6 +136,9 @@ public slots:
     void focusBarcode();
 
 private:
+    // What the focus-back timers run: the barcode box, unless the change
+    // frame is open (F7 sent the cashier to its amount box since).
+    void returnFocusToBarcode();
     void buildUi();
     QFrame *buildTopBar();
     QWidget *buildSalePanel();

@@ -23,12 +23,36 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 
 namespace {
 
 const QString kPasswordPrompt = QStringLiteral("%1 için şifrenizi giriniz");
 const QString kWrongPassword = QStringLiteral("Şifre yanlış. Kullanıcı değiştirilmedi.");
 const QString kWaitBeforeTrying = QStringLiteral("Çok sayıda yanlış şifre girildi. Biraz bekleyip yeniden deneyin.");
+const QString kAddWeighedLine = QStringLiteral("EKLE");
+
+// The picture of free unit-price entry: a key that says what its press
+// does, the weighing at the typed price added to the sale.
+QPixmap freePricePicture(QSize size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1b, 0x5e, 0x20), 2));
+    painter.setBrush(QColor(0x2e, 0x7d, 0x32));
+    painter.drawRoundedRect(QRectF(picture.rect()).adjusted(1, 1, -1, -1), 6, 6);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(qMax(8, size.height() / 3));
+    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(kAddWeighedLine) > size.width() - 4)
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, kAddWeighedLine);
+    return picture;
+}
 
 }  // namespace
 
@@ -40,8 +64,10 @@ void satis::connectDevices()
     // so the scale's reading never re-enters a line being added.
     connect(m_scalePanel, &devices::ScalePanel::lineRequested, this, &satis::takeScaleLine, Qt::QueuedConnection);
     connect(m_scalePanel, &devices::ScalePanel::displaysChanged, this, &satis::showWeighedProduct);
-    connect(m_scalePanel, &devices::ScalePanel::scaleStateChanged, toplamtutarframesi,
-            &ScalePanelFrame::setScaleOpen);
+    connect(m_scalePanel, &devices::ScalePanel::scaleStateChanged, toplamtutarframesi, [this](bool answering) {
+        toplamtutarframesi->showScaleLamp(answering ? ScalePanelFrame::ScaleLamp::Answering
+                                                    : ScalePanelFrame::ScaleLamp::NotAnswering);
+    });
     connect(m_scalePanel, &devices::ScalePanel::scaleFailed, this,
             [this](const QString &message) { modulegeneral::ShowWarning(message, this); });
     connect(&m_session, &checkout::SaleSession::totalsChanged, this,
@@ -52,6 +78,8 @@ void satis::connectDevices()
     connect(toplamtutarframesi, &ScalePanelFrame::thirdPriceClicked, this, &satis::toggleThirdPrice);
     connect(toplamtutarframesi, &ScalePanelFrame::barcodeFocusRequested, this, &satis::focusBarcode);
     checkout::ui::hookEvents(satilanresim, [this] { m_scalePanel->confirmWeighing(adet->text()); }, {});
+    satilanresim->setCursor(Qt::PointingHandCursor);
+    satilanresim->setToolTip(QStringLiteral("Tartılan ürünü satışa ekler"));
 
     connect(kasaac, &CandyButton::clicked, this, &satis::openDrawer);
 
@@ -66,8 +94,13 @@ void satis::connectDevices()
 // port opened.
 void satis::startScale()
 {
+    using Lamp = checkout::ui::ScalePanelFrame::ScaleLamp;
     const devices::ScaleLinkConfig config = devices::ScaleLinkConfig::fromSettings();
-    toplamtutarframesi->setScaleOpen(config.hasScale() && checkout::devices().openScale(config));
+    if (!config.hasScale())
+        toplamtutarframesi->showScaleLamp(Lamp::NoScale);
+    else
+        toplamtutarframesi->showScaleLamp(checkout::devices().openScale(config) ? Lamp::Answering
+                                                                                : Lamp::NotAnswering);
 }
 
 void satis::takeScaleLine(const devices::ScaleSaleLine &line)
@@ -90,7 +123,7 @@ void satis::showWeighedProduct()
         satilanresim->setPixmap(m_defaultPicture);
         break;
     case devices::PanelPicture::FreePrice:
-        satilanresim->clear();
+        satilanresim->setPixmap(freePricePicture(satilanresim->size()));
         break;
     }
 }

@@ -106,6 +106,10 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     cari = figure(QStringLiteral("cari"), partFrame);
     kalan = figure(QStringLiteral("kalan"), partFrame);
     kalansonuc = namedLabel(QStringLiteral("TAMAMLANDI"), QStringLiteral("kalansonuc"), partFrame);
+    // Its room is kept while hidden, so the columns stay put when the payment completes.
+    QSizePolicy keptRoom = kalansonuc->sizePolicy();
+    keptRoom.setRetainSizeWhenHidden(true);
+    kalansonuc->setSizePolicy(keptRoom);
     const QList<QPair<QString, QWidget *>> partRows{{QStringLiteral("TOPLAM TUTAR"), toplam},
                                                     {QStringLiteral("NAKİT"), nakit},
                                                     {QStringLiteral("POS"), pos},
@@ -201,6 +205,9 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     pad->addWidget(poskaydet1, 9, 2, 1, 2);
     pad->addWidget(vkCommand1, 10, 0, 1, 2);
     pad->addWidget(kapat, 10, 2, 1, 2);
+    // The pad's keys take the column's height, as large as the display allows.
+    for (CandyButton *key : padFrame->findChildren<CandyButton *>())
+        key->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     columns->addWidget(padFrame, 2);
 
     // The covers: the warning and the print question.
@@ -291,6 +298,9 @@ void satisodeme2::start(satis &salesScreen)
     satisekrani1->setModel(new checkout::ui::SaleGridModel(sale, satisekrani1));
     for (int column = 0; column < Column::ColumnCount; ++column)
         satisekrani1->setColumnHidden(column, column < Column::Name || column > Column::LineTotal);
+    // The figures as wide as they are; the name takes the rest.
+    for (const int figure : {Column::Quantity, Column::UnitPrice, Column::LineTotal})
+        satisekrani1->horizontalHeader()->setSectionResizeMode(figure, QHeaderView::ResizeToContents);
     satisekrani1->horizontalHeader()->setSectionResizeMode(Column::Name, QHeaderView::Stretch);
     sale.RefreshReceiptNumber();
     fisnumarasi->setText(QString::number(sale.receiptNumber()));

@@ -39,7 +39,7 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
     comdurumu = new QFrame(this);
     comdurumu->setObjectName(QStringLiteral("comdurumu"));
     comdurumu->setFixedSize(screenfit::scaled(18), screenfit::scaled(18));
-    setScaleOpen(false);
+    showScaleLamp(ScaleLamp::NoScale);
 
     birimfiyat = screenButton(kZeroAmount, QStringLiteral("birimfiyat"), this);
     net = screenButton(kZeroWeight, QStringLiteral("net"), this);
@@ -125,9 +125,10 @@ void ScalePanelFrame::showPanel()
     karisikmod->setChecked(m_panel.mixedMode());
 }
 
-void ScalePanelFrame::setScaleOpen(bool open)
+void ScalePanelFrame::showScaleLamp(ScaleLamp lamp)
 {
-    comdurumu->setProperty("acik", open);
+    static const QStringList states{QStringLiteral("yok"), QStringLiteral("acik"), QStringLiteral("sessiz")};
+    comdurumu->setProperty("durum", states.at(int(lamp)));
     comdurumu->style()->unpolish(comdurumu);
     comdurumu->style()->polish(comdurumu);
 }

@@ -24,7 +24,10 @@ public:
     ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent);
 
     void showTotal(Money total);
-    void setScaleOpen(bool open);
+    // The port lamp: grey without a scale, green while the scale answers,
+    // red while a scale is set but its port is closed or it keeps silent.
+    enum class ScaleLamp { NoScale, Answering, NotAnswering };
+    void showScaleLamp(ScaleLamp lamp);
 
     void useMarketLayout();
     // The keys the chosen scale model has.

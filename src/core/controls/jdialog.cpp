@@ -1,6 +1,7 @@
 #include "core/controls/jdialog.h"
 
 #include "core/controls/jdialogrules.h"
+#include "core/ui/filedialogs.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -57,6 +58,7 @@ QString JDialog::GetSpecialFolder(int csidl)
 bool JDialog::ShowOpen()
 {
     QFileDialog dialog(owner(), m_title, m_initDir);
+    filedialogs::prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(m_multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     const QStringList filters = jdialog::NameFilters(m_filter);
@@ -72,6 +74,7 @@ bool JDialog::ShowOpen()
 bool JDialog::ShowSave()
 {
     QFileDialog dialog(owner(), m_title, m_initDir);
+    filedialogs::prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !m_overWritePrompt);
@@ -100,11 +103,8 @@ bool JDialog::finishFileDialog(const QStringList &picked)
 
 bool JDialog::ShowBrowserFolder()
 {
-    QFileDialog::Options options = QFileDialog::ShowDirsOnly;
     // Without the new-folder button the folder tree is only read.
-    if (!m_showNewFolder)
-        options |= QFileDialog::ReadOnly;
-    const QString chosen = QFileDialog::getExistingDirectory(owner(), m_title, QString(), options);
+    const QString chosen = filedialogs::folder(owner(), m_title, QString(), !m_showNewFolder);
     m_folder = chosen.isEmpty() ? QString() : jdialog::WithTrailingSeparator(chosen);
     return !m_folder.isEmpty();
 }

@@ -3,12 +3,12 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/settingskeys.h"
+#include "core/ui/filedialogs.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -24,8 +24,8 @@ namespace databasefile {
 QString choose(QWidget *parent, const QString &current)
 {
     const QString start = current.isEmpty() ? platform::programFolder().path() : QFileInfo(current).absolutePath();
-    const QString chosen = QFileDialog::getOpenFileName(parent, QStringLiteral("Datanızın konumu seçin"), start,
-                                                        QStringLiteral("Veritabanı (*.db *.ocx)"));
+    const QString chosen = filedialogs::openFile(parent, QStringLiteral("Datanızın konumu seçin"), start,
+                                                 QStringLiteral("Veritabanı (*.db *.ocx)"));
     return chosen.isEmpty() ? QString() : QDir::toNativeSeparators(chosen);
 }
 

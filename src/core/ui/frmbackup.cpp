@@ -3,13 +3,13 @@
 #include "core/backup.h"
 #include "core/currentuser.h"
 #include "core/managerpanel.h"
+#include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/warning.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -89,7 +89,7 @@ void frmBackUp::listVolumes()
 
 void frmBackUp::chooseFolder()
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, windowTitle(), QDir::homePath());
+    const QString folder = filedialogs::folder(this, windowTitle(), QDir::homePath());
     if (folder.isEmpty())
         return;
     Drive1->addItem(QDir::toNativeSeparators(folder), folder);

@@ -220,6 +220,8 @@ void fillScreen(QWidget *window)
     const QScreen *display = QGuiApplication::primaryScreen();
     // A size set for pictures is kept: the display would maximize to its own.
     if (!chosenSize().isEmpty()) {
+        // A window maximized before would keep the display's size.
+        window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
         window->setGeometry(QRect(display ? display->availableGeometry().topLeft() : QPoint(), chosenSize()));
         window->show();
     } else {

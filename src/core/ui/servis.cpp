@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
+#include "core/ui/filedialogs.h"
 #include "core/ui/frmabout.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -74,11 +74,7 @@ const QList<DeviceExport> &deviceExports()
 
 QString chooseWithDialog(QWidget *parent, const QString &caption)
 {
-    QFileDialog dialog(parent, caption);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
+    return filedialogs::openFile(parent, caption);
 }
 
 servis::FileChooser &fileChooser()

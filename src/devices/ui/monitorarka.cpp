@@ -44,7 +44,10 @@ QTableView#satisekrani1 { font-size: 18pt; background: white; gridline-color: #c
 QTableView#satisekrani1 QHeaderView::section { background: #1d3557; color: white; font-weight: bold; font-size: 14pt; padding: 4px; border: none; }
 QLineEdit#aciklama { font-size: 14pt; color: white; background: transparent; border: none; }
 QLabel#slaytresmi, QWidget#slaytframe, QWidget#videoframe { background: black; }
+QLabel#bitis { background: #1d3557; color: white; font-size: 40pt; border-radius: 8px; }
 )";
+
+const QString kThanks = QStringLiteral("TEŞEKKÜR EDERİZ");
 
 // Each column's share of the width: name, quantity, price, total.
 const QList<QPair<int, int>> kColumnShares{
@@ -125,9 +128,16 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     videoframe->setAttribute(Qt::WA_StyledBackground);
     new QVBoxLayout(videoframe);
 
+    // Where the sale was, once it has ended.
+    bitis = checkout::ui::namedLabel(kThanks, QStringLiteral("bitis"), this);
+    bitis->setAlignment(Qt::AlignCenter);
+    bitis->setWordWrap(true);
+    bitis->hide();
+
     // The slides and the video lie over the sale between sales.
     auto *middle = new QGridLayout;
     middle->addWidget(salePage, 0, 0);
+    middle->addWidget(bitis, 0, 0);
     middle->addWidget(slaytframe, 0, 0);
     middle->addWidget(videoframe, 0, 0);
 
@@ -220,6 +230,11 @@ bool monitorarka::playsVideo() const
     return videoframe->isVisible() && m_player && m_player->playbackState() == QMediaPlayer::PlayingState;
 }
 
+bool monitorarka::showsSaleEnd() const
+{
+    return bitis->isVisible();
+}
+
 bool monitorarka::mirrorsSale() const
 {
     return rules::mirrorsSale(signin::currentUser().KeepSlideshow());
@@ -238,6 +253,7 @@ void monitorarka::showSale()
     showSaleTotal();
     bitme->stop();
     satisekrani1->show();
+    bitis->hide();
     slaytframe->hide();
     stopVideo();
 }
@@ -249,6 +265,7 @@ void monitorarka::endSale()
         return;
     showSaleTotal();
     satisekrani1->hide();
+    bitis->show();
     resim->clear();
     aciklama->clear();
     bitme->start(rules::kRestoreDelayMs);
@@ -278,6 +295,7 @@ void monitorarka::showWeighedProduct(const QString &picturePath, const QString &
 void monitorarka::restoreAfterSale()
 {
     satisekrani1->show();
+    bitis->hide();
     aciklama->show();
     if (videoChosen()) {
         videoframe->show();

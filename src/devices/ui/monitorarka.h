@@ -40,6 +40,8 @@ public:
 
     bool showsSlides() const;
     bool playsVideo() const;
+    // The end-of-sale picture, between a sale's end and the slides' return.
+    bool showsSaleEnd() const;
     int slideNumber() const { return m_slides.number(); }
 
     // A product waiting on the scale panel: its picture (cleared when the
@@ -77,6 +79,7 @@ private:
     QLabel *saat = nullptr;
     QTableView *satisekrani1 = nullptr;
     QLabel *resim = nullptr;
+    QLabel *bitis = nullptr;
     QLineEdit *aciklama = nullptr;
     CandyButton *toplam = nullptr;
     CandyButton *net = nullptr;

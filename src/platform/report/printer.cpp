@@ -10,7 +10,7 @@ PrintOutcome PrinterPort::print(const PreparedReport &, const QString &printerNa
     return PrintOutcome::PrinterMissing;
 }
 
-std::optional<QString> PrinterPort::choosePrinter(const QString &)
+std::optional<QString> PrinterPort::choosePrinter(const QString &, const QString &)
 {
     return std::nullopt;
 }

@@ -20,9 +20,10 @@ public:
     // system does not list prints nothing: never on another printer.
     virtual PrintOutcome print(const PreparedReport &report, const QString &printerName, const QString &title,
                                QString *error);
-    // The printer the user chooses in the print dialog; nothing when the
-    // dialog was cancelled or no printer is known.
-    virtual std::optional<QString> choosePrinter(const QString &title);
+    // The printer the user chooses in the print dialog, which offers the
+    // preferred printer first when the print system lists it; nothing when
+    // the dialog was cancelled or no printer is known.
+    virtual std::optional<QString> choosePrinter(const QString &title, const QString &preferred = {});
 };
 
 PrinterPort &printer();

@@ -198,9 +198,9 @@ int hizlietiket::print()
     QList<db::Fields> labels;
     for (const pricing::labels::QuickLabelRow &row : m_rows)
         labels += pricing::labels::quickLabels(row, business);
-    // Through the print dialog: no printer named.
+    // Through the print dialog, which offers the kind's printer first.
     checkout::printing::LabelJob job = pricing::labels::kindJob(*kind);
-    job.printerName.clear();
+    job.askForPrinter = true;
     return pricing::ui::queueLabels(std::move(job), labels, kPrintDelayMs);
 }
 

@@ -259,7 +259,7 @@ int hizlifiyatdegis::printLabels(pricing::labels::Kind kind)
             labels.append(*label);
     checkout::printing::LabelJob job = pricing::labels::kindJob(kind);
     if (kind == pricing::labels::Kind::Barcode || kind == pricing::labels::Kind::MiniPoster)
-        job.printerName.clear();
+        job.askForPrinter = true;
     return pricing::ui::queueLabels(std::move(job), labels, kLabelDelayMs);
 }
 

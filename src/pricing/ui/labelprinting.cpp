@@ -81,7 +81,6 @@ void ProductLabels::printPriceChangeLabel(products::PriceChangeLabel kind, const
 void ProductLabels::printListLabel(products::ListLabel kind, const products::Product &product)
 {
     checkout::printing::LabelJob job = labels::productJob(kind, product.ulke);
-    QString weighedCode;
     if (kind == products::ListLabel::WeighedBarcode) {
         if (product.barkod.trimmed().size() != 4) {
             attention(labels::kFourDigitsNeeded);
@@ -103,13 +102,15 @@ void ProductLabels::printListLabel(products::ListLabel kind, const products::Pro
             attention(message);
             return;
         }
-        weighedCode = *code;
+        queueLabels(std::move(job), {labels::weighedProductLabel(product, *code, weight, QDate::currentDate())},
+                    kLabelDelayMs);
+        return;
     }
     if (kind == products::ListLabel::ShelfOnReceiptPrinter)
         job.footer = labels::footer(businessName())
                      + db::Fields{{QStringLiteral("fisalti10"), product.ulke},
                                   {QStringLiteral("fisalti8"), product.birim.text()}};
-    queueLabels(std::move(job), {labels::productLabel(kind, product, businessName(), weighedCode)}, kLabelDelayMs);
+    queueLabels(std::move(job), {labels::productLabel(kind, product, businessName())}, kLabelDelayMs);
 }
 
 // The scale products, previewed from the template of the program folder.

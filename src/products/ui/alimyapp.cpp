@@ -66,10 +66,11 @@ void alimyapp::showEvent(QShowEvent *event)
 
 void alimyapp::closeEvent(QCloseEvent *event)
 {
-    // The refresh is stopped and the screen closes when it has ended, the
-    // old catalogue kept.
+    // The refresh is stopped and the screen goes at once; it closes for good
+    // when the refresh has ended, the old catalogue kept.
     if (m_download->isRunning()) {
         m_download->stop();
+        hide();
         event->ignore();
         return;
     }

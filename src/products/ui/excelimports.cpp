@@ -2,6 +2,7 @@
 
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "products/excelimport.h"
@@ -12,7 +13,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,7 +100,7 @@ QWidget *WorkbookImportScreen::buttonRow(QWidget *extra)
 
 void WorkbookImportScreen::chooseFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Excel seç"), QString(), kFileFilter);
+    const QString path = filedialogs::openFile(this, QStringLiteral("Excel seç"), QString(), kFileFilter);
     if (!path.isEmpty())
         loadFile(path);
 }

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
+#include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QMap>
@@ -693,8 +693,8 @@ void kisiekle2::openPictureDialog()
 {
     if (m_pictureFolder.isEmpty())
         m_pictureFolder = platform::programFolder().absolutePath();
-    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Ürün resmi seçin"), m_pictureFolder,
-                                                      QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
+    const QString path = filedialogs::openFile(this, QStringLiteral("Ürün resmi seçin"), m_pictureFolder,
+                                               QStringLiteral("Resimler (*.jpg *.jpeg *.png *.bmp *.gif)"));
     if (path.isEmpty())
         return;
     m_pictureFolder = QFileInfo(path).absolutePath();

@@ -141,13 +141,17 @@ void stokhesaplar::calculate(const std::optional<QString> &group)
 void stokhesaplar::runCalculation(const std::optional<QString> &group)
 {
     connection::EnsureOpen();
-    const std::optional<stockreports::Totals> totals = stockreports::storeStockValues(connection::Db(), group);
+    QString error;
+    const std::optional<stockreports::Totals> totals =
+        stockreports::storeStockValues(connection::Db(), group, &error);
     bekleyiniz::unload();
     for (CandyButton *command : m_commands)
         command->setEnabled(true);
     if (!totals) {
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     QStringLiteral("Ürünler okunamadı; stok değerleri hesaplanamadı."));
+                     error.startsWith(stockreports::kValuesUnfinished)
+                         ? error
+                         : QStringLiteral("Ürünler okunamadı; stok değerleri hesaplanamadı.\n") + error);
         return;
     }
     stokgelis->setText(stockreports::totalText(totals->cost));

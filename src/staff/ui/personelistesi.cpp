@@ -1,5 +1,6 @@
 #include "staff/ui/personelistesi.h"
 
+#include "core/ui/filedialogs.h"
 #include "core/ui/screenfit.h"
 #include "core//ayarmodul.h"
 #include "core/connection.h"
@@ -23,7 +24,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -315,7 +315,7 @@ QGroupBox *personelistesi::buildEditor()
     QPushButton *card = namedwidgets::button(QStringLiteral("personelkarti"), QStringLiteral("PERSONEL KARTI YAZDIR"),
                                              kisiekle);
     connect(addPhoto, &QPushButton::clicked, this, [this] {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Personel resmi"));
+        const QString file = filedialogs::openFile(this, QStringLiteral("Personel resmi"));
         if (file.isEmpty())
             return;
         m_photo = {staff::PhotoChoice::Kind::File, file};
@@ -720,8 +720,8 @@ void personelistesi::printCard()
             return;
         }
         const QDir folder = platform::programFolder();
-        QFileDialog::getOpenFileName(this, QStringLiteral("LÜTFEN KLAVYEDE ENTER TUŞUNA BASIN  "),
-                                     folder.filePath(staff::card::kPhoto));
+        filedialogs::openFile(this, QStringLiteral("LÜTFEN KLAVYEDE ENTER TUŞUNA BASIN  "),
+                              folder.filePath(staff::card::kPhoto));
         if (!outsideprogram::start(staff::card::kSecondProgramKey, {}, &error))
             msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
                          QStringLiteral("Personel kartı yazdırılamadı: ikinci kart programı başlatılamadı.\n") + error);

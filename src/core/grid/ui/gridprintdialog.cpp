@@ -13,7 +13,8 @@
 
 namespace grid::ui {
 
-GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &title, QWidget *parent)
+GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &title, QWidget *parent,
+                                 const QString &preferredPrinter)
     : QDialog(parent)
     , m_list(std::move(list))
     , m_title(title)
@@ -29,7 +30,9 @@ GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &tit
     m_printers->setObjectName(QStringLiteral("yazici"));
     m_printers->setMinimumHeight(40);
     m_printers->addItems(QPrinterInfo::availablePrinterNames());
-    const int preferred = m_printers->findText(QPrinterInfo::defaultPrinterName());
+    int preferred = preferredPrinter.isEmpty() ? -1 : m_printers->findText(preferredPrinter, Qt::MatchFixedString);
+    if (preferred < 0)
+        preferred = m_printers->findText(QPrinterInfo::defaultPrinterName());
     if (preferred >= 0)
         m_printers->setCurrentIndex(preferred);
     m_print->setObjectName(QStringLiteral("yazdir"));

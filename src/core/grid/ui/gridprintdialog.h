@@ -14,11 +14,14 @@ class ReportPreview;
 namespace grid::ui {
 
 // The printed list before it goes to paper: the pages, the printer to use
-// (the system's default first) and the print button.
+// and the print button. The printer offered first is the one named for the
+// paper (the receipt printer for a receipt or statement), else the system's
+// default.
 class GridPrintDialog : public QDialog {
     Q_OBJECT
 public:
-    GridPrintDialog(report::PreparedReport list, const QString &title, QWidget *parent = nullptr);
+    GridPrintDialog(report::PreparedReport list, const QString &title, QWidget *parent = nullptr,
+                    const QString &preferredPrinter = {});
 
     QComboBox *printers() const { return m_printers; }
     report::ui::ReportPreview *preview() const { return m_preview; }

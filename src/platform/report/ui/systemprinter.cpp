@@ -11,19 +11,30 @@
 
 namespace report::ui {
 
-PrintOutcome SystemPrinter::print(const PreparedReport &report, const QString &printerName, const QString &title,
-                                  QString *error)
+namespace {
+
+// Printer names are matched without regard to case, as the print system
+// does. Empty when the print system does not list the name.
+QString listedName(const QString &printerName)
 {
-    // Printer names are matched without regard to case, as the print system
-    // does; anything else is refused rather than left to a default printer.
     const QStringList known = QPrinterInfo::availablePrinterNames();
     const auto listed = std::find_if(known.cbegin(), known.cend(), [&](const QString &name) {
         return name.compare(printerName, Qt::CaseInsensitive) == 0;
     });
-    const QPrinterInfo info = listed == known.cend() ? QPrinterInfo() : QPrinterInfo::printerInfo(*listed);
+    return listed == known.cend() ? QString() : *listed;
+}
+
+}  // namespace
+
+PrintOutcome SystemPrinter::print(const PreparedReport &report, const QString &printerName, const QString &title,
+                                  QString *error)
+{
+    // A name not listed is refused rather than left to a default printer.
+    const QString listed = listedName(printerName);
+    const QPrinterInfo info = listed.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(listed);
     if (info.isNull()) {
         // An unreachable print server lists no printer at all.
-        *error = known.isEmpty()
+        *error = QPrinterInfo::availablePrinterNames().isEmpty()
                      ? QStringLiteral("Yazıcı bulunamadı: %1 (yazıcı sunucusuna ulaşılamıyor ya da hiç yazıcı tanımlı değil)")
                            .arg(printerName)
                      : QStringLiteral("Yazıcı bulunamadı: %1 adında bir yazıcı tanımlı değil").arg(printerName);
@@ -43,9 +54,11 @@ PrintOutcome SystemPrinter::print(const PreparedReport &report, const QString &p
     return PrintOutcome::Printed;
 }
 
-std::optional<QString> SystemPrinter::choosePrinter(const QString &title)
+std::optional<QString> SystemPrinter::choosePrinter(const QString &title, const QString &preferred)
 {
     QPrinter chosen;
+    if (const QString listed = listedName(preferred); !listed.isEmpty())
+        chosen.setPrinterName(listed);
     QPrintDialog dialog(&chosen, QApplication::activeWindow());
     dialog.setWindowTitle(title);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);

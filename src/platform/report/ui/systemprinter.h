@@ -10,7 +10,7 @@ public:
     PrintOutcome print(const PreparedReport &report, const QString &printerName, const QString &title,
                        QString *error) override;
     // Qt's print dialog over the active window; printing to a file is not offered.
-    std::optional<QString> choosePrinter(const QString &title) override;
+    std::optional<QString> choosePrinter(const QString &title, const QString &preferred = {}) override;
 };
 
 }  // namespace report::ui

@@ -1,0 +1,87 @@
+#include "core/ui/filedialogs.h"
+
+#include "core/ui/screenfit.h"
+
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
+#include <QLocale>
+#include <QTreeView>
+
+namespace filedialogs {
+
+namespace {
+
+constexpr int kDateColumn = 3;
+const QString kDateFormat = QStringLiteral("dd.MM.yyyy HH:mm");
+
+// Qt writes the dates of its file list in the machine's locale, which a
+// till often leaves at English ("14 Dec 2026"): here they are Turkish.
+class TurkishDates : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == Qt::DisplayRole && index.column() == kDateColumn) {
+            if (const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel()))
+                return QLocale().toString(files->lastModified(mapToSource(index)), kDateFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+void fitColumns(QFileDialog &dialog)
+{
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    if (!view)
+        return;
+    for (int column = 1; column < view->header()->count(); ++column)
+        view->resizeColumnToContents(column);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+}
+
+}  // namespace
+
+void prepare(QFileDialog &dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new TurkishDates(&dialog));
+    dialog.setViewMode(QFileDialog::Detail);
+    const QSize room = screenfit::availableSize();
+    dialog.resize(qMin(screenfit::scaled(900), room.width() - 40), qMin(screenfit::scaled(560), room.height() - 60));
+    QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&dialog] { fitColumns(dialog); });
+    if (auto *files = dialog.findChild<QFileSystemModel *>())
+        QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [&dialog] { fitColumns(dialog); });
+}
+
+QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
+{
+    QFileDialog dialog(parent, title, folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    prepare(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString saveFile(QWidget *parent, const QString &title, const QString &path, const QString &filter)
+{
+    QFileDialog dialog(parent, title, path, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    prepare(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString folder(QWidget *parent, const QString &title, const QString &start, bool readOnly)
+{
+    QFileDialog dialog(parent, title, start);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setOption(QFileDialog::ReadOnly, readOnly);
+    prepare(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+}  // namespace filedialogs
