@@ -32,6 +32,9 @@
 #include "checkout/ui/frmcustomers.h"
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
+#include "checkout/ui/quickkeyframes.h"
+#include "checkout/ui/satisduzenleme.h"
+#include "checkout/ui/satishizli.h"
 #include "checkout/ui/satisodeme2.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
@@ -59,6 +62,12 @@
 #include "orders/ui/telefonmusteriyenoekel.h"
 #include "orders/ui/urunnotu2.h"
 #include "platform/report/ui/templateeditor.h"
+#include "pricing/ui/hizlietiket.h"
+#include "pricing/ui/hizlifiyatdegis.h"
+#include "pricing/ui/toplufiyat.h"
+#include "pricing/ui/toplufiyat2.h"
+#include "pricing/ui/toplufiyatraporu.h"
+#include "pricing/ui/toplum.h"
 #include "products/ui/alimyapp.h"
 #include "products/ui/excelimports.h"
 #include "products/ui/frm_stok_hareket2.h"
@@ -75,6 +84,19 @@
 #include "products/ui/uretimrecetesi.h"
 #include "products/ui/urunislemleri.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "reports/ui/garsonperfonmansi.h"
+#include "reports/ui/genelrapor.h"
+#include "reports/ui/raporgirrcik.h"
+#include "reports/ui/raporgrafik.h"
+#include "reports/ui/raporgrafikgenel.h"
+#include "reports/ui/raporlar.h"
+#include "reports/ui/raporlarrestarant.h"
+#include "reports/ui/raporlaryeni.h"
+#include "reports/ui/raporozel.h"
+#include "reports/ui/supheliraporlar.h"
+#include "staff/ui/birimekle.h"
+#include "staff/ui/persoenraporlari.h"
+#include "staff/ui/personelistesi.h"
 
 namespace everyscreen {
 
@@ -114,6 +136,7 @@ const QList<Screen> &all()
         {"alisyeni", [] { return &alisyeni::open(); }},
         {"anamenu", [] { return filled<anamenu>(); }},
         {"ayarlar", [] { return shown<ayarlar>(); }},
+        {"birimekle", [] { return &birimekle::openFor(staff::Lookup::Departments); }},
         {"DatabaseProblemDialog", [] { return made<DatabaseProblemDialog>(QStringLiteral("bağlantı yok")); }},
         {"excelsayimdanal", [] { return &excelsayimdanal::open(); }},
         {"excellverial", [] { return &excellverial::open(); }},
@@ -127,10 +150,14 @@ const QList<Screen> &all()
         {"frmEditAccount", [] { return made<frmEditAccount>(1); }},
         {"frmlogin", [] { return shown<frmlogin>(); }},
         {"frmprint", [] { return &frmprint::open(true); }},
+        {"garsonperfonmansi", [] { return garsonperfonmansi::open(); }},
         {"gelir", [] { return shown<gelir>(); }},
+        {"genelrapor", [] { return genelrapor::open(); }},
         {"gider", [] { return shown<gider>(); }},
         {"gidergrub", [] { return made<gidergrub>(); }},
         {"grub", [] { return &grub::open(); }},
+        {"hizlietiket", [] { return &hizlietiket::open(); }},
+        {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
         {"hizligiris", [] { return &hizligiris::open(); }},
         {"kasa2021", [] { return shown<kasa2021>(); }},
         {"kasabanka", [] { return shown<kasabanka>(); }},
@@ -155,12 +182,36 @@ const QList<Screen> &all()
         {"nerdenbaslamaliyim", [] { return shown<nerdenbaslamaliyim>(); }},
         {"notyaz", [] { return made<notyaz>(); }},
         {"paketservis", [] { return shown<paketservis>(); }},
+        {"persoenraporlari", [] { return &persoenraporlari::openFor(1, QStringLiteral("ALİ VELİ"), Money::fromKurus(900000)); }},
+        {"personelistesi", [] {
+             personelistesi::open();
+             return &screens::get<personelistesi>();
+         }},
+        {"raporgirrcik", [] { return raporgirrcik::open(); }},
+        {"raporgrafik", [] { return raporgrafik::open(raporgrafik::Preset::Monthly); }},
+        // The chart's list: a window of its own over the chart screen.
+        {"raporgrafikgenel", []() -> QWidget * {
+             raporgrafik *charts = raporgrafik::open(raporgrafik::Preset::AsLeft);
+             charts->chooseReport(reports::charts::ReportType::ProductList);
+             return charts->viewer();
+         }},
+        {"raporlar", [] { return raporlar::open(); }},
+        {"raporlarrestarant", [] { return raporlarrestarant::open(); }},
+        {"raporlaryeni", [] { return raporlaryeni::open(); }},
+        {"raporozel", [] {
+             return raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate());
+         }},
         {"resimkonumubelirle", [] { return &resimkonumubelirle::open(); }},
         {"satis", [] {
              satis &sales = screens::get<satis>();
              sales.showSignedIn(signin::currentUser().user());
              return &sales;
          }},
+        {"satisduzenleme", [] {
+             satisduzenleme::open(screens::get<satis>());
+             return &screens::get<satisduzenleme>();
+         }},
+        {"satishizli", [] { return shown<satishizli>(); }},
         {"satisodeme2", [] {
              // The split payment opens on a sale in progress.
              satis &sales = screens::get<satis>();
@@ -185,11 +236,16 @@ const QList<Screen> &all()
         {"stokeklemenu", [] { return &stokeklemenu::open(); }},
         {"stokhesaplar", [] { return &stokhesaplar::open(); }},
         {"stoklistesi", [] { return &stoklistesi::open(); }},
+        {"supheliraporlar", [] { return supheliraporlar::open(); }},
         {"tedarikcibul", [] { return &tedarikcibul::open(QString(), false); }},
         {"telefonmusteriyenoekel", [] { return &telefonmusteriyenoekel::open(QStringLiteral("05321234567")); }},
         {"TemplateEditor", [] { return made<report::ui::TemplateEditor>(); }},
         {"teraziayarim", [] { return &teraziayarim::open(); }},
         {"topligrubdegistirme", [] { return &topligrubdegistirme::open(); }},
+        {"toplufiyat2", [] { return &toplufiyat2::open(); }},
+        {"Toplufiyat", [] { return &Toplufiyat::open(); }},
+        {"toplufiyatraporu", [] { return &toplufiyatraporu::openFor(&screens::get<Toplufiyat>()); }},
+        {"toplum", [] { return &toplum::open(); }},
         {"toptanciduzenle2", [] { return &toptanciduzenle2::openFor(1); }},
         {"toptanciekle", [] { return &toptanciekle::open(); }},
         {"toptancihesabi", [] { return &toptancihesabi::open(); }},

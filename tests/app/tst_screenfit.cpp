@@ -14,15 +14,7 @@ namespace {
 
 // Screens known not to fit yet, by row, with what is still wrong: each is
 // expected to fail until it is mended (and then must leave this list).
-const QHash<QString, QString> kNotFittedYet{
-    {QStringLiteral("alisyeni at 1024×768"), QStringLiteral("its bottom row of totals and keys needs 1128 px")},
-    {QStringLiteral("alisyeni at 1366×768"),
-     QStringLiteral("the style sheet's 11 pt type of its keys cuts \"TOPLAMDAN AL\" and three more")},
-    {QStringLiteral("ayarlar at 1024×768"), QStringLiteral("its choice boxes cut the chosen scale model")},
-    {QStringLiteral("ayarlar at 1366×768"), QStringLiteral("its choice boxes cut the chosen scale model")},
-    {QStringLiteral("musterilistesi at 1024×768"), QStringLiteral("the customer list needs 796 px of height")},
-    {QStringLiteral("musterilistesi at 1366×768"), QStringLiteral("the customer list needs 796 px of height")},
-};
+const QHash<QString, QString> kNotFittedYet{};
 
 }  // namespace
 
@@ -75,6 +67,8 @@ private slots:
         const QPointer<QWidget> window = everyscreen::all().at(screen).open();
         QVERIFY(window);
         const QStringList unfitted = testsupport::unfittedControls(window, size);
+        QVERIFY(testsupport::saveScreenshot(
+            window, QStringLiteral("%1-%2").arg(everyscreen::all().at(screen).name).arg(size.width())));
         // The next size makes the screen anew, in its own type and sizes.
         // Hidden first, as a close does: what its controls do as they lose
         // the focus needs the whole window.

@@ -339,7 +339,6 @@ private slots:
         QTRY_VERIFY(!child<QLabel>("perde")->isVisible());
         const QStringList unfitted = testsupport::unfittedControls(&screen(), size);
         screenfit::setAvailableSize({});
-        QEXPECT_FAIL("", "the cash and card part boxes still cut a long amount", Abort);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 

@@ -108,15 +108,21 @@ private slots:
         QVERIFY(!settings::Store::instance().writeBusinessName(QString(247, QLatin1Char('A'))));
     }
 
-    // On a 1024 × 768 display nothing is cut, and the database box shows
-    // at least the file name.
+    // On a 1024 × 768 display nothing is cut, a caption that wraps keeps
+    // its second line, and the database box shows at least the file name.
     void fitsTheScreen()
     {
         screenfit::setAvailableSize({1024, 768});
+        // Opened on that display.
+        m_screen->hide();
+        m_screen->show();
         const QStringList unfitted = testsupport::unfittedControls(m_screen.get(), {1024, 768});
         screenfit::setAvailableSize({});
-        QEXPECT_FAIL("", "the choice boxes still cut the chosen scale model and staff mode", Abort);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+        for (const QLabel *label : m_screen->findChildren<QLabel *>()) {
+            if (label->wordWrap() && label->isVisibleTo(m_screen.get()) && !label->text().isEmpty())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
         const auto *path = qobject_cast<QLineEdit *>(m_screen->control(key::DatabaseFile));
         const QString tail = QStringLiteral("DALVEXPOS.db");
         QVERIFY2(path->width() >= path->fontMetrics().horizontalAdvance(tail) + 8, qPrintable(QString::number(path->width())));

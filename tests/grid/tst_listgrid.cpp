@@ -77,6 +77,7 @@ private slots:
     void saysWhileItReads();
     void footersWaitForEveryRow();
     void columnWidthsAreRemembered();
+    void datesAreShownWhole();
     void exportsTheVisibleColumns();
     void previewShowsThePagesAndPrints();
     void tooLongListIsNotPrinted();
@@ -348,6 +349,22 @@ void tst_listgrid::columnWidthsAreRemembered()
     // it; the width chosen stays stored.
     QCOMPARE(again.list->view()->columnWidth(Price), qMax(77, again.list->footerLabel(Price)->sizeHint().width()));
     QCOMPARE(grid::storedWidths(kGridName, 9).value(Price), 77);
+}
+
+// A date column is never narrower than a whole date in the list's type,
+// also one a style sheet makes larger after the list is made ("14.12.20…"
+// reads as another day); the width chosen stays stored.
+void tst_listgrid::datesAreShownWhole()
+{
+    grid::storeWidths(kGridName, {120, 260, 100, 90, 120, 90, 70, 50, 30});
+    Screen screen;
+    screen.dialog.setStyleSheet(QStringLiteral("QTableView { font-size: 22pt; }"));
+    QTableView *view = screen.list->view();
+    const QString date = screen.list->rows()->index(0, Added).data().toString();
+    QVERIFY2(date.size() == 10, qPrintable(date));
+    QVERIFY2(view->fontMetrics().horizontalAdvance(date) < view->columnWidth(Added),
+             qPrintable(QString::number(view->columnWidth(Added))));
+    QCOMPARE(grid::storedWidths(kGridName, 9).value(Added), 30);
 }
 
 void tst_listgrid::exportsTheVisibleColumns()

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTemporaryDir>
@@ -78,15 +79,23 @@ void addScreenSizeRows()
 
 namespace {
 
-// What a scroll area shows may reach past the window: it scrolls.
-bool scrolls(const QWidget *control, const QWidget *window)
+// What a scroll area shows may reach past the window: it scrolls. The
+// scroll area of a long form is the only one whose controls are still read
+// for cut captions and numbers, and for what lies past a side that does
+// not scroll; a list's are its own affair.
+struct Scrolling {
+    const QAbstractScrollArea *area = nullptr;
+    bool list = false;
+};
+
+Scrolling scrolls(const QWidget *control, const QWidget *window)
 {
     for (const QWidget *up = control->parentWidget(); up && up != window; up = up->parentWidget()) {
         const auto *area = qobject_cast<const QAbstractScrollArea *>(up->parentWidget());
         if (area && area->viewport() == up)
-            return true;
+            return {area, !qobject_cast<const QScrollArea *>(area)};
     }
-    return false;
+    return {};
 }
 
 QString nameOf(const QWidget *control)
@@ -172,12 +181,21 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
         unfitted << QStringLiteral("the window: at least %1×%2").arg(smallest.width()).arg(smallest.height());
     const QRect inside(QPoint(0, 0), window->size());
     for (QWidget *control : window->findChildren<QWidget *>()) {
-        if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0 || scrolls(control, window)
+        const Scrolling scrolling = scrolls(control, window);
+        if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0 || scrolling.list
             || control->property("cutByView").toBool())
             continue;
         const QString name = nameOf(control);
         const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
-        if (!inside.contains(at))
+        QRect allowed = inside;
+        if (scrolling.area) {
+            const QWidget *viewport = scrolling.area->viewport();
+            const QRect shown(viewport->mapTo(window, QPoint(0, 0)), viewport->size());
+            allowed = scrolling.area->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                          ? QRect(shown.left(), at.top(), shown.width(), at.height())
+                          : at;
+        }
+        if (!allowed.contains(at))
             unfitted << QStringLiteral("%1: outside the window at %2,%3 %4×%5")
                             .arg(name)
                             .arg(at.x())

@@ -29,6 +29,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
     auto *label = new QLabel(kZeroTotal, parent);
     label->setObjectName(name);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(130);
+    label->setMinimumWidth(screenfit::scaled(130));
     label->setStyleSheet(QStringLiteral("background: white; border: 1px solid #9aa8ba; padding: 2px 6px;"
                                         " font-weight: bold;"));
     return label;
@@ -99,7 +100,7 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
 CandyButton *actionButton(const QString &name, const QString &caption, QWidget *parent)
 {
     CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(118, 44);
+    button->setMinimumSize(screenfit::scaled(118), screenfit::scaled(44));
     // A long caption takes a smaller type, never a cut.
     screenfit::keepCaptionFitted(button, button->font().pointSize());
     return button;
@@ -244,6 +245,7 @@ QWidget *alisyeni::buildLines()
     barkodokut1->setFrame(false);
     barkodokut1->setStyleSheet(QStringLiteral("background: #fffbe6; font-weight: bold;"));
     barkodokut1->installEventFilter(this);
+    satisekrani1->viewport()->installEventFilter(this);
     listedensil->setObjectName(QStringLiteral("listedensil"));
     listedensil->setFocusPolicy(Qt::NoFocus);
     listedensil->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold; padding: 0;"));
@@ -279,7 +281,8 @@ QWidget *alisyeni::buildTotals()
     totals->addWidget(kdvtutari, 3, 1, 1, 2);
     totals->addWidget(new QLabel(QStringLiteral("TOPLAM"), frame), 4, 0);
     totals->addWidget(geneltoplam, 4, 1, 1, 2);
-    geneltoplam->setStyleSheet(geneltoplam->styleSheet() + QStringLiteral(" font-size: 14pt; color: #b00020;"));
+    geneltoplam->setStyleSheet(geneltoplam->styleSheet()
+                               + screenfit::scaledStyleSheet(QStringLiteral(" font-size: 14pt; color: #b00020;")));
 
     auto *payment = new QGridLayout;
     m_paidLabel = new QLabel(QStringLiteral("ÖDEME YAP"), frame);
@@ -850,6 +853,9 @@ void alisyeni::keyPressEvent(QKeyEvent *event)
 
 bool alisyeni::eventFilter(QObject *watched, QEvent *event)
 {
+    // The grid's width is known once the window's layout has placed it.
+    if (watched == satisekrani1->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
     if (watched == barkodokut1 && event->type() == QEvent::KeyPress) {
         const bool taken = onEntryKey(static_cast<QKeyEvent *>(event));
         placeDeleteButton();
@@ -880,22 +886,31 @@ bool alisyeni::eventFilter(QObject *watched, QEvent *event)
 void alisyeni::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    // The columns keep their proportions and fill the grid's width.
+    fitColumns();
+}
+
+// The columns keep their proportions and fill the grid's width, each never
+// narrower than its heading in the heading's bold type.
+void alisyeni::fitColumns()
+{
     int twips = 0;
     for (int column = 0; column < col::Count; ++column)
         twips += purchases::columnTwips(column);
     const int width = satisekrani1->viewport()->width();
-    // Never narrower than its heading.
     const QHeaderView *header = satisekrani1->horizontalHeader();
-    const int headerMargins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2;
+    QFont headingFont = header->font();
+    headingFont.setBold(true);
+    const QFontMetrics heading(headingFont);
+    constexpr int kSectionPadding = 2 * 3;  // the style sheet's padding of a heading
+    const int headerMargins =
+        2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 2 + kSectionPadding;
     for (int column = 0; column < col::Count; ++column) {
         const int wanted = purchases::columnTwips(column);
-        const int heading =
-            header->fontMetrics().horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString())
-            + headerMargins;
+        const int needed =
+            heading.horizontalAdvance(m_model->headerData(column, Qt::Horizontal).toString()) + headerMargins;
         if (wanted > 0)
             satisekrani1->setColumnWidth(column,
-                                         std::max({wanted / kTwipsPerPixel / 2, wanted * width / twips, heading}));
+                                         std::max({wanted / kTwipsPerPixel / 2, wanted * width / twips, needed}));
     }
     placeEntryBox();
 }

@@ -91,6 +91,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void fitColumns();
 
 private:
     QWidget *buildHeader();

@@ -1,6 +1,7 @@
 #include "accounts/ui/digitpad.h"
 
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -29,7 +30,7 @@ QWidget *make(QWidget *parent, std::function<QLineEdit *()> target)
             const QString caption = rows[row][column];
             QPushButton *key = namedwidgets::button(QStringLiteral("Label1"), caption, pad);
             key->setFocusPolicy(Qt::NoFocus);
-            key->setMinimumSize(64, 52);
+            key->setMinimumSize(screenfit::scaled(64), screenfit::scaled(52));
             QObject::connect(key, &QPushButton::clicked, pad, [target, caption] { press(target(), caption); });
             grid->addWidget(key, row, column);
         }

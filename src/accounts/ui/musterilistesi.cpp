@@ -7,6 +7,7 @@
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 
@@ -18,9 +19,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QGuiApplication>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -69,10 +68,10 @@ QCheckBox *makeCheck(const QString &name, const QString &caption, QWidget *paren
 CandyButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
 {
     CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(170, 60);
+    button->setMinimumSize(screenfit::scaled(170), screenfit::scaled(60));
     QFont font = button->font();
     font.setBold(true);
-    font.setPointSize(14);
+    font.setPointSize(screenfit::scaled(14));
     button->setFont(font);
     return button;
 }
@@ -116,7 +115,8 @@ musterilistesi::musterilistesi(QWidget *parent)
     setObjectName(QStringLiteral("müşterilistesi"));
     setWindowTitle(QStringLiteral("MÜŞTERİ LİSTESİ"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(touchpicker::styleSheet(QStringLiteral("musterilistesi")) + QLatin1String(kStyle));
+    setStyleSheet(touchpicker::styleSheet(QStringLiteral("musterilistesi"))
+                  + screenfit::scaledStyleSheet(QLatin1String(kStyle)));
 
     nereye->setText(accounts::picker::mode::Sale);
     nereye->hide();
@@ -180,11 +180,7 @@ musterilistesi &musterilistesi::open(const QString &mode, bool modal)
     picker.setWindowModality(modality);
     picker.nereye->setText(mode);
     // The whole screen, also where no window manager maximizes it.
-    if (const QScreen *display = QGuiApplication::primaryScreen())
-        picker.setGeometry(display->availableGeometry());
-    picker.showMaximized();
-    picker.raise();
-    picker.activateWindow();
+    screenfit::fillScreen(&picker);
     return picker;
 }
 

@@ -272,7 +272,7 @@ QWidget *satis::buildSalePanel()
     quantityCaption->setProperty("class", QStringLiteral("caption"));
     adet = makeBox(QStringLiteral("adet"), panel, false);
     adet->setMaxLength(checkout::ui::kQuantityBoxLength);
-    adet->setMaximumWidth(screenfit::scaled(110));
+    screenfit::keepRoomForDigits(adet, checkout::ui::kQuantityBoxLength, screenfit::Room::Exactly);
     adet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     urunbul = screenButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("urunbul"), panel);
     urunbul->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);

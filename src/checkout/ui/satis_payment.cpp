@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTimer>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -63,6 +64,7 @@ QBoxLayout *satis::buildPaymentParts(QWidget *panel)
         box->setReadOnly(true);
         box->setFocusPolicy(Qt::NoFocus);
         box->setText(kZeroAmount);
+        screenfit::keepTextFitted(box);
         row->addWidget(label);
         row->addWidget(box, 1);
         return box;
@@ -79,8 +81,12 @@ QBoxLayout *satis::buildPaymentParts(QWidget *panel)
         checkout::chooseMealCard(m_session, {});
         focusBarcode();
     });
-    row->addWidget(secilenyemekkarti, 2);
-    return row;
+    // The chosen card under the amounts, which keep the row's width.
+    auto *parts = new QVBoxLayout;
+    parts->setSpacing(4);
+    parts->addLayout(row);
+    parts->addWidget(secilenyemekkarti);
+    return parts;
 }
 
 // ---------------------------------------------------------------- payment type

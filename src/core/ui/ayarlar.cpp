@@ -29,8 +29,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+
 
 using namedwidgets::button;
 using settings::Store;
@@ -39,7 +42,6 @@ namespace key = settings::key;
 namespace {
 
 constexpr double kMaxMonthlyHours = 720;
-constexpr int kListCharacters = 4;
 
 // A long caption takes two lines on a narrow screen.
 QLabel *caption(const QString &text, QWidget *parent)
@@ -90,11 +92,19 @@ ayarlar::ayarlar(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplicatio
     sifreuyarisi->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sifreuyarisi);
-    layout->addWidget(frame);
+    layout->addWidget(frame, 1);
+    // A long form on a short display scrolls, keeping every caption whole.
+    auto *controls = new QScrollArea(frame);
+    controls->setObjectName(QStringLiteral("controls"));
+    controls->setFrameShape(QFrame::NoFrame);
+    controls->setWidgetResizable(true);
+    controls->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    controls->setWidget(layoutControls(controls->viewport()));
+    controls->widget()->setAutoFillBackground(false);
+    controls->viewport()->setAutoFillBackground(false);
     auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(layoutControls(frame));
+    frameLayout->addWidget(controls, 1);
     frameLayout->addWidget(Frame1);
-    frameLayout->addStretch();
     frameLayout->addLayout(layoutButtons());
     firmaadi->setFocus();
 
@@ -190,9 +200,9 @@ QWidget *ayarlar::createControl(const QString &name, QWidget *frame)
     } else {
         auto *list = new QComboBox(frame);
         list->addItems(storeKey.items);
-        // Narrow enough for a 1024-wide screen whatever its longest item.
-        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        list->setMinimumContentsLength(kListCharacters);
+        // Every item readable when chosen: the lists are short words and
+        // model names, the widest of which still fits a 1024-wide screen.
+        list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         if (storeKey.kind == settings::Kind::ListOnly) {
             connect(list, &QComboBox::currentIndexChanged, this,
                     [store, name](int index) { store->setPosition(name, index); });
@@ -288,6 +298,8 @@ QWidget *ayarlar::layoutControls(QWidget *frame)
             }
         }
     }
+    // Rows keep their height on a tall display: the room left stays under them.
+    grid->setRowStretch(grid->rowCount(), 1);
 
     return area;
 }
@@ -334,8 +346,22 @@ void ayarlar::showEvent(QShowEvent *event)
     // Stored passwords that cannot be opened are named, to be typed again.
     sifreuyarisi->setText(ayarmodul::UnreadableSecretsMessage());
     sifreuyarisi->setVisible(!sifreuyarisi->text().isEmpty());
-    // Never wider or taller than the screen.
-    resize(size().boundedTo(screenfit::availableSize()).expandedTo(minimumSizeHint()));
+    // The whole form where the display has room for it, else as high as
+    // the display with the form scrolling; never narrower than the form.
+    auto *controls = findChild<QScrollArea *>(QStringLiteral("controls"));
+    QWidget *form = controls->widget();
+    form->ensurePolished();
+    // The database box shows at least the file's name.
+    auto *path = control(key::DatabaseFile);
+    constexpr int kBoxChrome = 14;
+    path->setMinimumWidth(path->fontMetrics().horizontalAdvance(
+                              QFileInfo(Store::instance().text(key::DatabaseFile)).fileName())
+                          + kBoxChrome);
+    const int sides = 2 * controls->frameWidth() + controls->verticalScrollBar()->sizeHint().width();
+    controls->setMinimumWidth(form->minimumSizeHint().width() + sides);
+    const QSize chrome = sizeHint() - controls->sizeHint();
+    const QSize whole = chrome + form->sizeHint() + QSize(sides, 2 * controls->frameWidth());
+    resize(whole.boundedTo(screenfit::availableSize()).expandedTo(minimumSizeHint()));
     // Counters other screens advanced since the store was loaded.
     Store::instance().refreshCounters();
     QWidget::showEvent(event);

@@ -4,8 +4,11 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QWidget>
 
 #include <algorithm>
@@ -53,6 +56,110 @@ protected:
 private:
     QString m_text;
     QSize m_size;
+};
+
+const char *const kDigitRoomName = "digitRoom";
+
+// All of a box's width but its text: the frame, a style sheet's border and
+// padding, the box's own margins and the cursor.
+int lineEditChrome(const QLineEdit *box)
+{
+    constexpr int kProbeWidth = 1000;
+    QStyleOptionFrame option;
+    option.initFrom(box);
+    option.rect = QRect(0, 0, kProbeWidth, std::max(box->height(), 1));
+    option.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, box) : 0;
+    const int frame = kProbeWidth - box->style()->subElementRect(QStyle::SE_LineEditContents, &option, box).width();
+    constexpr int kInnerMargin = 2;  // QLineEdit's own margin at each side
+    constexpr int kCursor = 2;
+    const QMargins margins = box->textMargins();
+    return frame + 2 * kInnerMargin + margins.left() + margins.right() + kCursor;
+}
+
+// A shown amount in the largest type up to the box's own that shows it
+// whole, at every change of text or size.
+class TextFitter : public QObject {
+public:
+    explicit TextFitter(QLineEdit *box)
+        : QObject(box)
+        , m_points(box->font().pointSize())
+    {
+        box->installEventFilter(this);
+        connect(box, &QLineEdit::textChanged, this, [this, box] { fit(box); });
+        fit(box);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            fit(static_cast<QLineEdit *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void fit(QLineEdit *box) const
+    {
+        constexpr int kSmallestPoints = 7;
+        const int room = box->width() - lineEditChrome(box);
+        QFont font = box->font();
+        int points = m_points;
+        for (; points > kSmallestPoints; --points) {
+            font.setPointSize(points);
+            if (QFontMetrics(font).horizontalAdvance(box->text()) <= room)
+                break;
+        }
+        font.setPointSize(points);
+        if (font != box->font())
+            box->setFont(font);
+    }
+
+    int m_points;
+};
+
+// The type of a box is known only once its style sheet is applied, and
+// again after each change of it.
+class DigitRoom : public QObject {
+public:
+    DigitRoom(QLineEdit *box, int characters, Room room)
+        : QObject(box)
+        , m_characters(characters)
+        , m_room(room)
+    {
+        setObjectName(QLatin1String(kDigitRoomName));
+        box->installEventFilter(this);
+        apply(box);
+    }
+
+    void setCharacters(QLineEdit *box, int characters, Room room)
+    {
+        m_characters = characters;
+        m_room = room;
+        apply(box);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::Polish)
+            apply(static_cast<QLineEdit *>(watched));
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void apply(QLineEdit *box) const
+    {
+        const int text = box->fontMetrics().horizontalAdvance(QString(m_characters, QLatin1Char('0')));
+        const int width = text + lineEditChrome(box);
+        if (m_room == Room::Exactly)
+            box->setFixedWidth(width);
+        else
+            box->setMinimumWidth(width);
+    }
+
+    int m_characters;
+    Room m_room;
 };
 
 }  // namespace
@@ -160,6 +267,19 @@ void keepCaptionFitted(QAbstractButton *button, int points)
     font.setPointSize(scaled(points));
     button->setFont(font);
     fitCaption(button);
+}
+
+void keepRoomForDigits(QLineEdit *box, int characters, Room room)
+{
+    if (auto *kept = box->findChild<QObject *>(QLatin1String(kDigitRoomName), Qt::FindDirectChildrenOnly))
+        static_cast<DigitRoom *>(kept)->setCharacters(box, characters, room);
+    else
+        new DigitRoom(box, characters, room);
+}
+
+void keepTextFitted(QLineEdit *box)
+{
+    new TextFitter(box);
 }
 
 }  // namespace screenfit

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QLineEdit;
 class QWidget;
 
 // The touch screens are drawn for a 1366 × 768 display; on a smaller one
@@ -34,5 +35,16 @@ void fillScreen(QWidget *window);
 // every resize once kept fitted. After a change of caption, fit it anew.
 void fitCaption(QAbstractButton *button);
 void keepCaptionFitted(QAbstractButton *button, int points);
+
+// A number box never narrower than its longest figure of `characters`
+// digits, in whatever type its style sheet gives it: a price or amount that
+// scrolls out of sight reads as another number. An exact box is no wider.
+enum class Room { AtLeast, Exactly };
+void keepRoomForDigits(QLineEdit *box, int characters, Room room = Room::AtLeast);
+
+// A box that shows a figure it was given, in its own type while the figure
+// fits, smaller where it does not: a long amount never widens the screen
+// nor loses its first digits.
+void keepTextFitted(QLineEdit *box);
 
 }  // namespace screenfit

@@ -5,6 +5,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/warning.h"
 #include "products/editoraids.h"
@@ -139,7 +140,7 @@ kisiekle2::kisiekle2(QWidget *parent)
 {
     setObjectName(QStringLiteral("kisiekle2"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
+    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
 
     grubum->setObjectName(QStringLiteral("grubum"));
     grubum->setEditable(true);
@@ -156,6 +157,10 @@ kisiekle2::kisiekle2(QWidget *parent)
     sontarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     kdv->setText(QStringLiteral("1"));
     kar2->setReadOnly(true);
+    // Prices up to 999.999,99 shown whole, also on a 1024-wide display.
+    constexpr int kPriceCharacters = 9;
+    for (QLineEdit *price : {gelis, gelis2, satisf, satis2, satis3, satis4})
+        screenfit::keepRoomForDigits(price, kPriceCharacters);
     kar2->setFocusPolicy(Qt::NoFocus);
     gelis2->setToolTip(QStringLiteral("KDV hariç alış fiyatı"));
     cesit->setPlaceholderText(QStringLiteral("VİRGÜLLE VE BOŞLUKLA AYIRIN ÖRNEK :    AZ , ORTA , SADE ,"));

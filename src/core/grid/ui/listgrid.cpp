@@ -5,12 +5,14 @@
 #include "core/ui/msgbox.h"
 
 #include <QComboBox>
+#include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QScroller>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
@@ -410,6 +412,29 @@ void ListGrid::setCurrentRow(int modelRow)
     m_view->scrollTo(m_rows->index(row, column));
 }
 
+// A date column shows a whole date ("14.12.20…" reads as another day) in
+// the list's type, known once its style sheet is applied; the width stored
+// stays the one chosen.
+void ListGrid::widenDates()
+{
+    const QDateTime widest(QDate(2028, 12, 28), QTime(20, 58, 58));
+    const int margin = m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1;
+    constexpr int kGridLine = 1;
+    QHeaderView *header = m_view->horizontalHeader();
+    m_restoringWidths = true;
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        const ValueKind kind = m_model->column(column).kind;
+        if ((kind != ValueKind::Date && kind != ValueKind::DateTime) || header->isSectionHidden(column))
+            continue;
+        const QVariant sample = kind == ValueKind::Date ? QVariant(widest.date()) : QVariant(widest);
+        const int needed =
+            m_view->fontMetrics().horizontalAdvance(m_model->shownText(column, sample)) + 2 * margin + kGridLine;
+        if (header->sectionSize(column) < needed)
+            header->resizeSection(column, needed);
+    }
+    m_restoringWidths = false;
+}
+
 void ListGrid::restoreWidths()
 {
     const QList<int> stored = storedWidths(m_name, m_model->columnCount());
@@ -421,6 +446,7 @@ void ListGrid::restoreWidths()
         m_view->setColumnWidth(column, width);
     }
     m_restoringWidths = false;
+    widenDates();
 }
 
 void ListGrid::onSectionResized(int column, int, int newSize)
@@ -450,6 +476,8 @@ void ListGrid::onHeaderClicked(int column)
 
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_view && (event->type() == QEvent::FontChange || event->type() == QEvent::Polish))
+        widenDates();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -112,6 +112,7 @@ private:
     void buildFilterBoxes();
     void buildFooterLabels();
     void restoreWidths();
+    void widenDates();
     void onSectionResized(int column, int oldSize, int newSize);
     void onHeaderClicked(int column);
     void refreshFooters();
