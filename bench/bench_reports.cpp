@@ -208,7 +208,7 @@ void BM_Analysis(benchmark::State &state, Engine engine)
     for (auto _ : state) {
         grid::GridModel sold(analysis::soldColumns());
         load(state, sold, analysis::soldSql(), analysis::soldValues(days(int(state.range(0)))));
-        const auto rows = analysis::analyse(connection::Db(), sold, days(int(state.range(0))));
+        const auto rows = analysis::analyse(connection::Db(), sold);
         if (!rows)
             return state.SkipWithError("the analysis failed");
         state.counters["rows"] = double(rows->size());

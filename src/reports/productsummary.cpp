@@ -69,10 +69,14 @@ QHash<int, QString> footerTexts(const Totals &totals)
             {ProfitColumn, amountText(totals.profit)}};
 }
 
-std::optional<QHash<QString, QString>> unitsOf(const QSqlDatabase &database, const db::DayRange &days,
+std::optional<QHash<QString, QString>> unitsOf(const QSqlDatabase &database, const QList<Row> &rows,
                                                QString *error)
 {
-    const auto found = soldProductValues(database, QStringLiteral("a"), days, error);
+    QStringList barcodes;
+    barcodes.reserve(rows.size());
+    for (const Row &row : rows)
+        barcodes.append(row.barcode);
+    const auto found = firstProductValues(database, QStringLiteral("a"), barcodes, error);
     if (!found)
         return std::nullopt;
     QHash<QString, QString> units;

@@ -48,9 +48,9 @@ Totals totalsOf(const QList<Row> &rows);
 // "TOPLAMLARI GÖSTER": the footer texts by column.
 QHash<int, QString> footerTexts(const Totals &totals);
 
-// The unit (`a`) of each product sold over the days, by barcode; a
-// barcode no product has is left out.
-std::optional<QHash<QString, QString>> unitsOf(const QSqlDatabase &database, const db::DayRange &days,
+// The unit (`a`) of the product of each row, by barcode; a barcode no
+// product has is left out.
+std::optional<QHash<QString, QString>> unitsOf(const QSqlDatabase &database, const QList<Row> &rows,
                                                QString *error = nullptr);
 
 // The plain-text report: the business, the days, a line per row with the

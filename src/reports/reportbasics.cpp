@@ -3,8 +3,10 @@
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
 #include "core/database.h"
+#include "core/statements.h"
 #include "platform/turkishtext.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -38,27 +40,75 @@ QStringList mealCardNames()
     return names;
 }
 
-std::optional<QHash<QString, QVariant>> soldProductValues(const QSqlDatabase &database, const QString &column,
-                                                          const db::DayRange &days, QString *error)
+namespace {
+
+// Texts as the server's array literal: each quoted, its quotes and
+// backslashes escaped, so that no text can end an element early.
+QString textArray(const QStringList &texts)
 {
-    // Each barcode sold once, joined to its products; the first of them is
-    // the one no product of that barcode precedes (an index seek each, where
-    // grouping every product by barcode would read them all).
-    const QString sql =
-        QStringLiteral("SELECT u.barkod, u.%1 FROM (SELECT DISTINCT TRIM(s.barkod2) AS barkod FROM satislar s"
-                       " WHERE %2) sold JOIN urunler u ON u.barkod = sold.barkod WHERE NOT EXISTS (SELECT 1"
-                       " FROM urunler e WHERE e.barkod = u.barkod AND e.no < u.no)")
-            .arg(column, days.sql(QStringLiteral("s.tarih")));
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query, sql, days.values(db::DayRange::Column::Date))) {
-        if (error)
-            *error = QStringLiteral("Ürünler okunamadı: ") + query.lastError().text();
-        return std::nullopt;
+    QStringList quoted;
+    quoted.reserve(texts.size());
+    for (QString text : texts)
+        quoted << QLatin1Char('"') + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
+                      + QLatin1Char('"');
+    return QLatin1Char('{') + quoted.join(u',') + QLatin1Char('}');
+}
+
+}  // namespace
+
+std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &database, const QString &column,
+                                                           const QStringList &barcodes, QString *error)
+{
+    QStringList wanted;
+    QSet<QString> asked;
+    for (const QString &barcode : barcodes) {
+        const QString trimmed = barcode.trimmed();
+        if (!asked.contains(trimmed)) {
+            asked.insert(trimmed);
+            wanted.append(trimmed);
+        }
     }
+    // The report's own barcodes bound, never a second pass over the sale
+    // lines. The server takes them all as one array, which it matches
+    // against a hash of them (a year's products in one scan); SQLite, whose
+    // bound values are limited, in chunks, each barcode through its index.
+    const bool server = db::engineOf(database) == db::Engine::Postgres;
+    const qsizetype perQuery = server ? qMax<qsizetype>(wanted.size(), 1)
+                                      : db::Dialect::of(database).keysPerStatement();
+    const QString select = QStringLiteral("SELECT no, barkod, %1 FROM urunler WHERE barkod ").arg(column);
     QHash<QString, QVariant> found;
-    while (query.next())
-        found.insert(query.value(0).toString(), query.value(1));
+    QHash<QString, qint64> foundNumbers;
+    for (qsizetype first = 0; first < wanted.size(); first += perQuery) {
+        const QStringList part = wanted.mid(first, perQuery);
+        // A fresh statement on the server: planned for this array, not a
+        // kept plan that cannot know its length.
+        QSqlQuery serverQuery(database);
+        serverQuery.setForwardOnly(true);
+        std::optional<db::Statement> statement;
+        bool done = false;
+        if (server) {
+            done = db::exec(serverQuery, select + QStringLiteral("= ANY(CAST(? AS TEXT[]))"), {textArray(part)});
+        } else {
+            statement.emplace(database, select + QStringLiteral("IN (%1)").arg(QStringList(part.size(),
+                                                                                           QStringLiteral("?"))
+                                                                                   .join(u',')));
+            done = statement->exec(QVariantList(part.cbegin(), part.cend()));
+        }
+        QSqlQuery &query = server ? serverQuery : statement->query();
+        if (!done) {
+            if (error)
+                *error = QStringLiteral("Ürünler okunamadı: ") + query.lastError().text();
+            return std::nullopt;
+        }
+        while (query.next()) {
+            const QString barcode = query.value(1).toString();
+            const qint64 number = query.value(0).toLongLong();
+            if (const auto seen = foundNumbers.constFind(barcode); seen != foundNumbers.cend() && *seen < number)
+                continue;
+            foundNumbers.insert(barcode, number);
+            found.insert(barcode, query.value(2));
+        }
+    }
     return found;
 }
 

@@ -37,12 +37,12 @@ std::pair<QDate, QDate> quickPeriodDays(QuickPeriod period, const QDate &today);
 // The five meal cards' names as the settings give them, empty ones kept.
 QStringList mealCardNames();
 
-// For each barcode sold over the days (without blanks around it), the
-// value of `column` (a column name of the caller's, never typed) of the
-// first product, by its number, with that barcode; barcodes no product has
-// are left out. Nothing, with the reason, when the products cannot be read.
-std::optional<QHash<QString, QVariant>> soldProductValues(const QSqlDatabase &database, const QString &column,
-                                                          const db::DayRange &days, QString *error = nullptr);
+// For each of the barcodes (without blanks around them), the value of
+// `column` (a column name of the caller's, never typed) of the first
+// product, by its number, with that barcode; barcodes no product has are
+// left out. Nothing, with the reason, when the products cannot be read.
+std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &database, const QString &column,
+                                                           const QStringList &barcodes, QString *error = nullptr);
 
 // A sum as a report line writes it: "#,##0.00" unless another pattern.
 QString amountText(Money amount, const QString &pattern = QStringLiteral("#,##0.00"));

@@ -79,17 +79,20 @@ QString Row::stockText() const
     return stock ? stock->text() : kDeleted;
 }
 
-std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::GridModel &sold,
-                                  const db::DayRange &days, QString *error)
+std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::GridModel &sold, QString *error)
 {
-    const auto stocks = soldProductValues(database, QStringLiteral("stok"), days, error);
+    QStringList barcodes;
+    barcodes.reserve(sold.rowCount());
+    for (int row = 0; row < sold.rowCount(); ++row)
+        barcodes.append(sold.text(row, SoldBarcodeColumn));
+    const auto stocks = firstProductValues(database, QStringLiteral("stok"), barcodes, error);
     if (!stocks)
         return std::nullopt;
     QList<Row> rows;
     rows.reserve(sold.rowCount());
     for (int row = 0; row < sold.rowCount(); ++row) {
-        Row analysed{sold.text(row, SoldBarcodeColumn), sold.text(row, SoldNameColumn),
-                     sold.quantity(row, SoldQuantityColumn), std::nullopt};
+        Row analysed{barcodes.at(row), sold.text(row, SoldNameColumn), sold.quantity(row, SoldQuantityColumn),
+                     std::nullopt};
         const auto found = stocks->constFind(analysed.barcode.trimmed());
         if (found != stocks->constEnd())
             analysed.stock = Quantity::fromStored(found.value().toDouble());

@@ -44,11 +44,10 @@ struct Row {
     Quantity firstStock() const { return stock ? *stock + sold : sold; }
     QString stockText() const;  // "SİLİNDİ" for a deleted product
 };
-// "HESAPLA": a row per row of the sold list (of those days), each product
-// found by its barcode. Nothing, with the reason, when the products cannot
-// be read.
+// "HESAPLA": a row per row of the sold list, each product found by its
+// barcode. Nothing, with the reason, when the products cannot be read.
 std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::GridModel &sold,
-                                  const db::DayRange &days, QString *error = nullptr);
+                                  QString *error = nullptr);
 
 grid::Columns analysisColumns();
 QList<QVariantList> analysisRows(const QList<Row> &rows);

@@ -1,4 +1,5 @@
 #include "core/grid/gridmodel.h"
+#include "core/statements.h"
 #include "core/grid/gridproxy.h"
 #include "reportfixture.h"
 #include "core/charts/chartdocument.h"
@@ -308,6 +309,40 @@ private slots:
               "footers");
     }
 
+    // More barcodes than one statement takes: each found as its first
+    // product by number, blanks around a barcode and repeats ignored, a
+    // barcode no product has left out. The products added are taken back.
+    void firstProductValues_data() { engines(); }
+    void firstProductValues()
+    {
+        FIXTURE_DATABASE(database);
+        QVERIFY(database.transaction());
+        QStringList barcodes;
+        QList<QVariantList> products;
+        for (int i = 0; i < 450; ++i) {
+            barcodes << QStringLiteral("77%1").arg(i, 5, 10, QLatin1Char('0'));
+            products.append({barcodes.last(), double(i)});
+        }
+        products.append({QStringLiteral("7700449"), 999.0});  // a later product of the last barcode
+        const QString odd = QStringLiteral("77\"5\\,}x");      // no array or list syntax of its own
+        products.append({odd, 5.0});
+        QString error;
+        const bool added = db::insertRows(database, QStringLiteral("urunler"),
+                                          {QStringLiteral("barkod"), QStringLiteral("stok")}, products, &error);
+        barcodes << QStringLiteral(" 7700000 ") << QStringLiteral("7700001") << QStringLiteral("8690001")
+                 << QStringLiteral("7799999") << odd;
+        const auto found = added ? reports::firstProductValues(database, QStringLiteral("stok"), barcodes, &error)
+                                 : std::nullopt;
+        QVERIFY(database.rollback());
+        QVERIFY2(found, qPrintable(error));
+        QCOMPARE(found->size(), 452);
+        QCOMPARE(found->value(odd).toDouble(), 5.0);
+        QCOMPARE(found->value(QStringLiteral("7700000")).toDouble(), 0.0);
+        QCOMPARE(found->value(QStringLiteral("7700449")).toDouble(), 449.0);
+        QCOMPARE(found->value(QStringLiteral("8690001")).toDouble(), 50.0);
+        QVERIFY(!found->contains(QStringLiteral("7799999")));
+    }
+
     // The printout takes each product's own unit (none for a deleted one);
     // the sheet calls every unit "ADET".
     void productSummaryOutputs_data() { engines(); }
@@ -320,7 +355,7 @@ private slots:
              Money::fromKurus(600)},
             {Quantity::units(1), QStringLiteral("8690005"), QStringLiteral("KAHVE"), Money::fromKurus(123456),
              Money::fromKurus(2000)}};
-        const auto units = summary::unitsOf(database, db::DayRange(kFirst, kLast));
+        const auto units = summary::unitsOf(database, rows);
         QVERIFY(units);
         QCOMPARE(summary::printout(QStringLiteral("BAKKAL"), kFirst, kLast, rows, *units),
                  QStringLiteral("\r\n\t\tBAKKAL\r\n\r\n---------------\r\n09.03.2026 ile 10.03.2026 Arası\r\n"
@@ -483,7 +518,7 @@ private slots:
                            footers.value(analysis::SoldTotalColumn), footers.value(analysis::SoldProfitColumn)})
                   .join(QLatin1Char('|')),
               "footers");
-        const auto rows = analysis::analyse(database, sold, db::DayRange(first, last));
+        const auto rows = analysis::analyse(database, sold);
         QVERIFY(rows);
         grid::GridModel analysed(analysis::analysisColumns());
         analysed.setRows(analysis::analysisRows(*rows));

@@ -131,8 +131,7 @@ void genelrapor::print()
     }
     connection::EnsureOpen();
     QString error;
-    const auto units =
-        summary::unitsOf(connection::Db(), db::DayRange(period->firstDate(), period->lastDate()), &error);
+    const auto units = summary::unitsOf(connection::Db(), rows, &error);
     if (!units) {
         modulegeneral::ShowWarning(error, this);
         return;

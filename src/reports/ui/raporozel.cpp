@@ -113,8 +113,7 @@ void raporozel::analyse()
 {
     connection::EnsureOpen();
     QString error;
-    const auto rows = analysis::analyse(connection::Db(), *TDBGrid1->model(),
-                                        db::DayRange(period->firstDate(), period->lastDate()), &error);
+    const auto rows = analysis::analyse(connection::Db(), *TDBGrid1->model(), &error);
     if (!rows) {
         modulegeneral::ShowWarning(error, this);
         return;
