@@ -243,8 +243,9 @@ checkout::printing::LabelJob productJob(products::ListLabel kind, const QString 
     case ListLabel::ShelfOnLabelPrinter:
         return {kShelfOnLabel, checkout::printing::kLabelPrinter, {}, {}};
     case ListLabel::Barcode:
-    case ListLabel::WeighedBarcode:
         return {kBarcode, checkout::printing::kLabelPrinter, {}, {}};
+    case ListLabel::WeighedBarcode:
+        return {checkout::kLabelTemplate, checkout::printing::kLabelPrinter, {}, {}};
     case ListLabel::MiniPoster:
         return {kMiniPoster, QString(), {}, {}};
     }

@@ -29,7 +29,9 @@ std::optional<Kind> kindAt(int position);
 inline const QString kShelfOnReceipt = QStringLiteral("rafetiketifis.fr3");
 inline const QString kShelfOnReceiptForeign = QStringLiteral("rafetiketifis1.fr3");
 inline const QString kShelfOnLabel = QStringLiteral("rafetiketi.fr3");
-inline const QString kBarcode = QStringLiteral("barkod.fr3");
+// A plain barcode label: name, price and barcode. Weighed labels keep the
+// sales screen's label (checkout::kLabelTemplate) with weight and total.
+inline const QString kBarcode = QStringLiteral("barkodetiketi.fr3");
 inline const QString kMiniPoster = QStringLiteral("miniafis.fr3");
 inline const QString kScaleList = QStringLiteral("terazi1.fr3");
 inline const QString kHomeCountry = QStringLiteral("Türkiye");

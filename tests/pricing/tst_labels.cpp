@@ -176,7 +176,8 @@ private slots:
                                      << QStringList{"180,00", "DÜKKAN", "220,00", "Türkiye", "ŞARKÜTERİ"}
                                      << "rafetiketi.fr3" << "barkod";
         QTest::newRow("barcode") << int(ListLabel::Barcode) << "Türkiye"
-                                 << QStringList{"3", "10", "3", " Tam yağlı ", "ŞARKÜTERİ"} << "barkod.fr3" << "barkod";
+                                 << QStringList{"3", "10", "3", " Tam yağlı ", "ŞARKÜTERİ"} << "barkodetiketi.fr3"
+                                 << "barkod";
         QTest::newRow("mini poster") << int(ListLabel::MiniPoster) << "Türkiye"
                                      << QStringList{"0", "10", "3", "Türkiye", "<yok>"} << "miniafis.fr3" << "";
     }
@@ -223,7 +224,7 @@ private slots:
         QCOMPARE(finished.at(0).at(0).toInt(), one);
         QCOMPARE(finished.at(1).at(0).toInt(), two);
         QCOMPARE(recorder.printer->printed.size(), 2);
-        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkod.fr3"));
+        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkodetiketi.fr3"));
         QCOMPARE(recorder.printer->printed[0].printer, QStringLiteral("barkod"));
         QCOMPARE(recorder.printer->printed[0].pages, 2);
         QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("miniafis.fr3"));
@@ -291,6 +292,62 @@ private slots:
                  qPrintable(texts.join(" | ")));
     }
 
+    // A plain barcode label shows the product's name, its price and its
+    // code with the digits under the bars, from every screen that prints
+    // one; none of the other figures the rows carry stands on it as a
+    // quantity, unit price or total.
+    void plainBarcodeLabelsShowTheirFigures_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<int>("pages");
+        QTest::newRow("BARKOD YAZDIR, product list") << "list" << 1;
+        QTest::newRow("FİYAT DEĞİŞTİR BARKOD YAZDIR") << "price change" << 1;
+        QTest::newRow("HIZLI ETİKET, three copies") << "quick" << 3;
+        QTest::newRow("SERİ ETİKET YAZDIR") << "bulk labels" << 1;
+        QTest::newRow("KAMPANYA, old price beside") << "bulk price" << 1;
+        QTest::newRow("HIZLI FİYAT DEĞİŞTİR") << "quick price" << 1;
+    }
+    void plainBarcodeLabelsShowTheirFigures()
+    {
+        QFETCH(QString, source);
+        QFETCH(int, pages);
+        products::Product made = product();
+        made.barkod = QStringLiteral("8690000000012");
+        const QString business = QStringLiteral("DALVEX MARKET");
+        checkout::printing::LabelJob job = labels::kindJob(labels::Kind::Barcode);
+        if (source == "list") {
+            job = labels::productJob(products::ListLabel::Barcode, made.ulke);
+            job.labels = {labels::productLabel(products::ListLabel::Barcode, made, business)};
+        } else if (source == "price change") {
+            job = labels::priceChangeJob(products::PriceChangeLabel::Barcode, made.ulke);
+            job.labels = {labels::priceChangeLabel(products::PriceChangeLabel::Barcode, made, business)};
+        } else if (source == "quick") {
+            job.labels = labels::quickLabels({made.barkod, made.urun, "3", made.satis, made.satis3, made.birim,
+                                              made.ulke, made.gelis},
+                                             business);
+        } else if (source == "bulk labels" || source == "bulk price") {
+            const auto screen = source == "bulk labels" ? labels::ListScreen::BulkLabels : labels::ListScreen::BulkPrice;
+            job.labels = {labels::listLabel(screen, made.barkod, made.urun, made.satis2, made.satis, business)};
+        } else {
+            job.labels = {*labels::quickPriceLabel(made.barkod, made.urun, "180,00", "240,50", business)};
+        }
+        job.footer = labels::footer(business);
+        QCOMPARE(job.templateName, labels::kBarcode);
+        QCOMPARE(job.printerName, checkout::printing::kLabelPrinter);
+
+        int printed = 0;
+        const QStringList texts = renderedTexts(job, &printed);
+        QCOMPARE(printed, pages);
+        const QString all = texts.join(" | ");
+        for (const QString shown : {"240,50 TL", "8690000000012", "DALVEX MARKET"})
+            QVERIFY2(texts.contains(shown), qPrintable(shown + " not on the label: " + all));
+        QVERIFY2(all.contains("KAŞAR PEYNİRİ"), qPrintable(all));
+        for (const QString other : {"230,00", "250,00", "220,00", "180,00", "Miktar", "Tutar", "SKT"})
+            QVERIFY2(!all.contains(other), qPrintable(other + " on the label: " + all));
+        for (const QString other : {"0", "1", "3", "18", "10"})
+            QVERIFY2(!texts.contains(other), qPrintable(other + " on the label: " + all));
+    }
+
     // One label of each kind as a PDF and a picture, to look at.
     void everyKindAsAPicture_data()
     {
@@ -300,7 +357,7 @@ private slots:
         QTest::newRow("receipt shelf") << "rafetiketifis" << int(ListLabel::ShelfOnReceiptPrinter);
         QTest::newRow("receipt shelf, imported") << "rafetiketifis1" << int(ListLabel::ShelfOnReceiptPrinter);
         QTest::newRow("label shelf") << "rafetiketi" << int(ListLabel::ShelfOnLabelPrinter);
-        QTest::newRow("barcode") << "barkod" << int(ListLabel::Barcode);
+        QTest::newRow("barcode") << "barkodetiketi" << int(ListLabel::Barcode);
         QTest::newRow("weighed") << "barkod-270" << int(ListLabel::WeighedBarcode);
         QTest::newRow("mini poster") << "miniafis" << int(ListLabel::MiniPoster);
     }
@@ -309,7 +366,9 @@ private slots:
         DALVEX_SCREENSHOT_TEST();
         QFETCH(QString, file);
         QFETCH(int, kind);
-        const products::Product made = product(file == "rafetiketifis1" ? "Fransa" : "Türkiye");
+        products::Product made = product(file == "rafetiketifis1" ? "Fransa" : "Türkiye");
+        if (file == "barkodetiketi")
+            made.barkod = QStringLiteral("8690000000012");
         checkout::printing::LabelJob job = labels::productJob(products::ListLabel(kind), made.ulke);
         if (kind == int(products::ListLabel::WeighedBarcode)) {
             QString message;
@@ -335,8 +394,9 @@ private slots:
     }
 
 private:
-    // The texts of the job's first page as its template lays them out.
-    static QStringList renderedTexts(const checkout::printing::LabelJob &job)
+    // The texts of the job's first page as its template lays them out, and
+    // how many pages (labels) it makes.
+    static QStringList renderedTexts(const checkout::printing::LabelJob &job, int *pages = nullptr)
     {
         checkout::printing::PrintDatabase print;
         QString error;
@@ -346,6 +406,8 @@ private:
         label.setDatabase(print.database());
         if (!label.loadFromFile(job.templateName) || !label.prepare())
             return {label.errorString()};
+        if (pages)
+            *pages = int(label.prepared().pages.size());
         QStringList texts;
         for (const report::Element &element : label.prepared().pages.value(0).elements)
             if (element.kind == report::Element::Kind::Text)

@@ -308,7 +308,7 @@ private slots:
         screen->yazdirmaturu->setCurrentIndex(int(pricing::labels::Kind::Barcode));
         QVERIFY(screen->print() > 0);
         QTRY_COMPARE(recorder.printer->printed.size(), 1);
-        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkod.fr3"));
+        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkodetiketi.fr3"));
         QCOMPARE(recorder.printer->printed[0].pages, 4);
         // The dialog offered the label printer first.
         QCOMPARE(recorder.printer->offered, QStringList{QStringLiteral("barkod")});
@@ -409,7 +409,7 @@ private slots:
         screen.list()->setCurrentRow(0);
         button(&screen, "vkCommand4")->click();
         QTRY_COMPARE(recorder.printer->printed.size(), 2);
-        QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("barkod.fr3"));
+        QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("barkodetiketi.fr3"));
         products::installLabels(nullptr);
         screen.close();
     }

@@ -327,8 +327,8 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         const QStringList names{"fis.fr3", "fiscari.fr3", "fatura.fr3", "bekletme.fr3", "siparis.fr3", "adisyon.fr3",
-                                "barkod.fr3", "rafetiketi.fr3", "rafetiketifis.fr3", "rafetiketifis1.fr3",
-                                "miniafis.fr3", "terazi1.fr3", "musteri.fr3", "toptanci.fr3",
+                                "barkod.fr3", "barkodetiketi.fr3", "rafetiketi.fr3", "rafetiketifis.fr3",
+                                "rafetiketifis1.fr3", "miniafis.fr3", "terazi1.fr3", "musteri.fr3", "toptanci.fr3",
                                 "musterihareketleri.fr3", "toptancihareketleri.fr3", "tahsilat_makbuzu.fr3",
                                 "mutfak1.fr3", "mutfak2.fr3", "mutfak3.fr3", "mutfak4.fr3", "mutfak5.fr3",
                                 "kasa.fr3", "siparis-satis.fr3"};
