@@ -21,22 +21,11 @@ namespace {
 
 constexpr int kDaysBack = 30;
 
+using reports::ui::titled;
+
 grid::ui::ListGrid *list(const QString &name, grid::Columns columns, QWidget *parent)
 {
-    auto *grid = new grid::ui::ListGrid(QStringLiteral("raporgirrcik.") + name, std::move(columns), parent);
-    grid->setObjectName(name);
-    grid->setFilterRowVisible(false);
-    return grid;
-}
-
-QGroupBox *titled(const QString &name, const QString &title, QWidget *content, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(4, 8, 4, 4);
-    layout->addWidget(content);
-    return box;
+    return reports::ui::plainList(QStringLiteral("raporgirrcik"), name, std::move(columns), parent);
 }
 
 }  // namespace

@@ -16,22 +16,11 @@ namespace analysis = reports::analysis;
 
 namespace {
 
-QGroupBox *titled(const QString &name, const QString &title, QWidget *content, QWidget *parent)
-{
-    auto *box = new QGroupBox(title, parent);
-    box->setObjectName(name);
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(4, 8, 4, 4);
-    layout->addWidget(content);
-    return box;
-}
+using reports::ui::titled;
 
 grid::ui::ListGrid *list(const QString &name, grid::Columns columns, QWidget *parent)
 {
-    auto *grid = new grid::ui::ListGrid(QStringLiteral("raporozel.") + name, std::move(columns), parent);
-    grid->setObjectName(name);
-    grid->setFilterRowVisible(false);
-    return grid;
+    return reports::ui::plainList(QStringLiteral("raporozel"), name, std::move(columns), parent);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/gridprintdialog.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -13,12 +14,14 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 #include <QUrl>
+#include <QVBoxLayout>
 
 namespace reports::ui {
 
@@ -58,6 +61,24 @@ CandyButton *key(const QString &name, const QString &caption, QWidget *parent, i
 QLabel *label(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
+}
+
+grid::ui::ListGrid *plainList(const QString &screen, const QString &name, grid::Columns columns, QWidget *parent)
+{
+    auto *grid = new grid::ui::ListGrid(screen + QLatin1Char('.') + name, std::move(columns), parent);
+    grid->setObjectName(name);
+    grid->setFilterRowVisible(false);
+    return grid;
+}
+
+QGroupBox *titled(const QString &name, const QString &title, QWidget *content, QWidget *parent)
+{
+    auto *box = new QGroupBox(title, parent);
+    box->setObjectName(name);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(4, 8, 4, 4);
+    layout->addWidget(content);
+    return box;
 }
 
 bool permitted(QWidget *from)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/grid/gridcolumn.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "reports/reportbasics.h"
 
@@ -8,8 +9,13 @@
 class CandyButton;
 class PeriodSelector;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QPushButton;
+
+namespace grid::ui {
+class ListGrid;
+}
 
 // What the report screens share: their look, their keys, the permission
 // they check where they open, printing and writing files, the quick periods.
@@ -18,6 +24,11 @@ namespace reports::ui {
 QString styleFor(const QString &screenName);
 CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points = 10);
 QLabel *label(const QString &text, QWidget *parent);
+
+// A list of the screen `screen` without a filter row (its widths kept as
+// "screen.name"), and a titled frame around a list.
+grid::ui::ListGrid *plainList(const QString &screen, const QString &name, grid::Columns columns, QWidget *parent);
+QGroupBox *titled(const QString &name, const QString &title, QWidget *content, QWidget *parent);
 
 // Whether the signed-in user may see the reports; a refusal is said over
 // `from`. Every report screen asks it where it opens.
