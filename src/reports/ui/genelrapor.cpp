@@ -83,11 +83,7 @@ genelrapor::genelrapor(QWidget *parent)
 
 genelrapor *genelrapor::open(QWidget *from)
 {
-    if (!reports::ui::permitted(from))
-        return nullptr;
-    genelrapor &report = screens::get<genelrapor>();
-    report.showInFront();
-    return &report;
+    return reports::ui::openPermitted<genelrapor>(from);
 }
 
 void genelrapor::refresh()

@@ -81,11 +81,7 @@ raporgirrcik::raporgirrcik(QWidget *parent)
 
 raporgirrcik *raporgirrcik::open(QWidget *from)
 {
-    if (!reports::ui::permitted(from))
-        return nullptr;
-    raporgirrcik &report = screens::get<raporgirrcik>();
-    report.showInFront();
-    return &report;
+    return reports::ui::openPermitted<raporgirrcik>(from);
 }
 
 void raporgirrcik::refresh()

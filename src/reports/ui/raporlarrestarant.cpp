@@ -78,11 +78,7 @@ raporlarrestarant::raporlarrestarant(QWidget *parent)
 
 raporlarrestarant *raporlarrestarant::open(QWidget *from)
 {
-    if (!reports::ui::permitted(from))
-        return nullptr;
-    raporlarrestarant &report = screens::get<raporlarrestarant>();
-    report.showInFront();
-    return &report;
+    return reports::ui::openPermitted<raporlarrestarant>(from);
 }
 
 QWidget *raporlarrestarant::buildCommands()

@@ -93,11 +93,7 @@ raporlaryeni::raporlaryeni(QWidget *parent)
 
 raporlaryeni *raporlaryeni::open(QWidget *from)
 {
-    if (!reports::ui::permitted(from))
-        return nullptr;
-    raporlaryeni &report = screens::get<raporlaryeni>();
-    report.showInFront();
-    return &report;
+    return reports::ui::openPermitted<raporlaryeni>(from);
 }
 
 // The period on top; the quick periods, the clock and the payment buttons

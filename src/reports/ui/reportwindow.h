@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/grid/gridcolumn.h"
+#include "core/ui/screens.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "reports/reportbasics.h"
 
@@ -89,5 +90,17 @@ private:
 
     bool m_stale = true;
 };
+
+// Brings the one window of a report screen in front, once the user may see
+// the reports (said over `from` when not).
+template <typename Report>
+Report *openPermitted(QWidget *from)
+{
+    if (!permitted(from))
+        return nullptr;
+    Report &report = screens::get<Report>();
+    report.showInFront();
+    return &report;
+}
 
 }  // namespace reports::ui

@@ -118,11 +118,7 @@ supheliraporlar::supheliraporlar(QWidget *parent)
 
 supheliraporlar *supheliraporlar::open(QWidget *from)
 {
-    if (!reports::ui::permitted(from))
-        return nullptr;
-    supheliraporlar &report = screens::get<supheliraporlar>();
-    report.showInFront();
-    return &report;
+    return reports::ui::openPermitted<supheliraporlar>(from);
 }
 
 QWidget *supheliraporlar::buildFilters()
