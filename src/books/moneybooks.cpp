@@ -3,7 +3,6 @@
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
-
 namespace books {
 
 namespace {
@@ -42,9 +41,9 @@ int positionOf(Book book)
     return static_cast<int>(book);
 }
 
-bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QString *error)
+db::Bound bookRowInsert(Book book, const BookRow &row)
 {
-    return db::appendRow(database, tableOf(book),
+    return db::rowInsert(tableOf(book),
                          {{QStringLiteral("tarih"), db::toDb(row.at)},
                           {QStringLiteral("islem"), row.kind},
                           {QStringLiteral("gelen"), row.in.toDouble()},
@@ -52,8 +51,12 @@ bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QStrin
                           {QStringLiteral("farkbakiye"), (row.in - row.out).toDouble()},
                           {QStringLiteral("satisiyapan"), row.user},
                           {QStringLiteral("fisno"), row.reference},
-                          {QStringLiteral("aciklama"), row.note.left(kTextLimit)}},
-                         error);
+                          {QStringLiteral("aciklama"), row.note.left(kTextLimit)}});
+}
+
+bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QString *error)
+{
+    return db::run(database, bookRowInsert(book, row), error);
 }
 
 bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *error)

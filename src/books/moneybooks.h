@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -69,6 +70,8 @@ struct BookRow {
 
 // Appends the row with farkbakiye = in − out. False and *error on failure.
 bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QString *error = nullptr);
+// The INSERT appendBookRow runs.
+db::Bound bookRowInsert(Book book, const BookRow &row);
 
 // One cash-journal row: the movement described in words.
 struct JournalRow {

@@ -19,6 +19,7 @@
 #include "core/outsideprogram.h"
 #include "core/settingschoices.h"
 #include "core/statements.h"
+#include "core/writebatch.h"
 #include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
 #include "platform/turkishtext.h"
@@ -177,11 +178,14 @@ bool isRetryable(const QSqlError &error)
         || error.databaseText().contains(QLatin1String("UNIQUE constraint failed"));
 }
 
-// The statements of one attempt, in one transaction the caller holds.
+// The statements of one attempt, in the batch the caller commits. Writes
+// whose results it does not read wait in the batch; a step that reads, or
+// runs on the connection through another module, sends them first.
 class ReceiptWriter {
 public:
-    ReceiptWriter(QSqlDatabase &database, const PostingRequest &request, const Payment &payment)
-        : m_database(database), m_request(request), m_payment(payment),
+    ReceiptWriter(QSqlDatabase &database, db::WriteBatch &batch, const PostingRequest &request,
+                  const Payment &payment)
+        : m_database(database), m_batch(batch), m_request(request), m_payment(payment),
           m_user(request.userName.trimmed().left(kTextLimit)),
           m_total(request.totals.net), m_sign(isReturn(request) ? -1 : 1)
     {
@@ -215,11 +219,12 @@ public:
     bool refused() const { return m_refused; }
 
 private:
-    bool run(const QString &sql, const QVariantList &values)
-    {
-        db::Statement statement(m_database, sql);
-        return statement.exec(values) || fail(statement.query().lastError());
-    }
+    bool run(const QString &sql, const QVariantList &values) { return m_batch.add(sql, values) || failInBatch(); }
+
+    // Before the connection is used outside the batch.
+    bool sendWaiting() { return m_batch.flush() || failInBatch(); }
+
+    bool failInBatch() { return fail(m_batch.error()); }
 
     bool fail(const QSqlError &error)
     {
@@ -257,6 +262,7 @@ private:
     bool logReturn();
 
     QSqlDatabase &m_database;
+    db::WriteBatch &m_batch;
     const PostingRequest &m_request;
     const Payment m_payment;
     const QString m_user;
@@ -301,8 +307,7 @@ bool ReceiptWriter::takeNumberWithHeader()
         mealCards[std::clamp(m_request.mealCardIndex, 0, kMealCards - 1)] = m_total.toDouble();
     }
 
-    db::Statement insert(
-        m_database,
+    const std::optional<QList<QVariantList>> stored = m_batch.rows(
         QStringLiteral("INSERT INTO fisno (fisno, tarih, Tarih2, saat, odemesi, musteriadi, musterikodu, toplam,"
                        " iskontotutari, nettoplam, satisiyapan, cari, nakit, pos,"
                        " yemekkarti1, yemekkarti2, yemekkarti3, yemekkarti4, yemekkarti5)"
@@ -311,27 +316,29 @@ bool ReceiptWriter::takeNumberWithHeader()
                        // The day's receipts with this one, for the sales screen: the
                        // engines differ in whether the new row is seen here.
                        " (SELECT COUNT(*) FROM fisno AS earlier WHERE ")
-            + m_day.sql(QStringLiteral("earlier.tarih")) + QStringLiteral(" AND earlier.fisno <> fisno.fisno) + 1"));
-    QSqlQuery &query = insert.query();
-    const bool stored = insert.exec(
+            + m_day.sql(QStringLiteral("earlier.tarih")) + QStringLiteral(" AND earlier.fisno <> fisno.fisno) + 1"),
         QVariantList{db::toDb(m_request.at.date()), db::toDb(m_request.at), trtext::formatTime(m_request.at.time()),
                      kind, header.customerName, header.customerCode, (m_total * m_sign).toDouble(),
                      (lineSum - m_total).toDouble(), (lineSum * m_sign).toDouble(), m_user, account.toDouble(),
                      cash.toDouble(), card.toDouble()}
         + mealCards + m_day.values(db::DayRange::Column::Date));
-    if (!stored || !query.next())
-        return fail(query.lastError());
-    m_number = query.value(0).toInt();
-    m_receiptsThatDay = query.value(1).toInt();
+    if (!stored)
+        return failInBatch();
+    if (stored->isEmpty() || stored->first().size() < 2)
+        return fail(QStringLiteral("Fiş numarası alınamadı."));
+    m_number = stored->first().at(0).toInt();
+    m_receiptsThatDay = stored->first().at(1).toInt();
     return true;
 }
 
 bool ReceiptWriter::takeNextNumber()
 {
-    db::Statement next(m_database, QStringLiteral("SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno"));
-    if (!next.exec() || !next.query().next())
-        return fail(next.query().lastError());
-    m_number = next.query().value(0).toInt();
+    const std::optional<QList<QVariantList>> next = m_batch.rows(QStringLiteral("SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno"));
+    if (!next)
+        return failInBatch();
+    if (next->isEmpty() || next->first().isEmpty())
+        return fail(QStringLiteral("Fiş numarası alınamadı."));
+    m_number = next->first().at(0).toInt();
     return true;
 }
 
@@ -346,6 +353,8 @@ bool ReceiptWriter::removeOrders()
                            : order.SaleKind == kTakeawaySaleKind ? QStringLiteral("gelal")
                                                                  : QString();
         if (!rows.isEmpty()) {
+            if (!sendWaiting())
+                return false;
             db::Statement remove(m_database, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows));
             if (!remove.exec({order.ActiveOrder.trimmed()}))
                 return fail(remove.query().lastError());
@@ -365,6 +374,8 @@ bool ReceiptWriter::removeOrders()
 bool ReceiptWriter::closeTable()
 {
     const OrderContext &order = m_request.header.order;
+    if (!sendWaiting())
+        return false;
     QString error;
     switch (tablerows::lockAndCheck(m_database, order.ActiveTable, order.LoadedVersion, &error)) {
     case tablerows::Check::Failed:
@@ -407,8 +418,7 @@ bool ReceiptWriter::book(books::Book book, Money amount, const QString &note)
     row.user = m_user;
     row.reference = QString::number(m_number);
     row.note = note;
-    QString error;
-    return books::appendBookRow(m_database, book, row, &error) || fail(error);
+    return m_batch.add(books::bookRowInsert(book, row)) || failInBatch();
 }
 
 // One statement for every product of the sale: a product on several lines
@@ -448,6 +458,8 @@ bool ReceiptWriter::postIngredients()
 {
     if (!m_request.recipesOn)
         return true;
+    if (!sendWaiting())
+        return false;
     QList<products::recipes::SoldQuantity> sold;
     for (const SaleLine &line : m_request.lines)
         sold.append({line.barcode, line.quantity});
@@ -503,9 +515,12 @@ bool ReceiptWriter::postStockAndLines()
                      saleKind});
     }
     const db::RowSource stock = stockChange();
-    QString error;
-    return db::insertRowsAfter(m_database, stock.sql, stock.values, QStringLiteral("satislar"), columns, rows, &error)
-        || fail(error);
+    for (const db::Bound &statement : db::insertRowsStatements(db::engineOf(m_database), stock.sql, stock.values,
+                                                               QStringLiteral("satislar"), columns, rows)) {
+        if (!m_batch.add(statement))
+            return failInBatch();
+    }
+    return true;
 }
 
 bool ReceiptWriter::postCustomerLedger()
@@ -514,6 +529,8 @@ bool ReceiptWriter::postCustomerLedger()
     const std::optional<int> customer = accounts::customerNumber(m_request.header.customerCode);
     if (!customer)
         return true;
+    if (!sendWaiting())
+        return false;
     QString error;
     if (checksCredit(m_request)) {
         if (!ledger::lockAccount(m_database, ledger::customers(), *customer, &error))
@@ -582,8 +599,7 @@ bool ReceiptWriter::postBuyBackCash()
     row.user = m_user;
     row.reference = books::reference::CashBuyBack;
     row.note = books::note::CashBuyBack;
-    QString error;
-    return books::appendBookRow(m_database, books::Book::Cash, row, &error) || fail(error);
+    return m_batch.add(books::bookRowInsert(books::Book::Cash, row)) || failInBatch();
 }
 
 bool ReceiptWriter::logReturn()
@@ -598,6 +614,8 @@ bool ReceiptWriter::logReturn()
     context.isReturn = true;
     context.soldOn = m_request.header.soldOn;
     context.at = m_request.at;
+    if (!sendWaiting())
+        return false;
     QString error;
     return audit::logSale(m_database, m_request.lines, context, audit::kReturnTaken, &error) || fail(error);
 }
@@ -615,17 +633,15 @@ struct Attempt {
 // One transaction: every statement and the commit, or a rollback. Waiting
 // tills queue on the receipts' lock in turn from the start; without it the
 // last to commit would start first again and one till could lose every race.
+// On the server a plain sale takes two round trips: the begin, the lock and
+// the header that gives the number; then every other write with the commit.
 Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const Payment &payment)
 {
     Attempt attempt;
-    db::Transaction transaction(database, QStringLiteral("fisno"));
-    if (!transaction.isActive()) {
-        attempt.error = database.lastError().text();
-        return attempt;
-    }
+    db::WriteBatch batch(database, QStringLiteral("fisno"));
     {
         // The writer's statements end before the commit.
-        ReceiptWriter writer(database, request, payment);
+        ReceiptWriter writer(database, batch, request, payment);
         if (!writer.writeAll()) {
             attempt.error = writer.error();
             attempt.retryable = writer.retryable();
@@ -635,14 +651,14 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
         attempt.receiptNumber = writer.receiptNumber();
         attempt.receiptsThatDay = writer.receiptsThatDay();
     }
-    attempt.commitSent = true;
-    if (transaction.commit()) {
+    if (batch.commit()) {
         attempt.committed = true;
         return attempt;
     }
-    const QSqlError error = database.lastError();
-    attempt.error = error.text();
-    attempt.retryable = isRetryable(error);
+    // A write that waited in the batch fails here as well as the commit.
+    attempt.commitSent = batch.commitMayHaveRun();
+    attempt.error = batch.error().text();
+    attempt.retryable = isRetryable(batch.error());
     return attempt;
 }
 

@@ -165,20 +165,31 @@ QString insertSql(const QString &table, const QStringList &columns)
 }
 }  // namespace
 
-bool appendRow(QSqlDatabase &database, const QString &table, const Fields &fields, QString *error)
+Bound rowInsert(const QString &table, const Fields &fields)
 {
     QStringList columns;
-    QVariantList values;
+    Bound insert;
     for (const auto &[column, value] : fields) {
         columns << column;
-        values << value;
+        insert.values << value;
     }
-    Statement insert(database, insertSql(table, columns));
-    if (insert.exec(values))
+    insert.sql = insertSql(table, columns);
+    return insert;
+}
+
+bool run(const QSqlDatabase &database, const Bound &statement, QString *error)
+{
+    Statement kept(database, statement.sql);
+    if (kept.exec(statement.values))
         return true;
     if (error)
-        *error = insert.query().lastError().text();
+        *error = kept.query().lastError().text();
     return false;
+}
+
+bool appendRow(QSqlDatabase &database, const QString &table, const Fields &fields, QString *error)
+{
+    return run(database, rowInsert(table, fields), error);
 }
 
 std::optional<qint64> appendRowReturning(QSqlDatabase &database, const QString &table, const Fields &fields,
@@ -231,20 +242,22 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
                      const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                      QString *error)
 {
-    const bool server = engineOf(database) == Engine::Postgres;
-    if (!before.isEmpty() && (!server || rows.isEmpty() || columns.isEmpty())) {
-        Statement first(database, before);
-        if (!first.exec(beforeValues)) {
-            if (error)
-                *error = first.query().lastError().text();
+    for (const Bound &statement : insertRowsStatements(engineOf(database), before, beforeValues, table, columns, rows)) {
+        if (!run(database, statement, error))
             return false;
-        }
-        return insertRows(database, table, columns, rows, error);
     }
-    if (columns.isEmpty())
-        return rows.isEmpty();
-    if (rows.isEmpty())
-        return true;
+    return !columns.isEmpty() || rows.isEmpty();
+}
+
+QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QVariantList &beforeValues,
+                                  const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
+{
+    const bool server = engine == Engine::Postgres;
+    QList<Bound> statements;
+    if (!before.isEmpty() && (!server || rows.isEmpty() || columns.isEmpty()))
+        statements.append({before, beforeValues});
+    if (columns.isEmpty() || rows.isEmpty())
+        return statements;
     if (server) {
         // One text for any number of rows, prepared once: the rows go as
         // one JSON value that the server reads as rows of the table.
@@ -256,14 +269,12 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
         }
         // The statement before goes first as a part of the same one.
         const QString head = before.isEmpty() ? QString() : QStringLiteral("WITH earlier AS (%1) ").arg(before);
-        Statement insert(database, head
-                                       + QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
-                                             .arg(table, names.join(QStringLiteral(", "))));
-        if (insert.exec(beforeValues + QVariantList{jsonRows(keys, rows)}))
-            return true;
-        if (error)
-            *error = insert.query().lastError().text();
-        return false;
+        statements.append(
+            {head
+                 + QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
+                       .arg(table, names.join(QStringLiteral(", "))),
+             beforeValues + QVariantList{jsonRows(keys, rows)}});
+        return statements;
     }
     // Few values per statement: Qt binds SQLite's values in a time that grows
     // with the square of their number.
@@ -274,19 +285,14 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
     const QString head = insertSql(table, columns).section(QStringLiteral(" VALUES "), 0, 0);
     for (qsizetype first = 0; first < rows.size(); first += perChunk) {
         const qsizetype count = std::min(perChunk, rows.size() - first);
-        QVariantList values;
-        values.reserve(count * columns.size());
+        Bound insert;
+        insert.values.reserve(count * columns.size());
         for (qsizetype i = first; i < first + count; ++i)
-            values += rows[i];
-        Statement insert(database,
-                         head + QStringLiteral(" VALUES ") + QStringList(count, row).join(QStringLiteral(", ")));
-        if (!insert.exec(values)) {
-            if (error)
-                *error = insert.query().lastError().text();
-            return false;
-        }
+            insert.values += rows[i];
+        insert.sql = head + QStringLiteral(" VALUES ") + QStringList(count, row).join(QStringLiteral(", "));
+        statements.append(insert);
     }
-    return true;
+    return statements;
 }
 
 QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
@@ -368,11 +374,16 @@ bool Dialect::lockTable(QSqlDatabase &database, const QString &table, QString *e
         return true;
     // A fixed statement that the server need not prepare.
     QSqlQuery lock(database);
-    if (lock.exec(QStringLiteral("LOCK TABLE %1 IN %2").arg(table, kTableLockMode)))
+    if (lock.exec(lockTableSql(table)))
         return true;
     if (error)
         *error = lock.lastError().text();
     return false;
+}
+
+QString Dialect::lockTableSql(const QString &table)
+{
+    return QStringLiteral("LOCK TABLE %1 IN %2").arg(table, kTableLockMode);
 }
 
 QVariant DayRange::beforeValue(Column kind) const
@@ -414,7 +425,7 @@ Transaction::Transaction(QSqlDatabase database, Begin begin) : m_database(std::m
 Transaction::Transaction(QSqlDatabase database, const QString &lockedTable) : m_database(std::move(database))
 {
     if (engineOf(m_database) == Engine::Postgres)
-        beginWith(QStringLiteral("BEGIN; LOCK TABLE %1 IN %2").arg(lockedTable, kTableLockMode));
+        beginWith(QStringLiteral("BEGIN; ") + Dialect::lockTableSql(lockedTable));
     else
         beginWith(QStringLiteral("BEGIN IMMEDIATE"));
 }

@@ -37,6 +37,20 @@ QTime timeOfDayFromDb(const QVariant &value);
 
 using Fields = QList<QPair<QString, QVariant>>;
 
+// One statement with its bound values, built here and run elsewhere (in a
+// WriteBatch).
+struct Bound {
+    QString sql;
+    QVariantList values;
+};
+
+// The INSERT that appendRow runs.
+Bound rowInsert(const QString &table, const Fields &fields);
+
+// Runs the statement, kept prepared for the connection (db::Statement).
+// False and *error on failure.
+bool run(const QSqlDatabase &database, const Bound &statement, QString *error = nullptr);
+
 // Appends one row, binding every value. Column names are written as given.
 // Returns false and fills *error on failure.
 bool appendRow(QSqlDatabase &database, const QString &table, const Fields &fields,
@@ -88,6 +102,8 @@ public:
     // where the engine needs it (PostgreSQL); SQLite takes its one write
     // lock at the first write anyway. Call inside a transaction.
     bool lockTable(QSqlDatabase &database, const QString &table, QString *error = nullptr) const;
+    // The statement lockTable runs on PostgreSQL.
+    static QString lockTableSql(const QString &table);
     // " FOR UPDATE" on PostgreSQL, appended to a SELECT whose rows the
     // transaction then changes; SQLite has the write lock already (a
     // transaction begun with Begin::ForWriting) and takes no such clause.

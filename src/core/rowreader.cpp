@@ -1,19 +1,12 @@
 #include "core/rowreader.h"
 
 #include "core/database.h"
+#include "core/enginehandles.h"
 
-#include <QDate>
-#include <QDateTime>
-#include <QLocale>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QStringList>
 
-#include <libpq-fe.h>
-#include <sqlite3.h>
-
 #include <charconv>
-#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -21,76 +14,9 @@ namespace db {
 
 namespace {
 
-// The client library's own connection under a Qt driver, told by the type
-// the driver names (the server's under the name of its structure).
-template <typename Handle>
-Handle *handleOf(const QSqlDatabase &database, std::initializer_list<const char *> typeNames)
-{
-    const QSqlDriver *driver = database.driver();
-    const QVariant handle = driver ? driver->handle() : QVariant();
-    if (!handle.isValid())
-        return nullptr;
-    for (const char *typeName : typeNames) {
-        if (qstrcmp(handle.typeName(), typeName) == 0)
-            return *static_cast<Handle *const *>(handle.data());
-    }
-    return nullptr;
-}
-
-sqlite3 *sqliteHandle(const QSqlDatabase &database)
-{
-    return handleOf<sqlite3>(database, {"sqlite3*"});
-}
-
-PGconn *serverHandle(const QSqlDatabase &database)
-{
-    return handleOf<PGconn>(database, {"pg_conn*", "PGconn*"});
-}
-
 QString failure(const char *text)
 {
     return QStringLiteral("Liste okunamadı: %1").arg(QString::fromUtf8(text).trimmed());
-}
-
-// A bound value as text for the server, which reads it as the type the
-// statement needs there.
-std::string serverText(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool() ? "1" : "0";
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest).toStdString();
-    case QMetaType::QDate:
-        return value.toDate().toString(Qt::ISODate).toStdString();
-    case QMetaType::QDateTime:
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
-    default:
-        return value.toString().toStdString();
-    }
-}
-
-// "?" marks become the server's "$1", "$2"…; quoted texts and names stay.
-QByteArray serverMarks(const QString &sql)
-{
-    QString out;
-    out.reserve(sql.size() + 16);
-    QChar quote;
-    int mark = 0;
-    for (QChar ch : sql) {
-        if (!quote.isNull()) {
-            if (ch == quote)
-                quote = QChar();
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++mark);
-            continue;
-        }
-        out += ch;
-    }
-    return out.toUtf8();
 }
 
 }  // namespace
@@ -221,12 +147,7 @@ public:
             texts.push_back(serverText(value));
             pointers.push_back(value.isNull() ? nullptr : texts.back().c_str());
         }
-        // The driver leaves the end of its last statement on the connection
-        // until it runs the next one: it is taken here, as the driver would.
-        if (PQtransactionStatus(connection) == PQTRANS_ACTIVE) {
-            while (PGresult *rest = PQgetResult(connection))
-                PQclear(rest);
-        }
+        takeDriverLeftovers(connection);
         const QByteArray text = serverMarks(sql);
         if (!PQsendQueryParams(connection, text.constData(), int(pointers.size()), nullptr, pointers.data(), nullptr,
                                nullptr, 0)) {

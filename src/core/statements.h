@@ -59,6 +59,11 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
                      const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                      QString *error = nullptr);
 
+// The statements insertRowsAfter runs, in order, for a connection to the
+// engine.
+QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QVariantList &beforeValues,
+                                  const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
+
 // Rows as a JSON array of objects with the keys, for the server's
 // json_populate_recordset and json_to_recordset.
 QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows);

@@ -978,9 +978,9 @@ private slots:
             const long before = relay.messages();
             const checkout::PostingResult result = posting.write(request);
             QVERIFY2(result.succeeded(), qPrintable(result.message));
-            // The begin with the lock, the header, the cash-book row, the
-            // stock with the lines, the commit.
-            QCOMPARE(relay.messages() - before, 5);
+            // The begin with the lock and the header; the cash-book row, the
+            // stock with the lines and the commit.
+            QCOMPARE(relay.messages() - before, 2);
             QCOMPARE(result.receiptsThatDay, scalar("SELECT COUNT(*) FROM fisno WHERE fisno > 1", {}, database).toInt());
         }
         database.close();

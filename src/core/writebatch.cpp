@@ -1,0 +1,326 @@
+#include "core/writebatch.h"
+
+#include "core/enginehandles.h"
+#include "core/statements.h"
+
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QThread>
+
+#include <unordered_map>
+
+namespace db {
+
+namespace {
+
+// A failure the server answered, with its code; without one the client
+// library made it up because the connection broke.
+QSqlError serverError(const PGresult *result)
+{
+    const char *state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    return QSqlError(QString(), QString::fromUtf8(PQresultErrorMessage(result)).trimmed(),
+                     state ? QSqlError::StatementError : QSqlError::ConnectionError,
+                     state ? QString::fromLatin1(state) : QString());
+}
+
+QSqlError connectionError(PGconn *connection)
+{
+    const QString text = connection ? QString::fromUtf8(PQerrorMessage(connection)).trimmed() : QString();
+    return QSqlError(QString(), text.isEmpty() ? QStringLiteral("Veritabanı bağlantısı açık değil.") : text,
+                     QSqlError::ConnectionError);
+}
+
+bool isLost(PGconn *connection)
+{
+    return PQstatus(connection) == CONNECTION_BAD;
+}
+
+const QString kUnknownStatement = QStringLiteral("26000");
+
+}  // namespace
+
+// The names of the statements prepared on the server for the connection,
+// owned by its driver: parsing and planning a statement again for every
+// sale costs the server more than running it. A connection opened again
+// under the same driver starts with none.
+class KeptStatements : public QObject {
+public:
+    static KeptStatements *of(const QSqlDatabase &database, PGconn *connection)
+    {
+        QSqlDriver *driver = database.driver();
+        if (!driver || driver->thread() != QThread::currentThread())
+            return nullptr;
+        auto *kept = static_cast<KeptStatements *>(driver->findChild<QObject *>(kName, Qt::FindDirectChildrenOnly));
+        if (!kept)
+            kept = new KeptStatements(driver);
+        if (kept->m_connection != connection || kept->m_session != PQbackendPID(connection)) {
+            kept->forget();
+            kept->m_connection = connection;
+            kept->m_session = PQbackendPID(connection);
+        }
+        return kept;
+    }
+
+    // The statement's name, and whether it is still to be prepared; empty
+    // when no more are kept.
+    QByteArray nameOf(const QByteArray &sql, bool *prepare)
+    {
+        const auto found = m_names.find(sql);
+        if (found != m_names.end()) {
+            *prepare = !found->second.prepared;
+            return found->second.name;
+        }
+        if (m_names.size() >= kMostKept)
+            return {};
+        *prepare = true;
+        const QByteArray name = "dalvex_batch_" + QByteArray::number(++m_count);
+        m_names.emplace(sql, Entry{name, false});
+        return name;
+    }
+
+    void prepared(const QByteArray &sql) { m_names[sql].prepared = true; }
+    void forget() { m_names.clear(); }
+
+private:
+    explicit KeptStatements(QSqlDriver *driver) : QObject(driver) { setObjectName(kName); }
+
+    static inline const QString kName = QStringLiteral("db::KeptStatements");
+    // Texts that change with a count of rows would add up.
+    static constexpr std::size_t kMostKept = 100;
+
+    struct Entry {
+        QByteArray name;
+        bool prepared;
+    };
+    std::unordered_map<QByteArray, Entry> m_names;
+    PGconn *m_connection = nullptr;
+    int m_session = 0;
+    int m_count = 0;
+};
+
+WriteBatch::WriteBatch(QSqlDatabase database, const QString &lockedTable) : m_database(std::move(database))
+{
+    if (engineOf(m_database) == Engine::Sqlite) {
+        m_local.emplace(m_database, lockedTable);
+        if (!m_local->isActive())
+            failLocally(QSqlError(QString(), m_local->error(), QSqlError::TransactionError));
+        return;
+    }
+    m_server = m_database.isOpen() ? serverHandle(m_database) : nullptr;
+    if (!m_server) {
+        m_failed = true;
+        m_error = connectionError(nullptr);
+        return;
+    }
+    m_kept = KeptStatements::of(m_database, m_server);
+    queue(QStringLiteral("BEGIN"), {});
+    queue(Dialect::lockTableSql(lockedTable), {});
+}
+
+WriteBatch::~WriteBatch()
+{
+    if (!m_server || m_committed || isLost(m_server))
+        return;
+    const PGTransactionStatusType status = PQtransactionStatus(m_server);
+    if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
+        m_database.rollback();
+}
+
+void WriteBatch::failLocally(const QSqlError &error)
+{
+    m_failed = true;
+    m_error = error;
+}
+
+void WriteBatch::queue(const QString &sql, const QVariantList &values)
+{
+    Queued statement;
+    statement.sql = serverMarks(sql);
+    statement.texts.reserve(size_t(values.size()));
+    for (const QVariant &value : values) {
+        statement.nulls.push_back(value.isNull());
+        statement.texts.push_back(value.isNull() ? std::string() : serverText(value));
+    }
+    // A statement without values has nothing to plan.
+    if (m_kept && !values.isEmpty())
+        statement.name = m_kept->nameOf(statement.sql, &statement.prepare);
+    m_queued.push_back(std::move(statement));
+}
+
+bool WriteBatch::add(const QString &sql, const QVariantList &values)
+{
+    if (m_failed)
+        return false;
+    if (m_server) {
+        queue(sql, values);
+        return true;
+    }
+    Statement statement(m_database, sql);
+    if (!statement.exec(values))
+        failLocally(statement.query().lastError());
+    return !m_failed;
+}
+
+std::optional<QList<QVariantList>> WriteBatch::rows(const QString &sql, const QVariantList &values)
+{
+    if (m_failed)
+        return std::nullopt;
+    QList<QVariantList> rows;
+    if (m_server) {
+        queue(sql, values);
+        if (!send(&rows))
+            return std::nullopt;
+        return rows;
+    }
+    Statement statement(m_database, sql);
+    if (!statement.exec(values)) {
+        failLocally(statement.query().lastError());
+        return std::nullopt;
+    }
+    QSqlQuery &query = statement.query();
+    const int fields = query.record().count();
+    while (query.next()) {
+        QVariantList row;
+        row.reserve(fields);
+        for (int field = 0; field < fields; ++field)
+            row.append(query.value(field));
+        rows.append(row);
+    }
+    return rows;
+}
+
+bool WriteBatch::flush()
+{
+    return m_server ? send(nullptr) : !m_failed;
+}
+
+bool WriteBatch::commit()
+{
+    if (m_failed)
+        return false;
+    if (!m_server) {
+        m_committed = m_local->commit();
+        if (!m_committed) {
+            m_commitMayHaveRun = true;
+            failLocally(QSqlError(QString(), m_local->error(), QSqlError::TransactionError));
+        }
+        return m_committed;
+    }
+    queue(QStringLiteral("COMMIT"), {});
+    m_committed = send(nullptr);
+    return m_committed;
+}
+
+bool WriteBatch::send(QList<QVariantList> *rows)
+{
+    if (m_failed) {
+        m_queued.clear();
+        return false;
+    }
+    if (m_queued.empty())
+        return true;
+    const bool sent = sendToServer(rows);
+    m_queued.clear();
+    return sent;
+}
+
+// Every statement waiting goes out in one pipeline closed by one sync: the
+// server answers them all in one message. After a failure it skips the
+// rest up to the sync; the transaction is then rolled back.
+bool WriteBatch::sendToServer(QList<QVariantList> *rows)
+{
+    const bool endsWithCommit = m_queued.back().sql == "COMMIT";
+    takeDriverLeftovers(m_server);
+    if (!PQenterPipelineMode(m_server)) {
+        failLocally(connectionError(m_server));
+        return false;
+    }
+    // What the server answers, in order: a statement's prepare, then its run.
+    struct Answer {
+        size_t statement;
+        bool prepare;
+    };
+    std::vector<Answer> answers;
+    bool sentAll = true;
+    for (size_t index = 0; index < m_queued.size() && sentAll; ++index) {
+        const Queued &statement = m_queued[index];
+        std::vector<const char *> values;
+        values.reserve(statement.texts.size());
+        for (size_t i = 0; i < statement.texts.size(); ++i)
+            values.push_back(statement.nulls[i] ? nullptr : statement.texts[i].c_str());
+        const int count = int(values.size());
+        if (statement.prepare) {
+            sentAll = PQsendPrepare(m_server, statement.name.constData(), statement.sql.constData(), count, nullptr);
+            if (sentAll)
+                answers.push_back({index, true});
+        }
+        if (sentAll) {
+            sentAll = statement.name.isEmpty()
+                        ? PQsendQueryParams(m_server, statement.sql.constData(), count, nullptr, values.data(), nullptr,
+                                            nullptr, 0)
+                        : PQsendQueryPrepared(m_server, statement.name.constData(), count, values.data(), nullptr,
+                                              nullptr, 0);
+            if (sentAll)
+                answers.push_back({index, false});
+        }
+    }
+    const bool synced = PQpipelineSync(m_server) == 1;
+    if (!sentAll || !synced)
+        failLocally(connectionError(m_server));
+    // What the server answered; a statement it failed stops the rest.
+    bool stoppedBeforeCommit = false;
+    for (const Answer &answer : answers) {
+        if (isLost(m_server))
+            break;
+        PGresult *result = PQgetResult(m_server);
+        if (!result)
+            break;
+        const size_t index = answer.statement;
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_FATAL_ERROR) {
+            const QSqlError error = serverError(result);
+            if (!m_failed)
+                failLocally(error);
+            if (error.nativeErrorCode() == kUnknownStatement && m_kept)
+                m_kept->forget();
+            if (error.type() != QSqlError::ConnectionError && index + 1 < m_queued.size())
+                stoppedBeforeCommit = true;
+        } else if (answer.prepare) {
+            if (status == PGRES_COMMAND_OK && m_kept)
+                m_kept->prepared(m_queued[index].sql);
+        } else if (status == PGRES_TUPLES_OK && rows && index + 1 == m_queued.size()) {
+            const int fields = PQnfields(result);
+            for (int row = 0; row < PQntuples(result); ++row) {
+                QVariantList values;
+                values.reserve(fields);
+                for (int field = 0; field < fields; ++field)
+                    values.append(PQgetisnull(result, row, field)
+                                      ? QVariant()
+                                      : QVariant(QString::fromUtf8(PQgetvalue(result, row, field))));
+                rows->append(values);
+            }
+        }
+        PQclear(result);
+        // Each statement's answer ends with an empty result.
+        while (!isLost(m_server) && (result = PQgetResult(m_server)))
+            PQclear(result);
+    }
+    if (!isLost(m_server)) {
+        // The sync's own result, then the connection is as the driver left it.
+        while (PGresult *result = PQgetResult(m_server)) {
+            const bool sync = PQresultStatus(result) == PGRES_PIPELINE_SYNC;
+            PQclear(result);
+            if (sync || isLost(m_server))
+                break;
+        }
+        PQexitPipelineMode(m_server);
+    }
+    if (isLost(m_server) && !m_failed)
+        failLocally(connectionError(m_server));
+    if (m_failed && endsWithCommit)
+        m_commitMayHaveRun = synced && sentAll && !stoppedBeforeCommit;
+    return !m_failed;
+}
+
+}  // namespace db

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/database.h"
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct pg_conn;
+
+namespace db {
+
+// A write transaction whose statements reach the server together. On
+// PostgreSQL the begin with the table's lock and every statement added
+// wait in the batch; they go with the next statement whose rows are read,
+// or with the commit, pipelined as one message: one round trip for them
+// all, whatever their number. On SQLite, where a statement costs no round
+// trip, the transaction begins at once (for writing) and each statement
+// runs when it is added, as db::run would run it. Values are bound on
+// both. Statements with values are kept prepared for the connection, as
+// db::Statement keeps them. Rolls back unless committed.
+//
+// Whatever runs on the connection outside the batch must come after
+// flush(), or it would overtake what waits.
+class WriteBatch {
+public:
+    // Queues for the table from the start, as Transaction(database,
+    // lockedTable) does.
+    WriteBatch(QSqlDatabase database, const QString &lockedTable);
+    ~WriteBatch();
+    WriteBatch(const WriteBatch &) = delete;
+    WriteBatch &operator=(const WriteBatch &) = delete;
+
+    // A statement whose result is not read. False once a statement has
+    // failed (at once on SQLite, at the next flush on the server).
+    bool add(const QString &sql, const QVariantList &values = {});
+    bool add(const Bound &statement) { return add(statement.sql, statement.values); }
+    // Sends what waits with this statement and gives its rows (each as its
+    // values; the server's as text, NULL as a null value).
+    std::optional<QList<QVariantList>> rows(const QString &sql, const QVariantList &values = {});
+    // Sends what waits. False when a statement failed.
+    bool flush();
+    // Sends what waits with the commit.
+    bool commit();
+
+    // Why the first failure happened: the server's code and text.
+    const QSqlError &error() const { return m_error; }
+    // Whether a failed commit may have taken effect all the same: the
+    // commit was sent and no statement before it is known to have failed
+    // (the connection broke before the answer came).
+    bool commitMayHaveRun() const { return m_commitMayHaveRun; }
+
+private:
+    struct Queued {
+        QByteArray sql;
+        QByteArray name;       // kept prepared under this name; empty: unnamed
+        bool prepare = false;  // prepared in this batch first
+        std::vector<std::string> texts;
+        std::vector<bool> nulls;
+    };
+
+    void queue(const QString &sql, const QVariantList &values);
+    bool send(QList<QVariantList> *rows);
+    bool sendToServer(QList<QVariantList> *rows);
+    void failLocally(const QSqlError &error);
+
+    QSqlDatabase m_database;
+    pg_conn *m_server = nullptr;  // null on SQLite
+    std::optional<Transaction> m_local;  // SQLite's transaction
+    class KeptStatements *m_kept = nullptr;  // the server's statements of the connection
+    std::vector<Queued> m_queued;
+    bool m_failed = false;
+    bool m_committed = false;
+    bool m_commitMayHaveRun = false;
+    QSqlError m_error;
+};
+
+}  // namespace db
