@@ -69,6 +69,9 @@ struct PostingResult {
     // Failed at the commit: whether it was stored cannot be told, so the
     // posting must not simply be repeated.
     bool mayHaveCommitted = false;
+    // Failed before its commit: nothing was written, and the same posting
+    // may run again (on a connection opened again).
+    bool mayRepeat() const { return status == PostingStatus::Failed && !mayHaveCommitted; }
     bool succeeded() const
     {
         return status == PostingStatus::Posted || status == PostingStatus::StockOnly

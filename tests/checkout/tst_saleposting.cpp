@@ -943,6 +943,67 @@ private slots:
         database.close();
     }
 
+    // On the server a sale's writes go with its commit: a write refused
+    // there leaves nothing and the till working; a connection that breaks
+    // there leaves nothing either, and the sale runs once more, whole, on a
+    // connection opened again.
+    void aBrokenBatchLeavesNothingOrIsRepeatedOnce_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("repeated");
+        QTest::newRow("write refused") << "RAISE EXCEPTION 'injected'" << false;
+        QTest::newRow("connection dropped") << "PERFORM pg_terminate_backend(pg_backend_pid())" << true;
+    }
+
+    void aBrokenBatchLeavesNothingOrIsRepeatedOnce()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, repeated);
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        {
+            QSqlDatabase direct = pg.open(QStringLiteral("tst_saleposting_batch_") + QTest::currentDataTag());
+            QString error;
+            QVERIFY2(db::schema::create(direct, db::schema::Target::Main, &error), qPrintable(error));
+            QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .stock = 100, .stock2 = 100}, direct));
+            QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .stock = 100, .stock2 = 100}, direct));
+            // The fault strikes the first sale only.
+            QSqlQuery ddl(direct);
+            QVERIFY(ddl.exec("CREATE SEQUENCE faults"));
+            QVERIFY(ddl.exec("CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                             " IF nextval('faults') = 1 THEN " + fault + "; END IF; RETURN NULL; END $$"));
+            QVERIFY(ddl.exec("CREATE TRIGGER fault BEFORE INSERT ON satislar FOR EACH STATEMENT"
+                             " EXECUTE FUNCTION fault()"));
+            direct.close();
+        }
+        connection::CloseDatabase();
+        testsupport::pointAtServer(folder(), pg);
+        connection::OpenDatabase();
+        QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+
+        int runs = 0;
+        const checkout::PostingResult result = connection::RepeatIfDead(
+            [&runs] {
+                ++runs;
+                return checkout::SalePosting(connection::Db()).write(tillSale(0, kUser));
+            },
+            [](const checkout::PostingResult &failed) { return failed.mayRepeat(); });
+        QCOMPARE(runs, repeated ? 2 : 1);
+        QCOMPARE(result.succeeded(), repeated);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno WHERE fisno = 1").toInt(), repeated ? 1 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno").toInt(), repeated ? 1 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), repeated ? 2 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM kasa").toInt(), repeated ? 1 : 0);
+        QCOMPARE(stockOf("111"), (QVariantList{repeated ? 99.0 : 100.0, repeated ? 99.0 : 100.0}));
+        if (!repeated) {
+            QVERIFY2(result.message.contains("injected"), qPrintable(result.message));
+            QVERIFY(!result.mayHaveCommitted);
+            QVERIFY(checkout::SalePosting(connection::Db()).write(tillSale(0, kUser)).succeeded());
+            QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), 2);
+        }
+        connection::CloseDatabase();
+    }
+
     // A cash sale on the server takes the same few round trips whatever its
     // number of lines (no statement is prepared for a new number of lines),
     // and brings back the count of the day's receipts.

@@ -91,22 +91,12 @@ private slots:
         QCOMPARE(scalar("SELECT 1"), QString("1"));
     }
 
-    static void pointAtServer(const testsupport::TempProgramFolder &folder, const testsupport::PgDatabase &pg)
-    {
-        setSetting(folder, "veritabani", "2");
-        setSetting(folder, "sqladi", pg.host());
-        setSetting(folder, "port", QString::number(pg.port()));
-        setSetting(folder, "sqldata", pg.name());
-        setSetting(folder, "sqlkullanici", pg.user());
-        ayarmodul::WriteSecret("ayar", "sqlsifre", "gizli");
-    }
-
     void serverEngine()
     {
         testsupport::PgDatabase pg;
         DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
         testsupport::TempProgramFolder folder;
-        pointAtServer(folder, pg);
+        testsupport::pointAtServer(folder, pg);
 
         setSetting(folder, "sql_baglanti_sekli", "");
         connection::OpenDatabase();
@@ -133,8 +123,7 @@ private slots:
         testsupport::PgDatabase pg;
         DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
         testsupport::TempProgramFolder folder;
-        pointAtServer(folder, pg);
-        setSetting(folder, "sql_baglanti_sekli", "1");
+        testsupport::pointAtServer(folder, pg);
         connection::OpenDatabase();
         QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
         const QString pid = scalar("SELECT pg_backend_pid()");

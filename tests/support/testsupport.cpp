@@ -144,6 +144,18 @@ bool PgDatabase::adminExec(const QString &sql)
     return ok;
 }
 
+void pointAtServer(const TempProgramFolder &folder, const PgDatabase &pg)
+{
+    const QString section = QStringLiteral("ayar");
+    ayarmodul::WriteSetting(section, QStringLiteral("veritabani"), QStringLiteral("2"), folder.settingsFile());
+    ayarmodul::WriteSetting(section, QStringLiteral("sqladi"), pg.host(), folder.settingsFile());
+    ayarmodul::WriteSetting(section, QStringLiteral("port"), QString::number(pg.port()), folder.settingsFile());
+    ayarmodul::WriteSetting(section, QStringLiteral("sqldata"), pg.name(), folder.settingsFile());
+    ayarmodul::WriteSetting(section, QStringLiteral("sqlkullanici"), pg.user(), folder.settingsFile());
+    ayarmodul::WriteSetting(section, QStringLiteral("sql_baglanti_sekli"), QStringLiteral("1"), folder.settingsFile());
+    ayarmodul::WriteSecret(section, QStringLiteral("sqlsifre"), QStringLiteral("gizli"));
+}
+
 QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
 {
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);

@@ -83,6 +83,10 @@ private:
     QString m_name;
 };
 
+// Points the folder's settings at the server database with a login of its
+// own (the server takes any password): the shared connection opens it.
+void pointAtServer(const TempProgramFolder &folder, const PgDatabase &pg);
+
 // A fresh SQLite database file in a temporary folder.
 QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName);
 

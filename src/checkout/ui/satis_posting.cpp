@@ -81,12 +81,9 @@ bool satis::postSaleWith(bool print, bool fromPicker)
     const checkout::ChangeFigures change = paraustuframesi->figures();
     options.given = change.given;
     options.change = change.change;
-    // A posting that failed before its commit wrote nothing and may run again.
     const checkout::PostingResult result = connection::RepeatIfDead(
         [&] { return checkout::SalePosting(connection::Db()).post(m_session, options); },
-        [](const checkout::PostingResult &failed) {
-            return failed.status == checkout::PostingStatus::Failed && !failed.mayHaveCommitted;
-        });
+        [](const checkout::PostingResult &failed) { return failed.mayRepeat(); });
     if (!result.succeeded()) {
         modulegeneral::ShowWarning(result.message, this);
         if (result.message == checkout::tablerows::kChangedElsewhere)
