@@ -769,8 +769,8 @@ PostingResult SalePosting::write(const PostingRequest &request)
     PostingResult result;
     if (!attempt.committed) {
         result.status = PostingStatus::Failed;
-        result.message = kSaleNotSaved + QLatin1Char('\n') + attempt.error;
         result.mayHaveCommitted = attempt.commitSent;
+        result.message = (result.mayHaveCommitted ? kSaleMayBeSaved : kSaleNotSaved) + QLatin1Char('\n') + attempt.error;
         return result;
     }
 

@@ -34,6 +34,9 @@ inline const QString kOrderGone = QStringLiteral(
     "BU SİPARİŞ BAŞKA BİR KASADA ÖDENDİ YA DA İPTAL EDİLDİ. Satış kaydedilmedi; ekrandaki satıştan vazgeçin.");
 inline const QString kSaleNotSaved =
     QStringLiteral("SATIŞ KAYDEDİLEMEDİ. Hiçbir kayıt yazılmadı; satış ekranda duruyor, yeniden deneyin.");
+inline const QString kSaleMayBeSaved = QStringLiteral(
+    "SATIŞ KAYDEDİLMİŞ OLABİLİR: veritabanı bağlantısı satış onaylanırken koptu. Yeniden kaydetmeden önce son "
+    "fişlere bakın; satış oradaysa ekrandaki satıştan vazgeçin.");
 
 // Everything one posting writes, taken when posting starts.
 struct PostingRequest {

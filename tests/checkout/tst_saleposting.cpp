@@ -946,19 +946,30 @@ private slots:
     // On the server a sale's writes go with its commit: a write refused
     // there leaves nothing and the till working; a connection that breaks
     // there leaves nothing either, and the sale runs once more, whole, on a
-    // connection opened again.
+    // connection opened again. One that breaks at the commit itself may have
+    // stored the sale: it is not repeated, and the cashier is told to look.
     void aBrokenBatchLeavesNothingOrIsRepeatedOnce_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<bool>("repeated");
-        QTest::newRow("write refused") << "RAISE EXCEPTION 'injected'" << false;
-        QTest::newRow("connection dropped") << "PERFORM pg_terminate_backend(pg_backend_pid())" << true;
+        QTest::addColumn<QString>("when");
+        QTest::addColumn<int>("runs");
+        QTest::addColumn<QString>("outcome");
+        const QString atWrite = QStringLiteral("TRIGGER fault BEFORE INSERT ON satislar FOR EACH STATEMENT");
+        const QString atCommit =
+            QStringLiteral("CONSTRAINT TRIGGER fault AFTER INSERT ON satislar DEFERRABLE INITIALLY DEFERRED"
+                           " FOR EACH ROW");
+        const QString drop = QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid())");
+        QTest::newRow("write refused") << "RAISE EXCEPTION 'injected'" << atWrite << 1 << checkout::kSaleNotSaved;
+        QTest::newRow("connection dropped") << drop << atWrite << 2 << QString();
+        QTest::newRow("connection dropped at the commit") << drop << atCommit << 1 << checkout::kSaleMayBeSaved;
     }
 
     void aBrokenBatchLeavesNothingOrIsRepeatedOnce()
     {
         QFETCH(QString, fault);
-        QFETCH(bool, repeated);
+        QFETCH(QString, when);
+        QFETCH(int, runs);
+        QFETCH(QString, outcome);
         testsupport::PgDatabase pg;
         DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
         {
@@ -972,8 +983,7 @@ private slots:
             QVERIFY(ddl.exec("CREATE SEQUENCE faults"));
             QVERIFY(ddl.exec("CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
                              " IF nextval('faults') = 1 THEN " + fault + "; END IF; RETURN NULL; END $$"));
-            QVERIFY(ddl.exec("CREATE TRIGGER fault BEFORE INSERT ON satislar FOR EACH STATEMENT"
-                             " EXECUTE FUNCTION fault()"));
+            QVERIFY2(ddl.exec("CREATE " + when + " EXECUTE FUNCTION fault()"), qPrintable(ddl.lastError().text()));
             direct.close();
         }
         connection::CloseDatabase();
@@ -981,24 +991,29 @@ private slots:
         connection::OpenDatabase();
         QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
 
-        int runs = 0;
+        int ran = 0;
         const checkout::PostingResult result = connection::RepeatIfDead(
-            [&runs] {
-                ++runs;
+            [&ran] {
+                ++ran;
                 return checkout::SalePosting(connection::Db()).write(tillSale(0, kUser));
             },
             [](const checkout::PostingResult &failed) { return failed.mayRepeat(); });
-        QCOMPARE(runs, repeated ? 2 : 1);
-        QCOMPARE(result.succeeded(), repeated);
-        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno WHERE fisno = 1").toInt(), repeated ? 1 : 0);
-        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno").toInt(), repeated ? 1 : 0);
-        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), repeated ? 2 : 0);
-        QCOMPARE(scalar("SELECT COUNT(*) FROM kasa").toInt(), repeated ? 1 : 0);
-        QCOMPARE(stockOf("111"), (QVariantList{repeated ? 99.0 : 100.0, repeated ? 99.0 : 100.0}));
-        if (!repeated) {
-            QVERIFY2(result.message.contains("injected"), qPrintable(result.message));
-            QVERIFY(!result.mayHaveCommitted);
-            QVERIFY(checkout::SalePosting(connection::Db()).write(tillSale(0, kUser)).succeeded());
+        QCOMPARE(ran, runs);
+        const bool posted = outcome.isEmpty();
+        QCOMPARE(result.succeeded(), posted);
+        QVERIFY2(result.message.startsWith(outcome), qPrintable(result.message));
+        QCOMPARE(result.mayHaveCommitted, outcome == checkout::kSaleMayBeSaved);
+        QVERIFY(connection::EnsureOpen());
+        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno WHERE fisno = 1").toInt(), posted ? 1 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM fisno").toInt(), posted ? 1 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), posted ? 2 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM kasa").toInt(), posted ? 1 : 0);
+        QCOMPARE(stockOf("111"), (QVariantList{posted ? 99.0 : 100.0, posted ? 99.0 : 100.0}));
+        if (!posted) {
+            // The till goes on: the same sale posts next time.
+            QVERIFY(connection::RepeatIfDead([] { return checkout::SalePosting(connection::Db()).write(tillSale(0, kUser)); },
+                                             [](const checkout::PostingResult &failed) { return failed.mayRepeat(); })
+                        .succeeded());
             QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), 2);
         }
         connection::CloseDatabase();
