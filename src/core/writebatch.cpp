@@ -122,6 +122,8 @@ WriteBatch::~WriteBatch()
 {
     if (!m_server || m_committed || isLost(m_server))
         return;
+    // A statement the writer ran outside the batch may still be open.
+    takeDriverLeftovers(m_server);
     const PGTransactionStatusType status = PQtransactionStatus(m_server);
     if (status == PQTRANS_INTRANS || status == PQTRANS_INERROR)
         m_database.rollback();
