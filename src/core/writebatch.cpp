@@ -202,9 +202,9 @@ bool WriteBatch::commit()
     if (m_failed)
         return false;
     if (!m_server) {
+        // A commit that fails on the file is rolled back.
         m_committed = m_local->commit();
         if (!m_committed) {
-            m_commitMayHaveRun = true;
             failLocally(QSqlError(QString(), m_local->error(), QSqlError::TransactionError));
         }
         return m_committed;
@@ -270,8 +270,11 @@ bool WriteBatch::sendToServer(QList<QVariantList> *rows)
     const bool synced = PQpipelineSync(m_server) == 1;
     if (!sentAll || !synced)
         failLocally(connectionError(m_server));
-    // What the server answered; a statement it failed stops the rest.
-    bool stoppedBeforeCommit = false;
+    // What the server answered; a statement it failed stops the rest. The
+    // commit did not happen when a statement before it failed, or when the
+    // server refused the commit itself and went on; when it ended the
+    // session there, or no answer came, nobody can tell.
+    bool notCommitted = false;
     for (const Answer &answer : answers) {
         if (isLost(m_server))
             break;
@@ -286,8 +289,11 @@ bool WriteBatch::sendToServer(QList<QVariantList> *rows)
                 failLocally(error);
             if (error.nativeErrorCode() == kUnknownStatement && m_kept)
                 m_kept->forget();
-            if (error.type() != QSqlError::ConnectionError && index + 1 < m_queued.size())
-                stoppedBeforeCommit = true;
+            const bool beforeCommit = index + 1 < m_queued.size();
+            const char *severity = PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED);
+            if (error.type() != QSqlError::ConnectionError
+                && (beforeCommit || (severity && qstrcmp(severity, "ERROR") == 0)))
+                notCommitted = true;
         } else if (answer.prepare) {
             if (status == PGRES_COMMAND_OK && m_kept)
                 m_kept->prepared(m_queued[index].sql);
@@ -321,7 +327,7 @@ bool WriteBatch::sendToServer(QList<QVariantList> *rows)
     if (isLost(m_server) && !m_failed)
         failLocally(connectionError(m_server));
     if (m_failed && endsWithCommit)
-        m_commitMayHaveRun = synced && sentAll && !stoppedBeforeCommit;
+        m_commitMayHaveRun = synced && sentAll && !notCommitted;
     return !m_failed;
 }
 

@@ -51,9 +51,9 @@ public:
 
     // Why the first failure happened: the server's code and text.
     const QSqlError &error() const { return m_error; }
-    // Whether a failed commit may have taken effect all the same: the
-    // commit was sent and no statement before it is known to have failed
-    // (the connection broke before the answer came).
+    // Whether a failed commit may have taken effect all the same: it was
+    // sent to the server and no answer says it failed (the connection broke
+    // before the answer came, or the server ended the session there).
     bool commitMayHaveRun() const { return m_commitMayHaveRun; }
 
 private:

@@ -946,8 +946,9 @@ private slots:
     // On the server a sale's writes go with its commit: a write refused
     // there leaves nothing and the till working; a connection that breaks
     // there leaves nothing either, and the sale runs once more, whole, on a
-    // connection opened again. One that breaks at the commit itself may have
-    // stored the sale: it is not repeated, and the cashier is told to look.
+    // connection opened again. A commit the server refuses leaves nothing;
+    // a connection that breaks at the commit itself may have stored the
+    // sale: it is not repeated, and the cashier is told to look.
     void aBrokenBatchLeavesNothingOrIsRepeatedOnce_data()
     {
         QTest::addColumn<QString>("fault");
@@ -961,6 +962,7 @@ private slots:
         const QString drop = QStringLiteral("PERFORM pg_terminate_backend(pg_backend_pid())");
         QTest::newRow("write refused") << "RAISE EXCEPTION 'injected'" << atWrite << 1 << checkout::kSaleNotSaved;
         QTest::newRow("connection dropped") << drop << atWrite << 2 << QString();
+        QTest::newRow("commit refused") << "RAISE EXCEPTION 'injected'" << atCommit << 1 << checkout::kSaleNotSaved;
         QTest::newRow("connection dropped at the commit") << drop << atCommit << 1 << checkout::kSaleMayBeSaved;
     }
 
