@@ -49,6 +49,7 @@ constexpr int kMealCards = 5;
 const QString kCallCompleted = QStringLiteral("TAMAMLANDI");
 const QString kMealCardPayment = QStringLiteral("YEMEK KARTI");
 const QString kSplitPayment = QStringLiteral("PEŞİN + POS");
+const QString kNoReceiptNumber = QStringLiteral("Fiş numarası alınamadı.");
 
 bool isReturn(const PostingRequest &request)
 {
@@ -325,7 +326,7 @@ bool ReceiptWriter::takeNumberWithHeader()
     if (!stored)
         return failInBatch();
     if (stored->isEmpty() || stored->first().size() < 2)
-        return fail(QStringLiteral("Fiş numarası alınamadı."));
+        return fail(kNoReceiptNumber);
     m_number = stored->first().at(0).toInt();
     m_receiptsThatDay = stored->first().at(1).toInt();
     return true;
@@ -333,11 +334,12 @@ bool ReceiptWriter::takeNumberWithHeader()
 
 bool ReceiptWriter::takeNextNumber()
 {
-    const std::optional<QList<QVariantList>> next = m_batch.rows(QStringLiteral("SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno"));
+    const std::optional<QList<QVariantList>> next =
+        m_batch.rows(QStringLiteral("SELECT COALESCE(MAX(fisno), 0) + 1 FROM fisno"));
     if (!next)
         return failInBatch();
     if (next->isEmpty() || next->first().isEmpty())
-        return fail(QStringLiteral("Fiş numarası alınamadı."));
+        return fail(kNoReceiptNumber);
     m_number = next->first().at(0).toInt();
     return true;
 }
@@ -770,7 +772,8 @@ PostingResult SalePosting::write(const PostingRequest &request)
     if (!attempt.committed) {
         result.status = PostingStatus::Failed;
         result.mayHaveCommitted = attempt.commitSent;
-        result.message = (result.mayHaveCommitted ? kSaleMayBeSaved : kSaleNotSaved) + QLatin1Char('\n') + attempt.error;
+        result.message =
+            (result.mayHaveCommitted ? kSaleMayBeSaved : kSaleNotSaved) + QLatin1Char('\n') + attempt.error;
         return result;
     }
 

@@ -242,7 +242,8 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
                      const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                      QString *error)
 {
-    for (const Bound &statement : insertRowsStatements(engineOf(database), before, beforeValues, table, columns, rows)) {
+    const Engine engine = engineOf(database);
+    for (const Bound &statement : insertRowsStatements(engine, before, beforeValues, table, columns, rows)) {
         if (!run(database, statement, error))
             return false;
     }
