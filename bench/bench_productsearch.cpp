@@ -117,7 +117,7 @@ BENCHMARK(BM_PickerFirstOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillis
     ->Iterations(1)->Repetitions(5);
 
 // The worst first open: at once after sign-in, while the index is still
-// being read; the open waits for the read.
+// being read; the open lists the first products without waiting for it.
 static void BM_PickerFirstOpenDuringRead(benchmark::State &state)
 {
     if (!ready(state))

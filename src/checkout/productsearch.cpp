@@ -77,6 +77,22 @@ bool addRows(db::RowReader &rows, ProductIndex &index, const std::function<bool(
     return !rows.failed();
 }
 
+// Listed by an open before the index is in: more than a screen, read at once.
+constexpr int kFirstProducts = 200;
+
+// The first products of the table, as the whole index lists them first.
+bool readFirstProducts(QSqlDatabase database, ProductIndex &first, QString *error)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no LIMIT ?"), {kFirstProducts})) {
+        if (error)
+            *error = failure(query);
+        return false;
+    }
+    return addRows(query, first);
+}
+
 // An index read whole this recently is taken as current after an open: the
 // open that follows a sign-in does not read everything a second time.
 constexpr qint64 kFreshMs = 60 * 1000;
@@ -181,37 +197,58 @@ ProductCatalogue &ProductCatalogue::shared()
 
 bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
 {
+    return bringUp(database, true, error) == Standing::Ready;
+}
+
+ProductCatalogue::Standing ProductCatalogue::prepare(QSqlDatabase database, QString *error)
+{
+    return bringUp(database, false, error);
+}
+
+bool ProductCatalogue::holds(const QSqlDatabase &database) const
+{
+    return sourceOf(database) == m_source;
+}
+
+ProductCatalogue::Standing ProductCatalogue::bringUp(QSqlDatabase database, bool wait, QString *error)
+{
     const QString source = sourceOf(database);
-    if (isReloading() && m_readingSource == source)
+    // A read that is done is taken even when not waiting: it is not thrown
+    // away for a new one.
+    if (m_reader && m_readingSource == source && (wait || m_reader->isFinished()))
         finishReload();
-    if (source != m_source)
-        return readWhole(database, error);
+    if (source != m_source) {
+        if (wait)
+            return readWhole(database, error) ? Standing::Ready : Standing::Failed;
+        reloadInBackground(database);
+        return Standing::Reading;
+    }
 
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT COUNT(*), MAX(no) FROM urunler")) || !query.next()) {
         if (error)
             *error = failure(query);
-        return false;
+        return Standing::Failed;
     }
     const qint64 count = query.value(0).toLongLong();
     const qint64 largest = query.value(1).toLongLong();
     if (count == m_index->size() && largest == m_index->largestNumber())
-        return true;
+        return Standing::Ready;
     if (count > m_index->size() && largest > m_index->largestNumber()) {
         // Products added since are appended to the index in hand.
         if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
             if (error)
                 *error = failure(query);
-            return false;
+            return Standing::Failed;
         }
         addRows(query, *m_index);
         if (m_index->size() == count)
-            return true;
+            return Standing::Ready;
     }
     // Some went away: the index in hand serves until the new one is read.
     reloadInBackground(database);
-    return true;
+    return Standing::Ready;
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
@@ -348,21 +385,49 @@ ProductListModel::ProductListModel(QObject *parent)
     , m_catalogue(ProductCatalogue::shared())
     , m_captions(pickerCaptions(settings::TradeCode::Plain).columns)
 {
-    connect(&m_catalogue, &ProductCatalogue::reindexed, this, &ProductListModel::relist);
+    connect(&m_catalogue, &ProductCatalogue::reindexed, this, &ProductListModel::takeIndex);
 }
 
 bool ProductListModel::load(QSqlDatabase database, QString *error)
 {
     m_connection = database.connectionName();
-    const bool loaded = m_catalogue.refresh(database, error);
+    const ProductCatalogue::Standing standing = m_catalogue.prepare(database, error);
+    bool loaded = standing != ProductCatalogue::Standing::Failed;
+    m_first.reset();
+    if (standing == ProductCatalogue::Standing::Reading) {
+        m_first = std::make_unique<ProductIndex>();
+        loaded = readFirstProducts(database, *m_first, error);
+    }
     m_field = ProductSearchField::Name;
     m_text.clear();
     relist();
     return loaded;
 }
 
+const ProductIndex &ProductListModel::searched() const
+{
+    return m_first ? *m_first : m_catalogue.index();
+}
+
+void ProductListModel::takeIndex()
+{
+    if (m_first) {
+        if (!m_catalogue.holds(QSqlDatabase::database(m_connection, false)))
+            return;
+        m_first.reset();
+    }
+    relist();
+}
+
 void ProductListModel::search(ProductSearchField field, const QString &text)
 {
+    if (m_first) {
+        // The first products alone would miss most hits: the search waits
+        // for the whole index.
+        m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
+        m_first.reset();
+        m_trail.clear();
+    }
     const QString folded = trtext::fold(text);
     if (field != m_field)
         m_trail.clear();
@@ -373,7 +438,7 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     // shorter text kept from before.
     while (!m_trail.empty() && !folded.contains(m_trail.back().folded))
         m_trail.pop_back();
-    const ProductIndex &index = m_catalogue.index();
+    const ProductIndex &index = searched();
     std::vector<int> rows;
     if (!m_trail.empty() && m_trail.back().folded == folded)
         rows = m_trail.back().rows;
@@ -393,7 +458,7 @@ void ProductListModel::relist()
 {
     beginResetModel();
     m_trail.clear();
-    m_rows = m_catalogue.index().search(m_field, m_text);
+    m_rows = searched().search(m_field, m_text);
     m_read.clear();
     endResetModel();
 }
@@ -401,7 +466,7 @@ void ProductListModel::relist()
 void ProductListModel::leaveOutGone()
 {
     m_goneFound = false;
-    const ProductIndex &index = m_catalogue.index();
+    const ProductIndex &index = searched();
     const auto gone = [&](int each) {
         const auto found = m_read.find(index.number(each));
         return found != m_read.end() && found->second.no == 0;
@@ -423,12 +488,12 @@ qint64 ProductListModel::productNumber(int row) const
 {
     if (row < 0 || row >= rowCount())
         return 0;
-    return m_catalogue.index().number(m_rows[size_t(row)]);
+    return searched().number(m_rows[size_t(row)]);
 }
 
 int ProductListModel::rowOf(qint64 number) const
 {
-    const ProductIndex &index = m_catalogue.index();
+    const ProductIndex &index = searched();
     const auto found =
         std::find_if(m_rows.begin(), m_rows.end(), [&](int each) { return index.number(each) == number; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());

@@ -90,12 +90,21 @@ public:
     // Waits for such a read and takes what it read.
     void finishReload();
 
-    // Brings the index up to the table for an open: waits for a read in
-    // the background of this database; reads whole only when there is no
-    // index of it at all; appends the products added since; starts a read
-    // in the background when products went away. False with the reason
-    // when a read failed; the index then stays as it was.
+    // Brings the index up to the table: waits for a read in the background
+    // of this database; reads whole only when there is no index of it at
+    // all; appends the products added since; starts a read in the
+    // background when products went away. False with the reason when a
+    // read failed; the index then stays as it was.
     bool refresh(QSqlDatabase database, QString *error = nullptr);
+
+    // The same for an open, which never waits for a whole read: Reading
+    // when there is no index of this database in hand yet (it is then
+    // being read in the background, and reindexed() tells when it is in);
+    // a read of it under way leaves the index in hand serving.
+    enum class Standing { Ready, Reading, Failed };
+    Standing prepare(QSqlDatabase database, QString *error = nullptr);
+    // Whether the index in hand is of this database.
+    bool holds(const QSqlDatabase &database) const;
     // After an open: reads anew in the background for texts changed in
     // place, unless the index was read whole only moments ago.
     void refreshTextsInBackground(const QSqlDatabase &database);
@@ -108,6 +117,7 @@ signals:
     void reindexed();
 
 private:
+    Standing bringUp(QSqlDatabase database, bool wait, QString *error);
     bool readWhole(QSqlDatabase database, QString *error);
     void dropReader();
 
@@ -132,9 +142,12 @@ public:
 
     explicit ProductListModel(QObject *parent = nullptr);
 
-    // Brings the shared index up to the database and lists every product.
+    // Brings the shared index up to the database and lists every product;
+    // while the index is still being read, the first products at once, and
+    // every product when it is in.
     bool load(QSqlDatabase database, QString *error = nullptr);
-    // Lists the products that match; only the latest search filters.
+    // Lists the products that match; only the latest search filters. Typed
+    // before the index is in, it waits for the index.
     void search(ProductSearchField field, const QString &text);
     void setCaptions(const QStringList &captions);
 
@@ -151,11 +164,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // The index searched: until the shared one is in after a first open,
+    // the first products of the table, those the empty search lists first.
+    const ProductIndex &searched() const;
+    void takeIndex();
     void relist();
     // Takes the products found gone out of the list.
     void leaveOutGone();
 
     ProductCatalogue &m_catalogue;
+    std::unique_ptr<ProductIndex> m_first;
     QString m_connection;
     ProductSearchField m_field = ProductSearchField::Name;
     QString m_text;

@@ -83,6 +83,29 @@ QSqlDatabase openWithProducts(const QTemporaryDir &dir, const QString &name)
     return database;
 }
 
+// Products past what an open lists before the index is in.
+constexpr int kManyProducts = 300;
+
+bool addManyProducts(QSqlDatabase database)
+{
+    db::Transaction transaction(database);
+    for (int each = 0; each < kManyProducts; ++each) {
+        if (!db::appendRow(database, QStringLiteral("urunler"),
+                           {{QStringLiteral("barkod"), QStringLiteral("77%1").arg(each)},
+                            {QStringLiteral("urun"), QStringLiteral("ÜRÜN %1").arg(each)}}))
+            return false;
+    }
+    return transaction.commit();
+}
+
+QStringList listed(const checkout::ProductListModel &model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row, checkout::ProductListModel::Name).data().toString();
+    return names;
+}
+
 bool run(QSqlDatabase database, const QString &sql)
 {
     QSqlQuery query(database);
@@ -136,7 +159,59 @@ private:
         QCOMPARE(names(database, catalogue, field, text), expected);
     }
 
+    // Opened at once after sign-in, while the index is still being read:
+    // the list shows the first products without waiting, the same as the
+    // whole index lists first; a search typed meanwhile finds what the
+    // whole index finds; the index in, every product is listed.
+    void checkListBeforeTheIndexIsIn(QSqlDatabase database)
+    {
+        QVERIFY(addManyProducts(database));
+        const int total = static_cast<int>(products().size()) + kManyProducts;
+        auto &catalogue = checkout::ProductCatalogue::shared();
+        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
+
+        catalogue.forget();
+        checkout::ProductListModel model;
+        QString error;
+        QVERIFY2(model.load(database, &error), qPrintable(error));
+        QVERIFY(model.rowCount() > 0 && model.rowCount() < total);
+        const QStringList first = listed(model);
+        model.search(ProductSearchField::Name, QStringLiteral("ürün 29"));
+        QStringList expected{"ÜRÜN 29"};
+        for (int each = 290; each < 300; ++each)
+            expected << QStringLiteral("ÜRÜN %1").arg(each);
+        QCOMPARE(listed(model), expected);
+
+        catalogue.forget();
+        QVERIFY(model.load(database));
+        QCOMPARE(listed(model), first);
+        QVERIFY(reindexed.wait());
+        QCOMPARE(model.rowCount(), total);
+        QCOMPARE(listed(model).mid(0, first.size()), first);
+    }
+
 private slots:
+    void listBeforeTheIndexIsInOnSqlite()
+    {
+        QTemporaryDir dir;
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("first"));
+        checkListBeforeTheIndexIsIn(database);
+        checkout::ProductCatalogue::shared().forget();
+        database.close();
+    }
+
+    void listBeforeTheIndexIsInOnPostgres()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+        QSqlDatabase database = pg.open(QStringLiteral("first"));
+        QVERIFY(db::schema::create(database, db::schema::Target::Main));
+        QVERIFY(addProducts(database));
+        checkListBeforeTheIndexIsIn(database);
+        checkout::ProductCatalogue::shared().forget();
+        database.close();
+    }
+
     void searchesOnSqlite_data() { searchCases(); }
     void searchesOnSqlite()
     {
