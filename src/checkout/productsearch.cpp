@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <numeric>
+#include <thread>
 
 namespace checkout {
 
@@ -93,11 +95,95 @@ bool readFirstProducts(QSqlDatabase database, ProductIndex &first, QString *erro
     return addRows(query, first);
 }
 
+std::atomic<int> readerNumber{0};
+
+// The whole index on threads of their own, each over a range of product
+// numbers on a connection of its own to the database of `connectionName`,
+// joined in order; false when stopped or failed.
+bool readWholeInParts(const QString &connectionName, ProductIndex &whole, const std::function<bool()> &stop)
+{
+    // Fewer rows than this are not worth more connections.
+    constexpr qint64 kRowsPerPart = 25000;
+    constexpr int kMostParts = 4;
+    // Numbers from `from` to before `to`; the first part has no lower
+    // bound and the last no upper one.
+    struct Part {
+        std::optional<qint64> from;
+        std::optional<qint64> to;
+        ProductIndex index;
+        bool done = false;
+    };
+    const auto read = [&connectionName, &stop](Part &part) {
+        const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
+        {
+            // A connection belongs to the thread that opened it.
+            QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
+            if (own.open()) {
+                QStringList bounds;
+                QVariantList values;
+                if (part.from) {
+                    bounds << QStringLiteral("no >= ?");
+                    values << *part.from;
+                }
+                if (part.to) {
+                    bounds << QStringLiteral("no < ?");
+                    values << *part.to;
+                }
+                const QString where = bounds.isEmpty() ? QString() : QStringLiteral("WHERE ") + bounds.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
+                db::RowReader rows(own, kIndexColumns + where + QStringLiteral("ORDER BY no"), values);
+                part.done = addRows(rows, part.index, stop);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    qint64 lowest = 0;
+    qint64 highest = -1;
+    qint64 count = 0;
+    bool counted = false;
+    const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
+    {
+        QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
+        if (own.open()) {
+            QSqlQuery query(own);
+            query.setForwardOnly(true);
+            counted = db::exec(query, QStringLiteral("SELECT MIN(no), MAX(no), COUNT(*) FROM urunler")) && query.next();
+            if (counted) {
+                lowest = query.value(0).toLongLong();
+                highest = query.value(1).toLongLong();
+                count = query.value(2).toLongLong();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!counted)
+        return false;
+    const int parts = int(std::clamp<qint64>(count / kRowsPerPart, 1,
+                                             std::min(kMostParts, std::max(1, QThread::idealThreadCount()))));
+    std::vector<Part> pieces(static_cast<size_t>(parts));
+    const qint64 span = highest - lowest + 1;
+    for (int each = 1; each < parts; ++each) {
+        const qint64 bound = lowest + span * each / parts;
+        pieces[size_t(each - 1)].to = bound;
+        pieces[size_t(each)].from = bound;
+    }
+    std::vector<std::thread> helpers;
+    for (size_t each = 1; each < pieces.size(); ++each)
+        helpers.emplace_back(read, std::ref(pieces[each]));
+    read(pieces.front());
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (!std::all_of(pieces.begin(), pieces.end(), [](const Part &part) { return part.done; }))
+        return false;
+    std::vector<ProductIndex> indexes;
+    for (Part &part : pieces)
+        indexes.push_back(std::move(part.index));
+    whole = ProductIndex::joined(std::move(indexes));
+    return true;
+}
+
 // An index read whole this recently is taken as current after an open: the
 // open that follows a sign-in does not read everything a second time.
 constexpr qint64 kFreshMs = 60 * 1000;
-
-std::atomic<int> readerNumber{0};
 
 }  // namespace
 
@@ -128,6 +214,38 @@ void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
         }
         folded += kSeparator;
     }
+}
+
+ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
+{
+    ProductIndex whole;
+    if (parts.empty())
+        return whole;
+    whole = std::move(parts.front());
+    // Room for all at once: the texts are long, and each regrowth copies them.
+    size_t numbers = 0;
+    std::array<qsizetype, 4> texts{};
+    for (const ProductIndex &part : parts) {
+        numbers += part.m_numbers.size();
+        for (size_t i = 0; i < texts.size(); ++i)
+            texts[i] += part.m_folded[i].size();
+    }
+    whole.m_numbers.reserve(numbers);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        whole.m_starts[i].reserve(numbers);
+        whole.m_folded[i].reserve(texts[i]);
+    }
+    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
+        whole.m_numbers.insert(whole.m_numbers.end(), part->m_numbers.begin(), part->m_numbers.end());
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const qsizetype offset = whole.m_folded[i].size();
+            for (qsizetype start : part->m_starts[i])
+                whole.m_starts[i].push_back(start + offset);
+            whole.m_folded[i] += part->m_folded[i];
+        }
+        *part = ProductIndex();
+    }
+    return whole;
 }
 
 std::vector<int> ProductIndex::search(ProductSearchField field, const QString &text) const
@@ -280,17 +398,8 @@ void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
     const quint64 generation = ++m_readGeneration;
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     QThread *reader = QThread::create([connectionName, read, done] {
-        const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
-        {
-            // A connection belongs to the thread that opened it: the reader
-            // opens its own to the same database.
-            QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
-            if (own.open()) {
-                db::RowReader rows(own, kIndexColumns + QStringLiteral("ORDER BY no"));
-                *done = addRows(rows, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+        QThread *self = QThread::currentThread();
+        *done = readWholeInParts(connectionName, *read, [self] { return self->isInterruptionRequested(); });
     });
     connect(reader, &QThread::finished, this, [this, source, read, done, generation, startedAt] {
         // A read stopped or failed, or overtaken, changes nothing.

@@ -53,6 +53,8 @@ public:
     void add(qint64 number, const std::array<QString, 4> &texts);
     // The same from a row read straight from the engine.
     void add(qint64 number, const std::array<db::Cell, 4> &texts);
+    // Indexes one after the other, each of larger numbers than the one before.
+    static ProductIndex joined(std::vector<ProductIndex> &&parts);
 
     // Indexes of the products whose field contains the text, ignoring
     // case; every product for an empty text.
