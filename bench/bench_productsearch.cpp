@@ -202,6 +202,8 @@ static void BM_PickerKeystroke(benchmark::State &state)
     if (!ready(state))
         return;
     manuelsat &picker = openPainted();
+    // Typing at leisure: the index is in (a key typed before is timed below).
+    checkout::ProductCatalogue::shared().finishReload();
     PaintWatch watch(picker.DGCustomer->viewport());
     picker.activateWindow();
     picker.txtSearch->setFocus();
@@ -224,3 +226,29 @@ static void BM_PickerKeystroke(benchmark::State &state)
     closePicker(picker);
 }
 BENCHMARK(BM_PickerKeystroke)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first key typed at once after the first open, while the index is
+// still being read after sign-in: the search waits for the index.
+static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.forget();
+        catalogue.reloadInBackground(connection::Db());
+        manuelsat &picker = openPainted();
+        PaintWatch watch(picker.DGCustomer->viewport());
+        picker.activateWindow();
+        picker.txtSearch->setFocus();
+        state.ResumeTiming();
+        pressKey(picker.txtSearch, Qt::Key_E, QStringLiteral("e"));
+        untilPainted(watch);
+        state.PauseTiming();
+        closePicker(picker);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickerFirstKeyDuringRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(5);

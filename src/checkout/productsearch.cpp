@@ -187,13 +187,26 @@ constexpr qint64 kFreshMs = 60 * 1000;
 
 }  // namespace
 
+QString &ProductIndex::tail(size_t field)
+{
+    if (m_pieceFirst.empty()) {
+        m_pieceFirst.push_back(0);
+        for (size_t i = 0; i < m_folded.size(); ++i) {
+            m_folded[i].emplace_back();
+            m_pieceStart[i].push_back(0);
+        }
+    }
+    return m_folded[field].back();
+}
+
 void ProductIndex::add(qint64 number, const std::array<QString, 4> &texts)
 {
     m_numbers.push_back(number);
     for (size_t i = 0; i < texts.size(); ++i) {
-        m_starts[i].push_back(m_folded[i].size());
-        m_folded[i] += foldedValue(texts[i]);
-        m_folded[i] += kSeparator;
+        QString &folded = tail(i);
+        m_starts[i].push_back(m_pieceStart[i].back() + folded.size());
+        folded += foldedValue(texts[i]);
+        folded += kSeparator;
     }
 }
 
@@ -201,9 +214,9 @@ void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
 {
     m_numbers.push_back(number);
     for (size_t i = 0; i < texts.size(); ++i) {
-        QString &folded = m_folded[i];
+        QString &folded = tail(i);
         const qsizetype start = folded.size();
-        m_starts[i].push_back(start);
+        m_starts[i].push_back(m_pieceStart[i].back() + start);
         if (texts[i].type == db::Cell::Type::Text)
             trtext::appendFoldedUtf8(folded, texts[i].text);
         else if (texts[i].type != db::Cell::Type::Null)
@@ -219,31 +232,29 @@ void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
 ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
 {
     ProductIndex whole;
-    if (parts.empty())
-        return whole;
-    whole = std::move(parts.front());
-    // Room for all at once: the texts are long, and each regrowth copies them.
     size_t numbers = 0;
-    std::array<qsizetype, 4> texts{};
-    for (const ProductIndex &part : parts) {
+    for (const ProductIndex &part : parts)
         numbers += part.m_numbers.size();
-        for (size_t i = 0; i < texts.size(); ++i)
-            texts[i] += part.m_folded[i].size();
-    }
     whole.m_numbers.reserve(numbers);
-    for (size_t i = 0; i < texts.size(); ++i) {
-        whole.m_starts[i].reserve(numbers);
-        whole.m_folded[i].reserve(texts[i]);
-    }
-    for (auto part = parts.begin() + 1; part != parts.end(); ++part) {
-        whole.m_numbers.insert(whole.m_numbers.end(), part->m_numbers.begin(), part->m_numbers.end());
-        for (size_t i = 0; i < texts.size(); ++i) {
-            const qsizetype offset = whole.m_folded[i].size();
-            for (qsizetype start : part->m_starts[i])
+    for (auto &starts : whole.m_starts)
+        starts.reserve(numbers);
+    for (ProductIndex &part : parts) {
+        const int first = whole.size();
+        whole.m_numbers.insert(whole.m_numbers.end(), part.m_numbers.begin(), part.m_numbers.end());
+        for (size_t piece = 0; piece < part.m_pieceFirst.size(); ++piece)
+            whole.m_pieceFirst.push_back(first + part.m_pieceFirst[piece]);
+        for (size_t i = 0; i < whole.m_folded.size(); ++i) {
+            const qsizetype offset = whole.m_folded[i].empty()
+                ? 0
+                : whole.m_pieceStart[i].back() + whole.m_folded[i].back().size();
+            for (qsizetype start : part.m_starts[i])
                 whole.m_starts[i].push_back(start + offset);
-            whole.m_folded[i] += part->m_folded[i];
+            for (size_t piece = 0; piece < part.m_folded[i].size(); ++piece) {
+                whole.m_pieceStart[i].push_back(part.m_pieceStart[i][piece] + offset);
+                whole.m_folded[i].push_back(std::move(part.m_folded[i][piece]));
+            }
         }
-        *part = ProductIndex();
+        part = ProductIndex();
     }
     return whole;
 }
@@ -257,29 +268,36 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
         std::iota(hits.begin(), hits.end(), 0);
         return hits;
     }
-    const QString &haystack = m_folded[size_t(fieldIndex(field))];
-    const std::vector<qsizetype> &starts = m_starts[size_t(fieldIndex(field))];
+    const size_t f = size_t(fieldIndex(field));
+    const std::vector<qsizetype> &starts = m_starts[f];
     const QStringMatcher matcher(needle);
-    // One letter is found fastest by the plain character scan.
-    const auto find = [&](qsizetype from) {
-        return needle.size() == 1 ? QStringView(haystack).indexOf(needle.front(), from) : matcher.indexIn(haystack, from);
-    };
-    auto row = starts.begin();
-    for (qsizetype at = find(0); at >= 0;) {
-        // Hits come in order: the product's start is looked for after the
-        // last one, a few steps on foot (hits are often close), then by halves.
-        constexpr int kSteps = 8;
-        int step = 0;
-        while (step < kSteps && row != starts.end() && *row <= at) {
-            ++row;
-            ++step;
+    for (size_t piece = 0; piece < m_folded[f].size(); ++piece) {
+        const QString &haystack = m_folded[f][piece];
+        const qsizetype base = m_pieceStart[f][piece];
+        // One letter is found fastest by the plain character scan.
+        const auto find = [&](qsizetype from) {
+            return needle.size() == 1 ? QStringView(haystack).indexOf(needle.front(), from)
+                                      : matcher.indexIn(haystack, from);
+        };
+        auto row = starts.begin() + m_pieceFirst[piece];
+        for (qsizetype at = find(0); at >= 0;) {
+            // Hits come in order: the product's start is looked for after
+            // the last one, a few steps on foot (hits are often close), then
+            // by halves.
+            const qsizetype overAll = base + at;
+            constexpr int kSteps = 8;
+            int step = 0;
+            while (step < kSteps && row != starts.end() && *row <= overAll) {
+                ++row;
+                ++step;
+            }
+            if (step == kSteps)
+                row = std::upper_bound(row, starts.end(), overAll);
+            hits.push_back(static_cast<int>(row - starts.begin() - 1));
+            if (row == starts.end() || *row - base >= haystack.size())
+                break;
+            at = find(*row - base);
         }
-        if (step == kSteps)
-            row = std::upper_bound(row, starts.end(), at);
-        hits.push_back(static_cast<int>(row - starts.begin() - 1));
-        if (row == starts.end())
-            break;
-        at = find(*row);
     }
     return hits;
 }
@@ -288,13 +306,19 @@ std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QStri
                                            const std::vector<int> &among) const
 {
     const QString needle = foldedValue(text);
-    const QString &haystack = m_folded[size_t(fieldIndex(field))];
-    const std::vector<qsizetype> &starts = m_starts[size_t(fieldIndex(field))];
+    const size_t f = size_t(fieldIndex(field));
+    const std::vector<qsizetype> &starts = m_starts[f];
     std::vector<int> hits;
+    // The indexes come in order: the piece is followed along, not looked up.
+    size_t piece = 0;
     for (int index : among) {
-        const qsizetype start = starts[size_t(index)];
-        const qsizetype end = size_t(index) + 1 < starts.size() ? starts[size_t(index) + 1] : haystack.size();
-        if (QStringView(haystack).mid(start, end - start).contains(needle))
+        while (piece + 1 < m_pieceFirst.size() && m_pieceFirst[piece + 1] <= index)
+            ++piece;
+        const QString &haystack = m_folded[f][piece];
+        const qsizetype base = m_pieceStart[f][piece];
+        const qsizetype start = starts[size_t(index)] - base;
+        const qsizetype end = size_t(index) + 1 < starts.size() ? starts[size_t(index) + 1] - base : haystack.size();
+        if (QStringView(haystack.constData() + start, std::min(end, haystack.size()) - start).contains(needle))
             hits.push_back(index);
     }
     return hits;

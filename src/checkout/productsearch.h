@@ -63,11 +63,19 @@ public:
     std::vector<int> searchAmong(ProductSearchField field, const QString &text, const std::vector<int> &among) const;
 
 private:
+    // The last piece of a field's texts, where products are added.
+    QString &tail(size_t field);
+
     std::vector<qint64> m_numbers;
     // Per field, the folded texts one after the other, each followed by a
-    // separator, and where each product's text starts in it.
-    std::array<QString, 4> m_folded;
+    // separator, and where each product's text starts counted over them all.
+    // The texts are kept in the pieces they were read in (joining them would
+    // copy them all once more): each piece's first product, and per field
+    // where its texts start counted over them all.
+    std::array<std::vector<QString>, 4> m_folded;
     std::array<std::vector<qsizetype>, 4> m_starts;
+    std::vector<int> m_pieceFirst;
+    std::array<std::vector<qsizetype>, 4> m_pieceStart;
 };
 
 // The index the picker keeps between its opens. It is read whole on a

@@ -212,6 +212,41 @@ private slots:
         database.close();
     }
 
+    // An index read in parts (one of them empty) and joined finds what an
+    // index read in one piece finds, across the joins too.
+    void joinedIndexSearchesAsOne()
+    {
+        const auto add = [](checkout::ProductIndex &index, int from, int to) {
+            for (int each = from; each < to; ++each) {
+                const Product &product = products()[each];
+                index.add(each + 1, {product.urun, product.barkod, product.grub, product.aciklama});
+            }
+        };
+        const int count = static_cast<int>(products().size());
+        checkout::ProductIndex whole;
+        add(whole, 0, count);
+        std::vector<checkout::ProductIndex> parts(4);
+        add(parts[0], 0, 2);
+        add(parts[2], 2, 5);
+        add(parts[3], 5, count);
+        checkout::ProductIndex joined = checkout::ProductIndex::joined(std::move(parts));
+        // Added after the join, as an open appends the products added since.
+        add(whole, 0, 1);
+        add(joined, 0, 1);
+        QCOMPARE(joined.size(), whole.size());
+        const std::vector<int> all = whole.search(ProductSearchField::Name, QString());
+        for (const auto &[field, text] : std::vector<std::pair<ProductSearchField, QString>>{
+                 {ProductSearchField::Name, "e"}, {ProductSearchField::Name, "ekmek"}, {ProductSearchField::Name, "k"},
+                 {ProductSearchField::Group, "fırın"}, {ProductSearchField::Description, "ŞEKER"},
+                 {ProductSearchField::Barcode, "869"}, {ProductSearchField::Name, "yok"}}) {
+            const std::vector<int> hits = whole.search(field, text);
+            QCOMPARE(joined.search(field, text), hits);
+            QCOMPARE(joined.searchAmong(field, text, all), hits);
+        }
+        for (int each = 0; each < whole.size(); ++each)
+            QCOMPARE(joined.number(each), whole.number(each));
+    }
+
     void searchesOnSqlite_data() { searchCases(); }
     void searchesOnSqlite()
     {
