@@ -24,6 +24,7 @@ namespace {
 using benchscreens::PaintWatch;
 using benchscreens::residentMegabytes;
 using benchscreens::untilPainted;
+using benchscreens::untilSettled;
 
 // Closes the picker and lets it go, as closing it in the program does, and
 // lets a read of the index that the open started in the background end (the
@@ -196,7 +197,8 @@ void pressKey(QWidget *box, int key, const QString &text)
 }  // namespace
 
 // The keys of typing "şek" into the name box and taking it back again, then
-// a text that matches nothing: from the key until the list is painted anew.
+// a text that matches nothing: from the key until the list is painted anew,
+// its relayout and scroll bars included.
 static void BM_PickerKeystroke(benchmark::State &state)
 {
     if (!ready(state))
@@ -220,7 +222,7 @@ static void BM_PickerKeystroke(benchmark::State &state)
     for (auto _ : state) {
         watch.painted = false;
         pressKey(picker.txtSearch, keys[next].key, keys[next].text);
-        untilPainted(watch);
+        untilSettled(watch);
         next = (next + 1) % keys.size();
     }
     closePicker(picker);
@@ -244,7 +246,7 @@ static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
         picker.txtSearch->setFocus();
         state.ResumeTiming();
         pressKey(picker.txtSearch, Qt::Key_E, QStringLiteral("e"));
-        untilPainted(watch);
+        untilSettled(watch);
         state.PauseTiming();
         closePicker(picker);
         state.ResumeTiming();
