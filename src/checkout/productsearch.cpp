@@ -252,6 +252,8 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
             for (size_t piece = 0; piece < part.m_folded[i].size(); ++piece) {
                 whole.m_pieceStart[i].push_back(part.m_pieceStart[i][piece] + offset);
                 whole.m_folded[i].push_back(std::move(part.m_folded[i][piece]));
+                // Grown by halves while read: what is not used goes back.
+                whole.m_folded[i].back().squeeze();
             }
         }
         part = ProductIndex();
