@@ -6,6 +6,7 @@
 #include "core/connection.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QSqlQuery>
@@ -218,13 +219,32 @@ static void BM_PickerKeystroke(benchmark::State &state)
                           {Qt::Key_Backspace, QString()},         {Qt::Key_Backspace, QString()},
                           {Qt::Key_Y, QStringLiteral("y")},       {Qt::Key_Q, QStringLiteral("q")},
                           {Qt::Key_Backspace, QString()},         {Qt::Key_Backspace, QString()}};
+    // Apart, the median of each kind: a first letter (the whole index
+    // searched), a further letter, a backspace.
+    std::vector<double> firstLetter;
+    std::vector<double> furtherLetter;
+    std::vector<double> backspace;
     int next = 0;
+    QElapsedTimer timer;
     for (auto _ : state) {
         watch.painted = false;
+        const bool wasEmpty = picker.txtSearch->text().isEmpty();
+        timer.start();
         pressKey(picker.txtSearch, keys[next].key, keys[next].text);
         untilSettled(watch);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        (keys[next].key == Qt::Key_Backspace ? backspace : wasEmpty ? firstLetter : furtherLetter).push_back(ms);
         next = (next + 1) % keys.size();
     }
+    const auto median = [](std::vector<double> &times) {
+        if (times.empty())
+            return 0.0;
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return times[times.size() / 2];
+    };
+    state.counters["first_letter_ms"] = median(firstLetter);
+    state.counters["further_letter_ms"] = median(furtherLetter);
+    state.counters["backspace_ms"] = median(backspace);
     closePicker(picker);
 }
 BENCHMARK(BM_PickerKeystroke)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
