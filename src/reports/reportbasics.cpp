@@ -3,12 +3,15 @@
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
 #include "core/database.h"
+#include "core/rowreader.h"
 #include "core/statements.h"
 #include "platform/turkishtext.h"
 
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <vector>
 
 namespace reports {
 
@@ -54,6 +57,28 @@ QString textArray(const QStringList &texts)
     return QLatin1Char('{') + quoted.join(u',') + QLatin1Char('}');
 }
 
+// From this many barcodes on, the product table read whole costs less than
+// finding each barcode, unless the shop holds many times more products than
+// it sold.
+constexpr qsizetype kWholeTableFrom = 2000;
+constexpr qint64 kProductsPerBarcodeForWhole = 4;
+
+QString productText(const db::Cell &cell)
+{
+    return cell.type == db::Cell::Type::Text ? QString::fromUtf8(cell.text.data(), qsizetype(cell.text.size()))
+                                             : cell.toVariant().toString();
+}
+
+bool readWholeProductTable(const QSqlDatabase &database, qsizetype wanted)
+{
+    if (wanted < kWholeTableFrom)
+        return false;
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    return db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) && query.next()
+        && query.value(0).toLongLong() <= kProductsPerBarcodeForWhole * wanted;
+}
+
 }  // namespace
 
 std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &database, const QString &column,
@@ -61,6 +86,7 @@ std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &d
 {
     QStringList wanted;
     QSet<QString> asked;
+    asked.reserve(barcodes.size());
     for (const QString &barcode : barcodes) {
         const QString trimmed = barcode.trimmed();
         if (!asked.contains(trimmed)) {
@@ -68,45 +94,48 @@ std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &d
             wanted.append(trimmed);
         }
     }
-    // The report's own barcodes bound, never a second pass over the sale
-    // lines. The server takes them all as one array, which it matches
-    // against a hash of them (a year's products in one scan); SQLite, whose
-    // bound values are limited, in chunks, each barcode through its index.
-    const bool server = db::engineOf(database) == db::Engine::Postgres;
-    const qsizetype perQuery = server ? qMax<qsizetype>(wanted.size(), 1)
-                                      : db::Dialect::of(database).keysPerStatement();
-    const QString select = QStringLiteral("SELECT no, barkod, %1 FROM urunler WHERE barkod ").arg(column);
+    // The report's own barcodes, never a second pass over the sale lines:
+    // for most of the shop's products its product table read whole;
+    // otherwise bound, on the server as one array that it matches against a
+    // hash of them, on SQLite, whose bound values are limited, in chunks,
+    // each barcode through its index.
+    const bool whole = readWholeProductTable(database, wanted.size());
+    const QString select = QStringLiteral("SELECT no, barkod, %1 FROM urunler").arg(column);
+    std::vector<std::pair<QString, QVariantList>> reads;
+    if (whole) {
+        reads.emplace_back(select, QVariantList{});
+    } else if (db::engineOf(database) == db::Engine::Postgres) {
+        reads.emplace_back(select + QStringLiteral(" WHERE barkod = ANY(CAST(? AS TEXT[]))"),
+                           QVariantList{textArray(wanted)});
+    } else {
+        const qsizetype perQuery = db::Dialect::of(database).keysPerStatement();
+        for (qsizetype first = 0; first < wanted.size(); first += perQuery) {
+            const QStringList part = wanted.mid(first, perQuery);
+            reads.emplace_back(select + QStringLiteral(" WHERE barkod IN (%1)")
+                                            .arg(QStringList(part.size(), QStringLiteral("?")).join(u',')),
+                               QVariantList(part.cbegin(), part.cend()));
+        }
+    }
     QHash<QString, QVariant> found;
     QHash<QString, qint64> foundNumbers;
-    for (qsizetype first = 0; first < wanted.size(); first += perQuery) {
-        const QStringList part = wanted.mid(first, perQuery);
-        // A fresh statement on the server: planned for this array, not a
-        // kept plan that cannot know its length.
-        QSqlQuery serverQuery(database);
-        serverQuery.setForwardOnly(true);
-        std::optional<db::Statement> statement;
-        bool done = false;
-        if (server) {
-            done = db::exec(serverQuery, select + QStringLiteral("= ANY(CAST(? AS TEXT[]))"), {textArray(part)});
-        } else {
-            statement.emplace(database, select + QStringLiteral("IN (%1)").arg(QStringList(part.size(),
-                                                                                           QStringLiteral("?"))
-                                                                                   .join(u',')));
-            done = statement->exec(QVariantList(part.cbegin(), part.cend()));
-        }
-        QSqlQuery &query = server ? serverQuery : statement->query();
-        if (!done) {
-            if (error)
-                *error = QStringLiteral("Ürünler okunamadı: ") + query.lastError().text();
-            return std::nullopt;
-        }
-        while (query.next()) {
-            const QString barcode = query.value(1).toString();
-            const qint64 number = query.value(0).toLongLong();
+    found.reserve(wanted.size());
+    foundNumbers.reserve(wanted.size());
+    for (const auto &[sql, values] : reads) {
+        db::RowReader rows(database, sql, values);
+        while (rows.next()) {
+            const QString barcode = productText(rows.cell(1));
+            if (whole && !asked.contains(barcode))
+                continue;
+            const qint64 number = rows.cell(0).toVariant().toLongLong();
             if (const auto seen = foundNumbers.constFind(barcode); seen != foundNumbers.cend() && *seen < number)
                 continue;
             foundNumbers.insert(barcode, number);
-            found.insert(barcode, query.value(2));
+            found.insert(barcode, rows.cell(2).toVariant());
+        }
+        if (rows.failed()) {
+            if (error)
+                *error = QStringLiteral("Ürünler okunamadı: ") + rows.error();
+            return std::nullopt;
         }
     }
     return found;

@@ -47,19 +47,6 @@ QString shownRows(const grid::GridModel &model)
     return rows.join(QLatin1Char('|'));
 }
 
-// Some columns of every row, cells joined by blanks, rows by "|".
-QString rowsOf(const grid::GridModel &model, const QList<int> &columns)
-{
-    QStringList rows;
-    for (int row = 0; row < model.rowCount(); ++row) {
-        QStringList cells;
-        for (const int column : columns)
-            cells << model.text(row, column);
-        rows << cells.join(QLatin1Char(' '));
-    }
-    return rows.join(QLatin1Char('|'));
-}
-
 // The figures of a series, "|" between them.
 QString seriesText(const reports::charts::Series &series)
 {
@@ -309,21 +296,29 @@ private slots:
               "footers");
     }
 
-    // More barcodes than one statement takes: each found as its first
-    // product by number, blanks around a barcode and repeats ignored, a
-    // barcode no product has left out. The products added are taken back.
-    void firstProductValues_data() { engines(); }
+    // More barcodes than one statement takes, and so many that the product
+    // table is read whole: each found as its first product by number, blanks
+    // around a barcode and repeats ignored, a barcode no product has left
+    // out. The products added are taken back.
+    void firstProductValues_data()
+    {
+        QTest::addColumn<int>("count");
+        addEngineRows("bound", [](QTestData &row) { row << 450; });
+        addEngineRows("whole table", [](QTestData &row) { row << 2500; });
+    }
     void firstProductValues()
     {
+        QFETCH(int, count);
         FIXTURE_DATABASE(database);
         QVERIFY(database.transaction());
         QStringList barcodes;
         QList<QVariantList> products;
-        for (int i = 0; i < 450; ++i) {
+        for (int i = 0; i < count; ++i) {
             barcodes << QStringLiteral("77%1").arg(i, 5, 10, QLatin1Char('0'));
             products.append({barcodes.last(), double(i)});
         }
-        products.append({QStringLiteral("7700449"), 999.0});  // a later product of the last barcode
+        const QString last = barcodes.last();
+        products.append({last, 99999.0});  // a later product of the last barcode
         const QString odd = QStringLiteral("77\"5\\,}x");      // no array or list syntax of its own
         products.append({odd, 5.0});
         QString error;
@@ -335,10 +330,10 @@ private slots:
                                  : std::nullopt;
         QVERIFY(database.rollback());
         QVERIFY2(found, qPrintable(error));
-        QCOMPARE(found->size(), 452);
+        QCOMPARE(found->size(), count + 2);
         QCOMPARE(found->value(odd).toDouble(), 5.0);
         QCOMPARE(found->value(QStringLiteral("7700000")).toDouble(), 0.0);
-        QCOMPARE(found->value(QStringLiteral("7700449")).toDouble(), 449.0);
+        QCOMPARE(found->value(last).toDouble(), double(count - 1));
         QCOMPARE(found->value(QStringLiteral("8690001")).toDouble(), 50.0);
         QVERIFY(!found->contains(QStringLiteral("7799999")));
     }
