@@ -6,6 +6,7 @@
 #include "core/connection.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QSqlQuery>
@@ -24,6 +25,7 @@ namespace {
 using benchscreens::PaintWatch;
 using benchscreens::residentMegabytes;
 using benchscreens::untilPainted;
+using benchscreens::untilSettled;
 
 // Closes the picker and lets it go, as closing it in the program does, and
 // lets a read of the index that the open started in the background end (the
@@ -117,7 +119,7 @@ BENCHMARK(BM_PickerFirstOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillis
     ->Iterations(1)->Repetitions(5);
 
 // The worst first open: at once after sign-in, while the index is still
-// being read; the open waits for the read.
+// being read; the open lists the first products without waiting for it.
 static void BM_PickerFirstOpenDuringRead(benchmark::State &state)
 {
     if (!ready(state))
@@ -196,12 +198,15 @@ void pressKey(QWidget *box, int key, const QString &text)
 }  // namespace
 
 // The keys of typing "şek" into the name box and taking it back again, then
-// a text that matches nothing: from the key until the list is painted anew.
+// a text that matches nothing: from the key until the list is painted anew,
+// its relayout and scroll bars included.
 static void BM_PickerKeystroke(benchmark::State &state)
 {
     if (!ready(state))
         return;
     manuelsat &picker = openPainted();
+    // Typing at leisure: the index is in (a key typed before is timed below).
+    checkout::ProductCatalogue::shared().finishReload();
     PaintWatch watch(picker.DGCustomer->viewport());
     picker.activateWindow();
     picker.txtSearch->setFocus();
@@ -214,13 +219,58 @@ static void BM_PickerKeystroke(benchmark::State &state)
                           {Qt::Key_Backspace, QString()},         {Qt::Key_Backspace, QString()},
                           {Qt::Key_Y, QStringLiteral("y")},       {Qt::Key_Q, QStringLiteral("q")},
                           {Qt::Key_Backspace, QString()},         {Qt::Key_Backspace, QString()}};
+    // Apart, the median of each kind: a first letter (the whole index
+    // searched), a further letter, a backspace.
+    std::vector<double> firstLetter;
+    std::vector<double> furtherLetter;
+    std::vector<double> backspace;
     int next = 0;
+    QElapsedTimer timer;
     for (auto _ : state) {
         watch.painted = false;
+        const bool wasEmpty = picker.txtSearch->text().isEmpty();
+        timer.start();
         pressKey(picker.txtSearch, keys[next].key, keys[next].text);
-        untilPainted(watch);
+        untilSettled(watch);
+        const double ms = timer.nsecsElapsed() / 1e6;
+        (keys[next].key == Qt::Key_Backspace ? backspace : wasEmpty ? firstLetter : furtherLetter).push_back(ms);
         next = (next + 1) % keys.size();
     }
+    const auto median = [](std::vector<double> &times) {
+        if (times.empty())
+            return 0.0;
+        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+        return times[times.size() / 2];
+    };
+    state.counters["first_letter_ms"] = median(firstLetter);
+    state.counters["further_letter_ms"] = median(furtherLetter);
+    state.counters["backspace_ms"] = median(backspace);
     closePicker(picker);
 }
 BENCHMARK(BM_PickerKeystroke)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first key typed at once after the first open, while the index is
+// still being read after sign-in: the search waits for the index.
+static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
+{
+    if (!ready(state))
+        return;
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    for (auto _ : state) {
+        state.PauseTiming();
+        catalogue.forget();
+        catalogue.reloadInBackground(connection::Db());
+        manuelsat &picker = openPainted();
+        PaintWatch watch(picker.DGCustomer->viewport());
+        picker.activateWindow();
+        picker.txtSearch->setFocus();
+        state.ResumeTiming();
+        pressKey(picker.txtSearch, Qt::Key_E, QStringLiteral("e"));
+        untilSettled(watch);
+        state.PauseTiming();
+        closePicker(picker);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PickerFirstKeyDuringRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
+    ->Iterations(1)->Repetitions(5);

@@ -42,6 +42,18 @@ inline void untilPainted(PaintWatch &watch)
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+// The same, and then until what the first paint set off is painted too (a
+// list's delayed relayout, its scroll bars): the picture the user is left with.
+inline void untilSettled(PaintWatch &watch)
+{
+    untilPainted(watch);
+    for (int quiet = 0; quiet < 2;) {
+        watch.painted = false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        quiet = watch.painted ? 0 : quiet + 1;
+    }
+}
+
 enum class Until { FirstRowsPainted, AllRowsPainted };
 
 // Runs the action, which starts the grid's rows loading and gives the grid,

@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <numeric>
+#include <thread>
 
 namespace checkout {
 
@@ -77,21 +79,134 @@ bool addRows(db::RowReader &rows, ProductIndex &index, const std::function<bool(
     return !rows.failed();
 }
 
+// Listed by an open before the index is in: more than a screen, read at once.
+constexpr int kFirstProducts = 200;
+
+// The first products of the table, as the whole index lists them first.
+bool readFirstProducts(QSqlDatabase database, ProductIndex &first, QString *error)
+{
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, kIndexColumns + QStringLiteral("ORDER BY no LIMIT ?"), {kFirstProducts})) {
+        if (error)
+            *error = failure(query);
+        return false;
+    }
+    return addRows(query, first);
+}
+
+std::atomic<int> readerNumber{0};
+
+// The whole index on threads of their own, each over a range of product
+// numbers on a connection of its own to the database of `connectionName`,
+// joined in order; false when stopped or failed.
+bool readWholeInParts(const QString &connectionName, ProductIndex &whole, const std::function<bool()> &stop)
+{
+    // Fewer rows than this are not worth more connections.
+    constexpr qint64 kRowsPerPart = 25000;
+    constexpr int kMostParts = 4;
+    // Numbers from `from` to before `to`; the first part has no lower
+    // bound and the last no upper one.
+    struct Part {
+        std::optional<qint64> from;
+        std::optional<qint64> to;
+        ProductIndex index;
+        bool done = false;
+    };
+    const auto read = [&connectionName, &stop](Part &part) {
+        const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
+        {
+            // A connection belongs to the thread that opened it.
+            QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
+            if (own.open()) {
+                QStringList bounds;
+                QVariantList values;
+                if (part.from) {
+                    bounds << QStringLiteral("no >= ?");
+                    values << *part.from;
+                }
+                if (part.to) {
+                    bounds << QStringLiteral("no < ?");
+                    values << *part.to;
+                }
+                const QString where = bounds.isEmpty() ? QString() : QStringLiteral("WHERE ") + bounds.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
+                db::RowReader rows(own, kIndexColumns + where + QStringLiteral("ORDER BY no"), values);
+                part.done = addRows(rows, part.index, stop);
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    qint64 lowest = 0;
+    qint64 highest = -1;
+    qint64 count = 0;
+    bool counted = false;
+    const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
+    {
+        QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
+        if (own.open()) {
+            QSqlQuery query(own);
+            query.setForwardOnly(true);
+            counted = db::exec(query, QStringLiteral("SELECT MIN(no), MAX(no), COUNT(*) FROM urunler")) && query.next();
+            if (counted) {
+                lowest = query.value(0).toLongLong();
+                highest = query.value(1).toLongLong();
+                count = query.value(2).toLongLong();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+    if (!counted)
+        return false;
+    const int parts = int(std::clamp<qint64>(count / kRowsPerPart, 1,
+                                             std::min(kMostParts, std::max(1, QThread::idealThreadCount()))));
+    std::vector<Part> pieces(static_cast<size_t>(parts));
+    const qint64 span = highest - lowest + 1;
+    for (int each = 1; each < parts; ++each) {
+        const qint64 bound = lowest + span * each / parts;
+        pieces[size_t(each - 1)].to = bound;
+        pieces[size_t(each)].from = bound;
+    }
+    std::vector<std::thread> helpers;
+    for (size_t each = 1; each < pieces.size(); ++each)
+        helpers.emplace_back(read, std::ref(pieces[each]));
+    read(pieces.front());
+    for (std::thread &helper : helpers)
+        helper.join();
+    if (!std::all_of(pieces.begin(), pieces.end(), [](const Part &part) { return part.done; }))
+        return false;
+    std::vector<ProductIndex> indexes;
+    for (Part &part : pieces)
+        indexes.push_back(std::move(part.index));
+    whole = ProductIndex::joined(std::move(indexes));
+    return true;
+}
+
 // An index read whole this recently is taken as current after an open: the
 // open that follows a sign-in does not read everything a second time.
 constexpr qint64 kFreshMs = 60 * 1000;
 
-std::atomic<int> readerNumber{0};
-
 }  // namespace
+
+QString &ProductIndex::tail(size_t field)
+{
+    if (m_pieceFirst.empty()) {
+        m_pieceFirst.push_back(0);
+        for (size_t i = 0; i < m_folded.size(); ++i) {
+            m_folded[i].emplace_back();
+            m_pieceStart[i].push_back(0);
+        }
+    }
+    return m_folded[field].back();
+}
 
 void ProductIndex::add(qint64 number, const std::array<QString, 4> &texts)
 {
     m_numbers.push_back(number);
     for (size_t i = 0; i < texts.size(); ++i) {
-        m_starts[i].push_back(m_folded[i].size());
-        m_folded[i] += foldedValue(texts[i]);
-        m_folded[i] += kSeparator;
+        QString &folded = tail(i);
+        m_starts[i].push_back(m_pieceStart[i].back() + folded.size());
+        folded += foldedValue(texts[i]);
+        folded += kSeparator;
     }
 }
 
@@ -99,9 +214,9 @@ void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
 {
     m_numbers.push_back(number);
     for (size_t i = 0; i < texts.size(); ++i) {
-        QString &folded = m_folded[i];
+        QString &folded = tail(i);
         const qsizetype start = folded.size();
-        m_starts[i].push_back(start);
+        m_starts[i].push_back(m_pieceStart[i].back() + start);
         if (texts[i].type == db::Cell::Type::Text)
             trtext::appendFoldedUtf8(folded, texts[i].text);
         else if (texts[i].type != db::Cell::Type::Null)
@@ -114,6 +229,38 @@ void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
     }
 }
 
+ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
+{
+    ProductIndex whole;
+    size_t numbers = 0;
+    for (const ProductIndex &part : parts)
+        numbers += part.m_numbers.size();
+    whole.m_numbers.reserve(numbers);
+    for (auto &starts : whole.m_starts)
+        starts.reserve(numbers);
+    for (ProductIndex &part : parts) {
+        const int first = whole.size();
+        whole.m_numbers.insert(whole.m_numbers.end(), part.m_numbers.begin(), part.m_numbers.end());
+        for (size_t piece = 0; piece < part.m_pieceFirst.size(); ++piece)
+            whole.m_pieceFirst.push_back(first + part.m_pieceFirst[piece]);
+        for (size_t i = 0; i < whole.m_folded.size(); ++i) {
+            const qsizetype offset = whole.m_folded[i].empty()
+                ? 0
+                : whole.m_pieceStart[i].back() + whole.m_folded[i].back().size();
+            for (qsizetype start : part.m_starts[i])
+                whole.m_starts[i].push_back(start + offset);
+            for (size_t piece = 0; piece < part.m_folded[i].size(); ++piece) {
+                whole.m_pieceStart[i].push_back(part.m_pieceStart[i][piece] + offset);
+                whole.m_folded[i].push_back(std::move(part.m_folded[i][piece]));
+                // Grown by halves while read: what is not used goes back.
+                whole.m_folded[i].back().squeeze();
+            }
+        }
+        part = ProductIndex();
+    }
+    return whole;
+}
+
 std::vector<int> ProductIndex::search(ProductSearchField field, const QString &text) const
 {
     std::vector<int> hits;
@@ -123,29 +270,36 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
         std::iota(hits.begin(), hits.end(), 0);
         return hits;
     }
-    const QString &haystack = m_folded[size_t(fieldIndex(field))];
-    const std::vector<qsizetype> &starts = m_starts[size_t(fieldIndex(field))];
+    const size_t f = size_t(fieldIndex(field));
+    const std::vector<qsizetype> &starts = m_starts[f];
     const QStringMatcher matcher(needle);
-    // One letter is found fastest by the plain character scan.
-    const auto find = [&](qsizetype from) {
-        return needle.size() == 1 ? QStringView(haystack).indexOf(needle.front(), from) : matcher.indexIn(haystack, from);
-    };
-    auto row = starts.begin();
-    for (qsizetype at = find(0); at >= 0;) {
-        // Hits come in order: the product's start is looked for after the
-        // last one, a few steps on foot (hits are often close), then by halves.
-        constexpr int kSteps = 8;
-        int step = 0;
-        while (step < kSteps && row != starts.end() && *row <= at) {
-            ++row;
-            ++step;
+    for (size_t piece = 0; piece < m_folded[f].size(); ++piece) {
+        const QString &haystack = m_folded[f][piece];
+        const qsizetype base = m_pieceStart[f][piece];
+        // One letter is found fastest by the plain character scan.
+        const auto find = [&](qsizetype from) {
+            return needle.size() == 1 ? QStringView(haystack).indexOf(needle.front(), from)
+                                      : matcher.indexIn(haystack, from);
+        };
+        auto row = starts.begin() + m_pieceFirst[piece];
+        for (qsizetype at = find(0); at >= 0;) {
+            // Hits come in order: the product's start is looked for after
+            // the last one, a few steps on foot (hits are often close), then
+            // by halves.
+            const qsizetype overAll = base + at;
+            constexpr int kSteps = 8;
+            int step = 0;
+            while (step < kSteps && row != starts.end() && *row <= overAll) {
+                ++row;
+                ++step;
+            }
+            if (step == kSteps)
+                row = std::upper_bound(row, starts.end(), overAll);
+            hits.push_back(static_cast<int>(row - starts.begin() - 1));
+            if (row == starts.end() || *row - base >= haystack.size())
+                break;
+            at = find(*row - base);
         }
-        if (step == kSteps)
-            row = std::upper_bound(row, starts.end(), at);
-        hits.push_back(static_cast<int>(row - starts.begin() - 1));
-        if (row == starts.end())
-            break;
-        at = find(*row);
     }
     return hits;
 }
@@ -154,13 +308,19 @@ std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QStri
                                            const std::vector<int> &among) const
 {
     const QString needle = foldedValue(text);
-    const QString &haystack = m_folded[size_t(fieldIndex(field))];
-    const std::vector<qsizetype> &starts = m_starts[size_t(fieldIndex(field))];
+    const size_t f = size_t(fieldIndex(field));
+    const std::vector<qsizetype> &starts = m_starts[f];
     std::vector<int> hits;
+    // The indexes come in order: the piece is followed along, not looked up.
+    size_t piece = 0;
     for (int index : among) {
-        const qsizetype start = starts[size_t(index)];
-        const qsizetype end = size_t(index) + 1 < starts.size() ? starts[size_t(index) + 1] : haystack.size();
-        if (QStringView(haystack).mid(start, end - start).contains(needle))
+        while (piece + 1 < m_pieceFirst.size() && m_pieceFirst[piece + 1] <= index)
+            ++piece;
+        const QString &haystack = m_folded[f][piece];
+        const qsizetype base = m_pieceStart[f][piece];
+        const qsizetype start = starts[size_t(index)] - base;
+        const qsizetype end = size_t(index) + 1 < starts.size() ? starts[size_t(index) + 1] - base : haystack.size();
+        if (QStringView(haystack.constData() + start, std::min(end, haystack.size()) - start).contains(needle))
             hits.push_back(index);
     }
     return hits;
@@ -181,37 +341,58 @@ ProductCatalogue &ProductCatalogue::shared()
 
 bool ProductCatalogue::refresh(QSqlDatabase database, QString *error)
 {
+    return bringUp(database, true, error) == Standing::Ready;
+}
+
+ProductCatalogue::Standing ProductCatalogue::prepare(QSqlDatabase database, QString *error)
+{
+    return bringUp(database, false, error);
+}
+
+bool ProductCatalogue::holds(const QSqlDatabase &database) const
+{
+    return sourceOf(database) == m_source;
+}
+
+ProductCatalogue::Standing ProductCatalogue::bringUp(QSqlDatabase database, bool wait, QString *error)
+{
     const QString source = sourceOf(database);
-    if (isReloading() && m_readingSource == source)
+    // A read that is done is taken even when not waiting: it is not thrown
+    // away for a new one.
+    if (m_reader && m_readingSource == source && (wait || m_reader->isFinished()))
         finishReload();
-    if (source != m_source)
-        return readWhole(database, error);
+    if (source != m_source) {
+        if (wait)
+            return readWhole(database, error) ? Standing::Ready : Standing::Failed;
+        reloadInBackground(database);
+        return Standing::Reading;
+    }
 
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT COUNT(*), MAX(no) FROM urunler")) || !query.next()) {
         if (error)
             *error = failure(query);
-        return false;
+        return Standing::Failed;
     }
     const qint64 count = query.value(0).toLongLong();
     const qint64 largest = query.value(1).toLongLong();
     if (count == m_index->size() && largest == m_index->largestNumber())
-        return true;
+        return Standing::Ready;
     if (count > m_index->size() && largest > m_index->largestNumber()) {
         // Products added since are appended to the index in hand.
         if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
             if (error)
                 *error = failure(query);
-            return false;
+            return Standing::Failed;
         }
         addRows(query, *m_index);
         if (m_index->size() == count)
-            return true;
+            return Standing::Ready;
     }
     // Some went away: the index in hand serves until the new one is read.
     reloadInBackground(database);
-    return true;
+    return Standing::Ready;
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
@@ -243,17 +424,8 @@ void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
     const quint64 generation = ++m_readGeneration;
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     QThread *reader = QThread::create([connectionName, read, done] {
-        const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
-        {
-            // A connection belongs to the thread that opened it: the reader
-            // opens its own to the same database.
-            QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
-            if (own.open()) {
-                db::RowReader rows(own, kIndexColumns + QStringLiteral("ORDER BY no"));
-                *done = addRows(rows, *read, [] { return QThread::currentThread()->isInterruptionRequested(); });
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+        QThread *self = QThread::currentThread();
+        *done = readWholeInParts(connectionName, *read, [self] { return self->isInterruptionRequested(); });
     });
     connect(reader, &QThread::finished, this, [this, source, read, done, generation, startedAt] {
         // A read stopped or failed, or overtaken, changes nothing.
@@ -348,21 +520,49 @@ ProductListModel::ProductListModel(QObject *parent)
     , m_catalogue(ProductCatalogue::shared())
     , m_captions(pickerCaptions(settings::TradeCode::Plain).columns)
 {
-    connect(&m_catalogue, &ProductCatalogue::reindexed, this, &ProductListModel::relist);
+    connect(&m_catalogue, &ProductCatalogue::reindexed, this, &ProductListModel::takeIndex);
 }
 
 bool ProductListModel::load(QSqlDatabase database, QString *error)
 {
     m_connection = database.connectionName();
-    const bool loaded = m_catalogue.refresh(database, error);
+    const ProductCatalogue::Standing standing = m_catalogue.prepare(database, error);
+    bool loaded = standing != ProductCatalogue::Standing::Failed;
+    m_first.reset();
+    if (standing == ProductCatalogue::Standing::Reading) {
+        m_first = std::make_unique<ProductIndex>();
+        loaded = readFirstProducts(database, *m_first, error);
+    }
     m_field = ProductSearchField::Name;
     m_text.clear();
     relist();
     return loaded;
 }
 
+const ProductIndex &ProductListModel::searched() const
+{
+    return m_first ? *m_first : m_catalogue.index();
+}
+
+void ProductListModel::takeIndex()
+{
+    if (m_first) {
+        if (!m_catalogue.holds(QSqlDatabase::database(m_connection, false)))
+            return;
+        m_first.reset();
+    }
+    relist();
+}
+
 void ProductListModel::search(ProductSearchField field, const QString &text)
 {
+    if (m_first) {
+        // The first products alone would miss most hits: the search waits
+        // for the whole index.
+        m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
+        m_first.reset();
+        m_trail.clear();
+    }
     const QString folded = trtext::fold(text);
     if (field != m_field)
         m_trail.clear();
@@ -373,7 +573,7 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     // shorter text kept from before.
     while (!m_trail.empty() && !folded.contains(m_trail.back().folded))
         m_trail.pop_back();
-    const ProductIndex &index = m_catalogue.index();
+    const ProductIndex &index = searched();
     std::vector<int> rows;
     if (!m_trail.empty() && m_trail.back().folded == folded)
         rows = m_trail.back().rows;
@@ -393,7 +593,7 @@ void ProductListModel::relist()
 {
     beginResetModel();
     m_trail.clear();
-    m_rows = m_catalogue.index().search(m_field, m_text);
+    m_rows = searched().search(m_field, m_text);
     m_read.clear();
     endResetModel();
 }
@@ -401,7 +601,7 @@ void ProductListModel::relist()
 void ProductListModel::leaveOutGone()
 {
     m_goneFound = false;
-    const ProductIndex &index = m_catalogue.index();
+    const ProductIndex &index = searched();
     const auto gone = [&](int each) {
         const auto found = m_read.find(index.number(each));
         return found != m_read.end() && found->second.no == 0;
@@ -423,12 +623,12 @@ qint64 ProductListModel::productNumber(int row) const
 {
     if (row < 0 || row >= rowCount())
         return 0;
-    return m_catalogue.index().number(m_rows[size_t(row)]);
+    return searched().number(m_rows[size_t(row)]);
 }
 
 int ProductListModel::rowOf(qint64 number) const
 {
-    const ProductIndex &index = m_catalogue.index();
+    const ProductIndex &index = searched();
     const auto found =
         std::find_if(m_rows.begin(), m_rows.end(), [&](int each) { return index.number(each) == number; });
     return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());

@@ -53,6 +53,8 @@ public:
     void add(qint64 number, const std::array<QString, 4> &texts);
     // The same from a row read straight from the engine.
     void add(qint64 number, const std::array<db::Cell, 4> &texts);
+    // Indexes one after the other, each of larger numbers than the one before.
+    static ProductIndex joined(std::vector<ProductIndex> &&parts);
 
     // Indexes of the products whose field contains the text, ignoring
     // case; every product for an empty text.
@@ -61,17 +63,26 @@ public:
     std::vector<int> searchAmong(ProductSearchField field, const QString &text, const std::vector<int> &among) const;
 
 private:
+    // The last piece of a field's texts, where products are added.
+    QString &tail(size_t field);
+
     std::vector<qint64> m_numbers;
     // Per field, the folded texts one after the other, each followed by a
-    // separator, and where each product's text starts in it.
-    std::array<QString, 4> m_folded;
+    // separator, and where each product's text starts counted over them all.
+    // The texts are kept in the pieces they were read in (joining them would
+    // copy them all once more): each piece's first product, and per field
+    // where its texts start counted over them all.
+    std::array<std::vector<QString>, 4> m_folded;
     std::array<std::vector<qsizetype>, 4> m_starts;
+    std::vector<int> m_pieceFirst;
+    std::array<std::vector<qsizetype>, 4> m_pieceStart;
 };
 
-// The index the picker keeps between its opens. It is read whole on a
-// thread of its own as soon as it will be needed (after sign-in, after a
-// product import), so that the first open finds it ready; each open then
-// only appends the products added since. When products went away the index
+// The index the picker keeps between its opens. It is read whole in the
+// background as soon as it will be needed (after sign-in, after a product
+// import), so that the first open mostly finds it ready, and an open before
+// it is in does not wait for it; each open then only appends the products
+// added since. When products went away the index
 // in hand goes on serving (the rows on screen are read fresh, and products
 // gone are left out) while a new one is read in the background.
 class ProductCatalogue : public QObject {
@@ -82,20 +93,29 @@ public:
 
     static ProductCatalogue &shared();
 
-    // Reads the whole table anew on a thread of its own and takes it when
-    // done: reindexed() then. Nothing when such a read of this database is
+    // Reads the whole table anew on threads of their own (ranges of product
+    // numbers side by side) and takes it when done: reindexed() then. Nothing when such a read of this database is
     // already running.
     void reloadInBackground(const QSqlDatabase &database);
     bool isReloading() const;
     // Waits for such a read and takes what it read.
     void finishReload();
 
-    // Brings the index up to the table for an open: waits for a read in
-    // the background of this database; reads whole only when there is no
-    // index of it at all; appends the products added since; starts a read
-    // in the background when products went away. False with the reason
-    // when a read failed; the index then stays as it was.
+    // Brings the index up to the table: waits for a read in the background
+    // of this database; reads whole only when there is no index of it at
+    // all; appends the products added since; starts a read in the
+    // background when products went away. False with the reason when a
+    // read failed; the index then stays as it was.
     bool refresh(QSqlDatabase database, QString *error = nullptr);
+
+    // The same for an open, which never waits for a whole read: Reading
+    // when there is no index of this database in hand yet (it is then
+    // being read in the background, and reindexed() tells when it is in);
+    // a read of it under way leaves the index in hand serving.
+    enum class Standing { Ready, Reading, Failed };
+    Standing prepare(QSqlDatabase database, QString *error = nullptr);
+    // Whether the index in hand is of this database.
+    bool holds(const QSqlDatabase &database) const;
     // After an open: reads anew in the background for texts changed in
     // place, unless the index was read whole only moments ago.
     void refreshTextsInBackground(const QSqlDatabase &database);
@@ -108,6 +128,7 @@ signals:
     void reindexed();
 
 private:
+    Standing bringUp(QSqlDatabase database, bool wait, QString *error);
     bool readWhole(QSqlDatabase database, QString *error);
     void dropReader();
 
@@ -132,9 +153,12 @@ public:
 
     explicit ProductListModel(QObject *parent = nullptr);
 
-    // Brings the shared index up to the database and lists every product.
+    // Brings the shared index up to the database and lists every product;
+    // while the index is still being read, the first products at once, and
+    // every product when it is in.
     bool load(QSqlDatabase database, QString *error = nullptr);
-    // Lists the products that match; only the latest search filters.
+    // Lists the products that match; only the latest search filters. Typed
+    // before the index is in, it waits for the index.
     void search(ProductSearchField field, const QString &text);
     void setCaptions(const QStringList &captions);
 
@@ -151,11 +175,16 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
+    // The index searched: until the shared one is in after a first open,
+    // the first products of the table, those the empty search lists first.
+    const ProductIndex &searched() const;
+    void takeIndex();
     void relist();
     // Takes the products found gone out of the list.
     void leaveOutGone();
 
     ProductCatalogue &m_catalogue;
+    std::unique_ptr<ProductIndex> m_first;
     QString m_connection;
     ProductSearchField m_field = ProductSearchField::Name;
     QString m_text;

@@ -83,6 +83,29 @@ QSqlDatabase openWithProducts(const QTemporaryDir &dir, const QString &name)
     return database;
 }
 
+// Products past what an open lists before the index is in.
+constexpr int kManyProducts = 300;
+
+bool addManyProducts(QSqlDatabase database)
+{
+    db::Transaction transaction(database);
+    for (int each = 0; each < kManyProducts; ++each) {
+        if (!db::appendRow(database, QStringLiteral("urunler"),
+                           {{QStringLiteral("barkod"), QStringLiteral("77%1").arg(each)},
+                            {QStringLiteral("urun"), QStringLiteral("ÜRÜN %1").arg(each)}}))
+            return false;
+    }
+    return transaction.commit();
+}
+
+QStringList listed(const checkout::ProductListModel &model)
+{
+    QStringList names;
+    for (int row = 0; row < model.rowCount(); ++row)
+        names << model.index(row, checkout::ProductListModel::Name).data().toString();
+    return names;
+}
+
 bool run(QSqlDatabase database, const QString &sql)
 {
     QSqlQuery query(database);
@@ -136,7 +159,94 @@ private:
         QCOMPARE(names(database, catalogue, field, text), expected);
     }
 
+    // Opened at once after sign-in, while the index is still being read:
+    // the list shows the first products without waiting, the same as the
+    // whole index lists first; a search typed meanwhile finds what the
+    // whole index finds; the index in, every product is listed.
+    void checkListBeforeTheIndexIsIn(QSqlDatabase database)
+    {
+        QVERIFY(addManyProducts(database));
+        const int total = static_cast<int>(products().size()) + kManyProducts;
+        auto &catalogue = checkout::ProductCatalogue::shared();
+        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
+
+        catalogue.forget();
+        checkout::ProductListModel model;
+        QString error;
+        QVERIFY2(model.load(database, &error), qPrintable(error));
+        QVERIFY(model.rowCount() > 0 && model.rowCount() < total);
+        const QStringList first = listed(model);
+        model.search(ProductSearchField::Name, QStringLiteral("ürün 29"));
+        QStringList expected{"ÜRÜN 29"};
+        for (int each = 290; each < 300; ++each)
+            expected << QStringLiteral("ÜRÜN %1").arg(each);
+        QCOMPARE(listed(model), expected);
+
+        catalogue.forget();
+        QVERIFY(model.load(database));
+        QCOMPARE(listed(model), first);
+        QVERIFY(reindexed.wait());
+        QCOMPARE(model.rowCount(), total);
+        QCOMPARE(listed(model).mid(0, first.size()), first);
+    }
+
 private slots:
+    void listBeforeTheIndexIsInOnSqlite()
+    {
+        QTemporaryDir dir;
+        QSqlDatabase database = openWithProducts(dir, QStringLiteral("first"));
+        checkListBeforeTheIndexIsIn(database);
+        checkout::ProductCatalogue::shared().forget();
+        database.close();
+    }
+
+    void listBeforeTheIndexIsInOnPostgres()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+        QSqlDatabase database = pg.open(QStringLiteral("first"));
+        QVERIFY(db::schema::create(database, db::schema::Target::Main));
+        QVERIFY(addProducts(database));
+        checkListBeforeTheIndexIsIn(database);
+        checkout::ProductCatalogue::shared().forget();
+        database.close();
+    }
+
+    // An index read in parts (one of them empty) and joined finds what an
+    // index read in one piece finds, across the joins too.
+    void joinedIndexSearchesAsOne()
+    {
+        const auto add = [](checkout::ProductIndex &index, int from, int to) {
+            for (int each = from; each < to; ++each) {
+                const Product &product = products()[each];
+                index.add(each + 1, {product.urun, product.barkod, product.grub, product.aciklama});
+            }
+        };
+        const int count = static_cast<int>(products().size());
+        checkout::ProductIndex whole;
+        add(whole, 0, count);
+        std::vector<checkout::ProductIndex> parts(4);
+        add(parts[0], 0, 2);
+        add(parts[2], 2, 5);
+        add(parts[3], 5, count);
+        checkout::ProductIndex joined = checkout::ProductIndex::joined(std::move(parts));
+        // Added after the join, as an open appends the products added since.
+        add(whole, 0, 1);
+        add(joined, 0, 1);
+        QCOMPARE(joined.size(), whole.size());
+        const std::vector<int> all = whole.search(ProductSearchField::Name, QString());
+        for (const auto &[field, text] : std::vector<std::pair<ProductSearchField, QString>>{
+                 {ProductSearchField::Name, "e"}, {ProductSearchField::Name, "ekmek"}, {ProductSearchField::Name, "k"},
+                 {ProductSearchField::Group, "fırın"}, {ProductSearchField::Description, "ŞEKER"},
+                 {ProductSearchField::Barcode, "869"}, {ProductSearchField::Name, "yok"}}) {
+            const std::vector<int> hits = whole.search(field, text);
+            QCOMPARE(joined.search(field, text), hits);
+            QCOMPARE(joined.searchAmong(field, text, all), hits);
+        }
+        for (int each = 0; each < whole.size(); ++each)
+            QCOMPARE(joined.number(each), whole.number(each));
+    }
+
     void searchesOnSqlite_data() { searchCases(); }
     void searchesOnSqlite()
     {
