@@ -9,6 +9,7 @@
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -98,7 +99,11 @@ GridModel::GridModel(Columns columns, QObject *parent)
     , m_values(m_columns.size(), std::vector<Values>(1))
     , m_keys(m_columns.size())
     , m_sortKeys(m_columns.size())
+    , m_joinTimer(new QTimer(this))
 {
+    m_joinTimer->setSingleShot(true);
+    m_joinTimer->setInterval(kJoinEveryMs);
+    connect(m_joinTimer, &QTimer::timeout, this, &GridModel::joinParts);
 }
 
 int GridModel::columnOf(const QString &field) const
@@ -139,6 +144,19 @@ void GridModel::reserveRows(const Columns &columns, std::vector<Values> &data, i
             values.missing.reserve(size_t(rows));
             break;
         }
+    }
+}
+
+void GridModel::reserveTexts(const Columns &columns, std::vector<Values> &data, int rows, qint64 expectedRows)
+{
+    // As long again as the rows so far, and a tenth more: the texts are not
+    // copied again and again while they grow, and what is left over is
+    // given back when the list is in (squeeze).
+    for (int column = 0; column < columns.size(); ++column) {
+        if (columns.at(column).kind != ValueKind::Text)
+            continue;
+        QString &text = data[size_t(column)].texts.text();
+        text.reserve(qsizetype(text.size() * expectedRows / rows * 11 / 10));
     }
 }
 
@@ -394,6 +412,8 @@ QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::
         ++*count;
         if (firstRows && *count == kFirstRows)
             firstRows(*data, *count);
+        if (*count == kSampleRows && expectedRows > kSampleRows)
+            reserveTexts(columns, *data, *count, expectedRows);
         if (stopped && *count % 1024 == 0 && stopped())
             return QStringLiteral("Liste okunamadı: okuma durduruldu.");
     }
@@ -517,7 +537,9 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
                 m_loading = false;
                 if (!failure.isEmpty()) {
                     adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
-                } else if (!parted) {
+                } else if (parted) {
+                    joinParts();
+                } else {
                     adoptRows(std::move(*data), count);
                 }
                 // Room reserved for rows still coming is given back.
@@ -595,9 +617,7 @@ QString GridModel::readInParts(db::PartedRead &plan, const Read &read, int reade
                     ++done;
                     QMetaObject::invokeMethod(
                         this,
-                        [this, generation = read.generation, index, total = plan.rows(), part] {
-                            receivePart(generation, int(index), total, part);
-                        },
+                        [this, generation = read.generation, index, part] { receivePart(generation, int(index), part); },
                         Qt::QueuedConnection);
                 }
                 if (reading)
@@ -620,12 +640,22 @@ QString GridModel::readInParts(db::PartedRead &plan, const Read &read, int reade
     return unbegun.isEmpty() ? QStringLiteral("Liste okunamadı: okuma durduruldu.") : unbegun;
 }
 
-void GridModel::receivePart(quint64 generation, int index, qint64 total, const std::shared_ptr<Part> &part)
+void GridModel::receivePart(quint64 generation, int index, const std::shared_ptr<Part> &part)
 {
     if (generation != m_generation)
         return;
     m_parts[index] = part;
-    // Parts join the list in order, each when the ones above it are in.
+    // The first part shows at once; the others join a few at a time, so
+    // that the list is not laid out and painted again for every part.
+    if (index == 0)
+        joinParts();
+    else if (!m_joinTimer->isActive())
+        m_joinTimer->start();
+}
+
+void GridModel::joinParts()
+{
+    // In order, each when the ones above it are in.
     for (auto ready = m_parts.find(m_nextPart); ready != m_parts.end(); ready = m_parts.find(m_nextPart)) {
         Part &joined = *ready->second;
         if (m_nextPart == 0) {
@@ -641,6 +671,7 @@ void GridModel::receivePart(quint64 generation, int index, qint64 total, const s
 
 void GridModel::stopReaders()
 {
+    m_joinTimer->stop();
     m_parts.clear();
     m_nextPart = 0;
     for (const QPointer<QThread> &reader : std::as_const(m_readers)) {

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QStringView>
 #include <QVariant>
@@ -202,6 +203,9 @@ private:
                             const std::function<bool()> &stopped, const FirstRows &firstRows = {},
                             qint64 expectedRows = 0);
     static void reserveRows(const Columns &columns, std::vector<Values> &data, int rows);
+    // Room for the texts of `expectedRows` rows, judged by the first `rows`.
+    static void reserveTexts(const Columns &columns, std::vector<Values> &data, int rows, qint64 expectedRows);
+    static constexpr int kSampleRows = 1024;
     static void appendValue(Values &values, ValueKind kind, const QVariant &value);
     // A column's text of the row before, kept by the reader.
     struct LastText {
@@ -224,7 +228,9 @@ private:
         quint64 generation = 0;
     };
     QString readInParts(db::PartedRead &plan, const Read &read, int readers);
-    void receivePart(quint64 generation, int index, qint64 total, const std::shared_ptr<Part> &part);
+    void receivePart(quint64 generation, int index, const std::shared_ptr<Part> &part);
+    void joinParts();
+    static constexpr int kJoinEveryMs = 100;
     // The column's values that hold the row; `row` becomes the row among them.
     const Values &valuesOf(int column, int &row) const;
     void clearRows();
@@ -250,6 +256,7 @@ private:
     QList<QPointer<QThread>> m_readers;
     std::map<int, std::shared_ptr<Part>> m_parts;  // read, waiting for the parts before them
     int m_nextPart = 0;
+    QTimer *m_joinTimer;
     CellWriter m_cellWriter;
 };
 
