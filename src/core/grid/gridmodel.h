@@ -64,7 +64,7 @@ public:
     // From this many rows on a list is read in parts; the first part is
     // short, so that the top of the list shows at once.
     static constexpr int kPartedFrom = 20000;
-    static constexpr int kFirstPartRows = 4096;
+    static constexpr int kFirstPartRows = 1024;
     bool isLoading() const { return m_loading; }
     // Replaces the rows with rows the screen made, values in column order.
     void setRows(const QList<QVariantList> &rows);
