@@ -313,4 +313,118 @@ Cell RowReader::cell(int field) const
     return m_engine->cell(field);
 }
 
+namespace {
+
+bool run(sqlite3 *handle, const char *sql)
+{
+    return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// Whether SQLite reads the part statement as one scan of one table, in the
+// order it walks the table or an index, with nothing sorted or grouped
+// first: then a part skips the rows before it cheaply and reads only its own.
+// The statement as a subquery: without a closing ";", and a closing line
+// comment ends before the bracket that follows.
+QString subquery(const QString &sql)
+{
+    QString statement = sql.trimmed();
+    while (statement.endsWith(QLatin1Char(';')))
+        statement.chop(1);
+    return QStringLiteral("(%1\n)").arg(statement);
+}
+
+// The table SQLite reads the part statement from, when it reads it as one
+// scan of one table in the order it walks the table or an index, with
+// nothing sorted or grouped first: then a part skips the rows before it
+// cheaply and reads only its own. Empty otherwise.
+QString scannedTable(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
+{
+    RowReader plan(database, QStringLiteral("EXPLAIN QUERY PLAN ") + PartedRead::partSql(sql),
+                   PartedRead::partValues(values, 0, 0));
+    int steps = 0;
+    QString table;
+    while (plan.next()) {
+        const std::string_view detail = plan.cell(3).text;
+        const bool scan = (detail.starts_with("SCAN ") || detail.starts_with("SEARCH "))
+                          && detail.find("TEMP B-TREE") == std::string_view::npos
+                          && detail.find("AUTOMATIC") == std::string_view::npos;
+        const std::string_view name = detail.substr(std::min(detail.find(' ') + 1, detail.size()));
+        table = ++steps == 1 && scan ? QString::fromUtf8(name.substr(0, name.find(' '))) : QString();
+    }
+    return !plan.failed() && steps == 1 ? table : QString();
+}
+
+}  // namespace
+
+std::unique_ptr<PartedRead> PartedRead::plan(const QSqlDatabase &lead, const QString &sql, const QVariantList &values,
+                                             qint64 fewestRows)
+{
+    sqlite3 *handle = lead.isOpen() ? sqliteHandle(lead) : nullptr;
+    const char *file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+    const QString table = file && *file ? scannedTable(lead, sql, values) : QString();
+    if (table.isEmpty())
+        return nullptr;
+    // The rows of the table tell how long the list is at most; the parts are
+    // cut by it, and the last one reads to the end whatever it says.
+    qint64 rows = 0;
+    {
+        QString quoted = table;
+        RowReader count(lead, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted.replace(u'"', QStringLiteral("\"\""))));
+        if (!count.next() || count.cell(0).type != Cell::Type::Integer || count.cell(0).integer < fewestRows)
+            return nullptr;
+        rows = count.cell(0).integer;
+    }
+    // Another connection writing now is not waited for: the list is read
+    // whole instead.
+    int waitMs = 0;
+    {
+        RowReader timeout(lead, QStringLiteral("PRAGMA busy_timeout"));
+        waitMs = timeout.next() ? int(timeout.cell(0).integer) : 0;
+    }
+    constexpr int kLockWaitMs = 50;
+    sqlite3_busy_timeout(handle, kLockWaitMs);
+    const bool held = run(handle, "BEGIN IMMEDIATE");
+    sqlite3_busy_timeout(handle, waitMs);
+    if (!held)
+        return nullptr;
+    return std::unique_ptr<PartedRead>(new PartedRead(handle, rows));
+}
+
+PartedRead::~PartedRead()
+{
+    release();
+}
+
+void PartedRead::release()
+{
+    if (m_held)
+        run(static_cast<sqlite3 *>(m_handle), "ROLLBACK");
+    m_held = false;
+}
+
+QString PartedRead::partSql(const QString &sql)
+{
+    return QStringLiteral("SELECT * FROM ") + subquery(sql) + QStringLiteral(" LIMIT ? OFFSET ?");
+}
+
+QVariantList PartedRead::partValues(const QVariantList &values, qint64 offset, qint64 count)
+{
+    QVariantList all = values;
+    all << count << offset;
+    return all;
+}
+
+bool beginReading(const QSqlDatabase &connection)
+{
+    sqlite3 *handle = connection.isOpen() ? sqliteHandle(connection) : nullptr;
+    // Reading the first page fixes what the transaction sees.
+    return handle && run(handle, "BEGIN") && run(handle, "SELECT count(*) FROM sqlite_master");
+}
+
+void endReading(const QSqlDatabase &connection)
+{
+    if (sqlite3 *handle = connection.isOpen() ? sqliteHandle(connection) : nullptr)
+        run(handle, "ROLLBACK");
+}
+
 }  // namespace db

@@ -52,4 +52,44 @@ private:
     QString m_error;
 };
 
+// A long statement read in parts at once, each part by a connection of its
+// own in a thread of its own: SQLite files, whose readers do not wait for
+// one another. The plan holds the database's write lock until release(), so
+// that every connection that begins reading meanwhile (beginReading) sees
+// the same rows, and the parts join into exactly the statement's rows.
+class PartedRead {
+public:
+    // Plans the read on `lead`, a connection this thread opened. Nothing when
+    // the statement is better read whole: not an SQLite file, not a plain
+    // scan of one table in the order it is read (a sort or a grouping would
+    // be done again for every part), a table of fewer than `fewestRows`
+    // rows, or another connection writing at the moment.
+    static std::unique_ptr<PartedRead> plan(const QSqlDatabase &lead, const QString &sql, const QVariantList &values,
+                                            qint64 fewestRows);
+    ~PartedRead();
+    PartedRead(const PartedRead &) = delete;
+    PartedRead &operator=(const PartedRead &) = delete;
+
+    // The rows of the table read: the list's length at most.
+    qint64 rows() const { return m_rows; }
+    // Lets others write again.
+    void release();
+
+    // The statement, and its values, that read `count` rows of the
+    // statement's from `offset` on, in the statement's order.
+    static QString partSql(const QString &sql);
+    static QVariantList partValues(const QVariantList &values, qint64 offset, qint64 count);
+
+private:
+    PartedRead(void *handle, qint64 rows) : m_handle(handle), m_rows(rows) {}
+    void *m_handle;
+    qint64 m_rows;
+    bool m_held = true;
+};
+
+// Begins a read transaction on the connection (an SQLite file) that sees the
+// database as it is now until endReading; false when it could not.
+bool beginReading(const QSqlDatabase &connection);
+void endReading(const QSqlDatabase &connection);
+
 }  // namespace db

@@ -62,6 +62,8 @@ private slots:
     void backgroundReadEndsAsTheWholeRead();
     void backgroundFailureIsReported();
     void laterLoadOvertakesTheBackgroundOne();
+    void longListReadInPartsIsTheWholeList();
+    void readInPartsStopsWhenOvertaken();
     void exportsWhatIsShown();
     void printsWhatIsShown();
     void refusesToPrintTooMuch();
@@ -586,6 +588,99 @@ void tst_gridproxy::laterLoadOvertakesTheBackgroundOne()
     QVERIFY(!loaded.wait(500));
     QCOMPARE(grid.model.rowCount(), 5);
     // A model closed while it reads waits for its reader.
+    auto closing = std::make_unique<GridModel>(columns());
+    closing->loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    closing.reset();
+    database.close();
+}
+
+namespace {
+
+// A list long enough to be read in parts, in the order of an index, so that
+// every part can skip the rows before it.
+QSqlDatabase longProductFile(const QTemporaryDir &dir, const QString &name)
+{
+    QSqlDatabase database = productFile(dir, name, 0);
+    QSqlQuery query(database);
+    // The rows productFile writes, written by the engine in one statement.
+    [&] {
+        QVERIFY(db::exec(query,
+                         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?)"
+                                        " INSERT INTO urunler SELECT printf('%06d', i), 'ÜRÜN ' || i,"
+                                        " CASE WHEN i % 2 THEN 'GIDA' ELSE 'TEMİZLİK' END, 'ADET', NULL, 1.25, 1.0,"
+                                        " 8.0, '2024-01-01 10:15:00' FROM n"),
+                         {GridModel::kPartedFrom + 3 * GridModel::kFirstPartRows + 7}));
+        QVERIFY(query.exec(QStringLiteral("CREATE INDEX urunler_barkod ON urunler (barkod)")));
+    }();
+    return database;
+}
+
+QStringList shownCodes(const GridProxy &rows)
+{
+    QStringList codes;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        codes << rows.index(row, Barcode).data().toString();
+    return codes;
+}
+
+}  // namespace
+
+// Read in parts on several threads, a long list comes in its order with
+// every row once; a filter and a sort chosen while its parts come in take
+// in the rows that follow.
+void tst_gridproxy::longListReadInPartsIsTheWholeList()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = longProductFile(dir, QStringLiteral("grid-parts"));
+    Grid whole;
+    QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
+    const QStringList everyCode = shownCodes(whole.rows);
+
+    Grid parted;
+    QSignalSpy first(&parted.model, &GridModel::firstRowsShown);
+    QSignalSpy loaded(&parted.model, &GridModel::loaded);
+    parted.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    QVERIFY(first.wait(10000));
+    // The first part is short; a machine of one or two threads reads the
+    // list whole.
+    if (QThread::idealThreadCount() > 2)
+        QCOMPARE(parted.model.rowCount(), GridModel::kFirstPartRows);
+    QVERIFY(loaded.size() == 1 || loaded.wait(10000));
+    QCOMPARE(loaded.first().at(0).toBool(), true);
+    QCOMPARE(shownCodes(parted.rows), everyCode);
+    QCOMPARE(parted.rows.footerText(Price), whole.rows.footerText(Price));
+
+    Grid narrowed;
+    QSignalSpy narrowedFirst(&narrowed.model, &GridModel::firstRowsShown);
+    QSignalSpy narrowedLoaded(&narrowed.model, &GridModel::loaded);
+    narrowed.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    QVERIFY(narrowedFirst.wait(10000));
+    narrowed.rows.setFilterText(Name, QStringLiteral("7"));
+    narrowed.rows.sortBy(Name, Qt::DescendingOrder);
+    QVERIFY(narrowedLoaded.size() == 1 || narrowedLoaded.wait(10000));
+    whole.rows.setFilterText(Name, QStringLiteral("7"));
+    whole.rows.sortBy(Name, Qt::DescendingOrder);
+    QCOMPARE(shownCodes(narrowed.rows), shownCodes(whole.rows));
+    QCOMPARE(narrowed.rows.footerText(Barcode), whole.rows.footerText(Barcode));
+    database.close();
+}
+
+void tst_gridproxy::readInPartsStopsWhenOvertaken()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = longProductFile(dir, QStringLiteral("grid-parts-overtaken"));
+    Grid grid;
+    QSignalSpy loaded(&grid.model, &GridModel::loaded);
+    QSignalSpy first(&grid.model, &GridModel::firstRowsShown);
+    grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+    QVERIFY(first.wait(10000));
+    // Parts still coming are dropped: the rows set stay as they are.
+    grid.model.setRows(gridfixture::rows());
+    QCOMPARE(loaded.size(), 1);
+    QVERIFY(!loaded.wait(500));
+    QCOMPARE(grid.model.rowCount(), 5);
+    QCOMPARE(grid.rows.rowCount(), 5);
+    // A model closed while its parts are read waits for its readers.
     auto closing = std::make_unique<GridModel>(columns());
     closing->loadInBackground(database, kProducts, {QStringLiteral("yok")});
     closing.reset();

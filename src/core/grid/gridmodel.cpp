@@ -6,7 +6,10 @@
 
 #include <QSqlError>
 #include <QStringDecoder>
+#include <QMutex>
+#include <QSemaphore>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -93,10 +96,14 @@ int threeWay(T a, T b)
 GridModel::GridModel(Columns columns, QObject *parent)
     : QAbstractTableModel(parent)
     , m_columns(std::move(columns))
-    , m_values(m_columns.size())
+    , m_values(m_columns.size(), std::vector<Values>(1))
     , m_keys(m_columns.size())
     , m_sortKeys(m_columns.size())
+    , m_joinTimer(new QTimer(this))
 {
+    m_joinTimer->setSingleShot(true);
+    m_joinTimer->setInterval(kJoinEveryMs);
+    connect(m_joinTimer, &QTimer::timeout, this, &GridModel::joinParts);
 }
 
 int GridModel::columnOf(const QString &field) const
@@ -110,8 +117,9 @@ int GridModel::columnOf(const QString &field) const
 
 void GridModel::clearRows()
 {
-    for (Values &values : m_values)
-        values = Values();
+    for (std::vector<Values> &segments : m_values)
+        segments.assign(1, Values());
+    m_firstRows.assign(1, 0);
     for (FilterKeys &keys : m_keys)
         keys = FilterKeys();
     for (SortKeys &keys : m_sortKeys)
@@ -136,6 +144,19 @@ void GridModel::reserveRows(const Columns &columns, std::vector<Values> &data, i
             values.missing.reserve(size_t(rows));
             break;
         }
+    }
+}
+
+void GridModel::reserveTexts(const Columns &columns, std::vector<Values> &data, int rows, qint64 expectedRows)
+{
+    // As long again as the rows so far, and a tenth more: the texts are not
+    // copied again and again while they grow, and what is left over is
+    // given back when the list is in (squeeze).
+    for (int column = 0; column < columns.size(); ++column) {
+        if (columns.at(column).kind != ValueKind::Text)
+            continue;
+        QString &text = data[size_t(column)].texts.text();
+        text.reserve(qsizetype(text.size() * expectedRows / rows * 11 / 10));
     }
 }
 
@@ -186,6 +207,7 @@ std::atomic<quint64> readerNumber{0};
 
 void GridModel::PackedTexts::appendUtf8(std::string_view value)
 {
+    QString &text = this->text();
     const qsizetype start = text.size();
     // No more UTF-16 units than bytes. Room grows by halves: resize alone
     // would grow to the exact size and copy the column at every row.
@@ -212,13 +234,24 @@ void GridModel::PackedTexts::appendUtf8(std::string_view value)
 
 GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
 {
+    // The first rows are in the first block.
     PackedTexts first;
     first.spans.assign(spans.begin(), spans.begin() + std::min<size_t>(size_t(rows), spans.size()));
     qsizetype end = 0;
     for (const Span &span : first.spans)
         end = std::max<qsizetype>(end, qsizetype(span.start) + span.length);
-    first.text = text.left(end);
+    first.text() = blocks.front().left(end);
     return first;
+}
+
+void GridModel::PackedTexts::join(PackedTexts &&more)
+{
+    const int rows = int(spans.size());
+    for (size_t block = 0; block < more.blocks.size(); ++block) {
+        blocks.push_back(std::move(more.blocks[block]));
+        firstRows.push_back(rows + more.firstRows[block]);
+    }
+    spans.insert(spans.end(), more.spans.begin(), more.spans.end());
 }
 
 GridModel::Values GridModel::Values::head(int rows) const
@@ -227,6 +260,13 @@ GridModel::Values GridModel::Values::head(int rows) const
         return std::decay_t<decltype(cells)>(cells.begin(), cells.begin() + std::min<size_t>(size_t(rows), cells.size()));
     };
     return {texts.head(rows), front(whole), front(reals), front(missing)};
+}
+
+void GridModel::Values::squeeze()
+{
+    // In place: the characters are not copied.
+    for (QString &block : texts.blocks)
+        block.squeeze();
 }
 
 namespace {
@@ -349,7 +389,7 @@ void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell,
 }
 
 QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::vector<Values> *data, int *count,
-                            const std::function<bool()> &stopped, const FirstRows &firstRows)
+                            const std::function<bool()> &stopped, const FirstRows &firstRows, qint64 expectedRows)
 {
     data->assign(size_t(columns.size()), Values());
     *count = 0;
@@ -362,8 +402,8 @@ QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::
             return QStringLiteral("Listede sütun yok: %1").arg(column.field);
         fields.push_back(at);
     }
-    if (reader.size() > 0)
-        reserveRows(columns, *data, reader.size());
+    if (reader.size() > 0 || expectedRows > 0)
+        reserveRows(columns, *data, reader.size() > 0 ? reader.size() : int(expectedRows));
     std::vector<LastText> lastTexts(size_t(columns.size()));
     while (reader.next()) {
         for (int column = 0; column < columns.size(); ++column)
@@ -372,17 +412,38 @@ QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::
         ++*count;
         if (firstRows && *count == kFirstRows)
             firstRows(*data, *count);
+        if (*count == kSampleRows && expectedRows > kSampleRows)
+            reserveTexts(columns, *data, *count, expectedRows);
         if (stopped && *count % 1024 == 0 && stopped())
             return QStringLiteral("Liste okunamadı: okuma durduruldu.");
     }
     return reader.error();
 }
 
+void GridModel::appendRows(std::vector<Values> data, int count)
+{
+    if (count <= 0)
+        return;
+    beginInsertRows({}, m_rows, m_rows + count - 1);
+    // Kept as read: a long list is not copied again part by part.
+    for (size_t column = 0; column < m_values.size(); ++column)
+        m_values[column].push_back(std::move(data[column]));
+    m_firstRows.push_back(m_rows);
+    m_rows += count;
+    m_ticked.resize(size_t(m_rows), false);
+    for (FilterKeys &keys : m_keys)
+        keys = FilterKeys();
+    for (SortKeys &keys : m_sortKeys)
+        keys = SortKeys();
+    endInsertRows();
+}
+
 void GridModel::adoptRows(std::vector<Values> data, int count)
 {
     beginResetModel();
     clearRows();
-    m_values = std::move(data);
+    for (size_t column = 0; column < m_values.size(); ++column)
+        m_values[column].front() = std::move(data[column]);
     m_rows = count;
     m_ticked.assign(size_t(count), false);
     endResetModel();
@@ -424,8 +485,7 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
     const quint64 generation = ++m_generation;
     m_loading = true;
     emit loadingStarted();
-    const QString source = database.connectionName();
-    const Columns columns = m_columns;
+    const Read read{database.connectionName(), sql, values, m_columns, generation};
     // The first rows go to the screen while the rest are read.
     const FirstRows showFirstRows = [this, generation](const std::vector<Values> &data, int count) {
         auto first = std::make_shared<std::vector<Values>>();
@@ -442,33 +502,51 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
             },
             Qt::QueuedConnection);
     };
-    QThread *reader = QThread::create([this, source, sql, values, columns, generation, showFirstRows] {
+    // One thread of the machine's stays with the screen.
+    const int readers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    QThread *reader = QThread::create([this, read, showFirstRows, readers] {
         const QString name = QStringLiteral("liste-okuyucu-%1").arg(++readerNumber);
         auto data = std::make_shared<std::vector<Values>>();
         int count = 0;
+        bool parted = false;
         QString failure;
         {
             // A connection belongs to the thread that opened it: the reader
             // opens its own to the same database.
-            QSqlDatabase connection = QSqlDatabase::cloneDatabase(source, name);
+            QSqlDatabase connection = QSqlDatabase::cloneDatabase(read.source, name);
             if (!connection.open()) {
                 failure = readFailure(connection.lastError());
+            } else if (const auto plan = readers > 1
+                                             ? db::PartedRead::plan(connection, read.sql, read.values, kPartedFrom)
+                                             : nullptr) {
+                parted = true;
+                failure = readInParts(*plan, read, readers);
             } else {
-                db::RowReader reader(connection, sql, values);
+                db::RowReader reader(connection, read.sql, read.values);
                 failure = readRows(
-                    reader, columns, data.get(), &count,
+                    reader, read.columns, data.get(), &count,
                     [] { return QThread::currentThread()->isInterruptionRequested(); }, showFirstRows);
             }
         }
         QSqlDatabase::removeDatabase(name);
         QMetaObject::invokeMethod(
             this,
-            [this, data, count, failure, generation] {
+            [this, data, count, parted, failure, generation = read.generation] {
                 if (generation != m_generation)
                     return;
                 m_loading = false;
-                adoptRows(failure.isEmpty() ? std::move(*data) : std::vector<Values>(size_t(m_columns.size())),
-                          failure.isEmpty() ? count : 0);
+                if (!failure.isEmpty()) {
+                    adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
+                } else if (parted) {
+                    joinParts();
+                } else {
+                    adoptRows(std::move(*data), count);
+                }
+                // Room reserved for rows still coming is given back.
+                for (std::vector<Values> &segments : m_values) {
+                    for (Values &values : segments)
+                        values.squeeze();
+                }
                 emit loaded(failure.isEmpty(), failure);
             },
             Qt::QueuedConnection);
@@ -478,8 +556,124 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
     reader->start();
 }
 
+QString GridModel::readInParts(db::PartedRead &plan, const Read &read, int readers)
+{
+    // A short first part, then twice as many parts as readers: a reader
+    // that is done early takes the next part.
+    struct Span {
+        qint64 offset;
+        qint64 count;
+    };
+    std::vector<Span> parts{{0, kFirstPartRows}};
+    const qint64 rest = plan.rows() - kFirstPartRows;
+    const qint64 each = (rest + 2 * readers - 1) / (2 * readers);
+    for (qint64 offset = kFirstPartRows; offset < plan.rows(); offset += each)
+        parts.push_back({offset, each});
+    // Rows the count did not see would still be read.
+    parts.back().count = -1;
+
+    const QString partSql = db::PartedRead::partSql(read.sql);
+    QThread *lead = QThread::currentThread();
+    std::atomic<size_t> next{0};
+    std::atomic<size_t> done{0};
+    std::atomic<bool> failed{false};
+    QMutex mutex;
+    QString failure;
+    QString unbegun;
+    const auto fail = [&](const QString &reason) {
+        const QMutexLocker locked(&mutex);
+        if (failure.isEmpty())
+            failure = reason;
+        failed = true;
+    };
+    const auto stopped = [&] { return failed.load() || lead->isInterruptionRequested(); };
+    QSemaphore begun;
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (int number = 0; number < readers; ++number) {
+        threads.emplace_back(QThread::create([&, number] {
+            const QString name = QStringLiteral("liste-okuyucu-%1").arg(++readerNumber);
+            {
+                QSqlDatabase connection = QSqlDatabase::cloneDatabase(read.source, name);
+                const bool reading = connection.open() && db::beginReading(connection);
+                begun.release();
+                if (!reading) {
+                    // Not a reason to stop the others: they read its parts.
+                    const QMutexLocker locked(&mutex);
+                    unbegun = readFailure(connection.lastError());
+                }
+                for (size_t index = reading ? next++ : parts.size(); index < parts.size() && !stopped();
+                     index = next++) {
+                    const Span &span = parts[index];
+                    db::RowReader reader(connection, partSql,
+                                         db::PartedRead::partValues(read.values, span.offset, span.count));
+                    auto part = std::make_shared<Part>();
+                    const QString result =
+                        readRows(reader, read.columns, &part->data, &part->count, stopped, {},
+                                 span.count > 0 ? span.count : std::max<qint64>(plan.rows() - span.offset, 0));
+                    if (!result.isEmpty()) {
+                        fail(result);
+                        break;
+                    }
+                    ++done;
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation = read.generation, index, part] { receivePart(generation, int(index), part); },
+                        Qt::QueuedConnection);
+                }
+                if (reading)
+                    db::endReading(connection);
+            }
+            QSqlDatabase::removeDatabase(name);
+        }));
+        threads.back()->start();
+    }
+    // Every reader sees the rows as they were when the plan was made.
+    begun.acquire(readers);
+    plan.release();
+    for (const std::unique_ptr<QThread> &thread : threads)
+        thread->wait();
+    // A reader that could not begin leaves its parts to the others.
+    if (done == parts.size())
+        return {};
+    if (!failure.isEmpty())
+        return failure;
+    return unbegun.isEmpty() ? QStringLiteral("Liste okunamadı: okuma durduruldu.") : unbegun;
+}
+
+void GridModel::receivePart(quint64 generation, int index, const std::shared_ptr<Part> &part)
+{
+    if (generation != m_generation)
+        return;
+    m_parts[index] = part;
+    // The first part shows at once; the others join a few at a time, so
+    // that the list is not laid out and painted again for every part.
+    if (index == 0)
+        joinParts();
+    else if (!m_joinTimer->isActive())
+        m_joinTimer->start();
+}
+
+void GridModel::joinParts()
+{
+    // In order, each when the ones above it are in.
+    for (auto ready = m_parts.find(m_nextPart); ready != m_parts.end(); ready = m_parts.find(m_nextPart)) {
+        Part &joined = *ready->second;
+        if (m_nextPart == 0) {
+            adoptRows(std::move(joined.data), joined.count);
+            emit firstRowsShown();
+        } else {
+            appendRows(std::move(joined.data), joined.count);
+        }
+        m_parts.erase(ready);
+        ++m_nextPart;
+    }
+}
+
 void GridModel::stopReaders()
 {
+    m_joinTimer->stop();
+    m_parts.clear();
+    m_nextPart = 0;
     for (const QPointer<QThread> &reader : std::as_const(m_readers)) {
         if (reader)
             reader->requestInterruption();
@@ -517,31 +711,42 @@ void GridModel::setValue(int row, int column, const QVariant &value)
     // The new value is converted on its own, then put into its row.
     Values converted;
     appendValue(converted, m_columns.at(column).kind, value);
-    Values &values = m_values[size_t(column)];
+    int at = row;
+    Values &values = const_cast<Values &>(valuesOf(column, at));
     if (!converted.texts.spans.empty())
-        values.texts.replace(row, converted.texts.at(0));
+        values.texts.replace(at, converted.texts.at(0));
     if (!converted.whole.empty())
-        values.whole[size_t(row)] = converted.whole.front();
+        values.whole[size_t(at)] = converted.whole.front();
     if (!converted.reals.empty())
-        values.reals[size_t(row)] = converted.reals.front();
+        values.reals[size_t(at)] = converted.reals.front();
     if (!converted.missing.empty())
-        values.missing[size_t(row)] = converted.missing.front();
+        values.missing[size_t(at)] = converted.missing.front();
     m_keys[column] = FilterKeys();
     m_sortKeys[column] = SortKeys();
     const QModelIndex changed = index(row, column);
     emit dataChanged(changed, changed);
 }
 
+const GridModel::Values &GridModel::valuesOf(int column, int &row) const
+{
+    const std::vector<Values> &segments = m_values[size_t(column)];
+    if (segments.size() == 1)
+        return segments.front();
+    const size_t segment = size_t(std::upper_bound(m_firstRows.begin(), m_firstRows.end(), row) - m_firstRows.begin() - 1);
+    row -= m_firstRows[segment];
+    return segments[segment];
+}
+
 bool GridModel::isMissing(int row, int column) const
 {
-    const Values &values = m_values[column];
-    return m_columns.at(column).kind != ValueKind::Text && values.missing[row];
+    const Values &values = valuesOf(column, row);
+    return m_columns.at(column).kind != ValueKind::Text && values.missing[size_t(row)];
 }
 
 QVariant GridModel::value(int row, int column) const
 {
-    const Values &values = m_values[column];
-    if (isMissing(row, column))
+    const Values &values = valuesOf(column, row);
+    if (m_columns.at(column).kind != ValueKind::Text && values.missing[size_t(row)])
         return {};
     switch (m_columns.at(column).kind) {
     case ValueKind::Text:
@@ -563,7 +768,7 @@ QVariant GridModel::value(int row, int column) const
 QString GridModel::text(int row, int column) const
 {
     if (m_columns.at(column).kind == ValueKind::Text)
-        return m_values[column].texts.at(row).toString();
+        return valuesOf(column, row).texts.at(row).toString();
     return shownText(column, value(row, column));
 }
 
@@ -594,30 +799,33 @@ QString GridModel::shownText(int column, const QVariant &value) const
 
 Money GridModel::money(int row, int column) const
 {
-    const Values &values = m_values[column];
-    if (m_columns.at(column).kind == ValueKind::Money)
-        return Money::fromKurus(values.whole[row]);
+    if (m_columns.at(column).kind == ValueKind::Money) {
+        int at = row;
+        return Money::fromKurus(valuesOf(column, at).whole[size_t(at)]);
+    }
     return Money::fromStored(number(row, column));
 }
 
 Quantity GridModel::quantity(int row, int column) const
 {
-    const Values &values = m_values[column];
-    if (m_columns.at(column).kind == ValueKind::Quantity)
-        return Quantity::fromThousandths(values.whole[row]);
+    if (m_columns.at(column).kind == ValueKind::Quantity) {
+        int at = row;
+        return Quantity::fromThousandths(valuesOf(column, at).whole[size_t(at)]);
+    }
     return Quantity::fromStored(number(row, column));
 }
 
 double GridModel::number(int row, int column) const
 {
-    const Values &values = m_values[column];
+    int at = row;
+    const Values &values = valuesOf(column, at);
     switch (m_columns.at(column).kind) {
     case ValueKind::Money:
-        return Money::fromKurus(values.whole[row]).toDouble();
+        return Money::fromKurus(values.whole[size_t(at)]).toDouble();
     case ValueKind::Quantity:
-        return Quantity::fromThousandths(values.whole[row]).toDouble();
+        return Quantity::fromThousandths(values.whole[size_t(at)]).toDouble();
     case ValueKind::Number:
-        return values.reals[row];
+        return values.reals[size_t(at)];
     default:
         return trtext::parseNumber(text(row, column)).value_or(0);
     }
@@ -632,17 +840,28 @@ const GridModel::PackedTexts &GridModel::filterKeys(int column) const
     const ValueKind kind = m_columns.at(column).kind;
     PackedTexts shown;
     if (kind == ValueKind::Text) {
-        shown = m_values[column].texts;
+        // The segments' characters are shared, not copied.
+        const std::vector<Values> &segments = m_values[size_t(column)];
+        shown = segments.front().texts;
+        for (size_t segment = 1; segment < segments.size(); ++segment) {
+            PackedTexts more = segments[segment].texts;
+            shown.join(std::move(more));
+        }
     } else {
         shown.spans.reserve(size_t(m_rows));
         for (int row = 0; row < m_rows; ++row)
             shown.append(isNumeric(kind) ? text(row, column).remove(QLatin1Char('.')) : text(row, column));
     }
-    // Folding the column in one piece is much faster than row by row; it
-    // keeps every span as long as no letter changes its length.
-    cache.keys.text = trtext::fold(shown.text);
-    if (cache.keys.text.size() == shown.text.size()) {
-        cache.keys.spans = std::move(shown.spans);
+    // Folding a block in one piece is much faster than row by row; it keeps
+    // every span as long as no letter changes its length.
+    bool sameLengths = true;
+    for (QString &block : shown.blocks) {
+        QString folded = trtext::fold(block);
+        sameLengths = sameLengths && folded.size() == block.size();
+        block = std::move(folded);
+    }
+    if (sameLengths) {
+        cache.keys = std::move(shown);
     } else {
         cache.keys = PackedTexts();
         cache.keys.spans.reserve(size_t(m_rows));
@@ -663,16 +882,22 @@ const GridModel::SortKeys &GridModel::sortKeys(int column) const
     SortKeys &keys = m_sortKeys[column];
     if (!keys.built) {
         const PackedTexts &folded = filterKeys(column);
-        const QString key = trtext::alphabeticalKey(folded.text);
-        keys.bytes.resize(key.size() * 2);
-        char *out = keys.bytes.data();
-        for (QChar ch : key) {
-            *out++ = char(ch.unicode() >> 8);
-            *out++ = char(ch.unicode() & 0xFF);
+        // The blocks' keys one after the other.
+        std::vector<quint32> blockStarts;
+        for (const QString &block : folded.blocks) {
+            blockStarts.push_back(quint32(keys.bytes.size()));
+            const QString key = trtext::alphabeticalKey(block);
+            qsizetype at = keys.bytes.size();
+            keys.bytes.resize(at + key.size() * 2);
+            for (QChar ch : key) {
+                keys.bytes[at++] = char(ch.unicode() >> 8);
+                keys.bytes[at++] = char(ch.unicode() & 0xFF);
+            }
         }
         keys.spans.resize(folded.spans.size());
         for (size_t i = 0; i < folded.spans.size(); ++i)
-            keys.spans[i] = {folded.spans[i].start * 2, folded.spans[i].length * 2};
+            keys.spans[i] = {blockStarts[folded.blockOf(int(i))] + folded.spans[i].start * 2,
+                             folded.spans[i].length * 2};
         keys.built = true;
     }
     return keys;
@@ -698,7 +923,17 @@ void sortByValue(std::vector<int> &rows, Qt::SortOrder order, Compare compare)
 
 void GridModel::sortRows(std::vector<int> &rows, int column, Qt::SortOrder order) const
 {
-    const Values &values = m_values[column];
+    // The numbers of every segment in one piece, for quick comparing.
+    const std::vector<Values> &segments = m_values[size_t(column)];
+    Values joined;
+    if (segments.size() > 1 && m_columns.at(column).kind != ValueKind::Text) {
+        for (const Values &segment : segments) {
+            joined.whole.insert(joined.whole.end(), segment.whole.begin(), segment.whole.end());
+            joined.reals.insert(joined.reals.end(), segment.reals.begin(), segment.reals.end());
+            joined.missing.insert(joined.missing.end(), segment.missing.begin(), segment.missing.end());
+        }
+    }
+    const Values &values = segments.size() > 1 ? joined : segments.front();
     switch (m_columns.at(column).kind) {
     case ValueKind::Text: {
         const SortKeys &keys = sortKeys(column);

@@ -7,17 +7,22 @@
 #include <QList>
 #include <QPointer>
 #include <QThread>
+#include <QTimer>
 #include <QSqlDatabase>
 #include <QStringView>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace db {
+class PartedRead;
 class RowReader;
 struct Cell;
 }  // namespace db
@@ -51,9 +56,15 @@ public:
     // screen stays usable while a long list is read. The first kFirstRows
     // rows replace the rows shown as soon as they are read (firstRowsShown),
     // all of them when loaded() reports them; a later load of any kind
-    // overtakes this one.
+    // overtakes this one. A long list from an SQLite file is read in parts
+    // on several threads at once (db::PartedRead): the first part replaces
+    // the rows shown, the others are added below it in order as they come.
     void loadInBackground(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});
     static constexpr int kFirstRows = 100;  // more than a screen holds
+    // From this many rows on a list is read in parts; the first part is
+    // short, so that the top of the list shows at once.
+    static constexpr int kPartedFrom = 20000;
+    static constexpr int kFirstPartRows = 1024;
     bool isLoading() const { return m_loading; }
     // Replaces the rows with rows the screen made, values in column order.
     void setRows(const QList<QVariantList> &rows);
@@ -115,7 +126,9 @@ signals:
 
 private:
     // Texts of every row one after the other in one string: the filter and
-    // sort keys of a column are one allocation each, not one per row.
+    // sort keys of a column are one allocation each, not one per row. A
+    // list read in parts keeps one string per part, as read, not copied
+    // into one.
     struct PackedTexts {
         // 32 bits each: half the size per cell of a long list; a column
         // holds far fewer than 4 billion characters.
@@ -123,27 +136,40 @@ private:
             quint32 start = 0;
             quint32 length = 0;
         };
-        QString text;
-        std::vector<Span> spans;
+        std::vector<QString> blocks{QString()};
+        std::vector<int> firstRows{0};  // of each block
+        std::vector<Span> spans;        // in the row's block
 
+        // The block new rows go to.
+        QString &text() { return blocks.back(); }
+        const QString &text() const { return blocks.back(); }
+        size_t blockOf(int row) const
+        {
+            if (blocks.size() == 1)
+                return 0;
+            return size_t(std::upper_bound(firstRows.begin(), firstRows.end(), row) - firstRows.begin() - 1);
+        }
         QStringView at(int row) const
         {
             const Span &span = spans[size_t(row)];
-            return QStringView(text).mid(span.start, span.length);
+            return QStringView(blocks[blockOf(row)]).mid(span.start, span.length);
         }
         void append(QStringView value)
         {
-            spans.push_back({quint32(text.size()), quint32(value.size())});
-            text.append(value);
+            spans.push_back({quint32(text().size()), quint32(value.size())});
+            text().append(value);
         }
         // UTF-8 as the engines keep it, turned into UTF-16 in place.
         void appendUtf8(std::string_view value);
-        // The old characters stay unused in the text.
+        // The old characters stay unused in the row's block.
         void replace(int row, QStringView value)
         {
-            spans[size_t(row)] = {quint32(text.size()), quint32(value.size())};
-            text.append(value);
+            QString &block = blocks[blockOf(row)];
+            spans[size_t(row)] = {quint32(block.size()), quint32(value.size())};
+            block.append(value);
         }
+        // The rows of `more` after these, its blocks taken over as they are.
+        void join(PackedTexts &&more);
         // The first `rows` rows.
         PackedTexts head(int rows) const;
     };
@@ -155,6 +181,8 @@ private:
         std::vector<double> reals;   // Number
         std::vector<bool> missing;   // all but Text
         Values head(int rows) const;
+        // Gives back the room the texts grew beyond their characters.
+        void squeeze();
     };
     using FirstRows = std::function<void(const std::vector<Values> &data, int count)>;
     struct FilterKeys {
@@ -169,9 +197,15 @@ private:
         std::vector<PackedTexts::Span> spans;  // in bytes
     };
 
+    // `expectedRows`: room made for that many rows where the engine does not
+    // tell how many come.
     static QString readRows(db::RowReader &reader, const Columns &columns, std::vector<Values> *data, int *count,
-                            const std::function<bool()> &stopped, const FirstRows &firstRows = {});
+                            const std::function<bool()> &stopped, const FirstRows &firstRows = {},
+                            qint64 expectedRows = 0);
     static void reserveRows(const Columns &columns, std::vector<Values> &data, int rows);
+    // Room for the texts of `expectedRows` rows, judged by the first `rows`.
+    static void reserveTexts(const Columns &columns, std::vector<Values> &data, int rows, qint64 expectedRows);
+    static constexpr int kSampleRows = 1024;
     static void appendValue(Values &values, ValueKind kind, const QVariant &value);
     // A column's text of the row before, kept by the reader.
     struct LastText {
@@ -180,15 +214,38 @@ private:
     };
     static void appendCell(Values &values, ValueKind kind, const db::Cell &cell, LastText &last);
     static bool repeatsLastText(Values &values, ValueKind kind, const db::Cell &cell, const LastText &last);
+    // A part of a list read in parts (loadInBackground).
+    struct Part {
+        std::vector<Values> data;
+        int count = 0;
+    };
+    // What a read in the background reads, and for which load.
+    struct Read {
+        QString source;  // the connection the reader's connections copy
+        QString sql;
+        QVariantList values;
+        Columns columns;
+        quint64 generation = 0;
+    };
+    QString readInParts(db::PartedRead &plan, const Read &read, int readers);
+    void receivePart(quint64 generation, int index, const std::shared_ptr<Part> &part);
+    void joinParts();
+    static constexpr int kJoinEveryMs = 100;
+    // The column's values that hold the row; `row` becomes the row among them.
+    const Values &valuesOf(int column, int &row) const;
     void clearRows();
     void adoptRows(std::vector<Values> data, int count);
+    void appendRows(std::vector<Values> data, int count);
     void finishLoad(const QString &failure, QString *error);
     void stopReaders();
     const PackedTexts &filterKeys(int column) const;
     const SortKeys &sortKeys(int column) const;
 
     Columns m_columns;
-    std::vector<Values> m_values;
+    // Each column's values in segments: one for a list read whole, one per
+    // part for a list read in parts; m_firstRows holds each segment's first row.
+    std::vector<std::vector<Values>> m_values;
+    std::vector<int> m_firstRows{0};
     int m_rows = 0;
     bool m_tickable = false;
     std::vector<bool> m_ticked;
@@ -197,6 +254,9 @@ private:
     quint64 m_generation = 0;
     bool m_loading = false;
     QList<QPointer<QThread>> m_readers;
+    std::map<int, std::shared_ptr<Part>> m_parts;  // read, waiting for the parts before them
+    int m_nextPart = 0;
+    QTimer *m_joinTimer;
     CellWriter m_cellWriter;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/turkishtext.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
 
 namespace grid {
@@ -53,6 +54,8 @@ GridProxy::GridProxy(GridModel *rows, QObject *parent)
     connect(rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { beginResetModel(); });
     connect(rows, &QAbstractItemModel::modelReset, this, &GridProxy::onSourceReset);
     connect(rows, &QAbstractItemModel::dataChanged, this, &GridProxy::onSourceDataChanged);
+    // Rows come only at the end, while a list is read in parts.
+    connect(rows, &QAbstractItemModel::rowsInserted, this, &GridProxy::onSourceRowsAppended);
     connect(rows, &QAbstractItemModel::headerDataChanged, this, &QAbstractItemModel::headerDataChanged);
     beginResetModel();
     onSourceReset();
@@ -163,6 +166,15 @@ void GridProxy::sortBy(int column, Qt::SortOrder order)
 {
     if (column < 0 || column >= m_grid->columnCount())
         return;
+    m_sortColumn = column;
+    m_sortOrder = order;
+    m_sorted = true;
+    resort([this](int row) { return m_position[size_t(row)] >= 0; });
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+}
+
+void GridProxy::resort(const std::function<bool(int)> &shows)
+{
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
     std::vector<int> sourceRows;
@@ -170,14 +182,11 @@ void GridProxy::sortBy(int column, Qt::SortOrder order)
     for (const QModelIndex &index : before)
         sourceRows.push_back(index.isValid() ? m_shown.at(size_t(index.row())) : -1);
 
-    m_sortColumn = column;
-    m_sortOrder = order;
-    m_sorted = true;
     sortOrderVector();
     std::vector<int> shown;
     shown.reserve(m_shown.size());
     for (int row : m_order) {
-        if (m_position[size_t(row)] >= 0)
+        if (shows(row))
             shown.push_back(row);
     }
     m_shown = std::move(shown);
@@ -191,7 +200,6 @@ void GridProxy::sortBy(int column, Qt::SortOrder order)
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 Qt::SortOrder GridProxy::toggleSort(int column)
@@ -218,6 +226,37 @@ void GridProxy::onSourceReset()
     refilter();
     rebuildPositions();
     endResetModel();
+    refreshFooters();
+}
+
+void GridProxy::onSourceRowsAppended(const QModelIndex &parent, int first, int last)
+{
+    if (parent.isValid())
+        return;
+    const bool anyActive = std::any_of(m_filters.cbegin(), m_filters.cend(), [](const Filter &f) { return f.active; });
+    std::vector<bool> passing(size_t(last - first + 1));
+    for (int row = first; row <= last; ++row)
+        passing[size_t(row - first)] = !anyActive || passesAll(row);
+    m_position.resize(size_t(m_grid->rowCount()), -1);
+    if (m_sorted) {
+        // The new rows take their places in the sorted list.
+        resort([&](int row) { return row < first ? m_position[size_t(row)] >= 0 : bool(passing[size_t(row - first)]); });
+    } else {
+        // Below the rows shown, in the order read.
+        for (int row = first; row <= last; ++row)
+            m_order.push_back(row);
+        const int shown = int(std::count(passing.cbegin(), passing.cend(), true));
+        if (shown > 0) {
+            beginInsertRows({}, int(m_shown.size()), int(m_shown.size()) + shown - 1);
+            for (int row = first; row <= last; ++row) {
+                if (passing[size_t(row - first)]) {
+                    m_position[size_t(row)] = int(m_shown.size());
+                    m_shown.push_back(row);
+                }
+            }
+            endInsertRows();
+        }
+    }
     refreshFooters();
 }
 

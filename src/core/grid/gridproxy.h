@@ -5,6 +5,7 @@
 #include <QAbstractProxyModel>
 #include <QList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -75,10 +76,14 @@ private:
     bool matches(int sourceRow, int column) const;
     bool passesAll(int sourceRow) const;
     void sortOrderVector();
+    // Sorts every row again and shows those `shows` keeps, keeping the
+    // view's current and selected rows on their rows.
+    void resort(const std::function<bool(int)> &shows);
     void refilter();
     void rebuildPositions();
     void refreshFooters();
     void onSourceReset();
+    void onSourceRowsAppended(const QModelIndex &parent, int first, int last);
     void onSourceDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight);
 
     GridModel *m_grid;
