@@ -129,7 +129,9 @@ bool readWholeInParts(const QString &connectionName, ProductIndex &whole, const 
                     bounds << QStringLiteral("no < ?");
                     values << *part.to;
                 }
-                const QString where = bounds.isEmpty() ? QString() : QStringLiteral("WHERE ") + bounds.join(QStringLiteral(" AND ")) + QLatin1Char(' ');
+                const QString where = bounds.isEmpty()
+                                          ? QString()
+                                          : QStringLiteral("WHERE ") + bounds.join(QStringLiteral(" AND ")) + u' ';
                 db::RowReader rows(own, kIndexColumns + where + QStringLiteral("ORDER BY no"), values);
                 part.done = addRows(rows, part.index, stop);
             }

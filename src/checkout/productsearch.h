@@ -82,9 +82,9 @@ private:
 // background as soon as it will be needed (after sign-in, after a product
 // import), so that the first open mostly finds it ready, and an open before
 // it is in does not wait for it; each open then only appends the products
-// added since. When products went away the index
-// in hand goes on serving (the rows on screen are read fresh, and products
-// gone are left out) while a new one is read in the background.
+// added since. When products went away the index in hand goes on serving
+// (the rows on screen are read fresh, and products gone are left out) while
+// a new one is read in the background.
 class ProductCatalogue : public QObject {
     Q_OBJECT
 public:
@@ -94,8 +94,8 @@ public:
     static ProductCatalogue &shared();
 
     // Reads the whole table anew on threads of their own (ranges of product
-    // numbers side by side) and takes it when done: reindexed() then. Nothing when such a read of this database is
-    // already running.
+    // numbers side by side) and takes it when done: reindexed() then.
+    // Nothing when such a read of this database is already running.
     void reloadInBackground(const QSqlDatabase &database);
     bool isReloading() const;
     // Waits for such a read and takes what it read.
