@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <future>
 #include <optional>
 #include <numeric>
 #include <thread>
@@ -265,17 +266,16 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
 
 std::vector<int> ProductIndex::search(ProductSearchField field, const QString &text) const
 {
-    std::vector<int> hits;
     const QString needle = foldedValue(text);
     if (needle.isEmpty()) {
-        hits.resize(m_numbers.size());
-        std::iota(hits.begin(), hits.end(), 0);
-        return hits;
+        std::vector<int> every(m_numbers.size());
+        std::iota(every.begin(), every.end(), 0);
+        return every;
     }
     const size_t f = size_t(fieldIndex(field));
     const std::vector<qsizetype> &starts = m_starts[f];
     const QStringMatcher matcher(needle);
-    for (size_t piece = 0; piece < m_folded[f].size(); ++piece) {
+    return hitsOfPieces([&](size_t piece, std::vector<int> &hits) {
         const QString &haystack = m_folded[f][piece];
         const qsizetype base = m_pieceStart[f][piece];
         // One letter is found fastest by the plain character scan.
@@ -302,8 +302,7 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
                 break;
             at = find(*row - base);
         }
-    }
-    return hits;
+    });
 }
 
 std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QString &text,
@@ -312,19 +311,49 @@ std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QStri
     const QString needle = foldedValue(text);
     const size_t f = size_t(fieldIndex(field));
     const std::vector<qsizetype> &starts = m_starts[f];
-    std::vector<int> hits;
-    // The indexes come in order: the piece is followed along, not looked up.
-    size_t piece = 0;
-    for (int index : among) {
-        while (piece + 1 < m_pieceFirst.size() && m_pieceFirst[piece + 1] <= index)
-            ++piece;
+    return hitsOfPieces([&](size_t piece, std::vector<int> &hits) {
         const QString &haystack = m_folded[f][piece];
         const qsizetype base = m_pieceStart[f][piece];
-        const qsizetype start = starts[size_t(index)] - base;
-        const qsizetype end = size_t(index) + 1 < starts.size() ? starts[size_t(index) + 1] - base : haystack.size();
-        if (QStringView(haystack.constData() + start, std::min(end, haystack.size()) - start).contains(needle))
-            hits.push_back(index);
+        const int first = m_pieceFirst[piece];
+        const int next = piece + 1 < m_pieceFirst.size() ? m_pieceFirst[piece + 1] : size();
+        // The indexes come in order: those of the piece lie together.
+        for (auto index = std::lower_bound(among.begin(), among.end(), first);
+             index != among.end() && *index < next; ++index) {
+            const qsizetype start = starts[size_t(*index)] - base;
+            const qsizetype end =
+                size_t(*index) + 1 < starts.size() ? starts[size_t(*index) + 1] - base : haystack.size();
+            if (QStringView(haystack.constData() + start, std::min(end, haystack.size()) - start).contains(needle))
+                hits.push_back(*index);
+        }
+    });
+}
+
+std::vector<int> ProductIndex::hitsOfPieces(const std::function<void(size_t, std::vector<int> &)> &find) const
+{
+    // Below this many products one thread is quicker than starting others.
+    constexpr int kSideBySideFrom = 100000;
+    const size_t pieces = m_pieceFirst.size();
+    std::vector<std::vector<int>> found(pieces);
+    if (pieces > 1 && size() >= kSideBySideFrom) {
+        std::vector<std::future<void>> others;
+        for (size_t piece = 1; piece < pieces; ++piece)
+            others.push_back(std::async(std::launch::async, [&find, &found, piece] { find(piece, found[piece]); }));
+        find(0, found[0]);
+        for (std::future<void> &other : others)
+            other.get();
+    } else {
+        for (size_t piece = 0; piece < pieces; ++piece)
+            find(piece, found[piece]);
     }
+    if (pieces == 1)
+        return std::move(found[0]);
+    std::vector<int> hits;
+    size_t total = 0;
+    for (const std::vector<int> &part : found)
+        total += part.size();
+    hits.reserve(total);
+    for (const std::vector<int> &part : found)
+        hits.insert(hits.end(), part.begin(), part.end());
     return hits;
 }
 

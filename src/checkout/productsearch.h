@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -65,6 +66,9 @@ public:
 private:
     // The last piece of a field's texts, where products are added.
     QString &tail(size_t field);
+    // The hits `find` gives for each piece, joined in order; the pieces of
+    // a large index are searched side by side.
+    std::vector<int> hitsOfPieces(const std::function<void(size_t piece, std::vector<int> &hits)> &find) const;
 
     std::vector<qint64> m_numbers;
     // Per field, the folded texts one after the other, each followed by a

@@ -213,22 +213,31 @@ private slots:
     }
 
     // An index read in parts (one of them empty) and joined finds what an
-    // index read in one piece finds, across the joins too.
+    // index read in one piece finds, across the joins too; a large one
+    // searches its pieces side by side.
+    void joinedIndexSearchesAsOne_data()
+    {
+        QTest::addColumn<int>("copies");
+        QTest::newRow("small") << 1;
+        QTest::newRow("large") << 100000 / static_cast<int>(products().size()) + 1;
+    }
     void joinedIndexSearchesAsOne()
     {
-        const auto add = [](checkout::ProductIndex &index, int from, int to) {
+        QFETCH(int, copies);
+        const int count = static_cast<int>(products().size());
+        const int total = count * copies;
+        const auto add = [count](checkout::ProductIndex &index, int from, int to) {
             for (int each = from; each < to; ++each) {
-                const Product &product = products()[each];
+                const Product &product = products()[each % count];
                 index.add(each + 1, {product.urun, product.barkod, product.grub, product.aciklama});
             }
         };
-        const int count = static_cast<int>(products().size());
         checkout::ProductIndex whole;
-        add(whole, 0, count);
+        add(whole, 0, total);
         std::vector<checkout::ProductIndex> parts(4);
         add(parts[0], 0, 2);
-        add(parts[2], 2, 5);
-        add(parts[3], 5, count);
+        add(parts[2], 2, std::max(5, total / 2));
+        add(parts[3], std::max(5, total / 2), total);
         checkout::ProductIndex joined = checkout::ProductIndex::joined(std::move(parts));
         // Added after the join, as an open appends the products added since.
         add(whole, 0, 1);
@@ -243,6 +252,10 @@ private slots:
             QCOMPARE(joined.search(field, text), hits);
             QCOMPARE(joined.searchAmong(field, text, all), hits);
         }
+        // Among some products only, as typing on narrows the list.
+        const std::vector<int> withE = whole.search(ProductSearchField::Name, QStringLiteral("e"));
+        QCOMPARE(joined.searchAmong(ProductSearchField::Name, QStringLiteral("ekmek"), withE),
+                 whole.search(ProductSearchField::Name, QStringLiteral("ekmek")));
         for (int each = 0; each < whole.size(); ++each)
             QCOMPARE(joined.number(each), whole.number(each));
     }
