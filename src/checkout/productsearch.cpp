@@ -16,6 +16,7 @@
 #include <future>
 #include <optional>
 #include <numeric>
+#include <system_error>
 #include <thread>
 
 namespace checkout {
@@ -336,8 +337,14 @@ std::vector<int> ProductIndex::hitsOfPieces(const std::function<void(size_t, std
     std::vector<std::vector<int>> found(pieces);
     if (pieces > 1 && size() >= kSideBySideFrom) {
         std::vector<std::future<void>> others;
-        for (size_t piece = 1; piece < pieces; ++piece)
-            others.push_back(std::async(std::launch::async, [&find, &found, piece] { find(piece, found[piece]); }));
+        for (size_t piece = 1; piece < pieces; ++piece) {
+            try {
+                others.push_back(std::async(std::launch::async, [&find, &found, piece] { find(piece, found[piece]); }));
+            } catch (const std::system_error &) {
+                // No thread to be had: this piece is searched here.
+                find(piece, found[piece]);
+            }
+        }
         find(0, found[0]);
         for (std::future<void> &other : others)
             other.get();
