@@ -56,13 +56,23 @@ void prepare(QFileDialog &dialog)
         QObject::connect(files, &QFileSystemModel::directoryLoaded, &dialog, [&dialog] { fitColumns(dialog); });
 }
 
+namespace {
+
+// The path the user chose in the prepared dialog; empty when cancelled.
+QString chosen(QFileDialog &dialog)
+{
+    prepare(dialog);
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+}  // namespace
+
 QString openFile(QWidget *parent, const QString &title, const QString &folder, const QString &filter)
 {
     QFileDialog dialog(parent, title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    prepare(dialog);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return chosen(dialog);
 }
 
 QString saveFile(QWidget *parent, const QString &title, const QString &path, const QString &filter)
@@ -70,8 +80,7 @@ QString saveFile(QWidget *parent, const QString &title, const QString &path, con
     QFileDialog dialog(parent, title, path, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    prepare(dialog);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return chosen(dialog);
 }
 
 QString folder(QWidget *parent, const QString &title, const QString &start, bool readOnly)
@@ -80,8 +89,7 @@ QString folder(QWidget *parent, const QString &title, const QString &start, bool
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setOption(QFileDialog::ReadOnly, readOnly);
-    prepare(dialog);
-    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    return chosen(dialog);
 }
 
 }  // namespace filedialogs
