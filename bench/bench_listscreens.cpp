@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QSignalBlocker>
+#include <QSqlQuery>
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
@@ -27,6 +28,8 @@
 // and until every row is in (totals and whole-list buttons ready) and
 // painted. A shop with 100,000 rows in each list; the product list also
 // with 500,000 products, with the memory of the process while it is open.
+// Each on SQLite and on PostgreSQL (the last argument: 0 SQLite, 1 the
+// server, which needs the test services' environment).
 namespace {
 
 using benchscreens::Until;
@@ -35,16 +38,27 @@ const QDate kFirstDay(2024, 1, 1);
 const QDate kLastDay(2024, 12, 31);
 constexpr int kRows = 100000;
 
-// The products, the purchases and the cash book.
-bool ready(benchmark::State &state, int products = kRows)
+// The products, the purchases and the cash book; on the server with its
+// statistics gathered, as a shop's server has them soon after a bulk load.
+bool ready(benchmark::State &state, bool server, int products = kRows)
 {
-    return sizedShopIsReady(state, products, [](QSqlDatabase database, int count) {
-        if (!benchrows::writeProducts(database, count))
-            return false;
-        db::Transaction transaction(database);
-        return benchrows::writePurchases(database, kRows, kFirstDay)
-               && benchrows::writeBookRows(database, QStringLiteral("kasa"), kRows, kFirstDay) && transaction.commit();
-    });
+    return sizedShopIsReady(
+        state, products,
+        [server](QSqlDatabase database, int count) {
+            if (!benchrows::writeProducts(database, count))
+                return false;
+            db::Transaction transaction(database);
+            if (!benchrows::writePurchases(database, kRows, kFirstDay)
+                || !benchrows::writeBookRows(database, QStringLiteral("kasa"), kRows, kFirstDay) || !transaction.commit())
+                return false;
+            return !server || QSqlQuery(database).exec(QStringLiteral("ANALYZE"));
+        },
+        server);
+}
+
+bool onServer(benchmark::State &state, int argument)
+{
+    return state.range(argument) != 0;
 }
 
 void settle()
@@ -59,7 +73,7 @@ void settle()
 // memory of the process with the list open.
 static void BM_ProductListScreen(benchmark::State &state)
 {
-    if (!ready(state, int(state.range(0))))
+    if (!ready(state, onServer(state, 2), int(state.range(0))))
         return;
     const auto until = Until(state.range(1));
     double resident = 0;
@@ -81,13 +95,13 @@ static void BM_ProductListScreen(benchmark::State &state)
     state.counters["resident_MB"] = resident;
 }
 BENCHMARK(BM_ProductListScreen)
-    ->ArgsProduct({{kRows, 500000}, {int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}})
+    ->ArgsProduct({{kRows, 500000}, {int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The purchase report over the year: "ALIŞ RAPORU" opened, the year chosen.
 static void BM_PurchaseReportScreen(benchmark::State &state)
 {
-    if (!ready(state))
+    if (!ready(state, onServer(state, 1)))
         return;
     const auto until = Until(state.range(0));
     for (auto _ : state) {
@@ -108,14 +122,14 @@ static void BM_PurchaseReportScreen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_PurchaseReportScreen)->Arg(int(Until::FirstRowsPainted))->Arg(int(Until::AllRowsPainted))
+BENCHMARK(BM_PurchaseReportScreen)->ArgsProduct({{int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The cash book viewer over the year: the screen opened, the year chosen
 // (its four figures and the list).
 static void BM_CashBookScreen(benchmark::State &state)
 {
-    if (!ready(state))
+    if (!ready(state, onServer(state, 1)))
         return;
     const auto until = Until(state.range(0));
     for (auto _ : state) {
@@ -137,13 +151,13 @@ static void BM_CashBookScreen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CashBookScreen)->Arg(int(Until::FirstRowsPainted))->Arg(int(Until::AllRowsPainted))
+BENCHMARK(BM_CashBookScreen)->ArgsProduct({{int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The stock count of every product: "TÜMÜ" listed (read whole, at once).
 static void BM_StockCountScreen(benchmark::State &state)
 {
-    if (!ready(state))
+    if (!ready(state, onServer(state, 0)))
         return;
     for (auto _ : state) {
         state.PauseTiming();
@@ -163,5 +177,5 @@ static void BM_StockCountScreen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StockCountScreen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
+BENCHMARK(BM_StockCountScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
     ->ReportAggregatesOnly(true);

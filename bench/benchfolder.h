@@ -2,6 +2,8 @@
 
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -18,17 +20,24 @@ inline bool shopIsReady(benchmark::State &state, const testsupport::ShopFolder &
 }
 
 // The same for a shop whose size the benchmark's argument gives: `fill`
-// writes a shop of that size, made afresh when the size changes.
+// writes a shop of that size, made afresh when the size or the engine
+// changes (`server`: on the test PostgreSQL server).
 inline bool sizedShopIsReady(benchmark::State &state, int size,
-                             const std::function<bool(QSqlDatabase, int)> &fill)
+                             const std::function<bool(QSqlDatabase, int)> &fill, bool server = false)
 {
     static std::unique_ptr<testsupport::ShopFolder> shop;
     static int shopSize = 0;
-    if (!shop || shopSize != size) {
+    static bool shopOnServer = false;
+    if (!shop || shopSize != size || shopOnServer != server) {
+        // Let go of while the application still runs: a server database
+        // is dropped through a connection of its own.
+        if (!shop)
+            qAddPostRoutine([] { shop.reset(); });
         shop.reset();
         shopSize = size;
+        shopOnServer = server;
         shop = std::make_unique<testsupport::ShopFolder>(
-            [&fill, size](QSqlDatabase database) { return fill(database, size); });
+            [&fill, size](QSqlDatabase database) { return fill(database, size); }, server);
     }
     return shopIsReady(state, *shop);
 }

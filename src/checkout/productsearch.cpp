@@ -5,19 +5,18 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringMatcher>
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <future>
-#include <optional>
+#include <map>
 #include <numeric>
 #include <system_error>
-#include <thread>
 
 namespace checkout {
 
@@ -97,90 +96,38 @@ bool readFirstProducts(QSqlDatabase database, ProductIndex &first, QString *erro
     return addRows(query, first);
 }
 
-std::atomic<int> readerNumber{0};
-
 // The whole index on threads of their own, each over a range of product
 // numbers on a connection of its own to the database of `connectionName`,
-// joined in order; false when stopped or failed.
+// all seeing the table at one moment, joined in order; false when stopped
+// or failed.
 bool readWholeInParts(const QString &connectionName, ProductIndex &whole, const std::function<bool()> &stop)
 {
-    // Fewer rows than this are not worth more connections.
+    // Fewer rows than this a part are not worth more connections.
     constexpr qint64 kRowsPerPart = 25000;
     constexpr int kMostParts = 4;
-    // Numbers from `from` to before `to`; the first part has no lower
-    // bound and the last no upper one.
-    struct Part {
-        std::optional<qint64> from;
-        std::optional<qint64> to;
-        ProductIndex index;
-        bool done = false;
-    };
-    const auto read = [&connectionName, &stop](Part &part) {
-        const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
-        {
-            // A connection belongs to the thread that opened it.
-            QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
-            if (own.open()) {
-                QStringList bounds;
-                QVariantList values;
-                if (part.from) {
-                    bounds << QStringLiteral("no >= ?");
-                    values << *part.from;
-                }
-                if (part.to) {
-                    bounds << QStringLiteral("no < ?");
-                    values << *part.to;
-                }
-                const QString where = bounds.isEmpty()
-                                          ? QString()
-                                          : QStringLiteral("WHERE ") + bounds.join(QStringLiteral(" AND ")) + u' ';
-                db::RowReader rows(own, kIndexColumns + where + QStringLiteral("ORDER BY no"), values);
-                part.done = addRows(rows, part.index, stop);
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-    };
-    qint64 lowest = 0;
-    qint64 highest = -1;
-    qint64 count = 0;
-    bool counted = false;
-    const QString name = QStringLiteral("urun-dizini-%1").arg(++readerNumber);
-    {
-        QSqlDatabase own = QSqlDatabase::cloneDatabase(connectionName, name);
-        if (own.open()) {
-            QSqlQuery query(own);
-            query.setForwardOnly(true);
-            counted = db::exec(query, QStringLiteral("SELECT MIN(no), MAX(no), COUNT(*) FROM urunler")) && query.next();
-            if (counted) {
-                lowest = query.value(0).toLongLong();
-                highest = query.value(1).toLongLong();
-                count = query.value(2).toLongLong();
-            }
-        }
-    }
-    QSqlDatabase::removeDatabase(name);
-    if (!counted)
-        return false;
-    const int parts = int(std::clamp<qint64>(count / kRowsPerPart, 1,
-                                             std::min(kMostParts, std::max(1, QThread::idealThreadCount()))));
-    std::vector<Part> pieces(static_cast<size_t>(parts));
-    const qint64 span = highest - lowest + 1;
-    for (int each = 1; each < parts; ++each) {
-        const qint64 bound = lowest + span * each / parts;
-        pieces[size_t(each - 1)].to = bound;
-        pieces[size_t(each)].from = bound;
-    }
-    std::vector<std::thread> helpers;
-    for (size_t each = 1; each < pieces.size(); ++each)
-        helpers.emplace_back(read, std::ref(pieces[each]));
-    read(pieces.front());
-    for (std::thread &helper : helpers)
-        helper.join();
-    if (!std::all_of(pieces.begin(), pieces.end(), [](const Part &part) { return part.done; }))
+    db::PartedRead::Plan plan;
+    plan.readers = std::min(kMostParts, std::max(1, QThread::idealThreadCount()));
+    plan.fewestRows = 2 * kRowsPerPart;
+    plan.partsPerReader = 1;
+    plan.key = QStringLiteral("no");
+    QMutex mutex;
+    std::map<int, ProductIndex> parts;
+    const QString failure = db::PartedRead::read(
+        connectionName, kIndexColumns + QStringLiteral("ORDER BY no"), {}, plan,
+        [&](db::RowReader &rows, const db::PartedRead::Part &part) {
+            ProductIndex index;
+            if (!addRows(rows, index, [&] { return part.stopped(); }))
+                return rows.failed() ? rows.error() : QStringLiteral("Liste okunamadı: okuma durduruldu.");
+            const QMutexLocker locked(&mutex);
+            parts.emplace(part.index, std::move(index));
+            return QString();
+        },
+        stop);
+    if (!failure.isEmpty())
         return false;
     std::vector<ProductIndex> indexes;
-    for (Part &part : pieces)
-        indexes.push_back(std::move(part.index));
+    for (auto &part : parts)
+        indexes.push_back(std::move(part.second));
     whole = ProductIndex::joined(std::move(indexes));
     return true;
 }

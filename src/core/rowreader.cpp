@@ -3,10 +3,21 @@
 #include "core/database.h"
 #include "core/enginehandles.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QSemaphore>
+#include <QSet>
 #include <QSqlError>
 #include <QStringList>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <charconv>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -315,14 +326,48 @@ Cell RowReader::cell(int field) const
 
 namespace {
 
+const QString kStopped = QStringLiteral("Liste okunamadı: okuma durduruldu.");
+
+std::atomic<quint64> readerNumber{0};
+
+QString connectionFailure(const QSqlDatabase &connection)
+{
+    return QStringLiteral("Liste okunamadı: %1").arg(connection.lastError().text());
+}
+
 bool run(sqlite3 *handle, const char *sql)
 {
     return sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
-// Whether SQLite reads the part statement as one scan of one table, in the
-// order it walks the table or an index, with nothing sorted or grouped
-// first: then a part skips the rows before it cheaply and reads only its own.
+// Statements without values on the server, several in one round trip; the
+// last one's result, null when one of them failed.
+struct ServerResult {
+    PGresult *result = nullptr;
+    explicit ServerResult(PGconn *connection, const QByteArray &sql)
+    {
+        takeDriverLeftovers(connection);
+        result = PQexec(connection, sql.constData());
+        const ExecStatusType status = PQresultStatus(result);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            PQclear(result);
+            result = nullptr;
+        }
+    }
+    ~ServerResult() { PQclear(result); }
+    ServerResult(const ServerResult &) = delete;
+    ServerResult &operator=(const ServerResult &) = delete;
+    explicit operator bool() const { return result != nullptr; }
+};
+
+// Every part reads in one order by one plan: a sort never gives ties in
+// another order (a bounded sort keeps other ties than a whole one), no
+// scan starts where another scan of the table is, no workers share a scan.
+constexpr char kServerPartSettings[] =
+    "SELECT set_config('enable_sort', 'off', true), set_config('max_parallel_workers_per_gather', '0', true),"
+    " set_config('synchronize_seqscans', 'off', true)";
+constexpr char kServerBegin[] = "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY";
+
 // The statement as a subquery: without a closing ";", and a closing line
 // comment ends before the bracket that follows.
 QString subquery(const QString &sql)
@@ -330,17 +375,58 @@ QString subquery(const QString &sql)
     QString statement = sql.trimmed();
     while (statement.endsWith(QLatin1Char(';')))
         statement.chop(1);
-    return QStringLiteral("(%1\n)").arg(statement);
+    return QStringLiteral("(%1\n) AS parca").arg(statement);
 }
 
-// The table SQLite reads the part statement from, when it reads it as one
-// scan of one table in the order it walks the table or an index, with
+enum class Engine { Sqlite, Server };
+
+// One part: rows skipped, from `from` to before `to`, or the key's values
+// in that range; an open end reads on to the end.
+struct Span {
+    std::optional<qint64> from;
+    std::optional<qint64> to;
+    qint64 expectedRows = 0;
+};
+
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+Statement partStatement(Engine engine, const QString &sql, const QVariantList &values, const QString &key,
+                        const Span &span)
+{
+    Statement part{QStringLiteral("SELECT * FROM ") + subquery(sql), values};
+    if (key.isEmpty()) {
+        const qint64 offset = span.from.value_or(0);
+        part.sql += QStringLiteral(" LIMIT ? OFFSET ?");
+        // No limit: SQLite's -1, the server's NULL.
+        part.values << (span.to ? QVariant(*span.to - offset) : engine == Engine::Sqlite ? QVariant(-1) : QVariant())
+                    << offset;
+        return part;
+    }
+    QStringList bounds;
+    if (span.from) {
+        bounds << key + QStringLiteral(" >= ?");
+        part.values << *span.from;
+    }
+    if (span.to) {
+        bounds << key + QStringLiteral(" < ?");
+        part.values << *span.to;
+    }
+    if (!bounds.isEmpty())
+        part.sql += QStringLiteral(" WHERE ") + bounds.join(QStringLiteral(" AND "));
+    return part;
+}
+
+// The table SQLite reads the statement's parts from, when it reads them as
+// one scan of one table in the order it walks the table or an index, with
 // nothing sorted or grouped first: then a part skips the rows before it
 // cheaply and reads only its own. Empty otherwise.
 QString scannedTable(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
-    RowReader plan(database, QStringLiteral("EXPLAIN QUERY PLAN ") + PartedRead::partSql(sql),
-                   PartedRead::partValues(values, 0, 0));
+    const Statement part = partStatement(Engine::Sqlite, sql, values, {}, Span{0, 0});
+    RowReader plan(database, QStringLiteral("EXPLAIN QUERY PLAN ") + part.sql, part.values);
     int steps = 0;
     QString table;
     while (plan.next()) {
@@ -354,77 +440,386 @@ QString scannedTable(const QSqlDatabase &database, const QString &sql, const QVa
     return !plan.failed() && steps == 1 ? table : QString();
 }
 
+// A server plan as far as the order of its rows goes: its nodes, the table,
+// the index and the sort keys; `plain` when it reads one table with
+// nothing joined or grouped.
+struct ServerPlan {
+    QString shape;
+    QString table;
+    QStringList sortKeys;
+    double rows = 0;
+    bool plain = true;
+
+    void describe(const QJsonObject &node)
+    {
+        static const QStringList kReadsOneTable{
+            QStringLiteral("Result"),           QStringLiteral("Seq Scan"),
+            QStringLiteral("Index Scan"),      QStringLiteral("Index Only Scan"),  QStringLiteral("Bitmap Heap Scan"),
+            QStringLiteral("Bitmap Index Scan"), QStringLiteral("BitmapAnd"),      QStringLiteral("BitmapOr"),
+            QStringLiteral("Sort"),            QStringLiteral("Incremental Sort")};
+        const QString type = node.value(QStringLiteral("Node Type")).toString();
+        const QString relation = node.value(QStringLiteral("Relation Name")).toString();
+        plain = plain && kReadsOneTable.contains(type);
+        if (!relation.isEmpty()) {
+            plain = plain && (table.isEmpty() || table == relation);
+            table = relation;
+        }
+        QStringList keys;
+        for (const QJsonValue key : node.value(QStringLiteral("Sort Key")).toArray())
+            keys << key.toString();
+        sortKeys << keys;
+        shape += QStringList{type, relation, node.value(QStringLiteral("Index Name")).toString(),
+                             node.value(QStringLiteral("Scan Direction")).toString(), keys.join(u',')}
+                     .join(u'/')
+                 + u'(';
+        for (const QJsonValue child : node.value(QStringLiteral("Plans")).toArray())
+            describe(child.toObject());
+        shape += u')';
+    }
+};
+
+std::optional<ServerPlan> serverPlan(const QSqlDatabase &lead, const Statement &statement)
+{
+    RowReader explained(lead, QStringLiteral("EXPLAIN (FORMAT JSON) ") + statement.sql, statement.values);
+    if (!explained.next())
+        return std::nullopt;
+    const std::string_view text = explained.cell(0).text;
+    const QJsonDocument json = QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size())));
+    QJsonObject top = json.array().at(0).toObject().value(QStringLiteral("Plan")).toObject();
+    // The parts' limits aside (the server leaves out a limit of none).
+    while (top.value(QStringLiteral("Node Type")).toString() == QLatin1String("Limit"))
+        top = top.value(QStringLiteral("Plans")).toArray().at(0).toObject();
+    if (top.isEmpty())
+        return std::nullopt;
+    ServerPlan plan;
+    plan.rows = top.value(QStringLiteral("Plan Rows")).toDouble();
+    plan.describe(top);
+    return plan;
+}
+
+// Whether the sort keys order every row of the table apart: they hold every
+// column of one of its unique indexes.
+bool sortsWithoutTies(const QSqlDatabase &lead, const ServerPlan &plan)
+{
+    QSet<QString> sorted;
+    for (const QString &key : plan.sortKeys) {
+        // "tablo.sutun DESC", "tablo.\"sütun\"": the column's name.
+        QString column = key.section(u' ', 0, 0);
+        column = column.mid(column.lastIndexOf(u'.') + 1).remove(u'"');
+        sorted.insert(column);
+    }
+    RowReader indexes(lead,
+                      QStringLiteral("SELECT string_agg(a.attname, ',') FROM pg_index i"
+                                     " JOIN pg_class c ON c.oid = i.indrelid"
+                                     " JOIN pg_attribute a ON a.attrelid = i.indrelid AND a.attnum = ANY(i.indkey)"
+                                     " WHERE c.relname = ? AND pg_table_is_visible(c.oid) AND i.indisunique"
+                                     " AND i.indpred IS NULL AND i.indexprs IS NULL GROUP BY i.indexrelid"),
+                      {plan.table});
+    while (indexes.next()) {
+        const std::string_view columns = indexes.cell(0).text;
+        const QStringList unique = QString::fromUtf8(columns.data(), qsizetype(columns.size())).split(u',');
+        if (std::all_of(unique.begin(), unique.end(), [&](const QString &column) { return sorted.contains(column); }))
+            return true;
+    }
+    return false;
+}
+
+// One read: planned on the lead's connection, read whole there or in parts
+// by the readers.
+class Reading {
+public:
+    Reading(const QString &source, const QString &sql, const QVariantList &values, const PartedRead::Plan &plan,
+            const PartedRead::ReadPart &readPart, const std::function<bool()> &stopped)
+        : m_source(source), m_sql(sql), m_values(values), m_plan(plan), m_readPart(readPart), m_stopped(stopped)
+    {
+    }
+
+    QString readAll(QSqlDatabase &lead)
+    {
+        const bool parted = m_plan.readers > 1 && (sqliteFile(lead) ? planOnFile(lead) : planOnServer(lead));
+        return parted ? readParts(lead) : readWhole(lead);
+    }
+
+private:
+    bool stopped() const { return m_failed.load() || (m_stopped && m_stopped()); }
+
+    static bool sqliteFile(const QSqlDatabase &lead)
+    {
+        sqlite3 *handle = sqliteHandle(lead);
+        const char *file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
+        return file && *file;
+    }
+
+    QString readWhole(QSqlDatabase &lead)
+    {
+        RowReader rows(lead, m_sql, m_values);
+        PartedRead::Part part;
+        part.whole = true;
+        part.stopped = [this] { return stopped(); };
+        return m_readPart(rows, part);
+    }
+
+    // The key's lowest and highest values and the rows, under the snapshot
+    // on the server.
+    bool measureKey(const QSqlDatabase &lead)
+    {
+        RowReader range(lead,
+                        QStringLiteral("SELECT min(%1), max(%1), count(*) FROM ").arg(m_plan.key) + subquery(m_sql),
+                        m_values);
+        if (!range.next() || range.cell(2).type != Cell::Type::Integer)
+            return false;
+        m_lowest = range.cell(0).toVariant().toLongLong();
+        m_highest = range.cell(1).toVariant().toLongLong();
+        m_rows = range.cell(2).integer;
+        return true;
+    }
+
+    bool planOnFile(const QSqlDatabase &lead)
+    {
+        m_engine = Engine::Sqlite;
+        if (!m_plan.key.isEmpty()) {
+            if (!measureKey(lead))
+                return false;
+        } else {
+            // The rows of the table tell how long the list is at most; the
+            // last part reads to the end whatever it says.
+            QString table = scannedTable(lead, m_sql, m_values);
+            if (table.isEmpty())
+                return false;
+            RowReader count(lead, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(table.replace(u'"', QStringLiteral("\"\""))));
+            if (!count.next() || count.cell(0).type != Cell::Type::Integer)
+                return false;
+            m_rows = count.cell(0).integer;
+        }
+        if (m_rows < m_plan.fewestRows)
+            return false;
+        // Another connection writing now is not waited for: the list is
+        // read whole instead.
+        sqlite3 *handle = sqliteHandle(lead);
+        int waitMs = 0;
+        {
+            RowReader timeout(lead, QStringLiteral("PRAGMA busy_timeout"));
+            waitMs = timeout.next() ? int(timeout.cell(0).integer) : 0;
+        }
+        constexpr int kLockWaitMs = 50;
+        sqlite3_busy_timeout(handle, kLockWaitMs);
+        m_held = run(handle, "BEGIN IMMEDIATE");
+        sqlite3_busy_timeout(handle, waitMs);
+        return m_held && cut();
+    }
+
+    bool planOnServer(const QSqlDatabase &lead)
+    {
+        PGconn *connection = serverHandle(lead);
+        if (!connection)
+            return false;
+        m_engine = Engine::Server;
+        {
+            const ServerResult begun(connection, QByteArray(kServerBegin) + "; " + kServerPartSettings
+                                                     + ", pg_export_snapshot()");
+            if (!begun || PQntuples(begun.result) != 1)
+                return false;
+            m_snapshot = QByteArray(PQgetvalue(begun.result, 0, 3));
+        }
+        m_held = true;
+        // A snapshot's name is the server's own: hexadecimal digits and dashes.
+        const bool named = !m_snapshot.isEmpty() && std::all_of(m_snapshot.begin(), m_snapshot.end(), [](char c) {
+            return std::isxdigit(static_cast<unsigned char>(c)) || c == '-';
+        });
+        if (named && (m_plan.key.isEmpty() ? planByRows(lead) : measureKey(lead)) && m_rows >= m_plan.fewestRows)
+            return cut();
+        release(lead);
+        return false;
+    }
+
+    // Rows skipped on the server: the first part and the whole statement
+    // are read by the same plan, and so is every part between (a plan's
+    // cost grows evenly with the share of rows read, so one that is the
+    // cheapest at both ends is the cheapest between), by one order.
+    bool planByRows(const QSqlDatabase &lead)
+    {
+        const qint64 firstRows = std::max<qint64>(m_plan.firstPartRows, 1);
+        const auto first = serverPlan(lead, partStatement(m_engine, m_sql, m_values, {}, Span{0, firstRows}));
+        const auto whole = serverPlan(lead, partStatement(m_engine, m_sql, m_values, {}, Span{0, std::nullopt}));
+        if (!first || !whole || !first->plain || first->shape != whole->shape)
+            return false;
+        if (!whole->sortKeys.isEmpty() && !sortsWithoutTies(lead, *whole))
+            return false;
+        // The planner's estimate cuts the parts; the last reads to the end.
+        m_rows = qint64(whole->rows);
+        return true;
+    }
+
+    // The parts: a short first one where asked, then as many as the
+    // readers take.
+    bool cut()
+    {
+        const int count = std::max(1, m_plan.readers * std::max(1, m_plan.partsPerReader));
+        if (!m_plan.key.isEmpty()) {
+            const qint64 span = m_highest - m_lowest + 1;
+            for (int each = 0; each < count; ++each) {
+                Span part{std::nullopt, std::nullopt, m_rows / count};
+                if (each > 0)
+                    part.from = m_lowest + span * each / count;
+                if (each + 1 < count)
+                    part.to = m_lowest + span * (each + 1) / count;
+                m_spans.push_back(part);
+            }
+            return true;
+        }
+        qint64 offset = 0;
+        if (m_plan.firstPartRows > 0) {
+            m_spans.push_back({0, m_plan.firstPartRows, m_plan.firstPartRows});
+            offset = m_plan.firstPartRows;
+        }
+        const qint64 rest = m_rows - offset;
+        const qint64 each = std::max<qint64>((rest + count - 1) / count, 1);
+        for (; offset < m_rows; offset += each)
+            m_spans.push_back({offset, offset + each, each});
+        if (m_spans.empty())
+            m_spans.push_back({0, std::nullopt, 0});
+        // Rows the count did not see are still read.
+        m_spans.back().to.reset();
+        return true;
+    }
+
+    // Lets others write again (a file), ends the lead's snapshot (the server).
+    void release(const QSqlDatabase &lead)
+    {
+        if (!m_held)
+            return;
+        m_held = false;
+        if (m_engine == Engine::Sqlite)
+            run(sqliteHandle(lead), "ROLLBACK");
+        else
+            ServerResult(serverHandle(lead), "ROLLBACK");
+    }
+
+    // Begins a read that sees what the lead sees.
+    bool begin(const QSqlDatabase &connection) const
+    {
+        if (m_engine == Engine::Sqlite) {
+            sqlite3 *handle = sqliteHandle(connection);
+            // Reading the first page fixes what the transaction sees.
+            return handle && run(handle, "BEGIN") && run(handle, "SELECT count(*) FROM sqlite_master");
+        }
+        PGconn *handle = serverHandle(connection);
+        return handle
+               && ServerResult(handle, QByteArray(kServerBegin) + "; SET TRANSACTION SNAPSHOT '" + m_snapshot + "'; "
+                                           + kServerPartSettings);
+    }
+
+    void end(const QSqlDatabase &connection) const
+    {
+        if (sqlite3 *handle = sqliteHandle(connection))
+            run(handle, "ROLLBACK");
+        else if (PGconn *handle = serverHandle(connection))
+            ServerResult(handle, "ROLLBACK");
+    }
+
+    void fail(const QString &reason)
+    {
+        const QMutexLocker locked(&m_mutex);
+        if (m_failure.isEmpty())
+            m_failure = reason;
+        m_failed = true;
+    }
+
+    void readOn()
+    {
+        const QString name = QStringLiteral("parca-okuyucu-%1").arg(++readerNumber);
+        {
+            QSqlDatabase connection = QSqlDatabase::cloneDatabase(m_source, name);
+            const bool reading = connection.open() && begin(connection);
+            m_begun.release();
+            if (!reading) {
+                // Not a reason to stop the others: they read its parts.
+                const QMutexLocker locked(&m_mutex);
+                m_unbegun = connectionFailure(connection);
+            }
+            for (size_t index = reading ? m_next++ : m_spans.size(); index < m_spans.size() && !stopped();
+                 index = m_next++) {
+                const Statement part = partStatement(m_engine, m_sql, m_values, m_plan.key, m_spans[index]);
+                RowReader rows(connection, part.sql, part.values);
+                PartedRead::Part read;
+                read.index = int(index);
+                read.expectedRows = m_spans[index].expectedRows;
+                read.stopped = [this] { return stopped(); };
+                const QString result = m_readPart(rows, read);
+                if (!result.isEmpty()) {
+                    fail(result);
+                    break;
+                }
+                ++m_done;
+            }
+            if (reading)
+                end(connection);
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    QString readParts(const QSqlDatabase &lead)
+    {
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int reader = 0; reader < m_plan.readers; ++reader) {
+            threads.emplace_back(QThread::create([this] { readOn(); }));
+            threads.back()->start();
+        }
+        // Every reader sees the rows as they were when the plan was made.
+        m_begun.acquire(m_plan.readers);
+        release(lead);
+        for (const std::unique_ptr<QThread> &thread : threads)
+            thread->wait();
+        // A reader that could not begin leaves its parts to the others.
+        if (m_done == m_spans.size())
+            return {};
+        if (!m_failure.isEmpty())
+            return m_failure;
+        return m_unbegun.isEmpty() ? kStopped : m_unbegun;
+    }
+
+    const QString m_source;
+    const QString m_sql;
+    const QVariantList m_values;
+    const PartedRead::Plan m_plan;
+    const PartedRead::ReadPart m_readPart;
+    const std::function<bool()> m_stopped;
+
+    Engine m_engine = Engine::Sqlite;
+    bool m_held = false;
+    QByteArray m_snapshot;
+    qint64 m_rows = 0;
+    qint64 m_lowest = 0;
+    qint64 m_highest = 0;
+    std::vector<Span> m_spans;
+
+    std::atomic<size_t> m_next{0};
+    std::atomic<size_t> m_done{0};
+    std::atomic<bool> m_failed{false};
+    QSemaphore m_begun;
+    QMutex m_mutex;
+    QString m_failure;
+    QString m_unbegun;
+};
+
 }  // namespace
 
-std::unique_ptr<PartedRead> PartedRead::plan(const QSqlDatabase &lead, const QString &sql, const QVariantList &values,
-                                             qint64 fewestRows)
+QString PartedRead::read(const QString &source, const QString &sql, const QVariantList &values, const Plan &plan,
+                         const ReadPart &readPart, const std::function<bool()> &stopped)
 {
-    sqlite3 *handle = lead.isOpen() ? sqliteHandle(lead) : nullptr;
-    const char *file = handle ? sqlite3_db_filename(handle, "main") : nullptr;
-    const QString table = file && *file ? scannedTable(lead, sql, values) : QString();
-    if (table.isEmpty())
-        return nullptr;
-    // The rows of the table tell how long the list is at most; the parts are
-    // cut by it, and the last one reads to the end whatever it says.
-    qint64 rows = 0;
+    const QString name = QStringLiteral("parca-okuyucu-%1").arg(++readerNumber);
+    QString failure;
     {
-        QString quoted = table;
-        RowReader count(lead, QStringLiteral("SELECT count(*) FROM \"%1\"").arg(quoted.replace(u'"', QStringLiteral("\"\""))));
-        if (!count.next() || count.cell(0).type != Cell::Type::Integer || count.cell(0).integer < fewestRows)
-            return nullptr;
-        rows = count.cell(0).integer;
+        // A connection belongs to the thread that opened it: the lead opens
+        // its own to the same database.
+        QSqlDatabase lead = QSqlDatabase::cloneDatabase(source, name);
+        if (!lead.open())
+            failure = connectionFailure(lead);
+        else
+            failure = Reading(source, sql, values, plan, readPart, stopped).readAll(lead);
     }
-    // Another connection writing now is not waited for: the list is read
-    // whole instead.
-    int waitMs = 0;
-    {
-        RowReader timeout(lead, QStringLiteral("PRAGMA busy_timeout"));
-        waitMs = timeout.next() ? int(timeout.cell(0).integer) : 0;
-    }
-    constexpr int kLockWaitMs = 50;
-    sqlite3_busy_timeout(handle, kLockWaitMs);
-    const bool held = run(handle, "BEGIN IMMEDIATE");
-    sqlite3_busy_timeout(handle, waitMs);
-    if (!held)
-        return nullptr;
-    return std::unique_ptr<PartedRead>(new PartedRead(handle, rows));
-}
-
-PartedRead::~PartedRead()
-{
-    release();
-}
-
-void PartedRead::release()
-{
-    if (m_held)
-        run(static_cast<sqlite3 *>(m_handle), "ROLLBACK");
-    m_held = false;
-}
-
-QString PartedRead::partSql(const QString &sql)
-{
-    return QStringLiteral("SELECT * FROM ") + subquery(sql) + QStringLiteral(" LIMIT ? OFFSET ?");
-}
-
-QVariantList PartedRead::partValues(const QVariantList &values, qint64 offset, qint64 count)
-{
-    QVariantList all = values;
-    all << count << offset;
-    return all;
-}
-
-bool beginReading(const QSqlDatabase &connection)
-{
-    sqlite3 *handle = connection.isOpen() ? sqliteHandle(connection) : nullptr;
-    // Reading the first page fixes what the transaction sees.
-    return handle && run(handle, "BEGIN") && run(handle, "SELECT count(*) FROM sqlite_master");
-}
-
-void endReading(const QSqlDatabase &connection)
-{
-    if (sqlite3 *handle = connection.isOpen() ? sqliteHandle(connection) : nullptr)
-        run(handle, "ROLLBACK");
+    QSqlDatabase::removeDatabase(name);
+    return failure;
 }
 
 }  // namespace db

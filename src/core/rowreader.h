@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -53,43 +54,45 @@ private:
 };
 
 // A long statement read in parts at once, each part by a connection of its
-// own in a thread of its own: SQLite files, whose readers do not wait for
-// one another. The plan holds the database's write lock until release(), so
-// that every connection that begins reading meanwhile (beginReading) sees
-// the same rows, and the parts join into exactly the statement's rows.
+// own on a thread of its own, every part seeing the database as it was at
+// one moment: on an SQLite file the lead connection holds the write lock
+// while the readers begin, on the server the readers take up the lead's
+// snapshot. The parts join, in order, into exactly the statement's rows. A
+// statement better read whole is read whole by the lead, as one part.
 class PartedRead {
 public:
-    // Plans the read on `lead`, a connection this thread opened. Nothing when
-    // the statement is better read whole: not an SQLite file, not a plain
-    // scan of one table in the order it is read (a sort or a grouping would
-    // be done again for every part), a table of fewer than `fewestRows`
-    // rows, or another connection writing at the moment.
-    static std::unique_ptr<PartedRead> plan(const QSqlDatabase &lead, const QString &sql, const QVariantList &values,
-                                            qint64 fewestRows);
-    ~PartedRead();
-    PartedRead(const PartedRead &) = delete;
-    PartedRead &operator=(const PartedRead &) = delete;
+    struct Part {
+        int index = 0;            // in the statement's order, from 0
+        qint64 expectedRows = 0;  // room to make for; 0 when not known
+        bool whole = false;       // the statement's every row
+        std::function<bool()> stopped;  // polled while reading: another part failed, or the caller stopped
+    };
+    // Reads a part's rows, on the thread that read them; the Turkish
+    // reason when it could not, empty otherwise. Parts come in any order.
+    using ReadPart = std::function<QString(RowReader &rows, const Part &part)>;
 
-    // The rows of the table read: the list's length at most.
-    qint64 rows() const { return m_rows; }
-    // Lets others write again.
-    void release();
+    struct Plan {
+        int readers = 4;
+        // A shorter list is read whole.
+        qint64 fewestRows = 20000;
+        // A short first part shows the top of a list at once; none when 0.
+        qint64 firstPartRows = 0;
+        // Parts by a reader, so that one done early takes the next.
+        int partsPerReader = 2;
+        // An integer column of the statement, unique and in ascending order
+        // in it: the parts are then ranges of it, not rows skipped.
+        QString key;
+    };
 
-    // The statement, and its values, that read `count` rows of the
-    // statement's from `offset` on, in the statement's order.
-    static QString partSql(const QString &sql);
-    static QVariantList partValues(const QVariantList &values, qint64 offset, qint64 count);
-
-private:
-    PartedRead(void *handle, qint64 rows) : m_handle(handle), m_rows(rows) {}
-    void *m_handle;
-    qint64 m_rows;
-    bool m_held = true;
+    // Reads the statement on connections like `source` (the name of an
+    // open connection to a file or a server), the lead on this thread; the
+    // Turkish reason when it failed or `stopped` said so, empty otherwise.
+    // Read whole: not an SQLite file nor the server, fewer rows than the
+    // plan's, another connection writing to the file at the moment, or (by
+    // rows skipped) a statement whose parts would not be read in one order
+    // by one plan (a join, a grouping, a sort of ties).
+    static QString read(const QString &source, const QString &sql, const QVariantList &values, const Plan &plan,
+                        const ReadPart &readPart, const std::function<bool()> &stopped);
 };
-
-// Begins a read transaction on the connection (an SQLite file) that sees the
-// database as it is now until endReading; false when it could not.
-bool beginReading(const QSqlDatabase &connection);
-void endReading(const QSqlDatabase &connection);
 
 }  // namespace db

@@ -212,6 +212,44 @@ private slots:
         database.close();
     }
 
+    // A large index is read in ranges of product numbers at once, each on a
+    // connection of its own: every product once, in order, found as the
+    // table holds it, numbers with gaps too.
+    void largeIndexReadInParts_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("SQLite") << false;
+        QTest::newRow("PostgreSQL") << true;
+    }
+    void largeIndexReadInParts()
+    {
+        QFETCH(bool, server);
+        QTemporaryDir dir;
+        testsupport::PgDatabase pg;
+        if (server)
+            DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+        QSqlDatabase database = server ? pg.open(QStringLiteral("large")) : openWithProducts(dir, QStringLiteral("large"));
+        if (server)
+            QVERIFY(db::schema::create(database, db::schema::Target::Main) && addProducts(database));
+        constexpr int kLarge = 60000;
+        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler (barkod, urun) SELECT '77' || i, 'ÜRÜN ' || i"
+                                                      " FROM generate_series(0, %1 - 1) AS n(i)").arg(kLarge)
+                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n"
+                                                      " WHERE i + 1 < %1) INSERT INTO urunler (barkod, urun)"
+                                                      " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kLarge)));
+        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE no % 1000 = 3")));
+        checkout::ProductCatalogue catalogue;
+        catalogue.reloadInBackground(database);
+        catalogue.finishReload();
+        const QList<QVariantList> numbers = testsupport::rows(QStringLiteral("SELECT no FROM urunler ORDER BY no"), {}, database);
+        QCOMPARE(catalogue.index().size(), numbers.size());
+        for (int each = 0; each < numbers.size(); ++each)
+            QCOMPARE(catalogue.index().number(each), numbers[each].first().toLongLong());
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("ürün 59999")), QStringList{"ÜRÜN 59999"});
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")), QStringList{"ŞEKER 1 KG"});
+        database.close();
+    }
+
     // An index read in parts (one of them empty) and joined finds what an
     // index read in one piece finds, across the joins too; a large one
     // searches its pieces side by side.

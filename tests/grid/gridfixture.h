@@ -64,13 +64,16 @@ inline QList<QVariantList> rows()
     };
 }
 
+inline const QString kProductTable =
+    QStringLiteral("CREATE TABLE urunler (barkod TEXT, urun TEXT, grub TEXT, a TEXT, aciklama TEXT, "
+                   "satis DOUBLE PRECISION, stok DOUBLE PRECISION, kdv DOUBLE PRECISION, kayittarih TEXT)");
+
 // A product table in a database file of its own, with `rows` products.
 inline QSqlDatabase productFile(const QTemporaryDir &dir, const QString &name, int rows)
 {
     QSqlDatabase database = testsupport::openSqlite(dir, name);
     QSqlQuery query(database);
-    query.exec(QStringLiteral("CREATE TABLE urunler (barkod TEXT, urun TEXT, grub TEXT, a TEXT, aciklama TEXT, "
-                              "satis DOUBLE PRECISION, stok DOUBLE PRECISION, kdv DOUBLE PRECISION, kayittarih TEXT)"));
+    query.exec(kProductTable);
     db::Transaction transaction(database);
     for (int i = 0; i < rows; ++i)
         db::exec(query, QStringLiteral("INSERT INTO urunler VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),

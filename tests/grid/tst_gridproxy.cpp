@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include <QAbstractItemModelTester>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -62,6 +63,7 @@ private slots:
     void backgroundReadEndsAsTheWholeRead();
     void backgroundFailureIsReported();
     void laterLoadOvertakesTheBackgroundOne();
+    void longListReadInPartsIsTheWholeList_data();
     void longListReadInPartsIsTheWholeList();
     void readInPartsStopsWhenOvertaken();
     void exportsWhatIsShown();
@@ -597,21 +599,31 @@ void tst_gridproxy::laterLoadOvertakesTheBackgroundOne()
 namespace {
 
 // A list long enough to be read in parts, in the order of an index, so that
-// every part can skip the rows before it.
+// every part can skip the rows before it: in an SQLite file kept as the
+// program keeps it, or in a server database.
+bool writeLongProducts(QSqlDatabase database, bool server)
+{
+    QSqlQuery query(database);
+    // The rows productFile writes, written by the engine in one statement.
+    const QString rows = server
+        ? QStringLiteral("INSERT INTO urunler SELECT lpad(i::text, 6, '0'), 'ÜRÜN ' || i,"
+                         " CASE WHEN i % 2 = 1 THEN 'GIDA' ELSE 'TEMİZLİK' END, 'ADET', NULL, 1.25, 1.0, 8.0,"
+                         " '2024-01-01 10:15:00' FROM generate_series(0, ? - 1) AS n(i)")
+        : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?)"
+                         " INSERT INTO urunler SELECT printf('%06d', i), 'ÜRÜN ' || i,"
+                         " CASE WHEN i % 2 THEN 'GIDA' ELSE 'TEMİZLİK' END, 'ADET', NULL, 1.25, 1.0,"
+                         " 8.0, '2024-01-01 10:15:00' FROM n");
+    return (server || query.exec(QStringLiteral("PRAGMA journal_mode=WAL"))) && (!server || query.exec(kProductTable))
+           && db::exec(query, rows, {GridModel::kPartedFrom + 3 * GridModel::kFirstPartRows + 7})
+           && query.exec(QStringLiteral("CREATE INDEX urunler_barkod ON urunler (barkod)"))
+           && (!server || query.exec(QStringLiteral("ANALYZE urunler")));
+}
+
 QSqlDatabase longProductFile(const QTemporaryDir &dir, const QString &name)
 {
     QSqlDatabase database = productFile(dir, name, 0);
-    QSqlQuery query(database);
-    // The rows productFile writes, written by the engine in one statement.
-    [&] {
-        QVERIFY(db::exec(query,
-                         QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?)"
-                                        " INSERT INTO urunler SELECT printf('%06d', i), 'ÜRÜN ' || i,"
-                                        " CASE WHEN i % 2 THEN 'GIDA' ELSE 'TEMİZLİK' END, 'ADET', NULL, 1.25, 1.0,"
-                                        " 8.0, '2024-01-01 10:15:00' FROM n"),
-                         {GridModel::kPartedFrom + 3 * GridModel::kFirstPartRows + 7}));
-        QVERIFY(query.exec(QStringLiteral("CREATE INDEX urunler_barkod ON urunler (barkod)")));
-    }();
+    if (!writeLongProducts(database, false))
+        qWarning() << database.lastError().text();
     return database;
 }
 
@@ -625,16 +637,32 @@ QStringList shownCodes(const GridProxy &rows)
 
 }  // namespace
 
+void tst_gridproxy::longListReadInPartsIsTheWholeList_data()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("SQLite file") << false;
+    QTest::newRow("PostgreSQL") << true;
+}
+
 // Read in parts on several threads, a long list comes in its order with
 // every row once; a filter and a sort chosen while its parts come in take
-// in the rows that follow.
+// in the rows that follow; what another till writes once the first part
+// is shown is not in it.
 void tst_gridproxy::longListReadInPartsIsTheWholeList()
 {
+    QFETCH(bool, server);
     QTemporaryDir dir;
-    QSqlDatabase database = longProductFile(dir, QStringLiteral("grid-parts"));
+    testsupport::PgDatabase pg;
+    if (server)
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+    const QString name = server ? QStringLiteral("grid-parts-server") : QStringLiteral("grid-parts");
+    QSqlDatabase database = server ? pg.open(name) : longProductFile(dir, name);
+    if (server)
+        QVERIFY2(writeLongProducts(database, true), qPrintable(database.lastError().text()));
     Grid whole;
     QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
     const QStringList everyCode = shownCodes(whole.rows);
+    QCOMPARE(everyCode.size(), GridModel::kPartedFrom + 3 * GridModel::kFirstPartRows + 7);
 
     Grid parted;
     QSignalSpy first(&parted.model, &GridModel::firstRowsShown);
@@ -645,7 +673,28 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList()
     // list whole.
     if (QThread::idealThreadCount() > 2)
         QCOMPARE(parted.model.rowCount(), GridModel::kFirstPartRows);
+    // Another till adds a product among the first and takes away a later
+    // one meanwhile.
+    bool written = false;
+    std::unique_ptr<QThread> till(QThread::create([&] {
+        const QString tillName = QStringLiteral("grid-parts-till");
+        {
+            QSqlDatabase other = server ? pg.open(tillName) : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), tillName);
+            if (!server) {
+                other.setDatabaseName(database.databaseName());
+                other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+                other.open();
+            }
+            written = testsupport::run(QStringLiteral("INSERT INTO urunler (barkod, urun, grub) VALUES ('000000a', 'YENİ', 'GIDA')"), {}, other)
+                      && testsupport::run(QStringLiteral("DELETE FROM urunler WHERE barkod = '020000'"), {}, other);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(tillName);
+    }));
+    till->start();
     QVERIFY(loaded.size() == 1 || loaded.wait(10000));
+    QVERIFY(till->wait(10000));
+    QVERIFY(written);
     QCOMPARE(loaded.first().at(0).toBool(), true);
     QCOMPARE(shownCodes(parted.rows), everyCode);
     QCOMPARE(parted.rows.footerText(Price), whole.rows.footerText(Price));
@@ -658,6 +707,10 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList()
     narrowed.rows.setFilterText(Name, QStringLiteral("7"));
     narrowed.rows.sortBy(Name, Qt::DescendingOrder);
     QVERIFY(narrowedLoaded.size() == 1 || narrowedLoaded.wait(10000));
+    // Now with the other till's writes.
+    QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
+    QCOMPARE(whole.model.rowCount(), everyCode.size());
+    QCOMPARE(whole.model.text(1, Barcode), QStringLiteral("000000a"));
     whole.rows.setFilterText(Name, QStringLiteral("7"));
     whole.rows.sortBy(Name, Qt::DescendingOrder);
     QCOMPARE(shownCodes(narrowed.rows), shownCodes(whole.rows));

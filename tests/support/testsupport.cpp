@@ -38,11 +38,29 @@ TempProgramFolder::TempProgramFolder()
     m_password = result.firstManagerPassword;
 }
 
-ShopFolder::ShopFolder(const std::function<bool(QSqlDatabase)> &fill)
+ShopFolder::ShopFolder(const std::function<bool(QSqlDatabase)> &fill, bool server)
 {
     if (!m_folder.isValid()) {
         m_error = m_folder.error();
         return;
+    }
+    if (server) {
+        m_pg = std::make_unique<PgDatabase>();
+        if (!m_pg->isAvailable()) {
+            m_error = QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST) ") + m_pg->error();
+            return;
+        }
+        const QString name = QStringLiteral("shopfolder_schema");
+        bool made = false;
+        {
+            QSqlDatabase database = m_pg->open(name);
+            made = db::schema::create(database, db::schema::Target::Main, &m_error);
+            database.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        if (!made)
+            return;
+        pointAtServer(m_folder, *m_pg);
     }
     connection::OpenDatabase();
     signInUser({}, signin::Role::Manager);
@@ -54,6 +72,7 @@ ShopFolder::ShopFolder(const std::function<bool(QSqlDatabase)> &fill)
 ShopFolder::~ShopFolder()
 {
     connection::CloseDatabase();
+    m_pg.reset();
 }
 
 QString TempProgramFolder::path() const

@@ -39,12 +39,15 @@ private:
     QString m_password;
 };
 
+class PgDatabase;
+
 // A program folder whose main database is open and holds what `fill`
-// writes into it, with a manager signed in: the shop a benchmark works on.
-// The database is closed when it goes.
+// writes into it, with a manager signed in: the shop a benchmark works on;
+// with `server`, a fresh database on the test PostgreSQL server with the
+// shipped schema. The database is closed when it goes.
 class ShopFolder {
 public:
-    explicit ShopFolder(const std::function<bool(QSqlDatabase)> &fill);
+    explicit ShopFolder(const std::function<bool(QSqlDatabase)> &fill, bool server = false);
     ~ShopFolder();
     ShopFolder(const ShopFolder &) = delete;
     ShopFolder &operator=(const ShopFolder &) = delete;
@@ -54,6 +57,7 @@ public:
 
 private:
     TempProgramFolder m_folder;
+    std::unique_ptr<PgDatabase> m_pg;
     bool m_ready = false;
     QString m_error;
 };

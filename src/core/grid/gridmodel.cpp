@@ -4,10 +4,7 @@
 #include "core/rowreader.h"
 #include "platform/turkishtext.h"
 
-#include <QSqlError>
 #include <QStringDecoder>
-#include <QMutex>
-#include <QSemaphore>
 #include <QThread>
 #include <QTimer>
 
@@ -193,17 +190,6 @@ void GridModel::appendValue(Values &values, ValueKind kind, const QVariant &valu
     }
     }
 }
-
-namespace {
-
-QString readFailure(const QSqlError &error)
-{
-    return QStringLiteral("Liste okunamadı: %1").arg(error.text());
-}
-
-std::atomic<quint64> readerNumber{0};
-
-}  // namespace
 
 void GridModel::PackedTexts::appendUtf8(std::string_view value)
 {
@@ -503,35 +489,41 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
             Qt::QueuedConnection);
     };
     // One thread of the machine's stays with the screen.
-    const int readers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
-    QThread *reader = QThread::create([this, read, showFirstRows, readers] {
-        const QString name = QStringLiteral("liste-okuyucu-%1").arg(++readerNumber);
-        auto data = std::make_shared<std::vector<Values>>();
-        int count = 0;
-        bool parted = false;
-        QString failure;
-        {
-            // A connection belongs to the thread that opened it: the reader
-            // opens its own to the same database.
-            QSqlDatabase connection = QSqlDatabase::cloneDatabase(read.source, name);
-            if (!connection.open()) {
-                failure = readFailure(connection.lastError());
-            } else if (const auto plan = readers > 1
-                                             ? db::PartedRead::plan(connection, read.sql, read.values, kPartedFrom)
-                                             : nullptr) {
+    db::PartedRead::Plan plan;
+    plan.readers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+    plan.fewestRows = kPartedFrom;
+    plan.firstPartRows = kFirstPartRows;
+    QThread *reader = QThread::create([this, read, showFirstRows, plan] {
+        // Read whole, the list goes to the screen when it is all in; in
+        // parts, each part as soon as the ones above it are in.
+        auto whole = std::make_shared<Part>();
+        std::atomic<bool> parted{false};
+        const auto stopped = [] { return QThread::currentThread()->isInterruptionRequested(); };
+        QThread *lead = QThread::currentThread();
+        const QString failure = db::PartedRead::read(
+            read.source, read.sql, read.values, plan,
+            [&](db::RowReader &rows, const db::PartedRead::Part &part) {
+                if (part.whole)
+                    return readRows(rows, read.columns, &whole->data, &whole->count, stopped, showFirstRows);
                 parted = true;
-                failure = readInParts(*plan, read, readers);
-            } else {
-                db::RowReader reader(connection, read.sql, read.values);
-                failure = readRows(
-                    reader, read.columns, data.get(), &count,
-                    [] { return QThread::currentThread()->isInterruptionRequested(); }, showFirstRows);
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
+                auto own = std::make_shared<Part>();
+                const QString result =
+                    readRows(rows, read.columns, &own->data, &own->count,
+                             [&part, lead] { return part.stopped() || lead->isInterruptionRequested(); }, {},
+                             part.expectedRows);
+                if (result.isEmpty())
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation = read.generation, index = part.index, own] {
+                            receivePart(generation, index, own);
+                        },
+                        Qt::QueuedConnection);
+                return result;
+            },
+            stopped);
         QMetaObject::invokeMethod(
             this,
-            [this, data, count, parted, failure, generation = read.generation] {
+            [this, whole, parted = parted.load(), failure, generation = read.generation] {
                 if (generation != m_generation)
                     return;
                 m_loading = false;
@@ -540,7 +532,7 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
                 } else if (parted) {
                     joinParts();
                 } else {
-                    adoptRows(std::move(*data), count);
+                    adoptRows(std::move(whole->data), whole->count);
                 }
                 // Room reserved for rows still coming is given back.
                 for (std::vector<Values> &segments : m_values) {
@@ -554,90 +546,6 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
     connect(reader, &QThread::finished, reader, &QObject::deleteLater);
     m_readers.append(reader);
     reader->start();
-}
-
-QString GridModel::readInParts(db::PartedRead &plan, const Read &read, int readers)
-{
-    // A short first part, then twice as many parts as readers: a reader
-    // that is done early takes the next part.
-    struct Span {
-        qint64 offset;
-        qint64 count;
-    };
-    std::vector<Span> parts{{0, kFirstPartRows}};
-    const qint64 rest = plan.rows() - kFirstPartRows;
-    const qint64 each = (rest + 2 * readers - 1) / (2 * readers);
-    for (qint64 offset = kFirstPartRows; offset < plan.rows(); offset += each)
-        parts.push_back({offset, each});
-    // Rows the count did not see would still be read.
-    parts.back().count = -1;
-
-    const QString partSql = db::PartedRead::partSql(read.sql);
-    QThread *lead = QThread::currentThread();
-    std::atomic<size_t> next{0};
-    std::atomic<size_t> done{0};
-    std::atomic<bool> failed{false};
-    QMutex mutex;
-    QString failure;
-    QString unbegun;
-    const auto fail = [&](const QString &reason) {
-        const QMutexLocker locked(&mutex);
-        if (failure.isEmpty())
-            failure = reason;
-        failed = true;
-    };
-    const auto stopped = [&] { return failed.load() || lead->isInterruptionRequested(); };
-    QSemaphore begun;
-    std::vector<std::unique_ptr<QThread>> threads;
-    for (int number = 0; number < readers; ++number) {
-        threads.emplace_back(QThread::create([&, number] {
-            const QString name = QStringLiteral("liste-okuyucu-%1").arg(++readerNumber);
-            {
-                QSqlDatabase connection = QSqlDatabase::cloneDatabase(read.source, name);
-                const bool reading = connection.open() && db::beginReading(connection);
-                begun.release();
-                if (!reading) {
-                    // Not a reason to stop the others: they read its parts.
-                    const QMutexLocker locked(&mutex);
-                    unbegun = readFailure(connection.lastError());
-                }
-                for (size_t index = reading ? next++ : parts.size(); index < parts.size() && !stopped();
-                     index = next++) {
-                    const Span &span = parts[index];
-                    db::RowReader reader(connection, partSql,
-                                         db::PartedRead::partValues(read.values, span.offset, span.count));
-                    auto part = std::make_shared<Part>();
-                    const QString result =
-                        readRows(reader, read.columns, &part->data, &part->count, stopped, {},
-                                 span.count > 0 ? span.count : std::max<qint64>(plan.rows() - span.offset, 0));
-                    if (!result.isEmpty()) {
-                        fail(result);
-                        break;
-                    }
-                    ++done;
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, generation = read.generation, index, part] { receivePart(generation, int(index), part); },
-                        Qt::QueuedConnection);
-                }
-                if (reading)
-                    db::endReading(connection);
-            }
-            QSqlDatabase::removeDatabase(name);
-        }));
-        threads.back()->start();
-    }
-    // Every reader sees the rows as they were when the plan was made.
-    begun.acquire(readers);
-    plan.release();
-    for (const std::unique_ptr<QThread> &thread : threads)
-        thread->wait();
-    // A reader that could not begin leaves its parts to the others.
-    if (done == parts.size())
-        return {};
-    if (!failure.isEmpty())
-        return failure;
-    return unbegun.isEmpty() ? QStringLiteral("Liste okunamadı: okuma durduruldu.") : unbegun;
 }
 
 void GridModel::receivePart(quint64 generation, int index, const std::shared_ptr<Part> &part)

@@ -22,7 +22,6 @@
 #include <vector>
 
 namespace db {
-class PartedRead;
 class RowReader;
 struct Cell;
 }  // namespace db
@@ -56,9 +55,9 @@ public:
     // screen stays usable while a long list is read. The first kFirstRows
     // rows replace the rows shown as soon as they are read (firstRowsShown),
     // all of them when loaded() reports them; a later load of any kind
-    // overtakes this one. A long list from an SQLite file is read in parts
-    // on several threads at once (db::PartedRead): the first part replaces
-    // the rows shown, the others are added below it in order as they come.
+    // overtakes this one. A long list is read in parts on several threads
+    // at once (db::PartedRead): the first part replaces the rows shown, the
+    // others are added below it in order as they come.
     void loadInBackground(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});
     static constexpr int kFirstRows = 100;  // more than a screen holds
     // From this many rows on a list is read in parts; the first part is
@@ -227,7 +226,6 @@ private:
         Columns columns;
         quint64 generation = 0;
     };
-    QString readInParts(db::PartedRead &plan, const Read &read, int readers);
     void receivePart(quint64 generation, int index, const std::shared_ptr<Part> &part);
     void joinParts();
     static constexpr int kJoinEveryMs = 100;
