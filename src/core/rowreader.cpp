@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -296,6 +297,14 @@ RowReader::RowReader(const QSqlDatabase &database, const QString &sql, const QVa
         m_error = QStringLiteral("Liste okunamadı: bu veritabanı türü desteklenmiyor.");
 }
 
+RowReader::RowReader(PGconn *connection, const QString &sql, const QVariantList &values)
+{
+    if (PQstatus(connection) != CONNECTION_OK)
+        m_error = failure(PQerrorMessage(connection));
+    else
+        m_engine = std::make_unique<ServerRows>(connection, sql, values, &m_error);
+}
+
 RowReader::~RowReader() = default;
 
 int RowReader::fieldIndex(const QString &name) const
@@ -334,6 +343,95 @@ QString connectionFailure(const QSqlDatabase &connection)
 {
     return QStringLiteral("Liste okunamadı: %1").arg(connection.lastError().text());
 }
+
+// A reading's connection: Qt's to an SQLite file, or a kept one to the
+// server.
+struct Link {
+    QSqlDatabase file;
+    PGconn *server = nullptr;
+};
+
+std::unique_ptr<RowReader> rowsOn(const Link &link, const QString &sql, const QVariantList &values = {})
+{
+    return link.server ? std::make_unique<RowReader>(link.server, sql, values)
+                       : std::make_unique<RowReader>(link.file, sql, values);
+}
+
+// The readers' connections to the server, kept open between reads: a new
+// one costs the server a process of its own, tens of milliseconds, and
+// comes with nothing of the tables known yet.
+class ServerConnections {
+public:
+    static ServerConnections &shared()
+    {
+        static ServerConnections connections;
+        return connections;
+    }
+
+    ~ServerConnections()
+    {
+        for (auto &[address, connection] : m_idle)
+            PQfinish(connection);
+    }
+
+    // The address of the database of a Qt connection, as its driver makes
+    // it, with its texts and dates read as the driver reads them.
+    static QByteArray addressOf(const QSqlDatabase &database)
+    {
+        const auto quoted = [](const QString &value) {
+            QString text = value;
+            text.replace(u'\\', QStringLiteral("\\\\")).replace(u'\'', QStringLiteral("\\'"));
+            return QStringLiteral("'%1'").arg(text);
+        };
+        QStringList parts{QStringLiteral("client_encoding='UTF8'"), QStringLiteral("options='-c DateStyle=ISO'")};
+        if (!database.hostName().isEmpty())
+            parts << QStringLiteral("host=") + quoted(database.hostName());
+        if (database.port() > 0)
+            parts << QStringLiteral("port=%1").arg(database.port());
+        if (!database.databaseName().isEmpty())
+            parts << QStringLiteral("dbname=") + quoted(database.databaseName());
+        if (!database.userName().isEmpty())
+            parts << QStringLiteral("user=") + quoted(database.userName());
+        if (!database.password().isEmpty())
+            parts << QStringLiteral("password=") + quoted(database.password());
+        if (!database.connectOptions().isEmpty())
+            parts << QString(database.connectOptions()).replace(u';', u' ');
+        return parts.join(u' ').toUtf8();
+    }
+
+    // An idle one, or a new one (which may have failed: PQstatus).
+    PGconn *take(const QByteArray &address)
+    {
+        {
+            const QMutexLocker locked(&m_mutex);
+            const auto idle = m_idle.find(address);
+            if (idle != m_idle.end()) {
+                PGconn *connection = idle->second;
+                m_idle.erase(idle);
+                return connection;
+            }
+        }
+        return PQconnectdb(address.constData());
+    }
+
+    // Kept when it is sound and idle and there are not enough kept already.
+    void give(const QByteArray &address, PGconn *connection)
+    {
+        constexpr size_t kKept = 5;  // a lead and four readers
+        if (PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE) {
+            const QMutexLocker locked(&m_mutex);
+            if (m_idle.count(address) < kKept) {
+                m_idle.emplace(address, connection);
+                return;
+            }
+        }
+        PQfinish(connection);
+    }
+
+private:
+    QMutex m_mutex;
+    std::multimap<QByteArray, PGconn *> m_idle;
+};
 
 bool run(sqlite3 *handle, const char *sql)
 {
@@ -453,7 +551,7 @@ struct ServerPlan {
     void describe(const QJsonObject &node)
     {
         static const QStringList kReadsOneTable{
-            QStringLiteral("Result"),           QStringLiteral("Seq Scan"),
+            QStringLiteral("Result"),          QStringLiteral("Subquery Scan"),           QStringLiteral("Seq Scan"),
             QStringLiteral("Index Scan"),      QStringLiteral("Index Only Scan"),  QStringLiteral("Bitmap Heap Scan"),
             QStringLiteral("Bitmap Index Scan"), QStringLiteral("BitmapAnd"),      QStringLiteral("BitmapOr"),
             QStringLiteral("Sort"),            QStringLiteral("Incremental Sort")};
@@ -478,13 +576,17 @@ struct ServerPlan {
     }
 };
 
-std::optional<ServerPlan> serverPlan(const QSqlDatabase &lead, const Statement &statement)
+std::optional<ServerPlan> serverPlan(PGconn *lead, const Statement &statement)
 {
     RowReader explained(lead, QStringLiteral("EXPLAIN (FORMAT JSON) ") + statement.sql, statement.values);
     if (!explained.next())
         return std::nullopt;
     const std::string_view text = explained.cell(0).text;
     const QJsonDocument json = QJsonDocument::fromJson(QByteArray(text.data(), qsizetype(text.size())));
+    // Read to the end: a result left unread is cancelled, which costs a
+    // connection of its own.
+    while (explained.next()) {
+    }
     QJsonObject top = json.array().at(0).toObject().value(QStringLiteral("Plan")).toObject();
     // The parts' limits aside (the server leaves out a limit of none).
     while (top.value(QStringLiteral("Node Type")).toString() == QLatin1String("Limit"))
@@ -499,7 +601,7 @@ std::optional<ServerPlan> serverPlan(const QSqlDatabase &lead, const Statement &
 
 // Whether the sort keys order every row of the table apart: they hold every
 // column of one of its unique indexes.
-bool sortsWithoutTies(const QSqlDatabase &lead, const ServerPlan &plan)
+bool sortsWithoutTies(PGconn *lead, const ServerPlan &plan)
 {
     QSet<QString> sorted;
     for (const QString &key : plan.sortKeys) {
@@ -515,28 +617,32 @@ bool sortsWithoutTies(const QSqlDatabase &lead, const ServerPlan &plan)
                                      " WHERE c.relname = ? AND pg_table_is_visible(c.oid) AND i.indisunique"
                                      " AND i.indpred IS NULL AND i.indexprs IS NULL GROUP BY i.indexrelid"),
                       {plan.table});
+    // Every row read: one left unread would be cancelled.
+    bool withoutTies = false;
     while (indexes.next()) {
         const std::string_view columns = indexes.cell(0).text;
         const QStringList unique = QString::fromUtf8(columns.data(), qsizetype(columns.size())).split(u',');
-        if (std::all_of(unique.begin(), unique.end(), [&](const QString &column) { return sorted.contains(column); }))
-            return true;
+        withoutTies = withoutTies
+                      || std::all_of(unique.begin(), unique.end(), [&](const QString &column) { return sorted.contains(column); });
     }
-    return false;
+    return withoutTies;
 }
 
 // One read: planned on the lead's connection, read whole there or in parts
 // by the readers.
 class Reading {
 public:
-    Reading(const QString &source, const QString &sql, const QVariantList &values, const PartedRead::Plan &plan,
-            const PartedRead::ReadPart &readPart, const std::function<bool()> &stopped)
-        : m_source(source), m_sql(sql), m_values(values), m_plan(plan), m_readPart(readPart), m_stopped(stopped)
+    // `address`: the server's (ServerConnections), empty for a file.
+    Reading(const QString &source, const QByteArray &address, const QString &sql, const QVariantList &values,
+            const PartedRead::Plan &plan, const PartedRead::ReadPart &readPart, const std::function<bool()> &stopped)
+        : m_source(source), m_address(address), m_sql(sql), m_values(values), m_plan(plan), m_readPart(readPart),
+          m_stopped(stopped)
     {
     }
 
-    QString readAll(QSqlDatabase &lead)
+    QString readAll(const Link &lead)
     {
-        const bool parted = m_plan.readers > 1 && (sqliteFile(lead) ? planOnFile(lead) : planOnServer(lead));
+        const bool parted = m_plan.readers > 1 && (lead.server ? planOnServer(lead.server) : sqliteFile(lead.file) && planOnFile(lead));
         return parted ? readParts(lead) : readWhole(lead);
     }
 
@@ -550,35 +656,38 @@ private:
         return file && *file;
     }
 
-    QString readWhole(QSqlDatabase &lead)
+    QString readWhole(const Link &lead)
     {
-        RowReader rows(lead, m_sql, m_values);
+        const auto rows = rowsOn(lead, m_sql, m_values);
         PartedRead::Part part;
         part.whole = true;
         part.stopped = [this] { return stopped(); };
-        return m_readPart(rows, part);
+        return m_readPart(*rows, part);
     }
 
     // The key's lowest and highest values and the rows, under the snapshot
     // on the server.
-    bool measureKey(const QSqlDatabase &lead)
+    bool measureKey(const Link &lead)
     {
-        RowReader range(lead,
-                        QStringLiteral("SELECT min(%1), max(%1), count(*) FROM ").arg(m_plan.key) + subquery(m_sql),
-                        m_values);
-        if (!range.next() || range.cell(2).type != Cell::Type::Integer)
+        const auto range = rowsOn(
+            lead, QStringLiteral("SELECT min(%1), max(%1), count(*) FROM ").arg(m_plan.key) + subquery(m_sql), m_values);
+        if (!range->next() || range->cell(2).type != Cell::Type::Integer)
             return false;
-        m_lowest = range.cell(0).toVariant().toLongLong();
-        m_highest = range.cell(1).toVariant().toLongLong();
-        m_rows = range.cell(2).integer;
+        m_lowest = range->cell(0).toVariant().toLongLong();
+        m_highest = range->cell(1).toVariant().toLongLong();
+        m_rows = range->cell(2).integer;
+        // To its end, as serverPlan.
+        while (range->next()) {
+        }
         return true;
     }
 
-    bool planOnFile(const QSqlDatabase &lead)
+    bool planOnFile(const Link &link)
     {
+        const QSqlDatabase &lead = link.file;
         m_engine = Engine::Sqlite;
         if (!m_plan.key.isEmpty()) {
-            if (!measureKey(lead))
+            if (!measureKey(link))
                 return false;
         } else {
             // The rows of the table tell how long the list is at most; the
@@ -608,11 +717,8 @@ private:
         return m_held && cut();
     }
 
-    bool planOnServer(const QSqlDatabase &lead)
+    bool planOnServer(PGconn *connection)
     {
-        PGconn *connection = serverHandle(lead);
-        if (!connection)
-            return false;
         m_engine = Engine::Server;
         {
             const ServerResult begun(connection, QByteArray(kServerBegin) + "; " + kServerPartSettings
@@ -626,9 +732,10 @@ private:
         const bool named = !m_snapshot.isEmpty() && std::all_of(m_snapshot.begin(), m_snapshot.end(), [](char c) {
             return std::isxdigit(static_cast<unsigned char>(c)) || c == '-';
         });
-        if (named && (m_plan.key.isEmpty() ? planByRows(lead) : measureKey(lead)) && m_rows >= m_plan.fewestRows)
+        if (named && (m_plan.key.isEmpty() ? planByRows(connection) : measureKey(Link{{}, connection}))
+            && m_rows >= m_plan.fewestRows)
             return cut();
-        release(lead);
+        release(Link{{}, connection});
         return false;
     }
 
@@ -636,7 +743,7 @@ private:
     // are read by the same plan, and so is every part between (a plan's
     // cost grows evenly with the share of rows read, so one that is the
     // cheapest at both ends is the cheapest between), by one order.
-    bool planByRows(const QSqlDatabase &lead)
+    bool planByRows(PGconn *lead)
     {
         const qint64 firstRows = std::max<qint64>(m_plan.firstPartRows, 1);
         const auto first = serverPlan(lead, partStatement(m_engine, m_sql, m_values, {}, Span{0, firstRows}));
@@ -684,37 +791,33 @@ private:
     }
 
     // Lets others write again (a file), ends the lead's snapshot (the server).
-    void release(const QSqlDatabase &lead)
+    void release(const Link &lead)
     {
         if (!m_held)
             return;
         m_held = false;
-        if (m_engine == Engine::Sqlite)
-            run(sqliteHandle(lead), "ROLLBACK");
-        else
-            ServerResult(serverHandle(lead), "ROLLBACK");
+        end(lead);
     }
 
     // Begins a read that sees what the lead sees.
-    bool begin(const QSqlDatabase &connection) const
+    bool begin(const Link &connection) const
     {
-        if (m_engine == Engine::Sqlite) {
-            sqlite3 *handle = sqliteHandle(connection);
-            // Reading the first page fixes what the transaction sees.
-            return handle && run(handle, "BEGIN") && run(handle, "SELECT count(*) FROM sqlite_master");
+        if (connection.server) {
+            return PQstatus(connection.server) == CONNECTION_OK
+                   && ServerResult(connection.server, QByteArray(kServerBegin) + "; SET TRANSACTION SNAPSHOT '"
+                                                          + m_snapshot + "'; " + kServerPartSettings);
         }
-        PGconn *handle = serverHandle(connection);
-        return handle
-               && ServerResult(handle, QByteArray(kServerBegin) + "; SET TRANSACTION SNAPSHOT '" + m_snapshot + "'; "
-                                           + kServerPartSettings);
+        sqlite3 *handle = connection.file.isOpen() ? sqliteHandle(connection.file) : nullptr;
+        // Reading the first page fixes what the transaction sees.
+        return handle && run(handle, "BEGIN") && run(handle, "SELECT count(*) FROM sqlite_master");
     }
 
-    void end(const QSqlDatabase &connection) const
+    static void end(const Link &connection)
     {
-        if (sqlite3 *handle = sqliteHandle(connection))
+        if (connection.server)
+            ServerResult(connection.server, "ROLLBACK");
+        else if (sqlite3 *handle = sqliteHandle(connection.file))
             run(handle, "ROLLBACK");
-        else if (PGconn *handle = serverHandle(connection))
-            ServerResult(handle, "ROLLBACK");
     }
 
     void fail(const QString &reason)
@@ -725,46 +828,66 @@ private:
         m_failed = true;
     }
 
+    // False when the reading is to stop.
+    bool readSpan(const Link &connection, size_t index)
+    {
+        if (stopped())
+            return false;
+        const Statement part = partStatement(m_engine, m_sql, m_values, m_plan.key, m_spans[index]);
+        const auto rows = rowsOn(connection, part.sql, part.values);
+        PartedRead::Part read;
+        read.index = int(index);
+        read.expectedRows = m_spans[index].expectedRows;
+        read.stopped = [this] { return stopped(); };
+        const QString result = m_readPart(*rows, read);
+        if (!result.isEmpty()) {
+            fail(result);
+            return false;
+        }
+        ++m_done;
+        return true;
+    }
+
     void readOn()
     {
         const QString name = QStringLiteral("parca-okuyucu-%1").arg(++readerNumber);
         {
-            QSqlDatabase connection = QSqlDatabase::cloneDatabase(m_source, name);
-            const bool reading = connection.open() && begin(connection);
+            Link connection;
+            if (m_engine == Engine::Server) {
+                connection.server = ServerConnections::shared().take(m_address);
+            } else {
+                connection.file = QSqlDatabase::cloneDatabase(m_source, name);
+                connection.file.open();
+            }
+            const bool reading = begin(connection);
             m_begun.release();
             if (!reading) {
                 // Not a reason to stop the others: they read its parts.
                 const QMutexLocker locked(&m_mutex);
-                m_unbegun = connectionFailure(connection);
+                m_unbegun = connection.server ? failure(PQerrorMessage(connection.server)) : connectionFailure(connection.file);
             }
-            for (size_t index = reading ? m_next++ : m_spans.size(); index < m_spans.size() && !stopped();
+            for (size_t index = reading ? m_next++ : m_spans.size(); index < m_spans.size() && readSpan(connection, index);
                  index = m_next++) {
-                const Statement part = partStatement(m_engine, m_sql, m_values, m_plan.key, m_spans[index]);
-                RowReader rows(connection, part.sql, part.values);
-                PartedRead::Part read;
-                read.index = int(index);
-                read.expectedRows = m_spans[index].expectedRows;
-                read.stopped = [this] { return stopped(); };
-                const QString result = m_readPart(rows, read);
-                if (!result.isEmpty()) {
-                    fail(result);
-                    break;
-                }
-                ++m_done;
             }
             if (reading)
                 end(connection);
+            if (connection.server)
+                ServerConnections::shared().give(m_address, connection.server);
         }
         QSqlDatabase::removeDatabase(name);
     }
 
-    QString readParts(const QSqlDatabase &lead)
+    QString readParts(const Link &lead)
     {
         std::vector<std::unique_ptr<QThread>> threads;
         for (int reader = 0; reader < m_plan.readers; ++reader) {
             threads.emplace_back(QThread::create([this] { readOn(); }));
             threads.back()->start();
         }
+        // The server's lead reads the short first part itself meanwhile: it
+        // is in the snapshot already, and no writer waits for it.
+        if (m_engine == Engine::Server && m_plan.firstPartRows > 0)
+            readSpan(lead, m_next++);
         // Every reader sees the rows as they were when the plan was made.
         m_begun.acquire(m_plan.readers);
         release(lead);
@@ -779,6 +902,7 @@ private:
     }
 
     const QString m_source;
+    const QByteArray m_address;
     const QString m_sql;
     const QVariantList m_values;
     const PartedRead::Plan m_plan;
@@ -808,18 +932,28 @@ QString PartedRead::read(const QString &source, const QString &sql, const QVaria
                          const ReadPart &readPart, const std::function<bool()> &stopped)
 {
     const QString name = QStringLiteral("parca-okuyucu-%1").arg(++readerNumber);
-    QString failure;
+    QString outcome;
     {
-        // A connection belongs to the thread that opened it: the lead opens
-        // its own to the same database.
-        QSqlDatabase lead = QSqlDatabase::cloneDatabase(source, name);
-        if (!lead.open())
-            failure = connectionFailure(lead);
+        // A Qt connection belongs to the thread that opened it: the lead
+        // opens its own to the same file; on the server it takes a kept one.
+        Link lead;
+        lead.file = QSqlDatabase::cloneDatabase(source, name);
+        const QByteArray address = lead.file.driverName() == QLatin1String("QPSQL")
+                                       ? ServerConnections::addressOf(lead.file)
+                                       : QByteArray();
+        if (!address.isEmpty()) {
+            lead.file = QSqlDatabase();
+            lead.server = ServerConnections::shared().take(address);
+        }
+        if (lead.server ? PQstatus(lead.server) != CONNECTION_OK : !lead.file.open())
+            outcome = lead.server ? failure(PQerrorMessage(lead.server)) : connectionFailure(lead.file);
         else
-            failure = Reading(source, sql, values, plan, readPart, stopped).readAll(lead);
+            outcome = Reading(source, address, sql, values, plan, readPart, stopped).readAll(lead);
+        if (lead.server)
+            ServerConnections::shared().give(address, lead.server);
     }
     QSqlDatabase::removeDatabase(name);
-    return failure;
+    return outcome;
 }
 
 }  // namespace db

@@ -12,6 +12,8 @@
 // library (SQLite's, the server's), cell by cell, without a QVariant or a
 // text of its own per cell: for lists of many rows. Values are bound as
 // with db::exec.
+struct pg_conn;
+
 namespace db {
 
 // One cell, valid until the next row is read.
@@ -31,6 +33,8 @@ public:
     // Runs the statement on the connection (SQLite or PostgreSQL, opened by
     // this thread); failed() tells whether it could not run.
     RowReader(const QSqlDatabase &database, const QString &sql, const QVariantList &values = {});
+    // The same on a connection of the server's client library.
+    RowReader(pg_conn *connection, const QString &sql, const QVariantList &values = {});
     ~RowReader();
     RowReader(const RowReader &) = delete;
     RowReader &operator=(const RowReader &) = delete;
