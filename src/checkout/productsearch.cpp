@@ -110,6 +110,7 @@ bool readWholeInParts(const QString &connectionName, ProductIndex &whole, const 
     plan.fewestRows = 2 * kRowsPerPart;
     plan.partsPerReader = 1;
     plan.key = QStringLiteral("no");
+    plan.keyTable = QStringLiteral("urunler");
     QMutex mutex;
     std::map<int, ProductIndex> parts;
     const QString failure = db::PartedRead::read(

@@ -669,8 +669,11 @@ private:
     // on the server.
     bool measureKey(const Link &lead)
     {
-        const auto range = rowsOn(
-            lead, QStringLiteral("SELECT min(%1), max(%1), count(*) FROM ").arg(m_plan.key) + subquery(m_sql), m_values);
+        // Over the whole table where it is named: quicker, and as good for
+        // cutting, since the first part and the last are open-ended.
+        const auto range = rowsOn(lead, QStringLiteral("SELECT min(%1), max(%1), count(*) FROM ").arg(m_plan.key)
+                                            + (m_plan.keyTable.isEmpty() ? subquery(m_sql) : m_plan.keyTable),
+                                  m_plan.keyTable.isEmpty() ? m_values : QVariantList());
         if (!range->next() || range->cell(2).type != Cell::Type::Integer)
             return false;
         m_lowest = range->cell(0).toVariant().toLongLong();

@@ -84,8 +84,10 @@ public:
         // Parts by a reader, so that one done early takes the next.
         int partsPerReader = 2;
         // An integer column of the statement, unique and in ascending order
-        // in it: the parts are then ranges of it, not rows skipped.
+        // in it: the parts are then ranges of it, not rows skipped; the
+        // table it is of, where the statement reads one.
         QString key;
+        QString keyTable;
     };
 
     // Reads the statement on connections like `source` (the name of an
