@@ -5,7 +5,6 @@
 #include "platform/turkishtext.h"
 
 #include <QSqlError>
-#include <QStringDecoder>
 #include <QMutex>
 #include <QSemaphore>
 #include <QThread>
@@ -13,6 +12,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -155,7 +156,7 @@ void GridModel::reserveTexts(const Columns &columns, std::vector<Values> &data, 
     for (int column = 0; column < columns.size(); ++column) {
         if (columns.at(column).kind != ValueKind::Text)
             continue;
-        QString &text = data[size_t(column)].texts.text();
+        QByteArray &text = data[size_t(column)].texts.bytes;
         text.reserve(qsizetype(text.size() * expectedRows / rows * 11 / 10));
     }
 }
@@ -165,7 +166,7 @@ void GridModel::appendValue(Values &values, ValueKind kind, const QVariant &valu
     switch (kind) {
     case ValueKind::Text:
         if (value.isNull())
-            values.texts.append({});
+            values.texts.appendUtf8({});
         else if (value.metaType().id() == QMetaType::QString)
             values.texts.append(*static_cast<const QString *>(value.constData()));
         else
@@ -205,68 +206,107 @@ std::atomic<quint64> readerNumber{0};
 
 }  // namespace
 
+void GridModel::Spans::push_back(quint32 start, quint32 length)
+{
+    if (length >= kLong)
+        m_long.emplace_back(quint32(m_starts.size()), length);
+    m_starts.push_back(start);
+    m_lengths.push_back(quint8(std::min<quint32>(length, kLong)));
+}
+
+quint32 GridModel::Spans::longLength(size_t row) const
+{
+    const auto found = std::lower_bound(m_long.begin(), m_long.end(), std::pair<quint32, quint32>(quint32(row), 0));
+    return found->second;
+}
+
+void GridModel::Spans::set(size_t row, quint32 start, quint32 length)
+{
+    const std::pair<quint32, quint32> kept(quint32(row), length);
+    const auto found = std::lower_bound(m_long.begin(), m_long.end(), std::pair<quint32, quint32>(quint32(row), 0));
+    const bool held = found != m_long.end() && found->first == row;
+    if (length >= kLong && held)
+        *found = kept;
+    else if (length >= kLong)
+        m_long.insert(found, kept);
+    else if (held)
+        m_long.erase(found);
+    m_starts[row] = start;
+    m_lengths[row] = quint8(std::min<quint32>(length, kLong));
+}
+
+GridModel::Spans GridModel::Spans::head(size_t rows) const
+{
+    Spans first;
+    rows = std::min(rows, size());
+    first.m_starts.assign(m_starts.begin(), m_starts.begin() + qsizetype(rows));
+    first.m_lengths.assign(m_lengths.begin(), m_lengths.begin() + qsizetype(rows));
+    for (const auto &each : m_long) {
+        if (each.first < rows)
+            first.m_long.push_back(each);
+    }
+    return first;
+}
+
+template <>
+bool GridModel::Numbers<qint64>::fits(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// A real is narrowed only when it comes back the same to the last bit: a
+// whole number, and not the zero with a sign.
+template <>
+bool GridModel::Numbers<double>::fits(double value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()
+           && double(qint32(value)) == value && !(value == 0 && std::signbit(value));
+}
+
+void GridModel::PackedTexts::append(QStringView value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    appendUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
 void GridModel::PackedTexts::appendUtf8(std::string_view value)
 {
-    QString &text = this->text();
-    const qsizetype start = text.size();
-    // No more UTF-16 units than bytes. Room grows by halves: resize alone
-    // would grow to the exact size and copy the column at every row.
+    const qsizetype start = bytes.size();
+    // Room grows by halves: the block is not copied at every row.
     const qsizetype wanted = start + qsizetype(value.size());
-    if (wanted > text.capacity())
-        text.reserve(std::max(wanted, text.capacity() + text.capacity() / 2));
-    text.resize(wanted);
-    // Most of a shop's texts are ASCII up to their first Turkish letter:
-    // that part is widened byte by byte, the decoder takes the rest.
-    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
-    size_t plain = 0;
-    while (plain < value.size() && static_cast<unsigned char>(value[plain]) < 0x80) {
-        out[plain] = char16_t(value[plain]);
-        ++plain;
-    }
-    if (plain < value.size()) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(out + plain),
-                                                  QByteArrayView(value.data() + plain, qsizetype(value.size() - plain)));
-        text.resize(end - text.constData());
-    }
-    spans.push_back({quint32(start), quint32(text.size() - start)});
+    if (wanted > bytes.capacity())
+        bytes.reserve(std::max(wanted, bytes.capacity() + bytes.capacity() / 2));
+    bytes.append(value.data(), qsizetype(value.size()));
+    spans.push_back(quint32(start), quint32(value.size()));
+}
+
+void GridModel::PackedTexts::replace(int row, std::string_view value)
+{
+    spans.set(size_t(row), quint32(bytes.size()), quint32(value.size()));
+    bytes.append(value.data(), qsizetype(value.size()));
 }
 
 GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
 {
-    // The first rows are in the first block.
     PackedTexts first;
-    first.spans.assign(spans.begin(), spans.begin() + std::min<size_t>(size_t(rows), spans.size()));
+    first.spans = spans.head(size_t(rows));
     qsizetype end = 0;
-    for (const Span &span : first.spans)
-        end = std::max<qsizetype>(end, qsizetype(span.start) + span.length);
-    first.text() = blocks.front().left(end);
+    for (size_t row = 0; row < first.spans.size(); ++row)
+        end = std::max<qsizetype>(end, qsizetype(first.spans.start(row)) + first.spans.length(row));
+    first.bytes = bytes.left(end);
     return first;
-}
-
-void GridModel::PackedTexts::join(PackedTexts &&more)
-{
-    const int rows = int(spans.size());
-    for (size_t block = 0; block < more.blocks.size(); ++block) {
-        blocks.push_back(std::move(more.blocks[block]));
-        firstRows.push_back(rows + more.firstRows[block]);
-    }
-    spans.insert(spans.end(), more.spans.begin(), more.spans.end());
 }
 
 GridModel::Values GridModel::Values::head(int rows) const
 {
-    const auto front = [rows](const auto &cells) {
-        return std::decay_t<decltype(cells)>(cells.begin(), cells.begin() + std::min<size_t>(size_t(rows), cells.size()));
-    };
-    return {texts.head(rows), front(whole), front(reals), front(missing)};
+    return {texts.head(rows), whole.head(size_t(rows)), reals.head(size_t(rows)),
+            std::vector<bool>(missing.begin(), missing.begin() + std::min<size_t>(size_t(rows), missing.size()))};
 }
 
 void GridModel::Values::squeeze()
 {
-    // In place: the characters are not copied.
-    for (QString &block : texts.blocks)
-        block.squeeze();
+    // In place: the bytes are not copied.
+    texts.bytes.squeeze();
 }
 
 namespace {
@@ -319,7 +359,7 @@ bool GridModel::repeatsLastText(Values &values, ValueKind kind, const db::Cell &
     case ValueKind::Text:
         if (values.texts.spans.empty())
             return false;
-        values.texts.spans.push_back(values.texts.spans.back());
+        values.texts.spans.repeatLast();
         return true;
     case ValueKind::Date:
     case ValueKind::DateTime:
@@ -353,7 +393,7 @@ void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell,
             return;
         }
         if (cell.type == Type::Null) {
-            values.texts.append({});
+            values.texts.appendUtf8({});
             return;
         }
         break;
@@ -716,9 +756,9 @@ void GridModel::setValue(int row, int column, const QVariant &value)
     if (!converted.texts.spans.empty())
         values.texts.replace(at, converted.texts.at(0));
     if (!converted.whole.empty())
-        values.whole[size_t(at)] = converted.whole.front();
+        values.whole.set(size_t(at), converted.whole[0]);
     if (!converted.reals.empty())
-        values.reals[size_t(at)] = converted.reals.front();
+        values.reals.set(size_t(at), converted.reals[0]);
     if (!converted.missing.empty())
         values.missing[size_t(at)] = converted.missing.front();
     m_keys[column] = FilterKeys();
@@ -750,7 +790,7 @@ QVariant GridModel::value(int row, int column) const
         return {};
     switch (m_columns.at(column).kind) {
     case ValueKind::Text:
-        return values.texts.at(row).toString();
+        return values.texts.string(row);
     case ValueKind::Money:
         return QVariant::fromValue(Money::fromKurus(values.whole[row]));
     case ValueKind::Quantity:
@@ -768,7 +808,7 @@ QVariant GridModel::value(int row, int column) const
 QString GridModel::text(int row, int column) const
 {
     if (m_columns.at(column).kind == ValueKind::Text)
-        return valuesOf(column, row).texts.at(row).toString();
+        return valuesOf(column, row).texts.string(row);
     return shownText(column, value(row, column));
 }
 
@@ -831,45 +871,42 @@ double GridModel::number(int row, int column) const
     }
 }
 
-const GridModel::PackedTexts &GridModel::filterKeys(int column) const
+const GridModel::Keys &GridModel::filterKeys(int column) const
 {
     FilterKeys &cache = m_keys[column];
     if (cache.built)
         return cache.keys;
-    // Every row's text as shown, numbers without their thousands dots.
+    // Every row's text as shown, numbers without their thousands dots,
+    // folded into one string.
     const ValueKind kind = m_columns.at(column).kind;
-    PackedTexts shown;
+    Keys &keys = cache.keys;
+    keys.spans.reserve(size_t(m_rows));
     if (kind == ValueKind::Text) {
-        // The segments' characters are shared, not copied.
-        const std::vector<Values> &segments = m_values[size_t(column)];
-        shown = segments.front().texts;
-        for (size_t segment = 1; segment < segments.size(); ++segment) {
-            PackedTexts more = segments[segment].texts;
-            shown.join(std::move(more));
+        for (const Values &segment : m_values[size_t(column)]) {
+            const PackedTexts &texts = segment.texts;
+            for (size_t row = 0; row < texts.spans.size(); ++row) {
+                // A text kept once for rows one after the other is folded once.
+                if (row > 0 && texts.spans.start(row) == texts.spans.start(row - 1)
+                    && texts.spans.length(row) == texts.spans.length(row - 1)) {
+                    keys.spans.repeatLast();
+                    continue;
+                }
+                const auto start = quint32(keys.text.size());
+                trtext::appendFoldedUtf8(keys.text, texts.at(int(row)));
+                keys.spans.push_back(start, quint32(keys.text.size()) - start);
+            }
         }
     } else {
-        shown.spans.reserve(size_t(m_rows));
-        for (int row = 0; row < m_rows; ++row)
-            shown.append(isNumeric(kind) ? text(row, column).remove(QLatin1Char('.')) : text(row, column));
+        for (int row = 0; row < m_rows; ++row) {
+            const auto start = quint32(keys.text.size());
+            const QString shown = text(row, column);
+            trtext::appendFolded(keys.text, isNumeric(kind) ? QString(shown).remove(QLatin1Char('.')) : shown);
+            keys.spans.push_back(start, quint32(keys.text.size()) - start);
+        }
     }
-    // Folding a block in one piece is much faster than row by row; it keeps
-    // every span as long as no letter changes its length.
-    bool sameLengths = true;
-    for (QString &block : shown.blocks) {
-        QString folded = trtext::fold(block);
-        sameLengths = sameLengths && folded.size() == block.size();
-        block = std::move(folded);
-    }
-    if (sameLengths) {
-        cache.keys = std::move(shown);
-    } else {
-        cache.keys = PackedTexts();
-        cache.keys.spans.reserve(size_t(m_rows));
-        for (int row = 0; row < m_rows; ++row)
-            cache.keys.append(trtext::fold(shown.at(row).toString()));
-    }
+    keys.text.squeeze();
     cache.built = true;
-    return cache.keys;
+    return keys;
 }
 
 QStringView GridModel::filterKey(int row, int column) const
@@ -881,23 +918,17 @@ const GridModel::SortKeys &GridModel::sortKeys(int column) const
 {
     SortKeys &keys = m_sortKeys[column];
     if (!keys.built) {
-        const PackedTexts &folded = filterKeys(column);
-        // The blocks' keys one after the other.
-        std::vector<quint32> blockStarts;
-        for (const QString &block : folded.blocks) {
-            blockStarts.push_back(quint32(keys.bytes.size()));
-            const QString key = trtext::alphabeticalKey(block);
-            qsizetype at = keys.bytes.size();
-            keys.bytes.resize(at + key.size() * 2);
-            for (QChar ch : key) {
-                keys.bytes[at++] = char(ch.unicode() >> 8);
-                keys.bytes[at++] = char(ch.unicode() & 0xFF);
-            }
+        const Keys &folded = filterKeys(column);
+        const QString key = trtext::alphabeticalKey(folded.text);
+        keys.bytes.resize(key.size() * 2);
+        qsizetype at = 0;
+        for (QChar ch : key) {
+            keys.bytes[at++] = char(ch.unicode() >> 8);
+            keys.bytes[at++] = char(ch.unicode() & 0xFF);
         }
-        keys.spans.resize(folded.spans.size());
+        keys.spans.reserve(folded.spans.size());
         for (size_t i = 0; i < folded.spans.size(); ++i)
-            keys.spans[i] = {blockStarts[folded.blockOf(int(i))] + folded.spans[i].start * 2,
-                             folded.spans[i].length * 2};
+            keys.spans.push_back(folded.spans.start(i) * 2, folded.spans.length(i) * 2);
         keys.built = true;
     }
     return keys;
@@ -923,23 +954,27 @@ void sortByValue(std::vector<int> &rows, Qt::SortOrder order, Compare compare)
 
 void GridModel::sortRows(std::vector<int> &rows, int column, Qt::SortOrder order) const
 {
-    // The numbers of every segment in one piece, for quick comparing.
+    // The numbers of every segment in one piece and in full width, for
+    // quick comparing.
     const std::vector<Values> &segments = m_values[size_t(column)];
-    Values joined;
-    if (segments.size() > 1 && m_columns.at(column).kind != ValueKind::Text) {
+    struct {
+        std::vector<qint64> whole;
+        std::vector<double> reals;
+        std::vector<bool> missing;
+    } values;
+    if (m_columns.at(column).kind != ValueKind::Text) {
         for (const Values &segment : segments) {
-            joined.whole.insert(joined.whole.end(), segment.whole.begin(), segment.whole.end());
-            joined.reals.insert(joined.reals.end(), segment.reals.begin(), segment.reals.end());
-            joined.missing.insert(joined.missing.end(), segment.missing.begin(), segment.missing.end());
+            segment.whole.appendTo(values.whole);
+            segment.reals.appendTo(values.reals);
+            values.missing.insert(values.missing.end(), segment.missing.begin(), segment.missing.end());
         }
     }
-    const Values &values = segments.size() > 1 ? joined : segments.front();
     switch (m_columns.at(column).kind) {
     case ValueKind::Text: {
         const SortKeys &keys = sortKeys(column);
         std::vector<std::string_view> views(static_cast<size_t>(m_rows));
         for (size_t row = 0; row < views.size(); ++row)
-            views[row] = std::string_view(keys.bytes.constData() + keys.spans[row].start, size_t(keys.spans[row].length));
+            views[row] = std::string_view(keys.bytes.constData() + keys.spans.start(row), keys.spans.length(row));
         sortByValue(rows, order, [&](int left, int right) { return views[size_t(left)].compare(views[size_t(right)]); });
         return;
     }
