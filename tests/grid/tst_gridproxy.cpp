@@ -231,6 +231,26 @@ void tst_gridproxy::valuesKeepEveryBitPastThirtyTwoBits()
     grid.rows.setFilterText(Name, QStringLiteral("IŞIK SONU"));
     QCOMPARE(shown(grid.rows), QList<int>{0});
     grid.rows.setFilterText(Name, QString());
+    // A column empty throughout takes a value in one row only.
+    grid.model.setValue(2, Group, QStringLiteral("GIDA"));
+    grid.rows.setFilterText(Group, QStringLiteral("gıda"));
+    QCOMPARE(shown(grid.rows), QList<int>{2});
+    QCOMPARE(grid.model.text(1, Group), QString());
+    QCOMPARE(grid.model.text(3, Group), QString());
+    grid.rows.setFilterText(Group, QString());
+
+    Grid same;
+    same.model.setRows({{QStringLiteral("1"), QString(), QString(), QString(), QString(), kurus(5), QVariant(), 1.0,
+                         QVariant()},
+                        {QStringLiteral("2"), QString(), QString(), QString(), QString(), kurus(5), QVariant(), 1.0,
+                         QVariant()}});
+    same.model.setValue(1, Price, kurus(1LL << 40));
+    same.model.setValue(0, Vat, 0.25);
+    QCOMPARE(same.model.value(0, Price), kurus(5));
+    QCOMPARE(same.model.value(1, Price), kurus(1LL << 40));
+    QCOMPARE(same.model.value(0, Vat), QVariant(0.25));
+    QCOMPARE(same.model.value(1, Vat), QVariant(1.0));
+    QVERIFY(same.model.isMissing(1, Stock));
 
     // A value put in later widens the column without losing the others;
     // a long text put over a short one and back.

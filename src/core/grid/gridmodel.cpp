@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -206,12 +207,44 @@ std::atomic<quint64> readerNumber{0};
 
 }  // namespace
 
+void GridModel::Spans::reserve(size_t rows)
+{
+    m_reserved = rows;
+    if (!m_shared) {
+        m_starts.reserve(rows);
+        m_lengths.reserve(rows);
+    }
+}
+
 void GridModel::Spans::push_back(quint32 start, quint32 length)
 {
+    if (m_shared && m_rows > 0 && start == this->start(0) && length == this->length(0)) {
+        ++m_rows;
+        return;
+    }
+    if (m_shared && m_rows > 0)
+        spread();
     if (length >= kLong)
-        m_long.emplace_back(quint32(m_starts.size()), length);
+        m_long.emplace_back(quint32(m_rows), length);
     m_starts.push_back(start);
     m_lengths.push_back(quint8(std::min<quint32>(length, kLong)));
+    ++m_rows;
+}
+
+void GridModel::Spans::spread()
+{
+    const quint32 start = m_starts.front();
+    const quint32 length = this->length(0);
+    m_shared = false;
+    m_starts.reserve(std::max(m_reserved, m_rows + 1));
+    m_lengths.reserve(std::max(m_reserved, m_rows + 1));
+    m_starts.assign(m_rows, start);
+    m_lengths.assign(m_rows, quint8(std::min<quint32>(length, kLong)));
+    m_long.clear();
+    if (length >= kLong) {
+        for (size_t row = 0; row < m_rows; ++row)
+            m_long.emplace_back(quint32(row), length);
+    }
 }
 
 quint32 GridModel::Spans::longLength(size_t row) const
@@ -222,6 +255,11 @@ quint32 GridModel::Spans::longLength(size_t row) const
 
 void GridModel::Spans::set(size_t row, quint32 start, quint32 length)
 {
+    if (m_shared) {
+        if (start == this->start(0) && length == this->length(0))
+            return;
+        spread();
+    }
     const std::pair<quint32, quint32> kept(quint32(row), length);
     const auto found = std::lower_bound(m_long.begin(), m_long.end(), std::pair<quint32, quint32>(quint32(row), 0));
     const bool held = found != m_long.end() && found->first == row;
@@ -238,11 +276,15 @@ void GridModel::Spans::set(size_t row, quint32 start, quint32 length)
 GridModel::Spans GridModel::Spans::head(size_t rows) const
 {
     Spans first;
-    rows = std::min(rows, size());
-    first.m_starts.assign(m_starts.begin(), m_starts.begin() + qsizetype(rows));
-    first.m_lengths.assign(m_lengths.begin(), m_lengths.begin() + qsizetype(rows));
+    first.m_rows = std::min(rows, m_rows);
+    if (first.m_rows == 0)
+        return first;
+    first.m_shared = m_shared;
+    const size_t kept = m_shared ? 1 : first.m_rows;
+    first.m_starts.assign(m_starts.begin(), m_starts.begin() + qsizetype(kept));
+    first.m_lengths.assign(m_lengths.begin(), m_lengths.begin() + qsizetype(kept));
     for (const auto &each : m_long) {
-        if (each.first < rows)
+        if (each.first < kept)
             first.m_long.push_back(each);
     }
     return first;
@@ -262,6 +304,117 @@ bool GridModel::Numbers<double>::fits(double value)
     return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()
            && double(qint32(value)) == value && !(value == 0 && std::signbit(value));
 }
+
+template <>
+bool GridModel::Numbers<qint64>::alike(qint64 a, qint64 b)
+{
+    return a == b;
+}
+
+template <>
+bool GridModel::Numbers<double>::alike(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::reserve(size_t rows)
+{
+    m_reserved = rows;
+    if (m_width == Width::Narrow)
+        m_narrow.reserve(rows);
+    else if (m_width == Width::Full)
+        m_wide.reserve(rows);
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::push_back(Wide value)
+{
+    if (m_width == Width::Same) {
+        if (m_same == 0 || alike(value, m_value)) {
+            m_value = value;
+            ++m_same;
+            return;
+        }
+        spread(value);
+    }
+    if (m_width == Width::Narrow && !fits(value))
+        widen();
+    if (m_width == Width::Narrow)
+        m_narrow.push_back(qint32(value));
+    else
+        m_wide.push_back(value);
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::set(size_t row, Wide value)
+{
+    if (m_width == Width::Same) {
+        if (alike(value, m_value))
+            return;
+        spread(value);
+    }
+    if (m_width == Width::Narrow && !fits(value))
+        widen();
+    if (m_width == Width::Narrow)
+        m_narrow[row] = qint32(value);
+    else
+        m_wide[row] = value;
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::spread(Wide coming)
+{
+    const size_t room = std::max(m_reserved, m_same + 1);
+    if (fits(m_value) && fits(coming)) {
+        m_width = Width::Narrow;
+        m_narrow.reserve(room);
+        m_narrow.assign(m_same, qint32(m_value));
+    } else {
+        m_width = Width::Full;
+        m_wide.reserve(room);
+        m_wide.assign(m_same, m_value);
+    }
+    m_same = 0;
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::widen()
+{
+    m_wide.reserve(std::max(m_narrow.capacity(), m_narrow.size() + 1));
+    m_wide.assign(m_narrow.begin(), m_narrow.end());
+    m_narrow = {};
+    m_width = Width::Full;
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::appendTo(std::vector<Wide> &out) const
+{
+    if (m_width == Width::Same)
+        out.insert(out.end(), m_same, m_value);
+    else if (m_width == Width::Narrow)
+        out.insert(out.end(), m_narrow.begin(), m_narrow.end());
+    else
+        out.insert(out.end(), m_wide.begin(), m_wide.end());
+}
+
+template <typename Wide>
+GridModel::Numbers<Wide> GridModel::Numbers<Wide>::head(size_t rows) const
+{
+    Numbers first;
+    first.m_width = m_width;
+    first.m_value = m_value;
+    first.m_same = std::min(rows, m_same);
+    const auto front = [rows](const auto &all) {
+        return std::decay_t<decltype(all)>(all.begin(), all.begin() + qsizetype(std::min(rows, all.size())));
+    };
+    first.m_narrow = front(m_narrow);
+    first.m_wide = front(m_wide);
+    return first;
+}
+
+template class GridModel::Numbers<qint64>;
+template class GridModel::Numbers<double>;
 
 void GridModel::PackedTexts::append(QStringView value)
 {

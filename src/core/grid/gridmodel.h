@@ -128,30 +128,34 @@ private:
     // Where each row's text lies in its block: 32-bit starts (a block holds
     // far fewer than 4 billion units) and one-byte lengths, the lengths of
     // the few longer texts kept aside; five bytes a cell of a long list.
+    // While every row has the same span (a column left empty, or holding
+    // one text throughout) that span is kept once.
     class Spans {
     public:
-        size_t size() const { return m_starts.size(); }
-        bool empty() const { return m_starts.empty(); }
-        void reserve(size_t rows)
-        {
-            m_starts.reserve(rows);
-            m_lengths.reserve(rows);
-        }
-        quint32 start(size_t row) const { return m_starts[row]; }
+        size_t size() const { return m_rows; }
+        bool empty() const { return m_rows == 0; }
+        void reserve(size_t rows);
+        quint32 start(size_t row) const { return m_starts[m_shared ? 0 : row]; }
         quint32 length(size_t row) const
         {
-            const quint8 length = m_lengths[row];
-            return length < kLong ? length : longLength(row);
+            const size_t at = m_shared ? 0 : row;
+            const quint8 length = m_lengths[at];
+            return length < kLong ? length : longLength(at);
         }
         void push_back(quint32 start, quint32 length);
         // The row before's span once more.
-        void repeatLast() { push_back(m_starts.back(), length(size() - 1)); }
+        void repeatLast() { push_back(start(m_rows - 1), length(m_rows - 1)); }
         void set(size_t row, quint32 start, quint32 length);
         Spans head(size_t rows) const;
 
     private:
         static constexpr quint8 kLong = 255;
         quint32 longLength(size_t row) const;
+        // Gives every row a span of its own.
+        void spread();
+        bool m_shared = true;  // every row has the one span held
+        size_t m_rows = 0;
+        size_t m_reserved = 0;
         std::vector<quint32> m_starts;
         std::vector<quint8> m_lengths;
         std::vector<std::pair<quint32, quint32>> m_long;  // row and length, by row
@@ -180,66 +184,44 @@ private:
         // The first `rows` rows.
         PackedTexts head(int rows) const;
     };
-    // Whole numbers or reals of a segment, kept in 32 bits while every one
-    // is a whole number that fits (kuruş, thousandths, Julian days mostly
-    // do), in their full width from the first one that does not.
+    // Whole numbers or reals of a segment: kept once while every one is the
+    // same (a column left empty), then in 32 bits while every one is a whole
+    // number that fits (kuruş, thousandths, Julian days mostly do), in their
+    // full width from the first one that does not.
     template <typename Wide>
     class Numbers {
     public:
-        size_t size() const { return m_wide ? m_wideValues.size() : m_narrow.size(); }
+        size_t size() const
+        {
+            return m_width == Width::Same ? m_same : m_width == Width::Narrow ? m_narrow.size() : m_wide.size();
+        }
         bool empty() const { return size() == 0; }
-        Wide operator[](size_t row) const { return m_wide ? m_wideValues[row] : Wide(m_narrow[row]); }
+        Wide operator[](size_t row) const
+        {
+            return m_width == Width::Same ? m_value : m_width == Width::Narrow ? Wide(m_narrow[row]) : m_wide[row];
+        }
         Wide back() const { return (*this)[size() - 1]; }
-        void reserve(size_t rows) { m_wide ? m_wideValues.reserve(rows) : m_narrow.reserve(rows); }
-        void push_back(Wide value)
-        {
-            if (!m_wide && fits(value))
-                m_narrow.push_back(qint32(value));
-            else
-                wide().push_back(value);
-        }
-        void set(size_t row, Wide value)
-        {
-            if (!m_wide && fits(value))
-                m_narrow[row] = qint32(value);
-            else
-                wide()[row] = value;
-        }
+        void reserve(size_t rows);
+        void push_back(Wide value);
+        void set(size_t row, Wide value);
         // Every value, in full width, after those of `out`.
-        void appendTo(std::vector<Wide> &out) const
-        {
-            if (m_wide)
-                out.insert(out.end(), m_wideValues.begin(), m_wideValues.end());
-            else
-                out.insert(out.end(), m_narrow.begin(), m_narrow.end());
-        }
-        Numbers head(size_t rows) const
-        {
-            Numbers first;
-            first.m_wide = m_wide;
-            const auto front = [rows](const auto &all) {
-                return std::decay_t<decltype(all)>(all.begin(), all.begin() + std::min(rows, all.size()));
-            };
-            first.m_narrow = front(m_narrow);
-            first.m_wideValues = front(m_wideValues);
-            return first;
-        }
+        void appendTo(std::vector<Wide> &out) const;
+        Numbers head(size_t rows) const;
 
     private:
+        enum class Width : quint8 { Same, Narrow, Full };
         static bool fits(Wide value);
-        std::vector<Wide> &wide()
-        {
-            if (!m_wide) {
-                m_wideValues.reserve(std::max(m_narrow.capacity(), m_narrow.size() + 1));
-                m_wideValues.assign(m_narrow.begin(), m_narrow.end());
-                m_narrow = {};
-                m_wide = true;
-            }
-            return m_wideValues;
-        }
-        bool m_wide = false;
+        // Exactly alike, to the last bit.
+        static bool alike(Wide a, Wide b);
+        // From one value kept once to one a row.
+        void spread(Wide coming);
+        void widen();
+        Width m_width = Width::Same;
+        size_t m_same = 0;  // rows of m_value
+        Wide m_value{};
+        size_t m_reserved = 0;
         std::vector<qint32> m_narrow;
-        std::vector<Wide> m_wideValues;
+        std::vector<Wide> m_wide;
     };
     // A column's values.
     struct Values {
