@@ -48,11 +48,7 @@ QComboBox, QDateEdit, QLineEdit { font-size: 10pt; min-height: 24px; }
 
 CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points)
 {
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(points);
-    button->setFont(font);
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent, points);
     button->setMinimumHeight(36);
     screenfit::keepCaptionFitted(button, points);
     return button;
