@@ -8,7 +8,7 @@
 #include <QMutex>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStringMatcher>
+#include <QByteArrayMatcher>
 #include <QThread>
 
 #include <algorithm>
@@ -23,7 +23,7 @@ namespace checkout {
 namespace {
 
 // Ends each folded text, so that a search never runs from one product into the next.
-constexpr QChar kSeparator(0x0001);
+constexpr char kSeparator = 0x01;
 
 // Rows read at a time as the list comes into sight: a screen and more.
 constexpr int kRowsAtATime = 64;
@@ -37,10 +37,46 @@ int fieldIndex(ProductSearchField field)
     return static_cast<int>(field);
 }
 
-QString foldedValue(const QString &value)
+// Appends a folded text in UTF-8, the separator turned into a blank. Room
+// grows by halves: a piece is not copied at every product.
+void appendUtf8(QByteArray &out, QStringView text)
 {
-    QString folded = trtext::fold(value);
-    folded.replace(kSeparator, QLatin1Char(' '));
+    const qsizetype wanted = out.size() + text.size() * 3;
+    if (wanted > out.capacity())
+        out.reserve(std::max(wanted, out.capacity() + out.capacity() / 2));
+    const qsizetype start = out.size();
+    out.resize(wanted);
+    auto *to = reinterpret_cast<unsigned char *>(out.data()) + start;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        char32_t ch = text[at].unicode();
+        if (ch < 0x80) {
+            *to++ = ch == char32_t(kSeparator) ? ' ' : static_cast<unsigned char>(ch);
+            continue;
+        }
+        if (QChar::isHighSurrogate(ch) && at + 1 < text.size() && text[at + 1].isLowSurrogate())
+            ch = QChar::surrogateToUcs4(char16_t(ch), text[++at].unicode());
+        else if (QChar::isSurrogate(ch))
+            ch = QChar::ReplacementCharacter;
+        if (ch < 0x800) {
+            *to++ = static_cast<unsigned char>(0xC0 | (ch >> 6));
+        } else if (ch < 0x10000) {
+            *to++ = static_cast<unsigned char>(0xE0 | (ch >> 12));
+            *to++ = static_cast<unsigned char>(0x80 | ((ch >> 6) & 0x3F));
+        } else {
+            // Four bytes, no more than the surrogate pair's two units took.
+            *to++ = static_cast<unsigned char>(0xF0 | (ch >> 18));
+            *to++ = static_cast<unsigned char>(0x80 | ((ch >> 12) & 0x3F));
+            *to++ = static_cast<unsigned char>(0x80 | ((ch >> 6) & 0x3F));
+        }
+        *to++ = static_cast<unsigned char>(0x80 | (ch & 0x3F));
+    }
+    out.resize(to - reinterpret_cast<unsigned char *>(out.data()));
+}
+
+QByteArray foldedValue(const QString &value)
+{
+    QByteArray folded;
+    appendUtf8(folded, trtext::fold(value));
     return folded;
 }
 
@@ -139,7 +175,7 @@ constexpr qint64 kFreshMs = 60 * 1000;
 
 }  // namespace
 
-QString &ProductIndex::tail(size_t field)
+QByteArray &ProductIndex::tail(size_t field)
 {
     if (m_pieceFirst.empty()) {
         m_pieceFirst.push_back(0);
@@ -155,9 +191,9 @@ void ProductIndex::add(qint64 number, const std::array<QString, 4> &texts)
 {
     m_numbers.push_back(number);
     for (size_t i = 0; i < texts.size(); ++i) {
-        QString &folded = tail(i);
-        m_starts[i].push_back(m_pieceStart[i].back() + folded.size());
-        folded += foldedValue(texts[i]);
+        QByteArray &folded = tail(i);
+        m_starts[i].push_back(m_pieceStart[i].back() + quint32(folded.size()));
+        appendUtf8(folded, trtext::fold(texts[i]));
         folded += kSeparator;
     }
 }
@@ -165,18 +201,17 @@ void ProductIndex::add(qint64 number, const std::array<QString, 4> &texts)
 void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
 {
     m_numbers.push_back(number);
+    // Folded in UTF-16 first, in a text kept for every row read here.
+    thread_local QString scratch;
     for (size_t i = 0; i < texts.size(); ++i) {
-        QString &folded = tail(i);
-        const qsizetype start = folded.size();
-        m_starts[i].push_back(m_pieceStart[i].back() + start);
+        QByteArray &folded = tail(i);
+        m_starts[i].push_back(m_pieceStart[i].back() + quint32(folded.size()));
+        scratch.resize(0);
         if (texts[i].type == db::Cell::Type::Text)
-            trtext::appendFoldedUtf8(folded, texts[i].text);
+            trtext::appendFoldedUtf8(scratch, texts[i].text);
         else if (texts[i].type != db::Cell::Type::Null)
-            trtext::appendFolded(folded, texts[i].toVariant().toString());
-        for (qsizetype at = start; at < folded.size(); ++at) {
-            if (folded.at(at) == kSeparator)
-                folded[at] = QLatin1Char(' ');
-        }
+            trtext::appendFolded(scratch, texts[i].toVariant().toString());
+        appendUtf8(folded, scratch);
         folded += kSeparator;
     }
 }
@@ -196,10 +231,10 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
         for (size_t piece = 0; piece < part.m_pieceFirst.size(); ++piece)
             whole.m_pieceFirst.push_back(first + part.m_pieceFirst[piece]);
         for (size_t i = 0; i < whole.m_folded.size(); ++i) {
-            const qsizetype offset = whole.m_folded[i].empty()
+            const quint32 offset = whole.m_folded[i].empty()
                 ? 0
-                : whole.m_pieceStart[i].back() + whole.m_folded[i].back().size();
-            for (qsizetype start : part.m_starts[i])
+                : whole.m_pieceStart[i].back() + quint32(whole.m_folded[i].back().size());
+            for (quint32 start : part.m_starts[i])
                 whole.m_starts[i].push_back(start + offset);
             for (size_t piece = 0; piece < part.m_folded[i].size(); ++piece) {
                 whole.m_pieceStart[i].push_back(part.m_pieceStart[i][piece] + offset);
@@ -215,29 +250,30 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
 
 std::vector<int> ProductIndex::search(ProductSearchField field, const QString &text) const
 {
-    const QString needle = foldedValue(text);
+    const QByteArray needle = foldedValue(text);
     if (needle.isEmpty()) {
         std::vector<int> every(m_numbers.size());
         std::iota(every.begin(), every.end(), 0);
         return every;
     }
     const size_t f = size_t(fieldIndex(field));
-    const std::vector<qsizetype> &starts = m_starts[f];
-    const QStringMatcher matcher(needle);
+    const std::vector<quint32> &starts = m_starts[f];
+    // UTF-8 found byte by byte is found whole: no character's bytes start
+    // inside another's.
+    const QByteArrayMatcher matcher(needle);
     return hitsOfPieces([&](size_t piece, std::vector<int> &hits) {
-        const QString &haystack = m_folded[f][piece];
+        const QByteArray &haystack = m_folded[f][piece];
         const qsizetype base = m_pieceStart[f][piece];
-        // One letter is found fastest by the plain character scan.
+        // One ASCII letter is found fastest by the plain byte scan.
         const auto find = [&](qsizetype from) {
-            return needle.size() == 1 ? QStringView(haystack).indexOf(needle.front(), from)
-                                      : matcher.indexIn(haystack, from);
+            return needle.size() == 1 ? haystack.indexOf(needle.front(), from) : matcher.indexIn(haystack, from);
         };
         auto row = starts.begin() + m_pieceFirst[piece];
         for (qsizetype at = find(0); at >= 0;) {
             // Hits come in order: the product's start is looked for after
             // the last one, a few steps on foot (hits are often close), then
             // by halves.
-            const qsizetype overAll = base + at;
+            const auto overAll = quint32(base + at);
             constexpr int kSteps = 8;
             int step = 0;
             while (step < kSteps && row != starts.end() && *row <= overAll) {
@@ -247,9 +283,9 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
             if (step == kSteps)
                 row = std::upper_bound(row, starts.end(), overAll);
             hits.push_back(static_cast<int>(row - starts.begin() - 1));
-            if (row == starts.end() || *row - base >= haystack.size())
+            if (row == starts.end() || qsizetype(*row) - base >= haystack.size())
                 break;
-            at = find(*row - base);
+            at = find(qsizetype(*row) - base);
         }
     });
 }
@@ -257,21 +293,23 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
 std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QString &text,
                                            const std::vector<int> &among) const
 {
-    const QString needle = foldedValue(text);
+    const QByteArray folded = foldedValue(text);
+    const std::string_view needle(folded.constData(), size_t(folded.size()));
     const size_t f = size_t(fieldIndex(field));
-    const std::vector<qsizetype> &starts = m_starts[f];
+    const std::vector<quint32> &starts = m_starts[f];
     return hitsOfPieces([&](size_t piece, std::vector<int> &hits) {
-        const QString &haystack = m_folded[f][piece];
+        const QByteArray &haystack = m_folded[f][piece];
         const qsizetype base = m_pieceStart[f][piece];
         const int first = m_pieceFirst[piece];
         const int next = piece + 1 < m_pieceFirst.size() ? m_pieceFirst[piece + 1] : size();
         // The indexes come in order: those of the piece lie together.
         for (auto index = std::lower_bound(among.begin(), among.end(), first);
              index != among.end() && *index < next; ++index) {
-            const qsizetype start = starts[size_t(*index)] - base;
+            const qsizetype start = qsizetype(starts[size_t(*index)]) - base;
             const qsizetype end =
-                size_t(*index) + 1 < starts.size() ? starts[size_t(*index) + 1] - base : haystack.size();
-            if (QStringView(haystack.constData() + start, std::min(end, haystack.size()) - start).contains(needle))
+                size_t(*index) + 1 < starts.size() ? qsizetype(starts[size_t(*index) + 1]) - base : haystack.size();
+            const std::string_view text(haystack.constData() + start, size_t(std::min(end, haystack.size()) - start));
+            if (text.find(needle) != std::string_view::npos)
                 hits.push_back(*index);
         }
     });

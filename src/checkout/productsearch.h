@@ -65,21 +65,23 @@ public:
 
 private:
     // The last piece of a field's texts, where products are added.
-    QString &tail(size_t field);
+    QByteArray &tail(size_t field);
     // The hits `find` gives for each piece, joined in order; the pieces of
     // a large index are searched side by side.
     std::vector<int> hitsOfPieces(const std::function<void(size_t piece, std::vector<int> &hits)> &find) const;
 
     std::vector<qint64> m_numbers;
-    // Per field, the folded texts one after the other, each followed by a
+    // Per field, the folded texts one after the other in UTF-8 (a shop's
+    // texts are mostly ASCII: one byte a character), each followed by a
     // separator, and where each product's text starts counted over them all.
     // The texts are kept in the pieces they were read in (joining them would
     // copy them all once more): each piece's first product, and per field
-    // where its texts start counted over them all.
-    std::array<std::vector<QString>, 4> m_folded;
-    std::array<std::vector<qsizetype>, 4> m_starts;
+    // where its texts start counted over them all. 32 bits count far more
+    // than any shop's texts.
+    std::array<std::vector<QByteArray>, 4> m_folded;
+    std::array<std::vector<quint32>, 4> m_starts;
     std::vector<int> m_pieceFirst;
-    std::array<std::vector<qsizetype>, 4> m_pieceStart;
+    std::array<std::vector<quint32>, 4> m_pieceStart;
 };
 
 // The index the picker keeps between its opens. It is read whole in the

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace gridfixture;
@@ -46,6 +47,7 @@ private slots:
     void filtersCombineAndWiden();
     void footersFollowTheFilters();
     void moneyFootersAreExact();
+    void valuesKeepEveryBitPastThirtyTwoBits();
     void headerClicksToggle();
     void sorts_data();
     void sorts();
@@ -189,6 +191,82 @@ void tst_gridproxy::moneyFootersAreExact()
     QCOMPARE(proxy.footerText(0), QStringLiteral("101,01"));
     // A plain number column sums as doubles and shows the rounded result.
     QCOMPARE(proxy.footerText(1), QStringLiteral("100"));
+}
+
+void tst_gridproxy::valuesKeepEveryBitPastThirtyTwoBits()
+{
+    // Amounts at and past the edge of 32 bits, in rows after ones that fit;
+    // reals that only look whole; a text longer than most.
+    const QString longName = QStringLiteral("ŞEKER ") + QString(300, QLatin1Char('a')) + QStringLiteral(" ışık SONU");
+    const auto kurus = [](qint64 value) { return QVariant::fromValue(Money::fromKurus(value)); };
+    const auto thousandths = [](qint64 value) { return QVariant::fromValue(Quantity::fromThousandths(value)); };
+    const QList<QVariantList> rows{
+        {QStringLiteral("1"), longName, QString(), QString(), QString(), kurus(1250), thousandths(10000), 8.0,
+         QDate(2024, 1, 5)},
+        {QStringLiteral("2"), QStringLiteral("çay"), QString(), QString(), QString(), kurus(2147483647),
+         thousandths(-2147483648LL), -0.0, QDate(1, 1, 1)},
+        {QStringLiteral("3"), QStringLiteral("ABC"), QString(), QString(), QString(), kurus(2147483648LL),
+         thousandths(-2147483649LL), 2147483648.0, QDate(9999, 12, 31)},
+        {QStringLiteral("4"), QString(), QString(), QString(), QString(), kurus(-1), thousandths(1), 0.5, QVariant()},
+    };
+    Grid grid;
+    grid.model.setRows(rows);
+    for (int row = 0; row < rows.size(); ++row) {
+        for (int column : {int(Name), int(Price), int(Stock), int(Vat), int(Added)})
+            QCOMPARE(grid.model.value(row, column), rows.at(row).at(column).isNull() && column != Name
+                                                        ? QVariant()
+                                                        : rows.at(row).at(column));
+    }
+    QVERIFY(std::signbit(grid.model.value(1, Vat).toDouble()));
+    QCOMPARE(grid.model.text(0, Name), longName);
+    QCOMPARE(grid.rows.footerValue(Price).value<Money>().kurus(), 1250 + 2147483647LL + 2147483648LL - 1);
+    QCOMPARE(grid.rows.footerValue(Stock).value<Quantity>().thousandths(), 10000 - 2147483648LL - 2147483649LL + 1);
+    grid.rows.sortBy(Price, Qt::DescendingOrder);
+    QCOMPARE(shown(grid.rows), (QList<int>{2, 1, 0, 3}));
+    grid.rows.sortBy(Stock, Qt::AscendingOrder);
+    QCOMPARE(shown(grid.rows), (QList<int>{2, 1, 3, 0}));
+    grid.rows.sortBy(Vat, Qt::AscendingOrder);
+    QCOMPARE(shown(grid.rows), (QList<int>{1, 3, 0, 2}));
+    grid.rows.sortBy(Name, Qt::AscendingOrder);
+    QCOMPARE(shown(grid.rows), (QList<int>{3, 2, 1, 0}));
+    // The end of the long text is found, and a filter on it sees it whole.
+    grid.rows.setFilterText(Name, QStringLiteral("IŞIK SONU"));
+    QCOMPARE(shown(grid.rows), QList<int>{0});
+    grid.rows.setFilterText(Name, QString());
+    // A column empty throughout takes a value in one row only.
+    grid.model.setValue(2, Group, QStringLiteral("GIDA"));
+    grid.rows.setFilterText(Group, QStringLiteral("gıda"));
+    QCOMPARE(shown(grid.rows), QList<int>{2});
+    QCOMPARE(grid.model.text(1, Group), QString());
+    QCOMPARE(grid.model.text(3, Group), QString());
+    grid.rows.setFilterText(Group, QString());
+
+    Grid same;
+    same.model.setRows({{QStringLiteral("1"), QString(), QString(), QString(), QString(), kurus(5), QVariant(), 1.0,
+                         QVariant()},
+                        {QStringLiteral("2"), QString(), QString(), QString(), QString(), kurus(5), QVariant(), 1.0,
+                         QVariant()}});
+    same.model.setValue(1, Price, kurus(1LL << 40));
+    same.model.setValue(0, Vat, 0.25);
+    QCOMPARE(same.model.value(0, Price), kurus(5));
+    QCOMPARE(same.model.value(1, Price), kurus(1LL << 40));
+    QCOMPARE(same.model.value(0, Vat), QVariant(0.25));
+    QCOMPARE(same.model.value(1, Vat), QVariant(1.0));
+    QVERIFY(same.model.isMissing(1, Stock));
+
+    // A value put in later widens the column without losing the others;
+    // a long text put over a short one and back.
+    Grid narrow;
+    narrow.model.setValue(0, Price, kurus(-2147483649LL));
+    narrow.model.setValue(1, Name, longName);
+    QCOMPARE(narrow.model.value(0, Price), kurus(-2147483649LL));
+    QCOMPARE(narrow.model.text(1, Name), longName);
+    narrow.model.setValue(1, Name, QStringLiteral("kısa"));
+    QCOMPARE(narrow.model.text(1, Name), QStringLiteral("kısa"));
+    const QList<QVariantList> fixture = gridfixture::rows();
+    for (int row = 1; row < fixture.size(); ++row)
+        QCOMPARE(narrow.model.value(row, Price), fixture.at(row).at(Price));
+    QCOMPARE(narrow.model.text(0, Name), fixture.at(0).at(Name).toString());
 }
 
 void tst_gridproxy::headerClicksToggle()

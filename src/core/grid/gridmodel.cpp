@@ -4,12 +4,14 @@
 #include "core/rowreader.h"
 #include "platform/turkishtext.h"
 
-#include <QStringDecoder>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -152,7 +154,7 @@ void GridModel::reserveTexts(const Columns &columns, std::vector<Values> &data, 
     for (int column = 0; column < columns.size(); ++column) {
         if (columns.at(column).kind != ValueKind::Text)
             continue;
-        QString &text = data[size_t(column)].texts.text();
+        QByteArray &text = data[size_t(column)].texts.bytes;
         text.reserve(qsizetype(text.size() * expectedRows / rows * 11 / 10));
     }
 }
@@ -162,7 +164,7 @@ void GridModel::appendValue(Values &values, ValueKind kind, const QVariant &valu
     switch (kind) {
     case ValueKind::Text:
         if (value.isNull())
-            values.texts.append({});
+            values.texts.appendUtf8({});
         else if (value.metaType().id() == QMetaType::QString)
             values.texts.append(*static_cast<const QString *>(value.constData()));
         else
@@ -191,68 +193,259 @@ void GridModel::appendValue(Values &values, ValueKind kind, const QVariant &valu
     }
 }
 
+void GridModel::Spans::reserve(size_t rows)
+{
+    m_reserved = rows;
+    if (!m_shared) {
+        m_starts.reserve(rows);
+        m_lengths.reserve(rows);
+    }
+}
+
+void GridModel::Spans::push_back(quint32 start, quint32 length)
+{
+    if (m_shared && m_rows > 0 && start == this->start(0) && length == this->length(0)) {
+        ++m_rows;
+        return;
+    }
+    if (m_shared && m_rows > 0)
+        spread();
+    if (length >= kLong)
+        m_long.emplace_back(quint32(m_rows), length);
+    m_starts.push_back(start);
+    m_lengths.push_back(quint8(std::min<quint32>(length, kLong)));
+    ++m_rows;
+}
+
+void GridModel::Spans::spread()
+{
+    const quint32 start = m_starts.front();
+    const quint32 length = this->length(0);
+    m_shared = false;
+    m_starts.reserve(std::max(m_reserved, m_rows + 1));
+    m_lengths.reserve(std::max(m_reserved, m_rows + 1));
+    m_starts.assign(m_rows, start);
+    m_lengths.assign(m_rows, quint8(std::min<quint32>(length, kLong)));
+    m_long.clear();
+    if (length >= kLong) {
+        for (size_t row = 0; row < m_rows; ++row)
+            m_long.emplace_back(quint32(row), length);
+    }
+}
+
+quint32 GridModel::Spans::longLength(size_t row) const
+{
+    const auto found = std::lower_bound(m_long.begin(), m_long.end(), std::pair<quint32, quint32>(quint32(row), 0));
+    return found->second;
+}
+
+void GridModel::Spans::set(size_t row, quint32 start, quint32 length)
+{
+    if (m_shared) {
+        if (start == this->start(0) && length == this->length(0))
+            return;
+        spread();
+    }
+    const std::pair<quint32, quint32> kept(quint32(row), length);
+    const auto found = std::lower_bound(m_long.begin(), m_long.end(), std::pair<quint32, quint32>(quint32(row), 0));
+    const bool held = found != m_long.end() && found->first == row;
+    if (length >= kLong && held)
+        *found = kept;
+    else if (length >= kLong)
+        m_long.insert(found, kept);
+    else if (held)
+        m_long.erase(found);
+    m_starts[row] = start;
+    m_lengths[row] = quint8(std::min<quint32>(length, kLong));
+}
+
+GridModel::Spans GridModel::Spans::head(size_t rows) const
+{
+    Spans first;
+    first.m_rows = std::min(rows, m_rows);
+    if (first.m_rows == 0)
+        return first;
+    first.m_shared = m_shared;
+    const size_t kept = m_shared ? 1 : first.m_rows;
+    first.m_starts.assign(m_starts.begin(), m_starts.begin() + qsizetype(kept));
+    first.m_lengths.assign(m_lengths.begin(), m_lengths.begin() + qsizetype(kept));
+    for (const auto &each : m_long) {
+        if (each.first < kept)
+            first.m_long.push_back(each);
+    }
+    return first;
+}
+
+template <>
+bool GridModel::Numbers<qint64>::fits(qint64 value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max();
+}
+
+// A real is narrowed only when it comes back the same to the last bit: a
+// whole number, and not the zero with a sign.
+template <>
+bool GridModel::Numbers<double>::fits(double value)
+{
+    return value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()
+           && double(qint32(value)) == value && !(value == 0 && std::signbit(value));
+}
+
+template <>
+bool GridModel::Numbers<qint64>::alike(qint64 a, qint64 b)
+{
+    return a == b;
+}
+
+template <>
+bool GridModel::Numbers<double>::alike(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::reserve(size_t rows)
+{
+    m_reserved = rows;
+    if (m_width == Width::Narrow)
+        m_narrow.reserve(rows);
+    else if (m_width == Width::Full)
+        m_wide.reserve(rows);
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::push_back(Wide value)
+{
+    if (m_width == Width::Same) {
+        if (m_same == 0 || alike(value, m_value)) {
+            m_value = value;
+            ++m_same;
+            return;
+        }
+        spread(value);
+    }
+    if (m_width == Width::Narrow && !fits(value))
+        widen();
+    if (m_width == Width::Narrow)
+        m_narrow.push_back(qint32(value));
+    else
+        m_wide.push_back(value);
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::set(size_t row, Wide value)
+{
+    if (m_width == Width::Same) {
+        if (alike(value, m_value))
+            return;
+        spread(value);
+    }
+    if (m_width == Width::Narrow && !fits(value))
+        widen();
+    if (m_width == Width::Narrow)
+        m_narrow[row] = qint32(value);
+    else
+        m_wide[row] = value;
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::spread(Wide coming)
+{
+    const size_t room = std::max(m_reserved, m_same + 1);
+    if (fits(m_value) && fits(coming)) {
+        m_width = Width::Narrow;
+        m_narrow.reserve(room);
+        m_narrow.assign(m_same, qint32(m_value));
+    } else {
+        m_width = Width::Full;
+        m_wide.reserve(room);
+        m_wide.assign(m_same, m_value);
+    }
+    m_same = 0;
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::widen()
+{
+    m_wide.reserve(std::max(m_narrow.capacity(), m_narrow.size() + 1));
+    m_wide.assign(m_narrow.begin(), m_narrow.end());
+    m_narrow = {};
+    m_width = Width::Full;
+}
+
+template <typename Wide>
+void GridModel::Numbers<Wide>::appendTo(std::vector<Wide> &out) const
+{
+    if (m_width == Width::Same)
+        out.insert(out.end(), m_same, m_value);
+    else if (m_width == Width::Narrow)
+        out.insert(out.end(), m_narrow.begin(), m_narrow.end());
+    else
+        out.insert(out.end(), m_wide.begin(), m_wide.end());
+}
+
+template <typename Wide>
+GridModel::Numbers<Wide> GridModel::Numbers<Wide>::head(size_t rows) const
+{
+    Numbers first;
+    first.m_width = m_width;
+    first.m_value = m_value;
+    first.m_same = std::min(rows, m_same);
+    const auto front = [rows](const auto &all) {
+        return std::decay_t<decltype(all)>(all.begin(), all.begin() + qsizetype(std::min(rows, all.size())));
+    };
+    first.m_narrow = front(m_narrow);
+    first.m_wide = front(m_wide);
+    return first;
+}
+
+template class GridModel::Numbers<qint64>;
+template class GridModel::Numbers<double>;
+
+void GridModel::PackedTexts::append(QStringView value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    appendUtf8(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
 void GridModel::PackedTexts::appendUtf8(std::string_view value)
 {
-    QString &text = this->text();
-    const qsizetype start = text.size();
-    // No more UTF-16 units than bytes. Room grows by halves: resize alone
-    // would grow to the exact size and copy the column at every row.
+    const qsizetype start = bytes.size();
+    // Room grows by halves: the block is not copied at every row.
     const qsizetype wanted = start + qsizetype(value.size());
-    if (wanted > text.capacity())
-        text.reserve(std::max(wanted, text.capacity() + text.capacity() / 2));
-    text.resize(wanted);
-    // Most of a shop's texts are ASCII up to their first Turkish letter:
-    // that part is widened byte by byte, the decoder takes the rest.
-    char16_t *out = reinterpret_cast<char16_t *>(text.data()) + start;
-    size_t plain = 0;
-    while (plain < value.size() && static_cast<unsigned char>(value[plain]) < 0x80) {
-        out[plain] = char16_t(value[plain]);
-        ++plain;
-    }
-    if (plain < value.size()) {
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QChar *end = decoder.appendToBuffer(reinterpret_cast<QChar *>(out + plain),
-                                                  QByteArrayView(value.data() + plain, qsizetype(value.size() - plain)));
-        text.resize(end - text.constData());
-    }
-    spans.push_back({quint32(start), quint32(text.size() - start)});
+    if (wanted > bytes.capacity())
+        bytes.reserve(std::max(wanted, bytes.capacity() + bytes.capacity() / 2));
+    bytes.append(value.data(), qsizetype(value.size()));
+    spans.push_back(quint32(start), quint32(value.size()));
+}
+
+void GridModel::PackedTexts::replace(int row, std::string_view value)
+{
+    spans.set(size_t(row), quint32(bytes.size()), quint32(value.size()));
+    bytes.append(value.data(), qsizetype(value.size()));
 }
 
 GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
 {
-    // The first rows are in the first block.
     PackedTexts first;
-    first.spans.assign(spans.begin(), spans.begin() + std::min<size_t>(size_t(rows), spans.size()));
+    first.spans = spans.head(size_t(rows));
     qsizetype end = 0;
-    for (const Span &span : first.spans)
-        end = std::max<qsizetype>(end, qsizetype(span.start) + span.length);
-    first.text() = blocks.front().left(end);
+    for (size_t row = 0; row < first.spans.size(); ++row)
+        end = std::max<qsizetype>(end, qsizetype(first.spans.start(row)) + first.spans.length(row));
+    first.bytes = bytes.left(end);
     return first;
-}
-
-void GridModel::PackedTexts::join(PackedTexts &&more)
-{
-    const int rows = int(spans.size());
-    for (size_t block = 0; block < more.blocks.size(); ++block) {
-        blocks.push_back(std::move(more.blocks[block]));
-        firstRows.push_back(rows + more.firstRows[block]);
-    }
-    spans.insert(spans.end(), more.spans.begin(), more.spans.end());
 }
 
 GridModel::Values GridModel::Values::head(int rows) const
 {
-    const auto front = [rows](const auto &cells) {
-        return std::decay_t<decltype(cells)>(cells.begin(), cells.begin() + std::min<size_t>(size_t(rows), cells.size()));
-    };
-    return {texts.head(rows), front(whole), front(reals), front(missing)};
+    return {texts.head(rows), whole.head(size_t(rows)), reals.head(size_t(rows)),
+            std::vector<bool>(missing.begin(), missing.begin() + std::min<size_t>(size_t(rows), missing.size()))};
 }
 
 void GridModel::Values::squeeze()
 {
-    // In place: the characters are not copied.
-    for (QString &block : texts.blocks)
-        block.squeeze();
+    // In place: the bytes are not copied.
+    texts.bytes.squeeze();
 }
 
 namespace {
@@ -305,7 +498,7 @@ bool GridModel::repeatsLastText(Values &values, ValueKind kind, const db::Cell &
     case ValueKind::Text:
         if (values.texts.spans.empty())
             return false;
-        values.texts.spans.push_back(values.texts.spans.back());
+        values.texts.spans.repeatLast();
         return true;
     case ValueKind::Date:
     case ValueKind::DateTime:
@@ -339,7 +532,7 @@ void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell,
             return;
         }
         if (cell.type == Type::Null) {
-            values.texts.append({});
+            values.texts.appendUtf8({});
             return;
         }
         break;
@@ -624,9 +817,9 @@ void GridModel::setValue(int row, int column, const QVariant &value)
     if (!converted.texts.spans.empty())
         values.texts.replace(at, converted.texts.at(0));
     if (!converted.whole.empty())
-        values.whole[size_t(at)] = converted.whole.front();
+        values.whole.set(size_t(at), converted.whole[0]);
     if (!converted.reals.empty())
-        values.reals[size_t(at)] = converted.reals.front();
+        values.reals.set(size_t(at), converted.reals[0]);
     if (!converted.missing.empty())
         values.missing[size_t(at)] = converted.missing.front();
     m_keys[column] = FilterKeys();
@@ -658,7 +851,7 @@ QVariant GridModel::value(int row, int column) const
         return {};
     switch (m_columns.at(column).kind) {
     case ValueKind::Text:
-        return values.texts.at(row).toString();
+        return values.texts.string(row);
     case ValueKind::Money:
         return QVariant::fromValue(Money::fromKurus(values.whole[row]));
     case ValueKind::Quantity:
@@ -676,7 +869,7 @@ QVariant GridModel::value(int row, int column) const
 QString GridModel::text(int row, int column) const
 {
     if (m_columns.at(column).kind == ValueKind::Text)
-        return valuesOf(column, row).texts.at(row).toString();
+        return valuesOf(column, row).texts.string(row);
     return shownText(column, value(row, column));
 }
 
@@ -739,45 +932,42 @@ double GridModel::number(int row, int column) const
     }
 }
 
-const GridModel::PackedTexts &GridModel::filterKeys(int column) const
+const GridModel::Keys &GridModel::filterKeys(int column) const
 {
     FilterKeys &cache = m_keys[column];
     if (cache.built)
         return cache.keys;
-    // Every row's text as shown, numbers without their thousands dots.
+    // Every row's text as shown, numbers without their thousands dots,
+    // folded into one string.
     const ValueKind kind = m_columns.at(column).kind;
-    PackedTexts shown;
+    Keys &keys = cache.keys;
+    keys.spans.reserve(size_t(m_rows));
     if (kind == ValueKind::Text) {
-        // The segments' characters are shared, not copied.
-        const std::vector<Values> &segments = m_values[size_t(column)];
-        shown = segments.front().texts;
-        for (size_t segment = 1; segment < segments.size(); ++segment) {
-            PackedTexts more = segments[segment].texts;
-            shown.join(std::move(more));
+        for (const Values &segment : m_values[size_t(column)]) {
+            const PackedTexts &texts = segment.texts;
+            for (size_t row = 0; row < texts.spans.size(); ++row) {
+                // A text kept once for rows one after the other is folded once.
+                if (row > 0 && texts.spans.start(row) == texts.spans.start(row - 1)
+                    && texts.spans.length(row) == texts.spans.length(row - 1)) {
+                    keys.spans.repeatLast();
+                    continue;
+                }
+                const auto start = quint32(keys.text.size());
+                trtext::appendFoldedUtf8(keys.text, texts.at(int(row)));
+                keys.spans.push_back(start, quint32(keys.text.size()) - start);
+            }
         }
     } else {
-        shown.spans.reserve(size_t(m_rows));
-        for (int row = 0; row < m_rows; ++row)
-            shown.append(isNumeric(kind) ? text(row, column).remove(QLatin1Char('.')) : text(row, column));
+        for (int row = 0; row < m_rows; ++row) {
+            const auto start = quint32(keys.text.size());
+            const QString shown = text(row, column);
+            trtext::appendFolded(keys.text, isNumeric(kind) ? QString(shown).remove(QLatin1Char('.')) : shown);
+            keys.spans.push_back(start, quint32(keys.text.size()) - start);
+        }
     }
-    // Folding a block in one piece is much faster than row by row; it keeps
-    // every span as long as no letter changes its length.
-    bool sameLengths = true;
-    for (QString &block : shown.blocks) {
-        QString folded = trtext::fold(block);
-        sameLengths = sameLengths && folded.size() == block.size();
-        block = std::move(folded);
-    }
-    if (sameLengths) {
-        cache.keys = std::move(shown);
-    } else {
-        cache.keys = PackedTexts();
-        cache.keys.spans.reserve(size_t(m_rows));
-        for (int row = 0; row < m_rows; ++row)
-            cache.keys.append(trtext::fold(shown.at(row).toString()));
-    }
+    keys.text.squeeze();
     cache.built = true;
-    return cache.keys;
+    return keys;
 }
 
 QStringView GridModel::filterKey(int row, int column) const
@@ -789,23 +979,17 @@ const GridModel::SortKeys &GridModel::sortKeys(int column) const
 {
     SortKeys &keys = m_sortKeys[column];
     if (!keys.built) {
-        const PackedTexts &folded = filterKeys(column);
-        // The blocks' keys one after the other.
-        std::vector<quint32> blockStarts;
-        for (const QString &block : folded.blocks) {
-            blockStarts.push_back(quint32(keys.bytes.size()));
-            const QString key = trtext::alphabeticalKey(block);
-            qsizetype at = keys.bytes.size();
-            keys.bytes.resize(at + key.size() * 2);
-            for (QChar ch : key) {
-                keys.bytes[at++] = char(ch.unicode() >> 8);
-                keys.bytes[at++] = char(ch.unicode() & 0xFF);
-            }
+        const Keys &folded = filterKeys(column);
+        const QString key = trtext::alphabeticalKey(folded.text);
+        keys.bytes.resize(key.size() * 2);
+        qsizetype at = 0;
+        for (QChar ch : key) {
+            keys.bytes[at++] = char(ch.unicode() >> 8);
+            keys.bytes[at++] = char(ch.unicode() & 0xFF);
         }
-        keys.spans.resize(folded.spans.size());
+        keys.spans.reserve(folded.spans.size());
         for (size_t i = 0; i < folded.spans.size(); ++i)
-            keys.spans[i] = {blockStarts[folded.blockOf(int(i))] + folded.spans[i].start * 2,
-                             folded.spans[i].length * 2};
+            keys.spans.push_back(folded.spans.start(i) * 2, folded.spans.length(i) * 2);
         keys.built = true;
     }
     return keys;
@@ -831,23 +1015,27 @@ void sortByValue(std::vector<int> &rows, Qt::SortOrder order, Compare compare)
 
 void GridModel::sortRows(std::vector<int> &rows, int column, Qt::SortOrder order) const
 {
-    // The numbers of every segment in one piece, for quick comparing.
+    // The numbers of every segment in one piece and in full width, for
+    // quick comparing.
     const std::vector<Values> &segments = m_values[size_t(column)];
-    Values joined;
-    if (segments.size() > 1 && m_columns.at(column).kind != ValueKind::Text) {
+    struct {
+        std::vector<qint64> whole;
+        std::vector<double> reals;
+        std::vector<bool> missing;
+    } values;
+    if (m_columns.at(column).kind != ValueKind::Text) {
         for (const Values &segment : segments) {
-            joined.whole.insert(joined.whole.end(), segment.whole.begin(), segment.whole.end());
-            joined.reals.insert(joined.reals.end(), segment.reals.begin(), segment.reals.end());
-            joined.missing.insert(joined.missing.end(), segment.missing.begin(), segment.missing.end());
+            segment.whole.appendTo(values.whole);
+            segment.reals.appendTo(values.reals);
+            values.missing.insert(values.missing.end(), segment.missing.begin(), segment.missing.end());
         }
     }
-    const Values &values = segments.size() > 1 ? joined : segments.front();
     switch (m_columns.at(column).kind) {
     case ValueKind::Text: {
         const SortKeys &keys = sortKeys(column);
         std::vector<std::string_view> views(static_cast<size_t>(m_rows));
         for (size_t row = 0; row < views.size(); ++row)
-            views[row] = std::string_view(keys.bytes.constData() + keys.spans[row].start, size_t(keys.spans[row].length));
+            views[row] = std::string_view(keys.bytes.constData() + keys.spans.start(row), keys.spans.length(row));
         sortByValue(rows, order, [&](int left, int right) { return views[size_t(left)].compare(views[size_t(right)]); });
         return;
     }

@@ -124,76 +124,134 @@ signals:
     void loaded(bool ok, const QString &error);
 
 private:
-    // Texts of every row one after the other in one string: the filter and
-    // sort keys of a column are one allocation each, not one per row. A
-    // list read in parts keeps one string per part, as read, not copied
-    // into one.
-    struct PackedTexts {
-        // 32 bits each: half the size per cell of a long list; a column
-        // holds far fewer than 4 billion characters.
-        struct Span {
-            quint32 start = 0;
-            quint32 length = 0;
-        };
-        std::vector<QString> blocks{QString()};
-        std::vector<int> firstRows{0};  // of each block
-        std::vector<Span> spans;        // in the row's block
+    // Where each row's text lies in its block: 32-bit starts (a block holds
+    // far fewer than 4 billion units) and one-byte lengths, the lengths of
+    // the few longer texts kept aside; five bytes a cell of a long list.
+    // While every row has the same span (a column left empty, or holding
+    // one text throughout) that span is kept once.
+    class Spans {
+    public:
+        size_t size() const { return m_rows; }
+        bool empty() const { return m_rows == 0; }
+        void reserve(size_t rows);
+        quint32 start(size_t row) const { return m_starts[m_shared ? 0 : row]; }
+        quint32 length(size_t row) const
+        {
+            const size_t at = m_shared ? 0 : row;
+            const quint8 length = m_lengths[at];
+            return length < kLong ? length : longLength(at);
+        }
+        void push_back(quint32 start, quint32 length);
+        // The row before's span once more.
+        void repeatLast() { push_back(start(m_rows - 1), length(m_rows - 1)); }
+        void set(size_t row, quint32 start, quint32 length);
+        Spans head(size_t rows) const;
 
-        // The block new rows go to.
-        QString &text() { return blocks.back(); }
-        const QString &text() const { return blocks.back(); }
-        size_t blockOf(int row) const
+    private:
+        static constexpr quint8 kLong = 255;
+        quint32 longLength(size_t row) const;
+        // Gives every row a span of its own.
+        void spread();
+        bool m_shared = true;  // every row has the one span held
+        size_t m_rows = 0;
+        size_t m_reserved = 0;
+        std::vector<quint32> m_starts;
+        std::vector<quint8> m_lengths;
+        std::vector<std::pair<quint32, quint32>> m_long;  // row and length, by row
+    };
+    // Texts of every row one after the other in one block of UTF-8, as the
+    // engines keep them: a shop's texts are mostly ASCII, one byte a
+    // character, and a long list is a few large allocations (one per
+    // segment), not one per cell.
+    struct PackedTexts {
+        QByteArray bytes;
+        Spans spans;  // in the bytes
+
+        std::string_view at(int row) const
         {
-            if (blocks.size() == 1)
-                return 0;
-            return size_t(std::upper_bound(firstRows.begin(), firstRows.end(), row) - firstRows.begin() - 1);
+            return std::string_view(bytes.constData() + spans.start(size_t(row)), spans.length(size_t(row)));
         }
-        QStringView at(int row) const
+        QString string(int row) const
         {
-            const Span &span = spans[size_t(row)];
-            return QStringView(blocks[blockOf(row)]).mid(span.start, span.length);
+            const std::string_view text = at(row);
+            return QString::fromUtf8(text.data(), qsizetype(text.size()));
         }
-        void append(QStringView value)
-        {
-            spans.push_back({quint32(text().size()), quint32(value.size())});
-            text().append(value);
-        }
-        // UTF-8 as the engines keep it, turned into UTF-16 in place.
+        void append(QStringView value);
         void appendUtf8(std::string_view value);
-        // The old characters stay unused in the row's block.
-        void replace(int row, QStringView value)
-        {
-            QString &block = blocks[blockOf(row)];
-            spans[size_t(row)] = {quint32(block.size()), quint32(value.size())};
-            block.append(value);
-        }
-        // The rows of `more` after these, its blocks taken over as they are.
-        void join(PackedTexts &&more);
+        // The old bytes stay unused.
+        void replace(int row, std::string_view value);
         // The first `rows` rows.
         PackedTexts head(int rows) const;
     };
-    // A column's values. Texts are packed: a long list is a few large
-    // allocations, quick to fill and to free, not one per cell.
+    // Whole numbers or reals of a segment: kept once while every one is the
+    // same (a column left empty), then in 32 bits while every one is a whole
+    // number that fits (kuruş, thousandths, Julian days mostly do), in their
+    // full width from the first one that does not.
+    template <typename Wide>
+    class Numbers {
+    public:
+        size_t size() const
+        {
+            return m_width == Width::Same ? m_same : m_width == Width::Narrow ? m_narrow.size() : m_wide.size();
+        }
+        bool empty() const { return size() == 0; }
+        Wide operator[](size_t row) const
+        {
+            return m_width == Width::Same ? m_value : m_width == Width::Narrow ? Wide(m_narrow[row]) : m_wide[row];
+        }
+        Wide back() const { return (*this)[size() - 1]; }
+        void reserve(size_t rows);
+        void push_back(Wide value);
+        void set(size_t row, Wide value);
+        // Every value, in full width, after those of `out`.
+        void appendTo(std::vector<Wide> &out) const;
+        Numbers head(size_t rows) const;
+
+    private:
+        enum class Width : quint8 { Same, Narrow, Full };
+        static bool fits(Wide value);
+        // Exactly alike, to the last bit.
+        static bool alike(Wide a, Wide b);
+        // From one value kept once to one a row.
+        void spread(Wide coming);
+        void widen();
+        Width m_width = Width::Same;
+        size_t m_same = 0;  // rows of m_value
+        Wide m_value{};
+        size_t m_reserved = 0;
+        std::vector<qint32> m_narrow;
+        std::vector<Wide> m_wide;
+    };
+    // A column's values.
     struct Values {
-        PackedTexts texts;           // Text
-        std::vector<qint64> whole;   // kuruş, thousandths, Julian day, wall-clock ms
-        std::vector<double> reals;   // Number
-        std::vector<bool> missing;   // all but Text
+        PackedTexts texts;        // Text
+        Numbers<qint64> whole;    // kuruş, thousandths, Julian day, wall-clock ms
+        Numbers<double> reals;    // Number
+        std::vector<bool> missing;  // all but Text
         Values head(int rows) const;
-        // Gives back the room the texts grew beyond their characters.
+        // Gives back the room the texts grew beyond their bytes.
         void squeeze();
+    };
+    // Folded texts in UTF-16, as filters compare them.
+    struct Keys {
+        QString text;
+        Spans spans;
+        QStringView at(int row) const
+        {
+            return QStringView(text).mid(spans.start(size_t(row)), spans.length(size_t(row)));
+        }
     };
     using FirstRows = std::function<void(const std::vector<Values> &data, int count)>;
     struct FilterKeys {
         bool built = false;
-        PackedTexts keys;
+        Keys keys;
     };
     // Text columns: trtext::alphabeticalKey of the filter keys, two bytes a
     // character, high byte first, so that memcmp orders them.
     struct SortKeys {
         bool built = false;
         QByteArray bytes;
-        std::vector<PackedTexts::Span> spans;  // in bytes
+        Spans spans;  // in bytes
     };
 
     // `expectedRows`: room made for that many rows where the engine does not
@@ -236,7 +294,7 @@ private:
     void appendRows(std::vector<Values> data, int count);
     void finishLoad(const QString &failure, QString *error);
     void stopReaders();
-    const PackedTexts &filterKeys(int column) const;
+    const Keys &filterKeys(int column) const;
     const SortKeys &sortKeys(int column) const;
 
     Columns m_columns;
