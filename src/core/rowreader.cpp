@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/enginehandles.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -370,8 +371,8 @@ public:
 
     ~ServerConnections()
     {
-        for (auto &[address, connection] : m_idle)
-            PQfinish(connection);
+        for (auto &[address, idle] : m_idle)
+            PQfinish(idle.connection);
     }
 
     // The address of the database of a Qt connection, as its driver makes
@@ -399,17 +400,29 @@ public:
         return parts.join(u' ').toUtf8();
     }
 
-    // An idle one, or a new one (which may have failed: PQstatus).
+    // An idle one, or a new one (which may have failed: PQstatus). One
+    // idle for a while is tried first: the server may have been restarted.
     PGconn *take(const QByteArray &address)
     {
-        {
-            const QMutexLocker locked(&m_mutex);
-            const auto idle = m_idle.find(address);
-            if (idle != m_idle.end()) {
-                PGconn *connection = idle->second;
-                m_idle.erase(idle);
-                return connection;
+        constexpr qint64 kTrustedIdleMs = 10000;
+        for (;;) {
+            Idle idle;
+            {
+                const QMutexLocker locked(&m_mutex);
+                const auto found = m_idle.find(address);
+                if (found == m_idle.end())
+                    break;
+                idle = found->second;
+                m_idle.erase(found);
             }
+            if (idle.since.elapsed() < kTrustedIdleMs)
+                return idle.connection;
+            PGresult *tried = PQexec(idle.connection, "");
+            const bool sound = PQresultStatus(tried) == PGRES_EMPTY_QUERY;
+            PQclear(tried);
+            if (sound)
+                return idle.connection;
+            PQfinish(idle.connection);
         }
         return PQconnectdb(address.constData());
     }
@@ -421,7 +434,9 @@ public:
         if (PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE) {
             const QMutexLocker locked(&m_mutex);
             if (m_idle.count(address) < kKept) {
-                m_idle.emplace(address, connection);
+                Idle idle{connection, {}};
+                idle.since.start();
+                m_idle.emplace(address, idle);
                 return;
             }
         }
@@ -429,8 +444,12 @@ public:
     }
 
 private:
+    struct Idle {
+        PGconn *connection = nullptr;
+        QElapsedTimer since;
+    };
     QMutex m_mutex;
-    std::multimap<QByteArray, PGconn *> m_idle;
+    std::multimap<QByteArray, Idle> m_idle;
 };
 
 bool run(sqlite3 *handle, const char *sql)
