@@ -12,8 +12,6 @@ namespace orders::delivery {
 
 namespace {
 
-constexpr int kNameLength = 50;
-
 bool fail(const QSqlQuery &query, QString *error)
 {
     if (error)
@@ -26,13 +24,6 @@ std::optional<int> callId(const QString &key)
     bool ok = false;
     const int id = key.trimmed().toInt(&ok);
     return ok ? std::optional<int>(id) : std::nullopt;
-}
-
-QVariant wholeNumberOf(const QString &text)
-{
-    bool ok = false;
-    const qlonglong number = text.trimmed().toLongLong(&ok);
-    return ok ? QVariant(number) : QVariant(QMetaType(QMetaType::LongLong));
 }
 
 // A number column as the grid shows it: "12", "8", "1,5".
@@ -54,58 +45,20 @@ bool removeStoredLines(QSqlDatabase &database, const QString &table, const QStri
 
 bool appendLines(QSqlDatabase &database, const QString &table, const Save &save, QString *error)
 {
-    static const QStringList columns{
-        QStringLiteral("tarih"),     QStringLiteral("masa2"),      QStringLiteral("masa"),
-        QStringLiteral("barkod"),    QStringLiteral("urun"),       QStringLiteral("miktar"),
-        QStringLiteral("fiyat"),     QStringLiteral("toplam"),     QStringLiteral("gelis"),
-        QStringLiteral("urunno"),    QStringLiteral("kdv"),        QStringLiteral("grub"),
-        QStringLiteral("kisi"),      QStringLiteral("durum"),      QStringLiteral("hazirlanis"),
-        QStringLiteral("Not"),       QStringLiteral("hesapfisi"),  QStringLiteral("garsonpirimi"),
-        QStringLiteral("gercektutar"), QStringLiteral("saat"),     QStringLiteral("garson"),
-        QStringLiteral("garsonno"),  QStringLiteral("notu"),       QStringLiteral("fisno"),
-        QStringLiteral("musterino"), QStringLiteral("musteri"),    QStringLiteral("telefon"),
-        QStringLiteral("bakiye"),    QStringLiteral("adres")};
-    QSqlQuery query(database);
-    if (!db::prepareInsert(query, table, columns))
-        return fail(query, error);
     const OrderSave &sale = save.sale;
-    const Money balance = Money::parse(sale.order.OrderCustomerBalance).value_or(Money());
-    for (const checkout::SaleLine &line : sale.lines) {
-        const QVariantList values{db::toDb(sale.at),
-                                  sale.order.ActiveTableName.trimmed(),
-                                  sale.order.ActiveOrder.trimmed(),
-                                  line.barcode,
-                                  line.name.left(kNameLength),
-                                  line.quantity.toDouble(),
-                                  line.unitPrice.toDouble(),
-                                  line.lineTotal.toDouble(),
-                                  line.cost.toDouble(),
-                                  wholeNumberOf(line.productNo),
-                                  line.vatRate,
-                                  line.group,
-                                  QStringLiteral("1"),
-                                  kWaiting,
-                                  kitchen::kReadyPlace,
-                                  line.kitchenNote,
-                                  0,
-                                  QStringLiteral("0"),
-                                  sale.total.toDouble(),
-                                  trtext::formatTime(sale.at.time()).trimmed(),
-                                  save.userName,
-                                  QStringLiteral("0"),
-                                  QStringLiteral(" "),
-                                  QString::number(sale.receiptNumber),
-                                  sale.customerCode.trimmed(),
-                                  sale.order.OrderCustomerName.trimmed(),
-                                  sale.customerPhone.trimmed(),
-                                  balance.toDouble(),
-                                  save.customerAddress.trimmed()};
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            return fail(query, error);
-    }
-    return true;
+    StoredLines how;
+    how.table = table;
+    how.order = sale.order.ActiveOrder.trimmed();
+    how.time = trtext::formatTime(sale.at.time()).trimmed();
+    how.staff = save.userName;
+    how.customerName = sale.order.OrderCustomerName.trimmed();
+    how.receipt = QString::number(sale.receiptNumber);
+    how.balance = Money::parse(sale.order.OrderCustomerBalance).value_or(Money()).toDouble();
+    how.address = save.customerAddress.trimmed();
+    how.hasAddress = true;
+    how.state = kWaiting;
+    how.place = kitchen::kReadyPlace;
+    return appendOrderLines(database, sale, how, error);
 }
 
 }  // namespace

@@ -56,60 +56,6 @@ KitchenState kitchenStateOf(const checkout::SaleLine &line)
     return result;
 }
 
-bool appendRows(QSqlDatabase &database, const OrderSave &save, const QString &order, const QString &openedAt,
-                QString *error)
-{
-    static const QStringList columns{
-        QStringLiteral("masa"),     QStringLiteral("masa2"),       QStringLiteral("tarih"),
-        QStringLiteral("barkod"),   QStringLiteral("urun"),        QStringLiteral("miktar"),
-        QStringLiteral("fiyat"),    QStringLiteral("toplam"),      QStringLiteral("gelis"),
-        QStringLiteral("urunno"),   QStringLiteral("kdv"),         QStringLiteral("grub"),
-        QStringLiteral("kisi"),     QStringLiteral("durum"),       QStringLiteral("hazirlanis"),
-        QStringLiteral("Not"),      QStringLiteral("hesapfisi"),   QStringLiteral("garsonpirimi"),
-        QStringLiteral("gercektutar"), QStringLiteral("saat"),     QStringLiteral("garson"),
-        QStringLiteral("garsonno"), QStringLiteral("notu"),        QStringLiteral("fisno"),
-        QStringLiteral("musterino"), QStringLiteral("musteri"),    QStringLiteral("telefon"),
-        QStringLiteral("bakiye")};
-    QSqlQuery query(database);
-    if (!db::prepareInsert(query, QStringLiteral("masalar"), columns))
-        return fail(query, error);
-    for (const checkout::SaleLine &line : save.lines) {
-        const KitchenState state = kitchenStateOf(line);
-        const QVariantList values{order,
-                                  save.order.ActiveTableName.trimmed(),
-                                  db::toDb(save.at),
-                                  line.barcode,
-                                  line.name.left(kNameLength),
-                                  line.quantity.toDouble(),
-                                  line.unitPrice.toDouble(),
-                                  line.lineTotal.toDouble(),
-                                  line.cost.toDouble(),
-                                  wholeNumberOf(line.productNo),
-                                  line.vatRate,
-                                  line.group,
-                                  QStringLiteral("1"),
-                                  state.state,
-                                  state.place,
-                                  line.kitchenNote,
-                                  0,
-                                  QStringLiteral("0"),
-                                  save.total.toDouble(),
-                                  openedAt,
-                                  save.order.AssignedStaff,
-                                  QStringLiteral("0"),
-                                  QStringLiteral(" "),
-                                  save.receiptNumber,
-                                  save.customerCode.trimmed(),
-                                  save.customerName.trimmed(),
-                                  save.customerPhone.trimmed(),
-                                  QStringLiteral("0")};
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!query.exec())
-            return fail(query, error);
-    }
-    return true;
-}
 
 OrderSave saveOfHeader(const QList<checkout::SaleLine> &lines, const checkout::SaleHeader &header, Money total,
                        int receiptNumber, const QDateTime &at)
@@ -187,6 +133,64 @@ SaveStatus takeLoadedRows(QSqlDatabase &database, const checkout::OrderContext &
 
 }  // namespace
 
+bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const StoredLines &how, QString *error)
+{
+    QStringList columns{
+        QStringLiteral("masa"),     QStringLiteral("masa2"),       QStringLiteral("tarih"),
+        QStringLiteral("barkod"),   QStringLiteral("urun"),        QStringLiteral("miktar"),
+        QStringLiteral("fiyat"),    QStringLiteral("toplam"),      QStringLiteral("gelis"),
+        QStringLiteral("urunno"),   QStringLiteral("kdv"),         QStringLiteral("grub"),
+        QStringLiteral("kisi"),     QStringLiteral("durum"),       QStringLiteral("hazirlanis"),
+        QStringLiteral("Not"),      QStringLiteral("hesapfisi"),   QStringLiteral("garsonpirimi"),
+        QStringLiteral("gercektutar"), QStringLiteral("saat"),     QStringLiteral("garson"),
+        QStringLiteral("garsonno"), QStringLiteral("notu"),        QStringLiteral("fisno"),
+        QStringLiteral("musterino"), QStringLiteral("musteri"),    QStringLiteral("telefon"),
+        QStringLiteral("bakiye")};
+    if (how.hasAddress)
+        columns.append(QStringLiteral("adres"));
+    QSqlQuery query(database);
+    if (!db::prepareInsert(query, how.table, columns))
+        return fail(query, error);
+    for (const checkout::SaleLine &line : save.lines) {
+        const KitchenState state = how.state.isEmpty() ? kitchenStateOf(line) : KitchenState{how.state, how.place};
+        QVariantList values{how.order,
+                            save.order.ActiveTableName.trimmed(),
+                            db::toDb(save.at),
+                            line.barcode,
+                            line.name.left(kNameLength),
+                            line.quantity.toDouble(),
+                            line.unitPrice.toDouble(),
+                            line.lineTotal.toDouble(),
+                            line.cost.toDouble(),
+                            wholeNumberOf(line.productNo),
+                            line.vatRate,
+                            line.group,
+                            QStringLiteral("1"),
+                            state.state,
+                            state.place,
+                            line.kitchenNote,
+                            0,
+                            QStringLiteral("0"),
+                            save.total.toDouble(),
+                            how.time,
+                            how.staff,
+                            QStringLiteral("0"),
+                            QStringLiteral(" "),
+                            how.receipt,
+                            save.customerCode.trimmed(),
+                            how.customerName,
+                            save.customerPhone.trimmed(),
+                            how.balance};
+        if (how.hasAddress)
+            values.append(how.address);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        if (!query.exec())
+            return fail(query, error);
+    }
+    return true;
+}
+
 SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
 {
     SaveResult result;
@@ -217,7 +221,15 @@ SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
     }
     if (openedAt.isEmpty())
         openedAt = trtext::formatTime(save.at.time());
-    if (!appendRows(database, save, result.order, openedAt, &result.error))
+    StoredLines how;
+    how.table = QStringLiteral("masalar");
+    how.order = result.order;
+    how.time = openedAt;
+    how.staff = save.order.AssignedStaff;
+    how.customerName = save.customerName.trimmed();
+    how.receipt = save.receiptNumber;
+    how.balance = QStringLiteral("0");
+    if (!appendOrderLines(database, save, how, &result.error))
         return result;
     if (!transaction.commit()) {
         result.error = transaction.error();

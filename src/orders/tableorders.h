@@ -9,6 +9,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 namespace checkout {
 class SaleSession;
@@ -37,6 +38,25 @@ struct OrderSave {
     QString customerPhone;
     QDateTime at;
 };
+
+// How an order's lines are stored: in `masalar`, and in the waiting
+// delivery and takeaway tables alike.
+struct StoredLines {
+    QString table;
+    QString order;          // masa
+    QString time;           // saat
+    QString staff;          // garson
+    QString customerName;   // musteri
+    QVariant receipt;       // fisno
+    QVariant balance;       // bakiye
+    QString address;        // adres, in the tables that have it
+    bool hasAddress = false;
+    // durum and hazirlanis of every line; empty: each line's kitchen state.
+    QString state;
+    QString place;
+};
+// Appends a row per line of the save; false with the reason.
+bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const StoredLines &how, QString *error);
 
 // "GÖNDER" on the sales screen: the receipt number is the last one posted.
 OrderSave orderSaveOf(const checkout::SaleSession &sale, const QDateTime &at);

@@ -11,6 +11,7 @@
 #include "accounts/ui/musteriodemegunu.h"
 #include "accounts/ui/siparistakip.h"
 #include "accounts/ui/siparisurunbul.h"
+#include "accounts/ui/stokbulara.h"
 #include "accounts/ui/tedarikcibul.h"
 #include "accounts/ui/toptanciduzenle2.h"
 #include "accounts/ui/toptanciekle.h"
@@ -54,6 +55,7 @@
 #include "core/ui/screens.h"
 #include "core/ui/servis.h"
 #include "devices/ui/frmprint.h"
+#include "devices/ui/monitorarka.h"
 #include "devices/ui/scalefilescreen.h"
 #include "devices/ui/smstekligonder.h"
 #include "devices/ui/teraziayarim.h"
@@ -175,6 +177,7 @@ const QList<Screen> &all()
         {"musterduzenle", [] { return &musterduzenle::openFor(1); }},
         {"musterihareketler2", [] { return &musterihareketler2::openFor(1, QStringLiteral("AYŞE KAYA"), "0,00"); }},
         {"musterihesbi", [] { return &musterihesbi::open(); }},
+        {"monitorarka", [] { return made<monitorarka>(std::ref(screens::get<satis>().session()), nullptr); }},
         {"musteriek", [] { return made<musteriek>(); }},
         {"musteriislemleri", [] { return &musteriislemleri::open(); }},
         {"musterilistesi", [] { return &musterilistesi::open(QString(), false); }},
@@ -234,6 +237,7 @@ const QList<Screen> &all()
         {"siparisurunbul", [] { return &siparisurunbul::open(); }},
         {"smstekligonder", [] { return &smstekligonder::openForNumber(QStringLiteral("05321234567")); }},
         {"stokeklemenu", [] { return &stokeklemenu::open(); }},
+        {"stokbulara", [] { return made<stokbulara>(std::ref(alisyeni::open().entry())); }},
         {"stokhesaplar", [] { return &stokhesaplar::open(); }},
         {"stoklistesi", [] { return &stoklistesi::open(); }},
         {"supheliraporlar", [] { return supheliraporlar::open(); }},

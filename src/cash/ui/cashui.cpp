@@ -30,11 +30,7 @@ QComboBox, QDateEdit { font-size: 11pt; min-height: 26px; }
 
 CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points)
 {
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(points);
-    button->setFont(font);
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent, points);
     button->setMinimumHeight(40);
     return button;
 }

@@ -91,12 +91,6 @@ QString buttonName(int number)
     return QStringLiteral("vkCommand%1").arg(number);
 }
 
-// Runs a registered opener; false when the button has none.
-bool runOpener(int number)
-{
-    return screenopeners::run(buttonName(number));
-}
-
 const char *const kStyle = R"(
 anamenu { background: #e7edf5; }
 QGroupBox#anamenuframe { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px;

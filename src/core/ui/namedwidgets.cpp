@@ -18,11 +18,17 @@ QPushButton *button(const QString &objectName, const QString &caption, QWidget *
     return created;
 }
 
-CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent)
+CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent, int boldPoints)
 {
     auto *created = new CandyButton(caption, parent);
     created->setObjectName(objectName);
     created->setFocusPolicy(Qt::NoFocus);
+    if (boldPoints > 0) {
+        QFont font = created->font();
+        font.setBold(true);
+        font.setPointSize(boldPoints);
+        created->setFont(font);
+    }
     return created;
 }
 

@@ -15,8 +15,9 @@ namespace namedwidgets {
 // A push button that Enter in a box of the screen does not press.
 QPushButton *button(const QString &objectName, const QString &caption, QWidget *parent);
 
-// A touch button that never takes the focus from the box being typed in.
-CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent);
+// A touch button that never takes the focus from the box being typed in;
+// its caption bold at `boldPoints` where given.
+CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent, int boldPoints = 0);
 
 // The picture beside a filter or search box that empties it.
 QToolButton *clearButton(const QString &objectName, QLineEdit *box, QWidget *parent);

@@ -70,12 +70,7 @@ QGridLayout *figureKeypad(const QString &keyName, QWidget *parent,
 
 CandyButton *touchKey(const QString &name, const QString &caption, QWidget *parent, int points)
 {
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(points);
-    button->setFont(font);
-    return button;
+    return namedwidgets::touchButton(name, caption, parent, points);
 }
 
 QLineEdit *keypadBox(const QList<QLineEdit *> &boxes, int number)

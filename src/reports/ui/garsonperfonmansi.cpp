@@ -112,10 +112,8 @@ QWidget *garsonperfonmansi::buildChoices()
     form->setColumnStretch(1, 1);
 
     auto *commands = new QHBoxLayout;
-    const auto add = [&](const QString &name, const QString &caption, auto handler) {
-        CandyButton *button = reports::ui::key(name, caption, panel);
-        connect(button, &CandyButton::clicked, this, handler);
-        commands->addWidget(button);
+    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
+        return reports::ui::addKey(commands, panel, name, caption, action);
     };
     add(QStringLiteral("grafikraporgoster"), QStringLiteral("  GÖSTER"), [this] { refresh(); });
     add(QStringLiteral("raporyazdir"), QStringLiteral("   YAZDIR"), [this] { FusionChart1->PrintChart(); });

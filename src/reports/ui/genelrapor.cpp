@@ -58,10 +58,8 @@ genelrapor::genelrapor(QWidget *parent)
     XTab1->addTab(tab, QStringLiteral("ADET BAZINDA RAPOR"));
 
     auto *commands = new QHBoxLayout;
-    const auto add = [&](const QString &name, const QString &caption, auto handler) {
-        CandyButton *button = reports::ui::key(name, caption, this, 10);
-        connect(button, &CandyButton::clicked, this, handler);
-        commands->addWidget(button);
+    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
+        return reports::ui::addKey(commands, this, name, caption, action);
     };
     add(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this] { exportWord(); });
     add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); });

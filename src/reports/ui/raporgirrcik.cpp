@@ -10,18 +10,14 @@
 
 #include <QDateEdit>
 #include <QDir>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace stockflow = reports::stockflow;
 
 namespace {
 
 constexpr int kDaysBack = 30;
-
-using reports::ui::titled;
 
 grid::ui::ListGrid *list(const QString &name, grid::Columns columns, QWidget *parent)
 {
@@ -45,33 +41,21 @@ raporgirrcik::raporgirrcik(QWidget *parent)
     satisekrani1->setFooterVisible(false);
     satisekrani1->setTitle(windowTitle());
 
-    auto *frame = new QGroupBox(QStringLiteral("STOK GİRİŞ ÇIKIŞ RAPORU"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto *header = new QHBoxLayout;
+    QHBoxLayout *header = reports::ui::layOutFramed(
+        this, QStringLiteral("STOK GİRİŞ ÇIKIŞ RAPORU"),
+        {{QStringLiteral("satilanlar"), QStringLiteral("SATILAN ÜRÜNLER"), TDBGrid1, 1},
+         {QStringLiteral("alinanlar"), QStringLiteral("ALINAN ÜRÜNLER"), TDBGrid2, 1},
+         {QStringLiteral("durum"), QStringLiteral("ÜRÜN ALIŞ SATIŞ DURUMU"), satisekrani1, 1}});
     header->addWidget(period);
     header->addWidget(sayine);
     header->addStretch(1);
-    const auto add = [&](const QString &name, const QString &caption, auto handler) {
-        CandyButton *button = reports::ui::key(name, caption, frame, 10);
-        button->setMinimumWidth(130);
-        connect(button, &CandyButton::clicked, this, handler);
-        header->addWidget(button);
+    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
+        reports::ui::addKey(header, this, name, caption, action)->setMinimumWidth(130);
     };
     add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { compute(); });
     add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); });
     add(QStringLiteral("vkCommand3"), QStringLiteral("EXCELL AKTAR"), [this] { exportSheet(); });
     add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
-    auto *grids = new QHBoxLayout;
-    grids->addWidget(titled(QStringLiteral("satilanlar"), QStringLiteral("SATILAN ÜRÜNLER"), TDBGrid1, frame), 1);
-    grids->addWidget(titled(QStringLiteral("alinanlar"), QStringLiteral("ALINAN ÜRÜNLER"), TDBGrid2, frame), 1);
-    grids->addWidget(
-        titled(QStringLiteral("durum"), QStringLiteral("ÜRÜN ALIŞ SATIŞ DURUMU"), satisekrani1, frame), 1);
-    auto *inFrame = new QVBoxLayout(frame);
-    inFrame->addLayout(header);
-    inFrame->addLayout(grids, 1);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->addWidget(frame);
     resize(1366, 768);
 
     const QDate today = QDate::currentDate();

@@ -51,10 +51,8 @@ raporgrafikgenel::raporgrafikgenel(QWidget *parent)
     split->setStretchFactor(1, 2);
 
     auto *commands = new QHBoxLayout;
-    const auto add = [&](const QString &name, const QString &caption, auto handler) {
-        CandyButton *button = reports::ui::key(name, caption, frame, 10);
-        connect(button, &CandyButton::clicked, this, handler);
-        commands->addWidget(button);
+    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
+        return reports::ui::addKey(commands, frame, name, caption, action);
     };
     add(QStringLiteral("tabloyazdir"), QStringLiteral("  TABLO  YAZDIR"), [this] { printTable(); });
     add(QStringLiteral("raporyazdir"), QStringLiteral("GRAFİK YAZDIR"), [this] { FusionChart1->PrintChart(); });

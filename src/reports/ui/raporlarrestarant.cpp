@@ -86,11 +86,8 @@ QWidget *raporlarrestarant::buildCommands()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](const QString &name, const QString &caption, auto handler) {
-        CandyButton *button = reports::ui::key(name, caption, row, 10);
-        connect(button, &CandyButton::clicked, this, handler);
-        layout->addWidget(button);
-        return button;
+    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
+        return reports::ui::addKey(layout, row, name, caption, action);
     };
     QList<CandyButton *> onRows{
         add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); }),

@@ -139,11 +139,8 @@ QWidget *raporlaryeni::buildCommands()
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
-    const auto add = [&](const QString &name, const QString &caption, auto handler) {
-        CandyButton *button = reports::ui::key(name, caption, row, 9);
-        connect(button, &CandyButton::clicked, this, handler);
-        layout->addWidget(button);
-        return button;
+    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
+        return reports::ui::addKey(layout, row, name, caption, action, 9);
     };
     CandyButton *totals = add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); });
     add(QStringLiteral("vkCommand2"), QStringLiteral("ALT TOPLAM (hızlı)"), [this] { showQuickTotals(); });

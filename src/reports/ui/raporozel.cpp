@@ -8,15 +8,11 @@
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace analysis = reports::analysis;
 
 namespace {
-
-using reports::ui::titled;
 
 grid::ui::ListGrid *list(const QString &name, grid::Columns columns, QWidget *parent)
 {
@@ -38,31 +34,19 @@ raporozel::raporozel(QWidget *parent)
     satisekrani1->setFooterVisible(false);
     satisekrani1->setTitle(QStringLiteral("SATIŞ ANALİZ RAPORU"));
 
-    auto *frame = new QGroupBox(QStringLiteral("SATIŞ ANALİZ RAPORU"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto *header = new QHBoxLayout;
+    QHBoxLayout *header = reports::ui::layOutFramed(
+        this, QStringLiteral("SATIŞ ANALİZ RAPORU"),
+        {{QStringLiteral("satilanlar"), QStringLiteral("ÜRÜNLER SATILAN"), TDBGrid1, 5},
+         {QStringLiteral("mevcutstok"), QStringLiteral("MEVCUT STOK"), TDBGrid2, 3},
+         {QStringLiteral("sonsurum"), QStringLiteral("SATILANJ ÜRÜNLERİN SON SURUMU"), satisekrani1, 5}});
     header->addWidget(period);
     header->addStretch(1);
-    const auto add = [&](const QString &name, const QString &caption, auto handler) {
-        CandyButton *button = reports::ui::key(name, caption, frame, 10);
-        button->setMinimumWidth(120);
-        connect(button, &CandyButton::clicked, this, handler);
-        header->addWidget(button);
+    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
+        reports::ui::addKey(header, this, name, caption, action)->setMinimumWidth(120);
     };
     add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { analyse(); });
     add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); });
     add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
-    auto *grids = new QHBoxLayout;
-    grids->addWidget(titled(QStringLiteral("satilanlar"), QStringLiteral("ÜRÜNLER SATILAN"), TDBGrid1, frame), 5);
-    grids->addWidget(titled(QStringLiteral("mevcutstok"), QStringLiteral("MEVCUT STOK"), TDBGrid2, frame), 3);
-    grids->addWidget(
-        titled(QStringLiteral("sonsurum"), QStringLiteral("SATILANJ ÜRÜNLERİN SON SURUMU"), satisekrani1, frame), 5);
-    auto *inFrame = new QVBoxLayout(frame);
-    inFrame->addLayout(header);
-    inFrame->addLayout(grids, 1);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->addWidget(frame);
     resize(1366, 768);
 
     connect(period, &PeriodSelector::changed, this, &raporozel::refresh);

@@ -48,11 +48,7 @@ QComboBox, QDateEdit, QLineEdit { font-size: 10pt; min-height: 24px; }
 
 CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points)
 {
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(points);
-    button->setFont(font);
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent, points);
     button->setMinimumHeight(36);
     screenfit::keepCaptionFitted(button, points);
     return button;
@@ -61,6 +57,15 @@ CandyButton *key(const QString &name, const QString &caption, QWidget *parent, i
 QLabel *label(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
+}
+
+CandyButton *addKey(QBoxLayout *row, QWidget *parent, const QString &name, const QString &caption,
+                    const std::function<void()> &action, int points)
+{
+    CandyButton *button = key(name, caption, parent, points);
+    QObject::connect(button, &CandyButton::clicked, button, action);
+    row->addWidget(button);
+    return button;
 }
 
 grid::ui::ListGrid *plainList(const QString &screen, const QString &name, grid::Columns columns, QWidget *parent)
@@ -79,6 +84,23 @@ QGroupBox *titled(const QString &name, const QString &title, QWidget *content, Q
     layout->setContentsMargins(4, 8, 4, 4);
     layout->addWidget(content);
     return box;
+}
+
+QHBoxLayout *layOutFramed(QWidget *window, const QString &title, const QList<FramedList> &lists)
+{
+    auto *frame = new QGroupBox(title, window);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *header = new QHBoxLayout;
+    auto *row = new QHBoxLayout;
+    for (const FramedList &list : lists)
+        row->addWidget(titled(list.name, list.title, list.list, frame), list.stretch);
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->addLayout(header);
+    inFrame->addLayout(row, 1);
+    auto *root = new QVBoxLayout(window);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addWidget(frame);
+    return header;
 }
 
 bool permitted(QWidget *from)

@@ -7,10 +7,14 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class CandyButton;
 class PeriodSelector;
 class QFrame;
 class QGroupBox;
+class QBoxLayout;
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -25,11 +29,24 @@ namespace reports::ui {
 QString styleFor(const QString &screenName);
 CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points = 10);
 QLabel *label(const QString &text, QWidget *parent);
+// A key (of `parent`) added at the end of `row`, doing `action` when pressed.
+CandyButton *addKey(QBoxLayout *row, QWidget *parent, const QString &name, const QString &caption,
+                    const std::function<void()> &action, int points = 10);
 
 // A list of the screen `screen` without a filter row (its widths kept as
 // "screen.name"), and a titled frame around a list.
 grid::ui::ListGrid *plainList(const QString &screen, const QString &name, grid::Columns columns, QWidget *parent);
 QGroupBox *titled(const QString &name, const QString &title, QWidget *content, QWidget *parent);
+// A list of a framed report: in a titled frame, with its share of the width.
+struct FramedList {
+    QString name;
+    QString title;
+    QWidget *list;
+    int stretch;
+};
+// Fills the window with one titled frame: a header row over the lists side
+// by side. The header row is given back empty, for the report's controls.
+QHBoxLayout *layOutFramed(QWidget *window, const QString &title, const QList<FramedList> &lists);
 
 // Whether the signed-in user may see the reports; a refusal is said over
 // `from`. Every report screen asks it where it opens.
