@@ -2,6 +2,8 @@
 
 #include "support/testsupport.h"
 
+#include <QCoreApplication>
+
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -24,6 +26,13 @@ inline bool sizedShopIsReady(benchmark::State &state, int size,
 {
     static std::unique_ptr<testsupport::ShopFolder> shop;
     static int shopSize = 0;
+    // The shop closes its database while the application is still there:
+    // as a static of its own it would outlive Qt SQL's list of connections.
+    static const bool closedWithTheApplication = [] {
+        qAddPostRoutine([] { shop.reset(); });
+        return true;
+    }();
+    Q_UNUSED(closedWithTheApplication);
     if (!shop || shopSize != size) {
         shop.reset();
         shopSize = size;
