@@ -28,11 +28,15 @@ inline bool sizedShopIsReady(benchmark::State &state, int size,
     static std::unique_ptr<testsupport::ShopFolder> shop;
     static int shopSize = 0;
     static bool shopOnServer = false;
+    // The shop closes its database while the application is still there:
+    // as a static of its own it would outlive Qt SQL's list of connections
+    // (and a server database is dropped through a connection of its own).
+    static const bool closedWithTheApplication = [] {
+        qAddPostRoutine([] { shop.reset(); });
+        return true;
+    }();
+    Q_UNUSED(closedWithTheApplication);
     if (!shop || shopSize != size || shopOnServer != server) {
-        // Let go of while the application still runs: a server database
-        // is dropped through a connection of its own.
-        if (!shop)
-            qAddPostRoutine([] { shop.reset(); });
         shop.reset();
         shopSize = size;
         shopOnServer = server;

@@ -1,16 +1,20 @@
+#include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
 #include "products/ports.h"
+#include "products/productlist.h"
 #include "products/productrecord.h"
 #include "products/ui/fiyatdegistirmeframe.h"
 #include "products/ui/grub.h"
 #include "products/ui/kisiekle2.h"
 #include "products/ui/topligrubdegistirme.h"
+#include "products/ui/touchkeys.h"
 #include "products/ui/urunlistesiyeni.h"
 #include "productsfixture.h"
 #include "support/messagecatcher.h"
@@ -325,6 +329,8 @@ private slots:
         showActive();
         screen().editProduct(products::findByBarcode(connection::Db(), "222")->no);
         QCOMPARE(editor().title(), QString("DÜZENLE"));
+        // Built by this first edit, the editor offers the groups all the same.
+        QCOMPARE(child<QComboBox>("grubum")->count(), 2);
         QVERIFY(!box("barkod")->isEnabled());
         QCOMPARE(box("satisf")->text(), QString("6,00"));
         QCOMPARE(box("satis2")->text(), QString("6,50"));
@@ -437,6 +443,38 @@ private slots:
         QVERIFY(!products::findByNo(connection::Db(), no));
         QCOMPARE(firstRow("SELECT hizlibarkod, hizliurunadi FROM hizlisatis WHERE hizlisatisno = 'd5'"),
                  (QVariantList{"0", "boş"}));
+    }
+
+    // Switched on, the search keyboard comes up under a click on the list
+    // (the first click too) and types into the search of the clicked column.
+    void searchKeyboardTypesIntoTheSearch()
+    {
+        QVERIFY(addProduct("1", "ELMA", 5));
+        QVERIFY(addProduct("2", "ARMUT", 5));
+        ayarmodul::WriteSetting("ayar", settings::key::ProductFormKeyboard, "ON", ayarmodul::SettingsFile());
+        showActive();
+        QTRY_COMPARE(screen().list()->rows()->rowCount(), 2);
+        QCOMPARE(button("htmlkaydet")->text(), QString("KLAVYE PASİF"));
+        QTableView *view = screen().list()->view();
+        const auto clickName = [view] {
+            const QModelIndex name = view->model()->index(0, products::productlist::Name);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(name).center());
+        };
+        clickName();
+        QWidget *keys = child<QWidget>("klavyemfrmae");
+        QVERIFY(keys->isVisible());
+        for (int index : {12, 31})  // E, L
+            button("klavyem", keys, index)->click();
+        QCOMPARE(child<QLineEdit>("arama")->text(), QString("EL"));
+        QCOMPARE(screen().list()->rows()->rowCount(), 1);
+        button("klavyem", keys, products::ui::kLastLetterKey)->click();
+        QVERIFY(!keys->isVisible());
+
+        button("htmlkaydet")->click();
+        QCOMPARE(button("htmlkaydet")->text(), QString("KLAVYE AKTİF"));
+        QCOMPARE(ayarmodul::ReadProgramSetting(settings::key::ProductFormKeyboard), QString("OFF"));
+        clickName();
+        QVERIFY(!keys->isVisible());
     }
 
     // ---------------------------------------------------------- price change

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -24,7 +25,8 @@ Colour rgb(int red, int green, int blue)
 }
 
 // Pixel painting the way the face is specified: a line leaves out its end
-// point, a box includes both corners.
+// point, a box includes both corners. Straight lines are written into the
+// image's rows directly: a screen paints thousands of them on its first show.
 class Canvas {
 public:
     explicit Canvas(QSize size) : m_image(size, QImage::Format_ARGB32_Premultiplied)
@@ -36,12 +38,20 @@ public:
 
     void pixel(int x, int y, Colour colour)
     {
-        if (m_image.rect().contains(x, y))
-            m_image.setPixel(x, y, argb(colour));
+        if (x >= 0 && y >= 0 && x < m_image.width() && y < m_image.height())
+            rowAt(y)[x] = rgbOf(colour);
     }
 
     void line(int x1, int y1, int x2, int y2, Colour colour)
     {
+        if (y1 == y2) {
+            row(y1, x1, x2, colour);
+            return;
+        }
+        if (x1 == x2) {
+            column(x1, y1, y2, colour);
+            return;
+        }
         const int dx = x2 - x1;
         const int dy = y2 - y1;
         const int steps = std::max(std::abs(dx), std::abs(dy));
@@ -50,16 +60,52 @@ public:
                   y1 + int(std::lround(double(dy) * i / steps)), colour);
     }
 
-    void row(int y, int x1, int x2, Colour colour) { line(x1, y, x2, y, colour); }
+    // From x1 towards x2, x2 left out, in either direction.
+    void row(int y, int x1, int x2, Colour colour)
+    {
+        if (y < 0 || y >= m_image.height())
+            return;
+        const int from = std::max(x2 >= x1 ? x1 : x2 + 1, 0);
+        const int to = std::min(x2 >= x1 ? x2 : x1 + 1, m_image.width());
+        if (from < to)
+            std::fill(rowAt(y) + from, rowAt(y) + to, rgbOf(colour));
+    }
 
     void box(int x1, int y1, int x2, int y2, Colour colour)
     {
         for (int y = y1; y <= y2; ++y)
-            line(x1, y, x2 + 1, y, colour);
+            row(y, x1, x2 + 1, colour);
     }
 
 private:
+    void column(int x, int y1, int y2, Colour colour)
+    {
+        if (x < 0 || x >= m_image.width())
+            return;
+        const int from = std::max(y2 >= y1 ? y1 : y2 + 1, 0);
+        const int to = std::min(y2 >= y1 ? y2 : y1 + 1, m_image.height());
+        const QRgb value = rgbOf(colour);
+        for (int y = from; y < to; ++y)
+            rowAt(y)[x] = value;
+    }
+
+    QRgb *rowAt(int y) { return reinterpret_cast<QRgb *>(m_image.scanLine(y)); }
+
+    // The faces use a few colours, most of them many times in a row.
+    QRgb rgbOf(Colour colour)
+    {
+        if (colour != m_lastColour || !m_converted) {
+            m_lastColour = colour;
+            m_lastRgb = argb(colour);
+            m_converted = true;
+        }
+        return m_lastRgb;
+    }
+
     QImage m_image;
+    Colour m_lastColour = 0;
+    QRgb m_lastRgb = 0;
+    bool m_converted = false;
 };
 
 // Share of the way along a gradient; an empty gradient stays at its start.

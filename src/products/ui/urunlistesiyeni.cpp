@@ -85,8 +85,6 @@ QLineEdit *searchBox(const QString &name, QWidget *parent)
 
 urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     : QWidget(parent)
-    , m_editor(new kisiekle2(this))
-    , m_priceFrame(new fiyatdegistirmeframe(this))
 {
     setObjectName(QStringLiteral("urunlistesiyeni"));
     setWindowTitle(QStringLiteral("Ürün listesi"));
@@ -99,8 +97,11 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     vkFs = frame;
     TDBGrid1 = new grid::ui::ListGrid(QStringLiteral("urunlistesiyeni.TDBGrid1"), productlist::columns(), frame);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    // The rows are read while the rest of the screen is built.
+    connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
+    reload();
     TDBGrid1->setTitle(QStringLiteral("ÜRÜN LİSTESİ"));
-    grubu = TDBGrid1->setFilterChoices(productlist::Group, {});
+    grubu = TDBGrid1->setFilterChoices(productlist::Group, products::groups::names(connection::Db()));
     grubu->setObjectName(QStringLiteral("grubu"));
     birim = TDBGrid1->setFilterChoices(productlist::Unit, productlist::unitChoices());
     birim->setObjectName(QStringLiteral("birim"));
@@ -125,17 +126,22 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     root->setContentsMargins(6, 4, 6, 6);
     root->addWidget(frame);
 
-    klavyemfrmae = products::ui::letterKeyboard(
-        QStringLiteral("klavyemfrmae"), QStringLiteral("klavyem"), QStringLiteral("KAPAT"), this,
-        [this](int index, const QString &caption) { typeSearchKey(index, caption); });
-    klavyemfrmae->hide();
-
     // The on-screen keyboard can type into the name column's filter.
     klavye::TargetRegistry::shared().add(kNameFilterTarget, this, [this](const QString &text) {
         TDBGrid1->setFilterText(productlist::Name, text);
     });
+}
 
+kisiekle2 *urunlistesiyeni::editor()
+{
+    if (m_editor)
+        return m_editor;
+    m_editor = new kisiekle2(this);
     m_editor->hide();
+    m_editor->setGeometry(rect());
+    // What an activation of the screen gives an editor that is there.
+    m_editor->refreshGroups();
+    m_editor->applyTradeCaptions();
     setMinimumSize(m_editor->minimumSizeHint());
     connect(m_editor, &kisiekle2::productsChanged, this, &urunlistesiyeni::productsChanged);
     connect(m_editor, &kisiekle2::editorClosed, this, &urunlistesiyeni::backToList);
@@ -143,12 +149,18 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     connect(m_editor, &kisiekle2::editorClosed, this, &urunlistesiyeni::handBack);
     connect(m_editor, &kisiekle2::groupEditorRequested, this, [] { grub::openModal(); });
     connect(m_editor, &kisiekle2::bulkRegroupRequested, this, [] { topligrubdegistirme::open(); });
+    return m_editor;
+}
+
+fiyatdegistirmeframe *urunlistesiyeni::priceFrame()
+{
+    if (m_priceFrame)
+        return m_priceFrame;
+    m_priceFrame = new fiyatdegistirmeframe(this);
+    m_priceFrame->setGeometry(rect());
     connect(m_priceFrame, &fiyatdegistirmeframe::productsChanged, this, &urunlistesiyeni::productsChanged);
     connect(m_priceFrame, &fiyatdegistirmeframe::frameClosed, this, &urunlistesiyeni::backToList);
-    connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
-
-    refreshGroupChoices();
-    reload();
+    return m_priceFrame;
 }
 
 QWidget *urunlistesiyeni::buildSearchRow()
@@ -277,12 +289,13 @@ void urunlistesiyeni::showScreen()
 
 void urunlistesiyeni::showEditorForAdding()
 {
-    m_editor->setMode(products::editor::kModeAdd);
-    m_editor->show();
-    m_editor->raise();
-    m_editor->focusCodeSoon();
-    m_editor->refreshGroups();
-    m_editor->selectFirstGroup();
+    kisiekle2 *adding = editor();
+    adding->setMode(products::editor::kModeAdd);
+    adding->show();
+    adding->raise();
+    adding->focusCodeSoon();
+    adding->refreshGroups();
+    adding->selectFirstGroup();
 }
 
 void urunlistesiyeni::openFromMainMenu()
@@ -290,7 +303,7 @@ void urunlistesiyeni::openFromMainMenu()
     showScreen();
     urunlistesiyeni &shown = screen();
     shown.showEditorForAdding();
-    shown.m_editor->focusCode();
+    shown.editor()->focusCode();
 }
 
 void urunlistesiyeni::openForMissingCode(const QString &code, QWidget *caller)
@@ -299,9 +312,9 @@ void urunlistesiyeni::openForMissingCode(const QString &code, QWidget *caller)
     shown.m_shownBeforeCaller = shown.isVisible();
     shown.m_caller = caller;
     showScreen();
-    shown.m_editor->setCode(code);
+    shown.editor()->setCode(code);
     shown.showEditorForAdding();
-    shown.m_editor->focusName();
+    shown.editor()->focusName();
 }
 
 void urunlistesiyeni::handBack()
@@ -320,14 +333,15 @@ void urunlistesiyeni::showWithCode(const QString &code)
 {
     showScreen();
     urunlistesiyeni &shown = screen();
-    shown.m_editor->show();
-    shown.m_editor->raise();
-    shown.m_editor->setCode(code);
+    kisiekle2 *editing = shown.editor();
+    editing->show();
+    editing->raise();
+    editing->setCode(code);
 }
 
 void urunlistesiyeni::addProduct()
 {
-    m_editor->clearEditor();
+    editor()->clearEditor();
     showEditorForAdding();
 }
 
@@ -338,16 +352,17 @@ void urunlistesiyeni::editProduct(qint64 no)
         showMessage(this, kChooseProduct);
         return;
     }
-    m_editor->loadProduct(*product);
-    m_editor->show();
-    m_editor->raise();
-    m_editor->focusPrice();
+    kisiekle2 *editing = editor();
+    editing->loadProduct(*product);
+    editing->show();
+    editing->raise();
+    editing->focusPrice();
 }
 
 void urunlistesiyeni::changePrices(qint64 no)
 {
     if (const std::optional<products::Product> product = products::findByNo(connection::Db(), no))
-        m_priceFrame->openFor(*product);
+        priceFrame()->openFor(*product);
 }
 
 void urunlistesiyeni::deleteProduct(qint64 no)
@@ -363,7 +378,8 @@ void urunlistesiyeni::deleteProduct(qint64 no)
     const products::editor::DeleteResult result = products::editor::remove(connection::Db(), no);
     if (result.status == products::editor::Status::Deleted) {
         showMessage(this, result.message);
-        m_editor->quickKeys()->showPageKeys();
+        if (m_editor)
+            m_editor->quickKeys()->showPageKeys();
         emit productsChanged();
     } else if (!result.message.isEmpty()) {
         msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message);
@@ -477,10 +493,22 @@ void urunlistesiyeni::onGridClicked(int column)
     m_searchColumn = column;
     if (!searchKeyboardOn())
         return;
-    klavyemfrmae->adjustSize();
-    klavyemfrmae->move((width() - klavyemfrmae->width()) / 2, height() - klavyemfrmae->height() - 8);
-    klavyemfrmae->show();
-    klavyemfrmae->raise();
+    QWidget *keyboard = searchKeyboard();
+    keyboard->adjustSize();
+    keyboard->move((width() - keyboard->width()) / 2, height() - keyboard->height() - 8);
+    keyboard->show();
+    keyboard->raise();
+}
+
+QWidget *urunlistesiyeni::searchKeyboard()
+{
+    if (!klavyemfrmae) {
+        klavyemfrmae = products::ui::letterKeyboard(
+            QStringLiteral("klavyemfrmae"), QStringLiteral("klavyem"), QStringLiteral("KAPAT"), this,
+            [this](int index, const QString &caption) { typeSearchKey(index, caption); });
+        klavyemfrmae->hide();
+    }
+    return klavyemfrmae;
 }
 
 void urunlistesiyeni::typeSearchKey(int index, const QString &caption)
@@ -515,8 +543,10 @@ void urunlistesiyeni::refreshGroupChoices()
 bool urunlistesiyeni::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate) {
-        m_editor->refreshGroups();
-        m_editor->applyTradeCaptions();
+        if (m_editor) {
+            m_editor->refreshGroups();
+            m_editor->applyTradeCaptions();
+        }
         refreshGroupChoices();
     }
     return QWidget::event(event);
@@ -525,8 +555,10 @@ bool urunlistesiyeni::event(QEvent *event)
 void urunlistesiyeni::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_editor->setGeometry(rect());
-    m_priceFrame->setGeometry(rect());
+    for (QWidget *over : {static_cast<QWidget *>(m_editor), static_cast<QWidget *>(m_priceFrame)}) {
+        if (over)
+            over->setGeometry(rect());
+    }
 }
 
 // Quick edit must be switched off first: that rewrites the scale files.

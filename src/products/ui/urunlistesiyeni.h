@@ -64,8 +64,9 @@ public:
     // The search keyboard's switch: "KLAVYE PASİF" while it is on.
     void toggleSearchKeyboard();
 
-    kisiekle2 *editor() const { return m_editor; }
-    fiyatdegistirmeframe *priceFrame() const { return m_priceFrame; }
+    // Each built when first wanted: most openings of the list show neither.
+    kisiekle2 *editor();
+    fiyatdegistirmeframe *priceFrame();
     grid::ui::ListGrid *list() const { return TDBGrid1; }
 
 signals:
@@ -88,13 +89,14 @@ private:
     void typeSearchKey(int index, const QString &caption);
     void printLabel(products::ListLabel kind);
     bool searchKeyboardOn() const;
+    QWidget *searchKeyboard();
 
     // The screen that sent a missing code, and whether this one was shown then.
     void handBack();
     QPointer<QWidget> m_caller;
     bool m_shownBeforeCaller = false;
-    kisiekle2 *const m_editor;
-    fiyatdegistirmeframe *const m_priceFrame;
+    kisiekle2 *m_editor = nullptr;
+    fiyatdegistirmeframe *m_priceFrame = nullptr;
     QWidget *vkFs;  // the list's frame
     grid::ui::ListGrid *TDBGrid1;
     QLineEdit *arabarkod;
