@@ -37,6 +37,17 @@ void closePicker(manuelsat &picker)
     checkout::ProductCatalogue::shared().finishReload();
 }
 
+// Forgets the picker's index and reads it anew in the background, as at
+// sign-in; `waited`: until it is in.
+void readIndexAnew(bool waited)
+{
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    catalogue.forget();
+    catalogue.reloadInBackground(connection::Db());
+    if (waited)
+        catalogue.finishReload();
+}
+
 // The shop holding as many products as the benchmark's argument.
 bool ready(benchmark::State &state)
 {
@@ -83,9 +94,7 @@ static void BM_PickerColdOpen(benchmark::State &state)
     if (!ready(state))
         return;
     benchscreens::warmUpWidgets();
-    auto &catalogue = checkout::ProductCatalogue::shared();
-    catalogue.reloadInBackground(connection::Db());
-    catalogue.finishReload();
+    readIndexAnew(true);
     for (auto _ : state) {
         manuelsat &picker = openPainted();
         state.PauseTiming();
@@ -102,12 +111,9 @@ static void BM_PickerFirstOpen(benchmark::State &state)
 {
     if (!ready(state))
         return;
-    auto &catalogue = checkout::ProductCatalogue::shared();
     for (auto _ : state) {
         state.PauseTiming();
-        catalogue.forget();
-        catalogue.reloadInBackground(connection::Db());
-        catalogue.finishReload();
+        readIndexAnew(true);
         state.ResumeTiming();
         manuelsat &picker = openPainted();
         state.PauseTiming();
@@ -173,13 +179,9 @@ static void BM_PickerIndexRead(benchmark::State &state)
 {
     if (!ready(state))
         return;
-    auto &catalogue = checkout::ProductCatalogue::shared();
-    for (auto _ : state) {
-        catalogue.forget();
-        catalogue.reloadInBackground(connection::Db());
-        catalogue.finishReload();
-    }
-    state.counters["products"] = catalogue.index().size();
+    for (auto _ : state)
+        readIndexAnew(true);
+    state.counters["products"] = checkout::ProductCatalogue::shared().index().size();
 }
 BENCHMARK(BM_PickerIndexRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Repetitions(3)->ReportAggregatesOnly(true);
@@ -255,11 +257,9 @@ static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
 {
     if (!ready(state))
         return;
-    auto &catalogue = checkout::ProductCatalogue::shared();
     for (auto _ : state) {
         state.PauseTiming();
-        catalogue.forget();
-        catalogue.reloadInBackground(connection::Db());
+        readIndexAnew(false);
         manuelsat &picker = openPainted();
         PaintWatch watch(picker.DGCustomer->viewport());
         picker.activateWindow();

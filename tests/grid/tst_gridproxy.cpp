@@ -34,6 +34,25 @@ struct Grid {
     QAbstractItemModelTester rowsTester{&rows, QAbstractItemModelTester::FailureReportingMode::QtTest};
 
     Grid() { model.setRows(gridfixture::rows()); }
+
+    // Only the names holding `filter`, in descending order of name.
+    void narrow(const QString &filter)
+    {
+        rows.setFilterText(Name, filter);
+        rows.sortBy(Name, Qt::DescendingOrder);
+    }
+    // The products read in the background, narrowed while the first rows
+    // show, read to the end.
+    bool readNarrowing(QSqlDatabase database, const QString &filter)
+    {
+        QSignalSpy first(&model, &GridModel::firstRowsShown);
+        QSignalSpy loaded(&model, &GridModel::loaded);
+        model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+        if (!first.wait(10000))
+            return false;
+        narrow(filter);
+        return loaded.size() == 1 || loaded.wait(10000);
+    }
 };
 
 }  // namespace
@@ -614,18 +633,11 @@ void tst_gridproxy::backgroundReadEndsAsTheWholeRead()
     QTemporaryDir dir;
     QSqlDatabase database = productFile(dir, QStringLiteral("grid-paged"), 5000);
     Grid paged;
-    QSignalSpy first(&paged.model, &GridModel::firstRowsShown);
-    QSignalSpy loaded(&paged.model, &GridModel::loaded);
-    paged.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
-    QVERIFY(first.wait(10000));
-    paged.rows.setFilterText(Name, QStringLiteral("9"));
-    paged.rows.sortBy(Name, Qt::DescendingOrder);
-    QVERIFY(loaded.size() == 1 || loaded.wait(10000));
+    QVERIFY(paged.readNarrowing(database, QStringLiteral("9")));
 
     Grid whole;
     QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
-    whole.rows.setFilterText(Name, QStringLiteral("9"));
-    whole.rows.sortBy(Name, Qt::DescendingOrder);
+    whole.narrow(QStringLiteral("9"));
     QCOMPARE(paged.rows.rowCount(), whole.rows.rowCount());
     QCOMPARE(paged.rows.rowCount(), 1355);
     for (int row = 0; row < whole.rows.rowCount(); ++row)
@@ -778,19 +790,12 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList()
     QCOMPARE(parted.rows.footerText(Price), whole.rows.footerText(Price));
 
     Grid narrowed;
-    QSignalSpy narrowedFirst(&narrowed.model, &GridModel::firstRowsShown);
-    QSignalSpy narrowedLoaded(&narrowed.model, &GridModel::loaded);
-    narrowed.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
-    QVERIFY(narrowedFirst.wait(10000));
-    narrowed.rows.setFilterText(Name, QStringLiteral("7"));
-    narrowed.rows.sortBy(Name, Qt::DescendingOrder);
-    QVERIFY(narrowedLoaded.size() == 1 || narrowedLoaded.wait(10000));
+    QVERIFY(narrowed.readNarrowing(database, QStringLiteral("7")));
     // Now with the other till's writes.
     QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
     QCOMPARE(whole.model.rowCount(), everyCode.size());
     QCOMPARE(whole.model.text(1, Barcode), QStringLiteral("000000a"));
-    whole.rows.setFilterText(Name, QStringLiteral("7"));
-    whole.rows.sortBy(Name, Qt::DescendingOrder);
+    whole.narrow(QStringLiteral("7"));
     QCOMPARE(shownCodes(narrowed.rows), shownCodes(whole.rows));
     QCOMPARE(narrowed.rows.footerText(Barcode), whole.rows.footerText(Barcode));
     database.close();
