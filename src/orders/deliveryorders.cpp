@@ -55,7 +55,6 @@ bool appendLines(QSqlDatabase &database, const QString &table, const Save &save,
     how.receipt = QString::number(sale.receiptNumber);
     how.balance = Money::parse(sale.order.OrderCustomerBalance).value_or(Money()).toDouble();
     how.address = save.customerAddress.trimmed();
-    how.hasAddress = true;
     how.state = kWaiting;
     how.place = kitchen::kReadyPlace;
     return appendOrderLines(database, sale, how, error);

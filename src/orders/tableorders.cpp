@@ -146,7 +146,7 @@ bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const Store
         QStringLiteral("garsonno"), QStringLiteral("notu"),        QStringLiteral("fisno"),
         QStringLiteral("musterino"), QStringLiteral("musteri"),    QStringLiteral("telefon"),
         QStringLiteral("bakiye")};
-    if (how.hasAddress)
+    if (how.address)
         columns.append(QStringLiteral("adres"));
     QSqlQuery query(database);
     if (!db::prepareInsert(query, how.table, columns))
@@ -181,8 +181,8 @@ bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const Store
                             how.customerName,
                             save.customerPhone.trimmed(),
                             how.balance};
-        if (how.hasAddress)
-            values.append(how.address);
+        if (how.address)
+            values.append(*how.address);
         for (const QVariant &value : values)
             query.addBindValue(value);
         if (!query.exec())

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace checkout {
 class SaleSession;
 struct PostedSale;
@@ -49,8 +51,7 @@ struct StoredLines {
     QString customerName;   // musteri
     QVariant receipt;       // fisno
     QVariant balance;       // bakiye
-    QString address;        // adres, in the tables that have it
-    bool hasAddress = false;
+    std::optional<QString> address;  // adres, in the tables that have it
     // durum and hazirlanis of every line; empty: each line's kitchen state.
     QString state;
     QString place;
