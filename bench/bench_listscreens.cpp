@@ -26,8 +26,9 @@
 // The list screens as the user sees them, run offscreen: from the action
 // (opening the screen, choosing the year) until the first rows are painted,
 // and until every row is in (totals and whole-list buttons ready) and
-// painted. A shop with 100,000 rows in each list; the product list also
-// with 500,000 products, with the memory of the process while it is open.
+// painted. A shop with 100,000 rows in each list; the product list and
+// the stock count also with 500,000 products, the product list with the
+// memory of the process while it is open.
 // Each on SQLite and on PostgreSQL (the last argument: 0 SQLite, 1 the
 // server, which needs the test services' environment).
 namespace {
@@ -154,18 +155,21 @@ static void BM_CashBookScreen(benchmark::State &state)
 BENCHMARK(BM_CashBookScreen)->ArgsProduct({{int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// The stock count of every product: "TÜMÜ" listed (read whole, at once).
+// The stock count of every product: "TÜMÜ" listed; also with 500,000
+// products.
 static void BM_StockCountScreen(benchmark::State &state)
 {
-    if (!ready(state, onServer(state, 0)))
+    if (!ready(state, onServer(state, 2), int(state.range(0))))
         return;
+    const auto until = Until(state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         sayim &count = sayim::open();
         count.resize(1366, 768);
+        benchscreens::loadAndPaint(Until::AllRowsPainted, [&] { return count.grid(); });
         settle();
         state.ResumeTiming();
-        benchscreens::loadAndPaint(Until::AllRowsPainted, [&] {
+        benchscreens::loadAndPaint(until, [&] {
             auto *groups = count.findChild<QComboBox *>(QStringLiteral("grub"));
             groups->setCurrentIndex(groups->findText(products::stockcount::kAllGroups));
             count.listByGroup();
@@ -177,5 +181,6 @@ static void BM_StockCountScreen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StockCountScreen)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_StockCountScreen)
+    ->ArgsProduct({{kRows, 500000}, {int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -11,7 +11,16 @@ namespace products::stockcount {
 
 namespace {
 
-const QString kSelect = QStringLiteral("SELECT no, barkod, urun, stok, gelis FROM urunler");
+// The count columns' fields.
+const QString kNo = QStringLiteral("no");
+const QString kCode = QStringLiteral("barkod");
+const QString kName = QStringLiteral("urun");
+const QString kRecorded = QStringLiteral("stok");
+const QString kCounted = kCountedField;
+const QString kDifference = QStringLiteral("fark");
+const QString kCost = QStringLiteral("gelis");
+const QString kCountedValue = QStringLiteral("sayimtutar");
+const QString kProfitOrLoss = QStringLiteral("karzarar");
 
 Quantity absolute(const Quantity &quantity)
 {
@@ -35,7 +44,38 @@ std::optional<Money> CountRow::profitOrLoss() const
     return counted ? std::optional<Money>(currentValue() - *counted * gelis) : std::nullopt;
 }
 
-QList<CountRow> listProducts(const QSqlDatabase &database, const ListRequest &request, QString *error)
+grid::Columns countColumns(Layout layout)
+{
+    const auto quantity = [](const QString &field, const QString &caption, int width) {
+        return grid::Column(field, caption, grid::ValueKind::Quantity, width);
+    };
+    const auto money = [](const QString &field, const QString &caption, int width) {
+        return grid::Column(field, caption, grid::ValueKind::Money, width).formatted(QStringLiteral("#,##0.00"));
+    };
+    grid::Columns columns{grid::Column(kNo, kNo, grid::ValueKind::Number, 0)};
+    if (layout == Layout::List) {
+        columns << grid::Column(kCode, QStringLiteral("BARKOD"), grid::ValueKind::Text, 115)
+                << grid::Column(kName, QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 240)
+                << quantity(kRecorded, QStringLiteral("MEVCUT STOK"), 120)
+                << quantity(kCounted, QStringLiteral("SAYIM STOK"), 110).editedInPlace();
+    } else {
+        columns << grid::Column(kCode, QStringLiteral("BARKOD"), grid::ValueKind::Text, 130)
+                << grid::Column(kName, QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 260)
+                << quantity(kCounted, QStringLiteral("STOK"), 80).editedInPlace()
+                << quantity(kRecorded, QStringLiteral("ASIL STOK"), 90);
+    }
+    columns << quantity(kDifference, QStringLiteral("FARK"), 70) << money(kCost, QStringLiteral("ALIŞ FİYATI"), 95)
+            << money(QStringLiteral("mevcuttutar"), QStringLiteral("MEVCUT TUTAR"), 125).times(kRecorded, kCost)
+            << money(kCountedValue, QStringLiteral("SAYIM TUTAR"), 115)
+            << money(kProfitOrLoss, QStringLiteral("KAR / ZARAR"), 115);
+    return columns;
+}
+
+namespace {
+
+// The listing's statement and values: the list count's columns, nothing
+// counted yet.
+db::Bound listStatement(const ListRequest &request)
 {
     QString where;
     QVariantList values;
@@ -60,24 +100,100 @@ QList<CountRow> listProducts(const QSqlDatabase &database, const ListRequest &re
         values << request.barcode.trimmed();
         break;
     }
-    QList<CountRow> rows;
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query, kSelect + where + QStringLiteral(" ORDER BY no"), values)) {
-        if (error)
-            *error = query.lastError().text();
-        return rows;
+    return {QStringLiteral("SELECT no, TRIM(barkod) AS barkod, TRIM(urun) AS urun, stok, NULL AS sayim, NULL AS fark,"
+                           " gelis, NULL AS sayimtutar, NULL AS karzarar FROM urunler")
+                + where + QStringLiteral(" ORDER BY no"),
+            values};
+}
+
+template <typename T>
+QVariant optionalCell(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
+}
+
+// The row's value of a count column; the multiplied one is the grid's own.
+QVariant cellOf(const CountRow &row, const QString &field)
+{
+    if (field == kNo)
+        return double(row.no);
+    if (field == kCode)
+        return row.barkod;
+    if (field == kName)
+        return row.urun;
+    if (field == kRecorded)
+        return QVariant::fromValue(row.stok);
+    if (field == kCounted)
+        return optionalCell(row.counted);
+    if (field == kDifference)
+        return optionalCell(row.difference());
+    if (field == kCost)
+        return QVariant::fromValue(row.gelis);
+    if (field == kCountedValue)
+        return optionalCell(row.countedValue());
+    if (field == kProfitOrLoss)
+        return optionalCell(row.profitOrLoss());
+    return {};
+}
+
+}  // namespace
+
+void listInBackground(grid::GridModel &rows, const QSqlDatabase &database, const ListRequest &request)
+{
+    const db::Bound statement = listStatement(request);
+    rows.loadInBackground(database, statement.sql, statement.values);
+}
+
+bool list(grid::GridModel &rows, const QSqlDatabase &database, const ListRequest &request, QString *error)
+{
+    const db::Bound statement = listStatement(request);
+    return rows.load(database, statement.sql, statement.values, error);
+}
+
+CountRow rowAt(const grid::GridModel &rows, int row)
+{
+    const int counted = rows.columnOf(kCounted);
+    CountRow count;
+    count.no = qint64(rows.number(row, rows.columnOf(kNo)));
+    count.barkod = rows.text(row, rows.columnOf(kCode));
+    count.urun = rows.text(row, rows.columnOf(kName));
+    count.stok = rows.quantity(row, rows.columnOf(kRecorded));
+    count.gelis = rows.money(row, rows.columnOf(kCost));
+    if (!rows.isMissing(row, counted))
+        count.counted = rows.quantity(row, counted);
+    return count;
+}
+
+QList<CountRow> countRows(const grid::GridModel &rows)
+{
+    QList<CountRow> count;
+    count.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        count.append(rowAt(rows, row));
+    return count;
+}
+
+void showRows(grid::GridModel &rows, const QList<CountRow> &count)
+{
+    QList<QVariantList> shown;
+    shown.reserve(count.size());
+    for (const CountRow &row : count) {
+        QVariantList cells;
+        for (const grid::Column &column : rows.columns())
+            cells << cellOf(row, column.field);
+        shown << cells;
     }
-    while (query.next()) {
-        CountRow row;
-        row.no = query.value(0).toLongLong();
-        row.barkod = query.value(1).toString().trimmed();
-        row.urun = query.value(2).toString().trimmed();
-        row.stok = Quantity::fromStored(query.value(3).toDouble());
-        row.gelis = Money::fromStored(query.value(4).toDouble());
-        rows.append(std::move(row));
-    }
-    return rows;
+    rows.setRows(shown);
+}
+
+void setCounted(grid::GridModel &rows, int row, std::optional<Quantity> counted)
+{
+    if (row < 0 || row >= rows.rowCount())
+        return;
+    CountRow count = rowAt(rows, row);
+    count.counted = counted;
+    for (const QString &field : {kCounted, kDifference, kCountedValue, kProfitOrLoss})
+        rows.setValue(row, rows.columnOf(field), cellOf(count, field));
 }
 
 QStringList groupChoices(const QSqlDatabase &database)

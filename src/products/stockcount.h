@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/grid/gridmodel.h"
 #include "platform/money.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -51,8 +52,25 @@ struct ListRequest {
     QString supplier;
     QString barcode;
 };
-// The products in table order; empty and *error when the query fails.
-QList<CountRow> listProducts(const QSqlDatabase &database, const ListRequest &request, QString *error = nullptr);
+// The two counts' grid columns: the product's key (kept hidden), code,
+// name, recorded and counted quantities in the layout's order, then the
+// difference, the cost and the three values.
+enum class Layout { List, Scan };
+grid::Columns countColumns(Layout layout);
+inline const QString kCountedField = QStringLiteral("sayim");  // the column typed into
+// The listed products in table order into a grid of the list count's
+// columns, read in the background (GridModel::loadInBackground; a count
+// typed meanwhile into a row shown stays) or at once, false and *error when
+// the query fails.
+void listInBackground(grid::GridModel &rows, const QSqlDatabase &database, const ListRequest &request);
+bool list(grid::GridModel &rows, const QSqlDatabase &database, const ListRequest &request, QString *error = nullptr);
+// The count as the grid holds it, in its rows' order.
+CountRow rowAt(const grid::GridModel &rows, int row);
+QList<CountRow> countRows(const grid::GridModel &rows);
+// Replaces the grid's rows with these.
+void showRows(grid::GridModel &rows, const QList<CountRow> &count);
+// The row's counted quantity changed: its difference and values follow.
+void setCounted(grid::GridModel &rows, int row, std::optional<Quantity> counted);
 // "TÜMÜ" followed by every distinct trimmed group of the products.
 QStringList groupChoices(const QSqlDatabase &database);
 
@@ -92,7 +110,6 @@ WriteOutcome writeCounts(QSqlDatabase database, const QList<CountRow> &rows, Fin
 
 // The sheet of an export: the headings from column C on, the rows, then the
 // two summary lines in column A.
-enum class Layout { List, Scan };
 spreadsheet::Table exportTable(const QList<CountRow> &rows, Layout layout, const Summary &summary);
 // The printed count of the counted rows: two lines a product (receipt) or
 // one (A4), then the result line.

@@ -10,6 +10,7 @@
 #include "support/testsupport.h"
 
 #include <QDate>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <tuple>
@@ -24,9 +25,8 @@ using productsfixture::firstRow;
 using testsupport::rows;
 
 bool addProduct(const QString &code, const QString &name, double stock, double cost, double price,
-                const QString &group = "GIDA", const QString &supplier = {})
+                const QString &group = "GIDA", const QString &supplier = {}, QSqlDatabase database = connection::Db())
 {
-    QSqlDatabase database = connection::Db();
     return db::appendRow(database, "urunler",
                          {{"barkod", code}, {"urun", name}, {"grub", group}, {"gelis", cost}, {"satis", price},
                           {"satis2", price}, {"satis3", price}, {"satis4", 99.0}, {"stok", stock}, {"STOK2", stock},
@@ -172,18 +172,35 @@ private slots:
         QCOMPARE(stockcount::typedCount(typed), kept);
     }
 
+    void listingsAndOverwrite_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
     void listingsAndOverwrite()
     {
-        QVERIFY(addProduct("1", "A", 10, 2, 3, "GIDA", "TOPTANCI"));
-        QVERIFY(addProduct("2", "B", 4, 1, 2, "GIDA"));
-        QVERIFY(addProduct("3", "C", 7, 1, 2, "İÇECEK", "TOPTANCI"));
-        const auto codes = [](const stockcount::ListRequest &request) {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase shop(engine, "tst_stock_count");
+        DALVEX_REQUIRE_SERVICE(shop.isOpen(), shop.error());
+        QSqlDatabase database = shop.database();
+        QVERIFY(addProduct("1", "A", 10, 2, 3, "GIDA", "TOPTANCI", database));
+        QVERIFY(addProduct(" 2", "B ", 4.5, 1.13, 2, "GIDA", {}, database));
+        QVERIFY(addProduct("3", "C", 7, 1, 2, "İÇECEK", "TOPTANCI", database));
+        grid::GridModel listing(stockcount::countColumns(stockcount::Layout::List));
+        const auto codes = [&](const stockcount::ListRequest &request) {
             QStringList listed;
-            for (const stockcount::CountRow &row : stockcount::listProducts(connection::Db(), request))
+            if (!stockcount::list(listing, database, request))
+                return QStringList{"okunamadı"};
+            for (const stockcount::CountRow &row : stockcount::countRows(listing))
                 listed << row.barkod;
             return listed;
         };
-        QCOMPARE(stockcount::groupChoices(connection::Db()), (QStringList{"TÜMÜ", "GIDA", "İÇECEK"}));
+        QStringList groups = stockcount::groupChoices(database);
+        QCOMPARE(groups.takeFirst(), stockcount::kAllGroups);
+        groups.sort();
+        QCOMPARE(groups, (QStringList{"GIDA", "İÇECEK"}));
         QCOMPARE(codes({stockcount::ListBy::Group, "TÜMÜ"}), (QStringList{"1", "2", "3"}));
         QCOMPARE(codes({stockcount::ListBy::Group, "GIDA "}), (QStringList{"1", "2"}));
         // The screen opens on the products without a supplier.
@@ -191,20 +208,35 @@ private slots:
         QCOMPARE(codes({stockcount::ListBy::GroupAndSupplier, "GIDA", "TOPT%"}), (QStringList{"1"}));
         QCOMPARE(codes({stockcount::ListBy::Barcode, {}, {}, " 3 "}), (QStringList{"3"}));
 
-        QList<stockcount::CountRow> listed = stockcount::listProducts(connection::Db(), {stockcount::ListBy::Group, "TÜMÜ"});
-        listed[0].counted = Quantity::parse("2,5");
-        listed[2].counted = Quantity::units(0);
+        // Read in the background as the screen reads it; the value at cost
+        // exact (4,5 × 1,13 = 5,085), and the counted rows' values follow
+        // their counts.
+        QSignalSpy loaded(&listing, &grid::GridModel::loaded);
+        stockcount::listInBackground(listing, database, {stockcount::ListBy::Group, "TÜMÜ"});
+        QVERIFY(loaded.wait());
+        QCOMPARE(loaded.first().value(0).toBool(), true);
+        QCOMPARE(listing.text(1, listing.columnOf("urun")), QString("B"));
+        QCOMPARE(listing.text(1, listing.columnOf("mevcuttutar")), QString("5,09"));
+        stockcount::setCounted(listing, 0, Quantity::parse("2,5"));
+        stockcount::setCounted(listing, 1, Quantity::parse("4,5"));
+        stockcount::setCounted(listing, 2, Quantity::units(0));
+        stockcount::setCounted(listing, 1, std::nullopt);
+        QCOMPARE(listing.text(0, listing.columnOf("fark")), QString("7,5"));
+        QCOMPARE(listing.text(0, listing.columnOf("sayimtutar")), QString("5,00"));
+        QCOMPARE(listing.text(0, listing.columnOf("karzarar")), QString("15,00"));
+        QVERIFY(listing.isMissing(1, listing.columnOf("karzarar")));
+        const QList<stockcount::CountRow> listed = stockcount::countRows(listing);
+        QCOMPARE(stockcount::summarize(listed).counted, 2);
         // The third product is deleted and another takes its code meanwhile:
         // the count, found by key, must not reach it.
-        QVERIFY(testsupport::run("DELETE FROM urunler WHERE barkod = '3'"));
-        QVERIFY(addProduct("3", "YENİ C", 5, 1, 2));
-        const stockcount::WriteOutcome written =
-            stockcount::writeCounts(connection::Db(), listed, stockcount::FindBy::Key);
+        QVERIFY(testsupport::run("DELETE FROM urunler WHERE barkod = '3'", {}, database));
+        QVERIFY(addProduct("3", "YENİ C", 5, 1, 2, "GIDA", {}, database));
+        const stockcount::WriteOutcome written = stockcount::writeCounts(database, listed, stockcount::FindBy::Key);
         QVERIFY2(written.ok, qPrintable(written.message));
         QCOMPARE(written.written, 1);
         QCOMPARE(written.skipped, QStringList{"3"});
-        QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
-                 (QList<QVariantList>{{"1", 2.5, 2.5}, {"2", 4.0, 4.0}, {"3", 5.0, 5.0}}));
+        QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no", {}, database),
+                 (QList<QVariantList>{{"1", 2.5, 2.5}, {" 2", 4.5, 4.5}, {"3", 5.0, 5.0}}));
     }
 
     void scanCountByCode()

@@ -19,6 +19,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
@@ -49,6 +50,20 @@ T *child(QWidget *screen, const char *name)
     if (!found)
         qWarning("no child %s", name);
     return found;
+}
+
+// More products than a listing shows before the rest are read: U0, U1…,
+// 10 of each in stock.
+constexpr int kLongList = 3 * grid::GridModel::kFirstRows;
+
+bool manyProducts(int count)
+{
+    db::Transaction transaction(connection::Db());
+    for (int i = 0; i < count; ++i) {
+        if (!addProduct(QStringLiteral("U%1").arg(i), QStringLiteral("ÜRÜN %1").arg(i), 10, 1))
+            return false;
+    }
+    return transaction.commit();
 }
 
 void pressKeypad(QWidget *screen, const QString &caption)
@@ -112,11 +127,13 @@ private slots:
         QVERIFY(addProduct("2", "B", 4, 1, "TOPTANCI"));
         testsupport::MessageCatcher messages;
         sayim &screen = sayim::open();
+        grid::GridModel *rows = screen.grid()->model();
         // It opens on the products without a supplier.
+        QTRY_VERIFY(!rows->isLoading());
         QCOMPARE(screen.countRows().size(), 1);
         screen.listByGroup();
+        QTRY_VERIFY(!rows->isLoading());
         QCOMPARE(screen.countRows().size(), 2);
-        grid::GridModel *rows = screen.grid()->model();
         const int counted = rows->columnOf("sayim");
         QVERIFY(rows->setData(rows->index(0, counted), ",5,7", Qt::EditRole));
         QTRY_COMPARE(rows->text(0, rows->columnOf("fark")), QString("9,5"));
@@ -133,6 +150,9 @@ private slots:
         QVERIFY(messages.lastText().startsWith(products::stockcount::kOverwritten));
         QCOMPARE(testsupport::rows("SELECT stok, STOK2 FROM urunler ORDER BY no"),
                  (QList<QVariantList>{{0.5, 0.5}, {4.0, 4.0}}));
+        // Listed again, with the stock as now written.
+        QTRY_VERIFY(!rows->isLoading());
+        QCOMPARE(rows->text(0, rows->columnOf("stok")), QString("0,5"));
 
         // The sheet goes to the Desktop, here one of the test's own.
         QTemporaryDir home;
@@ -147,6 +167,70 @@ private slots:
         QVERIFY(screen.countRows().isEmpty());
         screen.exportToExcel();
         QCOMPARE(messages.lastText(), products::stockcount::kEmptyList);
+    }
+
+    // A long listing shows its first rows while the rest are read: a count
+    // typed into them stays, and what works on the whole count waits for
+    // every row.
+    void countTypedWhileTheRestIsRead()
+    {
+        QVERIFY(manyProducts(kLongList));
+        testsupport::MessageCatcher messages;
+        sayim &screen = sayim::open();
+        grid::GridModel *rows = screen.grid()->model();
+        QTRY_VERIFY(!rows->isLoading());
+        const int counted = rows->columnOf("sayim");
+        bool typed = false;
+        connect(rows, &grid::GridModel::firstRowsShown, this, [&] {
+            QVERIFY(rows->isLoading());
+            QVERIFY(rows->setData(rows->index(1, counted), "4", Qt::EditRole));
+            for (const char *command : {"hesabiyap", "kaydet", "yazdir", "yazdira4", "exceleaktar"})
+                QVERIFY2(!child<QWidget>(&screen, command)->isEnabled(), command);
+            screen.calculate();
+            QVERIFY(child<QLabel>(&screen, "sonuc2")->text().isEmpty());
+            QVERIFY(!screen.overwrite());
+            typed = true;
+        });
+        screen.listByGroup();
+        QTRY_VERIFY(!rows->isLoading());
+        QVERIFY(typed);
+        QVERIFY(messages.messages.isEmpty());
+        QCOMPARE(rows->rowCount(), kLongList);
+        QCOMPARE(rows->text(1, counted), QString("4"));
+        QCOMPARE(rows->text(1, rows->columnOf("fark")), QString("6"));
+        QVERIFY(child<QWidget>(&screen, "kaydet")->isEnabled());
+        screen.calculate();
+        QCOMPARE(child<QLabel>(&screen, "sonuc2")->text(),
+                 QString("Toplam ürün %1 Sayım Stok Miktarı girilen ürün sayısı 1").arg(kLongList));
+        QVERIFY(screen.overwrite());
+        QCOMPARE(firstRow("SELECT stok FROM urunler WHERE barkod = 'U1'"), QVariantList{4.0});
+    }
+
+    // Another listing while one is read takes its place: nothing of the
+    // first one stays, typed counts included.
+    void newListingWhileOneIsRead()
+    {
+        QVERIFY(manyProducts(kLongList));
+        QVERIFY(addProduct("T1", "TOPTAN", 3, 1, "TOPTANCI"));
+        sayim &screen = sayim::open();
+        grid::GridModel *rows = screen.grid()->model();
+        QTRY_VERIFY(!rows->isLoading());
+        auto *firma = child<QComboBox>(&screen, "firma");
+        for (const bool bySupplier : {false, true}) {
+            const QMetaObject::Connection relist = connect(rows, &grid::GridModel::firstRowsShown, this, [&] {
+                QVERIFY(rows->setData(rows->index(0, rows->columnOf("sayim")), "1", Qt::EditRole));
+                firma->setCurrentText(bySupplier ? "TOPTANCI" : "");
+                disconnect(relist);
+                if (bySupplier)
+                    screen.listBySupplier();
+                else
+                    screen.listByGroup();
+            });
+            screen.listByGroup();
+            QTRY_VERIFY(!rows->isLoading());
+            QCOMPARE(rows->rowCount(), bySupplier ? 1 : kLongList + 1);
+            QCOMPARE(products::stockcount::summarize(screen.countRows()).counted, 0);
+        }
     }
 
     void scanCountKeepsItsListWhenHidden()

@@ -69,6 +69,14 @@ struct Column {
         editable = true;
         return std::move(*this);
     }
+    // A Money column not read from the query: each row's value is the row's
+    // Quantity column times its Money column, exact (GridModel multiplies
+    // as the rows come in); missing when either is.
+    Column times(QString quantityField, QString priceField) &&
+    {
+        factors = {std::move(quantityField), std::move(priceField)};
+        return std::move(*this);
+    }
 
     QString field;    // the query's column the values are read from
     QString caption;  // heading on screen, in print and in exports
@@ -82,6 +90,7 @@ struct Column {
     std::function<QString(const QString &)> filterText;  // empty: the text as typed
     bool editable = false;
     std::function<std::optional<QColor>(QStringView shown)> shade;  // empty: no colour
+    std::optional<std::pair<QString, QString>> factors;  // quantity and price fields; none: read
 };
 
 using Columns = QList<Column>;

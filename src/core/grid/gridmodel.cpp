@@ -276,6 +276,15 @@ GridModel::Spans GridModel::Spans::head(size_t rows) const
     return first;
 }
 
+GridModel::Spans GridModel::Spans::tail(size_t from) const
+{
+    Spans rest;
+    rest.reserve(m_rows > from ? m_rows - from : 0);
+    for (size_t row = from; row < m_rows; ++row)
+        rest.push_back(start(row), length(row));
+    return rest;
+}
+
 template <>
 bool GridModel::Numbers<qint64>::fits(qint64 value)
 {
@@ -399,6 +408,16 @@ GridModel::Numbers<Wide> GridModel::Numbers<Wide>::head(size_t rows) const
     return first;
 }
 
+template <typename Wide>
+GridModel::Numbers<Wide> GridModel::Numbers<Wide>::tail(size_t from) const
+{
+    Numbers rest;
+    rest.reserve(size() > from ? size() - from : 0);
+    for (size_t row = from; row < size(); ++row)
+        rest.push_back((*this)[row]);
+    return rest;
+}
+
 template class GridModel::Numbers<qint64>;
 template class GridModel::Numbers<double>;
 
@@ -434,6 +453,18 @@ GridModel::PackedTexts GridModel::PackedTexts::head(int rows) const
         end = std::max<qsizetype>(end, qsizetype(first.spans.start(row)) + first.spans.length(row));
     first.bytes = bytes.left(end);
     return first;
+}
+
+GridModel::PackedTexts GridModel::PackedTexts::tail(int from) const
+{
+    // The bytes are shared, not copied.
+    return {bytes, spans.tail(size_t(from))};
+}
+
+GridModel::Values GridModel::Values::tail(int from) const
+{
+    return {texts.tail(from), whole.tail(size_t(from)), reals.tail(size_t(from)),
+            std::vector<bool>(missing.begin() + std::min<size_t>(size_t(from), missing.size()), missing.end())};
 }
 
 GridModel::Values GridModel::Values::head(int rows) const
@@ -525,6 +556,14 @@ void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell,
     // The common cases straight from the engine's own value: texts turned
     // into UTF-16 once, stored numbers into whole kuruş or thousandths
     // without a text in between.
+    if (cell.type == Type::Null && kind != ValueKind::Text) {
+        if (kind == ValueKind::Number)
+            values.reals.push_back(0);
+        else
+            values.whole.push_back(0);
+        values.missing.push_back(true);
+        return;
+    }
     switch (kind) {
     case ValueKind::Text:
         if (cell.type == Type::Text) {
@@ -574,20 +613,27 @@ QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::
     *count = 0;
     if (reader.failed())
         return reader.error();
+    std::vector<Multiplied> multiplied;
+    const QString unfit = multipliedColumns(columns, &multiplied);
+    if (!unfit.isEmpty())
+        return unfit;
     std::vector<int> fields;
     for (const Column &column : columns) {
-        const int at = reader.fieldIndex(column.field);
+        const int at = column.factors ? 0 : reader.fieldIndex(column.field);
         if (at < 0)
             return QStringLiteral("Listede sütun yok: %1").arg(column.field);
-        fields.push_back(at);
+        fields.push_back(column.factors ? -1 : at);
     }
     if (reader.size() > 0 || expectedRows > 0)
         reserveRows(columns, *data, reader.size() > 0 ? reader.size() : int(expectedRows));
     std::vector<LastText> lastTexts(size_t(columns.size()));
     while (reader.next()) {
-        for (int column = 0; column < columns.size(); ++column)
-            appendCell((*data)[size_t(column)], columns.at(column).kind, reader.cell(fields[size_t(column)]),
-                       lastTexts[size_t(column)]);
+        for (int column = 0; column < columns.size(); ++column) {
+            if (fields[size_t(column)] >= 0)
+                appendCell((*data)[size_t(column)], columns.at(column).kind, reader.cell(fields[size_t(column)]),
+                           lastTexts[size_t(column)]);
+        }
+        appendProducts(*data, multiplied, size_t(*count));
         ++*count;
         if (firstRows && *count == kFirstRows)
             firstRows(*data, *count);
@@ -597,6 +643,42 @@ QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::
             return QStringLiteral("Liste okunamadı: okuma durduruldu.");
     }
     return reader.error();
+}
+
+QString GridModel::multipliedColumns(const Columns &columns, std::vector<Multiplied> *multiplied)
+{
+    const auto columnOf = [&columns](const QString &field, ValueKind kind) {
+        for (int column = 0; column < columns.size(); ++column) {
+            const Column &each = columns.at(column);
+            if (!each.factors && each.kind == kind && each.field.compare(field, Qt::CaseInsensitive) == 0)
+                return column;
+        }
+        return -1;
+    };
+    for (int column = 0; column < columns.size(); ++column) {
+        const Column &each = columns.at(column);
+        if (!each.factors)
+            continue;
+        const Multiplied product{column, columnOf(each.factors->first, ValueKind::Quantity),
+                                 columnOf(each.factors->second, ValueKind::Money)};
+        if (each.kind != ValueKind::Money || product.quantity < 0 || product.price < 0)
+            return QStringLiteral("Listede sütun yok: %1").arg(each.field);
+        multiplied->push_back(product);
+    }
+    return {};
+}
+
+void GridModel::appendProducts(std::vector<Values> &data, const std::vector<Multiplied> &multiplied, size_t row)
+{
+    for (const Multiplied &product : multiplied) {
+        const Values &quantity = data[size_t(product.quantity)];
+        const Values &price = data[size_t(product.price)];
+        Values &values = data[size_t(product.column)];
+        const bool missing = quantity.missing[row] || price.missing[row];
+        values.whole.push_back(
+            missing ? 0 : (Quantity::fromThousandths(quantity.whole[row]) * Money::fromKurus(price.whole[row])).kurus());
+        values.missing.push_back(missing);
+    }
 }
 
 void GridModel::appendRows(std::vector<Values> data, int count)
@@ -663,6 +745,7 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
     stopReaders();
     const quint64 generation = ++m_generation;
     m_loading = true;
+    m_headRows = 0;
     emit loadingStarted();
     const Read read{database.connectionName(), sql, values, m_columns, generation};
     // The first rows go to the screen while the rest are read.
@@ -677,6 +760,7 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
                 if (generation != m_generation)
                     return;
                 adoptRows(std::move(*first), count);
+                m_headRows = count;
                 emit firstRowsShown();
             },
             Qt::QueuedConnection);
@@ -724,6 +808,15 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
                     adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
                 } else if (parted) {
                     joinParts();
+                } else if (m_headRows > 0 && whole->count >= m_headRows) {
+                    // The first rows stay as shown, with whatever was done
+                    // on them meanwhile (a row chosen, a cell typed): the
+                    // rest come below them.
+                    std::vector<Values> rest;
+                    rest.reserve(whole->data.size());
+                    for (const Values &column : whole->data)
+                        rest.push_back(column.tail(m_headRows));
+                    appendRows(std::move(rest), whole->count - m_headRows);
                 } else {
                     adoptRows(std::move(whole->data), whole->count);
                 }
@@ -797,9 +890,16 @@ void GridModel::setRows(const QList<QVariantList> &rows)
 {
     std::vector<Values> data(size_t(m_columns.size()));
     reserveRows(m_columns, data, int(rows.size()));
+    std::vector<Multiplied> multiplied;
+    multipliedColumns(m_columns, &multiplied);
+    size_t at = 0;
     for (const QVariantList &row : rows) {
-        for (int column = 0; column < m_columns.size(); ++column)
-            appendValue(data[size_t(column)], m_columns.at(column).kind, column < row.size() ? row.at(column) : QVariant());
+        for (int column = 0; column < m_columns.size(); ++column) {
+            if (!m_columns.at(column).factors)
+                appendValue(data[size_t(column)], m_columns.at(column).kind,
+                            column < row.size() ? row.at(column) : QVariant());
+        }
+        appendProducts(data, multiplied, at++);
     }
     adoptRows(std::move(data), int(rows.size()));
     finishLoad({}, nullptr);

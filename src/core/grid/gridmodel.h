@@ -65,7 +65,8 @@ public:
     static constexpr int kPartedFrom = 20000;
     static constexpr int kFirstPartRows = 1024;
     bool isLoading() const { return m_loading; }
-    // Replaces the rows with rows the screen made, values in column order.
+    // Replaces the rows with rows the screen made, values in column order
+    // (a multiplied column's value is worked out, whatever is given).
     void setRows(const QList<QVariantList> &rows);
     // Changes one value, after the screen stored it.
     void setValue(int row, int column, const QVariant &value);
@@ -146,6 +147,8 @@ private:
         void repeatLast() { push_back(start(m_rows - 1), length(m_rows - 1)); }
         void set(size_t row, quint32 start, quint32 length);
         Spans head(size_t rows) const;
+        // The rows from `from` on.
+        Spans tail(size_t from) const;
 
     private:
         static constexpr quint8 kLong = 255;
@@ -182,6 +185,8 @@ private:
         void replace(int row, std::string_view value);
         // The first `rows` rows.
         PackedTexts head(int rows) const;
+        // The rows from `from` on, over the same bytes.
+        PackedTexts tail(int from) const;
     };
     // Whole numbers or reals of a segment: kept once while every one is the
     // same (a column left empty), then in 32 bits while every one is a whole
@@ -206,6 +211,7 @@ private:
         // Every value, in full width, after those of `out`.
         void appendTo(std::vector<Wide> &out) const;
         Numbers head(size_t rows) const;
+        Numbers tail(size_t from) const;
 
     private:
         enum class Width : quint8 { Same, Narrow, Full };
@@ -229,6 +235,7 @@ private:
         Numbers<double> reals;    // Number
         std::vector<bool> missing;  // all but Text
         Values head(int rows) const;
+        Values tail(int from) const;
         // Gives back the room the texts grew beyond their bytes.
         void squeeze();
     };
@@ -270,6 +277,17 @@ private:
         std::string text;  // UTF-8
     };
     static void appendCell(Values &values, ValueKind kind, const db::Cell &cell, LastText &last);
+    // A column worked out as the rows come in (Column::times), and the two
+    // columns it multiplies.
+    struct Multiplied {
+        int column = -1;
+        int quantity = -1;
+        int price = -1;
+    };
+    // The Turkish reason when a column multiplies columns the list lacks.
+    static QString multipliedColumns(const Columns &columns, std::vector<Multiplied> *multiplied);
+    // The row's values of the multiplied columns, after its other values.
+    static void appendProducts(std::vector<Values> &data, const std::vector<Multiplied> &multiplied, size_t row);
     static bool repeatsLastText(Values &values, ValueKind kind, const db::Cell &cell, const LastText &last);
     // A part of a list read in parts (loadInBackground).
     struct Part {
@@ -309,6 +327,7 @@ private:
     mutable std::vector<SortKeys> m_sortKeys;
     quint64 m_generation = 0;
     bool m_loading = false;
+    int m_headRows = 0;  // the first rows shown of a list read whole in the background
     QList<QPointer<QThread>> m_readers;
     std::map<int, std::shared_ptr<Part>> m_parts;  // read, waiting for the parts before them
     int m_nextPart = 0;

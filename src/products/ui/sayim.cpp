@@ -31,47 +31,7 @@ namespace stockcount = products::stockcount;
 using stockcount::CountRow;
 using stockcount::Layout;
 
-// Model columns of the two grids.
-enum ListColumn { ListNo, ListCode, ListName, ListStock, ListCounted, ListFirstValue };
-enum ScanColumn { ScanCode, ScanName, ScanCounted, ScanStock, ScanFirstValue };
 constexpr double kA4WidthMm = 210.0;
-
-grid::Column money(const QString &field, const QString &caption, int width)
-{
-    return grid::Column(field, caption, grid::ValueKind::Money, width).formatted(QStringLiteral("#,##0.00"));
-}
-
-grid::Columns columnsOf(Layout layout)
-{
-    grid::Columns columns;
-    const auto quantity = [](const QString &field, const QString &caption, int width) {
-        return grid::Column(field, caption, grid::ValueKind::Quantity, width);
-    };
-    if (layout == Layout::List) {
-        columns << grid::Column(QStringLiteral("no"), QStringLiteral("no"), grid::ValueKind::Number, 0)
-                << grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), grid::ValueKind::Text, 115)
-                << grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 240)
-                << quantity(QStringLiteral("stok"), QStringLiteral("MEVCUT STOK"), 120)
-                << quantity(QStringLiteral("sayim"), QStringLiteral("SAYIM STOK"), 110).editedInPlace();
-    } else {
-        columns << grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKOD"), grid::ValueKind::Text, 130)
-                << grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 260)
-                << quantity(QStringLiteral("sayim"), QStringLiteral("STOK"), 80).editedInPlace()
-                << quantity(QStringLiteral("stok"), QStringLiteral("ASIL STOK"), 90);
-    }
-    columns << quantity(QStringLiteral("fark"), QStringLiteral("FARK"), 70)
-            << money(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), 95)
-            << money(QStringLiteral("mevcuttutar"), QStringLiteral("MEVCUT TUTAR"), 125)
-            << money(QStringLiteral("sayimtutar"), QStringLiteral("SAYIM TUTAR"), 115)
-            << money(QStringLiteral("karzarar"), QStringLiteral("KAR / ZARAR"), 115);
-    return columns;
-}
-
-template <typename T>
-QVariant optionalCell(const std::optional<T> &value)
-{
-    return value ? QVariant::fromValue(*value) : QVariant();
-}
 
 CandyButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -122,7 +82,7 @@ CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
     : QWidget(parent)
     , sonuc2(summaryLabel(QStringLiteral("sonuc2"), this))
     , sonuc(summaryLabel(QStringLiteral("sonuc"), this))
-    , satisekrani1(new grid::ui::ListGrid(name + QStringLiteral(".satisekrani1"), columnsOf(layout), this))
+    , satisekrani1(new grid::ui::ListGrid(name + QStringLiteral(".satisekrani1"), stockcount::countColumns(layout), this))
     , m_layout(layout)
 {
     setObjectName(name);
@@ -130,9 +90,9 @@ CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
     setStyleSheet(QLatin1String(kStyle));
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
-    if (layout == Layout::List)
-        satisekrani1->setColumnHidden(ListNo, true);
-    satisekrani1->model()->setCellWriter([this](int row, int, const QString &typed) -> std::optional<QVariant> {
+    satisekrani1->setColumnHidden(0, true);  // the product's key
+    grid::GridModel *rows = satisekrani1->model();
+    rows->setCellWriter([this, rows](int row, int, const QString &typed) -> std::optional<QVariant> {
         std::optional<Quantity> counted;
         if (m_layout == Layout::List) {
             counted = Quantity::parse(stockcount::typedCount(typed));
@@ -142,96 +102,88 @@ CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
                 return std::nullopt;
             counted = Quantity::units(*whole);
         }
-        // The value written back is that of the cell; its row follows after.
-        QMetaObject::invokeMethod(this, [this, row, counted] { setCounted(row, counted); }, Qt::QueuedConnection);
-        return optionalCell(counted);
+        stockcount::setCounted(*rows, row, counted);
+        return counted ? QVariant::fromValue(*counted) : QVariant();
     });
 }
 
 int CountScreen::countedColumn() const
 {
-    return m_layout == Layout::List ? ListCounted : ScanCounted;
+    return satisekrani1->model()->columnOf(stockcount::kCountedField);
 }
 
-QVariantList CountScreen::cells(const CountRow &row) const
+QList<CountRow> CountScreen::countRows() const
 {
-    QVariantList values;
-    if (m_layout == Layout::List)
-        values << QVariant(double(row.no)) << row.barkod << row.urun << QVariant::fromValue(row.stok)
-               << optionalCell(row.counted);
-    else
-        values << row.barkod << row.urun << optionalCell(row.counted) << QVariant::fromValue(row.stok);
-    values << optionalCell(row.difference()) << QVariant::fromValue(row.gelis) << QVariant::fromValue(row.currentValue())
-           << optionalCell(row.countedValue()) << optionalCell(row.profitOrLoss());
-    return values;
+    return stockcount::countRows(*satisekrani1->model());
 }
 
-void CountScreen::showRows(const QList<CountRow> &rows)
+bool CountScreen::wholeCount() const
 {
-    m_rows = rows;
-    QList<QVariantList> shown;
-    shown.reserve(rows.size());
-    for (const CountRow &row : rows)
-        shown << cells(row);
-    satisekrani1->model()->setRows(shown);
+    return !satisekrani1->model()->isLoading();
 }
 
-void CountScreen::refreshRow(int row)
+void CountScreen::enableWithEveryRow(const QString &button)
 {
-    const QVariantList values = cells(m_rows.at(row));
-    for (int column = 0; column < values.size(); ++column)
-        satisekrani1->model()->setValue(row, column, values.at(column));
+    satisekrani1->enableWithEveryRow(findChild<QWidget *>(button));
 }
 
 bool CountScreen::countScan(const QString &code)
 {
+    grid::GridModel &rows = *satisekrani1->model();
+    QList<CountRow> count = countRows();
     int row = -1;
-    const qsizetype before = m_rows.size();
-    if (stockcount::scanInto(m_rows, connection::Db(), code, &row) == stockcount::Scan::Unknown)
+    const stockcount::Scan scanned = stockcount::scanInto(count, connection::Db(), code, &row);
+    if (scanned == stockcount::Scan::Unknown)
         return false;
-    if (m_rows.size() > before) {
-        // Few rows: the whole list again is quick and keeps one way of filling.
-        showRows(m_rows);
-    } else {
-        refreshRow(row);
-    }
+    // Few rows: the whole list again is quick and keeps one way of filling.
+    if (scanned == stockcount::Scan::Added)
+        stockcount::showRows(rows, count);
+    else
+        stockcount::setCounted(rows, row, count.at(row).counted);
     satisekrani1->setCurrentRow(row);
     return true;
 }
 
 void CountScreen::removeRow(int row)
 {
-    if (row < 0 || row >= m_rows.size())
+    QList<CountRow> count = countRows();
+    if (row < 0 || row >= count.size())
         return;
-    m_rows.removeAt(row);
-    showRows(m_rows);
+    count.removeAt(row);
+    stockcount::showRows(*satisekrani1->model(), count);
 }
 
-void CountScreen::setCounted(int row, std::optional<Quantity> counted)
+void CountScreen::clearRows()
 {
-    if (row < 0 || row >= m_rows.size())
-        return;
-    m_rows[row].counted = counted;
-    refreshRow(row);
+    stockcount::showRows(*satisekrani1->model(), {});
 }
 
-void CountScreen::calculate()
+void CountScreen::showSummary(const stockcount::Summary &summary)
 {
-    const stockcount::Summary summary = stockcount::summarize(m_rows);
     sonuc2->setText(stockcount::productsLine(summary));
     sonuc->setText(stockcount::resultLine(summary));
 }
 
+void CountScreen::calculate()
+{
+    if (wholeCount())
+        showSummary(stockcount::summarize(countRows()));
+}
+
 void CountScreen::exportToExcel()
 {
-    calculate();
-    if (m_rows.isEmpty()) {
+    if (!wholeCount())
+        return;
+    const QList<CountRow> rows = countRows();
+    const stockcount::Summary summary = stockcount::summarize(rows);
+    showSummary(summary);
+    if (rows.isEmpty()) {
         msgbox::show(this, QMessageBox::NoIcon, QString(), stockcount::kEmptyList);
         return;
     }
     const spreadsheet::WriteResult written =
         spreadsheet::writeTable(platform::desktopFolder() + QStringLiteral("/STOK SAYIMI.xls"),
-                                stockcount::exportTable(m_rows, m_layout, stockcount::summarize(m_rows)));
+                                stockcount::exportTable(rows, m_layout, summary));
     if (written.ok)
         msgbox::show(this, QMessageBox::Information, QString(),
                      QStringLiteral("Sayım listesi masaüstüne kaydedildi:\n") + written.path);
@@ -241,10 +193,10 @@ void CountScreen::exportToExcel()
 
 bool CountScreen::overwrite()
 {
-    if (!msgbox::ask(this, QMessageBox::Warning, QString(), stockcount::kOverwriteQuestion))
+    if (!wholeCount() || !msgbox::ask(this, QMessageBox::Warning, QString(), stockcount::kOverwriteQuestion))
         return false;
     const stockcount::WriteOutcome outcome = stockcount::writeCounts(
-        connection::Db(), m_rows, m_layout == Layout::List ? stockcount::FindBy::Key : stockcount::FindBy::Barcode);
+        connection::Db(), countRows(), m_layout == Layout::List ? stockcount::FindBy::Key : stockcount::FindBy::Barcode);
     msgbox::show(this, outcome.ok ? QMessageBox::NoIcon : QMessageBox::Warning, QString(), outcome.message);
     if (outcome.ok)
         afterOverwrite();
@@ -304,6 +256,9 @@ sayim::sayim(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 4, 6, 6);
     root->addWidget(frame);
+    for (const QString &button : {QStringLiteral("hesabiyap"), QStringLiteral("kaydet"), QStringLiteral("yazdir"),
+                                  QStringLiteral("yazdira4"), QStringLiteral("exceleaktar")})
+        enableWithEveryRow(button);
 
     connect(ddded, &QAbstractButton::clicked, this, &sayim::listByBarcode);
     connect(barkod, &QLineEdit::returnPressed, this, &sayim::listByBarcode);
@@ -324,7 +279,12 @@ sayim &sayim::open()
 
 void sayim::list(const stockcount::ListRequest &request)
 {
-    showRows(stockcount::listProducts(connection::Db(), request));
+    // A code lists one product or a few: read at once, so that a code of
+    // no product is told at once.
+    if (request.by == stockcount::ListBy::Barcode)
+        stockcount::list(*satisekrani1->model(), connection::Db(), request);
+    else
+        stockcount::listInBackground(*satisekrani1->model(), connection::Db(), request);
     sonuc->clear();
     sonuc2->clear();
 }
@@ -365,8 +325,12 @@ void sayim::listByBarcode()
 
 void sayim::print(bool receipt)
 {
-    calculate();
-    const QString text = stockcount::printText(countRows(), stockcount::summarize(countRows()), receipt);
+    if (!wholeCount())
+        return;
+    const QList<CountRow> rows = countRows();
+    const stockcount::Summary summary = stockcount::summarize(rows);
+    showSummary(summary);
+    const QString text = stockcount::printText(rows, summary, receipt);
     QString error;
     const report::PrintOutcome printed =
         report::printer().print(receipt ? report::plainTextReport(text) : report::plainTextReport(text, kA4WidthMm),
@@ -451,7 +415,7 @@ void sayim2::takePick(const checkout::ProductRow &picked)
 void sayim2::clearList()
 {
     barkod->clear();
-    showRows({});
+    clearRows();
     sonuc->clear();
     sonuc2->clear();
     barkod->setFocus();

@@ -29,17 +29,22 @@ public:
     bool overwrite();
 
     grid::ui::ListGrid *grid() const { return satisekrani1; }
-    const QList<products::stockcount::CountRow> &countRows() const { return m_rows; }
+    // The whole count; the rows read so far while a listing is read.
+    QList<products::stockcount::CountRow> countRows() const;
 
 protected:
     CountScreen(const QString &name, products::stockcount::Layout layout, QWidget *parent);
 
-    void showRows(const QList<products::stockcount::CountRow> &rows);
     // One more of the product with the code; false when it is no product.
     bool countScan(const QString &code);
     void removeRow(int row);
-    // The counted quantity of a row changed: its values follow.
-    void setCounted(int row, std::optional<Quantity> counted);
+    void clearRows();
+    // False while a listing is still read: what works on the whole count
+    // waits for every row (its buttons are disabled meanwhile).
+    bool wholeCount() const;
+    // A command button under the grid that works on the whole count.
+    void enableWithEveryRow(const QString &button);
+    void showSummary(const products::stockcount::Summary &summary);
     // After a successful overwrite.
     virtual void afterOverwrite() = 0;
     int countedColumn() const;
@@ -49,11 +54,7 @@ protected:
     grid::ui::ListGrid *satisekrani1;
 
 private:
-    QVariantList cells(const products::stockcount::CountRow &row) const;
-    void refreshRow(int row);
-
     products::stockcount::Layout m_layout;
-    QList<products::stockcount::CountRow> m_rows;
 };
 
 // The list count ("STOK SAYIMI "): products listed by group, supplier or
