@@ -181,6 +181,14 @@ static void BM_StockCountScreen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
+// In the order that writes each shop once.
 BENCHMARK(BM_StockCountScreen)
-    ->ArgsProduct({{kRows, 500000}, {int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}, {0, 1}})
+    ->Apply([](benchmark::internal::Benchmark *runs) {
+        for (const int server : {0, 1}) {
+            for (const int products : {kRows, 500000}) {
+                for (const Until until : {Until::FirstRowsPainted, Until::AllRowsPainted})
+                    runs->Args({products, int(until), server});
+            }
+        }
+    })
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -54,13 +54,13 @@ grid::Columns countColumns(Layout layout)
     };
     grid::Columns columns{grid::Column(kNo, kNo, grid::ValueKind::Number, 0)};
     if (layout == Layout::List) {
-        columns << grid::Column(kCode, QStringLiteral("BARKOD"), grid::ValueKind::Text, 115)
-                << grid::Column(kName, QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 240)
+        columns << grid::Column(kCode, QStringLiteral("BARKOD"), grid::ValueKind::Text, 115).trimmed()
+                << grid::Column(kName, QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 240).trimmed()
                 << quantity(kRecorded, QStringLiteral("MEVCUT STOK"), 120)
                 << quantity(kCounted, QStringLiteral("SAYIM STOK"), 110).editedInPlace();
     } else {
-        columns << grid::Column(kCode, QStringLiteral("BARKOD"), grid::ValueKind::Text, 130)
-                << grid::Column(kName, QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 260)
+        columns << grid::Column(kCode, QStringLiteral("BARKOD"), grid::ValueKind::Text, 130).trimmed()
+                << grid::Column(kName, QStringLiteral("ÜRÜN ADI"), grid::ValueKind::Text, 260).trimmed()
                 << quantity(kCounted, QStringLiteral("STOK"), 80).editedInPlace()
                 << quantity(kRecorded, QStringLiteral("ASIL STOK"), 90);
     }
@@ -100,7 +100,7 @@ db::Bound listStatement(const ListRequest &request)
         values << request.barcode.trimmed();
         break;
     }
-    return {QStringLiteral("SELECT no, TRIM(barkod) AS barkod, TRIM(urun) AS urun, stok, NULL AS sayim, NULL AS fark,"
+    return {QStringLiteral("SELECT no, barkod, urun, stok, NULL AS sayim, NULL AS fark,"
                            " gelis, NULL AS sayimtutar, NULL AS karzarar FROM urunler")
                 + where + QStringLiteral(" ORDER BY no"),
             values};

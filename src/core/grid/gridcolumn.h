@@ -69,6 +69,13 @@ struct Column {
         editable = true;
         return std::move(*this);
     }
+    // A Text column's values without the spaces around them (a code or
+    // name stored padded).
+    Column trimmed() &&
+    {
+        trim = true;
+        return std::move(*this);
+    }
     // A Money column not read from the query: each row's value is the row's
     // Quantity column times its Money column, exact (GridModel multiplies
     // as the rows come in); missing when either is.
@@ -89,6 +96,7 @@ struct Column {
     int width = 100;  // pixels, until the user resizes the column
     std::function<QString(const QString &)> filterText;  // empty: the text as typed
     bool editable = false;
+    bool trim = false;
     std::function<std::optional<QColor>(QStringView shown)> shade;  // empty: no colour
     std::optional<std::pair<QString, QString>> factors;  // quantity and price fields; none: read
 };

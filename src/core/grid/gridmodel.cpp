@@ -481,6 +481,17 @@ void GridModel::Values::squeeze()
 
 namespace {
 
+// The text without the white space around it, as QString::trimmed takes
+// it away from the ASCII.
+std::string_view trimmedText(std::string_view text)
+{
+    constexpr std::string_view kSpace = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(kSpace);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
+}
+
 int digitsOf(std::string_view text, size_t from, size_t count)
 {
     int value = 0;
@@ -629,9 +640,12 @@ QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::
     std::vector<LastText> lastTexts(size_t(columns.size()));
     while (reader.next()) {
         for (int column = 0; column < columns.size(); ++column) {
-            if (fields[size_t(column)] >= 0)
-                appendCell((*data)[size_t(column)], columns.at(column).kind, reader.cell(fields[size_t(column)]),
-                           lastTexts[size_t(column)]);
+            if (fields[size_t(column)] < 0)
+                continue;
+            db::Cell cell = reader.cell(fields[size_t(column)]);
+            if (columns.at(column).trim && cell.type == db::Cell::Type::Text)
+                cell.text = trimmedText(cell.text);
+            appendCell((*data)[size_t(column)], columns.at(column).kind, cell, lastTexts[size_t(column)]);
         }
         appendProducts(*data, multiplied, size_t(*count));
         ++*count;
@@ -895,9 +909,10 @@ void GridModel::setRows(const QList<QVariantList> &rows)
     size_t at = 0;
     for (const QVariantList &row : rows) {
         for (int column = 0; column < m_columns.size(); ++column) {
-            if (!m_columns.at(column).factors)
-                appendValue(data[size_t(column)], m_columns.at(column).kind,
-                            column < row.size() ? row.at(column) : QVariant());
+            const Column &each = m_columns.at(column);
+            const QVariant value = column < row.size() ? row.at(column) : QVariant();
+            if (!each.factors)
+                appendValue(data[size_t(column)], each.kind, each.trim ? QVariant(value.toString().trimmed()) : value);
         }
         appendProducts(data, multiplied, at++);
     }
