@@ -367,6 +367,7 @@ private slots:
             {"sayim", [] {
                  auto *screen = new sayim;
                  screen->listByGroup();
+                 QTest::qWaitFor([screen] { return !screen->grid()->model()->isLoading(); });
                  screen->calculate();
                  return screen;
              }},
