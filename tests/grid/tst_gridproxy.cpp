@@ -92,6 +92,7 @@ private slots:
     void readInPartsStopsWhenOvertaken();
     void partsSeeTheListAsAtItsStart_data();
     void partsSeeTheListAsAtItsStart();
+    void listIsReadAfterTheServerDroppedItsConnections();
     void exportsWhatIsShown();
     void printsWhatIsShown();
     void refusesToPrintTooMuch();
@@ -916,6 +917,31 @@ void tst_gridproxy::partsSeeTheListAsAtItsStart()
     for (const auto &[index, codes] : parts)
         joined += codes;
     QCOMPARE(joined, everyCode);
+    database.close();
+}
+
+// The server restarted (its connections dropped) just after a list was read:
+// the connections kept for the next read are dead, and the next read is
+// still read whole and right.
+void tst_gridproxy::listIsReadAfterTheServerDroppedItsConnections()
+{
+    testsupport::PgDatabase pg;
+    DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+    QSqlDatabase database = pg.open(QStringLiteral("grid-dropped"));
+    QVERIFY2(writeLongProducts(database, true), qPrintable(database.lastError().text()));
+    Grid grid;
+    for (const bool dropped : {false, true}) {
+        if (dropped) {
+            QVERIFY(testsupport::run(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                                    " WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+                                     {}, database));
+        }
+        QSignalSpy loaded(&grid.model, &GridModel::loaded);
+        grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.first().at(0).toBool(), true);
+        QCOMPARE(grid.model.rowCount(), GridModel::kPartedFrom + 3 * GridModel::kFirstPartRows + 7);
+    }
     database.close();
 }
 
