@@ -150,26 +150,45 @@ bool list(grid::GridModel &rows, const QSqlDatabase &database, const ListRequest
     return rows.load(database, statement.sql, statement.values, error);
 }
 
+namespace {
+
+// Where the count's columns are in a grid of either layout.
+struct Places {
+    explicit Places(const grid::GridModel &rows)
+        : no(rows.columnOf(kNo)), code(rows.columnOf(kCode)), name(rows.columnOf(kName)),
+          recorded(rows.columnOf(kRecorded)), counted(rows.columnOf(kCounted)), cost(rows.columnOf(kCost))
+    {
+    }
+    int no, code, name, recorded, counted, cost;
+};
+
+CountRow rowOf(const grid::GridModel &rows, const Places &places, int row)
+{
+    CountRow count;
+    count.no = qint64(rows.number(row, places.no));
+    count.barkod = rows.text(row, places.code);
+    count.urun = rows.text(row, places.name);
+    count.stok = rows.quantity(row, places.recorded);
+    count.gelis = rows.money(row, places.cost);
+    if (!rows.isMissing(row, places.counted))
+        count.counted = rows.quantity(row, places.counted);
+    return count;
+}
+
+}  // namespace
+
 CountRow rowAt(const grid::GridModel &rows, int row)
 {
-    const int counted = rows.columnOf(kCounted);
-    CountRow count;
-    count.no = qint64(rows.number(row, rows.columnOf(kNo)));
-    count.barkod = rows.text(row, rows.columnOf(kCode));
-    count.urun = rows.text(row, rows.columnOf(kName));
-    count.stok = rows.quantity(row, rows.columnOf(kRecorded));
-    count.gelis = rows.money(row, rows.columnOf(kCost));
-    if (!rows.isMissing(row, counted))
-        count.counted = rows.quantity(row, counted);
-    return count;
+    return rowOf(rows, Places(rows), row);
 }
 
 QList<CountRow> countRows(const grid::GridModel &rows)
 {
+    const Places places(rows);
     QList<CountRow> count;
     count.reserve(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row)
-        count.append(rowAt(rows, row));
+        count.append(rowOf(rows, places, row));
     return count;
 }
 

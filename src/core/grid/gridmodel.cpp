@@ -647,7 +647,7 @@ QString GridModel::readRows(db::RowReader &reader, const Columns &columns, std::
                 cell.text = trimmedText(cell.text);
             appendCell((*data)[size_t(column)], columns.at(column).kind, cell, lastTexts[size_t(column)]);
         }
-        appendProducts(*data, multiplied, size_t(*count));
+        appendMultiplied(*data, multiplied, size_t(*count));
         ++*count;
         if (firstRows && *count == kFirstRows)
             firstRows(*data, *count);
@@ -682,7 +682,7 @@ QString GridModel::multipliedColumns(const Columns &columns, std::vector<Multipl
     return {};
 }
 
-void GridModel::appendProducts(std::vector<Values> &data, const std::vector<Multiplied> &multiplied, size_t row)
+void GridModel::appendMultiplied(std::vector<Values> &data, const std::vector<Multiplied> &multiplied, size_t row)
 {
     for (const Multiplied &product : multiplied) {
         const Values &quantity = data[size_t(product.quantity)];
@@ -914,7 +914,7 @@ void GridModel::setRows(const QList<QVariantList> &rows)
             if (!each.factors)
                 appendValue(data[size_t(column)], each.kind, each.trim ? QVariant(value.toString().trimmed()) : value);
         }
-        appendProducts(data, multiplied, at++);
+        appendMultiplied(data, multiplied, at++);
     }
     adoptRows(std::move(data), int(rows.size()));
     finishLoad({}, nullptr);

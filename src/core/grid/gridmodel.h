@@ -287,7 +287,7 @@ private:
     // The Turkish reason when a column multiplies columns the list lacks.
     static QString multipliedColumns(const Columns &columns, std::vector<Multiplied> *multiplied);
     // The row's values of the multiplied columns, after its other values.
-    static void appendProducts(std::vector<Values> &data, const std::vector<Multiplied> &multiplied, size_t row);
+    static void appendMultiplied(std::vector<Values> &data, const std::vector<Multiplied> &multiplied, size_t row);
     static bool repeatsLastText(Values &values, ValueKind kind, const db::Cell &cell, const LastText &last);
     // A part of a list read in parts (loadInBackground).
     struct Part {
