@@ -36,7 +36,20 @@ struct Grid {
     QAbstractItemModelTester modelTester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
     QAbstractItemModelTester rowsTester{&rows, QAbstractItemModelTester::FailureReportingMode::QtTest};
 
-    Grid() { model.setRows(gridfixture::rows()); }
+    // What the model held the moment a background read's first rows came:
+    // by the time a test looks, later rows may be in too.
+    struct AtFirstRows {
+        bool loading = false;
+        int rows = -1;
+        int shown = -1;
+    } atFirstRows;
+
+    Grid()
+    {
+        model.setRows(gridfixture::rows());
+        QObject::connect(&model, &GridModel::firstRowsShown,
+                         [this] { atFirstRows = {model.isLoading(), model.rowCount(), rows.rowCount()}; });
+    }
 
     // Only the names holding `filter`, in descending order of name.
     void narrow(const QString &filter)
@@ -617,11 +630,11 @@ void tst_gridproxy::readsInTheBackground()
     QCOMPARE(grid.rows.rowCount(), 5);
     grid.rows.setFilterText(Group, QStringLiteral("gıda"));
     QVERIFY(first.wait(10000));
-    QVERIFY(grid.model.isLoading());
-    QCOMPARE(grid.model.rowCount(), GridModel::kFirstRows);
-    QCOMPARE(grid.rows.rowCount(), GridModel::kFirstRows / 2);
+    QVERIFY(grid.atFirstRows.loading);
+    QCOMPARE(grid.atFirstRows.rows, GridModel::kFirstRows);
+    QCOMPARE(grid.atFirstRows.shown, GridModel::kFirstRows / 2);
     QCOMPARE(grid.model.text(GridModel::kFirstRows - 1, Name), QStringLiteral("ÜRÜN 99"));
-    QVERIFY(loaded.wait(10000));
+    QVERIFY(loaded.size() == 1 || loaded.wait(10000));
     QCOMPARE(loaded.first().at(0).toBool(), true);
     QVERIFY(!grid.model.isLoading());
     QCOMPARE(grid.model.rowCount(), 3000);
@@ -800,7 +813,7 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList()
     // The first part is short; a machine of one or two threads reads the
     // list whole.
     if (QThread::idealThreadCount() > 2)
-        QCOMPARE(parted.model.rowCount(), GridModel::kFirstPartRows);
+        QCOMPARE(parted.atFirstRows.rows, GridModel::kFirstPartRows);
     // Another till adds a product among the first and takes away a later
     // one meanwhile.
     bool written = false;
