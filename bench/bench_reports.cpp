@@ -215,6 +215,25 @@ void BM_Analysis(benchmark::State &state, Engine engine)
     }
 }
 
+// "HESAPLA" alone, on a sold list already shown: each sold product's stock
+// found and the analysis rows handed to their list.
+void BM_AnalysisCompute(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace analysis = reports::analysis;
+    grid::GridModel sold(analysis::soldColumns());
+    load(state, sold, analysis::soldSql(), analysis::soldValues(days(int(state.range(0)))));
+    for (auto _ : state) {
+        const auto rows = analysis::analyse(connection::Db(), sold);
+        if (!rows)
+            return state.SkipWithError("the analysis failed");
+        grid::GridModel analysed(analysis::analysisColumns());
+        analysed.setRows(analysis::analysisRows(*rows));
+        state.counters["rows"] = analysed.rowCount();
+    }
+}
+
 void BM_AnalysisStockList(benchmark::State &state, Engine engine)
 {
     if (!useShop(state, engine))
@@ -374,6 +393,7 @@ BOTH_ENGINES(BM_ProductSummary, spans);
 BOTH_ENGINES(BM_Audit, spans);
 BOTH_ENGINES(BM_StockInAndOut, spans);
 BOTH_ENGINES(BM_Analysis, spans);
+BOTH_ENGINES(BM_AnalysisCompute, spans);
 BOTH_ENGINES(BM_AnalysisStockList, timed);
 BOTH_ENGINES(BM_ChartRanked, rankedTypes);
 BOTH_ENGINES(BM_ChartDetail, detailTypes);
