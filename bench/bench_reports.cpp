@@ -254,10 +254,11 @@ void BM_AnalysisStockList(benchmark::State &state, Engine engine)
 
 // The report screens as the user sees them: from the action (the days
 // chosen, "HESAPLA" pressed) until the first rows, or every row (totals and
-// buttons ready), are painted; the screen is opened and shown beforehand.
-// Arguments: what is waited for (benchscreens::Until), then the span.
+// buttons ready), are painted; the screen is opened, shown and prepared
+// beforehand. Arguments: what is waited for (benchscreens::Until), then the
+// span.
 template <typename Screen>
-void timeScreen(benchmark::State &state, Engine engine, const std::function<void(Screen &)> &prepare,
+void timeScreen(benchmark::State &state, Engine engine, const std::function<void(Screen &, int span)> &prepare,
                 const std::function<grid::ui::ListGrid *(Screen &, int span)> &action)
 {
     if (!useShop(state, engine))
@@ -268,7 +269,7 @@ void timeScreen(benchmark::State &state, Engine engine, const std::function<void
     screen->setAttribute(Qt::WA_DeleteOnClose, false);
     screen->resize(1366, 768);
     screen->show();
-    prepare(*screen);
+    prepare(*screen, span);
     for (auto _ : state)
         benchscreens::loadAndPaint(until, [&] { return action(*screen, span); });
     screen->close();
@@ -282,12 +283,18 @@ void whenRead(grid::ui::ListGrid *list)
     benchscreens::loadAndPaint(benchscreens::Until::AllRowsPainted, [list] { return list; });
 }
 
+template <typename Screen>
+void showDays(Screen &screen, int span)
+{
+    const QSignalBlocker blocker(screen.period);
+    screen.period->setDates(firstDay(span), QDate::currentDate());
+}
+
 // "Raporlar": the sale lines of the days, read in the background.
 void BM_SaleLinesScreen(benchmark::State &state, Engine engine)
 {
-    timeScreen<raporlaryeni>(state, engine, [](raporlaryeni &) {}, [](raporlaryeni &screen, int span) {
-        const QSignalBlocker blocker(screen.period);
-        screen.period->setDates(firstDay(span), QDate::currentDate());
+    timeScreen<raporlaryeni>(state, engine, [](raporlaryeni &, int) {}, [](raporlaryeni &screen, int span) {
+        showDays(screen, span);
         screen.refresh();
         return screen.TDBGrid1;
     });
@@ -296,9 +303,8 @@ void BM_SaleLinesScreen(benchmark::State &state, Engine engine)
 // "Satış raporları": the products sold over the days.
 void BM_ProductSummaryScreen(benchmark::State &state, Engine engine)
 {
-    timeScreen<genelrapor>(state, engine, [](genelrapor &) {}, [](genelrapor &screen, int span) {
-        const QSignalBlocker blocker(screen.period);
-        screen.period->setDates(firstDay(span), QDate::currentDate());
+    timeScreen<genelrapor>(state, engine, [](genelrapor &, int) {}, [](genelrapor &screen, int span) {
+        showDays(screen, span);
         screen.load();
         return screen.TDBGrid4;
     });
@@ -308,10 +314,9 @@ void BM_ProductSummaryScreen(benchmark::State &state, Engine engine)
 // reads on opening read beforehand).
 void BM_AnalysisScreen(benchmark::State &state, Engine engine)
 {
-    timeScreen<raporozel>(state, engine, [](raporozel &screen) { whenRead(screen.TDBGrid2); },
+    timeScreen<raporozel>(state, engine, [](raporozel &screen, int) { whenRead(screen.TDBGrid2); },
                           [](raporozel &screen, int span) {
-                              const QSignalBlocker blocker(screen.period);
-                              screen.period->setDates(firstDay(span), QDate::currentDate());
+                              showDays(screen, span);
                               screen.refresh();
                               return screen.TDBGrid1;
                           });
@@ -320,16 +325,14 @@ void BM_AnalysisScreen(benchmark::State &state, Engine engine)
 // "HESAPLA" on the sold list of the days.
 void BM_AnalysisComputeScreen(benchmark::State &state, Engine engine)
 {
-    int shownSpan = -1;
     timeScreen<raporozel>(
-        state, engine, [](raporozel &screen) { whenRead(screen.TDBGrid2); },
-        [&shownSpan](raporozel &screen, int span) {
-            if (shownSpan != span) {
-                const QSignalBlocker blocker(screen.period);
-                screen.period->setDates(firstDay(span), QDate::currentDate());
-                screen.refresh();
-                shownSpan = span;
-            }
+        state, engine,
+        [](raporozel &screen, int span) {
+            whenRead(screen.TDBGrid2);
+            showDays(screen, span);
+            screen.refresh();
+        },
+        [](raporozel &screen, int) {
             screen.analyse();
             return screen.satisekrani1;
         });
