@@ -1,3 +1,4 @@
+#include "benchscreens.h"
 #include "benchshop.h"
 
 #include "core/grid/gridmodel.h"
@@ -9,8 +10,14 @@
 #include "reports/salesanalysis.h"
 #include "reports/staffperformance.h"
 #include "reports/stockflow.h"
+#include "core/controls/periodselector.h"
+#include "core/grid/ui/listgrid.h"
+#include "reports/ui/genelrapor.h"
+#include "reports/ui/raporlaryeni.h"
+#include "reports/ui/raporozel.h"
 
 #include <QEventLoop>
+#include <QSignalBlocker>
 
 #include <memory>
 #include <optional>
@@ -215,6 +222,25 @@ void BM_Analysis(benchmark::State &state, Engine engine)
     }
 }
 
+// "HESAPLA" alone, on a sold list already shown: each sold product's stock
+// found and the analysis rows handed to their list.
+void BM_AnalysisCompute(benchmark::State &state, Engine engine)
+{
+    if (!useShop(state, engine))
+        return;
+    namespace analysis = reports::analysis;
+    grid::GridModel sold(analysis::soldColumns());
+    load(state, sold, analysis::soldSql(), analysis::soldValues(days(int(state.range(0)))));
+    for (auto _ : state) {
+        const auto rows = analysis::analyse(connection::Db(), sold);
+        if (!rows)
+            return state.SkipWithError("the analysis failed");
+        grid::GridModel analysed(analysis::analysisColumns());
+        analysed.setRows(analysis::analysisRows(*rows));
+        state.counters["rows"] = analysed.rowCount();
+    }
+}
+
 void BM_AnalysisStockList(benchmark::State &state, Engine engine)
 {
     if (!useShop(state, engine))
@@ -224,6 +250,102 @@ void BM_AnalysisStockList(benchmark::State &state, Engine engine)
         load(state, stock, reports::analysis::stockSql(), {});
         state.counters["rows"] = stock.rowCount();
     }
+}
+
+// The report screens as the user sees them: from the action (the days
+// chosen, "HESAPLA" pressed) until the first rows, or every row (totals and
+// buttons ready), are painted; the screen is opened, shown and prepared
+// beforehand. Arguments: what is waited for (benchscreens::Until), then the
+// span.
+template <typename Screen>
+void timeScreen(benchmark::State &state, Engine engine, const std::function<void(Screen &, int span)> &prepare,
+                const std::function<grid::ui::ListGrid *(Screen &, int span)> &action)
+{
+    if (!useShop(state, engine))
+        return;
+    const auto until = benchscreens::Until(state.range(0));
+    const int span = int(state.range(1));
+    auto screen = std::make_unique<Screen>();
+    screen->setAttribute(Qt::WA_DeleteOnClose, false);
+    screen->resize(1366, 768);
+    screen->show();
+    prepare(*screen, span);
+    for (auto _ : state)
+        benchscreens::loadAndPaint(until, [&] { return action(*screen, span); });
+    screen->close();
+    screen.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void whenRead(grid::ui::ListGrid *list)
+{
+    benchscreens::loadAndPaint(benchscreens::Until::AllRowsPainted, [list] { return list; });
+}
+
+template <typename Screen>
+void showDays(Screen &screen, int span)
+{
+    const QSignalBlocker blocker(screen.period);
+    screen.period->setDates(firstDay(span), QDate::currentDate());
+}
+
+// "Raporlar": the sale lines of the days, read in the background.
+void BM_SaleLinesScreen(benchmark::State &state, Engine engine)
+{
+    timeScreen<raporlaryeni>(state, engine, [](raporlaryeni &, int) {}, [](raporlaryeni &screen, int span) {
+        showDays(screen, span);
+        screen.refresh();
+        return screen.TDBGrid1;
+    });
+}
+
+// "Satış raporları": the products sold over the days.
+void BM_ProductSummaryScreen(benchmark::State &state, Engine engine)
+{
+    timeScreen<genelrapor>(state, engine, [](genelrapor &, int) {}, [](genelrapor &screen, int span) {
+        showDays(screen, span);
+        screen.load();
+        return screen.TDBGrid4;
+    });
+}
+
+// "Analiz Raporları": the products sold over the days (the stock list it
+// reads on opening read beforehand).
+void BM_AnalysisScreen(benchmark::State &state, Engine engine)
+{
+    timeScreen<raporozel>(state, engine, [](raporozel &screen, int) { whenRead(screen.TDBGrid2); },
+                          [](raporozel &screen, int span) {
+                              showDays(screen, span);
+                              screen.refresh();
+                              return screen.TDBGrid1;
+                          });
+}
+
+// "HESAPLA" on the sold list of the days.
+void BM_AnalysisComputeScreen(benchmark::State &state, Engine engine)
+{
+    timeScreen<raporozel>(
+        state, engine,
+        [](raporozel &screen, int span) {
+            whenRead(screen.TDBGrid2);
+            showDays(screen, span);
+            screen.refresh();
+        },
+        [](raporozel &screen, int) {
+            screen.analyse();
+            return screen.satisekrani1;
+        });
+}
+
+void screenShapes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgNames({"until", "year"});
+    for (const auto until : {benchscreens::Until::FirstRowsPainted, benchscreens::Until::AllRowsPainted}) {
+        for (const int span : {0, 1})
+            benchmark->Args({int(until), span});
+    }
+    benchmark->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3);
 }
 
 namespace charts = reports::charts;
@@ -374,6 +496,7 @@ BOTH_ENGINES(BM_ProductSummary, spans);
 BOTH_ENGINES(BM_Audit, spans);
 BOTH_ENGINES(BM_StockInAndOut, spans);
 BOTH_ENGINES(BM_Analysis, spans);
+BOTH_ENGINES(BM_AnalysisCompute, spans);
 BOTH_ENGINES(BM_AnalysisStockList, timed);
 BOTH_ENGINES(BM_ChartRanked, rankedTypes);
 BOTH_ENGINES(BM_ChartDetail, detailTypes);
@@ -382,6 +505,10 @@ BOTH_ENGINES(BM_ChartMonths, monthTypes);
 BOTH_ENGINES(BM_ChartDays, timed);
 BOTH_ENGINES(BM_StaffRanked, spans);
 BOTH_ENGINES(BM_StaffMonths, timed);
+BOTH_ENGINES(BM_SaleLinesScreen, screenShapes);
+BOTH_ENGINES(BM_ProductSummaryScreen, screenShapes);
+BOTH_ENGINES(BM_AnalysisScreen, screenShapes);
+BOTH_ENGINES(BM_AnalysisComputeScreen, screenShapes);
 
 }  // namespace
 

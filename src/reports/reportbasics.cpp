@@ -7,7 +7,6 @@
 #include "core/statements.h"
 #include "platform/turkishtext.h"
 
-#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -63,12 +62,6 @@ QString textArray(const QStringList &texts)
 constexpr qsizetype kWholeTableFrom = 2000;
 constexpr qint64 kProductsPerBarcodeForWhole = 4;
 
-QString productText(const db::Cell &cell)
-{
-    return cell.type == db::Cell::Type::Text ? QString::fromUtf8(cell.text.data(), qsizetype(cell.text.size()))
-                                             : cell.toVariant().toString();
-}
-
 bool readWholeProductTable(const QSqlDatabase &database, qsizetype wanted)
 {
     if (wanted < kWholeTableFrom)
@@ -81,18 +74,26 @@ bool readWholeProductTable(const QSqlDatabase &database, qsizetype wanted)
 
 }  // namespace
 
-std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &database, const QString &column,
-                                                           const QStringList &barcodes, QString *error)
+std::optional<QList<std::optional<QVariant>>> firstProductValuesOf(const QSqlDatabase &database,
+                                                                  const QString &column, const QStringList &barcodes,
+                                                                  QString *error)
 {
+    // Each distinct trimmed barcode once, found by its UTF-8 bytes: a
+    // product row read costs one lookup, no text of its own.
     QStringList wanted;
-    QSet<QString> asked;
-    asked.reserve(barcodes.size());
+    QHash<QByteArray, qsizetype> slotOf;
+    QList<qsizetype> slotOfBarcode;
+    slotOf.reserve(barcodes.size());
+    slotOfBarcode.reserve(barcodes.size());
     for (const QString &barcode : barcodes) {
         const QString trimmed = barcode.trimmed();
-        if (!asked.contains(trimmed)) {
-            asked.insert(trimmed);
+        const QByteArray bytes = trimmed.toUtf8();
+        auto slot = slotOf.constFind(bytes);
+        if (slot == slotOf.cend()) {
+            slot = slotOf.insert(bytes, wanted.size());
             wanted.append(trimmed);
         }
+        slotOfBarcode.append(slot.value());
     }
     // The report's own barcodes, never a second pass over the sale lines:
     // for most of the shop's products its product table read whole;
@@ -116,27 +117,54 @@ std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &d
                                QVariantList(part.cbegin(), part.cend()));
         }
     }
-    QHash<QString, QVariant> found;
-    QHash<QString, qint64> foundNumbers;
-    found.reserve(wanted.size());
-    foundNumbers.reserve(wanted.size());
+    struct Found {
+        bool found = false;
+        qint64 number = 0;
+        QVariant value;
+    };
+    std::vector<Found> found(size_t(wanted.size()));
     for (const auto &[sql, values] : reads) {
         db::RowReader rows(database, sql, values);
         while (rows.next()) {
-            const QString barcode = productText(rows.cell(1));
-            if (whole && !asked.contains(barcode))
+            const db::Cell code = rows.cell(1);
+            const QByteArray bytes =
+                code.type == db::Cell::Type::Text
+                    ? QByteArray::fromRawData(code.text.data(), qsizetype(code.text.size()))
+                    : code.toVariant().toString().toUtf8();
+            const auto slot = slotOf.constFind(bytes);
+            if (slot == slotOf.cend())
                 continue;
+            Found &first = found[size_t(slot.value())];
             const qint64 number = rows.cell(0).toVariant().toLongLong();
-            if (const auto seen = foundNumbers.constFind(barcode); seen != foundNumbers.cend() && *seen < number)
+            if (first.found && first.number < number)
                 continue;
-            foundNumbers.insert(barcode, number);
-            found.insert(barcode, rows.cell(2).toVariant());
+            first = {true, number, rows.cell(2).toVariant()};
         }
         if (rows.failed()) {
             if (error)
                 *error = QStringLiteral("Ürünler okunamadı: ") + rows.error();
             return std::nullopt;
         }
+    }
+    QList<std::optional<QVariant>> values;
+    values.reserve(barcodes.size());
+    for (const qsizetype slot : slotOfBarcode) {
+        const Found &first = found[size_t(slot)];
+        values.append(first.found ? std::optional<QVariant>(first.value) : std::nullopt);
+    }
+    return values;
+}
+
+std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &database, const QString &column,
+                                                           const QStringList &barcodes, QString *error)
+{
+    const auto values = firstProductValuesOf(database, column, barcodes, error);
+    if (!values)
+        return std::nullopt;
+    QHash<QString, QVariant> found;
+    for (qsizetype i = 0; i < barcodes.size(); ++i) {
+        if (values->at(i))
+            found.insert(barcodes.at(i).trimmed(), *values->at(i));
     }
     return found;
 }

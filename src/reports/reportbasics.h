@@ -43,6 +43,11 @@ QStringList mealCardNames();
 // left out. Nothing, with the reason, when the products cannot be read.
 std::optional<QHash<QString, QVariant>> firstProductValues(const QSqlDatabase &database, const QString &column,
                                                            const QStringList &barcodes, QString *error = nullptr);
+// The same, one value per barcode given and in their order: none where no
+// product has the barcode.
+std::optional<QList<std::optional<QVariant>>> firstProductValuesOf(const QSqlDatabase &database,
+                                                                  const QString &column, const QStringList &barcodes,
+                                                                  QString *error = nullptr);
 
 // A sum as a report line writes it: "#,##0.00" unless another pattern.
 QString amountText(Money amount, const QString &pattern = QStringLiteral("#,##0.00"));

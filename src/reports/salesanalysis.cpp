@@ -85,7 +85,7 @@ std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::Grid
     barcodes.reserve(sold.rowCount());
     for (int row = 0; row < sold.rowCount(); ++row)
         barcodes.append(sold.text(row, SoldBarcodeColumn));
-    const auto stocks = firstProductValues(database, QStringLiteral("stok"), barcodes, error);
+    const auto stocks = firstProductValuesOf(database, QStringLiteral("stok"), barcodes, error);
     if (!stocks)
         return std::nullopt;
     QList<Row> rows;
@@ -93,9 +93,8 @@ std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::Grid
     for (int row = 0; row < sold.rowCount(); ++row) {
         Row analysed{barcodes.at(row), sold.text(row, SoldNameColumn), sold.quantity(row, SoldQuantityColumn),
                      std::nullopt};
-        const auto found = stocks->constFind(analysed.barcode.trimmed());
-        if (found != stocks->constEnd())
-            analysed.stock = Quantity::fromStored(found.value().toDouble());
+        if (const std::optional<QVariant> &stock = stocks->at(row))
+            analysed.stock = Quantity::fromStored(stock->toDouble());
         rows.append(analysed);
     }
     return rows;

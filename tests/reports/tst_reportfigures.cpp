@@ -767,6 +767,47 @@ private slots:
         QCOMPARE(charts::chartValue(QStringLiteral("1.234")), 1234.0);
     }
 
+    // "HESAPLA" finds each sold product's stock by its barcode, whether the
+    // products are looked up or read whole: a Turkish barcode sold with
+    // blanks around it, the first of two products with one barcode, a
+    // product without a stock figure (0, not deleted), a barcode no product
+    // has any more.
+    void analysedStock_data()
+    {
+        QTest::addColumn<int>("others");
+        addEngineRows("looked up", [](QTestData &row) { row << 0; });
+        addEngineRows("read whole", [](QTestData &row) { row << 2500; });
+    }
+    void analysedStock()
+    {
+        QFETCH(int, others);
+        FIXTURE_DATABASE(database);
+        namespace analysis = reports::analysis;
+        QVERIFY(database.transaction());
+        QString error;
+        const bool added = db::insertRows(
+            database, QStringLiteral("urunler"), {QStringLiteral("barkod"), QStringLiteral("stok")},
+            {{QStringLiteral("ÇAY-İ"), 7.0}, {QStringLiteral("ÇAY-İ"), 99.0}, {QStringLiteral("YOK-STOK"), QVariant()}},
+            &error);
+        QList<QVariantList> soldRows{{QString(), QStringLiteral(" ÇAY-İ "), QStringLiteral("ÇAY"), 2.0},
+                                     {QString(), QStringLiteral("YOK-STOK"), QStringLiteral("TUZ"), 1.0},
+                                     {QString(), QStringLiteral("8690005"), QStringLiteral("KAHVE"), 1.0}};
+        for (int other = 0; other < others; ++other)
+            soldRows.append({QString(), QStringLiteral("99%1").arg(other), QStringLiteral("ESKİ"), 1.0});
+        grid::GridModel sold(analysis::soldColumns());
+        sold.setRows(soldRows);
+        const auto rows = added ? analysis::analyse(database, sold, &error) : std::nullopt;
+        QVERIFY(database.rollback());
+        QVERIFY2(rows, qPrintable(error));
+        QCOMPARE(rows->size(), 3 + others);
+        QCOMPARE(rows->at(0).stockText(), QStringLiteral("7"));
+        QCOMPARE(rows->at(0).firstStock().text(), QStringLiteral("9"));
+        QCOMPARE(rows->at(1).stockText(), QStringLiteral("0"));
+        QCOMPARE(rows->at(2).stockText(), analysis::kDeleted);
+        if (others > 0)
+            QCOMPARE(rows->last().stockText(), analysis::kDeleted);
+    }
+
     void analysisPrintout()
     {
         namespace analysis = reports::analysis;
