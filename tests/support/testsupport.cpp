@@ -110,7 +110,8 @@ PgDatabase::~PgDatabase()
         if (QSqlDatabase::database(connection, false).databaseName() == m_name)
             QSqlDatabase::database(connection, false).close();
     }
-    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(m_name));
+    // WITH (FORCE): connections kept open for later reads are ended too.
+    adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
 }
 
 QString PgDatabase::host() const
