@@ -451,6 +451,21 @@ public:
         PQfinish(connection);
     }
 
+    // Closes the idle ones: the server dropped them all at once (a restart).
+    void forget(const QByteArray &address)
+    {
+        std::vector<PGconn *> dropped;
+        {
+            const QMutexLocker locked(&m_mutex);
+            const auto [first, last] = m_idle.equal_range(address);
+            for (auto idle = first; idle != last; ++idle)
+                dropped.push_back(idle->second.connection);
+            m_idle.erase(first, last);
+        }
+        for (PGconn *connection : dropped)
+            PQfinish(connection);
+    }
+
 private:
     struct Idle {
         PGconn *connection = nullptr;
@@ -975,10 +990,30 @@ QString PartedRead::read(const QString &source, const QString &sql, const QVaria
             lead.file = QSqlDatabase();
             lead.server = ServerConnections::shared().take(address);
         }
-        if (lead.server ? PQstatus(lead.server) != CONNECTION_OK : !lead.file.open())
-            outcome = lead.server ? failure(PQerrorMessage(lead.server)) : connectionFailure(lead.file);
-        else
-            outcome = Reading(source, address, sql, values, plan, readPart, stopped).readAll(lead);
+        std::atomic<bool> partBegun{false};
+        const auto readOnce = [&] {
+            if (lead.server ? PQstatus(lead.server) != CONNECTION_OK : !lead.file.open())
+                return lead.server ? failure(PQerrorMessage(lead.server)) : connectionFailure(lead.file);
+            return Reading(source, address, sql, values, plan,
+                           [&](RowReader &rows, const Part &part) {
+                               if (!rows.failed())
+                                   partBegun = true;
+                               return readPart(rows, part);
+                           },
+                           stopped)
+                .readAll(lead);
+        };
+        outcome = readOnce();
+        // A kept connection the server has dropped (a restart) fails at its
+        // first use, and so would the others kept with it: they are let go
+        // and the read is made once more on a new connection, where no row
+        // has been handed on yet.
+        if (!outcome.isEmpty() && lead.server && PQstatus(lead.server) == CONNECTION_BAD && !partBegun) {
+            PQfinish(lead.server);
+            ServerConnections::shared().forget(address);
+            lead.server = ServerConnections::shared().take(address);
+            outcome = readOnce();
+        }
         if (lead.server)
             ServerConnections::shared().give(address, lead.server);
     }

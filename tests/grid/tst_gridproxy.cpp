@@ -2,6 +2,7 @@
 #include "core/grid/columnwidths.h"
 #include "core/grid/gridoutput.h"
 #include "core/grid/gridproxy.h"
+#include "core/rowreader.h"
 #include "core/settingskeys.h"
 #include "gridfixture.h"
 #include "platform/report/output.h"
@@ -14,7 +15,9 @@
 #include <QtTest>
 
 #include <cmath>
+#include <map>
 #include <memory>
+#include <mutex>
 
 using namespace gridfixture;
 using grid::GridModel;
@@ -87,6 +90,9 @@ private slots:
     void longListReadInPartsIsTheWholeList_data();
     void longListReadInPartsIsTheWholeList();
     void readInPartsStopsWhenOvertaken();
+    void partsSeeTheListAsAtItsStart_data();
+    void partsSeeTheListAsAtItsStart();
+    void listIsReadAfterTheServerDroppedItsConnections();
     void exportsWhatIsShown();
     void printsWhatIsShown();
     void refusesToPrintTooMuch();
@@ -725,6 +731,25 @@ QStringList shownCodes(const GridProxy &rows)
     return codes;
 }
 
+// Another till's connection to the list's database.
+QSqlDatabase openAnotherTill(const testsupport::PgDatabase &pg, const QSqlDatabase &database, const QString &name)
+{
+    if (database.driverName() == QLatin1String("QPSQL"))
+        return pg.open(name);
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    other.setDatabaseName(database.databaseName());
+    other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    other.open();
+    return other;
+}
+
+// Adds a product among the first of the long list, takes away a later one.
+bool addAndRemoveProducts(const QSqlDatabase &other)
+{
+    return testsupport::run(QStringLiteral("INSERT INTO urunler (barkod, urun, grub) VALUES ('000000a', 'YENİ', 'GIDA')"), {}, other)
+           && testsupport::run(QStringLiteral("DELETE FROM urunler WHERE barkod = '020000'"), {}, other);
+}
+
 }  // namespace
 
 void tst_gridproxy::longListReadInPartsIsTheWholeList_data()
@@ -769,14 +794,8 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList()
     std::unique_ptr<QThread> till(QThread::create([&] {
         const QString tillName = QStringLiteral("grid-parts-till");
         {
-            QSqlDatabase other = server ? pg.open(tillName) : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), tillName);
-            if (!server) {
-                other.setDatabaseName(database.databaseName());
-                other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-                other.open();
-            }
-            written = testsupport::run(QStringLiteral("INSERT INTO urunler (barkod, urun, grub) VALUES ('000000a', 'YENİ', 'GIDA')"), {}, other)
-                      && testsupport::run(QStringLiteral("DELETE FROM urunler WHERE barkod = '020000'"), {}, other);
+            QSqlDatabase other = openAnotherTill(pg, database, tillName);
+            written = addAndRemoveProducts(other);
             other.close();
         }
         QSqlDatabase::removeDatabase(tillName);
@@ -820,6 +839,109 @@ void tst_gridproxy::readInPartsStopsWhenOvertaken()
     auto closing = std::make_unique<GridModel>(columns());
     closing->loadInBackground(database, kProducts, {QStringLiteral("yok")});
     closing.reset();
+    database.close();
+}
+
+void tst_gridproxy::partsSeeTheListAsAtItsStart_data()
+{
+    longListReadInPartsIsTheWholeList_data();
+}
+
+// Another till writes as soon as the first part is being read, before the
+// readers of the later parts may have begun: no part sees the write, so no
+// row is read twice or missed for rows shifted below it.
+void tst_gridproxy::partsSeeTheListAsAtItsStart()
+{
+    QFETCH(bool, server);
+    QTemporaryDir dir;
+    testsupport::PgDatabase pg;
+    if (server)
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+    const QString name = server ? QStringLiteral("grid-moment-server") : QStringLiteral("grid-moment");
+    QSqlDatabase database = server ? pg.open(name) : longProductFile(dir, name);
+    if (server)
+        QVERIFY2(writeLongProducts(database, true), qPrintable(database.lastError().text()));
+    Grid whole;
+    QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
+    const QStringList everyCode = shownCodes(whole.rows);
+
+    db::PartedRead::Plan plan;
+    plan.readers = 3;
+    plan.fewestRows = 1000;
+    plan.firstPartRows = 100;
+    QMutex mutex;
+    std::map<int, QStringList> parts;
+    // The other till is connected beforehand, so that its write takes one
+    // statement's time once the first part is being read.
+    QSemaphore connected;
+    QSemaphore go;
+    QSemaphore done;
+    bool written = false;
+    std::unique_ptr<QThread> till(QThread::create([&] {
+        const QString tillName = QStringLiteral("grid-moment-till");
+        {
+            QSqlDatabase other = openAnotherTill(pg, database, tillName);
+            connected.release();
+            go.acquire();
+            written = addAndRemoveProducts(other);
+            done.release();
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(tillName);
+    }));
+    till->start();
+    connected.acquire();
+    std::once_flag writing;
+    const QString failure = db::PartedRead::read(
+        database.connectionName(), kProducts, {QStringLiteral("yok")}, plan,
+        [&](db::RowReader &rows, const db::PartedRead::Part &part) {
+            std::call_once(writing, [&] {
+                go.release();
+                done.acquire();
+            });
+            QStringList codes;
+            while (rows.next())
+                codes << QString::fromUtf8(rows.cell(0).text.data(), qsizetype(rows.cell(0).text.size()));
+            const QMutexLocker locked(&mutex);
+            parts.emplace(part.whole ? 0 : part.index, codes);
+            return rows.error();
+        },
+        {});
+    // Lets the till end even where no part was read.
+    go.release();
+    QVERIFY(till->wait(10000));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QVERIFY(written);
+    QVERIFY(parts.size() > 1);
+    QStringList joined;
+    for (const auto &[index, codes] : parts)
+        joined += codes;
+    QCOMPARE(joined, everyCode);
+    database.close();
+}
+
+// The server restarted (its connections dropped) just after a list was read:
+// the connections kept for the next read are dead, and the next read is
+// still read whole and right.
+void tst_gridproxy::listIsReadAfterTheServerDroppedItsConnections()
+{
+    testsupport::PgDatabase pg;
+    DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+    QSqlDatabase database = pg.open(QStringLiteral("grid-dropped"));
+    QVERIFY2(writeLongProducts(database, true), qPrintable(database.lastError().text()));
+    Grid grid;
+    for (const bool dropped : {false, true}) {
+        if (dropped) {
+            QVERIFY(testsupport::run(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
+                                                    " WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+                                     {}, database));
+        }
+        QSignalSpy loaded(&grid.model, &GridModel::loaded);
+        grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+        QVERIFY(loaded.wait(10000));
+        QCOMPARE(loaded.first().at(0).toBool(), true);
+        QCOMPARE(grid.model.rowCount(), GridModel::kPartedFrom + 3 * GridModel::kFirstPartRows + 7);
+    }
     database.close();
 }
 

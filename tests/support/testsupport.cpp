@@ -110,7 +110,7 @@ PgDatabase::~PgDatabase()
         if (QSqlDatabase::database(connection, false).databaseName() == m_name)
             QSqlDatabase::database(connection, false).close();
     }
-    // WITH (FORCE): connections kept open for later reads are ended too.
+    // The program keeps idle connections of its own to a database it read.
     adminExec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_name));
 }
 
