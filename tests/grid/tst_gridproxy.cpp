@@ -36,7 +36,20 @@ struct Grid {
     QAbstractItemModelTester modelTester{&model, QAbstractItemModelTester::FailureReportingMode::QtTest};
     QAbstractItemModelTester rowsTester{&rows, QAbstractItemModelTester::FailureReportingMode::QtTest};
 
-    Grid() { model.setRows(gridfixture::rows()); }
+    // What the model held the moment a background read's first rows came:
+    // by the time a test looks, later rows may be in too.
+    struct AtFirstRows {
+        bool loading = false;
+        int rows = -1;
+        int shown = -1;
+    } atFirstRows;
+
+    Grid()
+    {
+        model.setRows(gridfixture::rows());
+        QObject::connect(&model, &GridModel::firstRowsShown,
+                         [this] { atFirstRows = {model.isLoading(), model.rowCount(), rows.rowCount()}; });
+    }
 
     // Only the names holding `filter`, in descending order of name.
     void narrow(const QString &filter)
@@ -617,11 +630,11 @@ void tst_gridproxy::readsInTheBackground()
     QCOMPARE(grid.rows.rowCount(), 5);
     grid.rows.setFilterText(Group, QStringLiteral("gıda"));
     QVERIFY(first.wait(10000));
-    QVERIFY(grid.model.isLoading());
-    QCOMPARE(grid.model.rowCount(), GridModel::kFirstRows);
-    QCOMPARE(grid.rows.rowCount(), GridModel::kFirstRows / 2);
+    QVERIFY(grid.atFirstRows.loading);
+    QCOMPARE(grid.atFirstRows.rows, GridModel::kFirstRows);
+    QCOMPARE(grid.atFirstRows.shown, GridModel::kFirstRows / 2);
     QCOMPARE(grid.model.text(GridModel::kFirstRows - 1, Name), QStringLiteral("ÜRÜN 99"));
-    QVERIFY(loaded.wait(10000));
+    QVERIFY(loaded.size() == 1 || loaded.wait(10000));
     QCOMPARE(loaded.first().at(0).toBool(), true);
     QVERIFY(!grid.model.isLoading());
     QCOMPARE(grid.model.rowCount(), 3000);
@@ -731,17 +744,33 @@ QStringList shownCodes(const GridProxy &rows)
     return codes;
 }
 
-// Another till's connection to the list's database.
-QSqlDatabase openAnotherTill(const testsupport::PgDatabase &pg, const QSqlDatabase &database, const QString &name)
-{
-    if (database.driverName() == QLatin1String("QPSQL"))
-        return pg.open(name);
-    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    other.setDatabaseName(database.databaseName());
-    other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    other.open();
-    return other;
-}
+// The long list on a test row's engine, and its rows read whole.
+struct LongList {
+    QTemporaryDir dir;
+    testsupport::PgDatabase pg;
+    QSqlDatabase database;
+    Grid whole;
+    QStringList everyCode;
+
+    ~LongList() { database.close(); }
+    // Why the list could not be written or read; empty when it was.
+    QString open(bool server, const QString &name)
+    {
+        database = server ? pg.open(name) : longProductFile(dir, name);
+        if (server && !writeLongProducts(database, true))
+            return database.lastError().text();
+        QString error;
+        if (!whole.model.load(database, kProducts, {QStringLiteral("yok")}, &error))
+            return error;
+        everyCode = shownCodes(whole.rows);
+        return {};
+    }
+    // Another till's connection to the list's database.
+    QSqlDatabase openAnotherTill(const QString &name) const
+    {
+        return testsupport::openAnother(database, database.driverName() == QLatin1String("QPSQL") ? &pg : nullptr, name);
+    }
+};
 
 // Adds a product among the first of the long list, takes away a later one.
 bool addAndRemoveProducts(const QSqlDatabase &other)
@@ -766,17 +795,14 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList_data()
 void tst_gridproxy::longListReadInPartsIsTheWholeList()
 {
     QFETCH(bool, server);
-    QTemporaryDir dir;
-    testsupport::PgDatabase pg;
+    LongList list;
     if (server)
-        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
-    const QString name = server ? QStringLiteral("grid-parts-server") : QStringLiteral("grid-parts");
-    QSqlDatabase database = server ? pg.open(name) : longProductFile(dir, name);
-    if (server)
-        QVERIFY2(writeLongProducts(database, true), qPrintable(database.lastError().text()));
-    Grid whole;
-    QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
-    const QStringList everyCode = shownCodes(whole.rows);
+        DALVEX_REQUIRE_SERVICE(list.pg.isAvailable(), "PostgreSQL");
+    const QString error = list.open(server, server ? QStringLiteral("grid-parts-server") : QStringLiteral("grid-parts"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QSqlDatabase &database = list.database;
+    Grid &whole = list.whole;
+    const QStringList &everyCode = list.everyCode;
     QCOMPARE(everyCode.size(), GridModel::kPartedFrom + 3 * GridModel::kFirstPartRows + 7);
 
     Grid parted;
@@ -787,14 +813,14 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList()
     // The first part is short; a machine of one or two threads reads the
     // list whole.
     if (QThread::idealThreadCount() > 2)
-        QCOMPARE(parted.model.rowCount(), GridModel::kFirstPartRows);
+        QCOMPARE(parted.atFirstRows.rows, GridModel::kFirstPartRows);
     // Another till adds a product among the first and takes away a later
     // one meanwhile.
     bool written = false;
     std::unique_ptr<QThread> till(QThread::create([&] {
         const QString tillName = QStringLiteral("grid-parts-till");
         {
-            QSqlDatabase other = openAnotherTill(pg, database, tillName);
+            QSqlDatabase other = list.openAnotherTill(tillName);
             written = addAndRemoveProducts(other);
             other.close();
         }
@@ -817,7 +843,6 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList()
     whole.narrow(QStringLiteral("7"));
     QCOMPARE(shownCodes(narrowed.rows), shownCodes(whole.rows));
     QCOMPARE(narrowed.rows.footerText(Barcode), whole.rows.footerText(Barcode));
-    database.close();
 }
 
 void tst_gridproxy::readInPartsStopsWhenOvertaken()
@@ -853,17 +878,11 @@ void tst_gridproxy::partsSeeTheListAsAtItsStart_data()
 void tst_gridproxy::partsSeeTheListAsAtItsStart()
 {
     QFETCH(bool, server);
-    QTemporaryDir dir;
-    testsupport::PgDatabase pg;
+    LongList list;
     if (server)
-        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
-    const QString name = server ? QStringLiteral("grid-moment-server") : QStringLiteral("grid-moment");
-    QSqlDatabase database = server ? pg.open(name) : longProductFile(dir, name);
-    if (server)
-        QVERIFY2(writeLongProducts(database, true), qPrintable(database.lastError().text()));
-    Grid whole;
-    QVERIFY(whole.model.load(database, kProducts, {QStringLiteral("yok")}));
-    const QStringList everyCode = shownCodes(whole.rows);
+        DALVEX_REQUIRE_SERVICE(list.pg.isAvailable(), "PostgreSQL");
+    const QString error = list.open(server, server ? QStringLiteral("grid-moment-server") : QStringLiteral("grid-moment"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
 
     db::PartedRead::Plan plan;
     plan.readers = 3;
@@ -880,7 +899,7 @@ void tst_gridproxy::partsSeeTheListAsAtItsStart()
     std::unique_ptr<QThread> till(QThread::create([&] {
         const QString tillName = QStringLiteral("grid-moment-till");
         {
-            QSqlDatabase other = openAnotherTill(pg, database, tillName);
+            QSqlDatabase other = list.openAnotherTill(tillName);
             connected.release();
             go.acquire();
             written = addAndRemoveProducts(other);
@@ -893,7 +912,7 @@ void tst_gridproxy::partsSeeTheListAsAtItsStart()
     connected.acquire();
     std::once_flag writing;
     const QString failure = db::PartedRead::read(
-        database.connectionName(), kProducts, {QStringLiteral("yok")}, plan,
+        list.database.connectionName(), kProducts, {QStringLiteral("yok")}, plan,
         [&](db::RowReader &rows, const db::PartedRead::Part &part) {
             std::call_once(writing, [&] {
                 go.release();
@@ -916,8 +935,7 @@ void tst_gridproxy::partsSeeTheListAsAtItsStart()
     QStringList joined;
     for (const auto &[index, codes] : parts)
         joined += codes;
-    QCOMPARE(joined, everyCode);
-    database.close();
+    QCOMPARE(joined, list.everyCode);
 }
 
 // The server restarted (its connections dropped) just after a list was read:
@@ -925,24 +943,23 @@ void tst_gridproxy::partsSeeTheListAsAtItsStart()
 // still read whole and right.
 void tst_gridproxy::listIsReadAfterTheServerDroppedItsConnections()
 {
-    testsupport::PgDatabase pg;
-    DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
-    QSqlDatabase database = pg.open(QStringLiteral("grid-dropped"));
-    QVERIFY2(writeLongProducts(database, true), qPrintable(database.lastError().text()));
+    LongList list;
+    DALVEX_REQUIRE_SERVICE(list.pg.isAvailable(), "PostgreSQL");
+    const QString error = list.open(true, QStringLiteral("grid-dropped"));
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     Grid grid;
     for (const bool dropped : {false, true}) {
         if (dropped) {
             QVERIFY(testsupport::run(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity"
                                                     " WHERE datname = current_database() AND pid <> pg_backend_pid()"),
-                                     {}, database));
+                                     {}, list.database));
         }
         QSignalSpy loaded(&grid.model, &GridModel::loaded);
-        grid.model.loadInBackground(database, kProducts, {QStringLiteral("yok")});
+        grid.model.loadInBackground(list.database, kProducts, {QStringLiteral("yok")});
         QVERIFY(loaded.wait(10000));
         QCOMPARE(loaded.first().at(0).toBool(), true);
-        QCOMPARE(grid.model.rowCount(), GridModel::kPartedFrom + 3 * GridModel::kFirstPartRows + 7);
+        QCOMPARE(shownCodes(grid.rows), list.everyCode);
     }
-    database.close();
 }
 
 void tst_gridproxy::exportsWhatIsShown()

@@ -275,8 +275,20 @@ private slots:
         QVERIFY(stopFailing(db, "silinmez", "uzunyazimgeri"));
         // On the server the write's lock went with its connection.
         QSqlDatabase restarted = database.openAnother(QStringLiteral("recover_restart_") + engine);
-        if (db::engineOf(db) == db::Engine::Postgres)
+        if (db::engineOf(db) == db::Engine::Postgres) {
             db.close();
+            // The server lets the lock go once the closed connection's
+            // process has ended, a moment after the close.
+            QTRY_VERIFY_WITH_TIMEOUT(testsupport::rows(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
+                                                                      " AND pid <> pg_backend_pid() AND database ="
+                                                                      " (SELECT oid FROM pg_database WHERE datname = current_database())"),
+                                                       {}, restarted)
+                                             .value(0)
+                                             .value(0)
+                                             .toInt()
+                                         == 0,
+                                     10000);
+        }
         QString error;
         QVERIFY2(db::LongWrite::recover(restarted, &error), qPrintable(error));
         QCOMPARE(prices(restarted, "satis", 1, 2), QStringList({"1,50", "2,50"}));

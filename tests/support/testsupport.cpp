@@ -281,15 +281,20 @@ EngineDatabase::~EngineDatabase()
     QSqlDatabase::removeDatabase(m_connectionName);
 }
 
-QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
+QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, const QString &connectionName)
 {
-    if (m_pg)
-        return m_pg->open(connectionName);
+    if (pg)
+        return pg->open(connectionName);
     QSqlDatabase another = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    another.setDatabaseName(m_database.databaseName());
+    another.setDatabaseName(database.databaseName());
     another.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     another.open();
     return another;
+}
+
+QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
+{
+    return testsupport::openAnother(m_database, m_pg.get(), connectionName);
 }
 
 QString readTextFile(const QString &path)

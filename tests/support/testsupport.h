@@ -137,6 +137,11 @@ private:
 bool onTills(int count, const QString &name, const std::function<QSqlDatabase(const QString &)> &open,
              const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs = 120000);
 
+// Another connection to the database `database` is open on, under its own
+// name: to the server database of `pg` where given, to the same SQLite file
+// otherwise.
+QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, const QString &connectionName);
+
 // A fresh main database with the shipped schema, on the engine a test row
 // names: "sqlite" (a file of its own) or "postgres" (a database of its own
 // on the test server; not open when the server is not set up).
