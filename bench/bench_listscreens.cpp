@@ -127,17 +127,26 @@ BENCHMARK(BM_PurchaseReportScreen)->ArgsProduct({{int(Until::FirstRowsPainted), 
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The cash book viewer over the year: the screen opened, the year chosen
-// (its four figures and the list).
+// (its four figures and the list; every row in counts the figures shown).
 static void BM_CashBookScreen(benchmark::State &state)
 {
     if (!ready(state, onServer(state, 1)))
         return;
     const auto until = Until(state.range(0));
+    const auto untilFiguresShown = [](kasanakit *viewer) {
+        while (viewer->isReadingFigures())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        settle();
+    };
     for (auto _ : state) {
         state.PauseTiming();
         auto *viewer = new kasanakit;
         viewer->resize(1366, 768);
         viewer->show();
+        // Opened on today, as the user finds it before choosing the year.
+        untilFiguresShown(viewer);
+        while (viewer->satisekrani1->model()->isLoading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         settle();
         state.ResumeTiming();
         benchscreens::loadAndPaint(until, [&] {
@@ -146,6 +155,8 @@ static void BM_CashBookScreen(benchmark::State &state)
             viewer->refresh();
             return viewer->satisekrani1;
         });
+        if (until == Until::AllRowsPainted)
+            untilFiguresShown(viewer);
         state.PauseTiming();
         viewer->close();
         settle();

@@ -1,9 +1,11 @@
 #include "cash/bookviewer.h"
 
 #include "core/database.h"
+#include "core/rowreader.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
+#include <QThread>
+
+#include <memory>
 
 namespace cash::viewer {
 
@@ -14,25 +16,99 @@ QVariantList rangeValues(const Period &period)
     return {db::toDb(period.from), db::toDb(period.to.addSecs(1))};
 }
 
+struct Statement {
+    QString sql;
+    QVariantList values;
+};
+
+Statement figuresStatement(books::Book book, const Period &period)
+{
+    const QVariantList range = rangeValues(period);
+    return {QStringLiteral("SELECT SUM(CASE WHEN tarih < ? THEN farkbakiye ELSE 0 END),"
+                           " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN gelen ELSE 0 END),"
+                           " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN cıkan ELSE 0 END),"
+                           " SUM(farkbakiye) FROM %1")
+                .arg(books::tableOf(book)),
+            QVariantList{range.at(0)} + range + range};
+}
+
+Money sumOf(const db::Cell &cell)
+{
+    return books::storedSum(cell.toVariant());
+}
+
+// The figures from the statement's one row; the reason when there is none.
+std::optional<Figures> figuresOf(db::RowReader &rows, QString *error)
+{
+    if (!rows.next()) {
+        *error = db::failureReason(rows.failed() ? rows.error() : QStringLiteral("toplam satırı gelmedi."));
+        return std::nullopt;
+    }
+    const Figures read{sumOf(rows.cell(0)), sumOf(rows.cell(1)), sumOf(rows.cell(2)), sumOf(rows.cell(3))};
+    // Read to its end: a statement left unread is cancelled on the server.
+    while (rows.next()) {
+    }
+    return read;
+}
+
 }  // namespace
 
 std::optional<Figures> figures(const QSqlDatabase &database, books::Book book, const Period &period, QString *error)
 {
-    const QString sql = QStringLiteral(
-                            "SELECT SUM(CASE WHEN tarih < ? THEN farkbakiye ELSE 0 END),"
-                            " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN gelen ELSE 0 END),"
-                            " SUM(CASE WHEN tarih >= ? AND tarih < ? THEN cıkan ELSE 0 END),"
-                            " SUM(farkbakiye) FROM %1")
-                            .arg(books::tableOf(book));
-    const QVariantList range = rangeValues(period);
-    QSqlQuery query(database);
-    if (!db::exec(query, sql, QVariantList{range.at(0)} + range + range) || !query.next()) {
-        if (error)
-            *error = query.lastError().text();
-        return std::nullopt;
+    const Statement statement = figuresStatement(book, period);
+    db::RowReader rows(database, statement.sql, statement.values);
+    QString reason;
+    std::optional<Figures> read = figuresOf(rows, &reason);
+    if (error)
+        *error = reason;
+    return read;
+}
+
+FiguresReader::FiguresReader(QObject *parent) : QObject(parent) {}
+
+FiguresReader::~FiguresReader()
+{
+    for (const QPointer<QThread> &reader : std::as_const(m_readers)) {
+        if (reader)
+            reader->wait();
     }
-    return Figures{books::storedSum(query.value(0)), books::storedSum(query.value(1)), books::storedSum(query.value(2)),
-                   books::storedSum(query.value(3))};
+}
+
+void FiguresReader::read(const QSqlDatabase &database, books::Book book, const Period &period)
+{
+    struct Outcome {
+        std::optional<Figures> figures;
+        QString reason;
+    };
+    const quint64 generation = ++m_generation;
+    auto outcome = std::make_shared<Outcome>();
+    QThread *reader = QThread::create([source = database.connectionName(), statement = figuresStatement(book, period),
+                                       outcome] {
+        // One reader: the statement is read whole on the lead's connection.
+        db::PartedRead::Plan whole;
+        whole.readers = 1;
+        const QString failure = db::PartedRead::read(
+            source, statement.sql, statement.values, whole,
+            [&outcome](db::RowReader &rows, const db::PartedRead::Part &) {
+                outcome->figures = figuresOf(rows, &outcome->reason);
+                return outcome->figures ? QString() : outcome->reason;
+            },
+            {});
+        if (!failure.isEmpty())
+            outcome->reason = db::failureReason(failure);
+    });
+    connect(reader, &QThread::finished, this, [this, reader, generation, outcome] {
+        m_readers.removeIf([reader](const QPointer<QThread> &each) { return !each || each == reader; });
+        if (generation != m_generation)
+            return;
+        if (outcome->figures)
+            emit figuresRead(*outcome->figures);
+        else
+            emit failed(outcome->reason);
+    });
+    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
+    m_readers.append(reader);
+    reader->start();
 }
 
 QString listSql(books::Book book)

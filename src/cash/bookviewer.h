@@ -5,11 +5,16 @@
 #include "core/grid/gridcolumn.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
+
+class QThread;
 
 // What the book viewers show of one money book over a period: the rows, the
 // balance carried over from before the period, the period's totals and the
@@ -30,9 +35,35 @@ struct Figures {
     Money balance;      // kasatoplami: the whole book
 };
 
-// All four figures in one pass over the book; empty with *error on failure.
+// All four figures in one pass over the book; empty with *error (the
+// engine's reason) on failure.
 std::optional<Figures> figures(const QSqlDatabase &database, books::Book book, const Period &period,
                                QString *error = nullptr);
+
+// The same on a thread of its own, through a connection of its own to the
+// database (a kept one to the server, a new one to the file): the screen's
+// list is not held up by them. A later read overtakes one under way, whose
+// figures are then never reported.
+class FiguresReader : public QObject {
+    Q_OBJECT
+public:
+    explicit FiguresReader(QObject *parent = nullptr);
+    // Waits for the reads under way: they report to this object.
+    ~FiguresReader() override;
+
+    // `database`: a connection of this thread to the database read.
+    void read(const QSqlDatabase &database, books::Book book, const Period &period);
+    // A read is under way, overtaken or not.
+    bool isReading() const { return !m_readers.isEmpty(); }
+
+signals:
+    void figuresRead(const cash::viewer::Figures &figures);
+    void failed(const QString &reason);
+
+private:
+    quint64 m_generation = 0;
+    QList<QPointer<QThread>> m_readers;
+};
 
 // The statement listing the period's rows, newest first, with its bound
 // values; columns id, tarih, islem, aciklama, gelen, cıkan, satisiyapan, fisno,

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <future>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <system_error>
@@ -73,11 +74,59 @@ void appendUtf8(QByteArray &out, QStringView text)
     out.resize(to - reinterpret_cast<unsigned char *>(out.data()));
 }
 
+QByteArray utf8Of(QStringView folded)
+{
+    QByteArray bytes;
+    appendUtf8(bytes, folded);
+    return bytes;
+}
+
 QByteArray foldedValue(const QString &value)
 {
-    QByteArray folded;
-    appendUtf8(folded, trtext::fold(value));
-    return folded;
+    return utf8Of(trtext::fold(value));
+}
+
+// The bit of a folded letter among a product's letters; 0 for any other
+// character.
+quint32 letterBit(char16_t ch)
+{
+    if (ch >= u'a' && ch <= u'z')
+        return 1u << (ch - u'a');
+    switch (ch) {
+    case u'ç': return 1u << 26;
+    case u'ğ': return 1u << 27;
+    case u'ı': return 1u << 28;
+    case u'ö': return 1u << 29;
+    case u'ş': return 1u << 30;
+    case u'ü': return 1u << 31;
+    default: return 0;
+    }
+}
+
+quint32 lettersOf(QStringView folded)
+{
+    quint32 letters = 0;
+    for (QChar ch : folded)
+        letters |= letterBit(ch.unicode());
+    return letters;
+}
+
+// The products whose letters hold the letter, in order: counted first, then
+// written without a branch, so that a letter most products hold costs no
+// more than a rare one.
+std::vector<int> holding(const std::vector<quint32> &letters, quint32 letter)
+{
+    size_t count = 0;
+    for (quint32 each : letters)
+        count += (each & letter) != 0;
+    std::vector<int> hits(count + 1);
+    size_t at = 0;
+    for (size_t product = 0; product < letters.size(); ++product) {
+        hits[at] = static_cast<int>(product);
+        at += (letters[product] & letter) != 0;
+    }
+    hits.resize(count);
+    return hits;
 }
 
 // Which database an index is of.
@@ -193,7 +242,9 @@ void ProductIndex::add(qint64 number, const std::array<QString, 4> &texts)
     for (size_t i = 0; i < texts.size(); ++i) {
         QByteArray &folded = tail(i);
         m_starts[i].push_back(m_pieceStart[i].back() + quint32(folded.size()));
-        appendUtf8(folded, trtext::fold(texts[i]));
+        const QString text = trtext::fold(texts[i]);
+        m_letters[i].push_back(lettersOf(text));
+        appendUtf8(folded, text);
         folded += kSeparator;
     }
 }
@@ -211,6 +262,7 @@ void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
             trtext::appendFoldedUtf8(scratch, texts[i].text);
         else if (texts[i].type != db::Cell::Type::Null)
             trtext::appendFolded(scratch, texts[i].toVariant().toString());
+        m_letters[i].push_back(lettersOf(scratch));
         appendUtf8(folded, scratch);
         folded += kSeparator;
     }
@@ -225,6 +277,8 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
     whole.m_numbers.reserve(numbers);
     for (auto &starts : whole.m_starts)
         starts.reserve(numbers);
+    for (auto &letters : whole.m_letters)
+        letters.reserve(numbers);
     for (ProductIndex &part : parts) {
         const int first = whole.size();
         whole.m_numbers.insert(whole.m_numbers.end(), part.m_numbers.begin(), part.m_numbers.end());
@@ -236,6 +290,7 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
                 : whole.m_pieceStart[i].back() + quint32(whole.m_folded[i].back().size());
             for (quint32 start : part.m_starts[i])
                 whole.m_starts[i].push_back(start + offset);
+            whole.m_letters[i].insert(whole.m_letters[i].end(), part.m_letters[i].begin(), part.m_letters[i].end());
             for (size_t piece = 0; piece < part.m_folded[i].size(); ++piece) {
                 whole.m_pieceStart[i].push_back(part.m_pieceStart[i][piece] + offset);
                 whole.m_folded[i].push_back(std::move(part.m_folded[i][piece]));
@@ -250,13 +305,18 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
 
 std::vector<int> ProductIndex::search(ProductSearchField field, const QString &text) const
 {
-    const QByteArray needle = foldedValue(text);
-    if (needle.isEmpty()) {
+    const QString folded = trtext::fold(text);
+    if (folded.isEmpty()) {
         std::vector<int> every(m_numbers.size());
         std::iota(every.begin(), every.end(), 0);
         return every;
     }
     const size_t f = size_t(fieldIndex(field));
+    if (folded.size() == 1) {
+        if (const quint32 letter = letterBit(folded.front().unicode()))
+            return holding(m_letters[f], letter);
+    }
+    const QByteArray needle = utf8Of(folded);
     const std::vector<quint32> &starts = m_starts[f];
     // UTF-8 found byte by byte is found whole: no character's bytes start
     // inside another's.
@@ -598,13 +658,13 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     while (!m_trail.empty() && !folded.contains(m_trail.back().folded))
         m_trail.pop_back();
     const ProductIndex &index = searched();
-    std::vector<int> rows;
+    Rows rows;
     if (!m_trail.empty() && m_trail.back().folded == folded)
         rows = m_trail.back().rows;
     else if (!m_trail.empty())
-        rows = index.searchAmong(m_field, m_text, m_trail.back().rows);
+        rows = std::make_shared<const std::vector<int>>(index.searchAmong(m_field, m_text, *m_trail.back().rows));
     else
-        rows = index.search(m_field, m_text);
+        rows = std::make_shared<const std::vector<int>>(index.search(m_field, m_text));
     if (!folded.isEmpty() && (m_trail.empty() || m_trail.back().folded != folded))
         m_trail.push_back({folded, rows});
     beginResetModel();
@@ -617,7 +677,7 @@ void ProductListModel::relist()
 {
     beginResetModel();
     m_trail.clear();
-    m_rows = searched().search(m_field, m_text);
+    m_rows = std::make_shared<const std::vector<int>>(searched().search(m_field, m_text));
     m_read.clear();
     endResetModel();
 }
@@ -630,10 +690,13 @@ void ProductListModel::leaveOutGone()
         const auto found = m_read.find(index.number(each));
         return found != m_read.end() && found->second.no == 0;
     };
-    if (std::none_of(m_rows.begin(), m_rows.end(), gone))
+    if (std::none_of(m_rows->begin(), m_rows->end(), gone))
         return;
+    // A list of its own: the trail keeps the one it held.
+    auto kept = std::make_shared<std::vector<int>>();
+    std::remove_copy_if(m_rows->begin(), m_rows->end(), std::back_inserter(*kept), gone);
     beginResetModel();
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), gone), m_rows.end());
+    m_rows = std::move(kept);
     endResetModel();
 }
 
@@ -647,15 +710,15 @@ qint64 ProductListModel::productNumber(int row) const
 {
     if (row < 0 || row >= rowCount())
         return 0;
-    return searched().number(m_rows[size_t(row)]);
+    return searched().number((*m_rows)[size_t(row)]);
 }
 
 int ProductListModel::rowOf(qint64 number) const
 {
     const ProductIndex &index = searched();
     const auto found =
-        std::find_if(m_rows.begin(), m_rows.end(), [&](int each) { return index.number(each) == number; });
-    return found == m_rows.end() ? -1 : static_cast<int>(found - m_rows.begin());
+        std::find_if(m_rows->begin(), m_rows->end(), [&](int each) { return index.number(each) == number; });
+    return found == m_rows->end() ? -1 : static_cast<int>(found - m_rows->begin());
 }
 
 const ProductRow *ProductListModel::product(int row) const
@@ -688,7 +751,7 @@ const ProductRow *ProductListModel::product(int row) const
 
 int ProductListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
+    return parent.isValid() ? 0 : static_cast<int>(m_rows->size());
 }
 
 int ProductListModel::columnCount(const QModelIndex &parent) const

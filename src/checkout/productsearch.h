@@ -82,6 +82,10 @@ private:
     std::array<std::vector<quint32>, 4> m_starts;
     std::vector<int> m_pieceFirst;
     std::array<std::vector<quint32>, 4> m_pieceStart;
+    // Per field and product, the letters of its folded text, a bit a letter
+    // (a to z, ç ğ ı ö ş ü): a search for one letter, a first keystroke that
+    // matches very many products, reads these and not the texts.
+    std::array<std::vector<quint32>, 4> m_letters;
 };
 
 // The index the picker keeps between its opens. It is read whole in the
@@ -194,12 +198,15 @@ private:
     QString m_connection;
     ProductSearchField m_field = ProductSearchField::Name;
     QString m_text;
-    std::vector<int> m_rows;
+    // The rows listed, shared with the trail below: a long list is not
+    // copied at each keystroke.
+    using Rows = std::shared_ptr<const std::vector<int>>;
+    Rows m_rows = std::make_shared<const std::vector<int>>();
     // The lists of the texts typed in this run, each text holding the one
     // before it.
     struct Typed {
         QString folded;
-        std::vector<int> rows;
+        Rows rows;
     };
     std::vector<Typed> m_trail;
     // Rows read for the screen since the list was last made.

@@ -27,9 +27,12 @@ namespace db {
 
 namespace {
 
+// What every failure of the readers begins with.
+const QString kUnread = QStringLiteral("Liste okunamadı: ");
+
 QString failure(const char *text)
 {
-    return QStringLiteral("Liste okunamadı: %1").arg(QString::fromUtf8(text).trimmed());
+    return kUnread + QString::fromUtf8(text).trimmed();
 }
 
 }  // namespace
@@ -287,7 +290,7 @@ bool connectionLost(const QSqlDatabase &database)
 RowReader::RowReader(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
     if (!database.isOpen()) {
-        m_error = QStringLiteral("Liste okunamadı: veritabanı açık değil.");
+        m_error = kUnread + QStringLiteral("veritabanı açık değil.");
         return;
     }
     if (sqlite3 *handle = sqliteHandle(database))
@@ -295,7 +298,7 @@ RowReader::RowReader(const QSqlDatabase &database, const QString &sql, const QVa
     else if (PGconn *connection = serverHandle(database))
         m_engine = std::make_unique<ServerRows>(connection, sql, values, &m_error);
     else
-        m_error = QStringLiteral("Liste okunamadı: bu veritabanı türü desteklenmiyor.");
+        m_error = kUnread + QStringLiteral("bu veritabanı türü desteklenmiyor.");
 }
 
 RowReader::RowReader(PGconn *connection, const QString &sql, const QVariantList &values)
@@ -334,15 +337,20 @@ Cell RowReader::cell(int field) const
     return m_engine->cell(field);
 }
 
+QString failureReason(const QString &error)
+{
+    return error.startsWith(kUnread) ? error.mid(kUnread.size()) : error;
+}
+
 namespace {
 
-const QString kStopped = QStringLiteral("Liste okunamadı: okuma durduruldu.");
+const QString kStopped = kUnread + QStringLiteral("okuma durduruldu.");
 
 std::atomic<quint64> readerNumber{0};
 
 QString connectionFailure(const QSqlDatabase &connection)
 {
-    return QStringLiteral("Liste okunamadı: %1").arg(connection.lastError().text());
+    return kUnread + connection.lastError().text();
 }
 
 // A reading's connection: Qt's to an SQLite file, or a kept one to the
@@ -430,7 +438,7 @@ public:
     // Kept when it is sound and idle and there are not enough kept already.
     void give(const QByteArray &address, PGconn *connection)
     {
-        constexpr size_t kKept = 5;  // a lead and four readers
+        constexpr size_t kKept = 6;  // a lead and four readers, and one read beside them
         if (PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE) {
             const QMutexLocker locked(&m_mutex);
             if (m_idle.count(address) < kKept) {

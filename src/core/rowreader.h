@@ -57,6 +57,10 @@ private:
     QString m_error;
 };
 
+// The reason a reader gives for a failure, without the words that say a
+// list could not be read: for a statement that reads no list.
+QString failureReason(const QString &error);
+
 // A long statement read in parts at once, each part by a connection of its
 // own on a thread of its own, every part seeing the database as it was at
 // one moment: on an SQLite file the lead connection holds the write lock

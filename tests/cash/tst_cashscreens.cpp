@@ -1,3 +1,4 @@
+#include "books/moneybooks.h"
 #include "cash/ui/bookviewers.h"
 #include "cash/ui/gidergrub.h"
 #include "cash/ui/kasa2021.h"
@@ -21,6 +22,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -45,6 +48,55 @@ T *child(QWidget *screen, const QString &name)
 void click(QWidget *screen, const QString &name)
 {
     child<CandyButton>(screen, name)->click();
+}
+
+struct CashRow {
+    QDateTime at;
+    const char *in;
+    const char *out;
+};
+
+// The program's database in a folder of its own, on the server when asked,
+// its cash book holding the rows.
+std::unique_ptr<testsupport::ShopFolder> shopWithCash(bool server, const QList<CashRow> &cashRows)
+{
+    connection::CloseDatabase();
+    return std::make_unique<testsupport::ShopFolder>(
+        [cashRows](QSqlDatabase database) {
+            for (const CashRow &row : cashRows) {
+                QString error;
+                if (!books::appendBookRow(database, books::Book::Cash,
+                                          {row.at, books::kind::Transfer, *Money::parse(QString::fromLatin1(row.in)),
+                                           *Money::parse(QString::fromLatin1(row.out)), QStringLiteral("AYŞE"),
+                                           books::reference::Manual, QStringLiteral("not")},
+                                          &error)) {
+                    qWarning("%s", qPrintable(error));
+                    return false;
+                }
+            }
+            return true;
+        },
+        server);
+}
+
+void engines()
+{
+    QTest::addColumn<bool>("server");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("postgres") << true;
+}
+
+#define SHOP_WITH_CASH(variable, rows)                                                                      \
+    QFETCH(bool, server);                                                                                  \
+    DALVEX_REQUIRE_SERVICE(!server || !qEnvironmentVariable("DALVEX_TEST_PGHOST").isEmpty(),               \
+                           QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST)"));                             \
+    const auto variable = shopWithCash(server, rows);                                                     \
+    QVERIFY2(variable->isReady(), qPrintable(variable->error()))
+
+// Until the viewer has its list and its figures, overtaken reads included.
+bool settled(BookViewer *viewer)
+{
+    return !viewer->isReadingFigures() && !viewer->satisekrani1->model()->isLoading();
 }
 
 }  // namespace
@@ -96,13 +148,71 @@ private slots:
         QTRY_COMPARE(screen->satisekrani1->model()->rowCount(), 1);
         QCOMPARE(screen->satisekrani1->model()->text(0, 3), QStringLiteral("komisyon ücreti"));
         QCOMPARE(screen->satisekrani1->model()->text(0, 4), QString());  // GELEN of 0 is empty
-        QCOMPARE(screen->cc->text(), QStringLiteral("12,50"));
+        QTRY_COMPARE(screen->cc->text(), QStringLiteral("12,50"));
         QCOMPARE(screen->kasatoplami->text(), QStringLiteral("-12,50"));
 
         // The credit-card viewer takes no entries.
         auto *credit = new kasabanka;
         QVERIFY(!credit->vkFrame1);
         QVERIFY(!credit->findChild<CandyButton *>(QStringLiteral("vkCommand2")));
+    }
+
+    // A period chosen while the figures of the one before are still being
+    // read shows its own figures only: those of the overtaken one never.
+    void viewerShowsFiguresOfThePeriodChosenLast_data() { engines(); }
+    void viewerShowsFiguresOfThePeriodChosenLast()
+    {
+        SHOP_WITH_CASH(shop, (QList<CashRow>{{QDateTime(QDate(2023, 12, 31), QTime(22, 0)), "5", "0"},
+                                             {QDateTime(QDate(2024, 1, 10), QTime(9, 0)), "100", "0"},
+                                             {QDateTime(QDate(2024, 2, 10), QTime(9, 0)), "30", "7"},
+                                             {QDateTime(QDate(2024, 3, 1), QTime(9, 0)), "1000", "0"}}));
+        auto *screen = new kasanakit;
+        screen->show();
+        QTRY_VERIFY(settled(screen));
+        QCOMPARE(screen->kasatoplami->text(), QStringLiteral("1128,00"));
+        QStringList shown;
+        for (QLineEdit *box : {screen->devreden, screen->gg, screen->cc, screen->kasatoplami}) {
+            connect(box, &QLineEdit::textChanged, this, [&shown, box](const QString &text) {
+                if (!text.isEmpty())
+                    shown << box->objectName() + QLatin1Char('=') + text;
+            });
+        }
+        const auto choose = [screen](QDate from, QDate to) {
+            const QSignalBlocker blocker(screen->period);
+            screen->period->setDates(from, to);
+            screen->refresh();
+        };
+        choose(QDate(2024, 1, 1), QDate(2024, 1, 31));
+        QVERIFY(screen->devreden->text().isEmpty() && screen->kasatoplami->text().isEmpty());
+        choose(QDate(2024, 2, 1), QDate(2024, 2, 29));
+        QTRY_VERIFY(settled(screen));
+        QCOMPARE(shown, (QStringList{"devreden=105,00", "gg=30,00", "cc=7,00", "kasatoplami=1128,00"}));
+        QCOMPARE(screen->satisekrani1->model()->rowCount(), 1);
+        QVERIFY(screen->hesapdurumu->isHidden());
+    }
+
+    // Figures that cannot be computed say why beside them, and go on saying
+    // it while the list loads and once it is in.
+    void viewerFiguresFailureStaysInSight_data() { engines(); }
+    void viewerFiguresFailureStaysInSight()
+    {
+        SHOP_WITH_CASH(shop, (QList<CashRow>{{QDateTime::currentDateTime().addSecs(-60), "10", "0"}}));
+        QSqlQuery rename(connection::Db());
+        QVERIFY2(rename.exec(QStringLiteral("ALTER TABLE kasa RENAME COLUMN farkbakiye TO fark")),
+                 qPrintable(rename.lastError().text()));
+        auto *screen = new kasanakit;
+        screen->show();
+        for (int refreshes = 0; refreshes < 2; ++refreshes) {
+            if (refreshes > 0)
+                screen->refresh();
+            QTRY_VERIFY(settled(screen));
+            QVERIFY(screen->hesapdurumu->isVisible());
+            QVERIFY2(screen->hesapdurumu->text().startsWith(QStringLiteral("Hesaplanamadı: "))
+                         && screen->hesapdurumu->text().contains(QStringLiteral("farkbakiye")),
+                     qPrintable(screen->hesapdurumu->text()));
+            QVERIFY(screen->devreden->text().isEmpty() && screen->kasatoplami->text().isEmpty());
+            QCOMPARE(screen->satisekrani1->model()->rowCount(), 1);
+        }
     }
 
     void transferRecomputes()

@@ -131,6 +131,15 @@ private:
         row("ı finds I", ProductSearchField::Name, "ışık", {"IŞIK AMPUL"});
         row("i finds İ", ProductSearchField::Name, "incir", {"İNCİR"});
         row("i does not find I", ProductSearchField::Name, "isik", {});
+        // One letter, the first keystroke, is looked up by the letters each
+        // product holds; a digit or a sign by its text.
+        row("one letter, any case", ProductSearchField::Name, "Ş", {"ŞEKER 1 KG", "IŞIK AMPUL"});
+        row("one letter i, not I", ProductSearchField::Name, "i", {"İNCİR", "Kepekli ekmek", "%50 İNDİRİMLİ ÇAY"});
+        row("one letter ı, not i", ProductSearchField::Name, "ı", {"IŞIK AMPUL"});
+        row("one letter of a group", ProductSearchField::Group, "ı",
+            {"EKMEK 350 GR", "ŞEKER 1 KG", "Kepekli ekmek", "%50 İNDİRİMLİ ÇAY", "A_B KALEM"});
+        row("one letter of none", ProductSearchField::Name, "q", {});
+        row("one digit", ProductSearchField::Name, "5", {"EKMEK 350 GR", "%50 İNDİRİMLİ ÇAY"});
         row("percent is a letter", ProductSearchField::Name, "%", {"%50 İNDİRİMLİ ÇAY"});
         row("underscore is a letter", ProductSearchField::Name, "a_b", {"A_B KALEM"});
         row("quote is a letter", ProductSearchField::Name, "' OR 1=1 --", {});
@@ -284,6 +293,7 @@ private slots:
         const std::vector<int> all = whole.search(ProductSearchField::Name, QString());
         for (const auto &[field, text] : std::vector<std::pair<ProductSearchField, QString>>{
                  {ProductSearchField::Name, "e"}, {ProductSearchField::Name, "ekmek"}, {ProductSearchField::Name, "k"},
+                 {ProductSearchField::Name, "ş"}, {ProductSearchField::Group, "ı"},
                  {ProductSearchField::Group, "fırın"}, {ProductSearchField::Description, "ŞEKER"},
                  {ProductSearchField::Barcode, "869"}, {ProductSearchField::Name, "yok"}}) {
             const std::vector<int> hits = whole.search(field, text);

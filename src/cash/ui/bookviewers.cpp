@@ -55,7 +55,8 @@ QString plain(Money amount)
 
 }  // namespace
 
-BookViewer::BookViewer(books::Book book, QWidget *parent) : QWidget(parent), m_book(book)
+BookViewer::BookViewer(books::Book book, QWidget *parent)
+    : QWidget(parent), m_book(book), m_figures(new viewer::FiguresReader(this))
 {
     const Wording wording = wordingOf(book);
     setObjectName(wording.name);
@@ -89,6 +90,13 @@ BookViewer::BookViewer(books::Book book, QWidget *parent) : QWidget(parent), m_b
         figures->addWidget(cash::ui::label(wording.figureLabels.at(i), this), 0, i);
         figures->addWidget(boxes.at(i), 1, i);
     }
+    hesapdurumu = cash::ui::label({}, this);
+    hesapdurumu->setObjectName(QStringLiteral("hesapdurumu"));
+    hesapdurumu->setWordWrap(true);
+    hesapdurumu->hide();
+    figures->addWidget(hesapdurumu, 2, 0, 1, int(boxes.size()));
+    connect(m_figures, &viewer::FiguresReader::figuresRead, this, &BookViewer::showFigures);
+    connect(m_figures, &viewer::FiguresReader::failed, this, &BookViewer::showFiguresFailure);
 
     auto *commands = new QHBoxLayout;
     commands->addLayout(figures, 1);
@@ -143,17 +151,27 @@ void BookViewer::refresh()
 {
     const viewer::Period range{period->from(), period->to()};
     QSqlDatabase database = connection::Db();
-    QString error;
-    const std::optional<viewer::Figures> figures = viewer::figures(database, m_book, range, &error);
-    if (figures) {
-        devreden->setText(plain(figures->carriedOver));
-        gg->setText(plain(figures->in));
-        cc->setText(plain(figures->out));
-        kasatoplami->setText(plain(figures->balance));
-    } else {
-        satisekrani1->notice()->setText(QStringLiteral("Hesaplanamadı: ") + error);
-    }
     satisekrani1->model()->loadInBackground(database, viewer::listSql(m_book), viewer::listValues(range));
+    for (QLineEdit *box : {devreden, gg, cc, kasatoplami})
+        box->clear();
+    hesapdurumu->hide();
+    m_figures->read(database, m_book, range);
+}
+
+void BookViewer::showFigures(const viewer::Figures &figures)
+{
+    devreden->setText(plain(figures.carriedOver));
+    gg->setText(plain(figures.in));
+    cc->setText(plain(figures.out));
+    kasatoplami->setText(plain(figures.balance));
+    emit figuresShown();
+}
+
+void BookViewer::showFiguresFailure(const QString &reason)
+{
+    hesapdurumu->setText(QStringLiteral("Hesaplanamadı: ") + reason);
+    hesapdurumu->show();
+    emit figuresShown();
 }
 
 void BookViewer::openEntry(int kind)

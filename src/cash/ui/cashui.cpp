@@ -21,6 +21,7 @@ QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; 
 QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 8px; }
 QLabel { font-size: 10pt; font-weight: bold; color: #1d3557; }
 QLabel#baslik { font-size: 16pt; color: #1d3557; }
+QLabel#hesapdurumu { color: #b00020; }
 QLineEdit { font-size: 12pt; padding: 2px; }
 QLineEdit[readOnly="true"] { background: #ffffff; color: #0b2545; }
 QComboBox, QDateEdit { font-size: 11pt; min-height: 26px; }

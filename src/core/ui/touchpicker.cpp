@@ -3,12 +3,17 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/screenfit.h"
 
+#include <QApplication>
 #include <QGridLayout>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QList>
+#include <QPainter>
 #include <QPair>
+#include <QStaticText>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QWidget>
 
@@ -57,6 +62,72 @@ QTableView#DGCustomer QHeaderView::section { background: #1d3557; color: white; 
                                              font-size: 11pt; padding: 4px; border: none; }
 )";
 
+// A list cell painted as the style paints it, its text laid out once and
+// kept: a list filtered at every keystroke shows many of the same texts
+// again (prices, groups, rates), and laying a text out is most of what a
+// cell costs; the style lays it out three times a cell.
+class ListCell : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        // A tick box or a picture moves the text: the style places it.
+        if (cell.features & (QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDecoration)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget *widget = cell.widget;
+        const QStyle *style = widget ? widget->style() : QApplication::style();
+        const QString text = cell.text;
+        // Background, selection and focus as the style draws them.
+        cell.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
+        if (text.isEmpty())
+            return;
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+        const QRect room = cell.rect.adjusted(margin, 0, -margin, 0);
+        const QStaticText &laidOut = this->laidOut(text, cell.font, room.width(), cell.textElideMode);
+        const QRect placed =
+            QStyle::alignedRect(cell.direction, cell.displayAlignment, laidOut.size().toSize(), room);
+        QPalette::ColorGroup group = cell.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(cell.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(room);
+        painter->setFont(cell.font);
+        painter->setPen(cell.palette.color(
+            group, cell.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawStaticText(placed.topLeft(), laidOut);
+        painter->restore();
+    }
+
+private:
+    const QStaticText &laidOut(const QString &text, const QFont &font, int width, Qt::TextElideMode elide) const
+    {
+        // Bounded: a long day of searches does not grow it without end.
+        constexpr qsizetype kKept = 4096;
+        if (font != m_font || m_laidOut.size() >= kKept) {
+            m_laidOut.clear();
+            m_font = font;
+        }
+        const auto key = qMakePair(text, width);
+        auto found = m_laidOut.find(key);
+        if (found == m_laidOut.end()) {
+            QStaticText laidOut(QFontMetrics(font).elidedText(text, elide, width));
+            laidOut.setTextFormat(Qt::PlainText);
+            laidOut.prepare(QTransform(), font);
+            found = m_laidOut.insert(key, laidOut);
+        }
+        return *found;
+    }
+
+    mutable QFont m_font;
+    mutable QHash<QPair<QString, int>, QStaticText> m_laidOut;
+};
+
 }  // namespace
 
 QString styleSheet(const QString &screen)
@@ -81,6 +152,7 @@ void setUpList(QTableView *list)
     list->verticalHeader()->hide();
     list->verticalHeader()->setDefaultSectionSize(screenfit::scaled(36));
     list->horizontalHeader()->setHighlightSections(false);
+    list->setItemDelegate(new ListCell(list));
 }
 
 bool routeSearchKey(QKeyEvent *event, QTableView *list, QWidget *picker)
