@@ -1,4 +1,5 @@
 #include "books/moneybooks.h"
+#include "cash/cashstatus.h"
 #include "cash/ui/bookviewers.h"
 #include "cash/ui/gidergrub.h"
 #include "cash/ui/kasa2021.h"
@@ -217,6 +218,8 @@ private slots:
 
     void transferRecomputes()
     {
+        if (QTime::currentTime() >= cash::status::kDayEnd)
+            QSKIP("Today's figures end at 23:50: a transfer made now counts from tomorrow on");
         testsupport::MessageCatcher messages;
         auto *screen = new kasa2021;
         QCOMPARE(screen->figure("a20")->text(), QStringLiteral("0,00"));
