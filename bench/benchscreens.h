@@ -57,7 +57,9 @@ inline void untilSettled(PaintWatch &watch)
 enum class Until { FirstRowsPainted, AllRowsPainted };
 
 // Runs the action, which starts the grid's rows loading and gives the grid,
-// then waits until its first rows (or every row) are in and painted.
+// then waits until its first rows (or every row) are in and painted. The
+// rows of an earlier load, still shown while the new ones are read, do not
+// count.
 inline void loadAndPaint(Until until, const std::function<grid::ui::ListGrid *()> &action)
 {
     grid::ui::ListGrid *list = action();
@@ -67,7 +69,7 @@ inline void loadAndPaint(Until until, const std::function<grid::ui::ListGrid *()
     bool all = !rows->isLoading();
     const QMetaObject::Connection shown = QObject::connect(rows, &grid::GridModel::firstRowsShown, [&] { first = true; });
     const QMetaObject::Connection loaded = QObject::connect(rows, &grid::GridModel::loaded, [&] { all = true; });
-    while (!(until == Until::AllRowsPainted ? all : first || all || rows->rowCount() > 0))
+    while (!(until == Until::AllRowsPainted ? all : first || all))
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     QObject::disconnect(shown);
     QObject::disconnect(loaded);
