@@ -58,7 +58,9 @@ QStringList extraStatements(db::Engine engine)
                                  " 'KASİYER', CAST(i * 7 % 100000 + 1 AS TEXT), %2, 'ÜRÜN', 1, 12.5, 12.5, 3.5,"
                                  " CAST(i AS TEXT) FROM n")
                       .arg(day(kAuditRows), code),
-            QStringLiteral("ANALYZE")};
+            // A year's lines of a shop are long vacuumed: the server reads
+            // them from its indexes alone.
+            server ? QStringLiteral("VACUUM ANALYZE") : QStringLiteral("ANALYZE")};
 }
 
 // The shop of the engine with the rows the reports need besides the till's.
@@ -169,7 +171,8 @@ void BM_ProductSummary(benchmark::State &state, Engine engine)
     namespace summary = reports::productsummary;
     for (auto _ : state) {
         grid::GridModel model(summary::columns());
-        load(state, model, summary::sql(), summary::values(days(int(state.range(0)))));
+        const db::DayRange period = days(int(state.range(0)));
+        load(state, model, summary::sql(connection::Db(), period), summary::values(period));
         state.counters["rows"] = model.rowCount();
     }
 }
@@ -214,7 +217,8 @@ void BM_Analysis(benchmark::State &state, Engine engine)
     namespace analysis = reports::analysis;
     for (auto _ : state) {
         grid::GridModel sold(analysis::soldColumns());
-        load(state, sold, analysis::soldSql(), analysis::soldValues(days(int(state.range(0)))));
+        load(state, sold, analysis::soldSql(connection::Db(), days(int(state.range(0)))),
+             analysis::soldValues(days(int(state.range(0)))));
         const auto rows = analysis::analyse(connection::Db(), sold);
         if (!rows)
             return state.SkipWithError("the analysis failed");
@@ -230,7 +234,8 @@ void BM_AnalysisCompute(benchmark::State &state, Engine engine)
         return;
     namespace analysis = reports::analysis;
     grid::GridModel sold(analysis::soldColumns());
-    load(state, sold, analysis::soldSql(), analysis::soldValues(days(int(state.range(0)))));
+    load(state, sold, analysis::soldSql(connection::Db(), days(int(state.range(0)))),
+             analysis::soldValues(days(int(state.range(0)))));
     for (auto _ : state) {
         const auto rows = analysis::analyse(connection::Db(), sold);
         if (!rows)
@@ -331,6 +336,7 @@ void BM_AnalysisComputeScreen(benchmark::State &state, Engine engine)
             whenRead(screen.TDBGrid2);
             showDays(screen, span);
             screen.refresh();
+            whenRead(screen.TDBGrid1);
         },
         [](raporozel &screen, int) {
             screen.analyse();

@@ -65,7 +65,12 @@ CREATE INDEX satislar_tarih ON satislar (tarih);
 
 CREATE INDEX satislar_tarih2 ON satislar (Tarih2);
 
-CREATE INDEX satislar_barkod2 ON satislar (barkod2);
+-- Lines in the order of the reports that sum them by product, with what
+-- they sum: a long period is read through these, a group at a time, with no
+-- sort of its lines. The first also serves lookups by barcode.
+CREATE INDEX satislar_urunozeti ON satislar (barkod2, urunlernosu, urun2, grub2, tarih, adet, toplam, kar);
+
+CREATE INDEX satislar_urunnosu ON satislar (urunlernosu, barkod2, urun2, tarih, adet, toplam, kar);
 
 CREATE INDEX satislar_musterikod ON satislar (musterikod, tarih);
 

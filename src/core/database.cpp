@@ -344,6 +344,11 @@ QString Dialect::limit(int rows) const
     return QStringLiteral(" LIMIT %1").arg(rows);
 }
 
+QString Dialect::unindexed(const QString &column) const
+{
+    return m_engine == Engine::Sqlite ? QStringLiteral("+%1").arg(column) : column;
+}
+
 QString Dialect::firstByKey(const QString &select, const QString &key) const
 {
     return select + QStringLiteral(" ORDER BY ") + key + limit(1);

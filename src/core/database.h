@@ -97,6 +97,11 @@ public:
     // column holds (a product number copied onto a line as text). Text that
     // is no number matches nothing; it never fails the statement.
     QString keyMatchesText(const QString &keyColumn, const QString &textColumn) const;
+    // The column as an operand no index of it serves (SQLite's unary plus):
+    // SQLite has no figure of the rows a range holds and would take the
+    // column's index where another index reads in the statement's order.
+    // The server weighs both by its statistics: the column as it is.
+    QString unindexed(const QString &column) const;
 
     // Makes waiting writers queue for the table until the transaction ends,
     // where the engine needs it (PostgreSQL); SQLite takes its one write

@@ -26,12 +26,12 @@ grid::Columns columns()
             grid::Column(QStringLiteral("kar"), QStringLiteral("Kar"), ValueKind::Money, 110).formatted(money)};
 }
 
-QString sql()
+QString sql(const QSqlDatabase &database, const db::DayRange &days)
 {
     return QStringLiteral("SELECT barkod2, urunlernosu, urun2, grub2, SUM(%1) AS Adet, SUM(toplam) AS toplam,"
                           " SUM(kar) AS kar FROM satislar WHERE %2 GROUP BY barkod2, urunlernosu, urun2, grub2"
                           " ORDER BY barkod2, urunlernosu, urun2, grub2")
-        .arg(signedQuantity(), db::DayRange({}, {}).sql(QStringLiteral("tarih")));
+        .arg(signedQuantity(), groupedLinesPeriodSql(database, days));
 }
 
 QVariantList values(const db::DayRange &days)

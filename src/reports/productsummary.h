@@ -26,7 +26,8 @@ namespace reports::productsummary {
 enum Column { QuantityColumn, BarcodeColumn, ProductColumn, GroupColumn, TotalColumn, ProfitColumn };
 
 grid::Columns columns();
-QString sql();
+// The rows' statement for the period, read with values(days).
+QString sql(const QSqlDatabase &database, const db::DayRange &days);
 QVariantList values(const db::DayRange &days);
 
 // A row the list shows.

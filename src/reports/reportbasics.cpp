@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <vector>
 
 namespace reports {
@@ -17,6 +18,29 @@ namespace reports {
 QString signedQuantity(const QString &quantityColumn, const QString &amountColumn)
 {
     return QStringLiteral("CASE WHEN %2 < 0 THEN -ABS(%1) ELSE %1 END").arg(quantityColumn, amountColumn);
+}
+
+QString groupedLinesPeriodSql(const QSqlDatabase &database, const db::DayRange &days)
+{
+    // Below a sixteenth of the days the date index and a sort of the
+    // period's lines are as quick to the last row; above it reading every
+    // line in group order is quicker.
+    constexpr qint64 kSharesOfHistory = 16;
+    const QString column = QStringLiteral("tarih");
+    const db::Dialect dialect = db::Dialect::of(database);
+    if (dialect.engine() != db::Engine::Sqlite)
+        return days.sql(column);
+    QSqlQuery query(database);
+    query.setForwardOnly(true);
+    if (!db::exec(query, QStringLiteral("SELECT min(tarih) FROM satislar")) || !query.next())
+        return days.sql(column);
+    const QDate firstSale = db::dateFromDb(query.value(0));
+    const QDate today = QDate::currentDate();
+    if (!firstSale.isValid() || firstSale > today)
+        return days.sql(column);
+    const qint64 history = firstSale.daysTo(today) + 1;
+    const qint64 covered = std::max(days.first(), firstSale).daysTo(std::min(days.last(), today)) + 1;
+    return days.sql(covered * kSharesOfHistory >= history ? dialect.unindexed(column) : column);
 }
 
 std::pair<QDate, QDate> quickPeriodDays(QuickPeriod period, const QDate &today)

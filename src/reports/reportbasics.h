@@ -29,6 +29,15 @@ inline constexpr int kMealCards = 5;
 QString signedQuantity(const QString &quantityColumn = QStringLiteral("adet"),
                        const QString &amountColumn = QStringLiteral("toplam"));
 
+// The condition that a sale line's `tarih` lies in the period, for a list of
+// the lines summed by product and read in the order of an index of the lines
+// that begins with the grouping. Where the period holds a good share of the
+// lines (judged by its share of the days since the first sale), SQLite is
+// kept from the date index: it then reads the lines through the grouping's
+// index, sorts none of them and hands the first groups on at once. Its
+// values are the period's (db::DayRange::values).
+QString groupedLinesPeriodSql(const QSqlDatabase &database, const db::DayRange &days);
+
 // "BUGÜN", "DÜN" (yesterday to today), "HAFTALIK" (the last 7 days and
 // today), " AYLIK" (the last 30 days and today).
 enum class QuickPeriod { Today, Yesterday, Week, Month };

@@ -24,12 +24,14 @@ grid::Columns soldColumns()
             grid::Column(QStringLiteral("kar"), QStringLiteral("KAR"), ValueKind::Money, 85).formatted(money)};
 }
 
-QString soldSql()
+QString soldSql(const QSqlDatabase &database, const db::DayRange &days)
 {
+    // Grouped in the order listed, which is the order of an index of the
+    // lines: a long period is then read with no sort.
     return QStringLiteral("SELECT barkod2, urunlernosu, urun2, SUM(kar) AS kar, SUM(toplam) AS toplam,"
-                          " SUM(%1) AS Adet FROM satislar WHERE %2 GROUP BY barkod2, urunlernosu, urun2"
+                          " SUM(%1) AS Adet FROM satislar WHERE %2 GROUP BY urunlernosu, barkod2, urun2"
                           " ORDER BY urunlernosu, barkod2, urun2")
-        .arg(signedQuantity(), db::DayRange({}, {}).sql(QStringLiteral("tarih")));
+        .arg(signedQuantity(), groupedLinesPeriodSql(database, days));
 }
 
 QVariantList soldValues(const db::DayRange &days)

@@ -26,7 +26,7 @@ enum SoldColumn { SoldNumberColumn, SoldBarcodeColumn, SoldNameColumn, SoldQuant
 
 // Sold: one row per barcode, product number and name, by product number.
 grid::Columns soldColumns();
-QString soldSql();
+QString soldSql(const QSqlDatabase &database, const db::DayRange &days);
 QVariantList soldValues(const db::DayRange &days);
 // The footer texts under the sold list: "TOPLAMLAR", the quantity, amount
 // and profit over all its rows, "0" for each when nothing was sold.

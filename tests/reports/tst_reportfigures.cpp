@@ -279,7 +279,8 @@ private slots:
         namespace summary = reports::productsummary;
         grid::GridModel model(summary::columns());
         grid::GridProxy shown(&model);
-        QVERIFY(model.load(database, summary::sql(), summary::values(db::DayRange(kFirst, kLast))));
+        const db::DayRange days(kFirst, kLast);
+        QVERIFY(model.load(database, summary::sql(database, days), summary::values(days)));
         shown.setFilterText(summary::GroupColumn, group);
         QStringList rows;
         for (const int row : shown.shownRows()) {
@@ -507,7 +508,8 @@ private slots:
         FIXTURE_DATABASE(database);
         namespace analysis = reports::analysis;
         grid::GridModel sold(analysis::soldColumns());
-        QVERIFY(sold.load(database, analysis::soldSql(), analysis::soldValues(db::DayRange(first, last))));
+        const db::DayRange days(first, last);
+        QVERIFY(sold.load(database, analysis::soldSql(database, days), analysis::soldValues(days)));
         const QHash<int, QString> footers = analysis::soldFooterTexts(sold);
         QTEST(QStringList({footers.value(analysis::SoldNumberColumn), footers.value(analysis::SoldQuantityColumn),
                            footers.value(analysis::SoldTotalColumn), footers.value(analysis::SoldProfitColumn)})
@@ -518,6 +520,48 @@ private slots:
         grid::GridModel analysed(analysis::analysisColumns());
         analysed.setRows(analysis::analysisRows(*rows));
         QTEST(shownRows(analysed), "rows");
+    }
+
+    // Over most of the shop's history the lists summed by product are read
+    // in their grouping's order, with no sort of the lines on SQLite: the
+    // same rows, in the same order, as over the few days of the lines alone.
+    void groupedOverTheWholeHistory_data()
+    {
+        QTest::addColumn<bool>("summary");
+        addEngineRows("product summary", [](QTestData &row) { row << true; });
+        addEngineRows("analysis", [](QTestData &row) { row << false; });
+    }
+
+    void groupedOverTheWholeHistory()
+    {
+        QFETCH(bool, summary);
+        FIXTURE_DATABASE(database);
+        namespace analysis = reports::analysis;
+        namespace productsummary = reports::productsummary;
+        QSqlQuery query(database);
+        QVERIFY(query.exec(QStringLiteral("SELECT min(tarih), max(tarih) FROM satislar")) && query.next());
+        const db::DayRange linesDays(db::dateFromDb(query.value(0)), db::dateFromDb(query.value(1)));
+        const db::DayRange history(linesDays.first().addDays(-400), QDate::currentDate());
+        const auto statement = [&](const db::DayRange &days) {
+            return summary ? db::Bound{productsummary::sql(database, days), productsummary::values(days)}
+                           : db::Bound{analysis::soldSql(database, days), analysis::soldValues(days)};
+        };
+        const auto listed = [&](const db::DayRange &days) {
+            grid::GridModel model(summary ? productsummary::columns() : analysis::soldColumns());
+            const db::Bound read = statement(days);
+            return model.load(database, read.sql, read.values) ? shownRows(model) : QStringLiteral("not read");
+        };
+        const QString whole = listed(history);
+        QVERIFY(whole.count(QLatin1Char('|')) >= 5);
+        QCOMPARE(whole, listed(linesDays));
+        if (db::engineOf(database) != db::Engine::Sqlite)
+            return;
+        const db::Bound read = statement(history);
+        QVERIFY(db::exec(query, QStringLiteral("EXPLAIN QUERY PLAN ") + read.sql, read.values));
+        QStringList plan;
+        while (query.next())
+            plan << query.value(3).toString();
+        QVERIFY2(!plan.join(QLatin1Char(' ')).contains(QLatin1String("TEMP B-TREE")), qPrintable(plan.join(u'\n')));
     }
 
     // The ranked lists of the chart reports: largest first, a return

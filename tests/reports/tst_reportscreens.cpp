@@ -340,6 +340,7 @@ private slots:
         raporozel *analysis = shown<raporozel>();
         QVERIFY(analysis);
         QCOMPARE(analysis->period->firstDate(), kFirst);
+        QTRY_VERIFY(!analysis->TDBGrid1->model()->isLoading());
         QCOMPARE(analysis->TDBGrid1->model()->rowCount(), 7);
         key(analysis, QStringLiteral("vkCommand1"))->click();
         QCOMPARE(analysis->satisekrani1->model()->rowCount(), 7);
@@ -412,6 +413,7 @@ private slots:
         QCOMPARE(report->period->firstDate(), QDate::currentDate());
         report->period->setDates(kFirst, kLast);
         emit report->period->changed();
+        QTRY_VERIFY(!report->TDBGrid4->model()->isLoading());
         QCOMPARE(report->TDBGrid4->model()->rowCount(), 7);
         report->grubu->setCurrentIndex(report->grubu->findText(QStringLiteral("MEYVE")));
         emit report->grubu->activated(report->grubu->currentIndex());
@@ -423,6 +425,7 @@ private slots:
         QVERIFY(QFile::exists(platform::programFolder().filePath(QStringLiteral("Çok satılanlar.doc"))));
         report->period->setDates(kLast.addDays(5), kLast.addDays(5));
         emit report->period->changed();
+        QTRY_VERIFY(!report->TDBGrid4->model()->isLoading());
         key(report, QStringLiteral("yazdir"))->click();
         QCOMPARE(catcher.lastText(), reports::productsummary::kEmptyList);
     }

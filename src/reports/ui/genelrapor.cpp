@@ -58,13 +58,18 @@ genelrapor::genelrapor(QWidget *parent)
     XTab1->addTab(tab, QStringLiteral("ADET BAZINDA RAPOR"));
 
     auto *commands = new QHBoxLayout;
-    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
+    const auto add = [&](const QString &name, const QString &caption,
+                         const std::function<void()> &action) -> QWidget * {
         return reports::ui::addKey(commands, this, name, caption, action);
     };
-    add(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this] { exportWord(); });
-    add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); });
-    add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportSheet(); });
-    add(QStringLiteral("toplamlarigoster"), QStringLiteral("TOPLAMLARI GÖSTER"), [this] { showTotals(); });
+    // These and the group's totals take the list's rows: they wait for all of them.
+    for (QWidget *wholeList :
+         {add(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this] { exportWord(); }),
+          add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); }),
+          add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportSheet(); }),
+          add(QStringLiteral("toplamlarigoster"), QStringLiteral("TOPLAMLARI GÖSTER"), [this] { showTotals(); }),
+          static_cast<QWidget *>(grubu)})
+        TDBGrid4->enableWithEveryRow(wholeList);
     add(QStringLiteral("vkToggleButton2"), QStringLiteral("KAPAT"), [this] { close(); });
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
@@ -94,10 +99,8 @@ void genelrapor::refresh()
 void genelrapor::load()
 {
     connection::EnsureOpen();
-    QString error;
-    if (!TDBGrid4->model()->load(connection::Db(), summary::sql(),
-                                 summary::values(db::DayRange(period->firstDate(), period->lastDate())), &error))
-        modulegeneral::ShowWarning(error, this);
+    const db::DayRange days(period->firstDate(), period->lastDate());
+    TDBGrid4->model()->loadInBackground(connection::Db(), summary::sql(connection::Db(), days), summary::values(days));
 }
 
 summary::Totals genelrapor::showTotals()

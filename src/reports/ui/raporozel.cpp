@@ -42,10 +42,14 @@ raporozel::raporozel(QWidget *parent)
     header->addWidget(period);
     header->addStretch(1);
     const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
-        reports::ui::addKey(header, this, name, caption, action)->setMinimumWidth(120);
+        CandyButton *key = reports::ui::addKey(header, this, name, caption, action);
+        key->setMinimumWidth(120);
+        return key;
     };
-    add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { analyse(); });
-    add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); });
+    // The analysis takes every product sold: it waits for the whole list.
+    for (CandyButton *wholeList : {add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { analyse(); }),
+                                   add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); })})
+        TDBGrid1->enableWithEveryRow(wholeList);
     add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
     resize(1366, 768);
 
@@ -76,10 +80,9 @@ raporozel *raporozel::openWith(QWidget *from, const QDate &first, const QDate &l
 void raporozel::refresh()
 {
     connection::EnsureOpen();
-    QString error;
-    if (!TDBGrid1->model()->load(connection::Db(), analysis::soldSql(),
-                                 analysis::soldValues(db::DayRange(period->firstDate(), period->lastDate())), &error))
-        modulegeneral::ShowWarning(error, this);
+    const db::DayRange days(period->firstDate(), period->lastDate());
+    TDBGrid1->model()->loadInBackground(connection::Db(), analysis::soldSql(connection::Db(), days),
+                                        analysis::soldValues(days));
 }
 
 void raporozel::analyse()
