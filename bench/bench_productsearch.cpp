@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <numeric>
 
 // The product picker as the sales screen opens it, on a product table of
 // 100,000 and 500,000 rows: from the call until its list is painted, and one
@@ -252,11 +253,14 @@ static void BM_PickerKeystroke(benchmark::State &state)
 BENCHMARK(BM_PickerKeystroke)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first key typed at once after the first open, while the index is
-// still being read after sign-in: the search waits for the index.
+// still being read after sign-in: the hits among the first products listed
+// at once; every_hit_ms, until the index is in and every hit listed.
 static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
 {
     if (!ready(state))
         return;
+    auto &catalogue = checkout::ProductCatalogue::shared();
+    std::vector<double> everyHit;
     for (auto _ : state) {
         state.PauseTiming();
         readIndexAnew(false);
@@ -264,13 +268,27 @@ static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
         PaintWatch watch(picker.DGCustomer->viewport());
         picker.activateWindow();
         picker.txtSearch->setFocus();
+        bool indexed = false;
+        const QMetaObject::Connection in =
+            QObject::connect(&catalogue, &checkout::ProductCatalogue::reindexed, [&indexed] { indexed = true; });
+        QElapsedTimer timer;
         state.ResumeTiming();
+        timer.start();
         pressKey(picker.txtSearch, Qt::Key_E, QStringLiteral("e"));
         untilSettled(watch);
         state.PauseTiming();
+        if (catalogue.isReloading()) {
+            while (!indexed)
+                QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+            picker.DGCustomer->viewport()->update();
+            untilSettled(watch);
+        }
+        everyHit.push_back(timer.nsecsElapsed() / 1e6);
+        QObject::disconnect(in);
         closePicker(picker);
         state.ResumeTiming();
     }
+    state.counters["every_hit_ms"] = std::accumulate(everyHit.begin(), everyHit.end(), 0.0) / everyHit.size();
 }
 BENCHMARK(BM_PickerFirstKeyDuringRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
     ->Iterations(1)->Repetitions(5);

@@ -640,9 +640,9 @@ void ProductListModel::takeIndex()
 
 void ProductListModel::search(ProductSearchField field, const QString &text)
 {
-    if (m_first) {
-        // The first products alone would miss most hits: the search waits
-        // for the whole index.
+    if (m_first && !m_catalogue.isReloading()) {
+        // The read in the background ended without bringing the index (it
+        // failed): the search reads it now, or says why it cannot.
         m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
         m_first.reset();
         m_trail.clear();

@@ -168,7 +168,9 @@ public:
     // every product when it is in.
     bool load(QSqlDatabase database, QString *error = nullptr);
     // Lists the products that match; only the latest search filters. Typed
-    // before the index is in, it waits for the index.
+    // while the index is still being read, it lists at once the hits among
+    // the first products (the top of the whole list, in its order), and
+    // every hit when the index is in.
     void search(ProductSearchField field, const QString &text);
     void setCaptions(const QStringList &captions);
 

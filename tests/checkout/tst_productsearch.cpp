@@ -170,8 +170,9 @@ private:
 
     // Opened at once after sign-in, while the index is still being read:
     // the list shows the first products without waiting, the same as the
-    // whole index lists first; a search typed meanwhile finds what the
-    // whole index finds; the index in, every product is listed.
+    // whole index lists first; a search typed meanwhile lists at once the
+    // top of what the whole index finds, and all of it when the index is in;
+    // the index in, every product is listed.
     void checkListBeforeTheIndexIsIn(QSqlDatabase database)
     {
         QVERIFY(addManyProducts(database));
@@ -187,8 +188,10 @@ private:
         const QStringList first = listed(model);
         model.search(ProductSearchField::Name, QStringLiteral("ürün 29"));
         QStringList expected{"ÜRÜN 29"};
+        QCOMPARE(listed(model), expected);
         for (int each = 290; each < 300; ++each)
             expected << QStringLiteral("ÜRÜN %1").arg(each);
+        QVERIFY(reindexed.wait());
         QCOMPARE(listed(model), expected);
 
         catalogue.forget();
