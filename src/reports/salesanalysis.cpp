@@ -42,9 +42,9 @@ QVariantList soldValues(const db::DayRange &days)
 QHash<int, QString> soldFooterTexts(const grid::GridModel &sold)
 {
     QHash<int, QString> texts{{SoldNumberColumn, QStringLiteral("TOPLAMLAR")}};
-    if (sold.rowCount() == 0) {
+    if (sold.isLoading() || sold.rowCount() == 0) {
         for (const int column : {SoldQuantityColumn, SoldTotalColumn, SoldProfitColumn})
-            texts.insert(column, QStringLiteral("0"));
+            texts.insert(column, sold.isLoading() ? QStringLiteral("…") : QStringLiteral("0"));
         return texts;
     }
     Quantity quantity;

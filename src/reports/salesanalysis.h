@@ -29,7 +29,8 @@ grid::Columns soldColumns();
 QString soldSql(const QSqlDatabase &database, const db::DayRange &days);
 QVariantList soldValues(const db::DayRange &days);
 // The footer texts under the sold list: "TOPLAMLAR", the quantity, amount
-// and profit over all its rows, "0" for each when nothing was sold.
+// and profit over all its rows, "0" for each when nothing was sold, "…"
+// for each while the rows are still being read.
 QHash<int, QString> soldFooterTexts(const grid::GridModel &sold);
 
 // Every product with its stock now.

@@ -342,6 +342,16 @@ private slots:
         QCOMPARE(analysis->period->firstDate(), kFirst);
         QTRY_VERIFY(!analysis->TDBGrid1->model()->isLoading());
         QCOMPARE(analysis->TDBGrid1->model()->rowCount(), 7);
+        // Read again, the old totals give way until the new rows are all in.
+        const auto soldTotal = [analysis] {
+            return analysis->TDBGrid1->rows()->footerText(reports::analysis::SoldTotalColumn);
+        };
+        QCOMPARE(soldTotal(), QStringLiteral("203,00 TL."));
+        analysis->refresh();
+        QCOMPARE(soldTotal(), QStringLiteral("…"));
+        QVERIFY(!key(analysis, QStringLiteral("vkCommand1"))->isEnabled());
+        QTRY_VERIFY(!analysis->TDBGrid1->model()->isLoading());
+        QCOMPARE(soldTotal(), QStringLiteral("203,00 TL."));
         key(analysis, QStringLiteral("vkCommand1"))->click();
         QCOMPARE(analysis->satisekrani1->model()->rowCount(), 7);
         QCOMPARE(analysis->satisekrani1->model()->text(6, 4), QStringLiteral("SİLİNDİ"));

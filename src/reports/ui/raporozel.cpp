@@ -54,11 +54,13 @@ raporozel::raporozel(QWidget *parent)
     resize(1366, 768);
 
     connect(period, &PeriodSelector::changed, this, &raporozel::refresh);
-    connect(TDBGrid1->model(), &grid::GridModel::loaded, this, [this] {
+    const auto showSoldFooters = [this] {
         const QHash<int, QString> texts = analysis::soldFooterTexts(*TDBGrid1->model());
         for (auto it = texts.cbegin(); it != texts.cend(); ++it)
             TDBGrid1->rows()->setFooterText(it.key(), it.value());
-    });
+    };
+    connect(TDBGrid1->model(), &grid::GridModel::loadingStarted, this, showSoldFooters);
+    connect(TDBGrid1->model(), &grid::GridModel::loaded, this, showSoldFooters);
     // The stock as it is when the screen opens.
     connection::EnsureOpen();
     TDBGrid2->model()->loadInBackground(connection::Db(), analysis::stockSql());
