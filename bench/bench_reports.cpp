@@ -257,6 +257,12 @@ void BM_AnalysisStockList(benchmark::State &state, Engine engine)
     }
 }
 
+// Until the list's rows are all in and painted.
+void whenRead(grid::ui::ListGrid *list)
+{
+    benchscreens::loadAndPaint(benchscreens::Until::AllRowsPainted, [list] { return list; });
+}
+
 // The report screens as the user sees them: from the action (the days
 // chosen, "HESAPLA" pressed) until the first rows, or every row (totals and
 // buttons ready), are painted; the screen is opened, shown and prepared
@@ -275,17 +281,19 @@ void timeScreen(benchmark::State &state, Engine engine, const std::function<void
     screen->resize(1366, 768);
     screen->show();
     prepare(*screen, span);
-    for (auto _ : state)
-        benchscreens::loadAndPaint(until, [&] { return action(*screen, span); });
+    for (auto _ : state) {
+        grid::ui::ListGrid *list = nullptr;
+        benchscreens::loadAndPaint(until, [&] { return list = action(*screen, span); });
+        // The next choice is made on a quiet screen, not while this one's
+        // rows are still being read.
+        state.PauseTiming();
+        whenRead(list);
+        state.ResumeTiming();
+    }
     screen->close();
     screen.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
-}
-
-void whenRead(grid::ui::ListGrid *list)
-{
-    benchscreens::loadAndPaint(benchscreens::Until::AllRowsPainted, [list] { return list; });
 }
 
 template <typename Screen>
