@@ -188,11 +188,13 @@ private:
         const QStringList first = listed(model);
         model.search(ProductSearchField::Name, QStringLiteral("ürün 29"));
         QStringList expected{"ÜRÜN 29"};
-        QCOMPARE(listed(model), expected);
         for (int each = 290; each < 300; ++each)
             expected << QStringLiteral("ÜRÜN %1").arg(each);
-        QVERIFY(reindexed.wait());
-        QCOMPARE(listed(model), expected);
+        // Only the first hit while the read goes on; all of them when it
+        // ended first.
+        const QStringList atOnce = listed(model);
+        QVERIFY2(atOnce == expected.mid(0, 1) || atOnce == expected, qPrintable(atOnce.join(u'|')));
+        QTRY_COMPARE(listed(model), expected);
 
         catalogue.forget();
         QVERIFY(model.load(database));
