@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace gridfixture;
 using grid::ui::ListGrid;
 
@@ -73,6 +75,7 @@ private slots:
     void enterAndDoubleClickActivateTheRow();
     void filterKeepsTheCurrentRow();
     void cellsAreEditedInPlace();
+    void footerOfACutColumnIsCutWithIt();
     void choiceBoxFilters();
     void saysWhileItReads();
     void footersWaitForEveryRow();
@@ -120,12 +123,13 @@ void tst_listgrid::filterBoxesFollowTheColumns()
     ListGrid *list = screen.list;
     QTableView *view = list->view();
     QHeaderView *header = view->horizontalHeader();
+    const auto leftOf = [&](const QWidget *widget) { return widget->mapTo(list, QPoint()).x(); };
     const auto linedUp = [&](int column) {
-        const QRect box = list->filterBox(column)->geometry();
-        const QRect footer = list->footerLabel(column)->geometry();
-        const int left = view->viewport()->geometry().x() + header->sectionViewportPosition(column);
-        return box.x() == left && box.width() == header->sectionSize(column) && footer.x() == left
-               && footer.width() == box.width();
+        const QWidget *box = list->filterBox(column);
+        const QWidget *footer = list->footerLabel(column);
+        const int left = leftOf(view->viewport()) + header->sectionViewportPosition(column);
+        return leftOf(box) == left && box->width() == header->sectionSize(column) && leftOf(footer) == left
+               && footer->width() == box->width();
     };
     QVERIFY(linedUp(Price));
     header->resizeSection(Name, 400);
@@ -136,6 +140,30 @@ void tst_listgrid::filterBoxesFollowTheColumns()
     QVERIFY(!list->filterBox(Group)->isVisible());
     QVERIFY(linedUp(Unit));
     QVERIFY(!list->shownColumns().columns.contains(Group));
+}
+
+// A column that the view's edge cuts keeps its footer as wide as itself,
+// cut at the same edge as its rows: a right-aligned total narrowed to the
+// part in view would show its last digits as a whole smaller figure.
+void tst_listgrid::footerOfACutColumnIsCutWithIt()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QTableView *view = list->view();
+    QHeaderView *header = view->horizontalHeader();
+    const int viewLeft = view->viewport()->mapTo(list, QPoint()).x();
+    const int viewRight = viewLeft + view->viewport()->width();
+    // The name column widened until the price column's right half lies
+    // past the view's right edge.
+    const int priceLeft = viewLeft + header->sectionViewportPosition(Price);
+    header->resizeSection(Name, header->sectionSize(Name) + viewRight - header->sectionSize(Price) / 2 - priceLeft);
+    QLabel *footer = list->footerLabel(Price);
+    QTRY_VERIFY(footer->isVisible());
+    const int footerLeft = footer->mapTo(list, QPoint()).x();
+    QVERIFY(footerLeft < viewRight);
+    QVERIFY(footerLeft + footer->width() > viewRight);
+    QCOMPARE(footer->width(), header->sectionSize(Price));
+    QCOMPARE(footer->alignment() & Qt::AlignRight, Qt::AlignRight);
 }
 
 void tst_listgrid::headerClickSortsBothWays()
@@ -275,8 +303,8 @@ void tst_listgrid::choiceBoxFilters()
     QCOMPARE(list->rows()->rowCount(), 2);
     // The box over the column is the choice box.
     QTest::qWait(0);
-    QCOMPARE(units->geometry().x(), list->view()->horizontalHeader()->sectionViewportPosition(Unit)
-                                        + list->view()->viewport()->geometry().x());
+    QCOMPARE(units->mapTo(list, QPoint()).x(), list->view()->horizontalHeader()->sectionViewportPosition(Unit)
+                                                   + list->view()->viewport()->mapTo(list, QPoint()).x());
     list->clearFilters();
     QCOMPARE(units->currentText(), QString());
     QCOMPARE(list->rows()->rowCount(), 5);
@@ -345,9 +373,11 @@ void tst_listgrid::columnWidthsAreRemembered()
     QCOMPARE(stored.value(Note), 120);
     Screen again;
     QCOMPARE(again.list->view()->columnWidth(Name), 333);
-    // A column narrower than its footer's figure is shown wide enough for
-    // it; the width chosen stays stored.
-    QCOMPARE(again.list->view()->columnWidth(Price), qMax(77, again.list->footerLabel(Price)->sizeHint().width()));
+    // A column narrower than its footer's figure or its caption (in bold)
+    // is shown wide enough for them; the width chosen stays stored.
+    QCOMPARE(again.list->view()->columnWidth(Price),
+             std::max({77, again.list->footerLabel(Price)->sizeHint().width(),
+                       again.list->view()->horizontalHeader()->sectionSizeHint(Price)}));
     QCOMPARE(grid::storedWidths(kGridName, 9).value(Price), 77);
 }
 

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QTimer>
@@ -30,7 +31,9 @@ TemplateEditor::TemplateEditor(QWidget *parent)
     , m_connectionName(QStringLiteral("sablon-onizleme-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     setObjectName(QStringLiteral("sablontasarimi"));
-    resize(1200, 800);
+    // As large as it was drawn for, within the screen: KAYDET and the preview
+    // stay in sight on a small display.
+    resize(QSize(1200, 800).boundedTo(screen()->availableGeometry().size()));
 
     sablonlar = new QComboBox(this);
     sablonlar->setObjectName(QStringLiteral("sablonlar"));
