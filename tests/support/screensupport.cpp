@@ -184,8 +184,8 @@ QRect textArea(const QAbstractItemView *view, const QModelIndex &index, const QR
     return QRect(left, cell.top(), width, cell.height());
 }
 
-// The cells of a list's rows in sight whose text is cut or covered by a
-// control over the list. A column or row that the view's edge cuts shows
+// The cells of a list's rows in sight whose text is cut, covered by a
+// control over the list or shown under no caption. A column or row that the view's edge cuts shows
 // the rest when the list scrolls; one wholly in sight shows its cells whole,
 // but for the one column that fills the list's width.
 QStringList cutCells(const QAbstractItemView *view)
@@ -219,6 +219,9 @@ QStringList cutCells(const QAbstractItemView *view)
             const bool fills = table->horizontalHeader()->sectionResizeMode(column) == QHeaderView::Stretch;
             if (needed > cell.width() && !fills)
                 cut << QStringLiteral("%1 needs %2 in %3").arg(name).arg(needed).arg(cell.width());
+            if (model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().isEmpty()
+                && table->horizontalHeader()->isVisible())
+                cut << QStringLiteral("%1 under no caption").arg(name);
             const QRect area = textArea(view, index, cell);
             for (const QWidget *control : std::as_const(over)) {
                 if (control->geometry().intersects(area))

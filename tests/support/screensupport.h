@@ -33,7 +33,8 @@ void doubleTap(QWidget *widget);
 // shown value or a number in a box wider or taller than its room, a
 // wrapped text taller than its label, a grid column narrower than its
 // header (measured bold), a cell of a grid's rows in sight whose text is
-// cut or lies under a control. Each as "name: what"; empty when all fit.
+// cut, lies under a control or stands under no caption. Each as "name:
+// what"; empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
 
 // The rows of a data table of the display sizes the screens must fit:
