@@ -7,6 +7,8 @@
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -146,6 +148,60 @@ private slots:
         QVERIFY2(shown, "its opener showed no window");
         const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin");
         QCOMPARE(staysOpen, kept);
+    }
+
+    // Escape with a drop-down open closes the drop-down, not its window:
+    // every drop-down of every screen, opened one after the other.
+    void escapeClosesAnOpenDropDownOnly_data()
+    {
+        everyScreenFits_data();
+    }
+
+    void escapeClosesAnOpenDropDownOnly()
+    {
+        QFETCH(int, screen);
+        const everyscreen::Screen &opened = everyscreen::all().at(screen);
+        escapeclose::install();
+        const testsupport::MessageCatcher messages;
+        bool shown = false;
+        QStringList faults;
+        everyscreen::whileOpen(opened, [&](QWidget *window) {
+            const QPointer<QWidget> open = window;
+            shown = open && open->isVisible();
+            if (!shown)
+                return;
+            // In front, as the user works in it: its window-wide keys are live.
+            // A screen that closes by itself (the catalogue download without
+            // its service) leaves no drop-down to try.
+            open->activateWindow();
+            if (!QTest::qWaitFor([&] { return !open || open->isActiveWindow(); })) {
+                faults << QStringLiteral("the window never came to the front");
+                return;
+            }
+            if (!open)
+                return;
+            for (const QPointer<QComboBox> choice : open->findChildren<QComboBox *>()) {
+                if (!open || !open->isVisible())
+                    break;
+                if (!choice || !choice->isVisible() || !choice->isEnabled() || choice->count() == 0)
+                    continue;
+                choice->showPopup();
+                QWidget *dropDown = QApplication::activePopupWidget();
+                if (!dropDown)
+                    continue;
+                QTest::keyClick(dropDown->focusWidget() ? dropDown->focusWidget() : dropDown, Qt::Key_Escape);
+                if (!open || !open->isVisible())
+                    faults << QStringLiteral("%1 closed the window").arg(choice ? choice->objectName() : QStringLiteral("?"));
+                else if (QApplication::activePopupWidget())
+                    faults << QStringLiteral("%1 stayed open").arg(choice->objectName());
+            }
+            if (open && !opened.modal) {
+                open->hide();
+                delete open;
+            }
+        });
+        QVERIFY2(shown, "its opener showed no window");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 };
 

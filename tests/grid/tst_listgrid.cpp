@@ -77,6 +77,7 @@ private slots:
     void cellsAreEditedInPlace();
     void footerOfACutColumnIsCutWithIt();
     void choiceBoxFilters();
+    void everyActiveFilterIsShownInItsBox();
     void saysWhileItReads();
     void footersWaitForEveryRow();
     void columnWidthsAreRemembered();
@@ -282,6 +283,32 @@ void tst_listgrid::cellsAreEditedInPlace()
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, Name));
     QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, Name));
     QCOMPARE(activated.size(), 1);
+}
+
+// A choice box made while its column was out of view shows what is chosen
+// in it once the column is in view; a filter set by the screen (a key, the
+// keyboard) brings its column, and the box with it, into view.
+void tst_listgrid::everyActiveFilterIsShownInItsBox()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    screen.dialog.resize(300, 600);
+    QTRY_VERIFY(!list->filterBox(Vat)->isVisible());
+    QComboBox *vat = list->setFilterChoices(Vat, {QString(), QStringLiteral("8"), QStringLiteral("18")});
+    screen.dialog.resize(1700, 600);
+    QTRY_VERIFY(vat->isVisible());
+    vat->setCurrentIndex(1);
+    emit vat->activated(1);
+    QCOMPARE(list->filterBox(Vat)->text(), QStringLiteral("8"));
+    QVERIFY(list->filterBox(Vat)->isVisible());
+
+    screen.dialog.resize(300, 600);
+    QTRY_VERIFY(!vat->isVisible());
+    list->setFilterText(Unit, QStringLiteral("ADET"));
+    list->setFilterText(Vat, QStringLiteral("18"));
+    QTRY_VERIFY(vat->isVisible());
+    QVERIFY(list->filterBox(Vat)->isVisible());
+    QCOMPARE(vat->currentText(), QStringLiteral("18"));
 }
 
 void tst_listgrid::choiceBoxFilters()

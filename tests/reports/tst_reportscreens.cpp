@@ -9,6 +9,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/escapeclose.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
@@ -729,6 +730,7 @@ private slots:
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QStringLiteral("; "))));
         QVERIFY(testsupport::saveScreenshot(window, QStringLiteral("%1-%2").arg(screen).arg(size.width())));
         QVERIFY(QTest::qWaitForWindowActive(window));
+        escapeclose::install();  // as the program does
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
         QTRY_VERIFY(!window);
     }

@@ -100,6 +100,16 @@ Scrolling scrolls(const QWidget *control, const QWidget *window)
     return {};
 }
 
+// A list's filter or footer cell that the view's edge cuts, or a control
+// inside one: the rest shows when the list scrolls.
+bool cutByView(const QWidget *control, const QWidget *window)
+{
+    for (const QWidget *up = control; up && up != window; up = up->parentWidget())
+        if (up->property("cutByView").toBool())
+            return true;
+    return false;
+}
+
 QString nameOf(const QWidget *control)
 {
     return control->objectName().isEmpty() ? QString::fromLatin1(control->metaObject()->className())
@@ -266,7 +276,7 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
     for (QWidget *control : window->findChildren<QWidget *>()) {
         const Scrolling scrolling = scrolls(control, window);
         if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0 || scrolling.list
-            || control->property("cutByView").toBool())
+            || cutByView(control, window))
             continue;
         const QString name = nameOf(control);
         const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());

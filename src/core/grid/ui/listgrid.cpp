@@ -311,6 +311,7 @@ void ListGrid::setFilterText(int column, const QString &text)
 {
     if (QLineEdit *box = filterBox(column))
         box->setText(text);
+    bringIntoView(column);
 }
 
 void ListGrid::setChosenFilter(int column, const QString &text)
@@ -320,6 +321,24 @@ void ListGrid::setChosenFilter(int column, const QString &text)
         box->setText(text);
     }
     m_rows->setFilterText(column, text, Match::Equals);
+    bringIntoView(column);
+}
+
+// A filter set by the screen, not typed in its box, is seen where it
+// works: its column, and the box over it, come into view.
+void ListGrid::bringIntoView(int column)
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    if (column < 0 || column >= header->count() || header->isSectionHidden(column))
+        return;
+    QScrollBar *bar = m_view->horizontalScrollBar();
+    const int left = header->sectionPosition(column);
+    const int right = left + header->sectionSize(column);
+    const int shown = m_view->viewport()->width();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + shown)
+        bar->setValue(std::min(left, right - shown));
 }
 
 QComboBox *ListGrid::setFilterChoices(int column, const QStringList &choices)
@@ -333,8 +352,10 @@ QComboBox *ListGrid::setFilterChoices(int column, const QStringList &choices)
         choice->setObjectName(QStringLiteral("secim%1").arg(column));
         choice->setEditable(true);
         choice->setInsertPolicy(QComboBox::NoInsert);
-        // The box keeps filtering: the choice box only shows it.
+        // The box keeps filtering: the choice box only shows it, and shows
+        // it whatever the strip did with it while its column was out of view.
         choice->setLineEdit(box);
+        box->show();
         QList<QWidget *> cells;
         for (QLineEdit *each : std::as_const(m_filterBoxes)) {
             QWidget *holder = qobject_cast<QComboBox *>(each->parentWidget());

@@ -70,10 +70,12 @@ public:
     // enabled only while every row is in, not while a long list is read.
     void enableWithEveryRow(QWidget *control);
 
-    // Writes the column's filter box, which filters at once.
+    // Writes the column's filter box, which filters at once; the column
+    // comes into view, that the filter is seen.
     void setFilterText(int column, const QString &text);
     // A text chosen from a list of the screen's own: shown in the column's
-    // filter box, it lets through only the cells that hold it whole.
+    // filter box (its column brought into view), it lets through only the
+    // cells that hold it whole.
     // Typing into the box afterwards filters as typing does.
     void setChosenFilter(int column, const QString &text);
     // Turns the column's filter box into a choice box offering `choices`
@@ -131,6 +133,7 @@ private:
     void fitHeaders();
     void fitCells();
     void askForColumnsWidth();
+    void bringIntoView(int column);
     void storePendingWidths();
 
     QString m_name;
