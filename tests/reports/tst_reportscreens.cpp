@@ -308,9 +308,14 @@ private slots:
         QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
         QCOMPARE(report->TDBGrid1->rows()->rowCount(), 11);
 
+        // The payment column is out of view on a narrow window: the key's
+        // filter is seen in its box all the same.
+        report->resize(700, report->height());
         key(report, QStringLiteral("islemde"))->click();
         QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
         QCOMPARE(report->TDBGrid1->rows()->rowCount(), 3);
+        QTRY_VERIFY(report->odemesi->isVisible());
+        QCOMPARE(report->odemesi->currentText(), QStringLiteral("PEŞİN"));
         key(report, QStringLiteral("alttoplam"))->click();
         QCOMPARE(report->sonuc->text(), QStringLiteral("Toplam 3 işlemde 5 Adet ürün satıldı  KAR % 36,36"));
         key(report, QStringLiteral("vkCommand2"))->click();

@@ -311,7 +311,6 @@ void ListGrid::setFilterText(int column, const QString &text)
 {
     if (QLineEdit *box = filterBox(column))
         box->setText(text);
-    bringIntoView(column);
 }
 
 void ListGrid::setChosenFilter(int column, const QString &text)
@@ -321,11 +320,8 @@ void ListGrid::setChosenFilter(int column, const QString &text)
         box->setText(text);
     }
     m_rows->setFilterText(column, text, Match::Equals);
-    bringIntoView(column);
 }
 
-// A filter set by the screen, not typed in its box, is seen where it
-// works: its column, and the box over it, come into view.
 void ListGrid::bringIntoView(int column)
 {
     const QHeaderView *header = m_view->horizontalHeader();

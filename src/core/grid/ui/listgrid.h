@@ -70,12 +70,13 @@ public:
     // enabled only while every row is in, not while a long list is read.
     void enableWithEveryRow(QWidget *control);
 
-    // Writes the column's filter box, which filters at once; the column
-    // comes into view, that the filter is seen.
+    // Writes the column's filter box, which filters at once.
     void setFilterText(int column, const QString &text);
+    // Scrolls the column, and its filter box, into view: a filter set by a
+    // key of the screen, shown nowhere else, is seen where it works.
+    void bringIntoView(int column);
     // A text chosen from a list of the screen's own: shown in the column's
-    // filter box (its column brought into view), it lets through only the
-    // cells that hold it whole.
+    // filter box, it lets through only the cells that hold it whole.
     // Typing into the box afterwards filters as typing does.
     void setChosenFilter(int column, const QString &text);
     // Turns the column's filter box into a choice box offering `choices`
@@ -133,7 +134,6 @@ private:
     void fitHeaders();
     void fitCells();
     void askForColumnsWidth();
-    void bringIntoView(int column);
     void storePendingWidths();
 
     QString m_name;
