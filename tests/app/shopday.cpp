@@ -69,7 +69,7 @@ bool addStaff(QSqlDatabase database, QString *error)
                           {QStringLiteral("ad"), QStringLiteral("MEHMET")},
                           {QStringLiteral("soyadi"), QStringLiteral("YILDIRIM")},
                           {QStringLiteral("cep1"), QStringLiteral("05321234567")},
-                          {QStringLiteral("durumu"), QStringLiteral("ÇALIŞIYOR")},
+                          {QStringLiteral("durumu"), QStringLiteral("AKTİF")},
                           {QStringLiteral("tarih"), today.addYears(-2)},
                           {QStringLiteral("bolum"), QStringLiteral("KASA")},
                           {QStringLiteral("gorev"), QStringLiteral("KASİYER")}},

@@ -66,6 +66,10 @@ TemplateEditor::TemplateEditor(QWidget *parent)
     splitter->addWidget(m_preview);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    // Half each from the start: left to their size hints, the text took
+    // nearly all of a small display and the preview showed a sliver of
+    // the receipt.
+    splitter->setSizes({1, 1});
     auto *column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(splitter, 1);
