@@ -5,7 +5,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/alisyeni.h"
@@ -46,6 +49,7 @@
 #include "checkout/ui/satisodeme2.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
+#include "core/grid/gridmodel.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/databaseproblem.h"
@@ -152,6 +156,17 @@ QWidget *pressedOn(QWidget *from, const QString &caption)
     return nullptr;
 }
 
+// The report with its figures worked out: the key pressed once its lists
+// have read their rows, as the user does.
+QWidget *worked(QWidget *report, const QString &caption)
+{
+    if (!QTest::qWaitFor([report] { return listsRead(report); }) || !press(report, caption))
+        return nullptr;
+    // Laid out anew for the figures, as the window is before it is drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return report;
+}
+
 // The customer screen on a second monitor as large as the display.
 QWidget *customerScreen()
 {
@@ -246,6 +261,7 @@ const QList<Screen> &all()
              return &screens::get<personelistesi>();
          }},
         {"raporgirrcik", [] { return raporgirrcik::open(); }},
+        {"raporgirrcik (worked out)", [] { return worked(raporgirrcik::open(), QStringLiteral("HESAPLA")); }},
         {"raporgrafik", [] { return raporgrafik::open(raporgrafik::Preset::Monthly); }},
         // The chart's list: a window of its own over the chart screen.
         {"raporgrafikgenel", []() -> QWidget * {
@@ -258,6 +274,10 @@ const QList<Screen> &all()
         {"raporlaryeni", [] { return raporlaryeni::open(); }},
         {"raporozel", [] {
              return raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate());
+         }},
+        {"raporozel (worked out)", [] {
+             return worked(raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate()),
+                           QStringLiteral("HESAPLA"));
          }},
         {"resimkonumubelirle", [] { return &resimkonumubelirle::open(); }},
         {"satis", [] {
@@ -345,6 +365,12 @@ const QList<Screen> &all()
         {"zparogu", [] { return shown<zparogu>(); }},
     };
     return screens;
+}
+
+bool listsRead(const QWidget *window)
+{
+    const QList<grid::GridModel *> lists = window->findChildren<grid::GridModel *>();
+    return std::none_of(lists.cbegin(), lists.cend(), [](const grid::GridModel *list) { return list->isLoading(); });
 }
 
 void whileOpen(const Screen &screen, const std::function<void(QWidget *)> &visit)

@@ -22,6 +22,10 @@ struct Screen {
 
 const QList<Screen> &all();
 
+// Every list of the window has read its rows: what it shows is what the
+// user reads.
+bool listsRead(const QWidget *window);
+
 // Opens the screen and hands its window to `visit` while it is open: a
 // modal one from inside its own loop, closed afterwards unless `visit`
 // closed it. What `visit` leaves open of a window that is not modal stays

@@ -1,6 +1,5 @@
 #include "checkout/checkoutfixture.h"
 #include "core/currentuser.h"
-#include "core/grid/gridmodel.h"
 #include "core/ui/escapeclose.h"
 #include "everyscreen.h"
 #include "shopday.h"
@@ -15,7 +14,6 @@
 #include <QScreen>
 #include <QtTest>
 
-#include <algorithm>
 
 namespace {
 
@@ -29,14 +27,6 @@ QSize displaySize()
 {
     const QScreen *display = QGuiApplication::primaryScreen();
     return display ? display->availableGeometry().size() : QSize();
-}
-
-// Every list of the window has read its rows: what it shows is what the
-// user reads.
-bool listsRead(const QWidget *window)
-{
-    const QList<grid::GridModel *> lists = window->findChildren<grid::GridModel *>();
-    return std::none_of(lists.cbegin(), lists.cend(), [](const grid::GridModel *list) { return list->isLoading(); });
 }
 
 }  // namespace
@@ -97,7 +87,7 @@ private slots:
             open = shown && shown->isVisible();
             if (!open)
                 return;
-            if (!QTest::qWaitFor([&] { return !shown || listsRead(shown); }) || !shown) {
+            if (!QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); }) || !shown) {
                 unfitted << QStringLiteral("its lists are never read");
                 return;
             }
