@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
@@ -27,6 +28,21 @@ QSize displaySize()
 {
     const QScreen *display = QGuiApplication::primaryScreen();
     return display ? display->availableGeometry().size() : QSize();
+}
+
+// Opens the control's drop-down, as a touch on its arrow does: a choice
+// list, or a date box's calendar.
+bool dropDown(QWidget *control)
+{
+    if (auto *choice = qobject_cast<QComboBox *>(control); choice && choice->count() > 0) {
+        choice->showPopup();
+        return true;
+    }
+    if (auto *date = qobject_cast<QDateTimeEdit *>(control); date && date->calendarPopup()) {
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -141,7 +157,8 @@ private slots:
     }
 
     // Escape with a drop-down open closes the drop-down, not its window:
-    // every drop-down of every screen, opened one after the other.
+    // every choice list and calendar of every screen, opened one after the
+    // other.
     void escapeClosesAnOpenDropDownOnly_data()
     {
         everyScreenFits_data();
@@ -170,20 +187,20 @@ private slots:
             }
             if (!open)
                 return;
-            for (const QPointer<QComboBox> choice : open->findChildren<QComboBox *>()) {
+            for (const QPointer<QWidget> control : open->findChildren<QWidget *>()) {
                 if (!open || !open->isVisible())
                     break;
-                if (!choice || !choice->isVisible() || !choice->isEnabled() || choice->count() == 0)
+                if (!control || !control->isVisible() || !control->isEnabled() || !dropDown(control))
                     continue;
-                choice->showPopup();
-                QWidget *dropDown = QApplication::activePopupWidget();
-                if (!dropDown)
+                QWidget *list = QApplication::activePopupWidget();
+                if (!list)
                     continue;
-                QTest::keyClick(dropDown->focusWidget() ? dropDown->focusWidget() : dropDown, Qt::Key_Escape);
+                const QString name = control->objectName();
+                QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
                 if (!open || !open->isVisible())
-                    faults << QStringLiteral("%1 closed the window").arg(choice ? choice->objectName() : QStringLiteral("?"));
+                    faults << QStringLiteral("%1 closed the window").arg(name);
                 else if (QApplication::activePopupWidget())
-                    faults << QStringLiteral("%1 stayed open").arg(choice->objectName());
+                    faults << QStringLiteral("%1 stayed open").arg(name);
             }
             if (open && !opened.modal) {
                 open->hide();
