@@ -129,9 +129,9 @@ void registerPriceScreens()
                      });
     QObject::connect(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished,
                      [](int, report::PrintOutcome outcome, const QString &error) {
-                         if (outcome != report::PrintOutcome::Printed)
+                         if (outcome != report::PrintOutcome::Printed && outcome != report::PrintOutcome::Cancelled)
                              msgbox::show(QApplication::activeWindow(), QMessageBox::Warning, QStringLiteral("ETİKET"),
-                                          checkout::printing::kLabelsNotPrinted + error);
+                                          report::notPrinted(checkout::printing::kLabels, error));
                      });
 }
 
