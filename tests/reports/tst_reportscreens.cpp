@@ -542,21 +542,24 @@ private slots:
     }
 
     // A detail report fills the viewer in front and empties the screen's
-    // own chart; the viewer's chart is drawn once a kind is picked; the
-    // printed table leaves out the price column and the screen keeps it;
-    // an empty table says so.
+    // own chart, the last report's labels too; the viewer's chart is drawn
+    // once a kind is picked; the printed table leaves out the price column
+    // and the screen keeps it; an empty table says so.
     void chartDetailViewer()
     {
         testsupport::MessageCatcher catcher;
         raporgrafik *screen = raporgrafik::open(raporgrafik::Preset::AsLeft);
         QVERIFY(screen);
         chooseBetween(screen->period, kFirst, kLast);
+        screen->chooseReport(reports::charts::ReportType::PaymentKinds);
+        QVERIFY(!screen->ucChartBar1->axisItems().labels.isEmpty());
         screen->chooseReport(reports::charts::ReportType::SaleDetail);
         raporgrafikgenel *viewer = screen->viewer();
         QVERIFY(viewer && viewer->isVisible());
         QTRY_COMPARE(viewer->grafikdata->model()->rowCount(), 7);
         QCOMPARE(viewer->grafikdata->model()->text(0, 1), QStringLiteral("KAHVE"));
         QCOMPARE(bars(screen), QString());
+        QVERIFY(screen->ucChartBar1->axisItems().labels.isEmpty());
         QCOMPARE(viewer->FusionChart1->kind(), ChartKind::None);
 
         screen->grafikturu->setCurrentIndex(2);
