@@ -33,8 +33,10 @@ GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &tit
     const std::optional<QString> offered = report::printer().printerFor(queue, &reason);
     // Neither the queue nor a default: the user picks one.
     m_printers->setCurrentIndex(offered ? m_printers->findText(*offered) : -1);
-    if (system.printers.isEmpty())
+    if (system.printers.isEmpty()) {
         m_nothingToChoose = reason;
+        m_printers->hide();
+    }
     m_print->setObjectName(QStringLiteral("yazdir"));
     m_print->setMinimumSize(140, 40);
     auto *close = new QPushButton(QStringLiteral("KAPAT"), this);
