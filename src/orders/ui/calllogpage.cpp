@@ -460,6 +460,9 @@ void CallLogPage::prepare(OrderKind kind)
     case delivery::PrepareStatus::OtherOrderOnSale:
         modulegeneral::ShowWarning(delivery::kOtherOrderOnSale, this);
         return;
+    case delivery::PrepareStatus::AlreadyWaiting:
+        modulegeneral::ShowWarning(error, this);
+        return;
     case delivery::PrepareStatus::Failed:
         modulegeneral::ShowWarning(QStringLiteral("Sipariş hazırlanamadı.\n") + error, this);
         return;
