@@ -17,13 +17,13 @@ QString rateText(double value)
     return trtext::formatNumber(value, kRateNumber);
 }
 
-// A line the kitchen already has takes no more: what is added goes to the
-// kitchen as a line of its own.
+// A line the stored order already has takes no more: what is added goes to
+// the kitchen, and is sent, as a line of its own.
 int lineWithCode(const SaleSession &session, const QString &code)
 {
     for (int index = 0; index < session.lineCount(); ++index) {
         const SaleLine &line = session.line(index);
-        if (line.barcode == code && line.kitchenState != kKitchenHasIt)
+        if (line.barcode == code && !line.stored)
             return index;
     }
     return -1;
