@@ -32,12 +32,17 @@ WriteOutcome refused(const QString &message)
     return outcome;
 }
 
+QString productCount(int rows)
+{
+    return trtext::formatNumber(rows, QStringLiteral("#,##0"));
+}
+
 // Nothing of the write stays; or, when its take-back failed too, what stays.
 WriteOutcome notWritten(const db::LongWrite &write, const QString &reason)
 {
     if (write.takeBackError().isEmpty())
         return refused(kNotWritten + reason);
-    return refused(kPartlyWritten.arg(write.rowsLeftChanged(kProducts)) + reason + QStringLiteral("\n")
+    return refused(kPartlyWritten.arg(productCount(write.rowsLeftChanged(kProducts))) + reason + QStringLiteral("\n")
                    + write.takeBackError());
 }
 
@@ -92,17 +97,13 @@ bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int
     const QVariantList header{
         db::toDb(request.at.date()), trtext::formatTime(request.at.time()).trimmed(), number, bulk::kTakenBack, 0,
         QStringLiteral("%1 (%2 ürün) program yarıda kapandığı için geri alındı; hiçbir fiyat değişmedi. %3")
-            .arg(kind)
-            .arg(rows)
-            .arg(request.note)
+            .arg(kind, productCount(rows), request.note)
             .trimmed()};
     const QString notice =
         QStringLiteral("%1 numaralı toplu fiyat işleminiz (%2, %3 ürün, %4) program yarıda kapandığı için "
                        "tamamlanamadı. Yazılanlar başka bir kasada geri alındı: fiyatlar işlemden önceki hâlinde. "
                        "İşlemi yeniden yapabilirsiniz.")
-            .arg(number, kind)
-            .arg(rows)
-            .arg(when(request.at));
+            .arg(number, kind, productCount(rows), when(request.at));
     return step.leaveWhenCutOff(kHeaders, kHeaderColumns, header) && leaveNotice(step, request.user, notice);
 }
 
@@ -237,8 +238,7 @@ WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &change
     const QString notice = QStringLiteral("%1 başlattığınız %2 ürünlük fiyat değişikliği program yarıda kapandığı için "
                                           "tamamlanamadı. Yazılanlar başka bir kasada geri alındı: fiyatlar "
                                           "değişiklikten önceki hâlinde. Değişikliği yeniden yapabilirsiniz.")
-                               .arg(when(QDateTime::currentDateTime()))
-                               .arg(total);
+                               .arg(when(QDateTime::currentDateTime()), productCount(total));
     db::LongWrite write(database, QStringLiteral("fiyat"));
     QString error;
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {

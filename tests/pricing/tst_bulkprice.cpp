@@ -311,7 +311,7 @@ private slots:
 
         const pricing::WriteOutcome failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
         QVERIFY(!failed.ok);
-        QVERIFY2(failed.message.startsWith(pricing::kPartlyWritten.arg(1000)), qPrintable(failed.message));
+        QVERIFY2(failed.message.startsWith(pricing::kPartlyWritten.arg("1.000")), qPrintable(failed.message));
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
         QCOMPARE(count(db, "uzunyazim"), 1);
 

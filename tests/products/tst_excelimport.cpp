@@ -1,6 +1,7 @@
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/enginehandles.h"
+#include "core/writeowner.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "products/excelimport.h"
 #include "productsfixture.h"
@@ -104,8 +105,8 @@ private slots:
     }
 
     // A write that fails while the rows are staged leaves nothing written;
-    // one that fails after is completed once the fault is gone, by the next
-    // start: the import is whole or nothing.
+    // one that fails after is completed once the fault is gone, by a till
+    // that finds it without its owner: the import is whole or nothing.
     void importsAreWholeOrNothing()
     {
         const spreadsheet::Sheet one = sheetFile("xlsx", {{"777", "TEK"}});
@@ -129,6 +130,17 @@ private slots:
         QVERIFY2(cut.message().startsWith(excelimport::kUnfinished), qPrintable(cut.message()));
         QVERIFY(testsupport::run("DROP TRIGGER refuse"));
         QString error;
+        // While a till runs the change, another leaves it to that till.
+        {
+            db::WriteOwner running(connection::Db(), db::WriteOwner::Of::BulkChange,
+                                   rows("SELECT id FROM toplu_is").value(0).value(0).toLongLong());
+            QVERIFY(running.take());
+            QSqlDatabase other = testsupport::openAnother(connection::Db(), nullptr, QStringLiteral("baska_kasa"));
+            QVERIFY2(excelimport::finishPending(other, &error), qPrintable(error));
+            QCOMPARE(rows("SELECT barkod FROM urunler"), (QList<QVariantList>{{"777"}}));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("baska_kasa"));
         QVERIFY2(excelimport::finishPending(connection::Db(), &error), qPrintable(error));
         QCOMPARE(rows("SELECT barkod, urun FROM urunler ORDER BY no"),
                  (QList<QVariantList>{{"777", "TEK"}, {"1", "A"}, {"2", "B"}}));
