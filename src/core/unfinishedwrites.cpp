@@ -58,7 +58,6 @@ void UnfinishedWrites::runRounds(const QString &source)
             } else {
                 told.clear();
             }
-            ++m_rounds;
             const QMutexLocker lock(&m_mutex);
             if (!m_stop)
                 m_wake.wait(&m_mutex, QDeadlineTimer(m_interval));

@@ -33,16 +33,12 @@ public:
     UnfinishedWrites(const UnfinishedWrites &) = delete;
     UnfinishedWrites &operator=(const UnfinishedWrites &) = delete;
 
-    // Rounds ended so far.
-    int rounds() const { return m_rounds.load(); }
-
 private:
     void runRounds(const QString &source);
 
     QList<Job> m_jobs;
     std::chrono::milliseconds m_interval;
     std::atomic_bool m_stop{false};
-    std::atomic_int m_rounds{0};
     QMutex m_mutex;
     QWaitCondition m_wake;
     QThread *m_thread;

@@ -31,7 +31,6 @@ public:
     // another connection of this one) holds it.
     bool take();
     void release();
-    bool holds() const { return m_held; }
 
 private:
     QSqlDatabase m_database;
