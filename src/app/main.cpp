@@ -26,7 +26,6 @@
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/connection.h"
-#include "core/longwrite.h"
 #include "core/currentuser.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
@@ -293,10 +292,7 @@ int main(int argc, char *argv[])
     products::catalogue::removeLeftovers(products::readyCatalogueFile());
     if (!startup::openMainDatabase())
         return 1;
-    // A long write that the last run did not end is taken back first.
-    if (QString error; !db::LongWrite::recover(connection::Db(), &error))
-        qWarning("Yarım kalan yazım geri alınamadı: %s", qPrintable(error));
-    const startup::UnfinishedImports unfinishedImports;
+    const std::unique_ptr<db::UnfinishedWrites> unfinishedWrites = startup::watchUnfinishedWrites();
 
     // The devices are in place before the sales screen that uses them is made.
     checkout::installDevices(std::make_unique<devices::ui::TillDevices>());

@@ -232,6 +232,16 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
     return query.exec();
 }
 
+bool execFixed(QSqlDatabase &database, const QString &sql, QString *error)
+{
+    QSqlQuery query(database);
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
 bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, QString *error)
 {

@@ -73,6 +73,9 @@ inline const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
 
 // Prepares and runs a statement with positional bound values.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+// Runs a fixed statement as it stands, unprepared: the server prepares no
+// savepoint. False and *error on failure.
+bool execFixed(QSqlDatabase &database, const QString &sql, QString *error = nullptr);
 
 // The few places where the two engines need different SQL, in one spot.
 // Everything else is written once for both.

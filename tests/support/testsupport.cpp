@@ -348,6 +348,22 @@ QList<QVariantList> rows(const QString &sql, const QVariantList &values, QSqlDat
     return result;
 }
 
+books::statement::Line listedRow(const QSqlDatabase &database, const books::ledger::Shape &shape, int rowNo)
+{
+    books::statement::Line line;
+    line.no = rowNo;
+    const QList<QVariantList> found =
+        rows(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE no = ?")
+                 .arg(shape.kindColumn, shape.debitColumn, shape.creditColumn, shape.table),
+             {rowNo}, database);
+    if (found.isEmpty())
+        return line;
+    line.kind = found[0][0].toString();
+    line.debit = Money::fromStored(found[0][1].toDouble());
+    line.credit = Money::fromStored(found[0][2].toDouble());
+    return line;
+}
+
 bool run(const QString &sql, const QVariantList &values, QSqlDatabase database)
 {
     QSqlQuery query(database);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/statement.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/signin.h"
@@ -97,6 +98,10 @@ QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
 // Every row the query gives; a failing query warns and gives none.
 QList<QVariantList> rows(const QString &sql, const QVariantList &values = {},
                          QSqlDatabase database = connection::Db());
+
+// A ledger row as a statement lists it (number, kind and amounts), found by
+// its number alone: what a correction is given as the row shown.
+books::statement::Line listedRow(const QSqlDatabase &database, const books::ledger::Shape &shape, int rowNo);
 
 // Runs a statement that gives no rows; a failure warns and gives false.
 bool run(const QString &sql, const QVariantList &values = {}, QSqlDatabase database = connection::Db());

@@ -1,7 +1,9 @@
 #include "pricing/ui/screenparts.h"
 
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/longwrite.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/msgbox.h"
 #include "products/ports.h"
@@ -12,6 +14,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <memory>
 
@@ -82,6 +85,20 @@ void PricingWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void PricingWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Told once the screen stands.
+    QTimer::singleShot(0, this, [this] {
+        connection::EnsureOpen();
+        for (const QString &notice :
+             db::LongWrite::takeNotices(connection::Db(), signin::currentUser().CurrentUserName()))
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), notice);
+    });
 }
 
 void PricingWindow::closeEvent(QCloseEvent *event)
