@@ -181,9 +181,7 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
         if (!update.exec())
             return failedWrite(update, error);
     }
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
+    if (!transaction.commit(error)) {
         return false;
     }
     return true;

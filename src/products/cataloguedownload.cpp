@@ -140,8 +140,7 @@ CopyOutcome copyRows(const QSqlDatabase &remote, const QString &file, const Prog
         outcome.error = QStringLiteral("Uzak ürün listesi yarıda kesildi: ") + remoteRows.lastError().text();
         return outcome;
     }
-    if (!transaction.commit()) {
-        outcome.error = database.lastError().text();
+    if (!transaction.commit(&outcome.error)) {
         return outcome;
     }
     if (progress)

@@ -256,7 +256,7 @@ void satisduzenleme::step(int by)
 void satisduzenleme::reprint()
 {
     checkout::printing::PrintDatabase print;
-    QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+    QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillReprintTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
                                          checkout::printing::receiptFooter(), &error)) {
@@ -289,12 +289,11 @@ void satisduzenleme::openInvoiceFrame()
 void satisduzenleme::printInvoice()
 {
     checkout::printing::PrintDatabase print;
-    QString error;
+    QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillInvoiceTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
                                          checkout::printing::receiptFooter(), QDateTime::currentDateTime(), &error)) {
-        msgbox::show(this, QMessageBox::Warning, kInvoiceTitle,
-                     error.isEmpty() ? QStringLiteral("Yazdırma veritabanı açılamadı.") : error);
+        msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
         return;
     }
     const std::optional<report::PreparedReport> pages =

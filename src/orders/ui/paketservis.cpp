@@ -503,8 +503,12 @@ void paketservis::mergeInto(int table)
 void paketservis::printBill(int table)
 {
     checkout::printing::PrintDatabase print;
-    if (!print.isOpen())
+    if (!print.isOpen()) {
+        // No bill can print from this till: the map leaves bill mode.
+        endBillMode();
+        modulegeneral::ShowWarning(QStringLiteral("Adisyon yazdırılamadı.\n") + print.error(), this);
         return;
+    }
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
@@ -517,6 +521,11 @@ void paketservis::printBill(int table)
     }
     RefreshTableMap();
     bills->schedule(orders::prints::kTableBill);
+    endBillMode();
+}
+
+void paketservis::endBillMode()
+{
     m_mode = MapMode::Normal;
     m_source = m_target = -1;
     paint(yazdir, 255, 255, 128);
