@@ -202,13 +202,11 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void satisduzenleme::open(satis &salesScreen)
 {
-    if (!signin::currentUser().Yetki(saleedit::kPermission)) {
-        msgbox::show(&salesScreen, QMessageBox::Warning, kTitle, saleedit::kNoPermission);
+    satisduzenleme *screen = screens::show<satisduzenleme>(&salesScreen);
+    if (!screen)
         return;
-    }
-    satisduzenleme &screen = screens::show<satisduzenleme>();
-    screen.m_salesScreen = &salesScreen;
-    screen.move(0, 0);
+    screen->m_salesScreen = &salesScreen;
+    screen->move(0, 0);
 }
 
 void satisduzenleme::showReceipt(int number)

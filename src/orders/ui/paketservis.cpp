@@ -8,6 +8,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "core/settingschoices.h"
 #include "orders/orderprints.h"
@@ -125,6 +126,8 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
 {
     setObjectName(QStringLiteral("paketservis"));
     setWindowTitle(QStringLiteral("PAKER SERVİS"));
+    // Its phone feeds take calls whoever is signed in.
+    userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
 

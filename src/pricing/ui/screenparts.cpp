@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/userchange.h"
 #include "products/ports.h"
 #include "products/ui/importrunner.h"
 #include "products/ui/touchkeys.h"
@@ -86,8 +87,10 @@ void PricingWindow::keyPressEvent(QKeyEvent *event)
 
 void PricingWindow::closeEvent(QCloseEvent *event)
 {
+    // The user it belonged to has left: a change of user asks nobody.
+    const bool asked = holdsWork() && !userchange::underway();
     if (m_writing
-        || (holdsWork() && !msgbox::ask(this, QMessageBox::Question, windowTitle(), workLostQuestion(), QMessageBox::No))) {
+        || (asked && !msgbox::ask(this, QMessageBox::Question, windowTitle(), workLostQuestion(), QMessageBox::No))) {
         event->ignore();
         return;
     }
