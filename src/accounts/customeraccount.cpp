@@ -181,10 +181,7 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
         if (!update.exec())
             return failedWrite(update, error);
     }
-    if (!transaction.commit(error)) {
-        return false;
-    }
-    return true;
+    return transaction.commit(error);
 }
 
 std::optional<statement::Side> correctableSide(const QString &kind)

@@ -228,9 +228,8 @@ std::optional<Sums> maintainCache(QSqlDatabase &database, const Shape &shape, in
     const std::optional<Sums> totals = recomputeCache(database, shape, account, error);
     if (!totals)
         return std::nullopt;
-    if (!transaction.commit(error)) {
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return totals;
 }
 
@@ -324,9 +323,8 @@ std::optional<int> openAccount(QSqlDatabase &database, const Shape &shape, const
     opening.account = QString::number(*no);
     if (!appendRows(database, shape, {opening}, error))
         return std::nullopt;
-    if (!transaction.commit(error)) {
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return int(*no);
 }
 

@@ -180,9 +180,8 @@ SaveResult saveOrder(QSqlDatabase &database, const Save &save)
     if (const std::optional<int> id = callId(key);
         id && !calls::setState(database, *id, calls::kInProgress, &result.error))
         return result;
-    if (!transaction.commit(&result.error)) {
+    if (!transaction.commit(&result.error))
         return result;
-    }
     result.status = SaveStatus::Saved;
     return result;
 }

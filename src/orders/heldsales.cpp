@@ -161,9 +161,8 @@ std::optional<HeldSale> takeOnce(QSqlDatabase &database, const QString &deleteHe
     std::optional<HeldSale> held = takeHeaderAndLines(database, deleteHeader, values, error);
     if (!held)
         return std::nullopt;
-    if (!transaction.commit(error)) {
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return held;
 }
 
@@ -215,9 +214,8 @@ std::optional<int> hold(QSqlDatabase &database, const QList<checkout::SaleLine> 
     header.finish();
     if (!appendLines(database, key, lines, error))
         return std::nullopt;
-    if (!transaction.commit(error)) {
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return key;
 }
 

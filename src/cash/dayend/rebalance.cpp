@@ -96,9 +96,8 @@ std::optional<QList<Repair>> rebalanceReceipts(QSqlDatabase &database, const QDa
             return std::nullopt;
         repairs.append(repair);
     }
-    if (!repairs.isEmpty() && !transaction.commit(error)) {
+    if (!repairs.isEmpty() && !transaction.commit(error))
         return std::nullopt;
-    }
     return repairs;
 }
 
