@@ -70,6 +70,8 @@ public:
     virtual void zeroScale() {}
     // Sends the after-sale tare of the chosen scale model when the port is open.
     virtual void tareScale() {}
+    // The same, sent once the port opens when it is not open yet.
+    virtual void tareScaleOnceOpen() {}
     // Two lines on the pole display, sent after the delay; a numeric display
     // shows the sale's grand total.
     virtual void showOnPoleDisplay(const ::devices::pole::Lines &lines, int delayMs) {}

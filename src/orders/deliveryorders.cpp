@@ -225,7 +225,7 @@ std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind
     QSqlQuery query(database);
     if (!db::exec(query,
                   QStringLiteral("SELECT barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, musteri,"
-                                 " musterino, adres FROM %1 WHERE masa = ? ORDER BY %2")
+                                 " musterino, adres, hazirlanis FROM %1 WHERE masa = ? ORDER BY %2")
                       .arg(tableOf(kind), db::Dialect::of(database).insertionOrder()),
                   {key.trimmed()})) {
         fail(query, error);
@@ -243,6 +243,10 @@ std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind
         stored.productNo = numberText(query.value(6));
         stored.vatRate = query.value(7).toString();
         stored.group = query.value(8).toString();
+        // Saved orders hold every line as ready; the kitchen has had its lines.
+        stored.preparation = query.value(12).toString().trimmed();
+        if (stored.preparation.isEmpty())
+            stored.preparation = kitchen::kReadyPlace;
         lines.append({tablemap::saleLineOf(stored), query.value(9).toString(), query.value(10).toString(),
                       query.value(11).toString()});
     }

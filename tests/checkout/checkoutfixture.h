@@ -29,12 +29,14 @@ struct FakeDevices : checkout::DevicesPort {
     QList<devices::ScaleLinkConfig> openCalls;
     int zeroCalls = 0;
     int tareCalls = 0;
+    int tareOnceOpenCalls = 0;
     QStringList pole;       // the last pole display: two lines and the delay
     QStringList feedLines;  // the feed's line at each send
 
     bool openScale(const devices::ScaleLinkConfig &config) override;
     void zeroScale() override { ++zeroCalls; }
     void tareScale() override { ++tareCalls; }
+    void tareScaleOnceOpen() override { ++tareOnceOpenCalls; }
     void showOnPoleDisplay(const devices::pole::Lines &lines, int delayMs) override;
     void sendFeedLine(devices::SalesFeed &, const QString &line) override { feedLines << line; }
 };

@@ -5,6 +5,7 @@
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"
+#include "orders/tableorders.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -236,6 +237,13 @@ private slots:
         QVERIFY(save(kSecondSave).status == delivery::SaveStatus::Saved);
         QCOMPARE(rows("SELECT urun, saat, gercektutar FROM paket ORDER BY urun"),
                  (QList<QVariantList>{{"AYRAN", "12:55:30", 135.0}, {"LAHMACUN", "12:55:30", 135.0}}));
+
+        // Its lines reach the kitchen table, with a kitchen line added, as
+        // ready ones that the kitchen has had: none without its preparation.
+        QSqlDatabase database = connection::Db();
+        QCOMPARE(orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave)).status, orders::SaveStatus::Saved);
+        QCOMPARE(rows("SELECT urun, durum, hazirlanis FROM masalar ORDER BY urun"),
+                 (QList<QVariantList>{{"AYRAN", "HAZIR ÜRÜN", "HAZIR"}, {"LAHMACUN", "HAZIRLANDI", "HAZIR"}}));
     }
 
     // A takeaway order goes to gelal; it needs no courier, a delivery with

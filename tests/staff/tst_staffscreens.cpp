@@ -184,7 +184,7 @@ private slots:
 
     void panelComputesDeductionAndOvertime()
     {
-        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("960"));
+        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("12000"));
         ayarmodul::WriteSetting(QStringLiteral("ayar"), payroll::kMonthlyHoursKey, QStringLiteral("240"),
                                 folder().settingsFile());
         ayarmodul::WriteSetting(QStringLiteral("ayar"), payroll::kMultiplierKey, QStringLiteral("2"),
@@ -193,19 +193,29 @@ private slots:
         list().openPanel();
         chooseKind(list(), payroll::Kind::Overtime);
         testsupport::typeText(list().mesaissati, QStringLiteral("7,5"));
-        QCOMPARE(list().mesaitutari->text(), QStringLiteral("60,00"));
+        QCOMPARE(list().mesaitutari->text(), QStringLiteral("750,00"));
         QVERIFY(list().bilgilendirme->text().contains(QStringLiteral("240")));
+        testsupport::MessageCatcher catcher;
+        const QList<QVariantList> before = rows("SELECT COUNT(*) FROM personelislem");
+        list().mesaissati->setText(QStringLiteral("7,5,1"));
+        button(&list(), "islemkaydet")->click();
+        QCOMPARE(catcher.lastText(), QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5)."));
+        QCOMPARE(rows("SELECT COUNT(*) FROM personelislem"), before);
 
+        // The deduction in its Turkish form: 12.000,00 over a 31-day month
+        // for 3 days is 1.161,29.
         chooseKind(list(), payroll::Kind::Deduction);
         const int monthDays = QDate::currentDate().daysInMonth();
+        const Money deduction = *payroll::accrual(Money::fromKurus(1200000), 3, monthDays);
         list().kesintigunsayisi->setCurrentIndex(3);
         emit list().kesintigunsayisi->textActivated(QStringLiteral("3"));
-        QCOMPARE(list().islemtutari->text(), payroll::accrual(Money::fromKurus(96000), 3, monthDays)->plainText());
+        QCOMPARE(list().islemtutari->text(), deduction.text());
+        QVERIFY(deduction.text().contains(QLatin1Char('.')));
         list().aciklama->setText(QStringLiteral("RAPOR"));
         button(&list(), "islemkaydet")->click();
         QCOMPARE(rows("SELECT islem, fark FROM personelislem WHERE odeme IS NOT NULL"),
                  (QList<QVariantList>{{QStringLiteral("Kesinti yapıldı.Açıklama 3 GÜN İŞE GELMEDİ RAPOR"),
-                                       -payroll::accrual(Money::fromKurus(96000), 3, monthDays)->toDouble()}}));
+                                       -deduction.toDouble()}}));
     }
 
     void statementCorrectsAMovementAndShowsTheBalance()
@@ -231,8 +241,13 @@ private slots:
         statement->TDBGrid1->setCurrentRow(1);
         statement->openMovement();
         QCOMPARE(statement->mevcutolan->text(), QStringLiteral("500,00 "));
+        // A figure of two commas stays as typed and is refused, never read
+        // as another amount.
         testsupport::typeText(statement->islemtutari, QStringLiteral("12,5,3"));
-        QCOMPARE(statement->islemtutari->text(), QStringLiteral("12,53"));
+        QCOMPARE(statement->islemtutari->text(), QStringLiteral("12,5,3"));
+        button(statement, "islemikaydet")->click();
+        QCOMPARE(catcher.lastText(), staff::ledger::kAmountNotNumber);
+        QCOMPARE(statement->personelborcu->text(), QStringLiteral("500"));
         statement->islemtutari->setText(QStringLiteral("300"));
         button(statement, "islemikaydet")->click();
         QCOMPARE(catcher.lastText(), staff::ledger::kSaved);

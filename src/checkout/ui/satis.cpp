@@ -691,7 +691,7 @@ void satis::load()
     ResetQuickPageColours();
 
     checkout::devices().zeroScale();
-    checkout::tareScaleAfter(checkout::kLoadTareDelayMs, this);
+    m_loadTarePending = true;
     urarikapat = new QTimer(this);
     urarikapat->setSingleShot(true);
     connect(urarikapat, &QTimer::timeout, this, [this] {

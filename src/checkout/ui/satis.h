@@ -165,6 +165,7 @@ private:
     // ---- device links (satis_devices.cpp)
     void connectDevices();
     void startScale();
+    void confirmWeighing();
     void takeScaleLine(const devices::ScaleSaleLine &line);
     void showWeighedProduct();
     void pressTare();
@@ -201,6 +202,7 @@ private:
     checkout::SaleSession &m_session;
     checkout::ui::SaleGridModel *m_gridModel = nullptr;
     QPixmap m_defaultPicture;  // temresmi
+    bool m_loadTarePending = false;  // the tare after the load waits for the first sign-in
 
     // Top bar.
     QLineEdit *kullanici = nullptr;

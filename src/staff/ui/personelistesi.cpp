@@ -74,6 +74,7 @@ const QString kChooseToDelete = QStringLiteral("Silmek istediğiniz Personeli se
 const QString kDaysMissing = QStringLiteral(
     "Bir ay boyunca çalıştığı gün sayısını giriniz.İşten çıkma olmadıysa 28, 29, 30, 31 ayın çektiği son günü giriniz.");
 const QString kHoursMissing = QStringLiteral("Personelin fazla mesai saatini giriniz.");
+const QString kHoursNotNumber = QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5).");
 
 grid::Columns staffColumns()
 {
@@ -844,7 +845,7 @@ void personelistesi::computeDeduction()
         return;
     if (const std::optional<Money> amount = payroll::absenceDeduction(
             panelSalary(), numberIn(kesintigunsayisi), daysOfCurrentMonth(), numberIn(calismagunu)))
-        islemtutari->setText(amount->plainText());
+        islemtutari->setText(amountText(*amount));
 }
 
 void personelistesi::computeOvertime()
@@ -882,6 +883,11 @@ void personelistesi::saveMovement()
     case payroll::Kind::Overtime:
         if (mesaissati->text().trimmed().isEmpty()) {
             tell(kHoursMissing);
+            mesaissati->setFocus();
+            return;
+        }
+        if (!trtext::parseNumber(mesaissati->text())) {
+            tell(kHoursNotNumber);
             mesaissati->setFocus();
             return;
         }
