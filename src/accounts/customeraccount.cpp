@@ -181,12 +181,7 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
         if (!update.exec())
             return failedWrite(update, error);
     }
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
-        return false;
-    }
-    return true;
+    return transaction.commit(error);
 }
 
 std::optional<statement::Side> correctableSide(const QString &kind)

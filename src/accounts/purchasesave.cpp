@@ -288,7 +288,7 @@ books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const 
             return failure(error);
     }
     if (!transaction.commit())
-        return failure(database.lastError().text());
+        return failure(transaction.error());
     return books::Result::done(invoice.mode == Mode::Purchase ? kPurchaseSaved : kReturnSaved);
 }
 

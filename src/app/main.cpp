@@ -186,7 +186,7 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand9"), [] { screens::get<satis>().showMinimized(); });
     mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
-    mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>().gec->start(100); });
+    mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>()->gec->start(100); });
     mainmenu::setOpener(QStringLiteral("vkCommand3"), [] { screens::show<kasa2021>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand13"), [] { satisduzenleme::open(screens::get<satis>()); });
     mainmenu::setOpener(QStringLiteral("vkCommand14"), [] { screens::show<gelir>(); });

@@ -226,11 +226,8 @@ std::optional<Sums> maintainCache(QSqlDatabase &database, const Shape &shape, in
     const std::optional<Sums> totals = recomputeCache(database, shape, account, error);
     if (!totals)
         return std::nullopt;
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return totals;
 }
 
@@ -317,11 +314,8 @@ std::optional<int> openAccount(QSqlDatabase &database, const Shape &shape, const
     opening.account = QString::number(*no);
     if (!appendRows(database, shape, {opening}, error))
         return std::nullopt;
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return int(*no);
 }
 

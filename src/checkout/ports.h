@@ -107,8 +107,8 @@ public:
     // The customer list.
     virtual void openCustomerList() {}
     // The purchase invoice screen with the lines of the sales screen's
-    // purchase mode.
-    virtual void openPurchaseInvoice(const QList<accounts::purchases::IncomingLine> &lines) {}
+    // purchase mode; false when it did not open (the user may not).
+    virtual bool openPurchaseInvoice(const QList<accounts::purchases::IncomingLine> &lines) { return false; }
 };
 
 // A receipt as it was committed, for the print and the devices that follow

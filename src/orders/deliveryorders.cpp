@@ -238,10 +238,8 @@ SaveResult saveOrder(QSqlDatabase &database, const Save &save)
         return result;
     if (id && !calls::setState(database, *id, calls::kInProgress, &result.error))
         return result;
-    if (!transaction.commit()) {
-        result.error = transaction.error();
+    if (!transaction.commit(&result.error))
         return result;
-    }
     result.status = SaveStatus::Saved;
     return result;
 }

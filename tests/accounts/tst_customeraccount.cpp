@@ -440,6 +440,25 @@ private slots:
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriislemler").value(0).value(0).toInt(), 3);
     }
 
+    // Opening the card on a full disk: the running balances are not written
+    // and the reason said is the disk's, not that of the rollback after it.
+    void aFullDiskIsSaidAsSuch()
+    {
+        testsupport::TempProgramFolder folder;
+        connection::OpenDatabase();
+        QSqlDatabase db = connection::Db();
+        const int customer = insertCustomer(db, 0);
+        QVERIFY(insertRow(db, customer, kAt, "Ödeme yaptı ", 0, 20));
+        QString error;
+        {
+            const testsupport::FullDisk full(db);
+            QVERIFY(!accounts::writeRunningBalances(db, QString::number(customer), {kAt.date(), kAt.date()}, &error));
+        }
+        QVERIFY2(error.contains("disk I/O error") && !error.contains("rollback"), qPrintable(error));
+        QVERIFY(rows(db, "SELECT sonborcu FROM musteriislemler").value(0).value(0).isNull());
+        connection::CloseDatabase();
+    }
+
     void savingDetails_data() { engines(); }
     void savingDetails()
     {

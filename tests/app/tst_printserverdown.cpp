@@ -213,7 +213,7 @@ private slots:
         QString what;
         const DialogSaid said = pressPrintInDialog([&] {
             if (path == "day-end") {
-                auto &report = screens::show<kasaraporuyeni2>();
+                auto &report = *screens::show<kasaraporuyeni2>();
                 what = report.windowTitle();
                 report.print();
             } else if (path == "statement") {

@@ -316,7 +316,7 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no printer named fis, no default") << "queue" << report::why::noQueueNorDefault("fis");
-        QTest::newRow("no print database") << "database" << "Yazdırma veritabanı açılamadı.";
+        QTest::newRow("no print database") << "database" << "Yazdırma veritabanı bulunamadı";
         QTest::newRow("print server unreachable") << "server" << report::why::serverUnreachable();
     }
 

@@ -101,7 +101,7 @@ private slots:
         QTest::newRow("no salary") << "ALİ" << "" << true << staff::kSalaryMissing;
         QTest::newRow("letters") << "ALİ" << "bin" << true << staff::kSalaryNotNumber;
         QTest::newRow("a dot as decimal mark") << "ALİ" << "12.5" << true << staff::kSalaryNotNumber;
-        QTest::newRow("without the money permission") << "ALİ" << "100" << false << staff::kNoPermission;
+        QTest::newRow("a manager without the money permission") << "ALİ" << "100" << false << staff::kNoPermission;
     }
 
     void refusedCardsWriteNothing()
@@ -109,8 +109,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, salary);
         QFETCH(bool, permitted);
+        // The role opens no door the flag keeps shut.
         if (!permitted)
-            testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10});
+            testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10}, signin::Role::Manager);
         QSqlDatabase database = connection::Db();
         const staff::Outcome outcome = staff::addCard(database, card(name, salary), {}, kToday);
         QCOMPARE(outcome.status, staff::Outcome::Status::Refused);

@@ -15,7 +15,31 @@
 #include <QThread>
 #include <QUuid>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testsupport {
+
+FullDisk::FullDisk(QSqlDatabase database)
+{
+    QSqlQuery(database).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_limit = limit.rlim_cur;
+    // A write past the limit would otherwise end the process.
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FullDisk::~FullDisk()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_limit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_signal);
+}
 
 bool underCi()
 {

@@ -40,6 +40,22 @@ private:
     QString m_password;
 };
 
+// While it lives, no file of this process grows or is written, as on a
+// full disk: the engine's next write fails ("disk I/O error" from SQLite).
+// The database's write-ahead log is emptied first, so the next COMMIT is
+// what fails.
+class FullDisk {
+public:
+    explicit FullDisk(QSqlDatabase database);
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    unsigned long long m_limit = 0;
+    void (*m_signal)(int) = nullptr;
+};
+
 class PgDatabase;
 
 // A program folder whose main database is open and holds what `fill`

@@ -80,11 +80,13 @@ private:
 };
 
 class gider : public LedgerScreen {
+    Q_OBJECT
 public:
     explicit gider(QWidget *parent = nullptr) : LedgerScreen(cash::ledgers::Ledger::Expense, parent) {}
 };
 
 class gelir : public LedgerScreen {
+    Q_OBJECT
 public:
     explicit gelir(QWidget *parent = nullptr) : LedgerScreen(cash::ledgers::Ledger::Income, parent) {}
 };

@@ -264,7 +264,7 @@ void HeldSalesFrame::hold(bool printSlip)
     // The sale is held whatever becomes of its slip.
     printing::PrintDatabase print;
     if (!print.isOpen())
-        tellSlipNotPrinted(QStringLiteral("yazdırma veritabanı açılamadı."));
+        tellSlipNotPrinted(print.error());
     else if (!orders::prints::fillHeldSaleSlip(print.database(), sale, printing::receiptFooter(), &error))
         tellSlipNotPrinted(error);
     else

@@ -173,6 +173,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     userchange::keepAcrossUsers(this);
     connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &satis::applySignedInUser);
     connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &satis::applySignedInUser);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &satis::dropPurchaseDraft);
 
     load();
 }

@@ -338,6 +338,8 @@ private:
     void AskPurchaseMode();
     // "ALIŞ EKRANINA AL": the lines go to the purchase invoice.
     void handOverToPurchase();
+    // A change of user ends the purchase mode and drops its lines.
+    void dropPurchaseDraft();
     QLineEdit *sayamaybasla = nullptr;  // hidden hold counter
     QTimer *sayamaybaslazamnal = nullptr;
     // ---- end of purchase mode

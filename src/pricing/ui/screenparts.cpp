@@ -6,6 +6,7 @@
 #include "core/longwrite.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/userchange.h"
 #include "products/ports.h"
 #include "products/ui/importrunner.h"
 #include "products/ui/touchkeys.h"
@@ -103,8 +104,10 @@ void PricingWindow::showEvent(QShowEvent *event)
 
 void PricingWindow::closeEvent(QCloseEvent *event)
 {
+    // The user it belonged to has left: a change of user asks nobody.
+    const bool asked = holdsWork() && !userchange::underway();
     if (m_writing
-        || (holdsWork() && !msgbox::ask(this, QMessageBox::Question, windowTitle(), workLostQuestion(), QMessageBox::No))) {
+        || (asked && !msgbox::ask(this, QMessageBox::Question, windowTitle(), workLostQuestion(), QMessageBox::No))) {
         event->ignore();
         return;
     }
