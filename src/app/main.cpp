@@ -5,9 +5,12 @@
 #include "accounts/ui/musteriislemleri.h"
 #include "accounts/ui/salesscreens.h"
 #include "accounts/ui/siparistakip.h"
+#include "accounts/ui/toptancihesabi.h"
 #include "accounts/ui/toptanciislemleri.h"
+#include "accounts/ui/toptancirapor.h"
 #include "app/startup.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
+#include "cash/ports.h"
 #include "cash/ui/bookviewers.h"
 #include "cash/ui/kasahesabi.h"
 #include "cash/ui/kasa2021.h"
@@ -23,7 +26,6 @@
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/connection.h"
-#include "core/longwrite.h"
 #include "core/currentuser.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
@@ -40,6 +42,7 @@
 #include "devices/ui/designexports.h"
 #include "devices/ui/frmprint.h"
 #include "devices/ui/productscalefiles.h"
+#include "devices/ui/smstekligonder.h"
 #include "devices/ui/tilldevices.h"
 #include "devices/ui/vatgroupscreen.h"
 #include "orders/ui/orderdesk.h"
@@ -129,9 +132,9 @@ void registerPriceScreens()
                      });
     QObject::connect(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished,
                      [](int, report::PrintOutcome outcome, const QString &error) {
-                         if (outcome != report::PrintOutcome::Printed)
+                         if (outcome != report::PrintOutcome::Printed && outcome != report::PrintOutcome::Cancelled)
                              msgbox::show(QApplication::activeWindow(), QMessageBox::Warning, QStringLiteral("ETİKET"),
-                                          checkout::printing::kLabelsNotPrinted + error);
+                                          report::notPrinted(checkout::printing::kLabels, error));
                      });
 }
 
@@ -169,6 +172,8 @@ void registerDeviceScreens()
     const auto debtList = [] { frmprint::open(musterihesbi::allAccountsChosen()); };
     screenopeners::set(QStringLiteral("musterihesbi/cmdSearch"), debtList);
     screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command7"), debtList);
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command10"),
+                       [] { toptancirapor::openFor(toptancihesabi::onlyOwedChosen()); });
 }
 
 // What the main menu's buttons open, for the screens that exist so far.
@@ -181,7 +186,7 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand9"), [] { screens::get<satis>().showMinimized(); });
     mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
-    mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>().gec->start(100); });
+    mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>()->gec->start(100); });
     mainmenu::setOpener(QStringLiteral("vkCommand3"), [] { screens::show<kasa2021>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand13"), [] { satisduzenleme::open(screens::get<satis>()); });
     mainmenu::setOpener(QStringLiteral("vkCommand14"), [] { screens::show<gelir>(); });
@@ -253,6 +258,16 @@ public:
     void productsWritten() override { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); }
 };
 
+// The day-end report's SMS text goes to the SMS screen.
+class SmsScreen : public cash::SmsPort {
+public:
+    bool composeSms(const QString &text) override
+    {
+        smstekligonder::openWithText(text);
+        return true;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -277,10 +292,7 @@ int main(int argc, char *argv[])
     products::catalogue::removeLeftovers(products::readyCatalogueFile());
     if (!startup::openMainDatabase())
         return 1;
-    // A long write that the last run did not end is taken back first.
-    if (QString error; !db::LongWrite::recover(connection::Db(), &error))
-        qWarning("Yarım kalan yazım geri alınamadı: %s", qPrintable(error));
-    const startup::UnfinishedImports unfinishedImports;
+    const std::unique_ptr<db::UnfinishedWrites> unfinishedWrites = startup::watchUnfinishedWrites();
 
     // The devices are in place before the sales screen that uses them is made.
     checkout::installDevices(std::make_unique<devices::ui::TillDevices>());
@@ -311,6 +323,7 @@ int main(int argc, char *argv[])
     QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app,
                      [] { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); });
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
+    cash::installSms(std::make_unique<SmsScreen>());
     login.showMaximized();
     const int exitCode = QApplication::exec();
     checkout::installReceiptPrinter(nullptr);

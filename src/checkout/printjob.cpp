@@ -6,7 +6,9 @@
 #include "platform/report/report.h"
 #include "platform/turkishtext.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QTimer>
 #include <QSqlQuery>
 #include <QUuid>
@@ -28,10 +30,14 @@ PrintDatabase::PrintDatabase()
 {
     const QString path = platform::programFolder().filePath(platform::PrintDatabaseFileName);
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile()) {
+        m_error = QStringLiteral("Yazdırma veritabanı bulunamadı: %1").arg(QDir::toNativeSeparators(path));
         return;
+    }
     m_database.setDatabaseName(path);
-    m_database.open();
+    if (!m_database.open())
+        m_error = QStringLiteral("Yazdırma veritabanı açılamadı: %1\n%2")
+                      .arg(QDir::toNativeSeparators(path), m_database.lastError().text());
 }
 
 PrintDatabase::~PrintDatabase()
@@ -53,7 +59,7 @@ bool clearScratchTables(QSqlDatabase &database, QString *error)
     return true;
 }
 
-report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName, QString *error)
+report::PrintOutcome printTemplate(const QString &templateName, const QString &queue, QString *error)
 {
     const auto failed = [error](const QString &reason) {
         if (error)
@@ -62,14 +68,14 @@ report::PrintOutcome printTemplate(const QString &templateName, const QString &p
     };
     PrintDatabase print;
     if (!print.isOpen())
-        return failed(QStringLiteral("Yazdırma veritabanı açılamadı."));
+        return failed(print.error());
     report::Report job;
     if (!job.loadFromFile(templateName))
         return failed(job.errorString());
     job.setDatabase(print.database());
     if (!job.prepare())
         return failed(job.errorString());
-    const report::PrintOutcome outcome = job.print(printerName);
+    const report::PrintOutcome outcome = job.print(queue);
     if (outcome != report::PrintOutcome::Printed && error)
         *error = job.errorString();
     return outcome;
@@ -80,7 +86,7 @@ std::optional<report::PreparedReport> prepareTemplate(const QString &templateNam
     PrintDatabase print;
     report::Report job;
     if (!print.isOpen()) {
-        *error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+        *error = print.error();
         return std::nullopt;
     }
     job.setDatabase(print.database());
@@ -101,7 +107,7 @@ bool writeLabelJob(QSqlDatabase &database, const LabelJob &job, QString *error)
         if (!db::appendRow(database, kLineTable, label, error))
             return false;
     }
-    return db::appendRow(database, kFooterTable, job.footer, error) && transaction.commit();
+    return db::appendRow(database, kFooterTable, job.footer, error) && transaction.commit(error);
 }
 
 LabelQueue::LabelQueue(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
@@ -134,24 +140,23 @@ void LabelQueue::printFirst()
     report::PrintOutcome outcome = report::PrintOutcome::Failed;
     PrintDatabase print;
     report::Report job;
-    if (!print.isOpen()) {
-        error = QStringLiteral("yazdırma veritabanı açılamadı.");
+    if (queued.job.labels.isEmpty()) {
+        // A job of no label would print a blank one.
+        error = QStringLiteral("yazdırılacak etiket yok.");
+    } else if (!print.isOpen()) {
+        error = print.error();
     } else if (!writeLabelJob(print.database(), queued.job, &error)) {
         error = QStringLiteral("etiket satırları yazılamadı (%1).").arg(error);
     } else if (job.setDatabase(print.database()); !job.loadFromFile(queued.job.templateName) || !job.prepare()) {
         error = job.errorString();
+    } else if (!queued.job.askForPrinter) {
+        outcome = job.print(queued.job.queue);
+        if (outcome != report::PrintOutcome::Printed)
+            error = job.errorString();
     } else {
         // The dialog waits for the user: the job stays first meanwhile.
-        const std::optional<QString> printer =
-            queued.job.askForPrinter ? report::printer().choosePrinter(queued.job.templateName, queued.job.printerName)
-                                     : std::optional<QString>(queued.job.printerName);
-        if (!printer) {
-            error = kNoPrinterChosen;
-        } else {
-            outcome = job.print(*printer);
-            if (outcome != report::PrintOutcome::Printed)
-                error = job.errorString();
-        }
+        outcome = report::printer().printChosen(job.prepared(), queued.job.title.isEmpty() ? kLabels : queued.job.title,
+                                                queued.job.queue, &error);
     }
     m_jobs.removeFirst();
     m_printing = false;

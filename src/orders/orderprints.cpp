@@ -55,7 +55,7 @@ bool fillSlip(QSqlDatabase &printDatabase, const QList<SlipLine> &lines, const d
         if (!db::appendRow(printDatabase, checkout::printing::kLineTable, lineRow(line), error))
             return false;
     }
-    return db::appendRow(printDatabase, checkout::printing::kFooterTable, header, error) && transaction.commit();
+    return db::appendRow(printDatabase, checkout::printing::kFooterTable, header, error) && transaction.commit(error);
 }
 
 // The header of a bill or a ticket: waiter and receipt number of the first line.
@@ -198,7 +198,7 @@ SlipPrinter::SlipPrinter(const QString &timerName, int delayMs, QObject *parent)
     timer->setInterval(delayMs);
     connect(timer, &QTimer::timeout, this, [this] {
         m_error.clear();
-        emit printed(checkout::printing::printTemplate(m_template, checkout::printing::kReceiptPrinter, &m_error));
+        emit printed(checkout::printing::printTemplate(m_template, report::kReceiptQueue, &m_error));
     });
 }
 

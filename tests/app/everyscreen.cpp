@@ -119,7 +119,7 @@ namespace {
 template <typename Screen>
 QWidget *shown()
 {
-    return &screens::show<Screen>();
+    return screens::show<Screen>();
 }
 
 // The touch screens the program shows over the whole display.
@@ -186,7 +186,7 @@ const QList<Screen> &all()
     static const QList<Screen> screens = {
         {"alimyapp", [] { return &alimyapp::open(); }},
         {"alisraporu", [] { return &alisraporu::openList(); }},
-        {"alisyeni", [] { return &alisyeni::open(); }},
+        {"alisyeni", [] { return alisyeni::open(); }},
         {"anamenu", [] { return filled<anamenu>(); }},
         {"ayarlar", [] { return shown<ayarlar>(); }},
         {"birimekle", [] { return &birimekle::openFor(staff::Lookup::Departments); }},
@@ -221,7 +221,7 @@ const QList<Screen> &all()
         {"hizligiris", [] { return &hizligiris::open(); }},
         {"kasa2021", [] { return shown<kasa2021>(); }},
         {"kasabanka", [] { return shown<kasabanka>(); }},
-        {"kasaekleyeni", [] { return &kasaekleyeni::openFor(cash::till::CashMove::Add); }},
+        {"kasaekleyeni", [] { return kasaekleyeni::openFor(cash::till::CashMove::Add); }},
         {"kasahesabi", [] { return shown<kasahesabi>(); }},
         {"kasanakit", [] { return shown<kasanakit>(); }},
         {"kasapos", [] { return shown<kasapos>(); }},
@@ -230,7 +230,7 @@ const QList<Screen> &all()
              kasaraporuyeni2::openChecked(nullptr);
              return &screens::get<kasaraporuyeni2>();
          }},
-        {"kasateslimal", [] { return &kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
+        {"kasateslimal", [] { return kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
         {"klavyeyeni",
          []() -> QWidget * {
              // The product filter of the sale-line report.
@@ -318,14 +318,14 @@ const QList<Screen> &all()
         {"siparistakip", [] { return &siparistakip::open(); }},
         {"siparisurunbul", [] { return &siparisurunbul::open(); }},
         {"smstekligonder", [] { return &smstekligonder::openForNumber(QStringLiteral("05321234567")); }},
-        {"stokeklemenu", [] { return &stokeklemenu::open(); }},
+        {"stokeklemenu", [] { return stokeklemenu::open(); }},
         {"stokbulara",
          []() -> QWidget * {
-             alisyeni::open().openBulkPicker();
+             alisyeni::open()->openBulkPicker();
              return nullptr;
          },
          true},
-        {"stokhesaplar", [] { return &stokhesaplar::open(); }},
+        {"stokhesaplar", [] { return stokhesaplar::open(); }},
         {"stoklistesi", [] { return &stoklistesi::open(); }},
         {"supheliraporlar", [] { return supheliraporlar::open(); }},
         {"tedarikcibul", [] { return &tedarikcibul::open(QString(), false); }},
@@ -349,7 +349,7 @@ const QList<Screen> &all()
         {"toptanciislemleri", [] { return &toptanciislemleri::open(); }},
         {"toptancirapor", [] { return &toptancirapor::openFor(false); }},
         {"uretimrecetesi", [] { return &uretimrecetesi::open(); }},
-        {"urunislemleri", [] { return &urunislemleri::open(); }},
+        {"urunislemleri", [] { return urunislemleri::open(); }},
         {"urunlistesiyeni", [] {
              urunlistesiyeni::showScreen();
              return &urunlistesiyeni::screen();

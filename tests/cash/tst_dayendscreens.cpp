@@ -2,6 +2,7 @@
 #include "cash/dayend/ui/kasaraporuyeni.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
 #include "cash/dayend/ui/zparogu.h"
+#include "cash/ports.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/controls/periodselector.h"
@@ -43,6 +44,16 @@ T *openScreen()
     }
     return nullptr;
 }
+
+// The SMS screen as the program installs it: what it was handed.
+struct SmsScreen : cash::SmsPort {
+    QStringList texts;
+    bool composeSms(const QString &text) override
+    {
+        texts << text;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -141,7 +152,7 @@ private slots:
     void mailFromScreen()
     {
         testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
-        auto &screen = screens::show<kasaraporuyeni2>();
+        auto &screen = *screens::show<kasaraporuyeni2>();
         screen.setMailPause(0);
         testsupport::MessageCatcher catcher;
         write(settings::key::CashReportMail(1), QStringLiteral("x@y.c"));
@@ -178,6 +189,26 @@ private slots:
         QVERIFY(received);
     }
 
+    // "SMS GÖNDER" hands the report's SMS text to the SMS screen; without
+    // one the text is shown, and nothing says a screen is missing.
+    void smsTextGoesToTheSmsScreen()
+    {
+        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
+        auto &screen = *screens::show<kasaraporuyeni2>();
+        testsupport::MessageCatcher catcher;
+        screen.Command2->click();
+        QCOMPARE(catcher.messages.size(), 1);
+        const QString text = catcher.lastText();
+        QVERIFY2(text.contains(QStringLiteral("140")), qPrintable(text));
+
+        auto *sms = new SmsScreen;
+        cash::installSms(std::unique_ptr<cash::SmsPort>(sms));
+        screen.Command2->click();
+        QCOMPARE(sms->texts, QStringList{text});
+        QCOMPARE(catcher.messages.size(), 1);
+        cash::installSms(nullptr);
+    }
+
     // The totals and the cashier report are reached from the day-end report.
     void reachedFromDayEnd()
     {
@@ -185,7 +216,7 @@ private slots:
         ayarmodul::WriteSetting(settings::section::Business, settings::key::TradeCode, QStringLiteral("C"),
                                 ayarmodul::SettingsFile());
         settings::Store::instance().load();
-        auto &screen = screens::show<kasaraporuyeni2>();
+        auto &screen = *screens::show<kasaraporuyeni2>();
         screen.findChild<CandyButton *>(QStringLiteral("raporlartoplami"))->click();
         auto *totals = openScreen<zparogu>();
         QVERIFY(totals);

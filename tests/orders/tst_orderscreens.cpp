@@ -21,6 +21,7 @@
 #include "orders/ui/waitingorders.h"
 #include "platform/report/output.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
@@ -51,16 +52,7 @@ public:
     void ring(const QString &number) { emit incomingCall(number); }
 };
 
-// Every slip as it went to paper.
-struct PaperPrinter : report::PrinterPort {
-    QStringList printed;
-    report::PrintOutcome print(const report::PreparedReport &prepared, const QString &, const QString &,
-                               QString *) override
-    {
-        printed << report::toText(prepared);
-        return report::PrintOutcome::Printed;
-    }
-};
+using testsupport::PaperPrinter;
 
 bool addCustomer(const QString &name, const QString &surname, const QString &phone, const QString &address = {},
                  const QString &address2 = {})
@@ -301,6 +293,19 @@ private slots:
         page.adresler[1]->click();
         QVERIFY(!page.adresframe->isVisible());
         QCOMPARE(rows("SELECT adres FROM telefon"), (QList<QVariantList>{{"OKUL YANI"}}));
+
+        // A filter that leaves no call leaves none chosen: neither the
+        // editor nor the address chooser opens on the call it hid.
+        chooseCall("05321234567");
+        page.TDBGrid1->setFilterText(orders::ui::CallLogPage::Phone, "9999");
+        QVERIFY(page.sutun1->text().isEmpty());
+        page.durumlariduzenle->click();
+        QCOMPARE(messages.lastText(), QString("Listede  telefon bulunmamaktadır"));
+        QVERIFY(!page.durumuduzenle->isVisible());
+        page.vkCommand3->click();
+        QCOMPARE(messages.lastText(), QString("Listeden bir telefon seçin"));
+        QVERIFY(!page.adresframe->isVisible());
+        page.TDBGrid1->setFilterText(orders::ui::CallLogPage::Phone, "");
     }
 
     // An unregistered caller is registered on the screen's keyboard, which
@@ -425,8 +430,8 @@ private slots:
         QVERIFY(!deliveryFrame().isVisible());
         QVERIFY(!button("satisturu1", 0)->isHidden());
         QCOMPARE(button("motorcu", 1)->ColorButtonUp(), olecolor::Rgb(254, 0, 150));
-        QTRY_COMPARE(m_paper->printed.size(), 2);
-        const QString ticket = m_paper->printed.last();
+        QTRY_COMPARE(m_paper->jobs.size(), 2);
+        const QString ticket = m_paper->jobs.last().text;
         QVERIFY2(ticket.contains("PAKET SİPARİŞ") && ticket.contains("AHMET YILMAZ") && ticket.contains("SELİM")
                      && ticket.contains("ÇINAR SK. 5"),
                  qPrintable(ticket));

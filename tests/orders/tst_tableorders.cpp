@@ -14,6 +14,7 @@
 #include "platform/report/output.h"
 #include "platform/report/report.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/testsupport.h"
 
 #include <QMutex>
@@ -31,26 +32,7 @@ namespace {
 const QDateTime kFirstSave(QDate(2024, 3, 8), QTime(19, 5, 0));
 const QDateTime kSecondSave(QDate(2024, 3, 8), QTime(19, 40, 30));
 
-// Every ticket as it went to paper, by printer; names in `failing` refuse.
-struct PaperPrinter : report::PrinterPort {
-    struct Job {
-        QString printer;
-        QString text;
-    };
-    QList<Job> jobs;
-    QStringList failing;
-
-    report::PrintOutcome print(const report::PreparedReport &prepared, const QString &printerName, const QString &,
-                               QString *error) override
-    {
-        if (failing.contains(printerName)) {
-            *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
-            return report::PrintOutcome::PrinterMissing;
-        }
-        jobs.append({printerName, report::toText(prepared)});
-        return report::PrintOutcome::Printed;
-    }
-};
+using testsupport::PaperPrinter;
 
 checkout::SaleLine orderLine(const QString &barcode, const QString &name, double quantity, qint64 priceKurus,
                              const QString &preparation)
@@ -271,7 +253,7 @@ private slots:
     // the next send of the table prints them, and only them.
     void failedKitchenIsToldAndSentAgain()
     {
-        m_paper->failing = {"mutfak2"};
+        m_paper->refusing = {"mutfak2"};
         setKitchenPrinter(3, QString());
         loadTable(5);
         sale().appendLine(orderLine("301", "LAHMACUN", 2, 5000, "MUTFAK 2"));
@@ -284,14 +266,15 @@ private slots:
         QCOMPARE(sent.kitchen.failures.size(), 2);
         const QString message = sent.message();
         QVERIFY2(message.contains("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
-        QVERIFY2(message.contains("MUTFAK 3 siparişi yazdırılamadı: yazıcı seçilmemiş (MUTFAK3 ayarı boş)"),
+        QVERIFY2(message.contains("MUTFAK 3 siparişi yazdırılamadı: yazıcı seçilmemiş, varsayılan yazıcı da tanımlı "
+                                  "değil. (MUTFAK3 ayarı boş)"),
                  qPrintable(message));
         QVERIFY(message.contains("HAZIRLANIYOR"));
         QCOMPARE(stateRows("5").value(0).value(1), QVariant("HAZIRLANIYOR"));
         QCOMPARE(stateRows("5").value(2).value(1), QVariant("HAZIRLANDI"));
 
         // The printers are put right; the waiter loads the table and sends it again.
-        m_paper->failing.clear();
+        m_paper->refusing.clear();
         setKitchenPrinter(3, "mutfak3");
         m_paper->jobs.clear();
         sale().ResetSaleScreen();
@@ -303,6 +286,23 @@ private slots:
         QVERIFY(m_paper->jobs[0].text.contains("LAHMACUN"));
         QVERIFY(m_paper->jobs[1].text.contains("MERCİMEK"));
         QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE durum = 'HAZIRLANDI'"), (QList<QVariantList>{{3}}));
+    }
+
+    // A kitchen whose queue does not exist, or that names none, prints on
+    // the system's default printer; the ticket is not lost.
+    void kitchenWithoutItsQueueUsesTheDefaultPrinter()
+    {
+        m_paper->defaultPrinter = report::kReceiptQueue;
+        setKitchenPrinter(2, "mutfak9");
+        setKitchenPrinter(3, QString());
+        loadTable(5);
+        sale().appendLine(orderLine("301", "LAHMACUN", 2, 5000, "MUTFAK 2"));
+        sale().appendLine(orderLine("302", "MERCİMEK", 1, 4000, "MUTFAK 3"));
+        sale().RecalculateTotals();
+        QVERIFY(send(kFirstSave).message().isEmpty());
+        QCOMPARE(m_paper->printersUsed(), QStringList({report::kReceiptQueue, report::kReceiptQueue}));
+        QVERIFY(m_paper->jobs[0].text.contains("LAHMACUN"));
+        QVERIFY(m_paper->jobs[1].text.contains("MERCİMEK"));
     }
 
     // Which number a save uses: the table, or a fresh counter order.
@@ -650,7 +650,8 @@ private slots:
 
     // A table changed on another till since it was loaded: "GÖNDER" and
     // "MASA İPTAL" write nothing and say so; the table stays as the other
-    // till left it.
+    // till left it. Loaded afresh, the late till keeps what its cashier
+    // typed, on top and unsent, and one more send stores it.
     void aChangedTableIsRefused()
     {
         openTableSeven();
@@ -668,7 +669,8 @@ private slots:
         const QList<QVariantList> stored = stateRows("7");
         m_paper->jobs.clear();
 
-        sale().insertLineAtTop(orderLine("104", "SALATA", 1, 2000, "MUTFAK 1"));
+        sale().insertLineAtTop(orderLine("104", "ÇORBA", 1, 2000, "MUTFAK 1"));
+        sale().insertLineAtTop(orderLine("105", "ÇAY", 2, 500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
         const orders::SendResult sent = send(kSecondSave);
         QCOMPARE(sent.save.status, orders::SaveStatus::Changed);
@@ -680,11 +682,18 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar"), (QList<QVariantList>{{0}}));
         QVERIFY(m_paper->jobs.isEmpty());
 
-        // Loaded afresh, the table sends again.
         QString error;
-        QVERIFY2(tablemap::reloadTable(sale(), database, {QStringLiteral("ALİ")}, &error), qPrintable(error));
-        QCOMPARE(sale().lineCount(), 3);
+        QCOMPARE(tablemap::reloadTable(sale(), database, {QStringLiteral("ALİ")}, &error), std::optional<int>(2));
+        QStringList shown;
+        for (const checkout::SaleLine &line : sale().lines())
+            shown << line.name + (line.stored ? QString() : QStringLiteral(" *"));
+        QCOMPARE(shown, (QStringList{"ÇAY *", "ÇORBA *", "AYRAN", "KÖFTE", "PİLAV"}));
+        QCOMPARE(sale().totals().net, Money::fromKurus(2 * 12000 + 2 * 1500 + 3000 + 2000 + 2 * 500));
         QVERIFY(send(kSecondSave).saved());
+        QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE masa = '7' AND urun IN ('ÇORBA', 'ÇAY') ORDER BY urun"),
+                 (QList<QVariantList>{{"ÇAY", "HAZIR ÜRÜN"}, {"ÇORBA", "HAZIRLANDI"}}));
+        QCOMPARE(m_paper->jobs.size(), 1);
+        QVERIFY(m_paper->jobs[0].text.contains("ÇORBA"));
     }
 
     // "KAY DET" on a loaded table without "HESAP AL" closes it too; its new

@@ -127,8 +127,11 @@ private slots:
         QFETCH(bool, recipesEnabled);
         productsfixture::setSetting(settings::key::RecipeSwitch, recipeSwitch);
         testsupport::MessageCatcher messages;
-        urunislemleri &menu = urunislemleri::open();
+        urunislemleri &menu = *urunislemleri::open();
         QCOMPARE(menu.vkCommand3->isEnabled(), recipesEnabled);
+        // Greyed, a touch on it says which setting turns recipes on.
+        QTest::mouseClick(menu.vkCommand3, Qt::LeftButton);
+        QCOMPARE(messages.lastText().startsWith("Üretim reçeteleri kapalı"), !recipesEnabled);
 
         int goodsIn = 0;
         screenopeners::set("urunislemleri/Command2", [&goodsIn] { ++goodsIn; });
@@ -209,7 +212,7 @@ private slots:
     {
         QVERIFY(addProduct("A", "ELMA", 4, 2.5, 3.1));
         testsupport::MessageCatcher messages;
-        stokhesaplar &totals = stokhesaplar::open();
+        stokhesaplar &totals = *stokhesaplar::open();
         totals.calculate(totals.greubsec->currentText());
         QTRY_COMPARE(totals.urunsayisi->text(), QString("0"));
         QCOMPARE(totals.stoksatis->text(), QString(",00"));

@@ -2,7 +2,7 @@
 
 #include "accounts/suppliers.h"
 #include "accounts/ui/alisyeni.h"
-#include "accounts/ui/defaultprinter.h"
+#include "accounts/ui/textprint.h"
 #include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptancihesabi.h"
 #include "core/connection.h"
@@ -388,7 +388,7 @@ void alisraporu::printList(purchases::PrintLayout layout)
         msgbox::show(this, QMessageBox::NoIcon, QString(), purchases::kEmptyListNotPrinted);
         return;
     }
-    defaultprinter::printText(printout(layout), windowTitle(), this, layout == purchases::PrintLayout::A4 ? 12 : 10);
+    textprint::printText(printout(layout), windowTitle(), this, layout == purchases::PrintLayout::A4 ? 12 : 10);
 }
 
 void alisraporu::previewInvoice()
@@ -437,7 +437,9 @@ void alisraporu::takeOverInvoice()
 
 void alisraporu::reverseAndEdit()
 {
-    if (!m_invoice)
+    // The reversed invoice comes back on the purchase screen to be edited:
+    // who may not open that screen reverses nothing.
+    if (!m_invoice || !screens::permitted<alisyeni>(this))
         return;
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), purchases::kReverseQuestion))
         return;
@@ -450,7 +452,7 @@ void alisraporu::reverseAndEdit()
         modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }
-    alisyeni &invoice = alisyeni::open();
+    alisyeni &invoice = *alisyeni::open(this);
     invoice.ResetInvoice();
     invoice.stokyenile->setCurrentIndex(int(reversal.mode));
     invoice.firmarakam->setText(reversal.supplierCode);

@@ -12,7 +12,7 @@
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
-#include "platform/report/printer.h"
+#include "platform/report/ui/queueprint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QUrl>
@@ -111,7 +110,8 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     rehbersutun1 = cash::ui::box(QStringLiteral("rehbersutun1"), this);
     rehbersutun1->hide();
     connect(TDBGrid1, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {
-        rehbersutun1->setText(row < 0 ? QString() : TDBGrid1->model()->text(row, m_noColumn));
+        m_chosen = row < 0 ? ledgers::Listed{} : listedAt(row);
+        rehbersutun1->setText(m_chosen.no);
     });
     connect(TDBGrid1, &grid::ui::ListGrid::activated, this, &LedgerScreen::viewEntry);
 
@@ -355,6 +355,25 @@ void LedgerScreen::newEntry()
     tutar->setFocus();
 }
 
+ledgers::Listed LedgerScreen::listedAt(int row) const
+{
+    const grid::GridModel *model = TDBGrid1->model();
+    const auto column = [&](const char *field) { return model->columnOf(QLatin1String(field)); };
+    ledgers::Listed listed;
+    listed.no = model->text(row, m_noColumn);
+    listed.amount = model->money(row, column("gelen"));
+    listed.note = model->text(row, column("aciklama"));
+    if (const QVariant book = model->value(row, column("kasa")); book.isValid())
+        listed.book = qRound(book.toDouble());
+    if (expense()) {
+        listed.carriedIn = model->money(row, column("eskibakiye"));
+        listed.group = model->text(row, column("grub"));
+        listed.customerNo = model->text(row, column("musno"));
+        listed.customerName = model->text(row, column("musadi"));
+    }
+    return listed;
+}
+
 void LedgerScreen::fillFromCurrentRow()
 {
     const int row = TDBGrid1->currentRow();
@@ -362,7 +381,8 @@ void LedgerScreen::fillFromCurrentRow()
         return;
     const grid::GridModel *model = TDBGrid1->model();
     const auto text = [&](const char *field) { return model->text(row, model->columnOf(QLatin1String(field))); };
-    rehbersutun1->setText(text("no"));
+    m_chosen = listedAt(row);
+    rehbersutun1->setText(m_chosen.no);
     notum->setText(text("aciklama"));
     tutar->setText(model->money(row, model->columnOf(QStringLiteral("gelen"))).plainText());
     const QString book = text("kasa");
@@ -439,9 +459,9 @@ void LedgerScreen::save()
     kaydet->setEnabled(false);
     QSqlDatabase database = connection::Db();
     const books::Result outcome = adding ? ledgers::add(database, m_ledger, input)
-                                         : ledgers::edit(database, m_ledger, rehbersutun1->text(), input);
+                                         : ledgers::edit(database, m_ledger, m_chosen, input);
     kaydet->setEnabled(true);
-    if (outcome.wasRefused() && outcome.message() == ledgers::kEntryGone) {
+    if (ledgers::listIsStale(outcome)) {
         cash::ui::tell(this, outcome);
         cancelEntry();
         activation();
@@ -469,12 +489,13 @@ void LedgerScreen::remove()
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Silme onayı"), QStringLiteral("  Silinsinmi  ?  ")))
         return;
     QSqlDatabase database = connection::Db();
-    const books::Result outcome = ledgers::remove(database, m_ledger, rehbersutun1->text(), cash::ui::userName(),
-                                                  QDateTime::currentDateTime());
-    // Refused when another till deleted it first: the list shows that too.
+    const books::Result outcome =
+        ledgers::remove(database, m_ledger, m_chosen, cash::ui::userName(), QDateTime::currentDateTime());
+    // Refused when another till changed or deleted it first: the list shows that too.
     if (cash::ui::tell(this, outcome) || outcome.wasRefused())
         activation();
     rehbersutun1->clear();
+    m_chosen = {};
 }
 
 void LedgerScreen::print()
@@ -491,13 +512,7 @@ void LedgerScreen::print()
         rows.append({model->text(row, 0), model->text(row, 4), model->text(row, 5), model->money(row, 2)});
     }
     const QString text = ledgers::expensePrintText(rows, m_total ? m_total->text() : QString());
-    QString error;
-    const report::PrintOutcome printed = report::printer().print(report::plainTextReport(text),
-                                                                 QPrinterInfo::defaultPrinterName(),
-                                                                 windowTitle(), &error);
-    if (printed != report::PrintOutcome::Printed)
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     QStringLiteral("Yazdırılamadı: %1").arg(error.isEmpty() ? QStringLiteral("yazıcı bulunamadı") : error));
+    report::ui::printOnQueue(this, report::plainTextReport(text), windowTitle());
 }
 
 void LedgerScreen::exportTo(const QString &path, const QString &message, bool open)

@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -35,7 +34,7 @@ namespace pastsales = checkout::pastsales;
 namespace saleedit = checkout::saleedit;
 
 const QString kTitle = QStringLiteral("SATIŞ GÖRÜNTÜLEME");
-const QString kReprintFailed = QStringLiteral("Fiş yazdırılamadı: %1");
+const QString kReceipt = QStringLiteral("Fiş");
 const QString kInvoiceTitle = QStringLiteral("FATURA");
 constexpr int kNumberLength = 9;
 constexpr int kSalesScreenDelayMs = 10;
@@ -202,13 +201,11 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void satisduzenleme::open(satis &salesScreen)
 {
-    if (!signin::currentUser().Yetki(saleedit::kPermission)) {
-        msgbox::show(&salesScreen, QMessageBox::Warning, kTitle, saleedit::kNoPermission);
+    satisduzenleme *screen = screens::show<satisduzenleme>(&salesScreen);
+    if (!screen)
         return;
-    }
-    satisduzenleme &screen = screens::show<satisduzenleme>();
-    screen.m_salesScreen = &salesScreen;
-    screen.move(0, 0);
+    screen->m_salesScreen = &salesScreen;
+    screen->move(0, 0);
 }
 
 void satisduzenleme::showReceipt(int number)
@@ -256,23 +253,22 @@ void satisduzenleme::step(int by)
 void satisduzenleme::reprint()
 {
     checkout::printing::PrintDatabase print;
-    QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+    QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillReprintTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
                                          checkout::printing::receiptFooter(), &error)) {
         if (error == pastsales::kEmptyListRefusal)
             msgbox::show(this, QMessageBox::Information, kTitle, error);
         else
-            modulegeneral::ShowWarning(kReprintFailed.arg(error), this);
+            modulegeneral::ShowWarning(report::notPrinted(kReceipt, error), this);
         return;
     }
     const QString name = pastsales::reprintTemplate(m_receipt);
+    // A reprint goes where receipts go.
     QTimer::singleShot(0, this, [this, name] {
-        const QString printerName = QPrinterInfo::defaultPrinterName();
-        QString error = QStringLiteral("Varsayılan yazıcı tanımlı değil.");
-        if (printerName.isEmpty()
-            || checkout::printing::printTemplate(name, printerName, &error) != report::PrintOutcome::Printed)
-            modulegeneral::ShowWarning(kReprintFailed.arg(error), this);
+        QString error;
+        if (checkout::printing::printTemplate(name, report::kReceiptQueue, &error) != report::PrintOutcome::Printed)
+            modulegeneral::ShowWarning(report::notPrinted(kReceipt, error), this);
     });
 }
 
@@ -289,12 +285,11 @@ void satisduzenleme::openInvoiceFrame()
 void satisduzenleme::printInvoice()
 {
     checkout::printing::PrintDatabase print;
-    QString error;
+    QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillInvoiceTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
                                          checkout::printing::receiptFooter(), QDateTime::currentDateTime(), &error)) {
-        msgbox::show(this, QMessageBox::Warning, kInvoiceTitle,
-                     error.isEmpty() ? QStringLiteral("Yazdırma veritabanı açılamadı.") : error);
+        msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
         return;
     }
     const std::optional<report::PreparedReport> pages =

@@ -13,12 +13,13 @@ class urunislemleri : public QWidget {
 public:
     explicit urunislemleri(QWidget *parent = nullptr);
 
-    static urunislemleri &open();
+    static urunislemleri *open(QWidget *from = nullptr);
 
     CandyButton *vkCommand3;  // "ÜRETİM REÇETESİ HAZIRLA"
 
 protected:
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Runs what the button opens; the menu closes after it when asked to.

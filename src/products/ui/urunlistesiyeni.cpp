@@ -275,9 +275,12 @@ urunlistesiyeni &urunlistesiyeni::screen()
     return screens::get<urunlistesiyeni>();
 }
 
-void urunlistesiyeni::showScreen()
+bool urunlistesiyeni::showScreen(QWidget *from)
 {
+    if (!screens::permitted<urunlistesiyeni>(from))
+        return false;
     screenfit::fillScreen(&screen());
+    return true;
 }
 
 void urunlistesiyeni::showEditorForAdding()
@@ -293,7 +296,8 @@ void urunlistesiyeni::showEditorForAdding()
 
 void urunlistesiyeni::openFromMainMenu()
 {
-    showScreen();
+    if (!showScreen())
+        return;
     urunlistesiyeni &shown = screen();
     shown.showEditorForAdding();
     shown.editor()->focusCode();
@@ -301,10 +305,12 @@ void urunlistesiyeni::openFromMainMenu()
 
 void urunlistesiyeni::openForMissingCode(const QString &code, QWidget *caller)
 {
+    if (!screens::permitted<urunlistesiyeni>(caller))
+        return;
     urunlistesiyeni &shown = screen();
     shown.m_shownBeforeCaller = shown.isVisible();
     shown.m_caller = caller;
-    showScreen();
+    showScreen(caller);
     shown.editor()->setCode(code);
     shown.showEditorForAdding();
     shown.editor()->focusName();
@@ -324,7 +330,8 @@ void urunlistesiyeni::handBack()
 
 void urunlistesiyeni::showWithCode(const QString &code)
 {
-    showScreen();
+    if (!showScreen())
+        return;
     urunlistesiyeni &shown = screen();
     kisiekle2 *editing = shown.editor();
     editing->show();

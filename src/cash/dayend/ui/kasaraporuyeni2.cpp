@@ -5,6 +5,7 @@
 #include "cash/dayend/ui/kasaraporuyeni.h"
 #include "cash/dayend/ui/reportscreen.h"
 #include "cash/dayend/ui/zparogu.h"
+#include "cash/ports.h"
 #include "cash/ui/cashui.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
@@ -13,7 +14,6 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
@@ -35,7 +35,6 @@ namespace dayend = cash::dayend;
 namespace {
 
 const QString kAll = QStringLiteral("TÜMÜ");
-const QString kMenuButton = QStringLiteral("vkCommand30");
 const QStringList kCardBoxes{QStringLiteral("multinet"), QStringLiteral("setcart"), QStringLiteral("sodexo"),
                              QStringLiteral("ticket"), QStringLiteral("winwin")};
 
@@ -82,12 +81,7 @@ QWidget *headed(const QString &heading, QWidget *content, QWidget *parent)
 
 void kasaraporuyeni2::openChecked(QWidget *from)
 {
-    if (!mainmenu::permits(kMenuButton)) {
-        msgbox::show(from, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     QStringLiteral("GÜN SONU KASA RAPORU için yetkiniz yok."));
-        return;
-    }
-    screens::show<kasaraporuyeni2>();
+    screens::show<kasaraporuyeni2>(from);
 }
 
 kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatch(this))
@@ -204,10 +198,11 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     connect(Command3, &CandyButton::clicked, this, &kasaraporuyeni2::compute);
     connect(Command1, &CandyButton::clicked, this, &kasaraporuyeni2::print);
     connect(Command6, &CandyButton::clicked, this, &kasaraporuyeni2::sendMail);
+    // The text goes to the SMS screen, where the user adds the number.
     connect(Command2, &CandyButton::clicked, this, [this] {
         const QString text = composeSms();
-        msgbox::show(this, QMessageBox::Information, QStringLiteral("SMS"),
-                     text + QStringLiteral("\n\nBu ekran henüz hazır değil."));
+        if (!cash::sms().composeSms(text))
+            msgbox::show(this, QMessageBox::Information, QStringLiteral("SMS"), text);
     });
     connect(totals, &CandyButton::clicked, this, [] { screens::show<zparogu>(); });
     connect(cashierReport, &CandyButton::clicked, this, [] { screens::show<kasaraporuyeni>(); });

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace grid::ui {
 
 namespace {
@@ -238,9 +240,13 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     // A filter keeps the current row when it stays in the list.
     connect(m_rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_keptRow = currentRow(); });
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_keptRow >= 0)
-            setCurrentRow(m_keptRow);
-        m_keptRow = -1;
+        const int kept = std::exchange(m_keptRow, -1);
+        if (kept < 0)
+            return;
+        setCurrentRow(kept);
+        // A row the filter now hides is current no more: the screen is told.
+        if (currentRow() < 0)
+            emit currentRowChanged(-1);
     });
     connect(m_rows, &GridProxy::footersChanged, this, &ListGrid::refreshFooters);
     // Other rows come in sight: a load, a filter, a sort.
@@ -646,14 +652,6 @@ void ListGrid::showPrintPreview()
     }
     GridPrintDialog dialog(*prepared, m_title, this);
     dialog.exec();
-}
-
-report::PrintOutcome ListGrid::print(const QString &printerName, QString *error) const
-{
-    const auto prepared = printedList(error);
-    if (!prepared)
-        return report::PrintOutcome::Failed;
-    return report::printer().print(*prepared, printerName, m_title, error);
 }
 
 spreadsheet::WriteResult ListGrid::exportTo(const QString &path) const
