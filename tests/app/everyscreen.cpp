@@ -376,7 +376,14 @@ bool listsRead(const QWidget *window)
 void whileOpen(const Screen &screen, const std::function<void(QWidget *)> &visit)
 {
     if (!screen.modal) {
-        visit(screen.open());
+        const QPointer<QWidget> open = screen.open();
+        visit(open);
+        // Made anew for the next test: hidden first, as a close does, since
+        // what its controls do as they lose the focus needs the whole window.
+        if (open) {
+            open->hide();
+            delete open;
+        }
         return;
     }
     // The modal window is found from inside its own loop, where its

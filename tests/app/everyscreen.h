@@ -28,8 +28,8 @@ bool listsRead(const QWidget *window);
 
 // Opens the screen and hands its window to `visit` while it is open: a
 // modal one from inside its own loop, closed afterwards unless `visit`
-// closed it. What `visit` leaves open of a window that is not modal stays
-// open.
+// closed it; one that is not modal deleted afterwards, that the next test
+// makes it anew.
 void whileOpen(const Screen &screen, const std::function<void(QWidget *)> &visit);
 
 }  // namespace everyscreen

@@ -109,13 +109,6 @@ private slots:
             }
             unfitted = testsupport::unfittedControls(shown, size);
             pictured = testsupport::saveScreenshot(shown, QStringLiteral("%1-%2").arg(opened.name).arg(size.width()));
-            if (opened.modal)
-                return;
-            // Each screen is made anew for the next: hidden first, as a
-            // close does, since what its controls do as they lose the focus
-            // needs the whole window.
-            shown->hide();
-            delete shown;
         });
         QVERIFY2(open, "its opener showed no window");
         QVERIFY(pictured);
@@ -146,10 +139,6 @@ private slots:
                 return;
             QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
             staysOpen = open && open->isVisible();
-            if (open && !opened.modal) {
-                open->hide();
-                delete open;
-            }
         });
         QVERIFY2(shown, "its opener showed no window");
         const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin");
@@ -201,10 +190,6 @@ private slots:
                     faults << QStringLiteral("%1 closed the window").arg(name);
                 else if (QApplication::activePopupWidget())
                     faults << QStringLiteral("%1 stayed open").arg(name);
-            }
-            if (open && !opened.modal) {
-                open->hide();
-                delete open;
             }
         });
         QVERIFY2(shown, "its opener showed no window");

@@ -236,13 +236,7 @@ void tst_fusionchart::labelsStayApartOnASmallDisplay()
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     QTest::qWait(50);
     const QList<QPair<QString, QRectF>> texts = labelTexts(chart.chartView());
-    QStringList overlapping;
-    for (int one = 0; one < texts.size(); ++one) {
-        for (int other = one + 1; other < texts.size(); ++other) {
-            if (texts.at(one).second.intersects(texts.at(other).second))
-                overlapping << texts.at(one).first + QStringLiteral(" / ") + texts.at(other).first;
-        }
-    }
+    const QStringList overlapping = testsupport::overlappingTexts(texts);
     QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
     // None cut short to "…" either.
     QStringList cut;

@@ -87,6 +87,19 @@ private:
     mutable Engine m_engine;
 };
 
+// The look the chart reports give their bar chart.
+void setChartReportsLook(ucChartBar &chart)
+{
+    ChartBarLook look = chart.look();
+    look.Title = QStringLiteral("SATIŞ RAPORLARI");
+    look.LegendVisible = false;
+    look.VerticalLines = true;
+    look.LabelsFormats = QStringLiteral("{V} TL");
+    look.LabelsVisible = true;
+    look.LabelsPositions = 3;
+    chart.setLook(look);
+}
+
 }  // namespace
 
 class tst_ucchartbar : public QObject {
@@ -155,14 +168,7 @@ void tst_ucchartbar::chartReportLook()
 {
     ucChartBar chart;
     chart.resize(640, 360);
-    ChartBarLook look = chart.look();
-    look.Title = QStringLiteral("SATIŞ RAPORLARI");
-    look.LegendVisible = false;
-    look.VerticalLines = true;
-    look.LabelsFormats = QStringLiteral("{V} TL");
-    look.LabelsVisible = true;
-    look.LabelsPositions = 3;
-    chart.setLook(look);
+    setChartReportsLook(chart);
     chart.AddAxisItems({QStringLiteral("Ali'nin çayı"), QStringLiteral("Simit"), QStringLiteral("Ayran")}, false, 0, 1);
     chart.AddSerie(QStringLiteral("TOP"), Blue, {1250, 12.5, 430});
     chart.show();
@@ -313,14 +319,7 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     ucChartBar chart;
     const QSize size(600, 540);
     chart.resize(size);
-    ChartBarLook look = chart.look();
-    look.Title = QStringLiteral("SATIŞ RAPORLARI");
-    look.LegendVisible = false;
-    look.VerticalLines = true;
-    look.LabelsFormats = QStringLiteral("{V} TL");
-    look.LabelsVisible = true;
-    look.LabelsPositions = 3;
-    chart.setLook(look);
+    setChartReportsLook(chart);
     chart.AddAxisItems(labels, false, 0, 1);
     QList<double> values(labels.size(), 0);
     values[labels.size() / 2] = 1813;
@@ -331,13 +330,7 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     chart.render(&recorder);
     const QList<QPair<QString, QRectF>> texts = recorder.texts();
     QVERIFY(!texts.isEmpty());
-    QStringList overlapping;
-    for (int one = 0; one < texts.size(); ++one) {
-        for (int other = one + 1; other < texts.size(); ++other) {
-            if (texts.at(one).second.intersects(texts.at(other).second))
-                overlapping << texts.at(one).first + QStringLiteral(" / ") + texts.at(other).first;
-        }
-    }
+    const QStringList overlapping = testsupport::overlappingTexts(texts);
     QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
     // None is cut; the sale's value and the first label are shown.
     QStringList shown;

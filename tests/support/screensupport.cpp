@@ -72,6 +72,18 @@ void doubleTap(QWidget *widget)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
+QStringList overlappingTexts(const QList<QPair<QString, QRectF>> &texts)
+{
+    QStringList overlapping;
+    for (int one = 0; one < texts.size(); ++one) {
+        for (int other = one + 1; other < texts.size(); ++other) {
+            if (texts.at(one).second.intersects(texts.at(other).second))
+                overlapping << texts.at(one).first + QStringLiteral(" / ") + texts.at(other).first;
+        }
+    }
+    return overlapping;
+}
+
 void addScreenSizeRows()
 {
     QTest::addColumn<QSize>("size");

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +39,10 @@ void doubleTap(QWidget *widget);
 // cut, lies under a control or stands under no caption. Each as "name:
 // what"; empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
+
+// The texts drawn over one another, of texts with the boxes they were
+// drawn in, as "one / other"; empty when each stands apart.
+QStringList overlappingTexts(const QList<QPair<QString, QRectF>> &texts);
 
 // The rows of a data table of the display sizes the screens must fit:
 // 1024 × 768 and 1366 × 768, in a column "size".
