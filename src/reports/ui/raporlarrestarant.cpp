@@ -10,6 +10,7 @@
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "reports/ui/raporgrafik.h"
+#include "reports/ui/reportrows.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -83,25 +84,17 @@ raporlarrestarant *raporlarrestarant::open(QWidget *from)
 
 QWidget *raporlarrestarant::buildCommands()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
-        return reports::ui::addKey(layout, row, name, caption, action);
-    };
-    QList<CandyButton *> onRows{
-        add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); }),
-        add(QStringLiteral("vkCommand1"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { printSummary(); }),
-        add(QStringLiteral("yazdir"), QStringLiteral("EXCEL AKTAR"), [this] { exportList(); })};
-    add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"),
-        [this] { raporgrafik::openMonthlyBetween(period->firstDate(), period->lastDate(), this); });
-    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
-    grid::GridModel *model = TDBGrid1->model();
-    for (CandyButton *command : onRows) {
-        connect(model, &grid::GridModel::loadingStarted, command, [command] { command->setEnabled(false); });
-        connect(model, &grid::GridModel::loaded, command, [command] { command->setEnabled(true); });
-    }
-    return row;
+    const reports::ui::KeyRow keys(this);
+    // What works on the rows waits for them to be read.
+    for (CandyButton *onRows :
+         {keys.add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); }),
+          keys.add(QStringLiteral("vkCommand1"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { printSummary(); }),
+          keys.add(QStringLiteral("yazdir"), QStringLiteral("EXCEL AKTAR"), [this] { exportList(); })})
+        TDBGrid1->enableWithEveryRow(onRows);
+    keys.add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"),
+             [this] { raporgrafik::openMonthlyBetween(period->firstDate(), period->lastDate(), this); });
+    keys.add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    return keys.widget();
 }
 
 void raporlarrestarant::refresh()
