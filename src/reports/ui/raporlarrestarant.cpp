@@ -14,11 +14,9 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
-#include <QVBoxLayout>
 
 namespace receipts = reports::receipts;
 
@@ -40,27 +38,19 @@ raporlarrestarant::raporlarrestarant(QWidget *parent)
     sonuc->setObjectName(QStringLiteral("sonuc"));
     sonuc->setWordWrap(true);
 
-    auto *frame = new QGroupBox(QStringLiteral("SATIŞ RAPORLARI"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto *header = new QHBoxLayout;
-    header->addWidget(periods);
-    header->addWidget(period);
-    header->addStretch(1);
-    auto *grids = new QSplitter(Qt::Vertical, frame);
+    auto *header = new QWidget(this);
+    auto *periodRow = new QHBoxLayout(header);
+    periodRow->setContentsMargins(0, 0, 0, 0);
+    periodRow->addWidget(periods);
+    periodRow->addWidget(period);
+    periodRow->addStretch(1);
+    auto *grids = new QSplitter(Qt::Vertical, this);
     grids->setObjectName(QStringLiteral("bolucu"));
     grids->addWidget(TDBGrid1);
     grids->addWidget(TDBGrid2);
     grids->setStretchFactor(0, 3);
     grids->setStretchFactor(1, 1);
-    auto *inFrame = new QVBoxLayout(frame);
-    inFrame->setContentsMargins(6, 6, 6, 6);
-    inFrame->addLayout(header);
-    inFrame->addWidget(grids, 1);
-    inFrame->addWidget(sonuc);
-    inFrame->addWidget(buildCommands());
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->addWidget(frame);
+    reports::ui::layOutSalesReport(this, header, grids, sonuc, buildCommands());
     resize(1366, 768);
 
     connection::EnsureOpen();

@@ -21,7 +21,6 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -59,17 +58,7 @@ raporlaryeni::raporlaryeni(QWidget *parent)
     saatoo->setObjectName(QStringLiteral("saatoo"));
     sonuc->setWordWrap(true);
 
-    auto *frame = new QGroupBox(QStringLiteral("SATIŞ RAPORLARI"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto *inFrame = new QVBoxLayout(frame);
-    inFrame->setContentsMargins(6, 6, 6, 6);
-    inFrame->addWidget(buildHeader());
-    inFrame->addWidget(TDBGrid1, 1);
-    inFrame->addWidget(sonuc);
-    inFrame->addWidget(buildCommands());
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->addWidget(frame);
+    reports::ui::layOutSalesReport(this, buildHeader(), TDBGrid1, sonuc, buildCommands());
     resize(1366, 768);
 
     fillChoices();

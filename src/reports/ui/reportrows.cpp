@@ -4,7 +4,10 @@
 #include "core/glossy/candybutton.h"
 #include "reports/ui/reportwindow.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
 
 namespace reports::ui {
 
@@ -13,6 +16,21 @@ PeriodSelector *dayPeriod(QWidget *parent)
     auto *period = new PeriodSelector(PeriodSelector::Times::Hidden, parent);
     period->setCaptions(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Bitiş Tarihi"));
     return period;
+}
+
+void layOutSalesReport(QWidget *window, QWidget *periodRows, QWidget *lists, QLabel *summary, QWidget *keyRow)
+{
+    auto *frame = new QGroupBox(QStringLiteral("SATIŞ RAPORLARI"), window);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->setContentsMargins(6, 6, 6, 6);
+    inFrame->addWidget(periodRows);
+    inFrame->addWidget(lists, 1);
+    inFrame->addWidget(summary);
+    inFrame->addWidget(keyRow);
+    auto *root = new QVBoxLayout(window);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->addWidget(frame);
 }
 
 KeyRow::KeyRow(QBoxLayout *row, QWidget *parent, int points, int minimumWidth)

@@ -7,6 +7,7 @@
 class CandyButton;
 class PeriodSelector;
 class QBoxLayout;
+class QLabel;
 class QWidget;
 
 // The rows of the report screens: the period they read and their keys.
@@ -14,6 +15,10 @@ namespace reports::ui {
 
 // A period of whole days, "Başlangıç Tarihi" to "Bitiş Tarihi".
 PeriodSelector *dayPeriod(QWidget *parent);
+
+// The window of a sales report filled with its frame "SATIŞ RAPORLARI":
+// the period rows over the lists, the summary and the key row.
+void layOutSalesReport(QWidget *window, QWidget *periodRows, QWidget *lists, QLabel *summary, QWidget *keyRow);
 
 // Report keys added in turn at the end of a row, each doing its action when
 // pressed.
