@@ -11,6 +11,7 @@
 #include "core/ui/warning.h"
 #include "orders/quicksale.h"
 #include "products/productrecord.h"
+#include "products/quickkeys.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -48,13 +49,36 @@ void warnPlain(QWidget *parent, const QString &text)
 
 }  // namespace
 
+void showPageCaptions(const QList<CandyButton *> &pages)
+{
+    connection::EnsureOpen();
+    const QStringList captions = products::quickkeys::pageCaptions(connection::Db());
+    for (int page = 0; page < pages.size(); ++page)
+        pages[page]->setText(captions.value(page));
+}
+
+bool tellKeyWritten(QWidget *parent, const quicksale::SaveResult &result)
+{
+    switch (result.status) {
+    case quicksale::SaveStatus::NotFound:
+        msgbox::show(parent, QMessageBox::Critical, quicksale::kProductNotFoundTitle, quicksale::kProductNotFound);
+        return false;
+    case quicksale::SaveStatus::Failed:
+        modulegeneral::ShowWarning(QStringLiteral("Tuş kaydedilemedi: ") + result.message, parent);
+        return false;
+    case quicksale::SaveStatus::SavedAsNameKey:
+    case quicksale::SaveStatus::Saved:
+        break;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- key editor
 
 QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
 {
-    setUpFloatingFrame(this, QStringLiteral("hizlisatisframesi"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("HIZLI SATIŞ TUŞU"), this), 0, 0, 1, 5);
+    QGridLayout *grid =
+        setUpFloatingFrame(this, QStringLiteral("hizlisatisframesi"), QStringLiteral("HIZLI SATIŞ TUŞU"), 5);
 
     hizlisatisbarkod = frameBox(QStringLiteral("hizlisatisbarkod"), this);
     hizlisatisbarkod->setMaxLength(kCodeLength);
@@ -191,21 +215,16 @@ void QuickKeyEditorFrame::saveKey()
     const QString code = hizlisatisbarkod->text();
     const quicksale::SaveResult result =
         quicksale::saveKey(connection::Db(), m_page, m_key, code, resimlisec->isChecked());
-    switch (result.status) {
-    case quicksale::SaveStatus::NotFound:
-        msgbox::show(this, QMessageBox::Critical, quicksale::kProductNotFoundTitle, quicksale::kProductNotFound);
-        hizlisatisbarkod->clear();
+    if (!tellKeyWritten(this, result)) {
+        if (result.status == quicksale::SaveStatus::NotFound)
+            hizlisatisbarkod->clear();
         return;
-    case quicksale::SaveStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Tuş kaydedilemedi: ") + result.message, this);
-        return;
-    case quicksale::SaveStatus::SavedAsNameKey:
+    }
+    if (result.status == quicksale::SaveStatus::SavedAsNameKey) {
         emit keySaved(m_page, m_key, {});
         warnPlain(this, quicksale::kNoPictureYet);
-        break;
-    case quicksale::SaveStatus::Saved:
+    } else {
         emit keySaved(m_page, m_key, resimlisec->isChecked() ? result.picture : QString());
-        break;
     }
     hideAndEmpty();
 }
@@ -261,9 +280,8 @@ void QuickKeyEditorFrame::savePrices()
 
 PageCaptionFrame::PageCaptionFrame(QWidget *parent) : QFrame(parent)
 {
-    setUpFloatingFrame(this, QStringLiteral("kategorigirframesi"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("KATEGORİ ADI"), this), 0, 0, 1, 3);
+    QGridLayout *grid =
+        setUpFloatingFrame(this, QStringLiteral("kategorigirframesi"), QStringLiteral("KATEGORİ ADI"), 3);
     kategorigirtexti = frameBox(QStringLiteral("kategorigirtexti"), this);
     kategorigirtexti->setMaxLength(kCaptionLength);
     grid->addWidget(kategorigirtexti, 1, 0, 1, 3);
