@@ -47,6 +47,21 @@ void warnPlain(QWidget *parent, const QString &text)
     msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), text);
 }
 
+// The keys of a frame's box: any of `saveKeys` saves, Escape closes.
+std::function<bool(QKeyEvent *)> saveOrClose(const QList<int> &saveKeys, const std::function<void()> &save,
+                                             const std::function<void()> &close)
+{
+    return [=](QKeyEvent *event) {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else if (saveKeys.contains(event->key()))
+            save();
+        else
+            return false;
+        return true;
+    };
+}
+
 }  // namespace
 
 void showPageCaptions(const QList<CandyButton *> &pages)
@@ -140,19 +155,8 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
         saveKey();
     });
 
-    hookEvents(hizlisatisbarkod, {}, [this](QKeyEvent *event) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            saveKey();
-            return true;
-        case Qt::Key_Escape:
-            closeFrame();
-            return true;
-        default:
-            return false;
-        }
-    });
+    hookEvents(hizlisatisbarkod, {},
+               saveOrClose({Qt::Key_Return, Qt::Key_Enter}, [this] { saveKey(); }, [this] { closeFrame(); }));
     connect(hizliurunkaydet, &CandyButton::clicked, this, [this] {
         hizlisatisbarkod->setFocus();
         saveKey();
@@ -292,18 +296,8 @@ PageCaptionFrame::PageCaptionFrame(QWidget *parent) : QFrame(parent)
     grid->addWidget(kategosisil, 2, 1);
     grid->addWidget(kategorigirkapat, 2, 2);
 
-    hookEvents(kategorigirtexti, [this] { openKeyboard(); }, [this](QKeyEvent *event) {
-        switch (event->key()) {
-        case Qt::Key_F9:
-            save();
-            return true;
-        case Qt::Key_Escape:
-            closeFrame();
-            return true;
-        default:
-            return false;
-        }
-    });
+    hookEvents(kategorigirtexti, [this] { openKeyboard(); },
+               saveOrClose({Qt::Key_F9}, [this] { save(); }, [this] { closeFrame(); }));
     connect(kategoriyikydet, &CandyButton::clicked, this, &PageCaptionFrame::save);
     connect(kategosisil, &CandyButton::clicked, this, &PageCaptionFrame::deleteCaption);
     connect(kategorigirkapat, &CandyButton::clicked, this, &PageCaptionFrame::closeFrame);
