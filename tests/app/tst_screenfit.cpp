@@ -2,6 +2,7 @@
 #include "core/currentuser.h"
 #include "core/ui/escapeclose.h"
 #include "core/ui/screenfit.h"
+#include "core/ui/screens.h"
 #include "everyscreen.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -63,6 +64,12 @@ private slots:
         QFETCH(QSize, size);
         QFETCH(int, screen);
         screenfit::setAvailableSize(size);
+        // The program builds its screens at its display's size: one kept
+        // from a row of another size is made anew.
+        for (QWidget *kept : QApplication::topLevelWidgets()) {
+            if (screens::isMade(kept))
+                screens::markUnloaded(kept);
+        }
         const testsupport::MessageCatcher messages;
         const QPointer<QWidget> window = everyscreen::all().at(screen).open();
         QVERIFY(window);

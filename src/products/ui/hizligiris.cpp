@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/turkishtext.h"
 #include "products/productgroups.h"
@@ -45,16 +46,6 @@ QLabel *makeLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-const char *const kStyle = R"(
-hizligiris { background: #e7edf5; }
-QGroupBox#hizlifiyat { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-                       font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox#hizlifiyat::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLineEdit, QComboBox { font-size: 13pt; padding: 3px; min-height: 30px; }
-QLineEdit#bulunulamayaurun, QLineEdit#urunadi, QLineEdit#urunsatisi { font-weight: bold; }
-)";
-
 }  // namespace
 
 hizligiris::hizligiris(QWidget *parent)
@@ -75,7 +66,6 @@ hizligiris::hizligiris(QWidget *parent)
     setWindowTitle(QStringLiteral("HIZLI GİRİŞ"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QLatin1String(kStyle));
 
     grubum->setObjectName(QStringLiteral("grubum"));
     grubum->setEditable(true);
@@ -136,8 +126,8 @@ QWidget *hizligiris::buildBoxes()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(6);
     const auto currency = [panel] { return makeLabel(QStringLiteral("T.L."), panel); };
-    CandyButton *bul = products::ui::touchKey(QStringLiteral("bul"), QStringLiteral("BUL"), panel, 12);
-    CandyButton *vkCommand1 = products::ui::touchKey(QStringLiteral("vkCommand1"), QStringLiteral("YOKSA EKLE"), panel, 10);
+    CandyButton *bul = namedwidgets::touchButton(QStringLiteral("bul"), QStringLiteral("BUL"), panel, {.points = 12});
+    CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YOKSA EKLE"), panel, {.points = 10});
     for (CandyButton *button : {bul, vkCommand1})
         button->setMinimumSize(110, 40);
     connect(bul, &QAbstractButton::clicked, this, &hizligiris::openPicker);
@@ -181,9 +171,9 @@ QWidget *hizligiris::buildKeypad()
                                                    [this](const QString &caption) { pressKey(caption); });
     column->addLayout(keys, 1);
     CandyButton *kaydet =
-        products::ui::touchKey(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), panel, 14);
+        namedwidgets::touchButton(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), panel, {.points = 14});
     CandyButton *kapat =
-        products::ui::touchKey(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), panel, 14);
+        namedwidgets::touchButton(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), panel, {.points = 14});
     auto *buttons = new QHBoxLayout;
     for (CandyButton *button : {kaydet, kapat}) {
         button->setMinimumHeight(56);

@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "products/ui/touchkeys.h"
 
@@ -39,17 +40,6 @@ QLabel *makeLabel(const QString &text, QWidget *parent)
     return label;
 }
 
-const char *const kStyle = R"(
-stokeklemenu { background: #e7edf5; }
-QGroupBox#stokekle { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-                     font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox#stokekle::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLineEdit { font-size: 14pt; padding: 3px; min-height: 32px; }
-QLineEdit[readOnly="true"] { background: #eef2f7; }
-QLineEdit[scanning="true"] { background: #ffd6d6; }
-)";
-
 }  // namespace
 
 stokeklemenu::stokeklemenu(QWidget *parent)
@@ -60,13 +50,12 @@ stokeklemenu::stokeklemenu(QWidget *parent)
     , alis(makeBox(QStringLiteral("alis"), this))
     , satis(makeBox(QStringLiteral("satis"), this))
     , GELEN(makeBox(QStringLiteral("GELEN"), this))
-    , TAMAM(products::ui::touchKey(QStringLiteral("TAMAM"), QStringLiteral("&KAYDET"), this, 14))
+    , TAMAM(namedwidgets::touchButton(QStringLiteral("TAMAM"), QStringLiteral("&KAYDET"), this, {.points = 14}))
 {
     setObjectName(QStringLiteral("stokeklemenü"));
     setWindowTitle(QStringLiteral("STOK EKLE"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QLatin1String(kStyle));
 
     auto *frame = new QGroupBox(QStringLiteral("STOK EKLE"), this);
     frame->setObjectName(QStringLiteral("stokekle"));
@@ -103,7 +92,7 @@ QWidget *stokeklemenu::buildBoxes()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(6);
     CandyButton *Button_XP1 =
-        products::ui::touchKey(QStringLiteral("Button_XP1"), QStringLiteral("VEYA ÜRÜN ARA"), panel, 11);
+        namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("VEYA ÜRÜN ARA"), panel, {.points = 11});
     Button_XP1->setMinimumSize(150, 40);
     connect(Button_XP1, &QAbstractButton::clicked, this, [] { manuelsat::open(checkout::pickmode::GoodsIn); });
 
@@ -133,8 +122,8 @@ QWidget *stokeklemenu::buildKeypad()
     column->addLayout(products::ui::figureKeypad(QStringLiteral("bununamayanurunfiyat"), panel,
                                                  [this](const QString &caption) { pressKey(caption); }),
                       1);
-    CandyButton *cmdClear = products::ui::touchKey(QStringLiteral("cmdClear"), QStringLiteral("EKRANI SİL"), panel, 12);
-    CandyButton *vkCommand1 = products::ui::touchKey(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), panel, 12);
+    CandyButton *cmdClear = namedwidgets::touchButton(QStringLiteral("cmdClear"), QStringLiteral("EKRANI SİL"), panel, {.points = 12});
+    CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), panel, {.points = 12});
     auto *buttons = new QHBoxLayout;
     for (CandyButton *button : {TAMAM, cmdClear, vkCommand1}) {
         button->setMinimumHeight(56);
