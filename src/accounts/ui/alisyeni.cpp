@@ -128,7 +128,8 @@ alisyeni::alisyeni(QWidget *parent)
     , odemeturu(makeCombo(QStringLiteral("odemeturu"),
                           {QStringLiteral("PEŞİN"), QStringLiteral("KREDİ KARTI"), QStringLiteral("POS")}, false, this))
     , odenen(new QLineEdit(kZeroTotal, this))
-    , tumunuode(namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("TOPLAMDAN AL"), this, kActionKey))
+    , tumunuode(namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("TOPLAMDAN AL"), this,
+                                          kActionKey))
     , urunbulsat(new QTimer(this))
     , alisekranaal(new QTimer(this))
     , m_entry([](const QString &code) {

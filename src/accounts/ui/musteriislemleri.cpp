@@ -24,11 +24,16 @@ musteriislemleri::musteriislemleri(QWidget *parent) : QWidget(parent, Qt::Window
     auto *frame = new QGroupBox(QStringLiteral("MÜŞTERİ İŞLEMLERİ"), this);
     auto *grid = new QGridLayout(frame);
     CandyButton *unpaid =
-        namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("ÖDEME YAPMAYAN MÜŞTERİLER"), frame, menuparts::kMenuKey);
-    CandyButton *accounts = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("MÜŞTERİ HESAPLARI"), frame, menuparts::kMenuKey);
-    CandyButton *add = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("CARİ MÜŞTERİ EKLE"), frame, menuparts::kMenuKey);
-    CandyButton *debts = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("TÜM MÜŞTERİ BORÇLARI"), frame, menuparts::kMenuKey);
-    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame, menuparts::kMenuKey);
+        namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("ÖDEME YAPMAYAN MÜŞTERİLER"), frame,
+                                  menuparts::kMenuKey);
+    CandyButton *accounts = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("MÜŞTERİ HESAPLARI"),
+                                                      frame, menuparts::kMenuKey);
+    CandyButton *add = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("CARİ MÜŞTERİ EKLE"), frame,
+                                                 menuparts::kMenuKey);
+    CandyButton *debts = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("TÜM MÜŞTERİ BORÇLARI"),
+                                                   frame, menuparts::kMenuKey);
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame,
+                                                  menuparts::kMenuKey);
     grid->addWidget(unpaid, 0, 0);
     grid->addWidget(accounts, 0, 1);
     grid->addWidget(add, 1, 0);

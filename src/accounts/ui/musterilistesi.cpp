@@ -88,7 +88,8 @@ musterilistesi::musterilistesi(QWidget *parent)
     , islem(makeLabel(QStringLiteral("islem"), this))
     , satisturu(new QTabBar(this))
     , sec(namedwidgets::touchButton(QStringLiteral("sec"), QStringLiteral("SEÇ"), this, kCommandKey))
-    , yenimusteri(namedwidgets::touchButton(QStringLiteral("yenimusteri"), QStringLiteral("YENİ MÜŞTERİ EKLE"), this, kCommandKey))
+    , yenimusteri(namedwidgets::touchButton(QStringLiteral("yenimusteri"), QStringLiteral("YENİ MÜŞTERİ EKLE"), this,
+                                            kCommandKey))
     , kapat(namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, kCommandKey))
     , m_list(new CustomerList(this))
 {

@@ -28,10 +28,14 @@ toptanciislemleri::toptanciislemleri(QWidget *parent) : QWidget(parent, Qt::Wind
 
     auto *frame = new QGroupBox(QStringLiteral("TOPTANCI İŞLEMLERİ"), this);
     auto *grid = new QGridLayout(frame);
-    CandyButton *add = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("TOPTANCI  EKLE"), frame, menuparts::kMenuKey);
-    CandyButton *accounts = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("TOPTANCI HESAPLARI"), frame, menuparts::kMenuKey);
-    CandyButton *debts = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral(" TOPTANCI BORCUNUZ"), frame, menuparts::kMenuKey);
-    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame, menuparts::kMenuKey);
+    CandyButton *add = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("TOPTANCI  EKLE"), frame,
+                                                 menuparts::kMenuKey);
+    CandyButton *accounts = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("TOPTANCI HESAPLARI"),
+                                                      frame, menuparts::kMenuKey);
+    CandyButton *debts = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral(" TOPTANCI BORCUNUZ"),
+                                                   frame, menuparts::kMenuKey);
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame,
+                                                  menuparts::kMenuKey);
     grid->addWidget(add, 0, 0);
     grid->addWidget(accounts, 0, 1);
     grid->addWidget(debts, 1, 0);

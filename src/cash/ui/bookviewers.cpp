@@ -109,7 +109,8 @@ BookViewer::BookViewer(books::Book book, QWidget *parent)
         v2->addItems({QStringLiteral("EKLE"), QStringLiteral("ÇIKAR")});
         aciklama = cash::ui::box(QStringLiteral("aciklama"), vkFrame1);
         toplam = cash::ui::amountBox(QStringLiteral("toplam"), vkFrame1);
-        vkCommand4 = namedwidgets::touchButton(QStringLiteral("vkCommand4"), QStringLiteral("KAYDET"), vkFrame1, cash::ui::kKey);
+        vkCommand4 = namedwidgets::touchButton(QStringLiteral("vkCommand4"), QStringLiteral("KAYDET"), vkFrame1,
+                                               cash::ui::kKey);
         auto *entry = new QGridLayout(vkFrame1);
         entry->addWidget(cash::ui::label(QStringLiteral("İŞLEM"), vkFrame1), 0, 0);
         entry->addWidget(cash::ui::label(QStringLiteral("AÇIKLAMA"), vkFrame1), 0, 1);
@@ -123,13 +124,15 @@ BookViewer::BookViewer(books::Book book, QWidget *parent)
         connect(vkCommand4, &CandyButton::clicked, this, &BookViewer::save);
 
         auto *add = namedwidgets::touchButton(QStringLiteral("vkCommand2"), wording.addCaption, this, cash::ui::kKey);
-        auto *takeOut = namedwidgets::touchButton(QStringLiteral("vkCommand3"), wording.takeOutCaption, this, cash::ui::kKey);
+        auto *takeOut = namedwidgets::touchButton(QStringLiteral("vkCommand3"), wording.takeOutCaption, this,
+                                                  cash::ui::kKey);
         connect(add, &CandyButton::clicked, this, [this] { openEntry(0); });
         connect(takeOut, &CandyButton::clicked, this, [this] { openEntry(1); });
         commands->addWidget(add);
         commands->addWidget(takeOut);
     }
-    auto *close = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("KAPAT"), this, cash::ui::kKey);
+    auto *close = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("KAPAT"), this,
+                                            cash::ui::kKey);
     connect(close, &CandyButton::clicked, this, &QWidget::close);
     commands->addWidget(close);
 

@@ -79,8 +79,10 @@ gidergrub::gidergrub(QWidget *parent)
     connect(clear, &QToolButton::clicked, barkodu, &QLineEdit::clear);
     search->addWidget(clear);
 
-    auto *save = namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("KAYDET"), urunduzenlemeframesi, cash::ui::kKey);
-    auto *back = namedwidgets::touchButton(QStringLiteral("vkToggleButton12"), QStringLiteral("VAZGEÇ"), urunduzenlemeframesi, cash::ui::kKey);
+    auto *save = namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("KAYDET"),
+                                           urunduzenlemeframesi, cash::ui::kKey);
+    auto *back = namedwidgets::touchButton(QStringLiteral("vkToggleButton12"), QStringLiteral("VAZGEÇ"),
+                                           urunduzenlemeframesi, cash::ui::kKey);
     auto *panel = new QHBoxLayout(urunduzenlemeframesi);
     panel->addWidget(cash::ui::label(QStringLiteral("GRUB  ADI"), urunduzenlemeframesi));
     panel->addWidget(urunkodu, 1);

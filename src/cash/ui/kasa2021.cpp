@@ -102,7 +102,8 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
     aciklama = cash::ui::box(QStringLiteral("aciklama"), summary);
     aciklama->setMaxLength(200);
     toplam = cash::ui::amountBox(QStringLiteral("toplam"), summary);
-    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary, cash::ui::kKey);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary,
+                                           cash::ui::kKey);
     int row = summaryGrid->rowCount();
     summaryGrid->addWidget(heading, row++, 0, 1, 2);
     const QList<QPair<QString, QWidget *>> entry{{QStringLiteral("ÇIKAN KASA"), v1},
@@ -119,7 +120,8 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
     QGroupBox *analysis = cash::ui::panel(QStringLiteral("analiz"), QStringLiteral("ANALİZ"), this);
     QLineEdit *ason = cash::ui::figureBox(QStringLiteral("ason"), analysis);
     m_figures.insert(QStringLiteral("ason"), ason);
-    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), analysis, cash::ui::kKey);
+    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), analysis,
+                                            cash::ui::kKey);
     connect(close, &CandyButton::clicked, this, &QWidget::close);
     auto *analysisLayout = new QVBoxLayout(analysis);
     analysisLayout->addWidget(ason);

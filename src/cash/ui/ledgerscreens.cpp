@@ -132,7 +132,8 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     sonborcu = cash::ui::figureBox(QStringLiteral("sonborcu"), kisiekle);
     sonborcu->setText(QStringLiteral("0"));
     kaydet = namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), kisiekle, cash::ui::kKey);
-    auto *vazgec = namedwidgets::touchButton(QStringLiteral("vazgec"), QStringLiteral("VAZGEÇ"), kisiekle, cash::ui::kKey);
+    auto *vazgec = namedwidgets::touchButton(QStringLiteral("vazgec"), QStringLiteral("VAZGEÇ"), kisiekle,
+                                             cash::ui::kKey);
     auto *entry = new QGridLayout(kisiekle);
     entry->addWidget(cash::ui::label(isExpense ? QStringLiteral("Gider Tutarı") : QStringLiteral("Ek gelir Tutarı"),
                                      kisiekle), 0, 0);
@@ -153,7 +154,8 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
         grub->setObjectName(QStringLiteral("grub"));
         grub->setEditable(true);
         grub->setMinimumWidth(150);
-        auto *addGroup = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("YOKSA EKLE"), kisiekle, cash::ui::kKey.withPoints(9));
+        auto *addGroup = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("YOKSA EKLE"), kisiekle,
+                                                   cash::ui::kKey.withPoints(9));
         connect(addGroup, &CandyButton::clicked, this, [] { screens::show<gidergrub>(); });
         musterisec = cash::ui::box(QStringLiteral("musterisec"), kisiekle);
         musno = cash::ui::box(QStringLiteral("musno"), kisiekle);
@@ -161,7 +163,8 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
         musno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), musno));
         musterisec->setPlaceholderText(QStringLiteral("Müşteri adı"));
         musno->setPlaceholderText(QStringLiteral("Müşteri no"));
-        auto *findCustomer = namedwidgets::touchButton(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"), kisiekle, cash::ui::kKey.withPoints(9));
+        auto *findCustomer = namedwidgets::touchButton(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"),
+                                                       kisiekle, cash::ui::kKey.withPoints(9));
         connect(findCustomer, &CandyButton::clicked, this, &LedgerScreen::findPayingCustomer);
         entry->addWidget(cash::ui::label(QStringLiteral("Gider grubu ekleyin"), kisiekle), 2, 0);
         entry->addWidget(grub, 3, 0);

@@ -29,8 +29,10 @@ kasaekleyeni::kasaekleyeni(QWidget *parent) : QWidget(parent)
     kasaekletutar = cash::ui::amountBox(QStringLiteral("kasaekletutar"), kasaekleframesi);
     kasaekleciklama = cash::ui::box(QStringLiteral("kasaekleciklama"), kasaekleframesi);
     kasaekleciklama->setMaxLength(45);
-    kasaeklenakitekle = namedwidgets::touchButton(QStringLiteral("kasaeklenakitekle"), QStringLiteral("NAKİT EKLE"), kasaekleframesi, cash::ui::kKey);
-    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), kasaekleframesi, cash::ui::kKey);
+    kasaeklenakitekle = namedwidgets::touchButton(QStringLiteral("kasaeklenakitekle"), QStringLiteral("NAKİT EKLE"),
+                                                  kasaekleframesi, cash::ui::kKey);
+    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), kasaekleframesi,
+                                            cash::ui::kKey);
     auto *grid = new QGridLayout(kasaekleframesi);
     grid->addWidget(cash::ui::label(QStringLiteral("Miktar"), kasaekleframesi), 0, 0);
     grid->addWidget(kasaekletutar, 0, 1, 1, 2);
@@ -108,13 +110,16 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
                                           {15, "1"}, {16, "2"}, {17, "3"}, {12, ","}, {13, "0"}, {14, "SİL"}};
     for (int i = 0; i < keys.size(); ++i) {
         const auto &[index, caption] = keys[i];
-        CandyButton *key = namedwidgets::touchButton(QStringLiteral("vkCommand1_%1").arg(index), caption, frame, cash::ui::kKey.withPoints(18));
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("vkCommand1_%1").arg(index), caption, frame,
+                                                     cash::ui::kKey.withPoints(18));
         key->setMinimumSize(90, 56);
         connect(key, &CandyButton::clicked, this, [this, caption = caption] { pressKey(caption); });
         pad->addWidget(key, i / 3, i % 3);
     }
-    cmdOk = namedwidgets::touchButton(QStringLiteral("cmdOk"), QStringLiteral("KASAYI TESLİM ALDIM"), frame, cash::ui::kKey.withPoints(13));
-    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), frame, cash::ui::kKey.withPoints(13));
+    cmdOk = namedwidgets::touchButton(QStringLiteral("cmdOk"), QStringLiteral("KASAYI TESLİM ALDIM"), frame,
+                                      cash::ui::kKey.withPoints(13));
+    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), frame,
+                                            cash::ui::kKey.withPoints(13));
     auto *commands = new QHBoxLayout;
     commands->addWidget(cmdOk);
     commands->addWidget(close);

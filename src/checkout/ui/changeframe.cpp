@@ -81,7 +81,9 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     grid->addLayout(notes, 4, 3, 1, 2);
 
     for (int i = 0; i < kMealCards; ++i) {
-        CandyButton *card = namedwidgets::touchButton(QStringLiteral("yemekkarti"), ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)), this, kFrameKey, i);
+        CandyButton *card = namedwidgets::touchButton(QStringLiteral("yemekkarti"),
+                                                      ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)),
+                                                      this, kFrameKey, i);
         card->setCheckable(true);
         // Only the cards the shop set up: a name of one character or none
         // would be taken for no card at all.
@@ -95,10 +97,14 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     grid->addWidget(secilenkart, 6, 0, 1, 5);
 
     kaydet2 = namedwidgets::touchButton(QStringLiteral("kaydet2"), QStringLiteral("KAYDET"), this, kFrameKey);
-    kaydetveyazarkasa2 = namedwidgets::touchButton(QStringLiteral("kaydetveyazarkasa2"), QStringLiteral("YAZARKASA"), this, kFrameKey);
-    paraustuyazdir = namedwidgets::touchButton(QStringLiteral("paraustuyazdir"), QStringLiteral("YAZDIR"), this, kFrameKey);
-    paraustukapat = namedwidgets::touchButton(QStringLiteral("paraustukapat"), QStringLiteral("KAPAT"), this, kFrameKey);
-    parcaliodeme = namedwidgets::touchButton(QStringLiteral("parcaliodeme"), QStringLiteral("PARÇALI ÖDEME"), this, kFrameKey);
+    kaydetveyazarkasa2 = namedwidgets::touchButton(QStringLiteral("kaydetveyazarkasa2"), QStringLiteral("YAZARKASA"),
+                                                   this, kFrameKey);
+    paraustuyazdir = namedwidgets::touchButton(QStringLiteral("paraustuyazdir"), QStringLiteral("YAZDIR"), this,
+                                               kFrameKey);
+    paraustukapat = namedwidgets::touchButton(QStringLiteral("paraustukapat"), QStringLiteral("KAPAT"), this,
+                                              kFrameKey);
+    parcaliodeme = namedwidgets::touchButton(QStringLiteral("parcaliodeme"), QStringLiteral("PARÇALI ÖDEME"), this,
+                                             kFrameKey);
     grid->addWidget(kaydet2, 7, 0);
     grid->addWidget(kaydetveyazarkasa2, 7, 1);
     grid->addWidget(paraustuyazdir, 7, 2);

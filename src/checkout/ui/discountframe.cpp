@@ -64,8 +64,10 @@ DiscountFrame::DiscountFrame(SaleSession &session, QWidget *parent)
     vkCommand5 = namedwidgets::touchButton(QStringLiteral("vkCommand5"), QStringLiteral("TUTAR SEÇ"), this, kFrameKey);
     vkCommand4 = namedwidgets::touchButton(QStringLiteral("vkCommand4"), QStringLiteral("YÜZDE SEÇ"), this, kFrameKey);
     vkCommand6 = namedwidgets::touchButton(QStringLiteral("vkCommand6"), QStringLiteral("ONAYLA"), this, kFrameKey);
-    vkCommand3 = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("KURUŞ YUVARLA"), this, kFrameKey);
-    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("LİRA YUVARLA"), this, kFrameKey);
+    vkCommand3 = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("KURUŞ YUVARLA"), this,
+                                           kFrameKey);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("LİRA YUVARLA"), this,
+                                           kFrameKey);
     iskkapat = namedwidgets::touchButton(QStringLiteral("iskkapat"), QStringLiteral("KAPAT"), this, kFrameKey);
     grid->addWidget(vkCommand5, 5, 0);
     grid->addWidget(vkCommand4, 5, 1);

@@ -102,10 +102,14 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     root->addLayout(middle, 6);
 
     auto *commands = new QVBoxLayout;
-    bekletmeyap = namedwidgets::touchButton(QStringLiteral("bekletmeyap"), QStringLiteral("SATIŞI BEKLET"), this, kFrameKey);
-    bekletmeyapyaz = namedwidgets::touchButton(QStringLiteral("bekletmeyapyaz"), QStringLiteral("SATIŞI BEKLET\nVE YAZDIR"), this, kFrameKey);
-    bekletmeekranaal = namedwidgets::touchButton(QStringLiteral("bekletmeekranaal"), QStringLiteral("EKRANA AL"), this, kFrameKey);
-    bekletmekapat = namedwidgets::touchButton(QStringLiteral("bekletmekapat"), QStringLiteral("KAPAT"), this, kFrameKey);
+    bekletmeyap = namedwidgets::touchButton(QStringLiteral("bekletmeyap"), QStringLiteral("SATIŞI BEKLET"), this,
+                                            kFrameKey);
+    bekletmeyapyaz = namedwidgets::touchButton(QStringLiteral("bekletmeyapyaz"),
+                                               QStringLiteral("SATIŞI BEKLET\nVE YAZDIR"), this, kFrameKey);
+    bekletmeekranaal = namedwidgets::touchButton(QStringLiteral("bekletmeekranaal"), QStringLiteral("EKRANA AL"), this,
+                                                 kFrameKey);
+    bekletmekapat = namedwidgets::touchButton(QStringLiteral("bekletmekapat"), QStringLiteral("KAPAT"), this,
+                                              kFrameKey);
     for (CandyButton *button : {bekletmeyap, bekletmeyapyaz, bekletmeekranaal, bekletmekapat}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         QFont font = button->font();

@@ -61,10 +61,14 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
     }
     grid->addLayout(variants, 0, 3, 5, 1);
 
-    satiskalici = namedwidgets::touchButton(QStringLiteral("satiskalici"), QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR"), this, kFrameKey);
-    vkCommand7 = namedwidgets::touchButton(QStringLiteral("vkCommand7"), QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR VE ETİKET YAZDIR"), this, kFrameKey);
+    satiskalici = namedwidgets::touchButton(QStringLiteral("satiskalici"),
+                                            QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR"), this, kFrameKey);
+    vkCommand7 = namedwidgets::touchButton(QStringLiteral("vkCommand7"),
+                                           QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR VE ETİKET YAZDIR"),
+                                           this, kFrameKey);
     urunsil = namedwidgets::touchButton(QStringLiteral("urunsil"), QStringLiteral("LİSTEDEN SİL"), this, kFrameKey);
-    urunislemlerikapat = namedwidgets::touchButton(QStringLiteral("urunislemlerikapat"), QStringLiteral("KAPAT"), this, kFrameKey);
+    urunislemlerikapat = namedwidgets::touchButton(QStringLiteral("urunislemlerikapat"), QStringLiteral("KAPAT"), this,
+                                                   kFrameKey);
     grid->addWidget(satiskalici, 5, 0, 1, 4);
     grid->addWidget(vkCommand7, 6, 0, 1, 4);
     grid->addWidget(urunsil, 7, 0, 1, 2);

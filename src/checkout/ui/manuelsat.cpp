@@ -50,7 +50,8 @@ manuelsat::manuelsat(QWidget *parent)
     , Text1(makeBox(QStringLiteral("Text1"), this))
     , Text2(makeBox(QStringLiteral("Text2"), this))
     , DGCustomer(new QTableView(this))
-    , kapa(namedwidgets::touchButton(QStringLiteral("kapa"), QStringLiteral("KAPAT"), this, {.points = 14, .least = {140, 56}, .scaled = true}))
+    , kapa(namedwidgets::touchButton(QStringLiteral("kapa"), QStringLiteral("KAPAT"), this,
+                                     {.points = 14, .least = {140, 56}, .scaled = true}))
     , m_model(new ProductListModel(this))
     , yer(txtSearch)
 {

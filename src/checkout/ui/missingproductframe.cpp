@@ -32,15 +32,18 @@ MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
     setObjectName(QStringLiteral("urunbulunamadıframesi"));
     auto *grid = new QGridLayout(this);
 
-    urunbuunamadibeklet = namedwidgets::touchButton(QStringLiteral("urunbuunamadibeklet"), QStringLiteral("ÜRÜN BULUNAMADI"), this, kFrameKey);
+    urunbuunamadibeklet = namedwidgets::touchButton(QStringLiteral("urunbuunamadibeklet"),
+                                                    QStringLiteral("ÜRÜN BULUNAMADI"), this, kFrameKey);
     urunbuunamadibeklet->setFocusPolicy(Qt::StrongFocus);
     bulunulamayaurun = frameBox(QStringLiteral("bulunulamayaurun"), this);
     urunadi = frameBox(QStringLiteral("urunadi"), this);
     urunadi->setMaxLength(products::kNameLength);
     urunsatisi = numberBox(QStringLiteral("urunsatisi"), this, kAmountBoxLength);
     klavye1 = namedwidgets::touchButton(QStringLiteral("klavye1"), QStringLiteral("KLAVYE"), this, kFrameKey);
-    urunbuunamadikaydet = namedwidgets::touchButton(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), this, kFrameKey);
-    urunbulunamadikapat = namedwidgets::touchButton(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), this, kFrameKey);
+    urunbuunamadikaydet = namedwidgets::touchButton(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"),
+                                                    this, kFrameKey);
+    urunbulunamadikapat = namedwidgets::touchButton(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"),
+                                                    this, kFrameKey);
 
     grid->addWidget(urunbuunamadibeklet, 0, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Barkodu"), this), 1, 0);
@@ -59,7 +62,8 @@ MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
     const QList<int> layout{9, 10, 11, 6, 7, 8, 3, 4, 5, 1, 0, kDeleteIndex};
     auto *keypad = new QGridLayout;
     for (int index = 0; index < captions.size(); ++index)
-        bununamayanurunfiyat << namedwidgets::touchButton(QStringLiteral("bununamayanurunfiyat"), captions[index], this, kFrameKey, index);
+        bununamayanurunfiyat << namedwidgets::touchButton(QStringLiteral("bununamayanurunfiyat"), captions[index], this,
+                                                          kFrameKey, index);
     for (int place = 0; place < layout.size(); ++place)
         keypad->addWidget(bununamayanurunfiyat[layout[place]], place / 3, place % 3);
     grid->addLayout(keypad, 4, 0, 1, 4);

@@ -96,11 +96,15 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
                                 [this](CandyButton *key) { typeKeyInto(priceBox(), key->text()); }),
                     1, 4, 6, 1);
 
-    hizliurunkaydet = namedwidgets::touchButton(QStringLiteral("hizliurunkaydet"), QStringLiteral("KAYDET"), this, kFrameKey);
+    hizliurunkaydet = namedwidgets::touchButton(QStringLiteral("hizliurunkaydet"), QStringLiteral("KAYDET"), this,
+                                                kFrameKey);
     hizliurunsil = namedwidgets::touchButton(QStringLiteral("hizliurunsil"), QStringLiteral("SİL"), this, kFrameKey);
-    runbulhizlisatis = namedwidgets::touchButton(QStringLiteral("runbulhizlisatis"), QStringLiteral("ÜRÜN BUL"), this, kFrameKey);
-    hizlisatiskapat = namedwidgets::touchButton(QStringLiteral("hizlisatiskapat"), QStringLiteral("KAPAT"), this, kFrameKey);
-    vkCommand8 = namedwidgets::touchButton(QStringLiteral("vkCommand8"), QStringLiteral("FİYAT KAYDET"), this, kFrameKey);
+    runbulhizlisatis = namedwidgets::touchButton(QStringLiteral("runbulhizlisatis"), QStringLiteral("ÜRÜN BUL"), this,
+                                                 kFrameKey);
+    hizlisatiskapat = namedwidgets::touchButton(QStringLiteral("hizlisatiskapat"), QStringLiteral("KAPAT"), this,
+                                                kFrameKey);
+    vkCommand8 = namedwidgets::touchButton(QStringLiteral("vkCommand8"), QStringLiteral("FİYAT KAYDET"), this,
+                                           kFrameKey);
     tumtuslar = namedwidgets::touchButton(QStringLiteral("tumtuslar"), QStringLiteral("TÜM TUŞLAR"), this, kFrameKey);
     grid->addWidget(hizliurunkaydet, 7, 0);
     grid->addWidget(hizliurunsil, 7, 1);
@@ -268,9 +272,11 @@ PageCaptionFrame::PageCaptionFrame(QWidget *parent) : QFrame(parent)
     kategorigirtexti = frameBox(QStringLiteral("kategorigirtexti"), this);
     kategorigirtexti->setMaxLength(kCaptionLength);
     grid->addWidget(kategorigirtexti, 1, 0, 1, 3);
-    kategoriyikydet = namedwidgets::touchButton(QStringLiteral("kategoriyikydet"), QStringLiteral("KAYDET"), this, kFrameKey);
+    kategoriyikydet = namedwidgets::touchButton(QStringLiteral("kategoriyikydet"), QStringLiteral("KAYDET"), this,
+                                                kFrameKey);
     kategosisil = namedwidgets::touchButton(QStringLiteral("kategosisil"), QStringLiteral("SİL"), this, kFrameKey);
-    kategorigirkapat = namedwidgets::touchButton(QStringLiteral("kategorigirkapat"), QStringLiteral("KAPAT"), this, kFrameKey);
+    kategorigirkapat = namedwidgets::touchButton(QStringLiteral("kategorigirkapat"), QStringLiteral("KAPAT"), this,
+                                                 kFrameKey);
     grid->addWidget(kategoriyikydet, 2, 0);
     grid->addWidget(kategosisil, 2, 1);
     grid->addWidget(kategorigirkapat, 2, 2);

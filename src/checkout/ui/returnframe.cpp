@@ -30,7 +30,8 @@ ReturnFrame::ReturnFrame(SaleSession &session, QWidget *parent)
     iadetarihi->setObjectName(QStringLiteral("iadetarihi"));
     iadetarihi->setCalendarPopup(true);
     iadetarihi->setFocusPolicy(Qt::NoFocus);
-    iadesecenekikapat = namedwidgets::touchButton(QStringLiteral("iadesecenekikapat"), QStringLiteral("TAMAM"), this, kFrameKey);
+    iadesecenekikapat = namedwidgets::touchButton(QStringLiteral("iadesecenekikapat"), QStringLiteral("TAMAM"), this,
+                                                  kFrameKey);
     grid->addWidget(new QLabel(QStringLiteral("SATIŞ TÜRÜ"), this), 1, 0);
     grid->addWidget(iadeturu, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("SATILDIĞI TARİH"), this), 2, 0);

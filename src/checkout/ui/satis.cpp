@@ -210,7 +210,8 @@ QFrame *satis::buildTopBar()
     vakit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     menu = namedwidgets::touchButton(QStringLiteral("menu"), QStringLiteral("MENÜ"), bar, kScreenKey);
-    kullanicidegis = namedwidgets::touchButton(QStringLiteral("kullanicidegis"), QStringLiteral("ÇIKIŞ"), bar, kScreenKey);
+    kullanicidegis = namedwidgets::touchButton(QStringLiteral("kullanicidegis"), QStringLiteral("ÇIKIŞ"), bar,
+                                               kScreenKey);
     ufalt = namedwidgets::touchButton(QStringLiteral("ufalt"), QStringLiteral("UFALT"), bar, kScreenKey);
     cikma = namedwidgets::touchButton(QStringLiteral("cikma"), QStringLiteral("X"), bar, kScreenKey);
     for (CandyButton *button : {menu, kullanicidegis, ufalt, cikma}) {
@@ -374,8 +375,10 @@ QWidget *satis::buildQuickKeys()
         hizliayar << page;
         frame->layout()->addWidget(page);
     }
-    kategoridegis = namedwidgets::touchButton(QStringLiteral("kategoridegis"), QStringLiteral("(1) 1/2"), hizlikategoriframe1, kScreenKey);
-    kategoridegis2 = namedwidgets::touchButton(QStringLiteral("kategoridegis2"), QStringLiteral("(2) 1/2"), hizlikategoriframe2, kScreenKey);
+    kategoridegis = namedwidgets::touchButton(QStringLiteral("kategoridegis"), QStringLiteral("(1) 1/2"),
+                                              hizlikategoriframe1, kScreenKey);
+    kategoridegis2 = namedwidgets::touchButton(QStringLiteral("kategoridegis2"), QStringLiteral("(2) 1/2"),
+                                               hizlikategoriframe2, kScreenKey);
     for (CandyButton *toggle : {kategoridegis, kategoridegis2}) {
         toggle->setMinimumSize(1, screenfit::scaled(32));
         toggle->setMaximumHeight(screenfit::scaled(32));
@@ -485,8 +488,10 @@ QWidget *satis::buildKeypadAndActions()
     kaydet = namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAY DET"), panel, kScreenKey);
     nakit = namedwidgets::touchButton(QStringLiteral("nakit"), QStringLiteral("KAYDET YAZDIR"), panel, kScreenKey);
     paraustu = namedwidgets::touchButton(QStringLiteral("paraustu"), QStringLiteral("PARA ÜSTÜ"), panel, kScreenKey);
-    kaydetveyazarkasa = namedwidgets::touchButton(QStringLiteral("kaydetveyazarkasa"), QStringLiteral("YAZARKASA"), panel, kScreenKey);
-    satisiptal = namedwidgets::touchButton(QStringLiteral("satisiptal"), QStringLiteral("SATIŞ İPTAL"), panel, kScreenKey);
+    kaydetveyazarkasa = namedwidgets::touchButton(QStringLiteral("kaydetveyazarkasa"), QStringLiteral("YAZARKASA"),
+                                                  panel, kScreenKey);
+    satisiptal = namedwidgets::touchButton(QStringLiteral("satisiptal"), QStringLiteral("SATIŞ İPTAL"), panel,
+                                           kScreenKey);
     vkCommand8 = namedwidgets::touchButton(QStringLiteral("vkCommand8"), QStringLiteral("KAYDET"), panel, kScreenKey);
     beklet = namedwidgets::touchButton(QStringLiteral("beklet"), QStringLiteral("BEK LEYEN"), panel, kScreenKey);
     servis = namedwidgets::touchButton(QStringLiteral("servis"), QStringLiteral("SİPARİŞ"), panel, kScreenKey);

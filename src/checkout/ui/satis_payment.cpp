@@ -72,7 +72,8 @@ QBoxLayout *satis::buildPaymentParts(QWidget *panel)
     };
     nakitmiktari = addPart(QStringLiteral("NAKİT"), QStringLiteral("nakitmiktari"));
     posmiktari = addPart(QStringLiteral("POS"), QStringLiteral("posmiktari"));
-    secilenyemekkarti = namedwidgets::touchButton(QStringLiteral("secilenyemekkarti"), {}, panel, checkout::ui::kFrameKey);
+    secilenyemekkarti = namedwidgets::touchButton(QStringLiteral("secilenyemekkarti"), {}, panel,
+                                                  checkout::ui::kFrameKey);
     checkout::ui::setBoldPointSize(secilenyemekkarti, 10);
     secilenyemekkarti->setMinimumSize(1, screenfit::scaled(34));
     // A long card name takes a smaller type, never a wider screen.

@@ -89,7 +89,8 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     fisbul->setObjectName(QStringLiteral("fisbul"));
     fisbul->setMaxLength(kNumberLength);
     fisbul->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fisbul));
-    fisbulboton = namedwidgets::touchButton(QStringLiteral("fisbulboton"), QStringLiteral("FİŞ BUL"), frame, kScreenKey);
+    fisbulboton = namedwidgets::touchButton(QStringLiteral("fisbulboton"), QStringLiteral("FİŞ BUL"), frame,
+                                            kScreenKey);
     fisno = shownBox(QStringLiteral("fisno"), frame);
     fisno->setAlignment(Qt::AlignCenter);
     Image1 = new QPushButton(QStringLiteral("◀"), frame);
@@ -109,8 +110,10 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     satisekrani1->setFilterRowVisible(false);
 
     yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), frame, kScreenKey);
-    kaydetyazarkasa = namedwidgets::touchButton(QStringLiteral("kaydetyazarkasa"), QStringLiteral("FATURA YAZDIR"), frame, kScreenKey);
-    satissil = namedwidgets::touchButton(QStringLiteral("satissil"), QStringLiteral("SATIŞI DÜZENLE"), frame, kScreenKey);
+    kaydetyazarkasa = namedwidgets::touchButton(QStringLiteral("kaydetyazarkasa"), QStringLiteral("FATURA YAZDIR"),
+                                                frame, kScreenKey);
+    satissil = namedwidgets::touchButton(QStringLiteral("satissil"), QStringLiteral("SATIŞI DÜZENLE"), frame,
+                                         kScreenKey);
     kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), frame, kScreenKey);
 
     Frame1 = new QFrame(frame);
@@ -122,7 +125,8 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     adres->setObjectName(QStringLiteral("adres"));
     adres2 = new QLineEdit(Frame1);
     adres2->setObjectName(QStringLiteral("adres2"));
-    CandyButton1 = namedwidgets::touchButton(QStringLiteral("CandyButton1"), QStringLiteral(" YAZDIR"), Frame1, kFrameKey);
+    CandyButton1 = namedwidgets::touchButton(QStringLiteral("CandyButton1"), QStringLiteral(" YAZDIR"), Frame1,
+                                             kFrameKey);
     vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("T"), Frame1, kFrameKey);
     vkCommand1->setToolTip(QStringLiteral("Fatura şablonunu düzenle"));
     vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("KAPAT"), Frame1, kFrameKey);

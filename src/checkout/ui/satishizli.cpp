@@ -33,14 +33,16 @@ satishizli::satishizli(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     auto *pages = new QGridLayout;
     for (int i = 0; i < products::quickkeys::kPages; ++i) {
-        CandyButton *page = namedwidgets::touchButton(QStringLiteral("hizliayar"), {}, this, checkout::ui::kScreenKey, i);
+        CandyButton *page = namedwidgets::touchButton(QStringLiteral("hizliayar"), {}, this, checkout::ui::kScreenKey,
+                                                      i);
         hizliayar << page;
         pages->addWidget(page, i / kPagesPerRow, i % kPagesPerRow);
         connect(page, &CandyButton::clicked, this, [this, i] { pressPage(i); });
     }
     auto *keys = new QGridLayout;
     for (int i = 0; i < quicksale::kSecondScreenKeys; ++i) {
-        CandyButton *key = namedwidgets::touchButton(QStringLiteral("hizlitus1"), {}, this, checkout::ui::kScreenKey, i);
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("hizlitus1"), {}, this, checkout::ui::kScreenKey,
+                                                     i);
         checkout::ui::setBoldPointSize(key, 11);
         hizlitus1 << key;
         keys->addWidget(key, i / kKeyColumns, i % kKeyColumns);

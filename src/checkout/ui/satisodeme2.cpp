@@ -130,7 +130,8 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
 
     QGridLayout *change = nullptr;
     QFrame *changeFrame = titledFrame(QStringLiteral("PARA ÜSTÜ HESAPLAMA"), this, &change);
-    toplampara = namedwidgets::touchButton(QStringLiteral("toplampara"), QStringLiteral("0,00"), changeFrame, kFrameKey);
+    toplampara = namedwidgets::touchButton(QStringLiteral("toplampara"), QStringLiteral("0,00"), changeFrame,
+                                           kFrameKey);
     verilen = figure(QStringLiteral("verilen"), changeFrame);
     kalanpara = figure(QStringLiteral("kalanpara"), changeFrame);
     tkekleme = new QCheckBox(QStringLiteral("+"), changeFrame);
@@ -146,11 +147,13 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
                                               {QStringLiteral("tl100"), 10000}, {QStringLiteral("tl200"), 20000}};
     for (int i = 0; i < notes.size(); ++i) {
         const qint64 kurus = notes[i].second;
-        CandyButton *note = namedwidgets::touchButton(notes[i].first, Money::fromKurus(kurus).text(), changeFrame, kFrameKey);
+        CandyButton *note = namedwidgets::touchButton(notes[i].first, Money::fromKurus(kurus).text(), changeFrame,
+                                                      kFrameKey);
         change->addWidget(note, 4 + i / 3, i % 3);
         connect(note, &CandyButton::clicked, this, [this, kurus] { pressNote(kurus); });
     }
-    tlekrandanal = namedwidgets::touchButton(QStringLiteral("tlekrandanal"), QStringLiteral("V"), changeFrame, kFrameKey);
+    tlekrandanal = namedwidgets::touchButton(QStringLiteral("tlekrandanal"), QStringLiteral("V"), changeFrame,
+                                             kFrameKey);
     tlsil = namedwidgets::touchButton(QStringLiteral("tlsil"), QStringLiteral("C"), changeFrame, kFrameKey);
     change->addWidget(tkekleme, 6, 0);
     change->addWidget(tlekrandanal, 6, 1);
@@ -177,17 +180,23 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
             miktar->setFocus();
         });
     }
-    nakitsec = namedwidgets::touchButton(QStringLiteral("nakitsec"), QStringLiteral("NAKİTE EKLE"), padFrame, kFrameKey);
+    nakitsec = namedwidgets::touchButton(QStringLiteral("nakitsec"), QStringLiteral("NAKİTE EKLE"), padFrame,
+                                         kFrameKey);
     possec = namedwidgets::touchButton(QStringLiteral("possec"), QStringLiteral("POSA EKLE"), padFrame, kFrameKey);
     carisec = namedwidgets::touchButton(QStringLiteral("carisec"), QStringLiteral("CARİYE EKLE"), padFrame, kFrameKey);
     pad->addWidget(nakitsec, 6, 0, 1, 2);
     pad->addWidget(possec, 6, 2, 1, 2);
     pad->addWidget(carisec, 7, 0, 1, 2);
-    parcaliodemekaydet = namedwidgets::touchButton(QStringLiteral("parcaliodemekaydet"), QStringLiteral("PARÇALI ÖDEMELİ KAYDET"), padFrame, kFrameKey);
-    nakitkaydet = namedwidgets::touchButton(QStringLiteral("nakitkaydet"), QStringLiteral("KAYDET"), padFrame, kFrameKey);
-    nakitkaydet1 = namedwidgets::touchButton(QStringLiteral("nakitkaydet1"), QStringLiteral("TÜMÜ NAKİT"), padFrame, kFrameKey);
-    poskaydet1 = namedwidgets::touchButton(QStringLiteral("poskaydet1"), QStringLiteral("TÜMÜ POS"), padFrame, kFrameKey);
-    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR VE KAYDET"), padFrame, kFrameKey);
+    parcaliodemekaydet = namedwidgets::touchButton(QStringLiteral("parcaliodemekaydet"),
+                                                   QStringLiteral("PARÇALI ÖDEMELİ KAYDET"), padFrame, kFrameKey);
+    nakitkaydet = namedwidgets::touchButton(QStringLiteral("nakitkaydet"), QStringLiteral("KAYDET"), padFrame,
+                                            kFrameKey);
+    nakitkaydet1 = namedwidgets::touchButton(QStringLiteral("nakitkaydet1"), QStringLiteral("TÜMÜ NAKİT"), padFrame,
+                                             kFrameKey);
+    poskaydet1 = namedwidgets::touchButton(QStringLiteral("poskaydet1"), QStringLiteral("TÜMÜ POS"), padFrame,
+                                           kFrameKey);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR VE KAYDET"), padFrame,
+                                           kFrameKey);
     kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("GERİ"), padFrame, kFrameKey);
     pad->addWidget(nakitkaydet, 7, 2, 1, 2);
     pad->addWidget(parcaliodemekaydet, 8, 0, 1, 4);
@@ -218,10 +227,14 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     QLabel *asked = namedLabel(QStringLiteral("FİŞ YAZDIRILSINMI ?"), {}, yazdirmasecenegi);
     asked->setAlignment(Qt::AlignCenter);
     question->addWidget(asked, 0, 0, 1, 4);
-    yazdirarakkaydet = namedwidgets::touchButton(QStringLiteral("yazdirarakkaydet"), QStringLiteral("YAZDIR"), yazdirmasecenegi, kFrameKey);
-    yazdirmadankaydet = namedwidgets::touchButton(QStringLiteral("yazdirmadankaydet"), QStringLiteral("HAYIR"), yazdirmasecenegi, kFrameKey);
-    poskaydet = namedwidgets::touchButton(QStringLiteral("poskaydet"), QStringLiteral("TÜMÜ POS"), yazdirmasecenegi, kFrameKey);
-    yazdirmaiptal = namedwidgets::touchButton(QStringLiteral("yazdirmaiptal"), QStringLiteral("GERİ"), yazdirmasecenegi, kFrameKey);
+    yazdirarakkaydet = namedwidgets::touchButton(QStringLiteral("yazdirarakkaydet"), QStringLiteral("YAZDIR"),
+                                                 yazdirmasecenegi, kFrameKey);
+    yazdirmadankaydet = namedwidgets::touchButton(QStringLiteral("yazdirmadankaydet"), QStringLiteral("HAYIR"),
+                                                  yazdirmasecenegi, kFrameKey);
+    poskaydet = namedwidgets::touchButton(QStringLiteral("poskaydet"), QStringLiteral("TÜMÜ POS"), yazdirmasecenegi,
+                                          kFrameKey);
+    yazdirmaiptal = namedwidgets::touchButton(QStringLiteral("yazdirmaiptal"), QStringLiteral("GERİ"), yazdirmasecenegi,
+                                              kFrameKey);
     question->addWidget(yazdirarakkaydet, 1, 0);
     question->addWidget(yazdirmadankaydet, 1, 1);
     question->addWidget(poskaydet, 1, 2);

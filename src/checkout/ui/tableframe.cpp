@@ -49,7 +49,8 @@ TableFrame::TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent)
     masakaydet = namedwidgets::touchButton(QStringLiteral("masakaydet"), QStringLiteral("  GÖNDER"), this, kFrameKey);
     masaiptal = namedwidgets::touchButton(QStringLiteral("masaiptal"), QStringLiteral("VAZGEÇ"), this, kFrameKey);
     masakapat = namedwidgets::touchButton(QStringLiteral("masakapat"), QStringLiteral("MASA\nİPTAL"), this, kFrameKey);
-    masahesapal = namedwidgets::touchButton(QStringLiteral("masahesapal"), QStringLiteral("HESAP\nAL"), this, kFrameKey);
+    masahesapal = namedwidgets::touchButton(QStringLiteral("masahesapal"), QStringLiteral("HESAP\nAL"), this,
+                                            kFrameKey);
     for (CandyButton *button : {masakaydet, masaiptal, masakapat, masahesapal}) {
         QFont font = button->font();
         font.setPointSize(10);

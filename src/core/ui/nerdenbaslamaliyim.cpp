@@ -57,12 +57,14 @@ nerdenbaslamaliyim::nerdenbaslamaliyim(QWidget *parent) : QWidget(parent)
         grid->addWidget(button, index / kColumns, index % kColumns);
         ++index;
     }
-    CandyButton *backup = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("PROGRAMI YEDEKLEYİN"), this, kLeadKey);
+    CandyButton *backup = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("PROGRAMI YEDEKLEYİN"),
+                                                    this, kLeadKey);
     connect(backup, &QAbstractButton::clicked, this, &nerdenbaslamaliyim::openBackup);
     grid->addWidget(backup, index / kColumns, index % kColumns);
     ++index;
     // Leads nowhere, as it always has.
-    grid->addWidget(namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("AZ KALAN ÜRÜNLERİNİZE BAKIN"), this, kLeadKey),
+    grid->addWidget(namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("AZ KALAN ÜRÜNLERİNİZE BAKIN"),
+                                              this, kLeadKey),
                     index / kColumns, index % kColumns);
     ++index;
     CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), this, kLeadKey);

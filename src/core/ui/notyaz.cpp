@@ -28,7 +28,8 @@ notyaz::notyaz(QWidget *parent) : QWidget(parent)
     notlar = new QPlainTextEdit(frame);
     notlar->setObjectName(QStringLiteral("notlar"));
     const namedwidgets::KeyLook look{.points = 12, .least = {180, 48}};
-    vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("KAYDET ve  KAPAT"), frame, look);
+    vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("KAYDET ve  KAPAT"), frame,
+                                           look);
     vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("VAZGEÇ"), frame, look);
     connect(vkCommand2, &QAbstractButton::clicked, this, &notyaz::saveAndClose);
     connect(vkCommand1, &QAbstractButton::clicked, this, &QWidget::close);

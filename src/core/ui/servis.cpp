@@ -155,7 +155,8 @@ QGroupBox *servis::buildTemplates()
     for (int kitchen = 1; kitchen <= servicetools::kKitchens; ++kitchen)
         mutfak->addItem(QStringLiteral("MUTFAK %1").arg(kitchen));
     mutfak->setCurrentIndex(0);
-    CandyButton *design = namedwidgets::touchButton(QStringLiteral("vkCommand24"), QStringLiteral("TASARLA"), group, kServiceKey);
+    CandyButton *design = namedwidgets::touchButton(QStringLiteral("vkCommand24"), QStringLiteral("TASARLA"), group,
+                                                    kServiceKey);
     connect(design, &QAbstractButton::clicked, this,
             [this] { report::ui::openDesigner(servicetools::kitchenTemplate(mutfak->currentIndex())); });
     const int row = (index + kColumns - 1) / kColumns;
@@ -179,7 +180,8 @@ QGroupBox *servis::buildKitchens()
         grid->addWidget(list, kitchen - 1, 1);
         m_kitchenLists << list;
     }
-    CandyButton *save = namedwidgets::touchButton(QStringLiteral("vkCommand28"), QStringLiteral("KAYDET"), group, kServiceKey);
+    CandyButton *save = namedwidgets::touchButton(QStringLiteral("vkCommand28"), QStringLiteral("KAYDET"), group,
+                                                  kServiceKey);
     connect(save, &QAbstractButton::clicked, this, &servis::saveKitchenPrinters);
     grid->addWidget(save, servicetools::kKitchens, 1);
     grid->setRowStretch(servicetools::kKitchens + 1, 1);
@@ -202,14 +204,18 @@ QGroupBox *servis::buildMedia()
 
     constexpr int kColumns = 4;
     for (int slide = 1; slide <= 10; ++slide) {
-        CandyButton *created = namedwidgets::touchButton(QStringLiteral("resim%1").arg(slide - 1), QStringLiteral("%1.RESMİ YÜKLE").arg(slide), group, kServiceKey);
+        CandyButton *created = namedwidgets::touchButton(QStringLiteral("resim%1").arg(slide - 1),
+                                                         QStringLiteral("%1.RESMİ YÜKLE").arg(slide), group,
+                                                         kServiceKey);
         connect(created, &QAbstractButton::clicked, this, [this, slide] { upload({MediaKind::Slide, slide}); });
         grid->addWidget(created, 1 + (slide - 1) / kColumns, (slide - 1) % kColumns);
     }
-    CandyButton *video = namedwidgets::touchButton(QStringLiteral("resim10"), QStringLiteral("1.VİDEO YÜKLE"), group, kServiceKey);
+    CandyButton *video = namedwidgets::touchButton(QStringLiteral("resim10"), QStringLiteral("1.VİDEO YÜKLE"), group,
+                                                   kServiceKey);
     connect(video, &QAbstractButton::clicked, this, [this] { upload({MediaKind::Video}); });
     grid->addWidget(video, 3, 2, 1, 2);
-    CandyButton *logo = namedwidgets::touchButton(QStringLiteral("terazilogo"), QStringLiteral("TERAZİ LOGOSU DEĞİŞTİR"), group, kServiceKey);
+    CandyButton *logo = namedwidgets::touchButton(QStringLiteral("terazilogo"),
+                                                  QStringLiteral("TERAZİ LOGOSU DEĞİŞTİR"), group, kServiceKey);
     connect(logo, &QAbstractButton::clicked, this, [this] { upload({MediaKind::SalesScreenPicture}); });
     grid->addWidget(logo, 4, 0, 1, 4);
     return group;
@@ -232,7 +238,8 @@ QGroupBox *servis::buildExports()
         connect(created, &QAbstractButton::clicked, this, [this, kind = list.kind] { exportList(kind); });
         addToGrid(grid, created, index++, 2);
     }
-    CandyButton *getir = namedwidgets::touchButton(QStringLiteral("vkCommand29"), QStringLiteral("GETİR AKTAR"), group, kServiceKey);
+    CandyButton *getir = namedwidgets::touchButton(QStringLiteral("vkCommand29"), QStringLiteral("GETİR AKTAR"), group,
+                                                   kServiceKey);
     connect(getir, &QAbstractButton::clicked, this, &servis::exportDeliveryPrices);
     addToGrid(grid, getir, index, 2);
     return group;
@@ -262,21 +269,26 @@ QWidget *servis::buildBottomRow()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    CandyButton *update = namedwidgets::touchButton(QStringLiteral("vkCommand31"), QStringLiteral("YAZILIMI GÜNCELLE"), row, kServiceKey);
+    CandyButton *update = namedwidgets::touchButton(QStringLiteral("vkCommand31"), QStringLiteral("YAZILIMI GÜNCELLE"),
+                                                    row, kServiceKey);
     connect(update, &QAbstractButton::clicked, this, &servis::startUpdater);
-    CandyButton *start = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("NEREDEN BAŞLAMALIYIM"), row, kServiceKey);
+    CandyButton *start = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("NEREDEN BAŞLAMALIYIM"),
+                                                   row, kServiceKey);
     connect(start, &QAbstractButton::clicked, this, [this] {
         screens::show<nerdenbaslamaliyim>();
         close();
     });
-    CandyButton *about = namedwidgets::touchButton(QStringLiteral("Command7"), QStringLiteral("İLETİŞİM"), row, kServiceKey);
+    CandyButton *about = namedwidgets::touchButton(QStringLiteral("Command7"), QStringLiteral("İLETİŞİM"), row,
+                                                   kServiceKey);
     connect(about, &QAbstractButton::clicked, this, [this] {
         screens::show<frmAbout>();
         close();
     });
-    CandyButton *note = namedwidgets::touchButton(QStringLiteral("notyazac"), QStringLiteral("NOT YAZ"), row, kServiceKey);
+    CandyButton *note = namedwidgets::touchButton(QStringLiteral("notyazac"), QStringLiteral("NOT YAZ"), row,
+                                                  kServiceKey);
     connect(note, &QAbstractButton::clicked, this, [] { screens::show<notyaz>(); });
-    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), row, kServiceKey);
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), row,
+                                                  kServiceKey);
     connect(back, &QAbstractButton::clicked, this, &QWidget::close);
     for (CandyButton *created : {update, start, about, note, back})
         layout->addWidget(created);

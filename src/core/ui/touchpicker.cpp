@@ -172,7 +172,8 @@ QWidget *letterPad(QWidget *parent, bool withEnter, KeyHandler onKey)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
     for (const Key &key : laidOut) {
-        CandyButton *button = namedwidgets::touchButton(QStringLiteral("vkCommand1"), key.caption, pad, kPadKey, key.index);
+        CandyButton *button = namedwidgets::touchButton(QStringLiteral("vkCommand1"), key.caption, pad, kPadKey,
+                                                        key.index);
         grid->addWidget(button, key.row, key.column, 1, key.span);
         QObject::connect(button, &CandyButton::clicked, pad, [onKey, caption = key.caption] { onKey(caption); });
     }

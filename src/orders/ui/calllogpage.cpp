@@ -150,14 +150,21 @@ CallLogPage::CallLogPage(checkout::SaleSession &sale, QWidget *parent)
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setTitle(QStringLiteral("ARAYANLAR"));
 
-    durumlariduzenle = namedwidgets::touchButton(QStringLiteral("durumlariduzenle"), QStringLiteral("DURUMU DÜZENLE"), this, kPageKey);
-    vkCommand3 = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("ADRES DEĞİŞTİR"), this, kPageKey);
+    durumlariduzenle = namedwidgets::touchButton(QStringLiteral("durumlariduzenle"), QStringLiteral("DURUMU DÜZENLE"),
+                                                 this, kPageKey);
+    vkCommand3 = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("ADRES DEĞİŞTİR"), this,
+                                           kPageKey);
     yenikaydet = namedwidgets::touchButton(QStringLiteral("yenikaydet"), kRegisterCaption, this, kPageKey);
-    vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("YENİ MÜŞTERİ KAYDET"), this, kPageKey);
-    musteriarama = namedwidgets::touchButton(QStringLiteral("musteriarama"), QStringLiteral("ARAMA EKLE"), this, kPageKey);
-    musteriyeekle = namedwidgets::touchButton(QStringLiteral("musteriyeekle"), QStringLiteral("NUMARAYI MÜŞTERİYE EKLE"), this, kPageKey);
-    siparishazirla = namedwidgets::touchButton(QStringLiteral("siparishazirla"), QStringLiteral("PAKET SERVİS HAZIRLA"), this, kPageKey);
-    gelhazirla = namedwidgets::touchButton(QStringLiteral("gelhazirla"), QStringLiteral("GEL AL HAZIRLA"), this, kPageKey);
+    vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("YENİ MÜŞTERİ KAYDET"), this,
+                                           kPageKey);
+    musteriarama = namedwidgets::touchButton(QStringLiteral("musteriarama"), QStringLiteral("ARAMA EKLE"), this,
+                                             kPageKey);
+    musteriyeekle = namedwidgets::touchButton(QStringLiteral("musteriyeekle"),
+                                              QStringLiteral("NUMARAYI MÜŞTERİYE EKLE"), this, kPageKey);
+    siparishazirla = namedwidgets::touchButton(QStringLiteral("siparishazirla"), QStringLiteral("PAKET SERVİS HAZIRLA"),
+                                               this, kPageKey);
+    gelhazirla = namedwidgets::touchButton(QStringLiteral("gelhazirla"), QStringLiteral("GEL AL HAZIRLA"), this,
+                                           kPageKey);
     auto *commands = new QGridLayout;
     commands->setSpacing(4);
     const QList<CandyButton *> buttons{durumlariduzenle, vkCommand3, yenikaydet,   vkCommand2,
@@ -203,7 +210,8 @@ QWidget *CallLogPage::buildStateEditor()
     durumlari2->setInsertPolicy(QComboBox::NoInsert);
     durumlari2->addItems({calls::kNotLooked, calls::kCancelled});
     durumlari2->lineEdit()->setMaxLength(calls::kLongestState);
-    durumukaydet = namedwidgets::touchButton(QStringLiteral("durumukaydet"), QStringLiteral("KAYDET"), durumuduzenle, kPageKey);
+    durumukaydet = namedwidgets::touchButton(QStringLiteral("durumukaydet"), QStringLiteral("KAYDET"), durumuduzenle,
+                                             kPageKey);
     vazgec = namedwidgets::touchButton(QStringLiteral("vazgec"), QStringLiteral("VAZGEÇ"), durumuduzenle, kPageKey);
     auto *keys = new QHBoxLayout;
     for (CandyButton *button : {durumukaydet, vazgec}) {
@@ -233,7 +241,8 @@ QWidget *CallLogPage::buildAddressChooser()
                     0, 0, 1, 2);
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(checkout::ui::namedLabel(QStringLiteral("%1.ADRES").arg(i + 1), {}, adresframe), i + 1, 0);
-        CandyButton *button = namedwidgets::touchButton(QStringLiteral("adres%1").arg(i + 1), QString(), adresframe, kPageKey);
+        CandyButton *button = namedwidgets::touchButton(QStringLiteral("adres%1").arg(i + 1), QString(), adresframe,
+                                                        kPageKey);
         checkout::ui::setBoldPointSize(button, 14);
         grid->addWidget(button, i + 1, 1);
         connect(button, &QAbstractButton::clicked, this, [this, i] { takeAddress(i); });

@@ -198,10 +198,14 @@ QWidget *paketservis::buildMapPage()
     connect(masaframe, &QTabBar::currentChanged, m_regions, &QStackedWidget::setCurrentIndex);
 
     auto *commands = new QVBoxLayout;
-    masahazirla = namedwidgets::touchButton(QStringLiteral("masahazirla"), QStringLiteral("SATŞ EKRANINA AL"), page, checkout::ui::kFrameKey);
-    masakatar = namedwidgets::touchButton(QStringLiteral("masakatar"), QStringLiteral("MASA AKTAR"), page, checkout::ui::kFrameKey);
-    masabirlstir = namedwidgets::touchButton(QStringLiteral("masabirlstir"), QStringLiteral("MASA BİRLEŞTİR"), page, checkout::ui::kFrameKey);
-    yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("ADİSYON YAZ"), page, checkout::ui::kFrameKey);
+    masahazirla = namedwidgets::touchButton(QStringLiteral("masahazirla"), QStringLiteral("SATŞ EKRANINA AL"), page,
+                                            checkout::ui::kFrameKey);
+    masakatar = namedwidgets::touchButton(QStringLiteral("masakatar"), QStringLiteral("MASA AKTAR"), page,
+                                          checkout::ui::kFrameKey);
+    masabirlstir = namedwidgets::touchButton(QStringLiteral("masabirlstir"), QStringLiteral("MASA BİRLEŞTİR"), page,
+                                             checkout::ui::kFrameKey);
+    yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("ADİSYON YAZ"), page,
+                                       checkout::ui::kFrameKey);
     for (CandyButton *button : {masahazirla, masakatar, masabirlstir, yazdir}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         button->setFixedWidth(170);
@@ -241,17 +245,22 @@ QWidget *paketservis::buildKeyboard()
     for (const QString &line : kKeyRows) {
         int position = 0;
         for (const QString &caption : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            CandyButton *key = namedwidgets::touchButton(QStringLiteral("vkCommand1"), caption, frame, checkout::ui::kFrameKey);
+            CandyButton *key = namedwidgets::touchButton(QStringLiteral("vkCommand1"), caption, frame,
+                                                         checkout::ui::kFrameKey);
             key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             connect(key, &QAbstractButton::clicked, this, [this, caption] { typeKey(caption); });
             keys->addWidget(key, row, position++);
         }
         ++row;
     }
-    CandyButton *blank = namedwidgets::touchButton(QStringLiteral("vkCommand1"), kBlankKey, frame, checkout::ui::kFrameKey);
-    CandyButton *clear = namedwidgets::touchButton(QStringLiteral("vkCommand1"), kClearKey, frame, checkout::ui::kFrameKey);
-    yenimusteri = namedwidgets::touchButton(QStringLiteral("yenimusteri"), QStringLiteral("KAYDET"), frame, checkout::ui::kFrameKey);
-    urunislemlerivazgec = namedwidgets::touchButton(QStringLiteral("urunislemlerivazgec"), QStringLiteral("KAPAT"), frame, checkout::ui::kFrameKey);
+    CandyButton *blank = namedwidgets::touchButton(QStringLiteral("vkCommand1"), kBlankKey, frame,
+                                                   checkout::ui::kFrameKey);
+    CandyButton *clear = namedwidgets::touchButton(QStringLiteral("vkCommand1"), kClearKey, frame,
+                                                   checkout::ui::kFrameKey);
+    yenimusteri = namedwidgets::touchButton(QStringLiteral("yenimusteri"), QStringLiteral("KAYDET"), frame,
+                                            checkout::ui::kFrameKey);
+    urunislemlerivazgec = namedwidgets::touchButton(QStringLiteral("urunislemlerivazgec"), QStringLiteral("KAPAT"),
+                                                    frame, checkout::ui::kFrameKey);
     connect(blank, &QAbstractButton::clicked, this, [this] { typeKey(kBlankKey); });
     connect(clear, &QAbstractButton::clicked, this, [this] { typeKey(kClearKey); });
     connect(yenimusteri, &QAbstractButton::clicked, this, &paketservis::saveName);

@@ -36,7 +36,8 @@ telefonmusteriyenoekel::telefonmusteriyenoekel(QWidget *parent)
     , telefonno(new QLineEdit(this))
     , sutun1(new QLineEdit(this))
     , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("telefonmusteriyenoekel.TDBGrid1"), listColumns(), this))
-    , vkCommand3(namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("KAPAT"), this, checkout::ui::kFrameKey))
+    , vkCommand3(namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("KAPAT"), this,
+                                           checkout::ui::kFrameKey))
 {
     setObjectName(QStringLiteral("telefonmusteriyenoekel"));
     setWindowTitle(QStringLiteral("MÜŞTERİ SEÇ"));

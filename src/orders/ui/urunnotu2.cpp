@@ -50,7 +50,8 @@ urunnotu2::urunnotu2(QWidget *parent)
     , adres3(box(QStringLiteral("adres3"), accounts::callers::kAddressLength, this))
     , nereye(box(QStringLiteral("nereye"), 1, this))
     , yenimusteri(namedwidgets::touchButton(QStringLiteral("yenimusteri"), kNewCaption, this, checkout::ui::kFrameKey))
-    , urunislemlerivazgec(namedwidgets::touchButton(QStringLiteral("urunislemlerivazgec"), QStringLiteral("KAPAT"), this, checkout::ui::kFrameKey))
+    , urunislemlerivazgec(namedwidgets::touchButton(QStringLiteral("urunislemlerivazgec"), QStringLiteral("KAPAT"),
+                                                    this, checkout::ui::kFrameKey))
     , getir(new QTimer(this))
 {
     setObjectName(QStringLiteral("urunnotu2"));

@@ -70,10 +70,14 @@ WaitingOrdersPage::WaitingOrdersPage(OrderKind kind, checkout::SaleSession &sale
         frameKey.growth = QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         return frameKey;
     }();
-    toSale = namedwidgets::touchButton(delivery ? QStringLiteral("pakerhazir") : QStringLiteral("gelgorhazir"), QStringLiteral("SATŞ EKRANINA AL"), this, look);
-    takePayment = namedwidgets::touchButton(delivery ? QStringLiteral("akethesaal") : QStringLiteral("pakethesapal"), QStringLiteral("HESAP AL"), this, look);
-    cancel = namedwidgets::touchButton(delivery ? QStringLiteral("paketiptal") : QStringLiteral("gelaliptal"), QStringLiteral("İPTAL"), this, look);
-    printTicket = namedwidgets::touchButton(delivery ? QStringLiteral("paketyaz") : QStringLiteral("gelalyaz"), QStringLiteral("ADİSYON YAZ"), this, look);
+    toSale = namedwidgets::touchButton(delivery ? QStringLiteral("pakerhazir") : QStringLiteral("gelgorhazir"),
+                                       QStringLiteral("SATŞ EKRANINA AL"), this, look);
+    takePayment = namedwidgets::touchButton(delivery ? QStringLiteral("akethesaal") : QStringLiteral("pakethesapal"),
+                                            QStringLiteral("HESAP AL"), this, look);
+    cancel = namedwidgets::touchButton(delivery ? QStringLiteral("paketiptal") : QStringLiteral("gelaliptal"),
+                                       QStringLiteral("İPTAL"), this, look);
+    printTicket = namedwidgets::touchButton(delivery ? QStringLiteral("paketyaz") : QStringLiteral("gelalyaz"),
+                                            QStringLiteral("ADİSYON YAZ"), this, look);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

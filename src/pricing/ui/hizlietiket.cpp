@@ -59,11 +59,16 @@ hizlietiket::hizlietiket(QWidget *parent)
     , barkod(new QLineEdit(this))
     , satisekrani1(new grid::ui::ListGrid(QStringLiteral("hizlietiket.satisekrani1"), gridColumns(), this))
     , yazdirmaturu(new QComboBox(this))
-    , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), this, pricing::ui::kKey.withPoints(12)))
-    , temizle(namedwidgets::touchButton(QStringLiteral("temizle"), QStringLiteral("EKRANI TEMİZLE"), this, pricing::ui::kKey.withPoints(12)))
-    , gizle(namedwidgets::touchButton(QStringLiteral("gizle"), QStringLiteral("GİZLE"), this, pricing::ui::kKey.withPoints(12)))
-    , kapat(namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, pricing::ui::kKey.withPoints(12)))
-    , urunbul(namedwidgets::touchButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), this, pricing::ui::kKey.withPoints(12)))
+    , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), this,
+                                       pricing::ui::kKey.withPoints(12)))
+    , temizle(namedwidgets::touchButton(QStringLiteral("temizle"), QStringLiteral("EKRANI TEMİZLE"), this,
+                                        pricing::ui::kKey.withPoints(12)))
+    , gizle(namedwidgets::touchButton(QStringLiteral("gizle"), QStringLiteral("GİZLE"), this,
+                                      pricing::ui::kKey.withPoints(12)))
+    , kapat(namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this,
+                                      pricing::ui::kKey.withPoints(12)))
+    , urunbul(namedwidgets::touchButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), this,
+                                        pricing::ui::kKey.withPoints(12)))
     , Timer4(new QTimer(this))
 {
     setObjectName(QStringLiteral("hizlietiket"));

@@ -64,11 +64,16 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
     , sec(new QCheckBox(QStringLiteral("Check1"), this))
     , vkToggleButton1(namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), kByCode, this, kCommandKey))
     , satisekrani1(new grid::ui::ListGrid(QStringLiteral("hizlifiyatdegis.satisekrani1"), gridColumns(), this))
-    , kaydet(namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("FİYATLARI GÜNCELLE"), this, kCommandKey))
-    , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN RAF ETİKETİ"), this, kCommandKey))
-    , vkCommand1(namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("BARKOD YAZICIDAN RAF ETİKETİ"), this, kCommandKey))
-    , yazdira4(namedwidgets::touchButton(QStringLiteral("yazdira4"), QStringLiteral("BARKOD YAZDIR"), this, kCommandKey))
-    , exceleaktar(namedwidgets::touchButton(QStringLiteral("exceleaktar"), QStringLiteral("MİNİ AFİŞ"), this, kCommandKey))
+    , kaydet(namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("FİYATLARI GÜNCELLE"), this,
+                                       kCommandKey))
+    , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN RAF ETİKETİ"), this,
+                                       kCommandKey))
+    , vkCommand1(namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("BARKOD YAZICIDAN RAF ETİKETİ"),
+                                           this, kCommandKey))
+    , yazdira4(namedwidgets::touchButton(QStringLiteral("yazdira4"), QStringLiteral("BARKOD YAZDIR"), this,
+                                         kCommandKey))
+    , exceleaktar(namedwidgets::touchButton(QStringLiteral("exceleaktar"), QStringLiteral("MİNİ AFİŞ"), this,
+                                            kCommandKey))
 {
     setObjectName(QStringLiteral("hizlifiyatdegis"));
     setWindowTitle(QStringLiteral("HIZLI FİYAT DEĞİŞTİRME ve RAF ETİKETİ"));
@@ -92,7 +97,8 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
     });
 
     CandyButton *vkToggleButton2 =
-        namedwidgets::touchButton(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA LİSTELE"), this, kCommandKey);
+        namedwidgets::touchButton(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA LİSTELE"),
+                                  this, kCommandKey);
     CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, kCommandKey);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Ürün Grubu"), this));

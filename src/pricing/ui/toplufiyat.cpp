@@ -37,10 +37,14 @@ Toplufiyat::Toplufiyat(QWidget *parent)
     , fisno(new QLineEdit(QStringLiteral("0"), this))
     , aciklama(new QLineEdit(this))
     , kullanimi(new QLineEdit(this))
-    , Button_XP1(namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("SABİT OLARAK DEĞİŞTİR"), this, kCommandKey))
-    , Button_XP2(namedwidgets::touchButton(QStringLiteral("Button_XP2"), QStringLiteral("KAMPANYA BİTİŞİ"), this, kCommandKey))
-    , Button_XP3(namedwidgets::touchButton(QStringLiteral("Button_XP3"), QStringLiteral("KAMPANYA BAŞLANGICI"), this, kCommandKey))
-    , kaydet(namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET VE BEKLET "), this, kCommandKey))
+    , Button_XP1(namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("SABİT OLARAK DEĞİŞTİR"), this,
+                                           kCommandKey))
+    , Button_XP2(namedwidgets::touchButton(QStringLiteral("Button_XP2"), QStringLiteral("KAMPANYA BİTİŞİ"), this,
+                                           kCommandKey))
+    , Button_XP3(namedwidgets::touchButton(QStringLiteral("Button_XP3"), QStringLiteral("KAMPANYA BAŞLANGICI"), this,
+                                           kCommandKey))
+    , kaydet(namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET VE BEKLET "), this,
+                                       kCommandKey))
     , vkCommand1(namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR"), this, kCommandKey))
 {
     fisno->setObjectName(QStringLiteral("fisno"));
@@ -59,9 +63,12 @@ Toplufiyat::Toplufiyat(QWidget *parent)
     auto *numberRow = new QHBoxLayout(numberFrame);
     numberRow->setContentsMargins(4, 0, 4, 2);
     numberRow->addWidget(fisno);
-    CandyButton *notekle = namedwidgets::touchButton(QStringLiteral("notekle"), QStringLiteral("NOT EKLE "), this, kCommandKey);
-    CandyButton *YARDIM = namedwidgets::touchButton(QStringLiteral("YARDİM"), QStringLiteral("GEÇMİŞ FİŞLER"), this, kCommandKey);
-    CandyButton *Command9 = namedwidgets::touchButton(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this, kCommandKey);
+    CandyButton *notekle = namedwidgets::touchButton(QStringLiteral("notekle"), QStringLiteral("NOT EKLE "), this,
+                                                     kCommandKey);
+    CandyButton *YARDIM = namedwidgets::touchButton(QStringLiteral("YARDİM"), QStringLiteral("GEÇMİŞ FİŞLER"), this,
+                                                    kCommandKey);
+    CandyButton *Command9 = namedwidgets::touchButton(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this,
+                                                      kCommandKey);
     topRow()->insertWidget(2, numberFrame);
     for (CandyButton *button : {YARDIM, Command9})
         topRow()->addWidget(button);

@@ -24,9 +24,11 @@ const namedwidgets::KeyLook kCommandKey = pricing::ui::kKey.withPoints(12);
 toplufiyat2::toplufiyat2(QWidget *parent)
     : BulkPriceScreen(QStringLiteral("toplufiyat2"), QStringLiteral("Form1"), parent)
     , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("1 - YAZDIR"), this, kCommandKey))
-    , Button_XP1(namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("2 - SABİT OLARAK DEĞİŞTİR"), this, kCommandKey))
+    , Button_XP1(namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("2 - SABİT OLARAK DEĞİŞTİR"),
+                                           this, kCommandKey))
 {
-    CandyButton *Command9 = namedwidgets::touchButton(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this, kCommandKey);
+    CandyButton *Command9 = namedwidgets::touchButton(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this,
+                                                      kCommandKey);
     topRow()->addWidget(Command9);
     yazdirmaturu->addItems(pricing::labels::kindTexts());
     commandRow()->addWidget(yazdirmaturu);

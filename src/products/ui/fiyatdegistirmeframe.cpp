@@ -67,15 +67,18 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
     keypad->setSpacing(6);
     const QStringList captions{"7", "8", "9", "4", "5", "6", "1", "2", "3", ",", "0", kClearKey};
     for (int index = 0; index < captions.size(); ++index) {
-        CandyButton *key = namedwidgets::touchButton(QStringLiteral("fiyattusu"), captions[index], this, kFrameKey.withPoints(24));
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("fiyattusu"), captions[index], this,
+                                                     kFrameKey.withPoints(24));
         key->setProperty("index", index);
         key->setMinimumSize(90, 70);
         keypad->addWidget(key, index / 3, index % 3);
         connect(key, &QAbstractButton::clicked, this, [this, caption = captions[index]] { pressKey(caption); });
     }
 
-    auto *satiskalici = namedwidgets::touchButton(QStringLiteral("satiskalici"), QStringLiteral("FİYAT DEĞİŞTİR"), this, kFrameKey.withPoints(16));
-    auto *vkCommand18 = namedwidgets::touchButton(QStringLiteral("vkCommand18"), QStringLiteral("KAPAT"), this, kFrameKey.withPoints(16));
+    auto *satiskalici = namedwidgets::touchButton(QStringLiteral("satiskalici"), QStringLiteral("FİYAT DEĞİŞTİR"), this,
+                                                  kFrameKey.withPoints(16));
+    auto *vkCommand18 = namedwidgets::touchButton(QStringLiteral("vkCommand18"), QStringLiteral("KAPAT"), this,
+                                                  kFrameKey.withPoints(16));
     for (CandyButton *button : {satiskalici, vkCommand18})
         button->setMinimumHeight(64);
     connect(satiskalici, &QAbstractButton::clicked, this, &fiyatdegistirmeframe::changePrices);

@@ -103,8 +103,10 @@ grub::grub(QWidget *parent)
     editGrid->addWidget(new QLabel(QStringLiteral("KDV ORANI"), urunduzenlemeframesi), 1, 0);
     editGrid->addWidget(urunduzeleadi, 1, 1);
     editGrid->addWidget(new QLabel(QStringLiteral("%"), urunduzenlemeframesi), 1, 2);
-    auto *vkToggleButton1 = namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("KAYDET"), urunduzenlemeframesi, kCommandKey);
-    auto *vkToggleButton12 = namedwidgets::touchButton(QStringLiteral("vkToggleButton12"), QStringLiteral("VAZGEÇ"), urunduzenlemeframesi, kCommandKey);
+    auto *vkToggleButton1 = namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("KAYDET"),
+                                                      urunduzenlemeframesi, kCommandKey);
+    auto *vkToggleButton12 = namedwidgets::touchButton(QStringLiteral("vkToggleButton12"), QStringLiteral("VAZGEÇ"),
+                                                       urunduzenlemeframesi, kCommandKey);
     editGrid->addWidget(vkToggleButton1, 2, 1);
     editGrid->addWidget(vkToggleButton12, 2, 2);
     urunduzenlemeframesi->setObjectName(QStringLiteral("urunduzenlemeframesi"));

@@ -127,7 +127,8 @@ QWidget *hizligiris::buildBoxes()
     grid->setVerticalSpacing(6);
     const auto currency = [panel] { return makeLabel(QStringLiteral("T.L."), panel); };
     CandyButton *bul = namedwidgets::touchButton(QStringLiteral("bul"), QStringLiteral("BUL"), panel, {.points = 12});
-    CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YOKSA EKLE"), panel, {.points = 10});
+    CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YOKSA EKLE"),
+                                                        panel, {.points = 10});
     for (CandyButton *button : {bul, vkCommand1})
         button->setMinimumSize(110, 40);
     connect(bul, &QAbstractButton::clicked, this, &hizligiris::openPicker);
@@ -171,9 +172,11 @@ QWidget *hizligiris::buildKeypad()
                                                    [this](const QString &caption) { pressKey(caption); });
     column->addLayout(keys, 1);
     CandyButton *kaydet =
-        namedwidgets::touchButton(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), panel, {.points = 14});
+        namedwidgets::touchButton(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), panel,
+                                  {.points = 14});
     CandyButton *kapat =
-        namedwidgets::touchButton(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), panel, {.points = 14});
+        namedwidgets::touchButton(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), panel,
+                                  {.points = 14});
     auto *buttons = new QHBoxLayout;
     for (CandyButton *button : {kaydet, kapat}) {
         button->setMinimumHeight(56);

@@ -203,8 +203,10 @@ QWidget *kisiekle2::buildBoxes()
 
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(barkod, 1);
-    auto *barkodver = namedwidgets::touchButton(QStringLiteral("barkodver"), QStringLiteral("BARKOD VER"), panel, kCommandKey.withPoints(10));
-    vkCommand5 = namedwidgets::touchButton(QStringLiteral("vkCommand5"), QStringLiteral("TERAZİ KODU VER"), panel, kCommandKey.withPoints(10));
+    auto *barkodver = namedwidgets::touchButton(QStringLiteral("barkodver"), QStringLiteral("BARKOD VER"), panel,
+                                                kCommandKey.withPoints(10));
+    vkCommand5 = namedwidgets::touchButton(QStringLiteral("vkCommand5"), QStringLiteral("TERAZİ KODU VER"), panel,
+                                           kCommandKey.withPoints(10));
     codeRow->addWidget(barkodver);
     codeRow->addWidget(vkCommand5);
     connect(barkodver, &QAbstractButton::clicked, this, &kisiekle2::takeOwnBarcode);
@@ -212,8 +214,10 @@ QWidget *kisiekle2::buildBoxes()
 
     auto *groupRow = new QHBoxLayout;
     groupRow->addWidget(grubum, 1);
-    vkCfffff = namedwidgets::touchButton(QStringLiteral("vkCfffff"), QStringLiteral("GRUBU YOKSA EKLE"), panel, kCommandKey.withPoints(10));
-    auto *toplugrup = namedwidgets::touchButton(QStringLiteral("toplugrup"), QStringLiteral("TOPLU GRUP DEĞİŞTİRME"), panel, kCommandKey.withPoints(10));
+    vkCfffff = namedwidgets::touchButton(QStringLiteral("vkCfffff"), QStringLiteral("GRUBU YOKSA EKLE"), panel,
+                                         kCommandKey.withPoints(10));
+    auto *toplugrup = namedwidgets::touchButton(QStringLiteral("toplugrup"), QStringLiteral("TOPLU GRUP DEĞİŞTİRME"),
+                                                panel, kCommandKey.withPoints(10));
     groupRow->addWidget(vkCfffff);
     groupRow->addWidget(toplugrup);
     connect(vkCfffff, &QAbstractButton::clicked, this, &kisiekle2::groupEditorRequested);
@@ -252,7 +256,8 @@ QWidget *kisiekle2::buildBoxes()
     sampling = new QWidget(panel);
     auto *samplingRow = new QHBoxLayout(sampling);
     samplingRow->setContentsMargins(0, 0, 0, 0);
-    auto *baslat = namedwidgets::touchButton(QStringLiteral("baslat"), QStringLiteral("ÖRNEKLEME BAŞLAT"), sampling, kCommandKey.withPoints(10));
+    auto *baslat = namedwidgets::touchButton(QStringLiteral("baslat"), QStringLiteral("ÖRNEKLEME BAŞLAT"), sampling,
+                                             kCommandKey.withPoints(10));
     auto *aa = new QLabel(QStringLiteral("ADET SAYISINI GİRİN"), sampling);
     aa->setObjectName(QStringLiteral("aa"));
     auto *bb = new QLabel(QStringLiteral("NET ADET GRAMAJI"), sampling);
@@ -289,7 +294,9 @@ QWidget *kisiekle2::buildSide()
     // The picture and keypad, or the quick-sale keys in their place.
     auto *side = new QWidget(this);
     auto *stack = new QStackedLayout;
-    auto *switchKeys = namedwidgets::touchButton(QStringLiteral("hizlituslarigoster"), QStringLiteral("HIZLI SATIŞ TUŞLARI"), side, kCommandKey.withPoints(10));
+    auto *switchKeys = namedwidgets::touchButton(QStringLiteral("hizlituslarigoster"),
+                                                 QStringLiteral("HIZLI SATIŞ TUŞLARI"), side,
+                                                 kCommandKey.withPoints(10));
     auto *sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(4);
@@ -314,9 +321,12 @@ QWidget *kisiekle2::buildSide()
     column->setSpacing(4);
     column->addWidget(resim1, 0, Qt::AlignHCenter);
     auto *pictureRow = new QHBoxLayout;
-    auto *resimekle1 = namedwidgets::touchButton(QStringLiteral("resimekle1"), QStringLiteral("ÜRÜN RESMİ EKLE"), panel, kCommandKey.withPoints(10));
-    auto *resimsil1 = namedwidgets::touchButton(QStringLiteral("resimsil1"), QStringLiteral("Sil"), panel, kCommandKey.withPoints(10));
-    auto *Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RESİM KODU VER"), panel, kCommandKey.withPoints(10));
+    auto *resimekle1 = namedwidgets::touchButton(QStringLiteral("resimekle1"), QStringLiteral("ÜRÜN RESMİ EKLE"), panel,
+                                                 kCommandKey.withPoints(10));
+    auto *resimsil1 = namedwidgets::touchButton(QStringLiteral("resimsil1"), QStringLiteral("Sil"), panel,
+                                                kCommandKey.withPoints(10));
+    auto *Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RESİM KODU VER"), panel,
+                                               kCommandKey.withPoints(10));
     pictureRow->addWidget(resimekle1, 2);
     pictureRow->addWidget(resimsil1, 1);
     pictureRow->addWidget(Command1, 1);
@@ -334,7 +344,8 @@ QWidget *kisiekle2::buildSide()
     const QList<int> places{0, 1, 2, 3, 4, 5, 6, 9, 7, 8, 11, 10};
     for (int index = 0; index < keypadCaptions().size(); ++index) {
         const QString caption = keypadCaptions().at(index);
-        CandyButton *key = namedwidgets::touchButton(QStringLiteral("tus"), caption, tuslar, kCommandKey.withPoints(16));
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("tus"), caption, tuslar,
+                                                     kCommandKey.withPoints(16));
         key->setProperty("index", index);
         key->setMinimumSize(64, 48);
         key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -352,10 +363,14 @@ QWidget *kisiekle2::buildButtons()
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *kaydet = namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), panel, kCommandKey.withPoints(13));
-    auto *cmdadd = namedwidgets::touchButton(QStringLiteral("cmdadd"), QStringLiteral("KAYDET VE ÇIK"), panel, kCommandKey.withPoints(13));
-    sayim = namedwidgets::touchButton(QStringLiteral("sayim"), QStringLiteral("ÖRNEK KAYDET"), panel, kCommandKey.withPoints(13));
-    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), panel, kCommandKey.withPoints(13));
+    auto *kaydet = namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), panel,
+                                             kCommandKey.withPoints(13));
+    auto *cmdadd = namedwidgets::touchButton(QStringLiteral("cmdadd"), QStringLiteral("KAYDET VE ÇIK"), panel,
+                                             kCommandKey.withPoints(13));
+    sayim = namedwidgets::touchButton(QStringLiteral("sayim"), QStringLiteral("ÖRNEK KAYDET"), panel,
+                                      kCommandKey.withPoints(13));
+    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), panel,
+                                               kCommandKey.withPoints(13));
     for (CandyButton *button : {kaydet, cmdadd, sayim, cmdClose}) {
         button->setMinimumHeight(52);
         row->addWidget(button);
@@ -376,9 +391,13 @@ QWidget *kisiekle2::buildLabelButtons()
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *vkCommand6 = namedwidgets::touchButton(QStringLiteral("vkCommand6"), QStringLiteral("KAYDET VE ETİKET BAS"), panel, kCommandKey.withPoints(10));
-    auto *vkCommand7 = namedwidgets::touchButton(QStringLiteral("vkCommand7"), QStringLiteral("KAYDET VE FİŞ RAF ETİKETİ "), panel, kCommandKey.withPoints(10));
-    auto *vkCommand10 = namedwidgets::touchButton(QStringLiteral("vkCommand10"), QStringLiteral("TERAZİ BARKOD YAZDIR"), panel, kCommandKey.withPoints(10));
+    auto *vkCommand6 = namedwidgets::touchButton(QStringLiteral("vkCommand6"), QStringLiteral("KAYDET VE ETİKET BAS"),
+                                                 panel, kCommandKey.withPoints(10));
+    auto *vkCommand7 = namedwidgets::touchButton(QStringLiteral("vkCommand7"),
+                                                 QStringLiteral("KAYDET VE FİŞ RAF ETİKETİ "), panel,
+                                                 kCommandKey.withPoints(10));
+    auto *vkCommand10 = namedwidgets::touchButton(QStringLiteral("vkCommand10"), QStringLiteral("TERAZİ BARKOD YAZDIR"),
+                                                  panel, kCommandKey.withPoints(10));
     for (CandyButton *button : {vkCommand6, vkCommand7, vkCommand10})
         row->addWidget(button);
     connect(vkCommand6, &QAbstractButton::clicked, this, &kisiekle2::saveAndShowQuickLabels);

@@ -71,7 +71,8 @@ QuickKeyLayout::QuickKeyLayout(std::function<Shown()> shownProduct, QWidget *par
     connect(atasil, &QCheckBox::toggled, this, &QuickKeyLayout::colourKeys);
 
     CandyButton *vkCommand22 =
-        namedwidgets::touchButton(QStringLiteral("vkCommand22"), QStringLiteral("SEÇTİĞİMİ BURAYA TAŞI"), this, {.points = 10});
+        namedwidgets::touchButton(QStringLiteral("vkCommand22"), QStringLiteral("SEÇTİĞİMİ BURAYA TAŞI"), this,
+                                  {.points = 10});
     vkCommand22->setMinimumHeight(40);
     connect(vkCommand22, &QAbstractButton::clicked, this, &QuickKeyLayout::exchangePages);
     auto *hint = new QLabel(

@@ -209,12 +209,16 @@ sayim::sayim(QWidget *parent)
     auto *frame = new QGroupBox(QStringLiteral("STOK SAYIMI"), this);
     auto *layout = new QVBoxLayout(frame);
     auto *choices = new QGridLayout;
-    CandyButton *ddded = namedwidgets::touchButton(QStringLiteral("ddded"), QStringLiteral("BARKODDAN ARA"), frame, kCommandKey);
-    CandyButton *tumunuode = namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA SAYIM"), frame, kCommandKey);
+    CandyButton *ddded = namedwidgets::touchButton(QStringLiteral("ddded"), QStringLiteral("BARKODDAN ARA"), frame,
+                                                   kCommandKey);
+    CandyButton *tumunuode = namedwidgets::touchButton(QStringLiteral("tumunuode"),
+                                                       QStringLiteral("GRUB BAZINDA SAYIM"), frame, kCommandKey);
     CandyButton *vkToggleButton1 =
-        namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("FİRMA BAZINDA SAYIM"), frame, kCommandKey);
+        namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("FİRMA BAZINDA SAYIM"), frame,
+                                  kCommandKey);
     CandyButton *vkToggleButton2 =
-        namedwidgets::touchButton(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA SAYIM"), frame, kCommandKey);
+        namedwidgets::touchButton(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA SAYIM"),
+                                  frame, kCommandKey);
     choices->addWidget(new QLabel(QStringLiteral("BARKOD"), frame), 0, 0);
     choices->addWidget(barkod, 0, 1);
     choices->addWidget(ddded, 0, 2);
@@ -337,7 +341,8 @@ sayim2::sayim2(QWidget *parent) : CountScreen(QStringLiteral("sayim2"), Layout::
     auto *frame = new QGroupBox(QStringLiteral("SAYIM MODÜLÜ"), this);
     auto *layout = new QVBoxLayout(frame);
     auto *scanRow = new QHBoxLayout;
-    CandyButton *urunbul = namedwidgets::touchButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), frame, kCommandKey);
+    CandyButton *urunbul = namedwidgets::touchButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), frame,
+                                                     kCommandKey);
     urunbul->setMinimumWidth(140);
     auto *caption = new QLabel(QStringLiteral("BARKOD OKUT"), frame);
     scanRow->addWidget(caption);

@@ -122,8 +122,10 @@ QWidget *stokeklemenu::buildKeypad()
     column->addLayout(products::ui::figureKeypad(QStringLiteral("bununamayanurunfiyat"), panel,
                                                  [this](const QString &caption) { pressKey(caption); }),
                       1);
-    CandyButton *cmdClear = namedwidgets::touchButton(QStringLiteral("cmdClear"), QStringLiteral("EKRANI SİL"), panel, {.points = 12});
-    CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), panel, {.points = 12});
+    CandyButton *cmdClear = namedwidgets::touchButton(QStringLiteral("cmdClear"), QStringLiteral("EKRANI SİL"), panel,
+                                                      {.points = 12});
+    CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), panel,
+                                                        {.points = 12});
     auto *buttons = new QHBoxLayout;
     for (CandyButton *button : {TAMAM, cmdClear, vkCommand1}) {
         button->setMinimumHeight(56);

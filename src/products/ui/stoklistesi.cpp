@@ -73,10 +73,14 @@ stoklistesi::stoklistesi(QWidget *parent)
     sonuc->setWordWrap(true);
     say->setObjectName(QStringLiteral("say"));
 
-    tumunuode = namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA LİSTELE"), this, kCommandKey);
-    CandyButton *yazdira4 = namedwidgets::touchButton(QStringLiteral("yazdira4"), QStringLiteral("A4 KAĞITTAN YAZDIR"), this, kCommandKey);
-    CandyButton *yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN YAZDIR"), this, kCommandKey);
-    CandyButton *exceleaktar = namedwidgets::touchButton(QStringLiteral("exceleaktar"), QStringLiteral("EXCELE AKTAR"), this, kCommandKey);
+    tumunuode = namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA LİSTELE"), this,
+                                          kCommandKey);
+    CandyButton *yazdira4 = namedwidgets::touchButton(QStringLiteral("yazdira4"), QStringLiteral("A4 KAĞITTAN YAZDIR"),
+                                                      this, kCommandKey);
+    CandyButton *yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN YAZDIR"),
+                                                    this, kCommandKey);
+    CandyButton *exceleaktar = namedwidgets::touchButton(QStringLiteral("exceleaktar"), QStringLiteral("EXCELE AKTAR"),
+                                                         this, kCommandKey);
     CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, kCommandKey);
 
     auto *frame = new QGroupBox(QStringLiteral("STOK  MALİYET RAPORU"), this);

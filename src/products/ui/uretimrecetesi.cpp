@@ -152,8 +152,10 @@ QWidget *uretimrecetesi::buildList()
     layout->addWidget(receteadi);
     layout->addWidget(receteicerigi, 2);
     auto *buttons = new QHBoxLayout;
-    CandyButton *duzenle = namedwidgets::touchButton(QStringLiteral("duzenle"), QStringLiteral("REÇETEYİ DÜZENLE"), frame, kCommandKey);
-    CandyButton *sil = namedwidgets::touchButton(QStringLiteral("sil"), QStringLiteral("REÇETEYİ SİL"), frame, kCommandKey);
+    CandyButton *duzenle = namedwidgets::touchButton(QStringLiteral("duzenle"), QStringLiteral("REÇETEYİ DÜZENLE"),
+                                                     frame, kCommandKey);
+    CandyButton *sil = namedwidgets::touchButton(QStringLiteral("sil"), QStringLiteral("REÇETEYİ SİL"), frame,
+                                                 kCommandKey);
     buttons->addWidget(duzenle);
     buttons->addWidget(sil);
     layout->addLayout(buttons);
@@ -168,7 +170,8 @@ QWidget *uretimrecetesi::buildPreparation()
     auto *layout = new QVBoxLayout(frame);
     auto *boxes = new QGridLayout;
     brkodver = namedwidgets::touchButton(QStringLiteral("brkodver"), QStringLiteral("BARKOD VER"), frame, kCommandKey);
-    CandyButton *Button_XP2 = namedwidgets::touchButton(QStringLiteral("Button_XP2"), QStringLiteral("ÜRÜN BUL"), frame, kCommandKey);
+    CandyButton *Button_XP2 = namedwidgets::touchButton(QStringLiteral("Button_XP2"), QStringLiteral("ÜRÜN BUL"), frame,
+                                                        kCommandKey);
     int row = 0;
     boxes->addWidget(makeLabel(QStringLiteral("ÜRETİM BARKODU"), frame), row, 0);
     boxes->addWidget(uretimkodu, row, 1, 1, 2);
@@ -193,9 +196,12 @@ QWidget *uretimrecetesi::buildPreparation()
     layout->addWidget(makeLabel(QStringLiteral("ÜRETİMDE KULLANILAN ÜRÜNLER"), frame));
     layout->addWidget(satisekrani1, 1);
     auto *buttons = new QHBoxLayout;
-    CandyButton *ekle = namedwidgets::touchButton(QStringLiteral("ekle"), QStringLiteral("ÜRETİM REÇETESİ EKLE"), frame, kCommandKey);
-    CandyButton *iptal = namedwidgets::touchButton(QStringLiteral("iptal"), QStringLiteral("REÇETEYİ İPTAL ET"), frame, kCommandKey);
-    CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("&KAPAT"), frame, kCommandKey);
+    CandyButton *ekle = namedwidgets::touchButton(QStringLiteral("ekle"), QStringLiteral("ÜRETİM REÇETESİ EKLE"), frame,
+                                                  kCommandKey);
+    CandyButton *iptal = namedwidgets::touchButton(QStringLiteral("iptal"), QStringLiteral("REÇETEYİ İPTAL ET"), frame,
+                                                   kCommandKey);
+    CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("&KAPAT"), frame,
+                                                   kCommandKey);
     for (CandyButton *button : {ekle, iptal, kapat})
         buttons->addWidget(button);
     layout->addLayout(buttons);

@@ -164,8 +164,10 @@ QWidget *raporgrafik::buildChoices()
     form->setColumnStretch(1, 1);
 
     auto *commands = new QHBoxLayout;
-    CandyButton *show = namedwidgets::touchButton(QStringLiteral("grafikraporgoster"), QStringLiteral("  GÖSTER"), panel, reports::ui::kKey);
-    CandyButton *close = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), panel, reports::ui::kKey);
+    CandyButton *show = namedwidgets::touchButton(QStringLiteral("grafikraporgoster"), QStringLiteral("  GÖSTER"),
+                                                  panel, reports::ui::kKey);
+    CandyButton *close = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), panel,
+                                                   reports::ui::kKey);
     connect(show, &CandyButton::clicked, this, &raporgrafik::refresh);
     connect(close, &CandyButton::clicked, this, &QWidget::close);
     commands->addWidget(show);

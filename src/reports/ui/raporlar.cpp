@@ -70,7 +70,8 @@ raporlar::raporlar(QWidget *parent) : QWidget(parent, Qt::Window)
     grid->setSpacing(8);
     int index = 0;
     for (const Entry &entry : entries()) {
-        CandyButton *command = namedwidgets::touchButton(entry.name, entry.caption, frame, reports::ui::kKey.withPoints(11));
+        CandyButton *command = namedwidgets::touchButton(entry.name, entry.caption, frame,
+                                                         reports::ui::kKey.withPoints(11));
         command->setMinimumSize(screenfit::scaled(250), screenfit::scaled(64));
         command->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         connect(command, &CandyButton::clicked, this,
@@ -78,7 +79,8 @@ raporlar::raporlar(QWidget *parent) : QWidget(parent, Qt::Window)
         grid->addWidget(command, index / kColumns, index % kColumns);
         ++index;
     }
-    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame, reports::ui::kKey.withPoints(11));
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame,
+                                                  reports::ui::kKey.withPoints(11));
     back->setMinimumHeight(screenfit::scaled(64));
     connect(back, &CandyButton::clicked, this, &QWidget::close);
     grid->addWidget(back, index / kColumns, index % kColumns, 1, kColumns - index % kColumns);

@@ -61,9 +61,12 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     kodu_txt = cash::ui::box(QStringLiteral("kodu_txt"), this);
     kodu_txt->setMaxLength(50);
     kodu_txt->setText(kJournalFilter);
-    Button_XP1 = namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("RAPOR AL"), this, cash::ui::kKey.withPoints(10));
-    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this, cash::ui::kKey.withPoints(10));
-    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this, cash::ui::kKey.withPoints(10));
+    Button_XP1 = namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("RAPOR AL"), this,
+                                           cash::ui::kKey.withPoints(10));
+    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this,
+                                         cash::ui::kKey.withPoints(10));
+    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this,
+                                               cash::ui::kKey.withPoints(10));
 
     ListView1 = new grid::ui::ListGrid(QStringLiteral("kasaraporuyeni.ListView1"), journalColumns(), this);
     ListView1->setObjectName(QStringLiteral("ListView1"));

@@ -103,13 +103,20 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     satisiyapan->setObjectName(QStringLiteral("satisiyapan"));
     urunlerdahil = new QCheckBox(QStringLiteral("SATILAN ÜRÜNLERİDE YAZDIR"), this);
     urunlerdahil->setObjectName(QStringLiteral("urunlerdahil"));
-    Command3 = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this, cash::ui::kKey.withPoints(10));
-    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this, cash::ui::kKey.withPoints(10));
-    Command6 = namedwidgets::touchButton(QStringLiteral("Command6"), QStringLiteral("MAİL GÖNDER"), this, cash::ui::kKey.withPoints(10));
-    Command2 = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("SMS GÖNDER"), this, cash::ui::kKey.withPoints(10));
-    auto *totals = namedwidgets::touchButton(QStringLiteral("raporlartoplami"), QStringLiteral("RAPORLAR TOPLAMI"), this, cash::ui::kKey.withPoints(10));
-    auto *cashierReport = namedwidgets::touchButton(QStringLiteral("kasaraporu"), QStringLiteral("KASA RAPORU"), this, cash::ui::kKey.withPoints(10));
-    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this, cash::ui::kKey.withPoints(10));
+    Command3 = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command6 = namedwidgets::touchButton(QStringLiteral("Command6"), QStringLiteral("MAİL GÖNDER"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command2 = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("SMS GÖNDER"), this,
+                                         cash::ui::kKey.withPoints(10));
+    auto *totals = namedwidgets::touchButton(QStringLiteral("raporlartoplami"), QStringLiteral("RAPORLAR TOPLAMI"),
+                                             this, cash::ui::kKey.withPoints(10));
+    auto *cashierReport = namedwidgets::touchButton(QStringLiteral("kasaraporu"), QStringLiteral("KASA RAPORU"), this,
+                                                    cash::ui::kKey.withPoints(10));
+    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this,
+                                               cash::ui::kKey.withPoints(10));
 
     auto *choices = new QHBoxLayout;
     choices->addWidget(period);

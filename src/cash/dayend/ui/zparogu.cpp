@@ -38,13 +38,20 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
     period = new PeriodSelector(PeriodSelector::Times::Shown, this);
     period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İlk satış"),
                         QStringLiteral("Son satış"));
-    auto *back = namedwidgets::touchButton(QStringLiteral("Image2"), QStringLiteral("◀ ÖNCEKİ GÜN"), this, cash::ui::kKey.withPoints(10));
-    auto *forward = namedwidgets::touchButton(QStringLiteral("Image1"), QStringLiteral("SONRAKİ GÜN ▶"), this, cash::ui::kKey.withPoints(10));
-    Command3 = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this, cash::ui::kKey.withPoints(10));
-    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this, cash::ui::kKey.withPoints(10));
-    Command2 = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("EXCEL KAYDET"), this, cash::ui::kKey.withPoints(10));
-    Command4 = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("MAİL GÖNDER"), this, cash::ui::kKey.withPoints(10));
-    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this, cash::ui::kKey.withPoints(10));
+    auto *back = namedwidgets::touchButton(QStringLiteral("Image2"), QStringLiteral("◀ ÖNCEKİ GÜN"), this,
+                                           cash::ui::kKey.withPoints(10));
+    auto *forward = namedwidgets::touchButton(QStringLiteral("Image1"), QStringLiteral("SONRAKİ GÜN ▶"), this,
+                                              cash::ui::kKey.withPoints(10));
+    Command3 = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command2 = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("EXCEL KAYDET"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command4 = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("MAİL GÖNDER"), this,
+                                         cash::ui::kKey.withPoints(10));
+    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this,
+                                               cash::ui::kKey.withPoints(10));
 
     QGroupBox *figures = cash::ui::panel(QStringLiteral("rakamlar"), QStringLiteral("RAPORLAR TOPLAMI"), this);
     auto *grid = new QGridLayout(figures);
