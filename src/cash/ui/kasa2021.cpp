@@ -4,6 +4,7 @@
 #include "cash/tillentries.h"
 #include "cash/ui/cashui.h"
 #include "core/connection.h"
+#include "core/ui/amountbox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
@@ -101,7 +102,7 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
                   QStringLiteral("NAKİT TESLİM")});
     aciklama = cash::ui::box(QStringLiteral("aciklama"), summary);
     aciklama->setMaxLength(200);
-    toplam = cash::ui::amountBox(QStringLiteral("toplam"), summary);
+    toplam = amountbox::make(QStringLiteral("toplam"), summary);
     vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary,
                                            cash::ui::kKey);
     int row = summaryGrid->rowCount();

@@ -2,6 +2,7 @@
 
 #include "cash/ui/cashui.h"
 #include "core/connection.h"
+#include "core/ui/amountbox.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
@@ -26,7 +27,7 @@ kasaekleyeni::kasaekleyeni(QWidget *parent) : QWidget(parent)
     resize(520, 260);
 
     kasaekleframesi = cash::ui::panel(QStringLiteral("kasaekleframesi"), QStringLiteral("KASA EKLE"), this);
-    kasaekletutar = cash::ui::amountBox(QStringLiteral("kasaekletutar"), kasaekleframesi);
+    kasaekletutar = amountbox::make(QStringLiteral("kasaekletutar"), kasaekleframesi);
     kasaekleciklama = cash::ui::box(QStringLiteral("kasaekleciklama"), kasaekleframesi);
     kasaekleciklama->setMaxLength(45);
     kasaeklenakitekle = namedwidgets::touchButton(QStringLiteral("kasaeklenakitekle"), QStringLiteral("NAKİT EKLE"),
@@ -93,8 +94,8 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
     resize(760, 560);
 
     QGroupBox *frame = cash::ui::panel(QStringLiteral("kasateslim"), QStringLiteral("KASA TESLİM"), this);
-    ilkborcu = cash::ui::amountBox(QStringLiteral("ilkborcu"), frame);
-    Text1 = cash::ui::amountBox(QStringLiteral("Text1"), frame);
+    ilkborcu = amountbox::make(QStringLiteral("ilkborcu"), frame);
+    Text1 = amountbox::make(QStringLiteral("Text1"), frame);
     for (QLineEdit *amount : {ilkborcu, Text1})
         amount->setStyleSheet(QStringLiteral("font-size: 18pt;"));
     auto *grid = new QGridLayout;

@@ -231,17 +231,16 @@ uretimrecetesi QGroupBox {
 uretimrecetesi QGroupBox::title {
     subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
 uretimrecetesi QLabel.caption { font-size: 10pt; font-weight: bold; color: #1d3557; }
+uretimrecetesi QLineEdit, uretimrecetesi QComboBox { font-size: 12pt; min-height: 28px; }
 uretimrecetesi QLabel#uretimmaliyeti { font-size: 14pt; font-weight: bold; color: #b00020; }
 uretimrecetesi QLabel#receteadi { font-size: 11pt; font-weight: bold; }
-uretimrecetesi QLineEdit, uretimrecetesi QComboBox { font-size: 12pt; min-height: 28px; }
 
 /* stokeklemenu */
 stokeklemenu { background: #e7edf5; }
-stokeklemenu QGroupBox#stokekle {
+stokeklemenu QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
-stokeklemenu QGroupBox#stokekle::title {
-    subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
+stokeklemenu QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
 stokeklemenu QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
 stokeklemenu QLineEdit { font-size: 14pt; padding: 3px; min-height: 32px; }
 stokeklemenu QLineEdit[readOnly="true"] { background: #eef2f7; }
@@ -249,11 +248,10 @@ stokeklemenu QLineEdit[scanning="true"] { background: #ffd6d6; }
 
 /* hizligiris */
 hizligiris { background: #e7edf5; }
-hizligiris QGroupBox#hizlifiyat {
+hizligiris QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
-hizligiris QGroupBox#hizlifiyat::title {
-    subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
+hizligiris QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
 hizligiris QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
 hizligiris QLineEdit, hizligiris QComboBox { font-size: 13pt; padding: 3px; min-height: 30px; }
 hizligiris QLineEdit#bulunulamayaurun,
