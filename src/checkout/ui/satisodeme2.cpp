@@ -293,7 +293,11 @@ void satisodeme2::open(satis &salesScreen)
 
 void satisodeme2::start(satis &salesScreen)
 {
+    if (m_salesScreen)
+        disconnect(m_salesScreen, &QObject::destroyed, this, nullptr);
     m_salesScreen = &salesScreen;
+    // The grid reads the sales screen's sale: it goes with that screen.
+    connect(&salesScreen, &QObject::destroyed, this, [this] { delete satisekrani1->model(); });
     checkout::SaleSession &sale = salesScreen.session();
     m_payment = split::SplitPayment(sale.totals().net);
     m_wholeMode = kCashMode;

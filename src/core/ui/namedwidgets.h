@@ -27,11 +27,11 @@ struct KeyLook {
     // or from the button's own type where none is given; always scaled.
     bool fitted = false;
     // The least size; 0 leaves that direction to the button.
-    QSize least;
+    QSize least{};
     // Points and least size follow the display (screenfit::scaled).
     bool scaled = false;
     // How the button grows in its layout; unset keeps its own.
-    std::optional<QSizePolicy> growth;
+    std::optional<QSizePolicy> growth{};
 
     // The same look with its caption at other points.
     KeyLook withPoints(int other) const
