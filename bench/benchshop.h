@@ -3,7 +3,10 @@
 #include "benchproducts.h"
 #include "latencyrelay.h"
 
+#include "accounts/customers.h"
+#include "checkout/accountsale.h"
 #include "checkout/ports.h"
+#include "checkout/saleposting.h"
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
@@ -88,6 +91,9 @@ inline QStringList historyStatements(db::Engine engine)
             + QStringLiteral("INSERT INTO kasa (tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama)"
                              " SELECT %1, 'Satış', 101.5, 0, 101.5, 'KASİYER', CAST(i AS TEXT), 'Nakit Satış' FROM n")
                   .arg(noon(QStringLiteral("i"))),
+        // The account customer of the account and split sales.
+        QStringLiteral("INSERT INTO musteriler (ad, soyad, \"limit\", toplamborcu, tumaldiklari, tumodemeleri, kar)"
+                       " VALUES ('CARİ', 'MÜŞTERİ', 1000000000, 0, 0, 0, 0)"),
         QStringLiteral("ANALYZE"),
     };
 }
@@ -308,6 +314,35 @@ public:
     }
 
     void pressSave() { m_screen->findChild<CandyButton *>(QStringLiteral("kaydet"))->click(); }
+
+    // The shop's account customer on the sale, on the account tab, as the
+    // customer picker leaves it before it starts the account posting.
+    void putOnAccount()
+    {
+        QString error;
+        const std::optional<accounts::Customer> customer =
+            accounts::findCustomer(connection::Db(), QStringLiteral("1"), &error);
+        if (!customer)
+            return;
+        checkout::attachCustomer(m_sale, *customer, {}, false);
+        checkout::SaleHeader header = m_sale.header();
+        header.paymentTab = checkout::PaymentTab::Account;
+        m_sale.setHeader(header);
+    }
+
+    // The split-payment screen's "KAYDET": the total in three parts, the
+    // last on the account customer.
+    bool postSplit()
+    {
+        const Money total = m_sale.totals().net;
+        const Money cash = Money::fromKurus(total.kurus() / 3);
+        const Money card = Money::fromKurus(total.kurus() / 3);
+        checkout::split::Customer customer;
+        customer.no = 1;
+        customer.name = QStringLiteral("CARİ  MÜŞTERİ");
+        return m_screen->postSplit({cash, card, total - cash - card}, customer, false, {}, {}, m_screen.get())
+            .succeeded();
+    }
 
 private:
     checkout::SaleSession m_sale;
