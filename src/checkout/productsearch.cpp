@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <system_error>
 
 namespace checkout {
@@ -32,6 +33,7 @@ constexpr int kRowsAtATime = 64;
 const QString kQuantityFormat = QStringLiteral("#,##0.###");
 
 const QString kIndexColumns = QStringLiteral("SELECT no, urun, barkod, grub, aciklama FROM urunler ");
+const QString kExtent = QStringLiteral("SELECT COUNT(*), MAX(no) FROM urunler");
 
 int fieldIndex(ProductSearchField field)
 {
@@ -268,10 +270,20 @@ void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
     }
 }
 
+int ProductIndex::countUpTo(qint64 number) const
+{
+    // Numbers are added in ascending order.
+    return static_cast<int>(std::upper_bound(m_numbers.begin(), m_numbers.end(), number) - m_numbers.begin());
+}
+
 ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
 {
+    // Room for the products that opens append until the next whole read:
+    // a few appended do not move the whole index on the screen's thread.
+    constexpr size_t kRoomForAdded = 4096;
+    constexpr qsizetype kRoomForAddedText = 64 * 1024;
     ProductIndex whole;
-    size_t numbers = 0;
+    size_t numbers = kRoomForAdded;
     for (const ProductIndex &part : parts)
         numbers += part.m_numbers.size();
     whole.m_numbers.reserve(numbers);
@@ -299,6 +311,10 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
             }
         }
         part = ProductIndex();
+    }
+    for (std::vector<QByteArray> &texts : whole.m_folded) {
+        if (!texts.empty())
+            texts.back().reserve(texts.back().size() + kRoomForAddedText);
     }
     return whole;
 }
@@ -415,6 +431,8 @@ ProductCatalogue::~ProductCatalogue()
     dropReader();
     if (m_reader)
         m_reader->wait();
+    if (m_checker)
+        m_checker->wait();
 }
 
 ProductCatalogue &ProductCatalogue::shared()
@@ -452,31 +470,75 @@ ProductCatalogue::Standing ProductCatalogue::bringUp(QSqlDatabase database, bool
         return Standing::Reading;
     }
 
+    // Products added since are appended to the index in hand: a short
+    // look along the table's key.
+    db::RowReader added(database, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"),
+                        {m_index->largestNumber()});
+    if (!addRows(added, *m_index, {})) {
+        if (error)
+            *error = added.error();
+        return Standing::Failed;
+    }
+    // Whether some went away takes a count of the whole table: an open
+    // leaves it to a thread of its own, the index in hand serving meanwhile.
+    if (!wait) {
+        checkInBackground(database);
+        return Standing::Ready;
+    }
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT COUNT(*), MAX(no) FROM urunler")) || !query.next()) {
+    if (!db::exec(query, kExtent) || !query.next()) {
         if (error)
             *error = failure(query);
         return Standing::Failed;
     }
-    const qint64 count = query.value(0).toLongLong();
-    const qint64 largest = query.value(1).toLongLong();
-    if (count == m_index->size() && largest == m_index->largestNumber())
-        return Standing::Ready;
-    if (count > m_index->size() && largest > m_index->largestNumber()) {
-        // Products added since are appended to the index in hand.
-        if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
-            if (error)
-                *error = failure(query);
-            return Standing::Failed;
-        }
-        addRows(query, *m_index);
-        if (m_index->size() == count)
-            return Standing::Ready;
-    }
-    // Some went away: the index in hand serves until the new one is read.
-    reloadInBackground(database);
+    compare({query.value(0).toLongLong(), query.value(1).toLongLong()}, database);
     return Standing::Ready;
+}
+
+void ProductCatalogue::compare(const TableExtent &extent, const QSqlDatabase &database)
+{
+    // Products gone, or written below the largest number by a till whose
+    // transaction ended late: the index in hand serves until the new one
+    // is read.
+    if (extent.count != m_index->countUpTo(extent.largest))
+        reloadInBackground(database);
+}
+
+void ProductCatalogue::checkInBackground(const QSqlDatabase &database)
+{
+    if (isReloading() || (m_checker && !m_checker->isFinished()))
+        return;
+    // Texts changed in place are taken in by a read of the whole table.
+    if (QDateTime::currentMSecsSinceEpoch() - m_readAt >= kFreshMs) {
+        reloadInBackground(database);
+        return;
+    }
+    auto extent = std::make_shared<std::optional<TableExtent>>();
+    const QString connectionName = database.connectionName();
+    QThread *checker = QThread::create([connectionName, extent] {
+        // One reader: the count is read on a connection of the thread's own.
+        db::PartedRead::Plan whole;
+        whole.readers = 1;
+        db::PartedRead::read(
+            connectionName, kExtent, {}, whole,
+            [&extent](db::RowReader &rows, const db::PartedRead::Part &) {
+                if (!rows.next())
+                    return rows.failed() ? rows.error() : QStringLiteral("Ürün sayısı okunamadı.");
+                *extent = TableExtent{rows.cell(0).toVariant().toLongLong(), rows.cell(1).toVariant().toLongLong()};
+                return QString();
+            },
+            {});
+    });
+    // A read begun meanwhile makes the count of no use; a count that
+    // failed leaves the index in hand serving.
+    connect(checker, &QThread::finished, this, [this, connectionName, extent, generation = m_readGeneration] {
+        if (*extent && generation == m_readGeneration)
+            compare(**extent, QSqlDatabase::database(connectionName, false));
+    });
+    connect(checker, &QThread::finished, checker, &QObject::deleteLater);
+    m_checker = checker;
+    checker->start(QThread::LowPriority);
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
@@ -526,18 +588,13 @@ void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
     reader->start(QThread::LowPriority);
 }
 
-void ProductCatalogue::refreshTextsInBackground(const QSqlDatabase &database)
-{
-    if (sourceOf(database) == m_source && QDateTime::currentMSecsSinceEpoch() - m_readAt < kFreshMs)
-        return;
-    reloadInBackground(database);
-}
-
 void ProductCatalogue::forget()
 {
     dropReader();
     if (m_reader)
         m_reader->wait();
+    if (m_checker)
+        m_checker->wait();
     m_index = std::make_shared<ProductIndex>();
     m_source.clear();
     m_readAt = 0;
@@ -550,6 +607,11 @@ bool ProductCatalogue::isReloading() const
 
 void ProductCatalogue::finishReload()
 {
+    // A count under way may start a read.
+    if (m_checker) {
+        m_checker->wait();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    }
     if (!m_reader)
         return;
     m_reader->wait();

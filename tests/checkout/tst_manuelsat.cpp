@@ -181,7 +181,7 @@ private slots:
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         }
         QCOMPARE(received, QStringList{handedOver});
-        QTRY_VERIFY(m_picker.isNull());
+        QTRY_VERIFY(!m_picker->isVisible());
     }
 
     void aModeWithoutTargetLeavesThePickerOpen()
@@ -196,7 +196,7 @@ private slots:
     {
         manuelsat &picker = openPicker(checkout::pickmode::Sale);
         QTest::keyClick(picker.txtSearch, Qt::Key_Escape);
-        QTRY_VERIFY(m_picker.isNull());
+        QTRY_VERIFY(!m_picker->isVisible());
     }
 
     void salesScreenAddsThePickedProduct()
@@ -209,10 +209,46 @@ private slots:
         QCOMPARE(m_picker->DGCustomer->horizontalHeader()->sectionSize(2), 167);
         testsupport::typeText(m_picker->txtSearch, QStringLiteral("şeker"));
         m_picker->pick();
-        QTRY_VERIFY(m_picker.isNull());
+        QTRY_VERIFY(!m_picker->isVisible());
         QTRY_COMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().line(0).barcode, QStringLiteral("8690002"));
         QTRY_VERIFY(child<QLineEdit>(QStringLiteral("barkod"))->hasFocus());
+    }
+
+    // The picker is kept from one opening to the next, and each starts from
+    // its design values: empty boxes, the letter keys typing into the name
+    // box, the list's own widths, every product listed from the first; a
+    // product added while it was closed is listed, one removed left out.
+    void everyOpeningStartsAfresh()
+    {
+        manuelsat &picker = openPicker(checkout::pickmode::Label);
+        checkout::ProductCatalogue::shared().finishReload();
+        picker.setListColumnWidth(checkout::ProductListModel::Cost, 120);
+        testsupport::typeText(picker.txtSearch, QStringLiteral("a"));
+        testsupport::typeText(picker.Text1, QStringLiteral("gıda"));
+        picker.txtSearch2->setFocus();
+        QTRY_VERIFY(picker.txtSearch2->hasFocus());
+        testsupport::typeText(picker.txtSearch2, QStringLiteral("869"));
+        picker.DGCustomer->setCurrentIndex(picker.DGCustomer->model()->index(1, 0));
+        picker.close();
+        QVERIFY(!picker.isVisible());
+
+        QVERIFY(addOnePriceProduct("8690004", "ARPA ŞEHRİYE", "GIDA", 12));
+        QVERIFY(QSqlQuery(connection::Db()).exec(QStringLiteral("DELETE FROM urunler WHERE barkod = '8690001'")));
+        manuelsat &again = openPicker(checkout::pickmode::Sale);
+        QCOMPARE(&again, &picker);
+        QCOMPARE(again.nereye->text(), checkout::pickmode::Sale);
+        for (QLineEdit *box : {again.txtSearch, again.txtSearch2, again.Text1, again.Text2})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+        QVERIFY(again.DGCustomer->isColumnHidden(checkout::ProductListModel::Cost));
+        QCOMPARE(again.DGCustomer->currentIndex().row(), 0);
+        QVERIFY(listedNames(again).contains(QStringLiteral("ARPA ŞEHRİYE")));
+        QTRY_COMPARE(listedNames(again), (QStringList{"ŞEKER 1 KG", "ÇAY 1000 GR", "ARPA ŞEHRİYE"}));
+        // The index read anew once the count found one gone.
+        checkout::ProductCatalogue::shared().finishReload();
+        key(71)->click();  // E
+        QCOMPARE(again.txtSearch->text(), QStringLiteral("E"));
+        QCOMPARE(listedNames(again), (QStringList{"ŞEKER 1 KG", "ARPA ŞEHRİYE"}));
     }
 
     // The product index read again while the picker is open (texts changed

@@ -14,11 +14,12 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -54,7 +55,6 @@ manuelsat::manuelsat(QWidget *parent)
 {
     setObjectName(QStringLiteral("manuelsat"));
     setWindowTitle(QStringLiteral("MANUEL SATIŞ"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(touchpicker::styleSheet(QStringLiteral("manuelsat")));
 
@@ -105,22 +105,49 @@ manuelsat::manuelsat(QWidget *parent)
     // The captions are in place before the first layout, and set again at
     // every activation.
     onActivated();
-    connection::EnsureOpen();
-    m_model->load(connection::Db());
-    DGCustomer->setCurrentIndex(m_model->index(0, 0));
-    // Texts changed in place since the index was read are taken in once
-    // the picker is on the screen.
-    QTimer::singleShot(0, this, [] { checkout::ProductCatalogue::shared().refreshTextsInBackground(connection::Db()); });
 }
 
 manuelsat &manuelsat::open(const QString &mode)
 {
+    manuelsat &picker = screens::get<manuelsat>();
+    if (!picker.isVisible())
+        picker.startAfresh();
     // Over the whole screen: the list shows as many rows as fit beside the
     // letter keys.
-    manuelsat &picker = screens::get<manuelsat>();
     screenfit::fillScreen(&picker);
     picker.nereye->setText(mode);
     return picker;
+}
+
+void manuelsat::prepare()
+{
+    if (screens::built<manuelsat>())
+        return;
+    manuelsat &picker = screens::get<manuelsat>();
+    picker.startAfresh();
+    picker.setGeometry(screenfit::filledArea());
+    // Drawn once, off the screen: its styles worked out, its key faces and
+    // type drawn and kept for the first opening.
+    QImage drawn(picker.size(), QImage::Format_ARGB32_Premultiplied);
+    picker.render(&drawn);
+}
+
+void manuelsat::startAfresh()
+{
+    nereye->setText(checkout::pickmode::Sale);
+    for (QLineEdit *box : {txtSearch, txtSearch2, Text1, Text2}) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+    yer = txtSearch;
+    txtSearch->setFocus();
+    m_callerWidths.clear();
+    applyColumnWidths();
+    // Every product listed, from the index kept since the last opening,
+    // brought up to the table without waiting for a count of it.
+    connection::EnsureOpen();
+    m_model->load(connection::Db());
+    DGCustomer->setCurrentIndex(m_model->index(0, 0));
 }
 
 QWidget *manuelsat::buildSearchBoxes()

@@ -9,12 +9,26 @@
 namespace screens {
 
 template <typename Screen>
+QPointer<Screen> &instance()
+{
+    static QPointer<Screen> kept;
+    return kept;
+}
+
+template <typename Screen>
 Screen &get()
 {
-    static QPointer<Screen> instance;
-    if (!instance)
-        instance = new Screen;
-    return *instance;
+    QPointer<Screen> &kept = instance<Screen>();
+    if (!kept)
+        kept = new Screen;
+    return *kept;
+}
+
+// The screen when it has been created and is kept; nullptr otherwise.
+template <typename Screen>
+Screen *built()
+{
+    return instance<Screen>();
 }
 
 // Shows a screen and brings it to the front.
