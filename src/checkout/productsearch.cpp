@@ -83,11 +83,6 @@ QByteArray utf8Of(QStringView folded)
     return bytes;
 }
 
-QByteArray foldedValue(const QString &value)
-{
-    return utf8Of(trtext::fold(value));
-}
-
 // The bit of a folded letter among a product's letters; 0 for any other
 // character.
 quint32 letterBit(char16_t ch)
@@ -337,7 +332,7 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
     // UTF-8 found byte by byte is found whole: no character's bytes start
     // inside another's.
     const QByteArrayMatcher matcher(needle);
-    return hitsOfPieces([&](size_t piece, std::vector<int> &hits) {
+    return hitsOfPieces(m_numbers.size(), [&](size_t piece, std::vector<int> &hits) {
         const QByteArray &haystack = m_folded[f][piece];
         const qsizetype base = m_pieceStart[f][piece];
         // One ASCII letter is found fastest by the plain byte scan.
@@ -369,11 +364,15 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
 std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QString &text,
                                            const std::vector<int> &among) const
 {
-    const QByteArray folded = foldedValue(text);
+    const QString foldedText = trtext::fold(text);
+    const QByteArray folded = utf8Of(foldedText);
     const std::string_view needle(folded.constData(), size_t(folded.size()));
     const size_t f = size_t(fieldIndex(field));
     const std::vector<quint32> &starts = m_starts[f];
-    return hitsOfPieces([&](size_t piece, std::vector<int> &hits) {
+    // A product without every letter of the text is passed over unread.
+    const quint32 letters = lettersOf(foldedText);
+    const std::vector<quint32> &held = m_letters[f];
+    return hitsOfPieces(among.size(), [&](size_t piece, std::vector<int> &hits) {
         const QByteArray &haystack = m_folded[f][piece];
         const qsizetype base = m_pieceStart[f][piece];
         const int first = m_pieceFirst[piece];
@@ -381,6 +380,8 @@ std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QStri
         // The indexes come in order: those of the piece lie together.
         for (auto index = std::lower_bound(among.begin(), among.end(), first);
              index != among.end() && *index < next; ++index) {
+            if ((held[size_t(*index)] & letters) != letters)
+                continue;
             const qsizetype start = qsizetype(starts[size_t(*index)]) - base;
             const qsizetype end =
                 size_t(*index) + 1 < starts.size() ? qsizetype(starts[size_t(*index) + 1]) - base : haystack.size();
@@ -391,13 +392,15 @@ std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QStri
     });
 }
 
-std::vector<int> ProductIndex::hitsOfPieces(const std::function<void(size_t, std::vector<int> &)> &find) const
+std::vector<int> ProductIndex::hitsOfPieces(size_t products,
+                                            const std::function<void(size_t, std::vector<int> &)> &find) const
 {
-    // Below this many products one thread is quicker than starting others.
-    constexpr int kSideBySideFrom = 100000;
+    // Below this many products to look through one thread is quicker than
+    // starting others.
+    constexpr size_t kSideBySideFrom = 100000;
     const size_t pieces = m_pieceFirst.size();
     std::vector<std::vector<int>> found(pieces);
-    if (pieces > 1 && size() >= kSideBySideFrom) {
+    if (pieces > 1 && products >= kSideBySideFrom) {
         std::vector<std::future<void>> others;
         for (size_t piece = 1; piece < pieces; ++piece) {
             try {
@@ -637,25 +640,24 @@ std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const
         marks << QStringLiteral("?");
         values << number;
     }
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query,
-                  QStringLiteral("SELECT no, barkod, urun, grub, aciklama, gelis, satis, stok, kdv FROM urunler "
-                                 "WHERE no IN (%1)")
-                      .arg(marks.join(QLatin1Char(','))),
-                  values))
-        return rows;
-    while (query.next()) {
+    // Straight from the engine: one round trip to a server for the rows in
+    // sight, read anew at every keystroke.
+    db::RowReader read(database,
+                       QStringLiteral("SELECT no, barkod, urun, grub, aciklama, gelis, satis, stok, kdv FROM urunler "
+                                      "WHERE no IN (%1)")
+                           .arg(marks.join(QLatin1Char(','))),
+                       values);
+    while (read.next()) {
         ProductRow row;
-        row.no = query.value(0).toLongLong();
-        row.barkod = query.value(1).toString();
-        row.urun = query.value(2).toString();
-        row.grub = query.value(3).toString();
-        row.aciklama = query.value(4).toString();
-        row.gelis = Money::fromStored(query.value(5).toDouble());
-        row.satis = Money::fromStored(query.value(6).toDouble());
-        row.stok = Quantity::fromStored(query.value(7).toDouble());
-        row.kdv = query.value(8).toDouble();
+        row.no = read.cell(0).toVariant().toLongLong();
+        row.barkod = read.cell(1).toVariant().toString();
+        row.urun = read.cell(2).toVariant().toString();
+        row.grub = read.cell(3).toVariant().toString();
+        row.aciklama = read.cell(4).toVariant().toString();
+        row.gelis = Money::fromStored(read.cell(5).toVariant().toDouble());
+        row.satis = Money::fromStored(read.cell(6).toVariant().toDouble());
+        row.stok = Quantity::fromStored(read.cell(7).toVariant().toDouble());
+        row.kdv = read.cell(8).toVariant().toDouble();
         rows.emplace(row.no, std::move(row));
     }
     return rows;

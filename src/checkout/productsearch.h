@@ -68,9 +68,10 @@ public:
 private:
     // The last piece of a field's texts, where products are added.
     QByteArray &tail(size_t field);
-    // The hits `find` gives for each piece, joined in order; the pieces of
-    // a large index are searched side by side.
-    std::vector<int> hitsOfPieces(const std::function<void(size_t piece, std::vector<int> &hits)> &find) const;
+    // The hits `find` gives for each piece, joined in order; the pieces are
+    // searched side by side when there are many `products` to look through.
+    std::vector<int> hitsOfPieces(size_t products,
+                                  const std::function<void(size_t piece, std::vector<int> &hits)> &find) const;
 
     std::vector<qint64> m_numbers;
     // Per field, the folded texts one after the other in UTF-8 (a shop's

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,6 +63,9 @@ manuelsat::manuelsat(QWidget *parent)
     nereye->hide();
 
     touchpicker::setUpList(DGCustomer);
+    // A list that grows or shrinks at every key keeps its width: no scroll
+    // bar coming and going, no columns laid out again.
+    DGCustomer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DGCustomer->setModel(m_model);
     DGCustomer->viewport()->installEventFilter(this);
     DGCustomer->installEventFilter(this);
@@ -95,11 +99,15 @@ manuelsat::manuelsat(QWidget *parent)
     connect(DGCustomer, &QTableView::doubleClicked, this, &manuelsat::pick);
     connect(kapa, &QAbstractButton::clicked, this, &QWidget::close);
 
-    // A list made anew keeps the product the cashier was on.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_currentProduct = m_model->productNumber(DGCustomer->currentIndex().row()); });
+    // A list made anew (the index read again, products found gone) keeps
+    // the product the cashier was on; a search lists from its top.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!m_searching)
+            m_currentProduct = m_model->productNumber(DGCustomer->currentIndex().row());
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        DGCustomer->setCurrentIndex(m_model->index(std::max(0, m_model->rowOf(m_currentProduct)), 0));
+        if (!m_searching)
+            DGCustomer->setCurrentIndex(m_model->index(std::max(0, m_model->rowOf(m_currentProduct)), 0));
     });
 
     // The captions are in place before the first layout, and set again at
@@ -196,7 +204,10 @@ void manuelsat::pressKey(const QString &caption)
 
 void manuelsat::search(checkout::ProductSearchField field, const QString &text)
 {
-    m_model->search(field, text);
+    {
+        const QScopedValueRollback searching(m_searching, true);
+        m_model->search(field, text);
+    }
     DGCustomer->setCurrentIndex(m_model->index(0, 0));
 }
 

@@ -64,4 +64,5 @@ private:
     QLabel *m_descriptionLabel = nullptr;
     QHash<int, int> m_callerWidths;
     qint64 m_currentProduct = 0;  // across a list made anew
+    bool m_searching = false;
 };
