@@ -251,6 +251,21 @@ private slots:
         QCOMPARE(listedNames(again), (QStringList{"ŞEKER 1 KG", "ARPA ŞEHRİYE"}));
     }
 
+    // Built ahead after sign-in, hidden, the picker is the one the first
+    // opening shows, listing every product; built once, it is not built again.
+    void preparedAheadIsTheOneShown()
+    {
+        manuelsat::prepare();
+        m_picker = screens::built<manuelsat>();
+        QVERIFY(m_picker);
+        QVERIFY(!m_picker->isVisible());
+        manuelsat::prepare();
+        QCOMPARE(screens::built<manuelsat>(), m_picker.data());
+        QCOMPARE(&manuelsat::open(checkout::pickmode::Sale), m_picker.data());
+        QVERIFY(m_picker->isVisible());
+        QTRY_COMPARE(listedNames(*m_picker), (QStringList{"EKMEK 350 GR", "ŞEKER 1 KG", "ÇAY 1000 GR"}));
+    }
+
     // The product index read again while the picker is open (texts changed
     // in place) lists the change and leaves the cashier on the same product.
     void backgroundReadKeepsTheRow()
