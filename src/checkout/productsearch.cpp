@@ -165,6 +165,9 @@ bool addRows(db::RowReader &rows, ProductIndex &index, const std::function<bool(
 // Listed by an open before the index is in: more than a screen, read at once.
 constexpr int kFirstProducts = 200;
 
+// The products added since the index was read that an open appends at once.
+constexpr int kMostAddedAtOpen = 1000;
+
 // The first products of the table, as the whole index lists them first.
 bool readFirstProducts(QSqlDatabase database, ProductIndex &first, QString *error)
 {
@@ -474,9 +477,13 @@ ProductCatalogue::Standing ProductCatalogue::bringUp(QSqlDatabase database, bool
     }
 
     // Products added since are appended to the index in hand: a short
-    // look along the table's key.
-    db::RowReader added(database, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"),
-                        {m_index->largestNumber()});
+    // look along the table's key. An open takes a few, no more: many added
+    // at another till (an import) come with the whole read its count sets
+    // off.
+    const QString addedSince = kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no");
+    db::RowReader added(database, wait ? addedSince : addedSince + QStringLiteral(" LIMIT ?"),
+                        wait ? QVariantList{m_index->largestNumber()}
+                             : QVariantList{m_index->largestNumber(), kMostAddedAtOpen});
     if (!addRows(added, *m_index, {})) {
         if (error)
             *error = added.error();
@@ -666,6 +673,7 @@ std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const
 ProductListModel::ProductListModel(QObject *parent)
     : QAbstractTableModel(parent)
     , m_catalogue(ProductCatalogue::shared())
+    , m_whole(m_catalogue.indexInHand())
     , m_captions(pickerCaptions(settings::TradeCode::Plain).columns)
 {
     connect(&m_catalogue, &ProductCatalogue::reindexed, this, &ProductListModel::takeIndex);
@@ -676,43 +684,43 @@ bool ProductListModel::load(QSqlDatabase database, QString *error)
     m_connection = database.connectionName();
     const ProductCatalogue::Standing standing = m_catalogue.prepare(database, error);
     bool loaded = standing != ProductCatalogue::Standing::Failed;
-    m_first.reset();
+    std::unique_ptr<ProductIndex> first;
     if (standing == ProductCatalogue::Standing::Reading) {
-        m_first = std::make_unique<ProductIndex>();
-        loaded = readFirstProducts(database, *m_first, error);
+        first = std::make_unique<ProductIndex>();
+        loaded = readFirstProducts(database, *first, error);
     }
     m_field = ProductSearchField::Name;
     m_text.clear();
-    relist();
+    relist(std::move(first));
     return loaded;
 }
 
 const ProductIndex &ProductListModel::searched() const
 {
-    return m_first ? *m_first : m_catalogue.index();
+    return m_first ? *m_first : *m_whole;
 }
 
 void ProductListModel::takeIndex()
 {
-    if (m_first) {
-        if (!m_catalogue.holds(QSqlDatabase::database(m_connection, false)))
-            return;
-        m_first.reset();
-    }
-    relist();
+    if (m_first && !m_catalogue.holds(QSqlDatabase::database(m_connection, false)))
+        return;
+    relist(nullptr);
 }
 
 void ProductListModel::search(ProductSearchField field, const QString &text)
 {
-    if (m_first && !m_catalogue.isReloading()) {
+    bool firstStays = m_first != nullptr;
+    if (firstStays && !m_catalogue.isReloading()) {
         // The read in the background ended without bringing the index (it
         // failed): the search reads it now, or says why it cannot.
         m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
-        m_first.reset();
-        m_trail.clear();
+        firstStays = false;
     }
+    const std::shared_ptr<const ProductIndex> whole = m_catalogue.indexInHand();
+    const ProductIndex &index = firstStays ? *m_first : *whole;
     const QString folded = trtext::fold(text);
-    if (field != m_field)
+    // The lists kept were found in another index.
+    if (field != m_field || &index != &searched())
         m_trail.clear();
     m_field = field;
     m_text = text;
@@ -721,7 +729,6 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     // shorter text kept from before.
     while (!m_trail.empty() && !folded.contains(m_trail.back().folded))
         m_trail.pop_back();
-    const ProductIndex &index = searched();
     Rows rows;
     if (!m_trail.empty() && m_trail.back().folded == folded)
         rows = m_trail.back().rows;
@@ -732,16 +739,25 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     if (!folded.isEmpty() && (m_trail.empty() || m_trail.back().folded != folded))
         m_trail.push_back({folded, rows});
     beginResetModel();
+    if (!firstStays)
+        m_first.reset();
+    m_whole = whole;
     m_rows = std::move(rows);
     m_read.clear();
     endResetModel();
 }
 
-void ProductListModel::relist()
+void ProductListModel::relist(std::unique_ptr<ProductIndex> first)
 {
+    std::shared_ptr<const ProductIndex> whole = m_catalogue.indexInHand();
+    auto rows = std::make_shared<const std::vector<int>>((first ? *first : *whole).search(m_field, m_text));
+    // The rows shown and the index they were found in change together:
+    // until the reset the list still reads as it was.
     beginResetModel();
+    m_first = std::move(first);
+    m_whole = std::move(whole);
     m_trail.clear();
-    m_rows = std::make_shared<const std::vector<int>>(searched().search(m_field, m_text));
+    m_rows = std::move(rows);
     m_read.clear();
     endResetModel();
 }

@@ -136,6 +136,8 @@ public:
     bool holds(const QSqlDatabase &database) const;
 
     const ProductIndex &index() const { return *m_index; }
+    // The same, kept by whoever lists from it while a newer one comes in.
+    std::shared_ptr<const ProductIndex> indexInHand() const { return m_index; }
     // Lets go of the index (and of a read under way), as at start-up.
     void forget();
 
@@ -202,16 +204,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    // The index searched: until the shared one is in after a first open,
-    // the first products of the table, those the empty search lists first.
+    // The index the rows listed were found in: until the shared one is in
+    // after a first open, the first products of the table, those the empty
+    // search lists first.
     const ProductIndex &searched() const;
     void takeIndex();
-    void relist();
+    // Lists anew from `first` or, without it, from the shared index in hand.
+    void relist(std::unique_ptr<ProductIndex> first);
     // Takes the products found gone out of the list.
     void leaveOutGone();
 
     ProductCatalogue &m_catalogue;
     std::unique_ptr<ProductIndex> m_first;
+    std::shared_ptr<const ProductIndex> m_whole;
     QString m_connection;
     ProductSearchField m_field = ProductSearchField::Name;
     QString m_text;

@@ -244,8 +244,10 @@ private slots:
         QCOMPARE(again.DGCustomer->currentIndex().row(), 0);
         QVERIFY(listedNames(again).contains(QStringLiteral("ARPA ŞEHRİYE")));
         QTRY_COMPARE(listedNames(again), (QStringList{"ŞEKER 1 KG", "ÇAY 1000 GR", "ARPA ŞEHRİYE"}));
-        // The index read anew once the count found one gone.
+        // The index read anew once the count found one gone; the first row
+        // still the current one.
         checkout::ProductCatalogue::shared().finishReload();
+        QCOMPARE(again.DGCustomer->currentIndex().row(), 0);
         key(71)->click();  // E
         QCOMPARE(again.txtSearch->text(), QStringLiteral("E"));
         QCOMPARE(listedNames(again), (QStringList{"ŞEKER 1 KG", "ARPA ŞEHRİYE"}));

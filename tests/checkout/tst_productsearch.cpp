@@ -423,6 +423,19 @@ private slots:
         QCOMPARE(catalogue.prepare(database), checkout::ProductCatalogue::Standing::Ready);
         catalogue.finishReload();
         QCOMPARE(reindexed.count(), 1);
+
+        // Many added at once (an import at another till): the open appends
+        // some, the rest come with the whole read.
+        constexpr int kImported = 1500;
+        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler (barkod, urun) SELECT '77' || i, 'ÜRÜN ' || i"
+                                                      " FROM generate_series(1, %1) AS n(i)").arg(kImported)
+                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                                      " WHERE i < %1) INSERT INTO urunler (barkod, urun)"
+                                                      " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kImported)));
+        QCOMPARE(catalogue.prepare(database), checkout::ProductCatalogue::Standing::Ready);
+        QVERIFY(catalogue.index().size() > count && catalogue.index().size() < count + kImported);
+        QVERIFY(reindexed.wait());
+        QCOMPARE(catalogue.index().size(), count + kImported);
         database.close();
     }
 
