@@ -1,7 +1,7 @@
 -- Long changes of many rows (imports), staged first and
 -- applied in short steps so that a sale never waits long for them. A change
 -- is bound to happen once its staging ended (durum 'HAZIR'); a run cut short
--- is completed by the next one from the last row applied (uygulanan).
+-- is completed by any running till from the last row applied (uygulanan).
 CREATE TABLE IF NOT EXISTS toplu_is (
     id @ID@,
     tur TEXT,
@@ -21,7 +21,7 @@ CREATE INDEX IF NOT EXISTS ix_toplu_is_satir_isno ON toplu_is_satir (isno, id);
 
 -- Long writes that are taken back whole when they fail (bulk price changes),
 -- done in short steps too: one row per write still under way. A row left by a
--- program that ended midway is taken back at the next start, from the undo
+-- program that ended midway is taken back by any running till, from the undo
 -- rows of `uzunyazimgeri`.
 CREATE TABLE IF NOT EXISTS uzunyazim (
     id @ID@,
@@ -31,7 +31,9 @@ CREATE TABLE IF NOT EXISTS uzunyazim (
 
 -- What a long write changed, to take it back: per step and number column (`tur` "D") the keys
 -- with the values before and after, one "key<TAB>before<TAB>after" line each in `degerler`;
--- or (`tur` "E") the rows it added to `tablo`, those whose `anahtarsutun` holds `degerler`.
+-- or (`tur` "E") the rows it added to `tablo`, those whose `anahtarsutun` holds `degerler`;
+-- or (`tur` "K") a row to add to `tablo` (columns in `sutun`, values in `degerler`) when another
+-- till takes the write back after its program ended, to say so.
 CREATE TABLE IF NOT EXISTS uzunyazimgeri (
     no @ID@,
     yazim INTEGER,
@@ -43,3 +45,11 @@ CREATE TABLE IF NOT EXISTS uzunyazimgeri (
 );
 
 CREATE INDEX IF NOT EXISTS uzunyazimgeri_yazim ON uzunyazimgeri (yazim, no);
+
+-- What the user who started a long write is told at the next open of the price screens when
+-- another till took the write back after its program ended.
+CREATE TABLE IF NOT EXISTS uzunyazimbildirim (
+    no @ID@,
+    kullanici TEXT,
+    metin TEXT
+);

@@ -181,12 +181,7 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
         if (!update.exec())
             return failedWrite(update, error);
     }
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
-        return false;
-    }
-    return true;
+    return transaction.commit(error);
 }
 
 std::optional<statement::Side> correctableSide(const QString &kind)
@@ -217,19 +212,19 @@ const statement::Rules &correctionRules()
     return rules;
 }
 
-books::Result changeAmount(QSqlDatabase &database, int customerNo, int rowNo, const QString &typed,
+books::Result changeAmount(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QString &typed,
                            const QDateTime &at)
 {
     const std::optional<Money> amount = Money::parseExact(typed);
     if (!amount)
         return books::Result::refused(kNotANumber);
-    return statement::editAmount(database, books::ledger::customers(), customerNo, rowNo, correctionRules(), *amount,
+    return statement::editAmount(database, books::ledger::customers(), customerNo, shown, correctionRules(), *amount,
                                  at);
 }
 
-books::Result deleteRow(QSqlDatabase &database, int customerNo, int rowNo, const QDateTime &at)
+books::Result deleteRow(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QDateTime &at)
 {
-    return statement::deleteRow(database, books::ledger::customers(), customerNo, rowNo, correctionRules(), at);
+    return statement::deleteRow(database, books::ledger::customers(), customerNo, shown, correctionRules(), at);
 }
 
 const QStringList &presetTexts()

@@ -98,12 +98,14 @@ const books::statement::Rules &correctionRules();
 inline const QString kNotANumber = QStringLiteral("Sayı Girin ");
 inline const QString kRowDeleteQuestion = QStringLiteral("  İŞLEM SİLİNSİNMİ  ?  ");
 
-// The typed amount of the customer's row `rowNo` stored on its side, or
-// the row deleted; audited, with the cache recomputed from the whole ledger,
-// in one transaction, for a manager only.
-books::Result changeAmount(QSqlDatabase &database, int customerNo, int rowNo, const QString &typed,
-                           const QDateTime &at);
-books::Result deleteRow(QSqlDatabase &database, int customerNo, int rowNo, const QDateTime &at);
+// The typed amount of the customer's row, as the statement showed it,
+// stored on its side, or the row deleted; audited, with the cache recomputed
+// from the whole ledger, in one transaction, for a manager only, and only
+// while the row is as shown.
+books::Result changeAmount(QSqlDatabase &database, int customerNo, const books::statement::Line &shown,
+                           const QString &typed, const QDateTime &at);
+books::Result deleteRow(QSqlDatabase &database, int customerNo, const books::statement::Line &shown,
+                        const QDateTime &at);
 
 // The period choices of the statement, in their list order.
 enum class Preset { AllTime, Today, LastWeek, LastMonth, LastYear, FromNewYear, FromMonthStart, BetweenDates };

@@ -23,7 +23,7 @@ const QString kCustomerMissing = QStringLiteral("Müşteri bulunamadı.");
 // One movement: the customer's row held and its cached balance read, the
 // rows written and the cache moved, then committed.
 Booked book(QSqlDatabase &database, const Payer &payer, const books::ledger::Row &row, const books::Booking &booking,
-            Money amount, const Movement &movement, const books::ledger::CacheChange &change, const QString &message)
+            Money amount, const Movement &movement, const QString &message)
 {
     namespace ledger = books::ledger;
     Booked booked;
@@ -34,7 +34,7 @@ Booked book(QSqlDatabase &database, const Payer &payer, const books::ledger::Row
     }
     QString error;
     const std::optional<ledger::Posted> posted =
-        ledger::post(database, ledger::customers(), {payer.no, {row}, ledger::Cache::Adjust, change}, &error);
+        ledger::post(database, ledger::customers(), {payer.no, {row}, ledger::Cache::Adjust}, &error);
     bool written = posted.has_value();
     if (posted && !posted->accountFound) {
         error = kCustomerMissing;
@@ -94,7 +94,7 @@ Booked takePayment(QSqlDatabase &database, const Payer &payer, const Movement &p
     row.credit = payment.amount;
     row.reference = card ? ledger::reference::CardPayment : ledger::reference::CashPayment;
     return book(database, payer, row, paymentBooking(payment.method, joined(payer), payment.note), payment.amount,
-                payment, {-payment.amount, Money(), payment.amount}, kPaymentDone);
+                payment, kPaymentDone);
 }
 
 Booked giveCash(QSqlDatabase &database, const Payer &payer, const Movement &given)
@@ -107,8 +107,7 @@ Booked giveCash(QSqlDatabase &database, const Payer &payer, const Movement &give
     row.debit = given.amount;
     row.credit = Money();
     row.reference = ledger::reference::CashGiven;
-    return book(database, payer, row, cashGivenBooking(name), given.amount, given, {given.amount, given.amount, Money()},
-                kCashGiven);
+    return book(database, payer, row, cashGivenBooking(name), given.amount, given, kCashGiven);
 }
 
 report::DataTable receiptData(const Payer &payer, const Movement &payment, const Booked &booked)

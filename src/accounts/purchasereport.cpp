@@ -219,10 +219,8 @@ public:
             const QString price = line.price.isNull() ? QString() : figureOf(line.price).plainText();
             m_reversal.lines.append({line.barcode, line.name, figureOf(line.quantity).plainText(), price});
         }
-        if (!transaction.commit()) {
-            m_error = m_database.lastError().text();
+        if (!transaction.commit(&m_error))
             return failed();
-        }
         return books::Result::done();
     }
 

@@ -150,11 +150,8 @@ bool postLedgerRow(QSqlDatabase &database, const Invoice &invoice, const std::op
     namespace ledger = books::ledger;
     if (!supplierNo)
         return ledger::appendRows(database, ledger::suppliers(), {row}, error);
-    const Money grandTotal = row.debit.value_or(Money());
-    const Money paid = row.credit.value_or(Money());
-    ledger::Movement movement{*supplierNo, {row}, ledger::Cache::Adjust, {grandTotal - paid, grandTotal, paid}};
-    if (invoice.mode == Mode::StockSet)
-        movement.cache = ledger::Cache::Keep;
+    const ledger::Movement movement{*supplierNo, {row},
+                                    invoice.mode == Mode::StockSet ? ledger::Cache::Keep : ledger::Cache::Adjust};
     return ledger::post(database, ledger::suppliers(), movement, error).has_value();
 }
 
@@ -291,7 +288,7 @@ books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const 
             return failure(error);
     }
     if (!transaction.commit())
-        return failure(database.lastError().text());
+        return failure(transaction.error());
     return books::Result::done(invoice.mode == Mode::Purchase ? kPurchaseSaved : kReturnSaved);
 }
 

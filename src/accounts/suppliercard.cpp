@@ -81,7 +81,7 @@ books::Result postCardEntry(QSqlDatabase &database, int no, const QString &suppl
     if (!transaction.isActive())
         return books::Result::failed(database.lastError().text(), kNotStored);
     QString error;
-    bool written = ledger::post(database, ledger::suppliers(), {no, {row}, ledger::Cache::Keep, {}}, &error).has_value();
+    bool written = ledger::post(database, ledger::suppliers(), {no, {row}, ledger::Cache::Keep}, &error).has_value();
     if (written && payment && entry.method == PaymentMethod::Cash)
         written = books::book(database, cashPaymentBooking(supplierName), entry.amount, userName, at, &error);
     std::optional<ledger::Sums> sums;

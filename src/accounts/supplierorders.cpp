@@ -153,7 +153,7 @@ SaveOutcome saveOrder(QSqlDatabase &database, const OrderHeader &header, const Q
             return failure(line.lastError().text());
     }
     if (!transaction.commit())
-        return failure(database.lastError().text());
+        return failure(transaction.error());
     return {true, no, kSaved};
 }
 

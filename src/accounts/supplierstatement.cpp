@@ -33,17 +33,18 @@ const statement::Rules &correctionRules()
     return rules;
 }
 
-books::Result editMovement(QSqlDatabase &database, int no, int rowNo, const QString &amountText, const QDateTime &at)
+books::Result editMovement(QSqlDatabase &database, int no, const statement::Line &shown, const QString &amountText,
+                           const QDateTime &at)
 {
     const std::optional<Money> amount = Money::parseExact(amountText);
     if (!amount)
         return books::Result::refused(kNotANumber);
-    return statement::editAmount(database, books::ledger::suppliers(), no, rowNo, correctionRules(), *amount, at);
+    return statement::editAmount(database, books::ledger::suppliers(), no, shown, correctionRules(), *amount, at);
 }
 
-books::Result deleteMovement(QSqlDatabase &database, int no, int rowNo, const QDateTime &at)
+books::Result deleteMovement(QSqlDatabase &database, int no, const statement::Line &shown, const QDateTime &at)
 {
-    return statement::deleteRow(database, books::ledger::suppliers(), no, rowNo, correctionRules(), at);
+    return statement::deleteRow(database, books::ledger::suppliers(), no, shown, correctionRules(), at);
 }
 
 std::optional<InvoiceLink> invoiceLink(const QString &supplierCode, const statement::Line &line)

@@ -29,10 +29,13 @@ inline const QString kNotANumber = QStringLiteral("Sayı Girin ");
 inline const QString kDeleteMovementQuestion = QStringLiteral("  İŞLEM SİLİNSİNMİ  ?  ");
 inline const QString kChooseInvoice = QStringLiteral("Alış Faturası seçiniz");
 
-// The amount typed for the movement `rowNo` of supplier `no` stored on the
-// side its kind allows, audited, with the cache recomputed.
-books::Result editMovement(QSqlDatabase &database, int no, int rowNo, const QString &amountText, const QDateTime &at);
-books::Result deleteMovement(QSqlDatabase &database, int no, int rowNo, const QDateTime &at);
+// The amount typed for the movement of supplier `no`, as the statement
+// showed it, stored on the side its kind allows, audited, with the cache
+// recomputed; only while the movement is as shown.
+books::Result editMovement(QSqlDatabase &database, int no, const books::statement::Line &shown,
+                           const QString &amountText, const QDateTime &at);
+books::Result deleteMovement(QSqlDatabase &database, int no, const books::statement::Line &shown,
+                             const QDateTime &at);
 
 // A purchase or return invoice row of the statement, for the purchase
 // report to preview, reverse and reload.

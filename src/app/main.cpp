@@ -23,7 +23,6 @@
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/connection.h"
-#include "core/longwrite.h"
 #include "core/currentuser.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
@@ -181,7 +180,7 @@ void registerMenuScreens()
     mainmenu::setOpener(QStringLiteral("vkCommand9"), [] { screens::get<satis>().showMinimized(); });
     mainmenu::setOpener(QStringLiteral("vkCommand10"), [] { screens::show<ayarlar>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand11"), [] { screens::show<frmBackUp>(); });
-    mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>().gec->start(100); });
+    mainmenu::setOpener(QStringLiteral("vkCommand12"), [] { screens::show<satis>()->gec->start(100); });
     mainmenu::setOpener(QStringLiteral("vkCommand3"), [] { screens::show<kasa2021>(); });
     mainmenu::setOpener(QStringLiteral("vkCommand13"), [] { satisduzenleme::open(screens::get<satis>()); });
     mainmenu::setOpener(QStringLiteral("vkCommand14"), [] { screens::show<gelir>(); });
@@ -277,10 +276,7 @@ int main(int argc, char *argv[])
     products::catalogue::removeLeftovers(products::readyCatalogueFile());
     if (!startup::openMainDatabase())
         return 1;
-    // A long write that the last run did not end is taken back first.
-    if (QString error; !db::LongWrite::recover(connection::Db(), &error))
-        qWarning("Yarım kalan yazım geri alınamadı: %s", qPrintable(error));
-    const startup::UnfinishedImports unfinishedImports;
+    const std::unique_ptr<db::UnfinishedWrites> unfinishedWrites = startup::watchUnfinishedWrites();
 
     // The devices are in place before the sales screen that uses them is made.
     checkout::installDevices(std::make_unique<devices::ui::TillDevices>());

@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "core/connection.h"
+#include "core/longwrite.h"
 #include "core/programsetup.h"
 #include "core/ui/databaseproblem.h"
 #include "core/ui/msgbox.h"
@@ -10,8 +11,6 @@
 #include "products/stockreports.h"
 
 #include <QMessageBox>
-#include <QSqlError>
-#include <QThread>
 #include <QTextStream>
 
 namespace startup {
@@ -71,30 +70,22 @@ bool openMainDatabase()
     return true;
 }
 
-UnfinishedImports::UnfinishedImports()
-    : m_thread(QThread::create([this, source = connection::Db().connectionName()] {
-          const QString name = QStringLiteral("aktarim-tamamla");
-          {
-              QSqlDatabase database = QSqlDatabase::cloneDatabase(source, name);
-              QString error;
-              const bool finished = database.open() && products::excelimport::finishPending(database, &error, &m_stop)
-                                    && products::groups::finishPending(database, &error, &m_stop)
-                                    && products::stockreports::finishPending(database, &error, &m_stop);
-              if (!finished && !m_stop)
-                  qWarning("Yarım kalan aktarım tamamlanamadı: %s",
-                           qPrintable(error.isEmpty() ? database.lastError().text() : error));
-          }
-          QSqlDatabase::removeDatabase(name);
-      }))
+std::unique_ptr<db::UnfinishedWrites> watchUnfinishedWrites()
 {
-    m_thread->start();
-}
-
-UnfinishedImports::~UnfinishedImports()
-{
-    m_stop = true;
-    m_thread->wait();
-    delete m_thread;
+    using Stop = const std::atomic_bool *;
+    return std::make_unique<db::UnfinishedWrites>(
+        connection::Db().connectionName(),
+        QList<db::UnfinishedWrites::Job>{
+            [](QSqlDatabase &database, QString *error, Stop) { return db::LongWrite::recover(database, error); },
+            [](QSqlDatabase &database, QString *error, Stop stop) {
+                return products::excelimport::finishPending(database, error, stop);
+            },
+            [](QSqlDatabase &database, QString *error, Stop stop) {
+                return products::groups::finishPending(database, error, stop);
+            },
+            [](QSqlDatabase &database, QString *error, Stop stop) {
+                return products::stockreports::finishPending(database, error, stop);
+            }});
 }
 
 }  // namespace startup

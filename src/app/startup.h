@@ -1,10 +1,11 @@
 #pragma once
 
+#include "core/unfinishedwrites.h"
+
 #include <QString>
 
-#include <atomic>
+#include <memory>
 
-class QThread;
 class QWidget;
 
 // What the program does before any screen: the program folder and the
@@ -14,20 +15,9 @@ namespace startup {
 bool prepareProgramFolder(const QString &folder);
 bool openMainDatabase();
 
-// Imports and other long changes of the products (group changes, stock
-// values) that a run before left unfinished are completed on a thread and a
-// connection of their own while the program is used; the program's end
-// stops them between two steps, the rest waits for the next start.
-class UnfinishedImports {
-public:
-    UnfinishedImports();
-    ~UnfinishedImports();
-    UnfinishedImports(const UnfinishedImports &) = delete;
-    UnfinishedImports &operator=(const UnfinishedImports &) = delete;
-
-private:
-    std::atomic_bool m_stop{false};
-    QThread *m_thread;
-};
+// Long writes (price changes) and long changes of the products (imports,
+// group changes, stock values) that a till left unfinished, this one in an
+// earlier run or another one now, made whole while the program is used.
+std::unique_ptr<db::UnfinishedWrites> watchUnfinishedWrites();
 
 }  // namespace startup

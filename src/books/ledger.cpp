@@ -62,12 +62,24 @@ db::Fields fieldsOf(const Shape &shape, const Row &row)
     return fields;
 }
 
-Money effectOf(const QList<Row> &rows)
+// What the rows add to the ledger's sums.
+Sums sumsOf(const QList<Row> &rows)
 {
-    Money effect;
-    for (const Row &row : rows)
-        effect += row.debit.value_or(Money()) - row.credit.value_or(Money());
-    return effect;
+    Sums added;
+    for (const Row &row : rows) {
+        added.debits += row.debit.value_or(Money());
+        added.credits += row.credit.value_or(Money());
+    }
+    return added;
+}
+
+bool writeCache(QSqlDatabase &database, const Shape &shape, int account, const Sums &sums, QString *error)
+{
+    return run(database,
+               QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
+                   .arg(shape.accountTable, shape.cachedDebits, shape.cachedCredits, shape.cachedBalance,
+                        shape.accountKey),
+               {sums.debits.toDouble(), sums.credits.toDouble(), sums.balance().toDouble(), account}, error);
 }
 
 }  // namespace
@@ -193,26 +205,12 @@ std::optional<Held> lockAccount(QSqlDatabase &database, const Shape &shape, int 
     return Held{true, Money::fromStored(statement.query().value(0).toDouble())};
 }
 
-bool setBalance(QSqlDatabase &database, const Shape &shape, int account, Money balance, QString *error)
-{
-    if (!shape.keepsCache())
-        return true;
-    return run(database,
-               QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(shape.accountTable, shape.cachedBalance,
-                                                                        shape.accountKey),
-               {balance.toDouble(), account}, error);
-}
-
 std::optional<Sums> recomputeCache(QSqlDatabase &database, const Shape &shape, int account, QString *error)
 {
     const std::optional<Sums> totals = sums(database, shape, QString::number(account), error);
     if (!totals || !shape.keepsCache())
         return totals;
-    if (!run(database,
-             QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
-                 .arg(shape.accountTable, shape.cachedDebits, shape.cachedCredits, shape.cachedBalance,
-                      shape.accountKey),
-             {totals->debits.toDouble(), totals->credits.toDouble(), totals->balance().toDouble(), account}, error))
+    if (!writeCache(database, shape, account, *totals, error))
         return std::nullopt;
     return totals;
 }
@@ -228,11 +226,8 @@ std::optional<Sums> maintainCache(QSqlDatabase &database, const Shape &shape, in
     const std::optional<Sums> totals = recomputeCache(database, shape, account, error);
     if (!totals)
         return std::nullopt;
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return totals;
 }
 
@@ -265,39 +260,32 @@ std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Mov
     Posted posted;
     posted.accountFound = held->found;
     posted.balanceBefore = held->cachedBalance;
+    std::optional<Sums> before;
     if (movement.cache == Cache::FollowLedger) {
-        const std::optional<Sums> before = sums(database, shape, account, error);
+        before = sums(database, shape, account, error);
         if (!before)
             return std::nullopt;
         posted.balanceBefore = before->balance();
     }
     if (!appendRows(database, shape, rows, error))
         return std::nullopt;
-    switch (movement.cache) {
-    case Cache::Keep:
-        posted.balanceAfter = posted.balanceBefore;
-        break;
-    case Cache::FollowLedger:
-        posted.balanceAfter = posted.balanceBefore + effectOf(rows);
-        break;
-    case Cache::Adjust:
-        posted.balanceAfter = posted.balanceBefore + movement.change.balance;
-        break;
-    case Cache::Recompute:
-        posted.balanceAfter = posted.balanceBefore + effectOf(rows);
-        break;
-    }
+    const Sums added = sumsOf(rows);
+    posted.balanceAfter =
+        movement.cache == Cache::Keep ? posted.balanceBefore : posted.balanceBefore + added.balance();
     if (!held->found)
         return posted;
     switch (movement.cache) {
     case Cache::Keep:
         return posted;
     case Cache::FollowLedger:
-        if (!setBalance(database, shape, movement.account, posted.balanceAfter, error))
+        if (shape.keepsCache()
+            && !writeCache(database, shape, movement.account,
+                           {before->debits + added.debits, before->credits + added.credits}, error))
             return std::nullopt;
         return posted;
     case Cache::Adjust:
-        if (!adjustCache(database, shape, movement.account, movement.change, nullptr, error))
+        if (!adjustCache(database, shape, movement.account, {added.balance(), added.debits, added.credits}, nullptr,
+                         error))
             return std::nullopt;
         return posted;
     case Cache::Recompute: {
@@ -326,11 +314,8 @@ std::optional<int> openAccount(QSqlDatabase &database, const Shape &shape, const
     opening.account = QString::number(*no);
     if (!appendRows(database, shape, {opening}, error))
         return std::nullopt;
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return int(*no);
 }
 

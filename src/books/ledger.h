@@ -102,9 +102,6 @@ struct Held {
 };
 std::optional<Held> lockAccount(QSqlDatabase &database, const Shape &shape, int account, QString *error = nullptr);
 
-// The cached balance set to the amount.
-bool setBalance(QSqlDatabase &database, const Shape &shape, int account, Money balance, QString *error = nullptr);
-
 // The cache recomputed from the whole ledger: the debits, the credits and
 // their difference. The sums stored.
 std::optional<Sums> recomputeCache(QSqlDatabase &database, const Shape &shape, int account, QString *error = nullptr);
@@ -124,11 +121,13 @@ struct CacheChange {
 bool adjustCache(QSqlDatabase &database, const Shape &shape, int account, const CacheChange &change,
                  bool *found = nullptr, QString *error = nullptr);
 
-// How a movement treats the account's cache.
+// How a movement treats the account's cache. Whichever way, the cached
+// balance, debits and credits move with the ledger: a movement whose rows
+// move amounts never keeps the cache as it was.
 enum class Cache {
-    Keep,          // as it is
-    FollowLedger,  // the ledger's balance before the rows plus what they move it by
-    Adjust,        // moved in place by the movement's change
+    Keep,          // as it is: for rows that move no amount
+    FollowLedger,  // the ledger's sums before the rows plus the rows' own
+    Adjust,        // moved in place by the rows' debits and credits
     Recompute,     // recomputed from the whole ledger after the rows
 };
 
@@ -136,7 +135,6 @@ struct Movement {
     int account = 0;
     QList<Row> rows;
     Cache cache = Cache::FollowLedger;
-    CacheChange change;  // Adjust only
 };
 
 struct Posted {

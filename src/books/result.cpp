@@ -22,8 +22,9 @@ Result Result::failed(const QString &driverText, const QString &lead)
 Result finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
               const QString &message, const QString &lead)
 {
-    if (!written || !transaction.commit())
-        return Result::failed(error.isEmpty() ? database.lastError().text() : error, lead);
+    QString reason = error;
+    if (!written || !transaction.commit(&reason))
+        return Result::failed(reason.isEmpty() ? database.lastError().text() : reason, lead);
     return Result::done(message);
 }
 

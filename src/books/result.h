@@ -12,6 +12,9 @@
 namespace books {
 
 inline const QString kNothingWritten = QStringLiteral("Kayıt yapılamadı, hiçbir satır yazılmadı.");
+// Said to the later of two tills changing one record: it is no longer as
+// the screen listed it, and the screen lists it afresh.
+inline const QString kChangedElsewhere = QStringLiteral("Bu kayıt başka bir kasada değişti; liste yenilendi.");
 
 class Result {
 public:

@@ -61,9 +61,9 @@ using Changer = std::function<std::optional<Result>(QSqlDatabase &, const Stored
 // The shared frame of both corrections: the role, the transaction, the
 // account and the row held, the change, the books, the audit row and the
 // cache.
-Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,
-               const QDateTime &at, const Changer &changer, const std::function<bool()> &permitted = {},
-               const QString &refusal = {})
+Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+               const Rules &rules, const QDateTime &at, const Changer &changer,
+               const std::function<bool()> &permitted = {}, const QString &refusal = {})
 {
     const signin::CurrentUser &user = signin::currentUser();
     if (permitted ? !permitted() : !user.IsManager())
@@ -77,12 +77,14 @@ Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, 
     if (!ledger::lockAccount(database, shape, account, &error))
         return Result::failed(error);
     const QString code = QString::number(account);
-    const std::optional<StoredRow> stored = readRow(database, shape, code, rowNo, &error);
+    const std::optional<StoredRow> stored = readRow(database, shape, code, shown.no, &error);
     if (!stored)
         return error.isEmpty() ? Result::refused(kRowMissing) : Result::failed(error);
+    if (stored->kind != shown.kind || stored->debit != shown.debit || stored->credit != shown.credit)
+        return Result::refused(kChangedElsewhere);
     Change change;
     change.correction.table = shape.table;
-    change.correction.rowNo = rowNo;
+    change.correction.rowNo = shown.no;
     change.correction.account = code;
     change.correction.kind = stored->kind;
     change.correction.userName = user.CurrentUserName();
@@ -173,10 +175,11 @@ std::optional<Statement> read(const QSqlDatabase &database, const ledger::Shape 
     return statement;
 }
 
-Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,
-                  Money amount, const QDateTime &at, const EditOptions &options)
+Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+                  const Rules &rules, Money amount, const QDateTime &at, const EditOptions &options)
 {
-    return correct(database, shape, account, rowNo, rules, at,
+    const int rowNo = shown.no;
+    return correct(database, shape, account, shown, rules, at,
                    [&](QSqlDatabase &db, const StoredRow &stored, Change &change) -> std::optional<Result> {
                        const std::optional<Side> side = rules.side ? rules.side(stored.kind) : std::nullopt;
                        if (!side)
@@ -205,15 +208,21 @@ Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int accoun
                    options.permitted, options.refusal);
 }
 
-Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,
-                 const QDateTime &at)
+Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+                 const Rules &rules, const QDateTime &at)
 {
-    return correct(database, shape, account, rowNo, rules, at,
+    return correct(database, shape, account, shown, rules, at,
                    [&](QSqlDatabase &db, const StoredRow &stored, Change &change) -> std::optional<Result> {
                        change.correction.before = stored.debit - stored.credit;
                        change.bookedBefore = stored.debit.isZero() ? stored.credit : stored.debit;
-                       return changeRow(db, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(shape.table), {rowNo});
+                       return changeRow(db, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(shape.table),
+                                        {shown.no});
                    });
+}
+
+bool listIsStale(const Result &result)
+{
+    return result.wasRefused() && (result.message() == kRowMissing || result.message() == kChangedElsewhere);
 }
 
 }  // namespace books::statement

@@ -96,15 +96,20 @@ struct EditOptions {
 // its amount on the side its stored kind allows set, what it booked in the
 // money books and the journal taken back and booked at the new amount, the
 // audit row with the old and new amount, the cache recomputed; a ledger
-// with a signed column gets the signed amount as well. Refused unless the
-// signed-in user is a manager (or passes the options' own check), and when
-// another till changed or deleted the row first.
-Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,
-                  Money amount, const QDateTime &at, const EditOptions &options = {});
+// with a signed column gets the signed amount as well. `shown` is the row
+// as the statement listed it (its number, kind and amounts). Refused unless
+// the signed-in user is a manager (or passes the options' own check), when
+// another till deleted the row first (kRowMissing), and when another till
+// changed it since it was listed (books::kChangedElsewhere).
+Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+                  const Rules &rules, Money amount, const QDateTime &at, const EditOptions &options = {});
 
 // The same for deleting the row: what it booked taken back; the audit row
 // keeps its effect on the balance.
-Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, int rowNo, const Rules &rules,
-                 const QDateTime &at);
+Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+                 const Rules &rules, const QDateTime &at);
+
+// Whether a refusal means the statement no longer shows the stored rows.
+bool listIsStale(const Result &result);
 
 }  // namespace books::statement

@@ -48,7 +48,19 @@ struct Booked {
     QString group;
     QString customerNo;
     QString customerName;
+    // As stored, for what the list showed of it.
+    std::optional<int> position;  // kasa
+    Money carriedIn;              // eskibakiye
 };
+
+bool isAsListed(Ledger ledger, const Booked &stored, const Listed &listed)
+{
+    const bool same = stored.amount == listed.amount && stored.note == listed.note && stored.position == listed.book;
+    if (ledger == Ledger::Income)
+        return same;
+    return same && stored.carriedIn == listed.carriedIn && stored.group == listed.group
+           && stored.customerNo == listed.customerNo && stored.customerName == listed.customerName;
+}
 
 std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key, QString *error, bool *found)
 {
@@ -56,7 +68,8 @@ std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key,
     QSqlQuery query(database);
     const QString sql =
         QStringLiteral("SELECT gelen, aciklama, kasa, %1 FROM %2 WHERE no = ?")
-            .arg(expense ? QStringLiteral("defter, grub, musno, musadi") : QStringLiteral("1"), wordingOf(ledger).table)
+            .arg(expense ? QStringLiteral("defter, grub, musno, musadi, eskibakiye") : QStringLiteral("1"),
+                 wordingOf(ledger).table)
         + db::Dialect::of(database).forUpdate();
     if (!db::exec(query, sql, {key})) {
         *error = query.lastError().text();
@@ -69,12 +82,15 @@ std::optional<Booked> readBooked(QSqlDatabase &database, Ledger ledger, int key,
     booked.amount = Money::fromStored(query.value(0).toDouble());
     booked.note = query.value(1).toString();
     booked.journal = query.value(3).toInt() == 1;
-    if (!query.value(2).isNull())
-        booked.book = books::bookAt(query.value(2).toInt());
+    if (!query.value(2).isNull()) {
+        booked.position = query.value(2).toInt();
+        booked.book = books::bookAt(*booked.position);
+    }
     if (expense) {
         booked.group = query.value(4).toString();
         booked.customerNo = query.value(5).toString();
         booked.customerName = query.value(6).toString();
+        booked.carriedIn = Money::fromStored(query.value(7).toDouble());
     }
     return booked;
 }
@@ -96,14 +112,9 @@ bool creditCustomer(QSqlDatabase &database, const Booked &booked, int sign, cons
     row.kind = booked.group + (reversal ? QStringLiteral(" Gideri karşılama iptal") : QStringLiteral(" Gideri karşıladı"));
     row.debit = reversal ? amount : Money();
     row.credit = reversal ? Money() : amount;
-    // The balance follows the ledger; the sum of the customer's payments moves with it.
-    const std::optional<ledger::Posted> posted =
-        ledger::post(database, ledger::customers(), {*customerNo, {row}, ledger::Cache::FollowLedger, {}}, error);
-    if (!posted)
-        return false;
-    return !posted->accountFound
-           || ledger::adjustCache(database, ledger::customers(), *customerNo, {Money(), Money(), amount * sign}, nullptr,
-                                  error);
+    // The cached balance and sums follow the ledger.
+    return ledger::post(database, ledger::customers(), {*customerNo, {row}, ledger::Cache::FollowLedger}, error)
+        .has_value();
 }
 
 // The journal and book rows of an entry; `sign` −1 writes their reversal.
@@ -223,9 +234,9 @@ struct Existing {
     std::optional<books::Result> outcome;
 };
 
-Existing readExisting(QSqlDatabase &database, Ledger ledger, const QString &no)
+Existing readExisting(QSqlDatabase &database, Ledger ledger, const Listed &listed)
 {
-    const std::optional<int> key = keyOf(no);
+    const std::optional<int> key = keyOf(listed.no);
     if (!key)
         return {0, {}, books::Result::refused({})};
     QString error;
@@ -235,6 +246,8 @@ Existing readExisting(QSqlDatabase &database, Ledger ledger, const QString &no)
         return {*key, {}, books::Result::failed(error)};
     if (!found)
         return {*key, {}, books::Result::refused(kEntryGone)};
+    if (!isAsListed(ledger, *booked, listed))
+        return {*key, {}, books::Result::refused(books::kChangedElsewhere)};
     return {*key, *booked, std::nullopt};
 }
 
@@ -263,7 +276,7 @@ books::Result add(QSqlDatabase &database, Ledger ledger, const Input &input)
     return books::finish(database, transaction, written, error, wordingOf(ledger).added);
 }
 
-books::Result edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input)
+books::Result edit(QSqlDatabase &database, Ledger ledger, const Listed &listed, const Input &input)
 {
     const Checked checked = check(input);
     if (checked.refusal)
@@ -271,7 +284,7 @@ books::Result edit(QSqlDatabase &database, Ledger ledger, const QString &no, con
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return books::Result::failed(transaction.error());
-    const Existing old = readExisting(database, ledger, no);
+    const Existing old = readExisting(database, ledger, listed);
     if (old.outcome)
         return *old.outcome;
     QString error;
@@ -284,12 +297,13 @@ books::Result edit(QSqlDatabase &database, Ledger ledger, const QString &no, con
     return finishChange(database, transaction, written, gone, error, wordingOf(ledger).edited);
 }
 
-books::Result remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user, const QDateTime &at)
+books::Result remove(QSqlDatabase &database, Ledger ledger, const Listed &listed, const QString &user,
+                     const QDateTime &at)
 {
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return books::Result::failed(transaction.error());
-    const Existing old = readExisting(database, ledger, no);
+    const Existing old = readExisting(database, ledger, listed);
     if (old.outcome)
         return *old.outcome;
     QString error;
@@ -297,6 +311,11 @@ books::Result remove(QSqlDatabase &database, Ledger ledger, const QString &no, c
     const bool written = bookRows(database, ledger, old.booked, -1, user, at, &error)
                          && deleteRow(database, wordingOf(ledger).table, old.key, &gone, &error);
     return finishChange(database, transaction, written, gone, error, QStringLiteral("Silindi"));
+}
+
+bool listIsStale(const books::Result &result)
+{
+    return result.wasRefused() && (result.message() == kEntryGone || result.message() == books::kChangedElsewhere);
 }
 
 QString listSql(Ledger ledger, bool withPeriod)

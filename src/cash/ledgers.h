@@ -44,11 +44,28 @@ books::Result add(QSqlDatabase &database, Ledger ledger, const Input &input);
 inline const QString kEntryGone =
     QStringLiteral("Bu kayıt başka bir kasada silinmiş; liste yenilendi.");
 
-// The entry whose `no` is given, held until the change ends: refused with
-// an empty message for no entry chosen, with kEntryGone when it is gone.
-books::Result edit(QSqlDatabase &database, Ledger ledger, const QString &no, const Input &input);
-books::Result remove(QSqlDatabase &database, Ledger ledger, const QString &no, const QString &user,
-               const QDateTime &at);
+// An entry as the list showed it.
+struct Listed {
+    QString no;
+    Money amount;              // gelen
+    QString note;              // aciklama
+    std::optional<int> book;   // kasa
+    // Expense only.
+    Money carriedIn;           // eskibakiye
+    QString group;             // grub
+    QString customerNo;        // musno
+    QString customerName;      // musadi
+};
+
+// The entry listed, held until the change ends and changed only while it
+// is as listed: refused with an empty message for no entry chosen, with
+// kEntryGone when another till deleted it, with books::kChangedElsewhere
+// when another till changed it since it was listed.
+books::Result edit(QSqlDatabase &database, Ledger ledger, const Listed &listed, const Input &input);
+books::Result remove(QSqlDatabase &database, Ledger ledger, const Listed &listed, const QString &user,
+                     const QDateTime &at);
+// Whether a refusal means the list no longer shows the stored entries.
+bool listIsStale(const books::Result &result);
 
 // The list, newest first: the whole ledger, or the days of a period (both
 // ends included). Expense columns tarih, eskibakiye, gelen, sonbakiye,

@@ -134,16 +134,15 @@ std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPo
     using books::ledger::Cache;
     switch (input.effect) {
     case CustomerEffect::AccountSale:
-        movement.cache = input.paysNow ? Cache::Keep : Cache::FollowLedger;
-        break;
     case CustomerEffect::AccountReturn:
     case CustomerEffect::BuyBackOnAccount:
+    case CustomerEffect::BuyBackForCash:
     case CustomerEffect::SplitAccountPart:
         movement.cache = Cache::FollowLedger;
         break;
+    // Rows without amounts.
     case CustomerEffect::Invoice:
     case CustomerEffect::ReturnNotOnAccount:
-    case CustomerEffect::BuyBackForCash:
         movement.cache = Cache::Keep;
         break;
     }

@@ -209,7 +209,7 @@ bool fillReprintTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, 
                           {QStringLiteral("iskonto"), QStringLiteral("0")}};
     db::Transaction transaction(printDatabase);
     return printing::clearScratchTables(printDatabase, error) && fillLines(printDatabase, lines, error)
-        && db::appendRow(printDatabase, printing::kFooterTable, info, error) && transaction.commit();
+        && db::appendRow(printDatabase, printing::kFooterTable, info, error) && transaction.commit(error);
 }
 
 QString reprintTemplate(const PastReceipt &receipt)
@@ -255,7 +255,7 @@ bool fillInvoiceTables(QSqlDatabase &printDatabase, const PastReceipt &receipt, 
                           {QStringLiteral("hizmetbarkodu"), classBoxes[3]}};
     db::Transaction transaction(printDatabase);
     return printing::clearScratchTables(printDatabase, error) && fillLines(printDatabase, lines, error)
-        && db::appendRow(printDatabase, printing::kFooterTable, info, error) && transaction.commit();
+        && db::appendRow(printDatabase, printing::kFooterTable, info, error) && transaction.commit(error);
 }
 
 }  // namespace checkout::pastsales

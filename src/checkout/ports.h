@@ -70,6 +70,8 @@ public:
     virtual void zeroScale() {}
     // Sends the after-sale tare of the chosen scale model when the port is open.
     virtual void tareScale() {}
+    // The same, sent once the port opens when it is not open yet.
+    virtual void tareScaleOnceOpen() {}
     // Two lines on the pole display, sent after the delay; a numeric display
     // shows the sale's grand total.
     virtual void showOnPoleDisplay(const ::devices::pole::Lines &lines, int delayMs) {}
@@ -105,8 +107,8 @@ public:
     // The customer list.
     virtual void openCustomerList() {}
     // The purchase invoice screen with the lines of the sales screen's
-    // purchase mode.
-    virtual void openPurchaseInvoice(const QList<accounts::purchases::IncomingLine> &lines) {}
+    // purchase mode; false when it did not open (the user may not).
+    virtual bool openPurchaseInvoice(const QList<accounts::purchases::IncomingLine> &lines) { return false; }
 };
 
 // A receipt as it was committed, for the print and the devices that follow

@@ -6,7 +6,9 @@
 #include "platform/report/report.h"
 #include "platform/turkishtext.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QTimer>
 #include <QSqlQuery>
 #include <QUuid>
@@ -28,10 +30,14 @@ PrintDatabase::PrintDatabase()
 {
     const QString path = platform::programFolder().filePath(platform::PrintDatabaseFileName);
     m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-    if (!QFileInfo(path).isFile())
+    if (!QFileInfo(path).isFile()) {
+        m_error = QStringLiteral("Yazdırma veritabanı bulunamadı: %1").arg(QDir::toNativeSeparators(path));
         return;
+    }
     m_database.setDatabaseName(path);
-    m_database.open();
+    if (!m_database.open())
+        m_error = QStringLiteral("Yazdırma veritabanı açılamadı: %1\n%2")
+                      .arg(QDir::toNativeSeparators(path), m_database.lastError().text());
 }
 
 PrintDatabase::~PrintDatabase()
@@ -62,7 +68,7 @@ report::PrintOutcome printTemplate(const QString &templateName, const QString &p
     };
     PrintDatabase print;
     if (!print.isOpen())
-        return failed(QStringLiteral("Yazdırma veritabanı açılamadı."));
+        return failed(print.error());
     report::Report job;
     if (!job.loadFromFile(templateName))
         return failed(job.errorString());
@@ -80,7 +86,7 @@ std::optional<report::PreparedReport> prepareTemplate(const QString &templateNam
     PrintDatabase print;
     report::Report job;
     if (!print.isOpen()) {
-        *error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+        *error = print.error();
         return std::nullopt;
     }
     job.setDatabase(print.database());
@@ -101,7 +107,7 @@ bool writeLabelJob(QSqlDatabase &database, const LabelJob &job, QString *error)
         if (!db::appendRow(database, kLineTable, label, error))
             return false;
     }
-    return db::appendRow(database, kFooterTable, job.footer, error) && transaction.commit();
+    return db::appendRow(database, kFooterTable, job.footer, error) && transaction.commit(error);
 }
 
 LabelQueue::LabelQueue(QObject *parent) : QObject(parent), m_timer(new QTimer(this))

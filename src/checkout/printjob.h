@@ -37,10 +37,13 @@ public:
 
     bool isOpen() const { return m_database.isOpen(); }
     QSqlDatabase &database() { return m_database; }
+    // Why it is not open: the file missing, or the engine's refusal.
+    QString error() const { return m_error; }
 
 private:
     QString m_connectionName;
     QSqlDatabase m_database;
+    QString m_error;
 };
 
 // An amount as the printed lines show it, "###,###,###.00": "1.234,50",

@@ -116,7 +116,7 @@ bool fillReceiptTables(QSqlDatabase &printDatabase, const PostedSale &sale, cons
             return false;
     }
     return db::appendRow(printDatabase, printing::kFooterTable, infoRow(sale, footer, daySequence), error)
-           && transaction.commit();
+           && transaction.commit(error);
 }
 
 ReceiptPrinter::ReceiptPrinter(QObject *parent)
@@ -133,7 +133,7 @@ void ReceiptPrinter::printReceipt(const PostedSale &sale)
     // The receipt is stored, so the day's count already includes it.
     const int daySequence = receipts::countOn(connection::Db(), sale.postedAt.date()).value_or(0);
     printing::PrintDatabase print;
-    QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+    QString error = print.error();
     if (!print.isOpen()
         || !fillReceiptTables(print.database(), sale, printing::receiptFooter(), qMax(daySequence, 1), &error)) {
         fail(error);

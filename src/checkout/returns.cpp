@@ -2,6 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
+#include "core/database.h"
 #include "devices/salesfeed.h"
 
 namespace checkout {
@@ -25,12 +26,18 @@ void setSoldOn(SaleSession &sale, const QDate &day)
     sale.setHeader(header);
 }
 
-QString cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at)
+std::optional<QString> cancelSale(SaleSession &sale, const Editor &editor, QString *error, const QDateTime &at)
 {
     audit::Context context = audit::contextOf(sale, editor.userName);
     context.at = at;
     QSqlDatabase database = editor.database;
-    audit::logSale(database, sale.lines(), context, audit::kSaleCancelled);
+    db::Transaction transaction(database);
+    if (!transaction.isActive() || !audit::logSale(database, sale.lines(), context, audit::kSaleCancelled, error)
+        || !transaction.commit(error)) {
+        if (error && error->isEmpty())
+            *error = transaction.error();
+        return std::nullopt;
+    }
     sale.ResetSaleScreen();
     return devices::feed::eventLine(at, devices::feed::kSaleCancelled);
 }

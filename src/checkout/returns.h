@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 // Returns (payment tab 3): the refund method and the day of the returned
 // sale; and the cancellation of the whole sale in progress.
 namespace checkout {
@@ -30,8 +32,13 @@ ReturnMethodChoice chooseReturnMethod(SaleSession &sale, ReturnMethod method);
 void setSoldOn(SaleSession &sale, const QDate &day);
 
 // Cancels the sale: one audit row "Satış iptali" per line (none for an
-// empty sale; a failed write does not stop it), then the sale is reset.
-// Returns the line for the sales-event feed.
-QString cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at = QDateTime::currentDateTime());
+// empty sale), then the sale is reset; returns the line for the sales-event
+// feed. A cancellation leaves its trace or does not happen: when the rows
+// cannot be written (a full disk) none is, the sale stays as it was and
+// nothing comes back, the reason in *error.
+std::optional<QString> cancelSale(SaleSession &sale, const Editor &editor, QString *error,
+                                  const QDateTime &at = QDateTime::currentDateTime());
+inline const QString kCancelNotWritten =
+    QStringLiteral("Satış iptal edilemedi: iptal kaydı yazılamadı, satış ekranda duruyor.");
 
 }  // namespace checkout

@@ -165,10 +165,9 @@ private:
         row.debit = -Money::fromStored(query.value(1).toDouble());
         row.credit = -Money::fromStored(query.value(2).toDouble());
         row.reference = m_number;
-        const Money change = *row.debit - *row.credit;
         QString error;
-        const std::optional<ledger::Posted> posted = ledger::post(
-            m_database, ledger::customers(), {*customer, {row}, ledger::Cache::Adjust, {change, Money(), Money()}}, &error);
+        const std::optional<ledger::Posted> posted =
+            ledger::post(m_database, ledger::customers(), {*customer, {row}, ledger::Cache::Adjust}, &error);
         if (!posted)
             return fail(error);
         if (!posted->accountFound)

@@ -17,13 +17,15 @@ QString rateText(double value)
     return trtext::formatNumber(value, kRateNumber);
 }
 
-// A line the kitchen already has takes no more: what is added goes to the
-// kitchen as a line of its own.
-int lineWithCode(const SaleSession &session, const QString &code)
+// The first line a repeated code merges into: the same product at the unit
+// price the new line would have (any, when the product cannot be read). A
+// line the stored order already has takes no more: what is added goes to
+// the kitchen, and is sent, as a line of its own.
+int lineWithCode(const SaleSession &session, const QString &code, const std::optional<Money> &unitPrice)
 {
     for (int index = 0; index < session.lineCount(); ++index) {
         const SaleLine &line = session.line(index);
-        if (line.barcode == code && line.kitchenState != kKitchenHasIt)
+        if (line.barcode == code && !line.stored && (!unitPrice || line.unitPrice == *unitPrice))
             return index;
     }
     return -1;
@@ -145,12 +147,16 @@ Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QStrin
                 const EntryOptions &options, const QDateTime &at)
 {
     const QString trimmed = code.trimmed();
-    if (options.mergeRepeated && !trimmed.isEmpty()) {
-        const int index = lineWithCode(session, trimmed);
+    const std::optional<products::Product> product = products::findByBarcode(database, trimmed);
+    // A weighing priced by the scale or on the keypad stays a line of its own.
+    if (options.mergeRepeated && !options.freeUnitPrice && !trimmed.isEmpty()) {
+        std::optional<Money> unitPrice;
+        if (product)
+            unitPrice = lineFor(*product, quantity, session.header(), options).unitPrice;
+        const int index = lineWithCode(session, trimmed, unitPrice);
         if (index >= 0)
             return mergeInto(session, index, quantity, at);
     }
-    const std::optional<products::Product> product = products::findByBarcode(database, trimmed);
     if (product)
         return addOnTop(session, *product, quantity, options, at);
     session.RecalculateTotals();

@@ -49,8 +49,9 @@ SaleLine lineFor(const products::Product &product, Quantity quantity, const Sale
 QString feedLineText(const QDateTime &at, const QString &code, const QString &name, Quantity quantity,
                      Money price);
 
-// Merges the code into the first line that carries it (with merging on), or
-// looks it up and puts a new line on top. The sale is re-totalled in every
+// Merges the code into the first line of the same product at the unit price
+// a new line would have (with merging on; never a line priced by the scale
+// panel), or puts a new line on top. The sale is re-totalled in every
 // case and an entered product is announced by the session.
 Entry enterCode(SaleSession &session, const QSqlDatabase &database, const QString &code, Quantity quantity,
                 const EntryOptions &options, const QDateTime &at = QDateTime::currentDateTime());

@@ -59,6 +59,9 @@ struct SaleLine {
     // The cashier typed the unit price on the line: a change of payment
     // type keeps it, so what is posted is what the audit row recorded.
     bool priceTypedByHand = false;
+    // Loaded from the stored rows of a table or a waiting order: the order
+    // has it already, where a line typed on this till is not yet sent.
+    bool stored = false;
 };
 
 // The order the order screens loaded onto the sale; posting removes its

@@ -15,10 +15,8 @@ namespace checkout {
 
 class SaleSession;
 
-// The scale is tared this long after a posting committed, and once this
-// long after the sales screen has loaded.
+// The scale is tared this long after a posting committed.
 constexpr int kTareDelayMs = 200;
-constexpr int kLoadTareDelayMs = 25;
 
 // The after-sale tare: after the delay the scale is tared, when the settings
 // ask for it (`dara` "EVET" at sign-in) and its port is open.

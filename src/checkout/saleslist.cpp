@@ -185,8 +185,8 @@ Outcome updateLine(QSqlDatabase database, qint64 no, const LineEdit &edit, const
     const bool figuresChanged = after.quantity != stored->line.quantity || after.unitPrice != stored->line.unitPrice;
     const bool logged = figuresChanged ? audit::logLineEdit(database, stored->line, after, context, kAuditEdited, &error)
                                        : audit::logLine(database, after, context, kAuditEdited, &error);
-    if (!logged || !transaction.commit())
-        return failed(error.isEmpty() ? database.lastError().text() : error);
+    if (!logged || !transaction.commit(&error))
+        return failed(error);
     return {true, {}};
 }
 
@@ -213,8 +213,8 @@ Outcome deleteLine(QSqlDatabase database, qint64 no, const QString &user, const 
     journal.user = user;
     if (!books::appendJournalRow(database, journal, &error)
         || !audit::logLine(database, stored->line, contextOf(*stored, user, at), kAuditDeleted, &error)
-        || !transaction.commit())
-        return failed(error.isEmpty() ? database.lastError().text() : error);
+        || !transaction.commit(&error))
+        return failed(error);
     return {true, {}};
 }
 
@@ -245,8 +245,8 @@ Outcome deleteAll(QSqlDatabase database, const QString &user, const QDateTime &a
     QString error;
     if (!db::exec(query, QStringLiteral("DELETE FROM satislar")))
         return failed(query.lastError().text());
-    if (!audit::logLine(database, summary, context, kAuditAllDeleted, &error) || !transaction.commit())
-        return failed(error.isEmpty() ? database.lastError().text() : error);
+    if (!audit::logLine(database, summary, context, kAuditAllDeleted, &error) || !transaction.commit(&error))
+        return failed(error);
     return {true, {}};
 }
 

@@ -3,11 +3,13 @@
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/statements.h"
+#include "core/writeowner.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -37,7 +39,14 @@ void letWritersIn(const QSqlDatabase &database)
         QThread::msleep(static_cast<unsigned long>(kSqlitePause.count()));
 }
 
-QString rowText(const Row &row)
+// Days and moments are kept apart from text, for the engines that store
+// them as such.
+const QString kDayTag = QStringLiteral("gun");
+const QString kMomentTag = QStringLiteral("an");
+
+}  // namespace
+
+QString encodeRow(const Row &row)
 {
     QJsonArray values;
     for (const QVariant &value : row) {
@@ -45,13 +54,17 @@ QString rowText(const Row &row)
             values.append(QJsonValue::Null);
         else if (value.metaType().id() == QMetaType::QString)
             values.append(value.toString());
+        else if (value.metaType().id() == QMetaType::QDate)
+            values.append(QJsonObject{{kDayTag, value.toDate().toString(Qt::ISODate)}});
+        else if (value.metaType().id() == QMetaType::QDateTime)
+            values.append(QJsonObject{{kMomentTag, value.toDateTime().toString(Qt::ISODate)}});
         else
             values.append(value.toDouble());
     }
     return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
 }
 
-Row rowOf(const QString &text)
+Row decodeRow(const QString &text)
 {
     Row row;
     for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array()) {
@@ -59,11 +72,17 @@ Row rowOf(const QString &text)
             row << value.toString();
         else if (value.isDouble())
             row << value.toDouble();
+        else if (value.isObject() && value.toObject().contains(kDayTag))
+            row << QDate::fromString(value.toObject().value(kDayTag).toString(), Qt::ISODate);
+        else if (value.isObject() && value.toObject().contains(kMomentTag))
+            row << QDateTime::fromString(value.toObject().value(kMomentTag).toString(), Qt::ISODate);
         else
             row << QVariant();
     }
     return row;
 }
+
+namespace {
 
 // One short transaction holding the write lock; false with *error when it
 // could not be written.
@@ -161,7 +180,7 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
             return Step::Failed;
         }
         while (read.next())
-            rows.append({read.value(0).toLongLong(), rowOf(read.value(1).toString())});
+            rows.append({read.value(0).toLongLong(), decodeRow(read.value(1).toString())});
     }
     qint64 through = *last;
     QElapsedTimer clock;
@@ -191,7 +210,8 @@ bool ensureTables(QSqlDatabase &database, QString *error)
 {
     const auto exists = [&database] {
         return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0"))
-               && QSqlQuery(database).exec(QStringLiteral("SELECT id FROM uzunyazim WHERE 1 = 0"));
+               && QSqlQuery(database).exec(QStringLiteral("SELECT id FROM uzunyazim WHERE 1 = 0"))
+               && QSqlQuery(database).exec(QStringLiteral("SELECT no FROM uzunyazimbildirim WHERE 1 = 0"));
     };
     if (exists())
         return true;
@@ -199,8 +219,12 @@ bool ensureTables(QSqlDatabase &database, QString *error)
     return schema::create(database, schema::Target::BulkChanges, error) || exists();
 }
 
+namespace {
+
+// Stages the rows as a change of the kind, owned by *owner from its first
+// step on; nothing is left staged when it fails.
 std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
-                            const Progress &progress, QString *error)
+                            const Progress &progress, QString *error, std::unique_ptr<WriteOwner> *owner)
 {
     if (!ensureTables(database, error))
         return std::nullopt;
@@ -216,7 +240,12 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
                 || !insert.next())
                 return failed(insert, why);
             change = insert.value(0).toLongLong();
-            return true;
+            // Owned before anyone can see it.
+            *owner = std::make_unique<WriteOwner>(database, WriteOwner::Of::BulkChange, *change);
+            if ((*owner)->take())
+                return true;
+            *why = QStringLiteral("toplu değişiklik kilidi alınamadı");
+            return false;
         },
         error);
     if (!opened)
@@ -233,12 +262,12 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
                 while (next < rows.size() && clock.elapsed() < kStepTime.count()) {
                     QList<QVariantList> values;
                     for (const qsizetype end = std::min(next + kRowsPerInsert, rows.size()); next < end; ++next)
-                        values.append({*change, rowText(rows.at(next))});
+                        values.append({*change, encodeRow(rows.at(next))});
                     if (!insertRows(database, QStringLiteral("toplu_is_satir"), {QStringLiteral("isno"), QStringLiteral("veri")},
                                     values, why))
                         return false;
                 }
-                return run(database, QStringLiteral("UPDATE toplu_is SET dokunma = ? WHERE id = ?"), {now(), *change}, why);
+                return true;
             },
             error);
         if (progress)
@@ -261,8 +290,12 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
     return std::nullopt;
 }
 
+// Applies a staged change from the row after the last one applied, then
+// removes it. False with *error when a step failed twice, or false when
+// *stop was set between two steps: the change stays staged, to be
+// completed later.
 bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const Progress &progress, QString *error,
-           const std::atomic_bool *stop)
+           const std::atomic_bool *stop, const StepEnded &stepEnded)
 {
     const std::optional<qint64> rows =
         count(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is_satir WHERE isno = ?"), {change}, error);
@@ -278,7 +311,10 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const 
         if (stop && stop->load())
             return false;
         qint64 stepped = 0;
-        switch (applyStep(database, change, applier, &stepped, error)) {
+        const Step step = applyStep(database, change, applier, &stepped, error);
+        if (stepEnded)
+            stepEnded(step != Step::Failed);
+        switch (step) {
         case Step::Failed:
             if (++failures >= kStepAttempts)
                 return false;
@@ -297,13 +333,16 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const 
     }
 }
 
+}  // namespace
+
 Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
-            const Progress &progress, QString *error)
+            const Progress &progress, QString *error, const StepEnded &stepEnded)
 {
-    const std::optional<qint64> change = stage(database, kind, rows, progress, error);
+    std::unique_ptr<WriteOwner> owner;
+    const std::optional<qint64> change = stage(database, kind, rows, progress, error, &owner);
     if (!change)
         return Outcome::NotStaged;
-    return apply(database, *change, applier, progress, error) ? Outcome::Done : Outcome::Unfinished;
+    return apply(database, *change, applier, progress, error, nullptr, stepEnded) ? Outcome::Done : Outcome::Unfinished;
 }
 
 bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,
@@ -314,19 +353,21 @@ bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &a
     QList<QPair<qint64, QString>> changes;
     {
         QSqlQuery query(database);
-        const QVariant abandoned = toDb(QDateTime::currentDateTime().addSecs(
-            -std::chrono::duration_cast<std::chrono::seconds>(kAbandonedAfter).count()));
-        if (!exec(query,
-                  QStringLiteral("SELECT id, durum FROM toplu_is WHERE (tur = ? AND durum <> ?)"
-                                 " OR (durum = ? AND dokunma < ?) ORDER BY id"),
-                  {kind, kStaging, kStaging, abandoned}))
+        if (!exec(query, QStringLiteral("SELECT id, durum FROM toplu_is WHERE (tur = ? AND durum <> ?) OR durum = ?"
+                                        " ORDER BY id"),
+                  {kind, kStaging, kStaging}))
             return failed(query, error);
         while (query.next())
             changes.append({query.value(0).toLongLong(), query.value(1).toString()});
     }
     for (const auto &[change, state] : std::as_const(changes)) {
+        if (stop && stop->load())
+            return true;
+        WriteOwner owner(database, WriteOwner::Of::BulkChange, change);
+        if (!owner.take())
+            continue;
         const bool done =
-            state == kReady ? apply(database, change, applier, {}, error, stop) : discard(database, change, error);
+            state == kStaging ? discard(database, change, error) : apply(database, change, applier, {}, error, stop, {});
         if (!done)
             return false;
     }

@@ -16,52 +16,71 @@
 // the change is bound to happen once the last row is staged. It is then
 // applied in steps that each hold the write lock for at most kStepTime,
 // with a pause between them on SQLite in which waiting writers get the
-// lock. A change cut short (the program ended, the database failed) is
-// completed by the next run from the last row applied: finishPending.
+// lock. The run that stages a change owns it (db::WriteOwner) until it ends;
+// a change whose owner is gone (the program ended, the database failed) is
+// completed by any running till from the last row applied: finishPending.
 namespace db::bulk {
 
 using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kStepTime = 100ms;
 // Longer than SQLite's longest wait between two tries of a busy writer.
 inline constexpr std::chrono::milliseconds kSqlitePause = 110ms;
-// Staging untouched this long belongs to a run that ended before its change
-// was ready; it is dropped.
-inline constexpr std::chrono::minutes kAbandonedAfter{10};
 
-// The values of one staged row: text, numbers and nulls.
+// The values of one staged row: text, numbers, nulls, days and moments.
 using Row = QVariantList;
 // Applies one row in the step's transaction; false and *error roll the
 // step back.
 using Applier = std::function<bool(QSqlDatabase &database, const Row &row, QString *error)>;
+// Told after each step whether its rows were committed (true) or rolled
+// back, to be applied again (false): what an applier counts of a step holds
+// only once the step is committed.
+using StepEnded = std::function<void(bool committed)>;
 // Called with the rows done and the rows in all, staging and applying
 // counted together.
 using Progress = std::function<void(qint64 done, qint64 total)>;
+
+// What an applier counts of the rows it applies, kept for the committed
+// steps only: a step rolled back and applied again is counted once.
+template <typename Counts>
+class Tally {
+public:
+    // The counts, the step under way included.
+    Counts &now() { return m_now; }
+    const Counts &committed() const { return m_committed; }
+    StepEnded stepEnded()
+    {
+        return [this](bool committed) {
+            if (committed)
+                m_committed = m_now;
+            else
+                m_now = m_committed;
+        };
+    }
+
+private:
+    Counts m_now{};
+    Counts m_committed{};
+};
+
+// A staged row as text, and back.
+QString encodeRow(const Row &row);
+Row decodeRow(const QString &text);
 
 // Makes the tables of long changes and long writes (db::LongWrite) in a
 // main database made before them.
 bool ensureTables(QSqlDatabase &database, QString *error);
 
-// Stages the rows as a change of the kind; nothing is left staged when it
-// fails.
-std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
-                            const Progress &progress, QString *error);
-
-// Applies a staged change from the row after the last one applied, then
-// removes it. False with *error when a step failed twice, or false when
-// *stop was set between two steps: the change stays staged, to be
-// completed later.
-bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const Progress &progress,
-           QString *error, const std::atomic_bool *stop = nullptr);
-
 // Stages the rows as a change of the kind and applies it: the whole of a
 // long change. NotStaged wrote nothing; Unfinished is bound to happen and
-// is completed by finishPending.
+// is completed by finishPending on any running till.
 enum class Outcome { Done, NotStaged, Unfinished };
 Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
-            const Progress &progress, QString *error);
+            const Progress &progress, QString *error, const StepEnded &stepEnded = {});
 
-// Applies every change of the kind that a run before left ready but not
-// applied, and drops staging that was abandoned before its change was ready.
+// Applies every change of the kind whose owner is gone and that was left
+// ready but not applied, and drops staging whose owner is gone before its
+// change was ready. Changes another run owns are left to it. Stops between
+// two steps once *stop is set, the rest left for the next time.
 bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,
                    const std::atomic_bool *stop = nullptr);
 

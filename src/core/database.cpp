@@ -232,6 +232,16 @@ bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
     return query.exec();
 }
 
+bool execFixed(QSqlDatabase &database, const QString &sql, QString *error)
+{
+    QSqlQuery query(database);
+    if (query.exec(sql))
+        return true;
+    if (error)
+        *error = query.lastError().text();
+    return false;
+}
+
 bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, QString *error)
 {
@@ -457,15 +467,22 @@ Transaction::~Transaction()
         m_database.rollback();
 }
 
-bool Transaction::commit()
+bool Transaction::commit(QString *error)
 {
-    if (!m_active)
+    if (!m_active) {
+        if (error && !m_error.isEmpty())
+            *error = m_error;
         return false;
+    }
     m_active = false;
     if (m_database.commit())
         return true;
     m_error = m_database.lastError().text();
-    m_database.rollback();
+    // A plain statement: the driver's own rollback would put its refusal in
+    // place of the commit's reason when the engine has rolled back already.
+    QSqlQuery(m_database).exec(QStringLiteral("ROLLBACK"));
+    if (error)
+        *error = m_error;
     return false;
 }
 

@@ -73,6 +73,9 @@ inline const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
 
 // Prepares and runs a statement with positional bound values.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+// Runs a fixed statement as it stands, unprepared: the server prepares no
+// savepoint. False and *error on failure.
+bool execFixed(QSqlDatabase &database, const QString &sql, QString *error = nullptr);
 
 // The few places where the two engines need different SQL, in one spot.
 // Everything else is written once for both.
@@ -165,7 +168,10 @@ enum class Begin { Deferred, ForWriting };
 
 // Rolls back unless commit() was called. A COMMIT that fails is rolled back
 // too: SQLite keeps the transaction open when a deferred check fails at
-// commit, and every later BEGIN on the connection would fail.
+// commit, and every later BEGIN on the connection would fail. Why it failed
+// is the COMMIT's reason, never the rollback's ("cannot rollback - no
+// transaction is active" after a full disk): commit() hands it to its
+// caller, error() keeps it, and the connection's lastError() still holds it.
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase database, Begin begin = Begin::Deferred);
@@ -177,7 +183,9 @@ public:
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
     bool isActive() const { return m_active; }
-    bool commit();
+    // False when it was not active or its COMMIT failed; the reason then
+    // goes to *error when given.
+    bool commit(QString *error = nullptr);
     // Why the begin or the commit failed.
     QString error() const { return m_error; }
 

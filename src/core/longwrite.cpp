@@ -3,6 +3,7 @@
 #include "core/bulkchange.h"
 #include "core/database.h"
 #include "core/statements.h"
+#include "core/writeowner.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -25,8 +26,8 @@ const QStringList kUndoColumns{QStringLiteral("yazim"),        QStringLiteral("t
                                QStringLiteral("anahtarsutun"), QStringLiteral("sutun"), QStringLiteral("degerler")};
 const QString kNumbers = QStringLiteral("D");
 const QString kAdded = QStringLiteral("E");
-// The server's advisory locks of running writes: (this class, write id).
-constexpr int kLockClass = 0x44414C56;
+const QString kLeft = QStringLiteral("K");
+const QString kNotices = QStringLiteral("uzunyazimbildirim");
 // SQLite lets a waiting writer (a sale) try again only every 100 ms once it
 // has waited a while: after holding the write lock this long in steps, the
 // write leaves it free for bulk::kSqlitePause.
@@ -90,16 +91,6 @@ bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantLis
     return true;
 }
 
-// The server's session locks of running writes: taken (waiting), tried (a
-// false answer: another session holds it) and let go.
-bool advisoryLock(QSqlDatabase &database, const QString &function, qint64 write)
-{
-    QSqlQuery lock(database);
-    if (!db::exec(lock, QStringLiteral("SELECT %1(?, ?)").arg(function), {kLockClass, write}) || !lock.next())
-        return false;
-    return function != QLatin1String("pg_try_advisory_lock") || lock.value(0).toBool();
-}
-
 // A number as text that reads back to the same double; empty for none.
 QString exactText(const QVariant &value)
 {
@@ -113,11 +104,14 @@ QVariant exactValue(QStringView text)
     return ok ? QVariant(value) : QVariant();
 }
 
+// Keys whose values a take-back put back, by table.
+using PutBack = QHash<QString, QList<qint64>>;
+
 // Puts back the values of one undo row "D", newest change first: a value is
 // put back only where the write's value still stands, so a change made since
 // by someone else stays.
 bool undoNumbers(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                 const QString &packed, QString *failure)
+                 const QString &packed, QString *failure, PutBack *putBack)
 {
     QList<qint64> keys;
     QHash<qint64, QPair<QVariant, QVariant>> change;  // key: (written last, value at first)
@@ -150,12 +144,41 @@ bool undoNumbers(QSqlDatabase &database, const QString &table, const QString &ke
             return false;
         }
     }
+    (*putBack)[table] += keys;
     return true;
 }
 
+// Appends the rows a write asked to leave when another till takes it back.
+// One that cannot be written (its table changed since) is passed over: the
+// take-back itself must end.
+void appendLeftRows(QSqlDatabase &database, qint64 write)
+{
+    QList<QVariantList> left;
+    QString error;
+    if (!runKept(database, QStringLiteral("SELECT tablo, sutun, degerler FROM %1 WHERE yazim = ? AND tur = ? ORDER BY no")
+                               .arg(kUndo),
+                 {write, kLeft}, &error, &left))
+        return;
+    for (const QVariantList &row : std::as_const(left)) {
+        const QString table = row[0].toString();
+        const QStringList columns = row[1].toString().split(QLatin1Char(','));
+        const QVariantList values = bulk::decodeRow(row[2].toString());
+        if (!plainName(table) || values.size() != columns.size()
+            || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !plainName(name); }))
+            continue;
+        execFixed(database, QStringLiteral("SAVEPOINT geriyekalan"));
+        if (!insertRows(database, table, columns, {values}, &error))
+            execFixed(database, QStringLiteral("ROLLBACK TO SAVEPOINT geriyekalan"));
+        execFixed(database, QStringLiteral("RELEASE SAVEPOINT geriyekalan"));
+    }
+}
+
 // Takes a write back in steps, newest change first, then drops its journal
-// row; on the server the write's lock is let go afterwards.
-bool takeBackWrite(QSqlDatabase &database, qint64 write, QString *error)
+// row; a till that takes back a write cut off by the end of its program also
+// appends the rows it asked to leave. The keys whose values each committed
+// step put back go to `putBack`.
+bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, QString *error,
+                   const std::function<void(const PutBack &)> &putBack = {})
 {
     for (;;) {
         Transaction transaction(database, Begin::ForWriting);
@@ -166,9 +189,10 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, QString *error)
         QList<QVariantList> rows;
         bool ok = runKept(database,
                       QStringLiteral("SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ?"
-                                     " ORDER BY no DESC%2")
+                                     " AND tur <> ? ORDER BY no DESC%2")
                           .arg(kUndo, Dialect::of(database).limit(kUndoRowsPerStep)),
-                      {write}, error, &rows);
+                      {write, kLeft}, error, &rows);
+        PutBack done;
         QVariantList numbers;
         for (const QVariantList &row : rows) {
             if (!ok)
@@ -181,7 +205,7 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, QString *error)
                 *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
                 ok = false;
             } else if (row[1] == kNumbers) {
-                ok = undoNumbers(database, table, keyColumn, column, row[5].toString(), error);
+                ok = undoNumbers(database, table, keyColumn, column, row[5].toString(), error, &done);
             } else {
                 QSqlQuery remove(database);
                 ok = db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[5]});
@@ -190,9 +214,12 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, QString *error)
             }
         }
         const bool last = ok && rows.isEmpty();
+        if (last && cutOff)
+            appendLeftRows(database, write);
         if (ok) {
             QSqlQuery remove(database);
-            ok = last ? db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {write})
+            ok = last ? db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE yazim = ?").arg(kUndo), {write})
+                            && db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {write})
                       : db::exec(remove,
                                  QStringLiteral("DELETE FROM %1 WHERE no IN (%2)").arg(kUndo, marks(numbers.size())),
                                  numbers);
@@ -205,12 +232,11 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, QString *error)
             *error = transaction.error();
             return false;
         }
+        if (putBack)
+            putBack(done);
         if (last)
-            break;
+            return true;
     }
-    if (isServer(database))
-        advisoryLock(database, QStringLiteral("pg_advisory_unlock"), write);
-    return true;
 }
 
 // The undo rows of a finished write, removed a batch at a time so that the
@@ -286,6 +312,7 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
         QList<QVariantList> newValues;
         for (qint64 key : order)
             newValues.append({key, current.value(key)});
+        m_changed[table].unite(ordered);
         const RowSource source = keyedNumbers(m_database, newValues, 2);
         if (!runKept(m_database,
                      QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
@@ -307,20 +334,30 @@ bool LongWrite::Step::insertMarkedRows(const QString &table, const QStringList &
            && (db::insertRows(m_database, table, columns, rows, &error) || fail(error));
 }
 
+bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row)
+{
+    if (!plainName(table) || columns.size() != row.size()
+        || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !plainName(name); }))
+        return fail(QStringLiteral("geçersiz ad: %1").arg(table));
+    return keepUndo({kLeft, table, QVariant(), columns.join(QLatin1Char(',')), bulk::encodeRow(row)});
+}
+
 LongWrite::LongWrite(QSqlDatabase database, QString kind) : m_database(std::move(database)), m_kind(std::move(kind))
 {
 }
 
 LongWrite::~LongWrite()
 {
-    if (m_write && !m_finished) {
+    // A write whose take-back failed is left to the running tills.
+    if (m_write && !m_finished && m_takeBackError.isEmpty()) {
         QString ignored;
         takeBack(&ignored);
     }
 }
 
 // The journal row, written with the first step: a program that ends before
-// the write is finished leaves it for the next start to take back.
+// the write is finished leaves it for a running till to take back. Its
+// owner is held before any other till can see it.
 bool LongWrite::start(Step &step)
 {
     QSqlQuery insert(m_database);
@@ -329,8 +366,8 @@ bool LongWrite::start(Step &step)
         || !insert.next())
         return step.fail(reason(insert));
     step.m_write = insert.value(0).toLongLong();
-    // On the server the lock tells the other tills that this write is alive.
-    if (isServer(m_database) && !advisoryLock(m_database, QStringLiteral("pg_advisory_lock"), step.m_write))
+    m_owner = std::make_unique<WriteOwner>(m_database, WriteOwner::Of::LongWrite, step.m_write);
+    if (!m_owner->take())
         return step.fail(QStringLiteral("yazım kilidi alınamadı"));
     return true;
 }
@@ -364,14 +401,16 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
         }
     }
     if (!done) {
-        if (m_write == 0 && step.m_write != 0 && isServer(m_database))
-            advisoryLock(m_database, QStringLiteral("pg_advisory_unlock"), step.m_write);
+        // A first step rolled back leaves no journal row to take back.
+        if (m_write == 0)
+            m_owner.reset();
         QString undone;
-        if (!takeBack(&undone))
-            *error += QStringLiteral("\nGeri alınamadı, program yeniden açılınca geri alınacak: ") + undone;
+        takeBack(&undone);
         return false;
     }
     m_write = step.m_write;
+    for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed)
+        m_changed[changed.key()].unite(changed.value());
     if (!isServer(m_database)) {
         if (!m_held.isValid())
             m_held.start();
@@ -382,8 +421,8 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     }
     if (last) {
         m_finished = true;
-        if (isServer(m_database))
-            advisoryLock(m_database, QStringLiteral("pg_advisory_unlock"), m_write);
+        m_owner.reset();
+        m_changed.clear();
         removeUndoRows(m_database, m_write);
     }
     return true;
@@ -403,10 +442,24 @@ bool LongWrite::takeBack(QString *error)
 {
     if (m_write == 0 || m_finished)
         return true;
-    if (!takeBackWrite(m_database, m_write, error))
+    const bool done = takeBackWrite(m_database, m_write, false, error, [this](const PutBack &putBack) {
+        for (auto keys = putBack.cbegin(); keys != putBack.cend(); ++keys)
+            for (const qint64 key : keys.value())
+                m_changed[keys.key()].remove(key);
+    });
+    m_owner.reset();
+    if (!done) {
+        m_takeBackError = *error;
         return false;
+    }
     m_write = 0;
+    m_changed.clear();
     return true;
+}
+
+int LongWrite::rowsLeftChanged(const QString &table) const
+{
+    return int(m_changed.value(table).size());
 }
 
 bool LongWrite::recover(QSqlDatabase database, QString *error)
@@ -422,20 +475,61 @@ bool LongWrite::recover(QSqlDatabase database, QString *error)
     while (list.next())
         writes.append(list.value(0).toLongLong());
     list.finish();
-    const bool server = isServer(database);
     for (qint64 id : writes) {
-        // A write whose till still holds its lock is running.
-        if (server && !advisoryLock(database, QStringLiteral("pg_try_advisory_lock"), id))
-            continue;
-        if (!takeBackWrite(database, id, error))
+        // A write whose owner still holds it is running.
+        WriteOwner owner(database, WriteOwner::Of::LongWrite, id);
+        if (owner.take() && !takeBackWrite(database, id, true, error))
             return false;
     }
     // Undo rows of finished writes that were not removed.
+    QSqlQuery leftOver(database);
+    if (!db::exec(leftOver, Dialect::of(database).firstByKey(
+                                QStringLiteral("SELECT no FROM %1 WHERE yazim NOT IN (SELECT id FROM %2)").arg(kUndo, kJournal),
+                                QStringLiteral("no")))) {
+        *error = reason(leftOver);
+        return false;
+    }
+    if (!leftOver.next())
+        return true;
+    leftOver.finish();
     QSqlQuery cleanup(database);
     if (db::exec(cleanup, QStringLiteral("DELETE FROM %1 WHERE yazim NOT IN (SELECT id FROM %2)").arg(kUndo, kJournal)))
         return true;
     *error = reason(cleanup);
     return false;
+}
+
+const QString &LongWrite::noticeTable()
+{
+    return kNotices;
+}
+
+const QStringList &LongWrite::noticeColumns()
+{
+    static const QStringList columns{QStringLiteral("kullanici"), QStringLiteral("metin")};
+    return columns;
+}
+
+QStringList LongWrite::takeNotices(QSqlDatabase database, const QString &user)
+{
+    QStringList notices;
+    QList<QVariantList> rows;
+    QString error;
+    if (user.isEmpty() || !bulk::ensureTables(database, &error)
+        || !runKept(database, QStringLiteral("SELECT no, metin FROM %1 WHERE kullanici = ? ORDER BY no").arg(kNotices),
+                    {user}, &error, &rows)
+        || rows.isEmpty())
+        return notices;
+    QVariantList numbers;
+    for (const QVariantList &row : std::as_const(rows)) {
+        numbers.append(row[0]);
+        notices.append(row[1].toString());
+    }
+    // Told once: the notices go as they are read.
+    QSqlQuery remove(database);
+    if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE no IN (%2)").arg(kNotices, marks(numbers.size())), numbers))
+        return {};
+    return notices;
 }
 
 QStringList LongWrite::unfinishedMarks(const QSqlDatabase &database, const QString &table)

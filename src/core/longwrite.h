@@ -1,24 +1,33 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace db {
+
+class WriteOwner;
 
 // A write too long to hold the database's write lock at once (a price change
 // over every product), done in steps. Each step is a short transaction that
 // waits for the write lock, so a sale between two steps waits for one step at
 // most. The write stays all or nothing: every step records in its own
 // transaction how to take itself back (table `uzunyazimgeri`), a step that
-// fails takes back the steps before it, and a write cut off by the end of the
-// program is taken back when the program next starts (recover()).
+// fails takes back the steps before it, and a write cut off by the end of its
+// program is taken back by any running till that finds its owner gone
+// (db::WriteOwner; recover(), run at once and then every few seconds). The
+// rows a write asks to leave then say so in its history, and tell the user
+// who started it.
 //
 // db::bulk does the other kind of long change: one that, once staged, is
 // bound to happen and is completed forward (an import). A long write is for
@@ -56,6 +65,13 @@ public:
         // row so marked.
         bool insertMarkedRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                               const QString &markColumn, const QString &mark);
+        // A row (values in the order of `columns`) that another till appends
+        // once it has taken the whole write back after its program ended,
+        // in the transaction that ends it: the history's note that the write
+        // was taken back, the notice for the user who started it. Nothing
+        // of it is written while the write runs, nor when the write takes
+        // itself back.
+        bool leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row);
 
         // Ends the step as failed with the reason; returns false.
         bool fail(const QString &reason);
@@ -69,6 +85,7 @@ public:
         QSqlDatabase &m_database;
         qint64 m_write;
         QString m_error;
+        QHash<QString, QSet<qint64>> m_changed;  // keys whose values the step set, by table
     };
     using Work = std::function<bool(Step &step)>;
 
@@ -85,18 +102,33 @@ public:
     // The last step: its changes and the end of the write are committed
     // together; after it nothing is taken back. False as step().
     bool finish(const Work &work, QString *error);
-    // Takes back every step done so far.
+    // Takes back every step done so far. Done or not, the write is let go:
+    // what a failed take-back leaves is taken back by a running till.
     bool takeBack(QString *error);
 
     bool isFinished() const { return m_finished; }
+    // After a failed step whose take-back failed too: why it failed (empty
+    // when it did not), and how many rows of the table keep the values the
+    // write set until a running till takes the write back.
+    QString takeBackError() const { return m_takeBackError; }
+    int rowsLeftChanged(const QString &table) const;
 
-    // Takes back every write that a program ended in the middle of: at start,
-    // before anything else writes. A write that another till is running
-    // (PostgreSQL) is left to it.
+    // Takes back every write whose owner is gone (the program that ran it
+    // ended midway, or let it go after a failed take-back), leaving the rows
+    // each asked to leave; writes that another program runs are left to it.
+    // Run with a connection of its own.
     static bool recover(QSqlDatabase database, QString *error);
     // The marks of rows that writes not yet finished have added to the
     // table: lists leave those rows out until the write is done.
     static QStringList unfinishedMarks(const QSqlDatabase &database, const QString &table);
+
+    // What the user is told of writes of theirs that another till took
+    // back: the notices, removed as they are read. Empty when there are
+    // none or they could not be read.
+    static QStringList takeNotices(QSqlDatabase database, const QString &user);
+    // The table and columns of the notices, for leaveWhenCutOff.
+    static const QString &noticeTable();
+    static const QStringList &noticeColumns();  // kullanici, metin
 
 private:
     bool run(const Work &work, bool last, QString *error);
@@ -107,6 +139,9 @@ private:
     qint64 m_write = 0;  // the journal row, once the first step is committed
     bool m_finished = false;
     QElapsedTimer m_held;  // since the write last left the lock free
+    std::unique_ptr<WriteOwner> m_owner;
+    QHash<QString, QSet<qint64>> m_changed;  // keys whose new values stand, by table
+    QString m_takeBackError;
 };
 
 }  // namespace db

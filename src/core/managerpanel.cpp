@@ -130,7 +130,7 @@ Outcome runDeletion(Deletion deletion)
         query.finish();
         if (!transaction.commit()) {
             return {false, QStringLiteral("%1 silinemedi; hiçbir kayıt silinmedi.\n%2")
-                               .arg(tablesOf(deletion).join(QStringLiteral(", ")), database.lastError().text())};
+                               .arg(tablesOf(deletion).join(QStringLiteral(", ")), transaction.error())};
         }
         // Statistics of the full tables would send lookups the long way.
         db::analyze(database, tablesOf(deletion));
@@ -157,7 +157,7 @@ WalkOutcome runWalk(ProductWalk walk)
         return {false, 0, QStringLiteral("urunler tablosu değiştirilemedi.\n") + query.lastError().text()};
     query.finish();
     if (!transaction.commit())
-        return {false, 0, QStringLiteral("urunler tablosu değiştirilemedi.\n") + database.lastError().text()};
+        return {false, 0, QStringLiteral("urunler tablosu değiştirilemedi.\n") + transaction.error()};
     return {true, walked, {}};
 }
 

@@ -6,7 +6,8 @@
 namespace db {
 
 // A private connection of its own to an SQLite file, removed when it goes
-// out of scope. Opening a missing file creates it.
+// out of scope. Opening a missing file creates it, readable by its owner
+// only.
 class SqliteFile {
 public:
     explicit SqliteFile(const QString &path);

@@ -11,32 +11,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace devices::cashregister {
-
-namespace {
-
-bool writeRegisterFile(const QString &path, const QString &text, QString *error)
-{
-    const QString folder = QFileInfo(path).absolutePath();
-    QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Yazarkasa dosyası %1 yazılamadı: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    file.write(scalefields::fileBytes(text));
-    if (!file.commit()) {
-        *error = QStringLiteral("Yazarkasa dosyası %1 yazılamadı: %2")
-                     .arg(QDir::toNativeSeparators(path), file.errorString());
-        return false;
-    }
-    return true;
-}
-
-}  // namespace
 
 HandOffSettings settingsNow()
 {
@@ -54,6 +30,7 @@ RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOf
                                                   const QDateTime &now)
 {
     m_pending = false;
+    m_drawerAfterPosting = false;
     if (sale.lines.isEmpty() || !settings.registerOn)
         return {Status::NotHandled, {}};
     m_model = static_cast<Model>(settings.model);
@@ -62,14 +39,11 @@ RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOf
     switch (m_model) {
     case Model::Perkon:
     case Model::HuginT300: {
-        if (m_model == Model::Perkon && sale.tab == Tab::Cash) {
-            QString ignored;
-            outsideprogram::start(settings::key::CashDrawerProgram, {}, &ignored);
-        }
         m_path = folder.filePath(kRegisterFolder + QLatin1Char('/')
                                  + fileName(m_model, sale.tab, now, sale.todaysReceiptCount));
-        if (!writeRegisterFile(m_path, fileText(m_model, sale, settings.vatRates), &error))
-            return {Status::Failed, error};
+        if (!scalefields::writeFileText(m_path, fileText(m_model, sale, settings.vatRates), true, &error))
+            return {Status::Failed, QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error};
+        m_drawerAfterPosting = m_model == Model::Perkon && sale.tab == Tab::Cash;
         break;
     }
     case Model::PaymentTerminal: {
@@ -114,6 +88,11 @@ QString RegisterHandOff::finish(bool posted)
             return {};
         return QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")
             .arg(error.isEmpty() ? QDir::toNativeSeparators(m_path) : error);
+    }
+    // The drawer opens only for a cash sale the register has and the till posted.
+    if (m_drawerAfterPosting) {
+        QString ignored;
+        outsideprogram::start(settings::key::CashDrawerProgram, {}, &ignored);
     }
     bool started = true;
     if (m_model == Model::PaymentTerminal)

@@ -39,13 +39,13 @@ public:
         QString message;  // why, for NotHandled and Failed
     };
 
-    // Writes the sale as the model asks. The PERKON model opens the cash
-    // drawer first for a cash sale.
+    // Writes the sale as the model asks.
     Outcome handOff(const Sale &sale, const HandOffSettings &settings, const QDateTime &now);
 
     // After the posting of a written sale: a posted sale starts the model's
-    // companion program; one that was not posted is taken back. Empty, or
-    // what went wrong in Turkish.
+    // companion program (the PERKON model opens the cash drawer for a cash
+    // sale); one that was not posted is taken back. Empty, or what went
+    // wrong in Turkish.
     QString finish(bool posted);
 
     // The file or outbox entry of the pending sale (for the tests).
@@ -57,6 +57,7 @@ private:
     QString m_orderCode;   // payment terminal
     qint64 m_invoiceId = 0;
     bool m_pending = false;
+    bool m_drawerAfterPosting = false;
 };
 
 inline const QString kNoHandOffModel =

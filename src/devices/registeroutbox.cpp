@@ -114,7 +114,7 @@ auto handOff(const QString &path, db::schema::Target target, QString *error, Wri
         return std::nullopt;
     }
     if (!transaction.commit()) {
-        failed(error, path, database.lastError().text());
+        failed(error, path, transaction.error());
         return std::nullopt;
     }
     return written;
@@ -135,7 +135,7 @@ bool withdraw(const QString &path, const QString &deleteWaitingHeader, const QSt
     if (query.numRowsAffected() > 0 && !db::exec(query, deleteLines, {key}))
         return failed(error, path, query.lastError().text());
     if (!transaction.commit())
-        return failed(error, path, database.lastError().text());
+        return failed(error, path, transaction.error());
     return true;
 }
 

@@ -4,6 +4,10 @@
 #include "platform/money.h"
 #include "platform/turkishtext.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
 namespace devices::scalefields {
 
 QString kurusText(qint64 priceMilli)
@@ -77,6 +81,47 @@ QString plainNumber(double value)
 QByteArray fileBytes(const QString &text)
 {
     return cp1254::encode(text);
+}
+
+namespace {
+
+// Why a file cannot be made in the folder: the nearest part of its path
+// that is there tells.
+QString folderProblem(const QString &folder)
+{
+    QFileInfo part(folder);
+    while (!part.exists() && part.absoluteFilePath() != part.absolutePath())
+        part = QFileInfo(part.absolutePath());
+    const QString shown = QDir::toNativeSeparators(part.absoluteFilePath());
+    if (!part.isDir())
+        return QStringLiteral("%1 bir klasör değil: aynı adda bir dosya var.").arg(shown);
+    if (!part.isWritable())
+        return QStringLiteral("%1 klasörüne yazma izni yok.").arg(shown);
+    return QStringLiteral("%1 klasörü oluşturulamadı.").arg(QDir::toNativeSeparators(folder));
+}
+
+}  // namespace
+
+bool writeFileText(const QString &path, const QString &text, bool ownerOnly, QString *reason)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        *reason = folderProblem(folder);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || (ownerOnly && !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))) {
+        *reason = QFileInfo(folder).isWritable()
+                      ? QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString())
+                      : folderProblem(folder);
+        return false;
+    }
+    file.write(fileBytes(text));
+    if (!file.commit()) {
+        *reason = QStringLiteral("%1 yazılamadı: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace devices::scalefields

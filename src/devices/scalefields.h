@@ -48,4 +48,10 @@ QString plainNumber(double value);
 // character.
 QByteArray fileBytes(const QString &text);
 
+// Writes a device's file whole, as fileBytes, making its folder first;
+// `ownerOnly` keeps it readable by its owner alone. False, with the reason
+// in Turkish (a folder that is a file, one that may not be written), when
+// it was not written.
+bool writeFileText(const QString &path, const QString &text, bool ownerOnly, QString *reason);
+
 }  // namespace devices::scalefields

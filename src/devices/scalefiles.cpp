@@ -6,8 +6,6 @@
 #include "platform/turkishtext.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace devices::scale {
 
@@ -228,26 +226,11 @@ QString filePath(const QString &folder, const QString &name)
 
 bool writeFile(const QString &path, const QString &text, QString *error)
 {
-    const QString shown = QDir::toNativeSeparators(path);
     if (path.isEmpty()) {
         *error = QStringLiteral("Dosya adı geçersiz: klasörün içinde bir ad yazın.");
         return false;
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        *error = QStringLiteral("%1 klasörü oluşturulamadı.").arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
-        return false;
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1 yazılamadı: %2").arg(shown, file.errorString());
-        return false;
-    }
-    file.write(scalefields::fileBytes(text));
-    if (!file.commit()) {
-        *error = QStringLiteral("%1 yazılamadı: %2").arg(shown, file.errorString());
-        return false;
-    }
-    return true;
+    return scalefields::writeFileText(path, text, false, error);
 }
 
 Prepared prepare(const QSqlDatabase &database, Format format, const QString &folder, const QString &name,

@@ -35,10 +35,13 @@ ScaleLink::ScaleLink(QObject *parent) : QObject(parent)
     m_pollTimer.setSingleShot(true);
     m_waitTimer.setSingleShot(true);
     m_stepTimer.setSingleShot(true);
+    // A coarse timer may end a pause up to 5 % early; the scale needs all of it.
+    m_stepTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_pollTimer, &QTimer::timeout, this, &ScaleLink::poll);
     connect(&m_waitTimer, &QTimer::timeout, this, &ScaleLink::onWaitOver);
     connect(&m_stepTimer, &QTimer::timeout, this, &ScaleLink::writeQueuedSteps);
     connect(&m_port, &SerialLink::readyRead, this, &ScaleLink::onReadyRead);
+    connect(&m_port, &SerialLink::written, this, &ScaleLink::onWritten);
     connect(&m_port, &SerialLink::closedByError, this, &ScaleLink::onPortLost);
 }
 
@@ -72,7 +75,9 @@ void ScaleLink::stop()
     m_waitTimer.stop();
     m_stepTimer.stop();
     m_steps.clear();
+    m_pauseAfterWrite = false;
     m_retry.reset();
+    m_tareOnOpen = false;
     m_waiting = false;
     m_tickRunning = false;
     m_port.close();
@@ -83,31 +88,41 @@ bool ScaleLink::openPort()
 {
     const SerialSettings line = parseSerialSettings(m_config.settingsText).value_or(SerialSettings{});
     const bool open = m_port.open(serialDevicePath(m_config.portNumber), line);
+    if (open)
+        m_reported.clear();
     portStateChanged();
+    if (open && m_tareOnOpen) {
+        m_tareOnOpen = false;
+        run(scale::Command::AfterSaleTare);
+    }
     return open;
 }
 
 void ScaleLink::portStateChanged()
 {
-    m_silentPolls = 0;
+    m_answered = false;
+    m_sinceHeard.start();
     showLamp();
 }
 
 void ScaleLink::noteHeard(bool heard)
 {
-    m_silentPolls = heard ? 0 : m_silentPolls + 1;
+    if (heard) {
+        m_answered = true;
+        m_sinceHeard.start();
+    }
     showLamp();
 }
 
 void ScaleLink::showLamp()
 {
-    const bool answering = m_port.isOpen() && m_silentPolls < kSilentPolls;
-    if (m_shownOpen == answering)
+    ScaleState state = ScaleState::Silent;
+    if (m_port.isOpen() && !m_sinceHeard.hasExpired(m_silenceLimitMs))
+        state = m_answered ? ScaleState::Answering : ScaleState::Waiting;
+    if (m_shownState == state)
         return;
-    m_shownOpen = answering;
-    if (answering)
-        m_reported.clear();
-    emit stateChanged(answering);
+    m_shownState = state;
+    emit stateChanged(state);
 }
 
 void ScaleLink::report(const QString &message)
@@ -139,7 +154,6 @@ void ScaleLink::poll()
     }
     m_port.write(scale::pollRequest(m_config.model));
     if (m_config.model == scale::kDrainingModel) {
-        noteHeard(m_port.bytesAvailable() > 0);
         readBlankSeparated();
         finishPoll();
         return;
@@ -173,7 +187,7 @@ void ScaleLink::onWaitOver()
     if (!m_waiting)
         return;
     m_waiting = false;
-    noteHeard(m_port.bytesAvailable() > 0);
+    noteHeard(false);
     finishPoll();
 }
 
@@ -192,35 +206,52 @@ QString ScaleLink::readText()
 
 void ScaleLink::readPoll()
 {
-    const QByteArray bytes = m_port.readAll();
-    noteHeard(!bytes.isEmpty());
-    const QString reply = cp1254::decode(bytes);
+    const QString reply = readText();
     if (m_config.model == scale::kReplyBoxModel) {
         const QString trimmed = reply.trimmed();
+        noteHeard(scale::readReplyBoxes(trimmed).has_value());
         emit replyRead(trimmed);
         if (trimmed == scale::kEmptyScaleReply)
             emit liveWeightRead(QStringLiteral("0,000"));
         return;
     }
-    if (const std::optional<QString> net = scale::netFromReply(m_config.model, reply))
+    // Only a weight counts as an answer; garbage leaves the display as it is.
+    const std::optional<QString> net = scale::netFromReply(m_config.model, reply);
+    noteHeard(net && !net->isEmpty());
+    if (net)
         emit netRead(*net);
 }
 
 void ScaleLink::readBlankSeparated()
 {
     // A scale that keeps sending is drained, each text read the same way.
+    bool heard = false;
     while (m_port.bytesAvailable() >= kDrainingMinimum) {
         const std::optional<QString> net = scale::netFromBlankSeparatedText(readText().trimmed());
         if (!net)
-            return;
+            break;
+        heard = true;
         emit netRead(*net);
     }
+    noteHeard(heard);
 }
 
 void ScaleLink::readReply()
 {
+    if (!m_port.isOpen())
+        return;
+    const QString reply = readText().trimmed();
+    if (scale::readReplyBoxes(reply))
+        noteHeard(true);
+    emit replyRead(reply);
+}
+
+void ScaleLink::tareOnceOpen()
+{
     if (m_port.isOpen())
-        emit replyRead(readText().trimmed());
+        run(scale::Command::AfterSaleTare);
+    else if (m_config.hasScale())
+        m_tareOnOpen = true;
 }
 
 void ScaleLink::run(scale::Command command)
@@ -264,10 +295,15 @@ void ScaleLink::queueSteps(const QList<scale::CommandStep> &steps)
 
 void ScaleLink::writeQueuedSteps()
 {
-    // A pause between two writes is a timer, never a blocking wait.
+    // A pause between two writes is a timer, never a blocking wait, and it
+    // starts once the bytes before it have gone to the port.
     while (!m_steps.isEmpty()) {
         scale::CommandStep &next = m_steps.first();
         if (next.pauseBeforeMs > 0) {
+            if (!m_port.allWritten()) {
+                m_pauseAfterWrite = true;
+                return;
+            }
             m_stepTimer.start(next.pauseBeforeMs);
             next.pauseBeforeMs = 0;
             return;
@@ -277,9 +313,18 @@ void ScaleLink::writeQueuedSteps()
     }
 }
 
+void ScaleLink::onWritten()
+{
+    if (!m_pauseAfterWrite)
+        return;
+    m_pauseAfterWrite = false;
+    writeQueuedSteps();
+}
+
 void ScaleLink::onPortLost(const QString &reason)
 {
     m_steps.clear();
+    m_pauseAfterWrite = false;
     m_stepTimer.stop();
     portStateChanged();
     report(QStringLiteral("Terazi bağlantısı koptu: ") + reason + QStringLiteral(" Her okumada yeniden denenecek."));

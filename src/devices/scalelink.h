@@ -1,8 +1,10 @@
 #pragma once
 
 #include "devices/scalemodels.h"
+#include "devices/scalestate.h"
 #include "devices/serialport.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -18,10 +20,11 @@
 // passed, and the next poll is timed from there, so polls never overlap.
 namespace devices {
 
-// Polls in a row that hear nothing from an open port before the scale counts
-// as silent (unplugged, switched off): its lamp turns red and its last weight
-// is no longer shown. Three seconds at the usual poll.
-inline constexpr int kSilentPolls = 10;
+// Time without a reading from an open port before the scale counts as
+// silent (unplugged, switched off, sending garbage): its lamp turns red and
+// its last weight is no longer shown. Counted in time, not in polls: the
+// empty poll of a waiting model lasts its wait limit and the interval.
+inline constexpr int kSilenceLimitMs = 3000;
 
 // The scale as the settings describe it.
 struct ScaleLinkConfig {
@@ -61,14 +64,21 @@ public:
     // port into the reply boxes; when they cannot reach the scale they are
     // reported and tried once more at the next poll, after the port has
     // been opened again. The other commands are skipped while the port is
-    // closed, as a closed port would swallow them.
+    // closed, as a closed port would swallow them. A pause between two
+    // writes is timed from the moment the first has gone to the port.
     void run(scale::Command command);
+    // The after-sale tare now, or as soon as the port opens (the tare of the
+    // till's start, asked for before the port is open).
+    void tareOnceOpen();
 
     // Everything buffered, as the reply of the scale (after a line is added).
     void readReply();
 
     // How long a waiting model's poll waits for its bytes.
     void setWaitLimitMs(int milliseconds) { m_waitLimitMs = milliseconds; }
+    // How long the scale may give no reading before it counts as silent.
+    void setSilenceLimitMs(int milliseconds) { m_silenceLimitMs = milliseconds; }
+    ScaleState state() const { return m_shownState; }
 
 signals:
     // The text read for the reply boxes (model 0, and what tare, zero and a
@@ -80,16 +90,16 @@ signals:
     void netRead(const QString &net);
     // A poll has ended, with or without a reading.
     void pollFinished();
-    // Green only while the port is really open and the scale answers (not
-    // silent for kSilentPolls polls in a row).
-    void stateChanged(bool answering);
+    // Green only once the scale has given a reading through the open port,
+    // and only until it has given none for the silence limit.
+    void stateChanged(devices::ScaleState state);
     // What went wrong, in Turkish, for the cashier.
     void failed(const QString &message);
 
 private:
     bool openPort();
     void portStateChanged();
-    // After a poll that read the port: whether anything came.
+    // After the port was read: whether a reading came.
     void noteHeard(bool heard);
     void showLamp();
     void report(const QString &message);
@@ -103,6 +113,7 @@ private:
     void reportCommandFailure(scale::Command command);
     void queueSteps(const QList<scale::CommandStep> &steps);
     void writeQueuedSteps();
+    void onWritten();
     QString readText();
 
     ScaleLinkConfig m_config;
@@ -111,13 +122,17 @@ private:
     QTimer m_waitTimer;
     QTimer m_stepTimer;
     QList<scale::CommandStep> m_steps;
+    bool m_pauseAfterWrite = false;  // the next pause starts once the bytes are out
     std::optional<scale::Command> m_retry;
+    bool m_tareOnOpen = false;
     int m_waitLimitMs = 1000;
+    int m_silenceLimitMs = kSilenceLimitMs;
     bool m_running = false;
     bool m_tickRunning = false;
     bool m_waiting = false;
-    bool m_shownOpen = false;
-    int m_silentPolls = 0;
+    ScaleState m_shownState = ScaleState::Silent;
+    bool m_answered = false;     // a reading came since the port opened
+    QElapsedTimer m_sinceHeard;  // since the last reading, or the opening
     QSet<QString> m_reported;
 };
 

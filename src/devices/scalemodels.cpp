@@ -2,6 +2,9 @@
 
 #include "devices/scalenumbers.h"
 
+#include <QRegularExpression>
+
+#include <cmath>
 #include <functional>
 
 namespace devices::scale {
@@ -66,14 +69,23 @@ std::optional<QString> lastField(const QString &reply, const Marker &marker, con
     return field;
 }
 
-QString leadingF3Comma(const QString &field)
+// A reading through one of the display formats; none when the field holds
+// no scale number.
+std::optional<QString> shown(const std::optional<double> &value, QString (*format)(double))
 {
-    return dotToComma(f3(leadingNumber9(field)));
+    if (!value)
+        return std::nullopt;
+    return format(*value);
 }
 
-QString leadingGrams(const QString &field)
+std::optional<QString> leadingF3Comma(const QString &field)
 {
-    return dotToComma(gramText(leadingNumber9(field)));
+    return shown(leadingNumber9(field), [](double value) { return dotToComma(f3(value)); });
+}
+
+std::optional<QString> leadingGrams(const QString &field)
+{
+    return shown(leadingNumber9(field), [](double value) { return dotToComma(gramText(value)); });
 }
 
 // A field in grams as kilograms; empty text when it is no number.
@@ -197,7 +209,10 @@ bool pollReads(int model)
     return model != 10 && model != 11;
 }
 
-std::optional<QString> netFromReply(int model, const QString &reply)
+namespace {
+
+// The caption a model's rules make of a reply, before it is checked.
+std::optional<QString> captionFromReply(int model, const QString &reply)
 {
     switch (model) {
     case 1:
@@ -208,7 +223,7 @@ std::optional<QString> netFromReply(int model, const QString &reply)
             lastField(trimmed, at(QStringLiteral(".:")), [](const QString &text, int i) { return mid(text, i + 2, 9); });
         if (!field)
             return std::nullopt;
-        return f3(leadingNumber9(*field));
+        return shown(leadingNumber9(*field), f3);
     }
     case 3:
     case 16: {
@@ -251,17 +266,17 @@ std::optional<QString> netFromReply(int model, const QString &reply)
     case 9:
         return leadingF3Comma(lastField(reply, at(QStringLiteral("@")), numberAt(2, 8)).value_or(reply));
     case 12:
-        return f2(leadingNumber9(lastField(reply, at(QStringLiteral("g")), numberAt(-7, 6)).value_or(reply)));
+        return shown(leadingNumber9(lastField(reply, at(QStringLiteral("g")), numberAt(-7, 6)).value_or(reply)), f2);
     case 13: {
         const Marker marker = [](const QString &text, int i) { return textAt(text, i, u"ST") || textAt(text, i, u"US"); };
         const Take take = [](const QString &text, int i) {
             const std::optional<QString> second = numberField(text, i + 7, 7);
             return second ? second : numberField(text, i + 6, 7);
         };
-        return f3(leadingNumber9(lastField(reply, marker, take).value_or(reply)));
+        return shown(leadingNumber9(lastField(reply, marker, take).value_or(reply)), f3);
     }
     case 14:
-        return f3(leadingNumber9(lastField(reply, at(QStringLiteral("S,G")), numberAt(5, 7)).value_or(reply)));
+        return shown(leadingNumber9(lastField(reply, at(QStringLiteral("S,G")), numberAt(5, 7)).value_or(reply)), f3);
     case 17:
     case 20:
     case 21: {
@@ -271,19 +286,40 @@ std::optional<QString> netFromReply(int model, const QString &reply)
         return leadingF3Comma(lastField(reply, marker, numberAt(1, 7)).value_or(reply));
     }
     case 18:
-        return f3Plain(leadingNumber9(lastField(reply, at(QStringLiteral("+")), numberAt(1, 10)).value_or(reply)));
+        return shown(leadingNumber9(lastField(reply, at(QStringLiteral("+")), numberAt(1, 10)).value_or(reply)), f3Plain);
     case 19: {
         const std::optional<QString> field = lastField(reply, after(QStringLiteral("t"), 16), numberAt(-15, 8));
         return field ? dotToComma(*field) : QString();
     }
     case 22: {
+        // A text that is no number is no reading: it is never shown.
         const QString field = lastField(reply, at(QStringLiteral("KG")), numberAt(-7, 6)).value_or(reply);
         const std::optional<double> value = regionalNumber(field.left(9));
-        return dotToComma(value ? f3(*value) : field);
+        if (!value)
+            return std::nullopt;
+        return dotToComma(f3(*value));
     }
     default:  // 0, 10, 11, 15 are not read this way
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+bool isShownWeight(const QString &caption)
+{
+    if (caption.isEmpty())
+        return true;
+    const std::optional<double> kilograms = regionalNumber(caption);
+    return kilograms && std::fabs(*kilograms) < kHeaviestReadingKg;
+}
+
+std::optional<QString> netFromReply(int model, const QString &reply)
+{
+    std::optional<QString> caption = captionFromReply(model, reply);
+    if (caption && !isShownWeight(*caption))
+        return std::nullopt;
+    return caption;
 }
 
 std::optional<QString> netFromBlankSeparatedText(const QString &text)
@@ -301,13 +337,50 @@ std::optional<QString> netFromBlankSeparatedText(const QString &text)
             b = p;
         const int gap = b - a;
         if (gap > 4 && gap < 10) {
-            if (mid(text, a + 5, b).value_or(QString()).trimmed().size() < 16)
-                return dotToComma(mid(text, a, 7).value_or(QString()).trimmed()).trimmed();
+            if (mid(text, a + 5, b).value_or(QString()).trimmed().size() < 16) {
+                const QString taken = mid(text, a, 7).value_or(QString()).trimmed();
+                const QString caption = dotToComma(taken).trimmed();
+                if (!scaleNumber(taken) || !isShownWeight(caption))
+                    return std::nullopt;
+                return caption;
+            }
         } else {
             b = 0;
         }
     }
     return std::nullopt;
+}
+
+std::optional<ReplyBoxReading> readReplyBoxes(const QString &reply)
+{
+    constexpr int kLayoutLength = 31;
+    static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
+    static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
+    const QStringList lines = reply.split(lineEnds, Qt::SkipEmptyParts);
+    const QString line = lines.isEmpty() ? QString() : lines.last().trimmed();
+    if (line.size() > kLayoutLength)
+        return std::nullopt;
+    ReplyBoxReading reading;
+    if (line.startsWith(QLatin1Char('S')))
+        reading.stable = true;
+    else if (!line.startsWith(QLatin1Char('N')))
+        return std::nullopt;
+    const auto field = [&line](int start, int length) { return mid(line, start, length).value_or(QString()).trimmed(); };
+    const QString weight = field(10, 6);
+    const QString price = field(17, 8);
+    const std::optional<double> kilograms = scaleNumber(weight);
+    const std::optional<double> unitPrice = scaleNumber(price);
+    if (!kilograms || std::fabs(*kilograms) >= kHeaviestReadingKg || !unitPrice || *unitPrice < 0)
+        return std::nullopt;
+    reading.weight = dotToComma(weight);
+    reading.unitPrice = dotToComma(price);
+    if (reading.stable) {
+        reading.plu = field(6, 3);
+        if (!threeDigits.match(reading.plu).hasMatch())
+            return std::nullopt;
+        reading.tareFlag = mid(line, 4, 1).value_or(QString());
+    }
+    return reading;
 }
 
 bool readsAfterwards(Command command)

@@ -32,12 +32,37 @@ QByteArray pollRequest(int model);
 // Models 10 and 11 are read only through the reply boxes.
 bool pollReads(int model);
 
+// A reading that stands for this many kilograms or more, either way, is
+// no weight: no scale beside a till weighs it.
+inline constexpr double kHeaviestReadingKg = 10000;
+
+// Whether the displays may show the caption as a weight: empty (nothing
+// weighed) or a number below the heaviest reading.
+bool isShownWeight(const QString &caption);
+
 // What the net display shows after a poll of `model` read `reply`; empty
-// when the reading leaves the display as it is. Not for models 0 and 15.
+// when the reading leaves the display as it is, as it does for whatever is
+// not a scale's number (garbage, an exponent, a weight out of range). Not
+// for models 0 and 15.
 std::optional<QString> netFromReply(int model, const QString &reply);
 
 // Model 15: the net caption found in one trimmed text, or none.
 std::optional<QString> netFromBlankSeparatedText(const QString &text);
+
+// A reply of model 0, read: 31 characters by position ("ST N 012 01.250
+// 0020.00 0025.00"), "S" stable or "N" moving; weight and unit price with a
+// decimal comma. Of several lines the last is read.
+struct ReplyBoxReading {
+    bool stable = false;
+    QString plu;        // treaziplu: three digits, stable replies only
+    QString weight;     // teraziagirlik, or teraziagirlikhareketli when moving
+    QString tareFlag;   // terazidara
+    QString unitPrice;  // terazibirimfiyat, or terazibirimfiyathareketli
+};
+// None for any other text: another first letter, a line longer than the
+// layout, a product number that is not three digits, a weight or unit price
+// that is no scale's number or lies out of range.
+std::optional<ReplyBoxReading> readReplyBoxes(const QString &reply);
 
 // The operations that write to the scale.
 enum class Command {

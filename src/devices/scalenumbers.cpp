@@ -2,6 +2,8 @@
 
 #include "platform/turkishtext.h"
 
+#include <QRegularExpression>
+
 namespace devices::scalenumbers {
 
 std::optional<QString> mid(const QString &text, int start, int length)
@@ -39,9 +41,27 @@ double leadingNumber(const QString &text)
     return ok ? value : 0;
 }
 
-double leadingNumber9(const QString &field)
+std::optional<double> scaleNumber(const QString &text, bool unitAllowed)
 {
-    return leadingNumber(field.left(9));
+    static const QRegularExpression bare(QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*$"));
+    static const QRegularExpression withUnit(
+        QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*[A-Za-z]*\\s*$"));
+    const QRegularExpressionMatch match = (unitAllowed ? withUnit : bare).match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const double value = match.captured(1).toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> leadingNumber9(const QString &field)
+{
+    const QString first = field.left(9);
+    if (!scaleNumber(first, true))
+        return std::nullopt;
+    return leadingNumber(first);
 }
 
 std::optional<double> regionalNumber(const QString &text)

@@ -18,8 +18,15 @@ std::optional<QString> mid(const QString &text, int start, int length);
 // and at most one "." as decimal point, up to the first other character;
 // 0 when there are no digits.
 double leadingNumber(const QString &text);
-// The leading number of the first 9 characters of a field.
-double leadingNumber9(const QString &field);
+
+// A number as a scale writes it: blanks around it, an optional sign, digits
+// with at most one "." as decimal point and, where `unitAllowed`, the letters
+// of a unit after it ("12.5 kg"). Empty for anything else: a letter or a
+// second point inside the number, an exponent, a control byte.
+std::optional<double> scaleNumber(const QString &text, bool unitAllowed = false);
+// The reading of the first 9 characters of a field: the leading number of
+// the rules above, taken only when those characters are a scale's number.
+std::optional<double> leadingNumber9(const QString &field);
 
 // A text read the Turkish way: blanks around it, an optional sign, digits,
 // "." marks dropped wherever they stand, at most one "," as decimal mark

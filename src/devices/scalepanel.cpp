@@ -17,12 +17,6 @@ constexpr int kCaptionCut = 7;
 const QString kStable = QStringLiteral("ST");
 const QString kMoving = QStringLiteral("NS");
 const QString kFreeItemPlu = QStringLiteral("000");
-const QString kNoScalePrice = QStringLiteral("0000,00");
-
-QString field(const QString &reply, int start, int length)
-{
-    return mid(reply, start, length).value_or(QString()).trimmed();
-}
 
 // A number as the regional settings write it by default: up to 15
 // significant digits, decimal comma, no grouping.
@@ -49,8 +43,8 @@ void ScalePanel::attach(ScaleLink &link)
     connect(this, &ScalePanel::commandRequested, &link, &ScaleLink::run);
     connect(this, &ScalePanel::replyReadRequested, &link, &ScaleLink::readReply);
     connect(&link, &ScaleLink::stateChanged, this, &ScalePanel::scaleStateChanged);
-    connect(&link, &ScaleLink::stateChanged, this, [this](bool answering) {
-        if (!answering)
+    connect(&link, &ScaleLink::stateChanged, this, [this](ScaleState state) {
+        if (state == ScaleState::Silent)
             clearReading();
     });
     connect(&link, &ScaleLink::failed, this, &ScalePanel::scaleFailed);
@@ -58,27 +52,29 @@ void ScalePanel::attach(ScaleLink &link)
 
 void ScalePanel::takeReply(const QString &reply)
 {
-    // Only a text that differs from the last one is read.
+    // Only a text that differs from the last one is read; one that is no
+    // reading changes none of the boxes.
     if (reply == m_boxes.reply)
         return;
     m_boxes.reply = reply;
-    if (reply.startsWith(QLatin1Char('S'))) {
+    const std::optional<scale::ReplyBoxReading> reading = scale::readReplyBoxes(reply);
+    if (!reading)
+        return;
+    if (reading->stable) {
         m_boxes.state = kStable;
-        m_boxes.plu = field(reply, 6, 3);
-        const QString weight = dotToComma(field(reply, 10, 6));
-        if (m_lineMadeFor && (m_lineMadeFor->first != m_boxes.plu || m_lineMadeFor->second != weight))
+        m_boxes.plu = reading->plu;
+        if (m_lineMadeFor && (m_lineMadeFor->first != m_boxes.plu || m_lineMadeFor->second != reading->weight))
             m_lineMadeFor.reset();
-        setWeight(weight);
-        m_boxes.tareFlag = mid(reply, 4, 1).value_or(QString());
-        m_boxes.unitPrice = dotToComma(field(reply, 17, 8));
+        setWeight(reading->weight);
+        m_boxes.tareFlag = reading->tareFlag;
+        m_boxes.unitPrice = reading->unitPrice;
         addAutomaticLine();
-    } else if (reply.startsWith(QLatin1Char('N'))) {
+    } else {
         m_boxes.state = kMoving;
-        const QString weight = dotToComma(field(reply, 10, 6));
-        if (m_lineMadeFor && m_lineMadeFor->second != weight)
+        if (m_lineMadeFor && m_lineMadeFor->second != reading->weight)
             m_lineMadeFor.reset();
-        setLiveWeight(weight);
-        m_boxes.liveUnitPrice = dotToComma(field(reply, 17, 8));
+        setLiveWeight(reading->weight);
+        m_boxes.liveUnitPrice = reading->unitPrice;
     }
 }
 
@@ -122,16 +118,14 @@ void ScalePanel::takeNet(const QString &net)
 
 void ScalePanel::addAutomaticLine()
 {
-    // One line per stable weighing: the same product and weight again adds
-    // nothing until either has changed.
-    if (!m_scaleSaleMode || m_boxes.weight == QLatin1String("00,000") || m_boxes.state != kStable
-        || m_boxes.plu == QLatin1String("0") || m_lineMadeFor)
+    // One line per stable weighing of something on the scale: the same
+    // product and weight again adds nothing until either has changed.
+    const std::optional<double> weight = regionalNumber(m_boxes.weight);
+    if (!m_scaleSaleMode || !weight || *weight <= 0 || m_boxes.state != kStable || m_lineMadeFor)
         return;
-    if (m_boxes.plu == kFreeItemPlu && m_boxes.unitPrice != kNoScalePrice)
-        m_scalePrice = regionalNumber(m_boxes.unitPrice).value_or(0);
     m_lineMadeFor = std::make_pair(m_boxes.plu, m_boxes.weight);
     ScaleSaleLine line;
-    line.code = QString::number(static_cast<qint64>(leadingNumber(m_boxes.plu)));
+    line.code = QString::number(m_boxes.plu.toInt());
     line.quantityText = m_boxes.weight;
     line.unitPrice = lineUnitPrice();
     emit lineRequested(line);
@@ -236,23 +230,36 @@ QString ScalePanel::pressKey(const QString &caption, const QString &typedQuantit
     return typedQuantity;
 }
 
-bool ScalePanel::confirmWeighing(const QString &typedQuantity)
+QString ScalePanel::confirmWeighing(const QString &typedQuantity)
 {
-    const bool weighed = m_net != kZeroWeight;
-    if (m_weighedCode == kNothingWeighed || (!weighed && !regionalNumber(typedQuantity)))
-        return false;
-    // The fixed tare comes off the weight on the free-price path as well.
-    QString quantity = typedQuantity;
-    if (weighed) {
-        if (const std::optional<double> weight = regionalNumber(m_net))
-            quantity = f3(*weight - regionalNumber(m_fixedTare).value_or(0));
+    if (m_weighedCode == kNothingWeighed)
+        return {};
+    std::optional<double> quantity;
+    if (m_net != kZeroWeight) {
+        // The fixed tare comes off the weight on the free-price path as well.
+        const std::optional<double> weight = regionalNumber(m_net);
+        if (!weight)
+            return kWeightUnreadable;
+        if (*weight <= 0)
+            return kNothingOnScale;
+        quantity = *weight - regionalNumber(m_fixedTare).value_or(0);
+        if (*quantity <= 0)
+            return kTareNotBelowWeight;
+    } else {
+        quantity = regionalNumber(typedQuantity);
+        if (!quantity || *quantity <= 0)
+            return kNothingOnScale;
     }
     ScaleSaleLine line;
-    line.quantityText = f3(regionalNumber(quantity).value_or(0));
-    if (m_freePrice)
+    line.quantityText = f3(*quantity);
+    if (m_freePrice) {
+        const std::optional<double> price = regionalNumber(m_unitPrice);
+        if (!price || *price <= 0)
+            return kUnitPriceUnreadable;
         line.code = m_freeSaleHadProduct ? m_weighedCode : kFreePriceCode;
-    else
+    } else {
         line.code = m_weighedCode.trimmed();
+    }
     line.unitPrice = lineUnitPrice();
 
     m_freePrice = false;
@@ -263,7 +270,7 @@ bool ScalePanel::confirmWeighing(const QString &typedQuantity)
     m_fixedTare = kZeroWeight;
     emit displaysChanged();
     emit lineRequested(line);
-    return true;
+    return {};
 }
 
 void ScalePanel::pickForWeighing(const WeighedProduct &product, bool fromQuickKey)
@@ -282,8 +289,12 @@ std::optional<Money> ScalePanel::lineUnitPrice() const
 {
     if (m_freePrice)
         return Money::fromDouble(regionalNumber(m_unitPrice).value_or(0));
-    if (m_scaleSaleMode && m_boxes.plu == kFreeItemPlu && m_boxes.unitPrice != kNoScalePrice)
-        return Money::fromDouble(m_scalePrice);
+    // A free item without a price of the scale sells at the product's.
+    if (m_scaleSaleMode && m_boxes.plu == kFreeItemPlu) {
+        const double scalePrice = regionalNumber(m_boxes.unitPrice).value_or(0);
+        if (scalePrice > 0)
+            return Money::fromDouble(scalePrice);
+    }
     return std::nullopt;
 }
 

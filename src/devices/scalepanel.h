@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/scalemodels.h"
+#include "devices/scalestate.h"
 #include "platform/money.h"
 
 #include <QObject>
@@ -22,6 +23,14 @@ inline const QString kNothingWeighed = QStringLiteral("yok");
 inline const QString kFreePriceCode = QStringLiteral("0");
 // The keypad key that empties the box it types into.
 inline const QString kClearKey = QStringLiteral("C");
+
+// Why a weighing was not added.
+inline const QString kWeightUnreadable = QStringLiteral("Terazideki ağırlık okunamadı. Ürün eklenmedi.");
+inline const QString kNothingOnScale = QStringLiteral("Ağırlık sıfırdan büyük olmalıdır. Ürün eklenmedi.");
+inline const QString kTareNotBelowWeight =
+    QStringLiteral("Sabit dara tartılan ağırlıktan küçük olmalıdır. Ürün eklenmedi.");
+inline const QString kUnitPriceUnreadable =
+    QStringLiteral("Birim fiyat sıfırdan büyük bir sayı olmalıdır. Ürün eklenmedi.");
 
 // A line the panel asks the sale for: the code goes into the code box, the
 // quantity text into the quantity box; a unit price, when given, replaces
@@ -108,9 +117,11 @@ public:
     // unit-price entry, into the unit price.
     QString pressKey(const QString &caption, const QString &typedQuantity);
 
-    // The product picture: asks for the weighed line. False when nothing is
-    // being weighed, or there is neither a weight nor a typed quantity.
-    bool confirmWeighing(const QString &typedQuantity);
+    // The product picture: asks for the weighed line. Empty when it was
+    // asked for or nothing is being weighed; otherwise why not: the weight
+    // (or the quantity typed while the scale shows none) is no positive
+    // number, the fixed tare is not below it, or a free unit price is none.
+    QString confirmWeighing(const QString &typedQuantity);
 
     void pickForWeighing(const WeighedProduct &product, bool fromQuickKey);
 
@@ -134,9 +145,8 @@ signals:
     void lineRequested(const ScaleSaleLine &line);
     void commandRequested(scale::Command command);
     void replyReadRequested();
-    // From the attached link: green only while its port is open, and what
-    // went wrong, in Turkish.
-    void scaleStateChanged(bool open);
+    // From the attached link: its lamp, and what went wrong, in Turkish.
+    void scaleStateChanged(devices::ScaleState state);
     void scaleFailed(const QString &message);
 
 private:
@@ -159,7 +169,6 @@ private:
     bool m_countMode = false;
     bool m_freeSaleHadProduct = false;
     QString m_weighedCode = kNothingWeighed;
-    double m_scalePrice = 0;
     bool m_saleTotalZero = true;
 
     // The stable weighing that already made its line: product and weight.

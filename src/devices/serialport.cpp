@@ -83,6 +83,10 @@ QString serialDevicePath(const QString &portNumber)
 SerialLink::SerialLink(QObject *parent) : QObject(parent)
 {
     connect(&m_port, &QSerialPort::readyRead, this, &SerialLink::readyRead);
+    connect(&m_port, &QSerialPort::bytesWritten, this, [this] {
+        if (m_port.bytesToWrite() == 0)
+            emit written();
+    });
     connect(&m_port, &QSerialPort::errorOccurred, this, &SerialLink::onError);
 }
 
@@ -138,10 +142,17 @@ bool SerialLink::write(const QByteArray &bytes)
         return false;
     if (bytes.isEmpty())
         return true;
-    if (m_port.write(bytes) == bytes.size())
+    if (m_port.write(bytes) == bytes.size()) {
+        m_port.flush();
         return true;
+    }
     fail(QStringLiteral("%1 yazılamadı.").arg(m_path));
     return false;
+}
+
+bool SerialLink::allWritten() const
+{
+    return !m_port.isOpen() || m_port.bytesToWrite() == 0;
 }
 
 bool SerialLink::flush(int timeoutMs)

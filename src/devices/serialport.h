@@ -48,8 +48,12 @@ public:
     QString path() const { return m_path; }
     QString errorText() const { return m_errorText; }
 
-    // False when the port is not open or refused the bytes.
+    // Hands the bytes to the port at once; false when the port is not open
+    // or refused them.
     bool write(const QByteArray &bytes);
+    // Whether everything written has gone to the port (written() follows
+    // when it has).
+    bool allWritten() const;
     // Waits until everything written has gone to the device; false when the
     // port is closed or the time ran out.
     bool flush(int timeoutMs);
@@ -59,6 +63,7 @@ public:
 
 signals:
     void readyRead();
+    void written();
     void closedByError(const QString &errorText);
 
 private:

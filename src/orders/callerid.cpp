@@ -3,6 +3,9 @@
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
 #include "devices/serialport.h"
+#include "orders/phonefeed.h"
+
+#include <utility>
 
 namespace orders::callerid {
 
@@ -13,15 +16,7 @@ const QByteArray kNumberItem = QByteArrayLiteral("NMBR");
 const QString kNoCommand = QStringLiteral("YOK");
 const QString kDefaultCommand = QStringLiteral("AT+VCID=1");
 
-// Where the first line ends, at a CR or an LF; -1 while none has come.
-qsizetype lineEnd(const QByteArray &text)
-{
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == '\r' || text[at] == '\n')
-            return at;
-    }
-    return -1;
-}
+using phone::lineEnd;
 
 }  // namespace
 
@@ -45,7 +40,8 @@ std::optional<QString> numberFromLine(const QByteArray &line)
         else
             return std::nullopt;
     }
-    if (number.isEmpty() || number == QLatin1String("+"))
+    const qsizetype digits = number.size() - (number.startsWith(QLatin1Char('+')) ? 1 : 0);
+    if (digits == 0 || digits > kLongestNumber)
         return std::nullopt;
     return number;
 }
@@ -70,6 +66,7 @@ bool SerialSource::open()
     if (m_path.isEmpty() || !m_link->open(m_path, devices::SerialSettings{}))
         return false;
     m_pending.clear();
+    m_droppingLine = false;
     if (!m_command.isEmpty())
         m_link->write(m_command + '\r');
     return true;
@@ -81,12 +78,17 @@ void SerialSource::readLines()
     for (qsizetype end = lineEnd(m_pending); end >= 0; end = lineEnd(m_pending)) {
         const QByteArray line = m_pending.left(end);
         m_pending.remove(0, end + 1);
+        // The end of a line too long to keep is no line of its own.
+        if (std::exchange(m_droppingLine, false))
+            continue;
         if (const std::optional<QString> number = numberFromLine(line))
             emit incomingCall(*number);
     }
     // A device that never ends its line cannot fill the memory.
-    if (m_pending.size() > kLongestLine)
+    if (m_pending.size() > kLongestLine) {
         m_pending.clear();
+        m_droppingLine = true;
+    }
 }
 
 std::unique_ptr<Source> sourceFromSettings(QObject *parent)

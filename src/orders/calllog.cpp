@@ -155,11 +155,7 @@ bool renameCaller(QSqlDatabase &database, const QList<int> &listed, const QStrin
                       {name, directions, id, phone}))
             return fail(update, error);
     }
-    if (transaction.commit())
-        return true;
-    if (error)
-        *error = database.lastError().text();
-    return false;
+    return transaction.commit(error);
 }
 
 }  // namespace orders::calls

@@ -43,6 +43,16 @@ bool removeStoredLines(QSqlDatabase &database, const QString &table, const QStri
     return !*gone;
 }
 
+// Holds the call's row until the save ends: two new orders of one call, of
+// either kind, are stored one after the other.
+bool lockCall(QSqlDatabase &database, int id, QString *error)
+{
+    QSqlQuery lock(database);
+    return db::exec(lock, QStringLiteral("SELECT id FROM telefon WHERE id = ?") + db::Dialect::of(database).forUpdate(),
+                    {id})
+           || fail(lock, error);
+}
+
 bool appendLines(QSqlDatabase &database, const QString &table, const Save &save, QString *error)
 {
     const OrderSave &sale = save.sale;
@@ -101,6 +111,35 @@ bool canSave(const checkout::OrderContext &order, int couriers)
     return kindOf(order) != OrderKind::Delivery || couriers <= 1 || !order.AssignedStaff.trimmed().isEmpty();
 }
 
+bool waitingOrderOf(const QSqlDatabase &database, int callId, std::optional<CallOrder> *found, QString *error)
+{
+    found->reset();
+    const QString key = QString::number(callId);
+    for (const OrderKind kind : {OrderKind::Delivery, OrderKind::Takeaway}) {
+        QSqlQuery query(database);
+        if (!db::exec(query,
+                      db::Dialect::of(database).firstByKey(
+                          QStringLiteral("SELECT musteri FROM %1 WHERE masa = ?").arg(tableOf(kind)),
+                          db::Dialect::of(database).insertionOrder()),
+                      {key}))
+            return fail(query, error);
+        if (query.next()) {
+            *found = CallOrder{kind, key, query.value(0).toString().trimmed()};
+            return true;
+        }
+    }
+    return true;
+}
+
+QString alreadyWaitingMessage(const CallOrder &order, const QString &notDone)
+{
+    const QString list = order.kind == OrderKind::Delivery ? QStringLiteral("PAKET SERVİS") : QStringLiteral("GEL AL SERVİS");
+    const QString customer = order.customer.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(order.customer);
+    return QStringLiteral("Bu aramanın bekleyen bir siparişi var: %1 no %2%3.\n%4; bekleyen siparişi \"%5\" "
+                          "listesinden açın.")
+        .arg(captionOf(order.kind), order.key, customer, notDone, list);
+}
+
 PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
                               const calls::Call &call, QString *error)
 {
@@ -109,6 +148,13 @@ PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &databas
                          || (!onSale.ActiveOrder.isEmpty() && onSale.ActiveOrder != QString::number(call.id));
     if (otherOrder)
         return PrepareStatus::OtherOrderOnSale;
+    std::optional<CallOrder> waiting;
+    if (!waitingOrderOf(database, call.id, &waiting, error))
+        return PrepareStatus::Failed;
+    if (waiting) {
+        *error = alreadyWaitingMessage(*waiting, kNoSecondOrder);
+        return PrepareStatus::AlreadyWaiting;
+    }
     if (!calls::setOrderKind(database, call.id, callKindOf(kind), error))
         return PrepareStatus::Failed;
     checkout::SaleHeader header = sale.header();
@@ -147,6 +193,10 @@ QString SaveResult::message() const
     case SaveStatus::Gone:
         return QStringLiteral("Bu sipariş başka bir kasada ödendi ya da iptal edildi; kaydedilmedi. "
                               "Ekrandaki siparişten vazgeçin.");
+    case SaveStatus::AlreadyWaiting:
+        if (waiting)
+            return alreadyWaitingMessage(*waiting, kLinesNotSaved);
+        break;
     case SaveStatus::Failed:
         break;
     }
@@ -159,9 +209,10 @@ SaveResult saveOrder(QSqlDatabase &database, const Save &save)
     SaveResult result;
     const QString table = tableOf(save.kind);
     const QString key = save.sale.order.ActiveOrder.trimmed();
-    db::Transaction transaction(database);
+    const std::optional<int> id = callId(key);
+    db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive()) {
-        result.error = database.lastError().text();
+        result.error = transaction.error();
         return result;
     }
     // Two tills saving one order queue here, so its lines are stored once.
@@ -174,16 +225,21 @@ SaveResult saveOrder(QSqlDatabase &database, const Save &save)
                 result.status = SaveStatus::Gone;
             return result;
         }
+    } else if (id) {
+        if (!lockCall(database, *id, &result.error)
+            || !waitingOrderOf(database, *id, &result.waiting, &result.error))
+            return result;
+        if (result.waiting) {
+            result.status = SaveStatus::AlreadyWaiting;
+            return result;
+        }
     }
     if (!appendLines(database, table, save, &result.error))
         return result;
-    if (const std::optional<int> id = callId(key);
-        id && !calls::setState(database, *id, calls::kInProgress, &result.error))
+    if (id && !calls::setState(database, *id, calls::kInProgress, &result.error))
         return result;
-    if (!transaction.commit()) {
-        result.error = database.lastError().text();
+    if (!transaction.commit(&result.error))
         return result;
-    }
     result.status = SaveStatus::Saved;
     return result;
 }
@@ -227,7 +283,7 @@ std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind
     QSqlQuery query(database);
     if (!db::exec(query,
                   QStringLiteral("SELECT barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, musteri,"
-                                 " musterino, adres FROM %1 WHERE masa = ? ORDER BY %2")
+                                 " musterino, adres, hazirlanis FROM %1 WHERE masa = ? ORDER BY %2")
                       .arg(tableOf(kind), db::Dialect::of(database).insertionOrder()),
                   {key.trimmed()})) {
         fail(query, error);
@@ -245,6 +301,10 @@ std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind
         stored.productNo = numberText(query.value(6));
         stored.vatRate = query.value(7).toString();
         stored.group = query.value(8).toString();
+        // Saved orders hold every line as ready; the kitchen has had its lines.
+        stored.preparation = query.value(12).toString().trimmed();
+        if (stored.preparation.isEmpty())
+            stored.preparation = kitchen::kReadyPlace;
         lines.append({tablemap::saleLineOf(stored), query.value(9).toString(), query.value(10).toString(),
                       query.value(11).toString()});
     }

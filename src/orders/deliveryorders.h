@@ -54,12 +54,28 @@ bool canSave(const checkout::OrderContext &order, int couriers);
 
 // ---------------------------------------------------------------- from a call
 
-enum class PrepareStatus { Prepared, OtherOrderOnSale, Failed };
+// A call holds at most one waiting order: the one it holds.
+struct CallOrder {
+    OrderKind kind = OrderKind::Delivery;
+    QString key;       // masa: the call's id
+    QString customer;  // musteri
+};
+// The waiting order of the call, in either table; false with the reason
+// when it could not be read.
+bool waitingOrderOf(const QSqlDatabase &database, int callId, std::optional<CallOrder> *found, QString *error);
+// What the cashier is told when a call already has its waiting order:
+// the order named, and what was not done.
+QString alreadyWaitingMessage(const CallOrder &order, const QString &notDone);
+inline const QString kNoSecondOrder = QStringLiteral("Yeni sipariş açılmadı");
+inline const QString kLinesNotSaved = QStringLiteral("Ekrandaki satırlar kaydedilmedi");
+
+enum class PrepareStatus { Prepared, OtherOrderOnSale, AlreadyWaiting, Failed };
 
 // "PAKET SERVİS HAZIRLA" / "GEL AL HAZIRLA": the call's caller, number,
 // address and courier become the order on the sale; the lines already on
 // the sale stay and become part of it. The call notes the kind. Refused
-// while another order is on the sale.
+// while another order is on the sale, and for a call that already has its
+// waiting order (*error then names it).
 PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
                               const calls::Call &call, QString *error);
 
@@ -77,19 +93,24 @@ Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QD
 
 enum class SaveStatus {
     Saved,
-    Gone,    // a reloaded order was paid or cancelled meanwhile: nothing written
-    Failed,  // rolled back; nothing written
+    Gone,            // a reloaded order was paid or cancelled meanwhile: nothing written
+    AlreadyWaiting,  // a new order of a call that has its waiting order: nothing written
+    Failed,          // rolled back; nothing written
 };
 
 struct SaveResult {
     SaveStatus status = SaveStatus::Failed;
     QString error;
+    std::optional<CallOrder> waiting;  // AlreadyWaiting: the order the call has
     // What the cashier is told; empty when it was saved.
     QString message() const;
 };
 
 // In one transaction: a reloaded order's stored lines are replaced, every
-// line is stored as waiting, and the call goes to "İŞLEMDE".
+// line is stored as waiting, and the call goes to "İŞLEMDE". A new order is
+// stored only while its call has no waiting order: two tills (or two sends
+// on one) saving orders of one call queue on its row, and the late one is
+// refused.
 SaveResult saveOrder(QSqlDatabase &database, const Save &save);
 
 // ---------------------------------------------------------------- waiting lists

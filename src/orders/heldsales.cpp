@@ -161,11 +161,8 @@ std::optional<HeldSale> takeOnce(QSqlDatabase &database, const QString &deleteHe
     std::optional<HeldSale> held = takeHeaderAndLines(database, deleteHeader, values, error);
     if (!held)
         return std::nullopt;
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return held;
 }
 
@@ -217,11 +214,8 @@ std::optional<int> hold(QSqlDatabase &database, const QList<checkout::SaleLine> 
     header.finish();
     if (!appendLines(database, key, lines, error))
         return std::nullopt;
-    if (!transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
+    if (!transaction.commit(error))
         return std::nullopt;
-    }
     return key;
 }
 

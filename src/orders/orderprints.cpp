@@ -55,7 +55,7 @@ bool fillSlip(QSqlDatabase &printDatabase, const QList<SlipLine> &lines, const d
         if (!db::appendRow(printDatabase, checkout::printing::kLineTable, lineRow(line), error))
             return false;
     }
-    return db::appendRow(printDatabase, checkout::printing::kFooterTable, header, error) && transaction.commit();
+    return db::appendRow(printDatabase, checkout::printing::kFooterTable, header, error) && transaction.commit(error);
 }
 
 // The header of a bill or a ticket: waiter and receipt number of the first line.

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace orders::phone {
 
@@ -20,6 +21,15 @@ QHostAddress addressOr(const QString &text, const QHostAddress &fallback)
 }
 
 }  // namespace
+
+qsizetype lineEnd(const QByteArray &text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] == '\r' || text[at] == '\n')
+            return at;
+    }
+    return -1;
+}
 
 std::optional<QString> numberFrom(const QByteArray &received)
 {
@@ -54,12 +64,77 @@ ListenerConfig listenerConfig()
     return config;
 }
 
+// One connected peer: what it sends is gathered until a line end, its
+// closing or the end of its time.
+class Listener::Peer : public QObject {
+public:
+    Peer(QTcpSocket *socket, int timeoutMs, Listener *listener)
+        : QObject(listener)
+        , m_socket(socket)
+        , m_listener(listener)
+    {
+        socket->setParent(this);
+        socket->setReadBufferSize(kLongestInput);
+        connect(socket, &QTcpSocket::readyRead, this, &Peer::read);
+        connect(socket, &QTcpSocket::disconnected, this, &Peer::finish);
+        m_timeout.setSingleShot(true);
+        connect(&m_timeout, &QTimer::timeout, this, &Peer::finish);
+        m_timeout.start(timeoutMs);
+        if (socket->bytesAvailable() > 0)
+            read();
+    }
+
+    // Closes the peer unread.
+    void drop()
+    {
+        m_done = true;
+        m_timeout.stop();
+        m_socket->disconnect(this);
+        m_socket->abort();
+    }
+
+private:
+    void read()
+    {
+        if (m_done)
+            return;
+        m_received += m_socket->read(kLongestInput - m_received.size());
+        if (const qsizetype end = lineEnd(m_received); end >= 0) {
+            m_received.truncate(end);
+            finish();
+        } else if (m_received.size() >= kLongestInput) {
+            finish();
+        }
+    }
+
+    void finish()
+    {
+        if (m_done)
+            return;
+        if (m_socket->bytesAvailable() > 0 && m_received.size() < kLongestInput)
+            m_received += m_socket->read(kLongestInput - m_received.size());
+        drop();
+        const QByteArray received = m_received;
+        Listener *listener = m_listener;
+        listener->endPeer(this);
+        if (received.isEmpty())
+            return;
+        if (const std::optional<QString> number = numberFrom(received))
+            emit listener->numberReceived(*number);
+    }
+
+    QTcpSocket *const m_socket;
+    Listener *const m_listener;
+    QTimer m_timeout;
+    QByteArray m_received;
+    bool m_done = false;
+};
+
 Listener::Listener(QObject *parent)
     : QObject(parent)
     , m_server(new QTcpServer(this))
 {
-    m_readTimeout.setSingleShot(true);
-    connect(&m_readTimeout, &QTimer::timeout, this, &Listener::endPeer);
+    m_server->setMaxPendingConnections(kMostPeers);
     connect(m_server, &QTcpServer::newConnection, this, &Listener::serveNext);
 }
 
@@ -72,7 +147,6 @@ bool Listener::start(const ListenerConfig &config)
 {
     stop();
     m_config = config;
-    m_readTimeout.setInterval(config.readTimeoutMs);
     m_error.clear();
     if (m_server->listen(config.address, config.port))
         return true;
@@ -83,12 +157,10 @@ bool Listener::start(const ListenerConfig &config)
 void Listener::stop()
 {
     m_server->close();
-    if (m_peer) {
-        m_peer->disconnect(this);
-        m_peer->abort();
-        m_peer->deleteLater();
+    for (Peer *peer : std::exchange(m_peers, {})) {
+        peer->drop();
+        peer->deleteLater();
     }
-    m_readTimeout.stop();
 }
 
 bool Listener::isListening() const
@@ -110,51 +182,26 @@ bool Listener::isAllowed(const QHostAddress &peer) const
     return false;
 }
 
-// Takes the next waiting peer while none is being served; a peer that is
-// not allowed is closed unread.
+// Takes the waiting peers, each read on its own; a peer that is not allowed
+// is closed unread.
 void Listener::serveNext()
 {
-    while (!m_peer && m_server->hasPendingConnections()) {
-        QTcpSocket *peer = m_server->nextPendingConnection();
-        if (!isAllowed(peer->peerAddress())) {
-            peer->abort();
-            peer->deleteLater();
+    while (m_peers.size() < kMostPeers && m_server->hasPendingConnections()) {
+        QTcpSocket *socket = m_server->nextPendingConnection();
+        if (!isAllowed(socket->peerAddress())) {
+            socket->abort();
+            socket->deleteLater();
             continue;
         }
-        m_peer = peer;
-        peer->setReadBufferSize(kLongestInput);
-        connect(peer, &QTcpSocket::readyRead, this, &Listener::readPeer);
-        connect(peer, &QTcpSocket::disconnected, this, &Listener::endPeer);
-        m_readTimeout.start();
-        if (peer->bytesAvailable() > 0)
-            readPeer();
+        m_peers.append(new Peer(socket, m_config.readTimeoutMs, this));
     }
 }
 
-// What arrived in one receive is taken whole as the number.
-void Listener::readPeer()
+void Listener::endPeer(Peer *peer)
 {
-    if (!m_peer)
-        return;
-    const QByteArray received = m_peer->read(kLongestInput);
-    if (received.isEmpty())
-        return;
-    endPeer();
-    if (const std::optional<QString> number = numberFrom(received))
-        emit numberReceived(*number);
-}
-
-void Listener::endPeer()
-{
-    m_readTimeout.stop();
-    if (m_peer) {
-        QTcpSocket *peer = m_peer;
-        m_peer = nullptr;
-        peer->disconnect(this);
-        peer->abort();
-        peer->deleteLater();
-    }
-    // The next waiting peer is taken once this handler has returned.
+    m_peers.removeOne(peer);
+    peer->deleteLater();
+    // A peer waiting behind the full house is taken once this handler has returned.
     QMetaObject::invokeMethod(this, &Listener::serveNext, Qt::QueuedConnection);
 }
 

@@ -4,9 +4,7 @@
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QTimer>
 
 #include <optional>
 
@@ -15,15 +13,22 @@ class QTcpSocket;
 
 // The phone-number feed: another program on the shop's network (a
 // telephone exchange, a web shop) connects over TCP and sends the number of
-// a caller. One peer is served at a time; others wait their turn. Nothing
-// is ever sent back.
+// a caller. Each peer is read on its own, so a slow or silent one holds up
+// no other; its number is complete at a line end, when it closes, or when
+// its time is up. Nothing is ever sent back.
 namespace orders::phone {
 
 inline constexpr quint16 kPort = 5555;
 // What a peer may send: longer input is cut here.
 inline constexpr int kLongestInput = 32;
-// A peer that sends nothing in this time is closed, so the next is served.
+// A peer is read for at most this long, and then closed.
 inline constexpr int kReadTimeoutMs = 3000;
+// Peers read at once; more wait until one of them is done.
+inline constexpr int kMostPeers = 16;
+
+// Where the first line of what arrived ends, at a CR or an LF; -1 while no
+// line end has come.
+qsizetype lineEnd(const QByteArray &text);
 
 // The number in what a peer sent: nothing for a browser's request ("GET");
 // otherwise the input (cut to its longest) with CR and LF dropped, only a
@@ -60,14 +65,13 @@ signals:
     void numberReceived(const QString &number);
 
 private:
+    class Peer;
     void serveNext();
-    void readPeer();
-    void endPeer();
+    void endPeer(Peer *peer);
     bool isAllowed(const QHostAddress &peer) const;
 
     QTcpServer *const m_server;
-    QPointer<QTcpSocket> m_peer;
-    QTimer m_readTimeout;
+    QList<Peer *> m_peers;
     ListenerConfig m_config;
     QString m_error;
 };

@@ -191,6 +191,7 @@ checkout::SaleLine saleLineOf(const TableLine &stored)
     line.preparation = stored.preparation;
     // A line whose ticket did not print still waits, and prints at the next send.
     line.kitchenState = stored.state == kitchen::kWaiting ? QString() : checkout::kKitchenHasIt;
+    line.stored = true;
     return line;
 }
 
@@ -297,19 +298,26 @@ void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &l
     sale.RecalculateTotals();
 }
 
-bool reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const QStringList &waiters,
-                 QString *error)
+std::optional<int> reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const QStringList &waiters,
+                               QString *error)
 {
     const checkout::OrderContext order = sale.header().order;
     const std::optional<int> table = tableNumberOf(order.ActiveTable);
     if (!table)
-        return false;
+        return std::nullopt;
     QString version;
     const std::optional<QList<TableLine>> lines = linesOf(database, *table, error, &version);
     if (!lines)
-        return false;
+        return std::nullopt;
+    QList<checkout::SaleLine> unsent;
+    for (const checkout::SaleLine &line : sale.lines())
+        if (!line.stored)
+            unsent.append(line);
     loadTable(sale, *table, *lines, version, waiters);
-    return true;
+    for (auto line = unsent.crbegin(); line != unsent.crend(); ++line)
+        sale.insertLineAtTop(*line);
+    sale.RecalculateTotals();
+    return int(unsent.size());
 }
 
 }  // namespace orders::tablemap

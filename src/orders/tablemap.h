@@ -103,8 +103,10 @@ void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &l
                const QStringList &waiters);
 
 // Loads the sale's table afresh from its stored rows, after another till
-// changed it; what was on the sale is dropped.
-bool reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const QStringList &waiters,
-                 QString *error);
+// changed it: the lines typed on this till and not yet sent stay, on top and
+// still unsent, for the next send; what else was on the sale is dropped.
+// The number of lines kept; empty when the table could not be read.
+std::optional<int> reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const QStringList &waiters,
+                               QString *error);
 
 }  // namespace orders::tablemap

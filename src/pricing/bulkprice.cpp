@@ -32,21 +32,31 @@ WriteOutcome refused(const QString &message)
     return outcome;
 }
 
-WriteOutcome notWritten(const QString &reason)
+QString productCount(int rows)
 {
-    return refused(kNotWritten + reason);
+    return trtext::formatNumber(rows, QStringLiteral("#,##0"));
 }
 
-// A fixed statement the server does not prepare (it prepares no savepoint).
-bool savepoint(QSqlDatabase &database, const QString &sql, QString *error)
+// Nothing of the write stays; or, when its take-back failed too, what stays.
+WriteOutcome notWritten(const db::LongWrite &write, const QString &reason)
 {
-    QSqlQuery query(database);
-    if (query.exec(sql))
-        return true;
-    *error = query.lastError().text();
-    return false;
+    if (write.takeBackError().isEmpty())
+        return refused(kNotWritten + reason);
+    return refused(kPartlyWritten.arg(productCount(write.rowsLeftChanged(kProducts))) + reason + QStringLiteral("\n")
+                   + write.takeBackError());
 }
 
+QString when(const QDateTime &at)
+{
+    return trtext::formatDate(at.date()) + QLatin1Char(' ') + trtext::formatTime(at.time()).trimmed().left(5);
+}
+
+// What the user who started a write is told when a running till took it
+// back after its program ended.
+bool leaveNotice(db::LongWrite::Step &step, const QString &user, const QString &text)
+{
+    return step.leaveWhenCutOff(db::LongWrite::noticeTable(), db::LongWrite::noticeColumns(), {user, text});
+}
 // The header under the next operation number, written with the first step:
 // the number is taken inside that step, so no other operation can take it
 // too, and the history rows that follow carry it. The unique index on the
@@ -59,22 +69,42 @@ bool recordHeader(db::LongWrite::Step &step, const bulk::Request &request, int r
     if (!db::Dialect::of(database).lockTable(database, kHeaders, &error))
         return step.fail(error);
     for (int attempt = 0; attempt < kNumberTries; ++attempt) {
-        if (!savepoint(database, QStringLiteral("SAVEPOINT operasyonno"), &error))
+        if (!db::execFixed(database, QStringLiteral("SAVEPOINT operasyonno"), &error))
             return step.fail(error);
         QSqlQuery next(database);
         if (!db::exec(next, kNextNumber) || !next.next())
             return step.fail(next.lastError().text());
         *number = QString::number(next.value(0).toLongLong());
         next.finish();
+        const QString kind = bulk::kindOf(request.operation, request.mode);
         const QVariantList header{db::toDb(request.at.date()), trtext::formatTime(request.at.time()).trimmed(),
-                                  *number, bulk::kindOf(request.operation, request.mode), rows, request.note};
+                                  *number, kind, rows, request.note};
         if (step.insertMarkedRows(kHeaders, kHeaderColumns, {header}, QStringLiteral("sirano"), *number))
-            return savepoint(database, QStringLiteral("RELEASE SAVEPOINT operasyonno"), &error) || step.fail(error);
+            return db::execFixed(database, QStringLiteral("RELEASE SAVEPOINT operasyonno"), &error)
+                   || step.fail(error);
         error = step.error();
-        if (!savepoint(database, QStringLiteral("ROLLBACK TO SAVEPOINT operasyonno"), &error))
+        if (!db::execFixed(database, QStringLiteral("ROLLBACK TO SAVEPOINT operasyonno"), &error))
             return step.fail(error);
     }
     return step.fail(error);
+}
+
+// Cut off by the end of its program and taken back by a running till, the
+// operation leaves its number in the history, and a word for its user.
+bool leaveTakenBack(db::LongWrite::Step &step, const bulk::Request &request, int rows, const QString &number)
+{
+    const QString kind = bulk::kindOf(request.operation, request.mode);
+    const QVariantList header{
+        db::toDb(request.at.date()), trtext::formatTime(request.at.time()).trimmed(), number, bulk::kTakenBack, 0,
+        QStringLiteral("%1 (%2 ürün) program yarıda kapandığı için geri alındı; hiçbir fiyat değişmedi. %3")
+            .arg(kind, productCount(rows), request.note)
+            .trimmed()};
+    const QString notice =
+        QStringLiteral("%1 numaralı toplu fiyat işleminiz (%2, %3 ürün, %4) program yarıda kapandığı için "
+                       "tamamlanamadı. Yazılanlar başka bir kasada geri alındı: fiyatlar işlemden önceki hâlinde. "
+                       "İşlemi yeniden yapabilirsiniz.")
+            .arg(number, kind, productCount(rows), when(request.at));
+    return step.leaveWhenCutOff(kHeaders, kHeaderColumns, header) && leaveNotice(step, request.user, notice);
 }
 
 }  // namespace
@@ -143,7 +173,9 @@ WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
         const QList<Row> part = request.rows.mid(first, db::LongWrite::kRowsPerStep);
         const auto work = [&](db::LongWrite::Step &step) {
-            if (first == 0 && !recordHeader(step, request, total, &outcome.number))
+            if (first == 0
+                && !(recordHeader(step, request, total, &outcome.number)
+                     && leaveTakenBack(step, request, total, outcome.number)))
                 return false;
             QStringList codes;
             for (const Row &row : part)
@@ -176,7 +208,7 @@ WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &
         };
         const bool last = first + int(part.size()) >= total;
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
-            return notWritten(error);
+            return notWritten(write, error);
         if (progress)
             progress(first + int(part.size()), total);
     }
@@ -195,19 +227,26 @@ QString nextNumber(const QSqlDatabase &database)
 
 }  // namespace bulk
 
-WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const Progress &progress)
+WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const QString &user,
+                         const Progress &progress)
 {
     if (!products::mayChangeProducts())
         return refused(products::kNoProductPermission);
     if (changes.isEmpty())
         return refused(kNoRows);
     const int total = int(changes.size());
+    const QString notice = QStringLiteral("%1 başlattığınız %2 ürünlük fiyat değişikliği program yarıda kapandığı için "
+                                          "tamamlanamadı. Yazılanlar başka bir kasada geri alındı: fiyatlar "
+                                          "değişiklikten önceki hâlinde. Değişikliği yeniden yapabilirsiniz.")
+                               .arg(when(QDateTime::currentDateTime()), productCount(total));
     db::LongWrite write(database, QStringLiteral("fiyat"));
     QString error;
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
         const QList<PriceChange> part = changes.mid(first, db::LongWrite::kRowsPerStep);
         const bool last = first + int(part.size()) >= total;
-        const auto work = [&part](db::LongWrite::Step &step) {
+        const auto work = [&](db::LongWrite::Step &step) {
+            if (first == 0 && !leaveNotice(step, user, notice))
+                return false;
             QList<QPair<qint64, double>> sale;
             QList<QPair<qint64, double>> cost;
             for (const PriceChange &change : part) {
@@ -222,7 +261,7 @@ WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &change
             return step.setNumbers(kProducts, kKey, QStringLiteral("gelis"), cost);
         };
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
-            return notWritten(error);
+            return notWritten(write, error);
         if (progress)
             progress(first + int(part.size()), total);
     }

@@ -16,7 +16,10 @@
 // product, and the plain writes of the simple price editor and the quick
 // price change screen, which keep no history. Each is all or nothing: it is
 // written in short steps (a sale is never kept waiting long) and taken back
-// whole when a step fails.
+// whole when a step fails. One cut off by the end of its program is taken
+// back by a running till (core/longwrite.h): a bulk operation then leaves a
+// history row of kind kTakenBack under its number, and the user who started
+// the write is told at the next open of the price screens.
 namespace pricing {
 
 // Called now and then with the rows done and the rows in all.
@@ -31,6 +34,11 @@ struct WriteOutcome {
 };
 
 inline const QString kNotWritten = QStringLiteral("Fiyatlar değiştirilemedi, hiçbir değişiklik yapılmadı:\n");
+// A failed write whose take-back failed too: how many products keep the
+// new price until a running till takes the write back.
+inline const QString kPartlyWritten = QStringLiteral(
+    "Fiyatlar değiştirilemedi ve yazılanlar geri alınamadı: %1 ürünün yeni fiyatı şimdilik duruyor. "
+    "Açık bir kasa birkaç saniye içinde bunları eski fiyatlarına döndürecek.\n");
 inline const QString kNoRows = QStringLiteral("Lütfen önce ürün seçiniz ");
 
 namespace bulk {
@@ -43,6 +51,8 @@ inline const QString kFixedPurchase = QStringLiteral("SABİT ALIŞ FİYAT DEĞİ
 inline const QString kCampaignStart = QStringLiteral("KAMPANYA BAŞLANGICI YAPILDI");
 inline const QString kCampaignEnd = QStringLiteral("KAMPANYA BİTİŞİ YAPILDI");
 inline const QString kSavedList = QStringLiteral("BEKLEMEDEKİ KAMPANYA");
+// An operation cut off by the end of its program and taken back whole.
+inline const QString kTakenBack = QStringLiteral("GERİ ALINDI");
 QString kindOf(Operation operation, PriceMode mode);
 
 // The confirmation each operation asks, and its title.
@@ -89,7 +99,8 @@ struct PriceChange {
 };
 
 // Writes the prices without any history; products removed meanwhile are
-// passed over.
-WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const Progress &progress = {});
+// passed over. `user` started it.
+WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const QString &user,
+                         const Progress &progress = {});
 
 }  // namespace pricing

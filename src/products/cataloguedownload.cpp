@@ -140,10 +140,8 @@ CopyOutcome copyRows(const QSqlDatabase &remote, const QString &file, const Prog
         outcome.error = QStringLiteral("Uzak ürün listesi yarıda kesildi: ") + remoteRows.lastError().text();
         return outcome;
     }
-    if (!transaction.commit()) {
-        outcome.error = database.lastError().text();
+    if (!transaction.commit(&outcome.error))
         return outcome;
-    }
     if (progress)
         progress(outcome.offered, outcome.copied);
     outcome.ok = true;

@@ -96,8 +96,11 @@ public:
     {
     }
 
-    int added = 0;
-    int updated = 0;
+    struct Counts {
+        int added = 0;
+        int updated = 0;
+    };
+    db::bulk::Tally<Counts> tally;
 
     bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
     {
@@ -114,14 +117,14 @@ public:
                 m_update.addBindValue(value);
             if (!m_update.exec())
                 return fail(error);
-            ++updated;
+            ++tally.now().updated;
             return true;
         }
         for (qsizetype i = kValuesFrom; i < row.size(); ++i)
             m_insert.addBindValue(row.at(i).isNull() ? kNoNumber : row.at(i));
         if (!m_insert.exec())
             return fail(error);
-        ++added;
+        ++tally.now().added;
         return true;
     }
 
@@ -165,9 +168,12 @@ class CountWriter {
 public:
     explicit CountWriter(QSqlDatabase &database) : m_database(database), m_find(database), m_update(database) {}
 
-    int updated = 0;
-    QStringList unknown;
-    QStringList badQuantity;
+    struct Counts {
+        int updated = 0;
+        QStringList unknown;
+        QStringList badQuantity;
+    };
+    db::bulk::Tally<Counts> tally;
 
     bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
     {
@@ -179,20 +185,20 @@ public:
         if (no < 0)
             return fail(error);
         if (no == 0) {
-            unknown << code;
+            tally.now().unknown << code;
             return true;
         }
         const std::optional<Quantity> quantity =
             row.value(2).toDouble() != 0 ? Quantity::parse(row.value(1).toString()) : std::nullopt;
         if (!quantity) {
-            badQuantity << code;
+            tally.now().badQuantity << code;
             return true;
         }
         for (const QVariant &value : {QVariant(quantity->toDouble()), QVariant(quantity->toDouble()), QVariant(no)})
             m_update.addBindValue(value);
         if (!m_update.exec())
             return fail(error);
-        ++updated;
+        ++tally.now().updated;
         return true;
     }
 
@@ -261,10 +267,10 @@ ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow
     const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
         return writer(db, row, error);
     };
-    const db::bulk::Outcome outcome =
-        db::bulk::run(database, kind, staged, write, rowsProgress(progress, result.rows), &result.error);
-    result.added = writer.added;
-    result.updated = writer.updated;
+    const db::bulk::Outcome outcome = db::bulk::run(database, kind, staged, write, rowsProgress(progress, result.rows),
+                                                    &result.error, writer.tally.stepEnded());
+    result.added = writer.tally.committed().added;
+    result.updated = writer.tally.committed().updated;
     if (outcome != db::bulk::Outcome::Done) {
         result.unfinished = outcome == db::bulk::Outcome::Unfinished;
         return result;
@@ -461,13 +467,14 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
         return writer(db, row, error);
     };
-    const db::bulk::Outcome outcome =
-        db::bulk::run(database, kCountSheet, staged, write, rowsProgress(progress, result.rows), &result.error);
+    const db::bulk::Outcome outcome = db::bulk::run(database, kCountSheet, staged, write,
+                                                    rowsProgress(progress, result.rows), &result.error,
+                                                    writer.tally.stepEnded());
     if (outcome == db::bulk::Outcome::NotStaged)
         return failed(result.error);
-    result.updated = writer.updated;
-    result.unknown = writer.unknown;
-    result.badQuantity = writer.badQuantity;
+    result.updated = writer.tally.committed().updated;
+    result.unknown = writer.tally.committed().unknown;
+    result.badQuantity = writer.tally.committed().badQuantity;
     result.unfinished = outcome == db::bulk::Outcome::Unfinished;
     result.ok = outcome == db::bulk::Outcome::Done;
     return result;

@@ -14,7 +14,7 @@
 // is whole or nothing, yet a sale never waits long for it: its rows are
 // staged first (a failure there writes nothing), then written in short
 // steps (core/bulkchange.h); an import cut short after staging is completed
-// by finishPending at the next start. Codes are stored and looked up as the
+// by finishPending on any running till. Codes are stored and looked up as the
 // cell's trimmed text, so leading zeros stay. A product sheet's row without
 // a code of digits is skipped and counted, never added without a code; a
 // count sheet's row is skipped only without any code. A new product's stock
@@ -28,7 +28,7 @@ inline const QString kStoreListImported = QStringLiteral("Kayıt edildi");
 inline const QString kCountsImported = QStringLiteral("Stoklar Güncelendi");
 inline const QString kNotImported = QStringLiteral("Hiçbir satır yazılmadı: ");
 inline const QString kUnfinished =
-    QStringLiteral("Aktarım yarıda kaldı; kalan satırlar program yeniden açıldığında yazılacak: ");
+    QStringLiteral("Aktarım yarıda kaldı; kalan satırlar birkaç saniye içinde kendiliğinden yazılacak: ");
 
 // Called now and then with the rows done and the rows in all.
 using Progress = std::function<void(int done, int total)>;
@@ -46,7 +46,7 @@ struct ProductImport {
     int added = 0;           // KAYDEDİLEN
     int updated = 0;         // STOĞU DEĞİŞENLER
     int withoutBarcode = 0;  // BARKODSUZ SATIR
-    bool unfinished = false; // staged, not all written yet: the next start completes it
+    bool unfinished = false; // staged, not all written yet: a running till completes it
     QString error;
     QString message() const;
 };
@@ -88,7 +88,7 @@ struct CountImport {
     QStringList unknown;      // STOKTA OLMAYAN, in count order
     int withoutBarcode = 0;
     QStringList badQuantity;  // codes whose sum is not a number: stock kept
-    bool unfinished = false;  // staged, not all written yet: the next start completes it
+    bool unfinished = false;  // staged, not all written yet: a running till completes it
     QString error;
     QString message() const;
 };

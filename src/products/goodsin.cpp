@@ -120,8 +120,8 @@ Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
                         {QStringLiteral("faturano"), documentNumber(now)}},
                        &error))
         return failed(error);
-    if (!transaction.commit())
-        return failed(database.lastError().text());
+    if (!transaction.commit(&error))
+        return failed(error);
     return {Outcome::Status::Saved, kSaved};
 }
 

@@ -108,8 +108,13 @@ std::optional<QString> weighedGrams(const QString &kilograms, QString *message)
 {
     constexpr qint64 kFiveDigitGrams = 100'000;
     const std::optional<Quantity> weight = Quantity::parse(kilograms);
-    if (!weight || weight->isNegative()) {
+    if (!weight) {
         *message = kWeightUnreadable;
+        return std::nullopt;
+    }
+    // A label of no weight makes a code the till refuses: a pack never sold.
+    if (weight->thousandths() <= 0) {
+        *message = kNoWeight;
         return std::nullopt;
     }
     if (weight->thousandths() >= kFiveDigitGrams) {

@@ -319,8 +319,8 @@ SaveResult write(QSqlDatabase database, Form &form, Kind kind)
     } else if (!updateRow(database, stored->no, form, fields, &error)) {
         return failed(error);
     }
-    if (!transaction.commit())
-        return failed(database.lastError().text());
+    if (QString error; !transaction.commit(&error))
+        return failed(error);
     picture.putInPlace();
 
     if (kind == Kind::Normal) {
@@ -418,8 +418,8 @@ DeleteResult remove(QSqlDatabase database, qint64 no)
         return {Status::NotFound, {}, {}};
     if (!quickkeys::clearKeysOf(database, product->barkod, &error))
         return {Status::Failed, saveFailed(error), {}};
-    if (!transaction.commit())
-        return {Status::Failed, saveFailed(database.lastError().text()), {}};
+    if (!transaction.commit(&error))
+        return {Status::Failed, saveFailed(error), {}};
     return {Status::Deleted, QStringLiteral("Ürün silindi"), product->barkod};
 }
 

@@ -66,7 +66,7 @@ class RegroupWriter {
 public:
     explicit RegroupWriter(QSqlDatabase &database) : m_update(database) {}
 
-    int changed = 0;
+    db::bulk::Tally<int> changed;
 
     bool operator()(QSqlDatabase &, const db::bulk::Row &row, QString *error)
     {
@@ -79,7 +79,7 @@ public:
                                           QVariant(row.value(1).toLongLong())})
                 m_update.addBindValue(value);
             if (m_update.exec()) {
-                changed += std::max(0, m_update.numRowsAffected());
+                changed.now() += std::max(0, m_update.numRowsAffected());
                 return true;
             }
         }
@@ -231,8 +231,8 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
     const db::bulk::Outcome outcome = db::bulk::run(
         database, kRegroupKind, ranges,
         [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *why) { return writer(db, row, why); }, {},
-        &error);
-    result.changed = writer.changed;
+        &error, writer.changed.stepEnded());
+    result.changed = writer.changed.committed();
     switch (outcome) {
     case db::bulk::Outcome::Done:
         return result;

@@ -67,7 +67,7 @@ struct Regrouped {
 };
 
 inline const QString kRegroupUnfinished =
-    QStringLiteral("Grup değişikliği yarıda kaldı; kalan ürünler program yeniden açıldığında değişecek: ");
+    QStringLiteral("Grup değişikliği yarıda kaldı; kalan ürünler birkaç saniye içinde kendiliğinden değişecek: ");
 
 // Moves every product whose group is exactly `oldName` to `target` with the
 // VAT given. Whole or nothing, yet a sale never waits long for it: the

@@ -250,7 +250,7 @@ CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString 
         return refused(saveFailed(query.lastError().text()));
     const QVariant stored = query.value(0);
     if (!transaction.commit())
-        return refused(saveFailed(database.lastError().text()));
+        return refused(saveFailed(transaction.error()));
     return {stored, {}};
 }
 

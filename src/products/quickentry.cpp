@@ -175,7 +175,7 @@ SaveResult save(QSqlDatabase database, Boxes &boxes)
     if (!written || !bookPurchaseLine(database, code, boxes, &error))
         return failed(error);
     if (!transaction.commit())
-        return failed(database.lastError().text());
+        return failed(transaction.error());
     return stored ? SaveResult{Status::Edited, std::nullopt, QStringLiteral("Ürün Düzenlendi")}
                   : SaveResult{Status::Added, std::nullopt, QStringLiteral("Ürün Eklendi")};
 }

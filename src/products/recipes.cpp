@@ -261,7 +261,7 @@ bool deleteRecipe(QSqlDatabase database, const QString &code, QString *error)
     if (!db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {code})
         || !db::exec(query, QStringLiteral("DELETE FROM urunler WHERE barkod = ?"), {code}))
         return failed(query.lastError().text(), error);
-    return transaction.commit() || failed(database.lastError().text(), error);
+    return transaction.commit() || failed(transaction.error(), error);
 }
 
 std::optional<Recipe> loadForEditing(const QSqlDatabase &database, const QString &code)

@@ -330,7 +330,7 @@ WriteOutcome writeCounts(QSqlDatabase database, const QList<CountRow> &rows, Fin
             outcome.skipped << row.barkod;
     }
     if (!transaction.commit())
-        return failed(database.lastError().text());
+        return failed(transaction.error());
     outcome.ok = true;
     outcome.message = kOverwritten + QStringLiteral("\nGüncellenen ürün sayısı: %1").arg(outcome.written);
     if (!outcome.skipped.isEmpty())

@@ -69,7 +69,7 @@ struct Totals {
 };
 
 inline const QString kValuesUnfinished =
-    QStringLiteral("Stok değerlerinin yazımı yarıda kaldı; kalanı program yeniden açıldığında yazılacak: ");
+    QStringLiteral("Stok değerlerinin yazımı yarıda kaldı; kalanı birkaç saniye içinde kendiliğinden yazılacak: ");
 
 // Stores each product's stock value at sale and purchase price in
 // `satistoplami` and `gelistoplami` and sums them: every product (group

@@ -110,7 +110,7 @@ QString amountText(const grid::GridProxy &shown)
     const GoodsTotals totals = goodsTotals(shown);
     if (totals.rows == 0)
         return QStringLiteral(" Toplam  0   T.L. şüpheli işlem yaptınız");
-    return QStringLiteral(" Toplam şüpheli işlem : %1  T.L.").arg(totals.amount.plainText());
+    return QStringLiteral(" Toplam şüpheli işlem : %1  T.L.").arg(reports::amountText(totals.amount, kPlainAmount));
 }
 
 spreadsheet::Table sheet(const grid::GridProxy &shown)

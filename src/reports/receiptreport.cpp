@@ -31,7 +31,9 @@ grid::Columns columns(const QStringList &mealCards)
                       grid::Column(QStringLiteral("Tarih2"), QStringLiteral("TARİH"), ValueKind::DateTime, 165),
                       grid::Column(QStringLiteral("musteriadi"), QStringLiteral("MÜŞTERİ"), ValueKind::Text, 120),
                       grid::Column(QStringLiteral("satisiyapan"), QStringLiteral("PERSONEL"), ValueKind::Text, 100),
-                      moneyColumn(QStringLiteral("toplam"), QStringLiteral("TOPLAM"), 90),
+                      // Its footer is the plain sum, which the screen writes.
+                      grid::Column(QStringLiteral("toplam"), QStringLiteral("TOPLAM"), ValueKind::Money, 90)
+                          .formatted(kMoneyPattern),
                       moneyColumn(QStringLiteral("nakit"), QStringLiteral("NAKİT")),
                       moneyColumn(QStringLiteral("pos"), QStringLiteral("POS"))};
     for (int card = 0; card < kMealCards; ++card)
@@ -101,15 +103,16 @@ Money Totals::otherPayments() const
 Totals totalsOf(const grid::GridProxy &shown)
 {
     Totals totals;
-    totals.total = footerMoney(shown, TotalColumn);
+    const grid::GridModel &model = *shown.grid();
+    for (const int row : shown.shownRows()) {
+        totals.total += model.money(row, TotalColumn);
+        totals.guests += model.number(row, GuestsColumn);
+    }
     totals.cash = footerMoney(shown, CashColumn);
     totals.card = footerMoney(shown, CardColumn);
     for (int card = 0; card < kMealCards; ++card)
         totals.mealCards[size_t(card)] = footerMoney(shown, FirstMealCardColumn + card);
     totals.account = footerMoney(shown, AccountColumn);
-    const grid::GridModel &model = *shown.grid();
-    for (const int row : shown.shownRows())
-        totals.guests += model.number(row, GuestsColumn);
     totals.discount = footerMoney(shown, DiscountColumn);
     totals.beforeDiscount = footerMoney(shown, BeforeDiscountColumn);
     return totals;
@@ -120,12 +123,17 @@ QString guestsText(double guests)
     return trtext::formatNumber(guests, QStringLiteral("0.##")) + QStringLiteral(" Kişi");
 }
 
+QString totalText(const Totals &totals)
+{
+    return amountText(totals.total, kPlainAmount);
+}
+
 QString summaryText(const Totals &totals)
 {
     return QStringLiteral("Toplam Satışınız : %1  T.L.  NAKİT %2  T.L. POS %3  T.L. DİĞER ÖDEMELER %4  T.L."
                           " CARİ %5  T.L. İSKONTO TOPLAMI : %6  T.L. ")
-        .arg(amountText(totals.total), amountText(totals.cash), amountText(totals.card),
-             totals.otherPayments().plainText(), amountText(totals.account), amountText(totals.discount));
+        .arg(totalText(totals), amountText(totals.cash), amountText(totals.card),
+             amountText(totals.otherPayments(), kPlainAmount), amountText(totals.account), amountText(totals.discount));
 }
 
 QString printerSummary(const Totals &totals, const QDate &first, const QDate &last)

@@ -55,6 +55,8 @@ struct Totals {
 Totals totalsOf(const grid::GridProxy &shown);
 // The guests' footer: "3 Kişi".
 QString guestsText(double guests);
+// The footer of TOPLAM, the plain sum: "1234,5".
+QString totalText(const Totals &totals);
 QString summaryText(const Totals &totals);
 
 // "FİŞ YAZICI YAZDIR": the till summary of the last totals.

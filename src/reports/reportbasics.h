@@ -60,6 +60,8 @@ std::optional<QList<std::optional<QVariant>>> firstProductValuesOf(const QSqlDat
 
 // A sum as a report line writes it: "#,##0.00" unless another pattern.
 QString amountText(Money amount, const QString &pattern = QStringLiteral("#,##0.00"));
+// The pattern of a plain sum: no grouping, no trailing zeros ("1234,5", "45").
+inline const QString kPlainAmount = QStringLiteral("0.##");
 
 // Cells shaded by how their text begins, the first match winning.
 struct Shade {

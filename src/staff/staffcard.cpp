@@ -33,10 +33,8 @@ Outcome handOver(QSqlDatabase &database, const Card &card, const QString &photoF
                           {QStringLiteral("bolum"), card.bolum},
                           {QStringLiteral("unvani"), QString()}},
                          &error);
-    if (!written || !transaction.commit()) {
-        const QString reason = !error.isEmpty() ? error
-                               : !transaction.error().isEmpty() ? transaction.error()
-                                                                : query.lastError().text();
+    if (!written || !transaction.commit(&error)) {
+        const QString reason = !error.isEmpty() ? error : query.lastError().text();
         return {false, QStringLiteral("Personel kartı yazdırılamadı: kart bilgileri kaydedilemedi.\n") + reason};
     }
     const QDir folder = platform::programFolder();

@@ -144,16 +144,11 @@ Result correct(QSqlDatabase &database, const Correction &correction)
         return Result::refused(kAmountNotNumber);
     if (amount->isNegative())
         return Result::refused(kAmountNotPositive);
-    QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT musterino, islem FROM personelislem WHERE no = ?"), {correction.rowNo}))
-        return Result::failed(query.lastError().text());
-    if (!query.next())
-        return Result::refused(kMovementGone);
-    const std::optional<int> account = books::ledger::accountNumber(query.value(0).toString());
-    const QString text = query.value(1).toString();
-    const std::optional<Kind> kind = payroll::kindOfText(text);
+    const Line &shown = correction.shown;
+    const std::optional<Kind> kind = payroll::kindOfText(shown.kind);
     if (!kind)
-        return Result::refused(text.startsWith(payroll::kHired.left(10)) ? kHireNotEditable : kUnknownKind);
+        return Result::refused(shown.kind.startsWith(payroll::kHired.left(10)) ? kHireNotEditable : kUnknownKind);
+    const std::optional<int> account = books::ledger::accountNumber(shown.account);
     if (!account)
         return Result::refused(kMovementGone);
     std::optional<QString> newText;
@@ -162,17 +157,17 @@ Result correct(QSqlDatabase &database, const Correction &correction)
     else if (*kind == Kind::Bonus)
         newText = payroll::kBonusPrefix + correction.description;
     books::statement::Rules rules;
-    rules.side = [text](const QString &stored) -> std::optional<books::statement::Side> {
-        // A row whose kind another till changed since it was opened is left alone.
-        if (stored != text)
-            return std::nullopt;
-        return sideOf(stored);
-    };
+    rules.side = sideOf;
     books::statement::EditOptions options;
     options.kind = newText;
     options.permitted = &mayManageStaff;
     options.refusal = kNoPermission;
-    Result result = books::statement::editAmount(database, shape(), *account, correction.rowNo, rules, *amount,
+    books::statement::Line listed;
+    listed.no = shown.no;
+    listed.kind = shown.kind;
+    listed.debit = shown.earned.value_or(Money());
+    listed.credit = shown.paid.value_or(Money());
+    Result result = books::statement::editAmount(database, shape(), *account, listed, rules, *amount,
                                                  QDateTime::currentDateTime(), options);
     return result.ok() ? Result::done(kSaved) : result;
 }

@@ -65,12 +65,12 @@ struct Line {
 std::optional<QList<Line>> lines(const QSqlDatabase &database, int staffNo, const QDate &first, const QDate &last,
                                  QString *error = nullptr);
 
-// A movement corrected on the staff statement: its amount, and for
-// deductions and bonuses the description after the fixed beginning. The
-// hire row and rows of no known kind are refused; so is a row another till
-// changed the kind of first.
+// A movement corrected on the staff statement: the row as the statement
+// listed it, its amount, and for deductions and bonuses the description
+// after the fixed beginning. The hire row and rows of no known kind are
+// refused; so is a row another till changed or deleted since it was listed.
 struct Correction {
-    int rowNo = 0;
+    Line shown;
     QString amount;       // typed, decimal comma
     QString description;  // deductions and bonuses only
 };

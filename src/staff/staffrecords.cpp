@@ -1,7 +1,6 @@
 #include "staff/staffrecords.h"
 
 #include "core/backup.h"
-#include "core/currentuser.h"
 #include "core/database.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
@@ -114,8 +113,7 @@ std::optional<QSqlError> runChecked(QSqlQuery &query, const QString &sql, const 
 
 bool mayManageStaff()
 {
-    const signin::CurrentUser &user = signin::currentUser();
-    return user.IsManager() || user.Yetki(kMoneyPermission);
+    return screenrights::mayOpen(kStaffScreen);
 }
 
 QString photoPath(int no)

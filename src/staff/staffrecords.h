@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/screenrights.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -14,13 +15,12 @@
 // offers (provinces, districts, departments, job titles).
 namespace staff {
 
-// The permission that every money screen of the main menu asks for; the
-// staff screen shows salaries and balances and books payroll, so it asks
-// for it too (managers always pass).
-inline constexpr int kMoneyPermission = 4;
+// The staff screen shows salaries and balances and books payroll: its
+// cards and ledger are changed by those who may open it (core/screenrights),
+// whatever the way in.
+inline const QString kStaffScreen = QStringLiteral("personelistesi");
 bool mayManageStaff();
-inline const QString kNoPermission =
-    QStringLiteral("Personel işlemleri için yetkiniz yok (yetki 4: para ekranları).");
+inline const QString kNoPermission = screenrights::refusal(kStaffScreen);
 
 inline const QString kActive = QStringLiteral("AKTİF");
 inline const QString kPassive = QStringLiteral("PASİF");

@@ -63,7 +63,7 @@ private slots:
         QVERIFY(accountsfixture::addProduct({"111", "ELMA", 11.8, 18, 15, 10}));
         QVERIFY(accountsfixture::addProduct({"222", "ARMUT", 10.8, 8, 12, 4, "MEYVE"}));
         m_supplier = accountsfixture::addSupplierRow(QStringLiteral("ACME GIDA"), 50, 50, 0);
-        m_screen = &alisyeni::open();
+        m_screen = alisyeni::open();
         QVERIFY(QTest::qWaitForWindowExposed(m_screen));
     }
 
@@ -128,7 +128,7 @@ private slots:
         catcher.queueAnswers({QMessageBox::Yes});
         QTest::keyClick(screen().barkodokut1, Qt::Key_Escape);
         QVERIFY(!screen().isVisible());
-        QCOMPARE(&alisyeni::open(), m_screen);
+        QCOMPARE(alisyeni::open(), m_screen);
         QCOMPARE(grid().lineCount(), 0);
         // Nothing to lose: no question.
         screen().findChild<QAbstractButton *>(QStringLiteral("kapat"))->click();
@@ -148,7 +148,7 @@ private slots:
         typeAndEnter(QStringLiteral("999"));
         QVERIFY(!urunlistesiyeni::screen().isVisible());
         QCOMPARE(grid().lineCount(), 0);
-        testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
+        testsupport::signInUser({8}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
         typeAndEnter(QStringLiteral("999"));
         QTRY_VERIFY(urunlistesiyeni::screen().isVisible());
         kisiekle2 &editor = *urunlistesiyeni::screen().editor();

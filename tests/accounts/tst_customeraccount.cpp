@@ -267,25 +267,27 @@ private slots:
         const int opening = ids[0][0].toInt();
         const int payment = ids[1][0].toInt();
         const int sale = ids[2][0].toInt();
+        const auto shown = [&db](int row) { return testsupport::listedRow(db, books::ledger::customers(), row); };
 
         testsupport::signInUser({}, signin::Role::Staff, "KASİYER");
-        QCOMPARE(accounts::changeAmount(db, no, payment, "55", kAt).message(), statement::kManagerOnly);
-        QCOMPARE(accounts::deleteRow(db, no, payment, kAt).message(), statement::kManagerOnly);
+        QCOMPARE(accounts::changeAmount(db, no, shown(payment), "55", kAt).message(), statement::kManagerOnly);
+        QCOMPARE(accounts::deleteRow(db, no, shown(payment), kAt).message(), statement::kManagerOnly);
         testsupport::signInUser({}, signin::Role::Manager, "MÜDÜR");
-        QCOMPARE(accounts::changeAmount(db, no, sale, "1", kAt).message(), statement::kNotEditable);
-        QCOMPARE(accounts::changeAmount(db, no, payment, "5,5,5", kAt).message(), accounts::kNotANumber);
-        QCOMPARE(accounts::changeAmount(db, no + 1, payment, "55", kAt).message(), statement::kRowMissing);
+        QCOMPARE(accounts::changeAmount(db, no, shown(sale), "1", kAt).message(), statement::kNotEditable);
+        QCOMPARE(accounts::changeAmount(db, no, shown(payment), "5,5,5", kAt).message(), accounts::kNotANumber);
+        QCOMPARE(accounts::changeAmount(db, no + 1, shown(payment), "55", kAt).message(),
+                 statement::kRowMissing);
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM suphelisatislar").value(0).value(0).toInt(), 0);
         QCOMPARE(rows(db, "SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 999.0);
 
-        QVERIFY(accounts::changeAmount(db, no, payment, "55,25", kAt).ok());
-        QVERIFY(accounts::changeAmount(db, no, opening, "120", kAt).ok());
+        QVERIFY(accounts::changeAmount(db, no, shown(payment), "55,25", kAt).ok());
+        QVERIFY(accounts::changeAmount(db, no, shown(opening), "120", kAt).ok());
         QCOMPARE(rows(db, "SELECT urunaldi, odemesi FROM musteriislemler ORDER BY no"),
                  (QList<QVariantList>{{120.0, 0.0}, {0.0, 55.25}, {25.0, 0.0}}));
         QCOMPARE(rows(db, "SELECT toplamborcu, tumaldiklari, tumodemeleri FROM musteriler"),
                  (QList<QVariantList>{{89.75, 145.0, 55.25}}));
 
-        QVERIFY(accounts::deleteRow(db, no, payment, kAt).ok());
+        QVERIFY(accounts::deleteRow(db, no, shown(payment), kAt).ok());
         QCOMPARE(rows(db, "SELECT toplamborcu, tumaldiklari, tumodemeleri FROM musteriler"),
                  (QList<QVariantList>{{145.0, 145.0, 0.0}}));
         QCOMPARE(rows(db, "SELECT urun2, fisno, fiyat, toplam, satisiyapan, musterikod FROM suphelisatislar"
@@ -436,6 +438,25 @@ private slots:
         QVERIFY(accounts::deleteCustomer(db, clear).ok());
         QCOMPARE(rows(db, "SELECT no FROM musteriler"), (QList<QVariantList>{{owing}}));
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriislemler").value(0).value(0).toInt(), 3);
+    }
+
+    // Opening the card on a full disk: the running balances are not written
+    // and the reason said is the disk's, not that of the rollback after it.
+    void aFullDiskIsSaidAsSuch()
+    {
+        testsupport::TempProgramFolder folder;
+        connection::OpenDatabase();
+        QSqlDatabase db = connection::Db();
+        const int customer = insertCustomer(db, 0);
+        QVERIFY(insertRow(db, customer, kAt, "Ödeme yaptı ", 0, 20));
+        QString error;
+        {
+            const testsupport::FullDisk full(db);
+            QVERIFY(!accounts::writeRunningBalances(db, QString::number(customer), {kAt.date(), kAt.date()}, &error));
+        }
+        QVERIFY2(error.contains("disk I/O error") && !error.contains("rollback"), qPrintable(error));
+        QVERIFY(rows(db, "SELECT sonborcu FROM musteriislemler").value(0).value(0).isNull());
+        connection::CloseDatabase();
     }
 
     void savingDetails_data() { engines(); }

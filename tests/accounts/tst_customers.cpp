@@ -209,7 +209,7 @@ private slots:
         const int other = insertCustomer(db, "ALİ", 50);
         const auto post = [&db](int customer, const QList<ledger::Row> &rows, ledger::Cache cache, double points) {
             const std::optional<ledger::Posted> posted =
-                ledger::post(db, ledger::customers(), {customer, rows, cache, {}});
+                ledger::post(db, ledger::customers(), {customer, rows, cache});
             return posted && (!posted->accountFound || points == 0 || accounts::ledger::addPoints(db, customer, points));
         };
         // The cache is set from the ledger, not moved from what it held.
@@ -218,7 +218,7 @@ private slots:
 
         const ledger::Movement sale{
             no, {row("2 ADET ELMA", 20, 0), row("1 ADET ARMUT", 7.5, 0), row("YAPILAN ÖDEME", 0, 15)},
-            ledger::Cache::FollowLedger, {}};
+            ledger::Cache::FollowLedger};
         QString error;
         const std::optional<ledger::Posted> posted = ledger::post(db, ledger::customers(), sale, &error);
         QVERIFY2(posted, qPrintable(error));
@@ -241,7 +241,7 @@ private slots:
                  (QList<QVariantList>{{112.5, 12.5}}));
 
         const std::optional<ledger::Posted> nobody =
-            ledger::post(db, ledger::customers(), {9999, {row("X", 5, 0)}, ledger::Cache::FollowLedger, {}});
+            ledger::post(db, ledger::customers(), {9999, {row("X", 5, 0)}, ledger::Cache::FollowLedger});
         QVERIFY(nobody);
         QVERIFY(!nobody->accountFound);
         QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriislemler WHERE musterikod = '9999'"), (QList<QVariantList>{{1}}));

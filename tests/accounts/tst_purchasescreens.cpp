@@ -89,7 +89,7 @@ private slots:
     void init()
     {
         QVERIFY(setUpAccounts());
-        testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
+        testsupport::signInUser({8}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
         QVERIFY(accountsfixture::addProduct({"111", "ELMA", 11.8, 18, 15, 10}));
         QVERIFY(accountsfixture::addProduct({"222", "ARMUT", 10.8, 8, 12, 4, "MEYVE"}));
     }

@@ -129,7 +129,8 @@ private slots:
         addSupplierRow(QStringLiteral("KABAK TARIM"), 12.5);
         addSupplierRow(QStringLiteral("ABA GIDA"));
         addSupplierRow(QStringLiteral("ZEYTİN"));
-        alisyeni &invoice = alisyeni::open();
+        testsupport::signInUser({8}, signin::Role::Staff, QStringLiteral("AYŞE"));
+        alisyeni &invoice = *alisyeni::open();
         tedarikcibul &picker = tedarikcibul::open(QStringLiteral("6"), true);
         QCOMPARE(listed(picker.ListView1), QStringList({"ABA GIDA", "KABAK TARIM", "ZEYTİN"}));
         testsupport::typeText(picker.barkodu, QStringLiteral("ab"));

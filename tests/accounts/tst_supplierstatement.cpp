@@ -124,6 +124,7 @@ private slots:
         const int purchase = rowNo("Ürün alındı A.F.F-1");
         const int card = rowNo("POS KASA ACME ÖDEME  0");
         const int note = rowNo("SENET ÖDEME  0");
+        const auto shown = [&](int row) { return testsupport::listedRow(database, books::ledger::suppliers(), row); };
         const auto cache = [&] { return rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci", {}, database); };
         const auto audits = [&] {
             return rows("SELECT musterikod, odemesi, urun2, fiyat, toplam, fisno, satisiyapan FROM suphelisatislar",
@@ -132,22 +133,24 @@ private slots:
 
         // A cashier may not, whatever the screen showed.
         testsupport::signInUser({1, 2, 3}, signin::Role::Staff, QStringLiteral("KASİYER"));
-        const books::Result refused = suppliers::editMovement(database, acme, purchase, "120", at);
+        const books::Result refused = suppliers::editMovement(database, acme, shown(purchase), "120", at);
         QVERIFY(refused.wasRefused());
         QCOMPARE(refused.message(), statement::kManagerOnly);
-        QVERIFY(suppliers::deleteMovement(database, acme, card, at).wasRefused());
+        QVERIFY(suppliers::deleteMovement(database, acme, shown(card), at).wasRefused());
         QVERIFY(audits().isEmpty());
         QCOMPARE(cache().value(0), (QVariantList{99.0, 99.0, 0.0}));
 
         testsupport::signInUser({}, signin::Role::Manager, QStringLiteral("MÜDÜR"));
-        QCOMPARE(suppliers::editMovement(database, acme, purchase, "12a", at).message(), suppliers::kNotANumber);
-        QCOMPARE(suppliers::editMovement(database, acme, note, "1", at).message(), statement::kNotEditable);
+        QCOMPARE(suppliers::editMovement(database, acme, shown(purchase), "12a", at).message(),
+                 suppliers::kNotANumber);
+        QCOMPARE(suppliers::editMovement(database, acme, shown(note), "1", at).message(), statement::kNotEditable);
         // Another supplier's number finds nothing.
-        QCOMPARE(suppliers::editMovement(database, acme + 1, purchase, "1", at).message(), statement::kRowMissing);
+        QCOMPARE(suppliers::editMovement(database, acme + 1, shown(purchase), "1", at).message(),
+                 statement::kRowMissing);
 
         // A purchase row's debit, a card payment's credit.
-        QVERIFY(suppliers::editMovement(database, acme, purchase, "120,50", at).ok());
-        QVERIFY(suppliers::editMovement(database, acme, card, "30", at).ok());
+        QVERIFY(suppliers::editMovement(database, acme, shown(purchase), "120,50", at).ok());
+        QVERIFY(suppliers::editMovement(database, acme, shown(card), "30", at).ok());
         QCOMPARE(rows("SELECT aldiklarin, odemelerin FROM toptanciislemleri ORDER BY no", {}, database),
                  (QList<QVariantList>{{120.5, 40.0}, {0.0, 30.0}, {0.0, 5.0}}));
         QCOMPARE(cache().value(0), (QVariantList{45.5, 120.5, 75.0}));
@@ -160,7 +163,7 @@ private slots:
 
         // Deleting every movement leaves the cache at 0.
         for (const int no : {purchase, card, note})
-            QVERIFY(suppliers::deleteMovement(database, acme, no, at).ok());
+            QVERIFY(suppliers::deleteMovement(database, acme, shown(no), at).ok());
         QCOMPARE(cache().value(0), (QVariantList{0.0, 0.0, 0.0}));
         QCOMPARE(audits().value(2), (QVariantList{code, books::audit::kLedgerRowDeleted, "Ürün alındı A.F.F-1",
                                                   80.5, 0.0, QString::number(purchase), "MÜDÜR"}));

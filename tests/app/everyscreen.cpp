@@ -107,7 +107,7 @@ namespace {
 template <typename Screen>
 QWidget *shown()
 {
-    return &screens::show<Screen>();
+    return screens::show<Screen>();
 }
 
 // The touch screens the program shows over the whole display.
@@ -135,7 +135,7 @@ const QList<Screen> &all()
     static const QList<Screen> screens = {
         {"alimyapp", [] { return &alimyapp::open(); }},
         {"alisraporu", [] { return &alisraporu::openList(); }},
-        {"alisyeni", [] { return &alisyeni::open(); }},
+        {"alisyeni", [] { return alisyeni::open(); }},
         {"anamenu", [] { return filled<anamenu>(); }},
         {"ayarlar", [] { return shown<ayarlar>(); }},
         {"birimekle", [] { return &birimekle::openFor(staff::Lookup::Departments); }},
@@ -163,13 +163,13 @@ const QList<Screen> &all()
         {"hizligiris", [] { return &hizligiris::open(); }},
         {"kasa2021", [] { return shown<kasa2021>(); }},
         {"kasabanka", [] { return shown<kasabanka>(); }},
-        {"kasaekleyeni", [] { return &kasaekleyeni::openFor(cash::till::CashMove::Add); }},
+        {"kasaekleyeni", [] { return kasaekleyeni::openFor(cash::till::CashMove::Add); }},
         {"kasahesabi", [] { return shown<kasahesabi>(); }},
         {"kasanakit", [] { return shown<kasanakit>(); }},
         {"kasapos", [] { return shown<kasapos>(); }},
         {"kasaraporuyeni", [] { return made<kasaraporuyeni>(); }},
         {"kasaraporuyeni2", [] { return made<kasaraporuyeni2>(); }},
-        {"kasateslimal", [] { return &kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
+        {"kasateslimal", [] { return kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
         {"klavyeyeni", [] { return made<klavyeyeni>(); }},
         {"kritikstokraporu", [] { return &kritikstokraporu::open(); }},
         {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
@@ -236,9 +236,9 @@ const QList<Screen> &all()
         {"siparistakip", [] { return &siparistakip::open(); }},
         {"siparisurunbul", [] { return &siparisurunbul::open(); }},
         {"smstekligonder", [] { return &smstekligonder::openForNumber(QStringLiteral("05321234567")); }},
-        {"stokeklemenu", [] { return &stokeklemenu::open(); }},
-        {"stokbulara", [] { return made<stokbulara>(std::ref(alisyeni::open().entry())); }},
-        {"stokhesaplar", [] { return &stokhesaplar::open(); }},
+        {"stokeklemenu", [] { return stokeklemenu::open(); }},
+        {"stokbulara", [] { return made<stokbulara>(std::ref(alisyeni::open()->entry())); }},
+        {"stokhesaplar", [] { return stokhesaplar::open(); }},
         {"stoklistesi", [] { return &stoklistesi::open(); }},
         {"supheliraporlar", [] { return supheliraporlar::open(); }},
         {"tedarikcibul", [] { return &tedarikcibul::open(QString(), false); }},
@@ -256,7 +256,7 @@ const QList<Screen> &all()
         {"toptanciislemleri", [] { return &toptanciislemleri::open(); }},
         {"toptancirapor", [] { return &toptancirapor::openFor(false); }},
         {"uretimrecetesi", [] { return &uretimrecetesi::open(); }},
-        {"urunislemleri", [] { return &urunislemleri::open(); }},
+        {"urunislemleri", [] { return urunislemleri::open(); }},
         {"urunlistesiyeni", [] { return shown<urunlistesiyeni>(); }},
         {"urunnotu2", [] { return made<urunnotu2>(); }},
         {"VatGroupScreen (register)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Register); }},

@@ -12,9 +12,10 @@
 #include <algorithm>
 #include <memory>
 
-// Statement corrections of one ledger row by several tills at once: a row is
-// deleted once, with one audit row, and each amount edit records the amount
-// the edit before it left; the money books and the journal follow the row.
+// Statement corrections of one ledger row by several tills at once, each
+// showing the row as it was listed: one correction goes in, with one audit
+// row, and every later one is refused; the money books and the journal
+// follow the row.
 namespace {
 
 namespace ledger = books::ledger;
@@ -96,7 +97,7 @@ private:
         payment.credit = Money::fromKurus(3000);
         payment.reference = QStringLiteral("-1");
         const std::optional<books::Booking> booking = cashPaymentRules().booking(statement::StoredRow{});
-        if (!ledger::post(db, ledger::customers(), {m_customer, {opening, payment}, ledger::Cache::Recompute, {}})
+        if (!ledger::post(db, ledger::customers(), {m_customer, {opening, payment}, ledger::Cache::Recompute})
             || !books::book(db, *booking, Money::fromKurus(3000), QStringLiteral("MÜDÜR"), kAt))
             return false;
         m_row = testsupport::rows("SELECT no FROM musteriislemler WHERE fisno = '-1'", {}, db).value(0).value(0).toInt();
@@ -154,11 +155,12 @@ private slots:
         QVERIFY(seed(db));
 
         Outcomes outcomes;
+        const statement::Line shown = testsupport::listedRow(db, ledger::customers(), m_row);
         const auto another = [this](const QString &name) { return m_engine->openAnother(name); };
         QVERIFY(testsupport::onTills(writers, QStringLiteral("tst_corrections"), another,
                                      [&](int, QSqlDatabase &connection) {
                                          outcomes.add(statement::deleteRow(connection, ledger::customers(), m_customer,
-                                                                           m_row, cashPaymentRules(), kAt));
+                                                                           shown, cashPaymentRules(), kAt));
                                      }));
         QVERIFY2(outcomes.failures().isEmpty(), qPrintable(outcomes.failures().join('\n')));
         QCOMPARE(outcomes.count(books::Result::Status::Done), 1);
@@ -172,10 +174,11 @@ private slots:
         checkAgreement(db, 0);
     }
 
-    // Every till sets its own amount: each edit is applied in turn, and its
-    // audit row records the amount the edit before it left.
-    void editsInTurn_data() { writers(); }
-    void editsInTurn()
+    // Every till sets its own amount on the row as it listed it: one edit
+    // goes in, every other is told the row changed; one audit row, from the
+    // amount listed to the amount of the edit that went in.
+    void oneEditOfTheListedRow_data() { writers(); }
+    void oneEditOfTheListedRow()
     {
         QFETCH(QString, engine);
         QFETCH(int, writers);
@@ -184,24 +187,34 @@ private slots:
         QVERIFY(seed(db));
 
         Outcomes outcomes;
+        const statement::Line shown = testsupport::listedRow(db, ledger::customers(), m_row);
         const auto another = [this](const QString &name) { return m_engine->openAnother(name); };
         QVERIFY(testsupport::onTills(writers, QStringLiteral("tst_corrections"), another,
                                      [&](int till, QSqlDatabase &connection) {
                                          outcomes.add(statement::editAmount(connection, ledger::customers(), m_customer,
-                                                                            m_row, cashPaymentRules(),
-                                                                            Money::fromKurus(1000 * (till + 1)), kAt));
+                                                                            shown, cashPaymentRules(),
+                                                                            Money::fromKurus(100 * (till + 1)), kAt));
                                      }));
         QVERIFY2(outcomes.failures().isEmpty(), qPrintable(outcomes.failures().join('\n')));
-        QCOMPARE(outcomes.count(books::Result::Status::Done), writers);
-        const QList<QVariantList> audits =
-            testsupport::rows("SELECT fiyat, toplam FROM suphelisatislar ORDER BY no", {}, db);
-        QCOMPARE(audits.size(), writers);
-        double before = 30;
-        for (const QVariantList &audit : audits) {
-            QCOMPARE(audit[0].toDouble(), before);
-            before = audit[1].toDouble();
+        QCOMPARE(outcomes.count(books::Result::Status::Done), 1);
+        QCOMPARE(outcomes.count(books::Result::Status::Refused), writers - 1);
+        for (const books::Result &result : std::as_const(outcomes.results)) {
+            if (result.wasRefused()) {
+                QCOMPARE(result.message(), books::kChangedElsewhere);
+                QVERIFY(statement::listIsStale(result));
+            }
         }
-        checkAgreement(db, before);
+        const QList<QVariantList> audits = testsupport::rows("SELECT fiyat, toplam FROM suphelisatislar", {}, db);
+        QCOMPARE(audits.size(), 1);
+        QCOMPARE(audits[0][0].toDouble(), 30.0);
+        checkAgreement(db, audits[0][1].toDouble());
+
+        // The refused till lists the row afresh and corrects it from there.
+        const statement::Line again = testsupport::listedRow(db, ledger::customers(), m_row);
+        QVERIFY(statement::editAmount(db, ledger::customers(), m_customer, again, cashPaymentRules(),
+                                      Money::fromKurus(2500), kAt)
+                    .ok());
+        checkAgreement(db, 25);
     }
 };
 

@@ -187,9 +187,9 @@ private slots:
     }
 
     // A recompute sets the cache from the whole ledger; an adjustment moves
-    // it from what it held; following the ledger sets the balance from the
-    // ledger before the rows plus the rows. On a cache that was right they
-    // agree; on one that was wrong only the recompute puts it right.
+    // it by the rows from what it held; following the ledger sets it from the
+    // ledger's sums before the rows plus the rows. On a cache that was right
+    // they agree; on one that was wrong the adjustment keeps it wrong.
     void cacheRecomputeAgainstAdjust_data() { shapesAndEngines(); }
     void cacheRecomputeAgainstAdjust()
     {
@@ -199,16 +199,15 @@ private slots:
         const int right = addAccount(db, 0);
         const int wrong = addAccount(db, 0);
         for (const int account : {right, wrong})
-            QVERIFY(ledger::post(db, s, {account, {row("Devir", 100, 0)}, ledger::Cache::Recompute, {}}));
+            QVERIFY(ledger::post(db, s, {account, {row("Devir", 100, 0)}, ledger::Cache::Recompute}));
         QVERIFY(testsupport::run(QStringLiteral("UPDATE %1 SET %2 = 999 WHERE %3 = ?")
                                      .arg(s.accountTable, s.cachedBalance, s.accountKey),
                                  {wrong}, db));
 
         const ledger::Row purchase = row("Ürün", 40, 15);
-        const ledger::CacheChange change{lira(25), lira(40), lira(15)};
         for (const int account : {right, wrong}) {
             const std::optional<ledger::Posted> adjusted =
-                ledger::post(db, s, {account, {purchase}, ledger::Cache::Adjust, change});
+                ledger::post(db, s, {account, {purchase}, ledger::Cache::Adjust});
             QVERIFY(adjusted && adjusted->accountFound);
             QCOMPARE(adjusted->balanceAfter - adjusted->balanceBefore, lira(25));
         }
@@ -217,26 +216,26 @@ private slots:
 
         for (const int account : {right, wrong}) {
             const std::optional<ledger::Posted> recomputed =
-                ledger::post(db, s, {account, {row("Ödeme", 0, 5.005)}, ledger::Cache::Recompute, {}});
+                ledger::post(db, s, {account, {row("Ödeme", 0, 5.005)}, ledger::Cache::Recompute});
             QVERIFY(recomputed);
             QCOMPARE(recomputed->balanceAfter, lira(119.99));
         }
         QCOMPARE(cache(db, right), (QVariantList{119.99, 140.0, 20.01}));
         QCOMPARE(cache(db, wrong), cache(db, right));
 
-        // Following the ledger sets the balance only, from the ledger.
+        // Following the ledger sets the balance and both sums from the ledger.
         QVERIFY(testsupport::run(QStringLiteral("UPDATE %1 SET %2 = 5 WHERE %3 = ?")
                                      .arg(s.accountTable, s.cachedBalance, s.accountKey),
                                  {wrong}, db));
         const std::optional<ledger::Posted> followed =
-            ledger::post(db, s, {wrong, {row("Satış", 10, 0)}, ledger::Cache::FollowLedger, {}});
+            ledger::post(db, s, {wrong, {row("Satış", 10, 0)}, ledger::Cache::FollowLedger});
         QVERIFY(followed);
         QCOMPARE(followed->balanceBefore, lira(119.99));
-        QCOMPARE(cache(db, wrong), (QVariantList{129.99, 140.0, 20.01}));
+        QCOMPARE(cache(db, wrong), (QVariantList{129.99, 150.0, 20.01}));
 
         // A number without an account keeps its rows and moves no cache.
         const std::optional<ledger::Posted> nobody =
-            ledger::post(db, s, {wrong + right + 50, {row("X", 5, 0)}, ledger::Cache::Recompute, {}});
+            ledger::post(db, s, {wrong + right + 50, {row("X", 5, 0)}, ledger::Cache::Recompute});
         QVERIFY(nobody && !nobody->accountFound);
         QCOMPARE(rowCount(db, wrong + right + 50), 1);
 
@@ -263,7 +262,7 @@ private slots:
         const auto open = [this](const QString &name) { return m_engine->openAnother(name); };
         QVERIFY(testsupport::onTills(2, QStringLiteral("tst_ledger"), open, [&](int till, QSqlDatabase &connection) {
             for (int i = 0; i < kMovements; ++i) {
-                ledger::Movement movement{account, {row("SATIŞ", 1.25, 0), row("SATIŞ", 1.25, 0)}, {}, {}};
+                ledger::Movement movement{account, {row("SATIŞ", 1.25, 0), row("SATIŞ", 1.25, 0)}};
                 switch ((i + till) % 3) {
                 case 0:
                     movement.cache = ledger::Cache::FollowLedger;
@@ -273,7 +272,6 @@ private slots:
                     break;
                 default:
                     movement.cache = ledger::Cache::Adjust;
-                    movement.change = {lira(2.5), lira(2.5), Money()};
                     break;
                 }
                 db::Transaction transaction(connection);
@@ -291,7 +289,7 @@ private slots:
         QVERIFY(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
         const Money total = lira(2 * kMovements * 2.5);
         QCOMPARE(ledger::sums(db, s, QString::number(account))->balance(), total);
-        QCOMPARE(cache(db, account).value(0).toDouble(), total.toDouble());
+        QCOMPARE(cache(db, account), (QVariantList{total.toDouble(), total.toDouble(), 0.0}));
     }
 
     // A movement whose cache cannot be written leaves neither rows nor
@@ -320,7 +318,7 @@ private slots:
             db::Transaction transaction(db);
             QString error;
             const std::optional<ledger::Posted> posted = ledger::post(
-                db, s, {account, {row("A", 5, 0), row("B", 7, 0)}, way, {lira(12), lira(12), Money()}}, &error);
+                db, s, {account, {row("A", 5, 0), row("B", 7, 0)}, way}, &error);
             QVERIFY(!posted);
             QVERIFY2(error.contains(QLatin1String("injected")), qPrintable(error));
         }

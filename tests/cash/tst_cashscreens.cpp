@@ -250,7 +250,7 @@ private slots:
     void addCashScreen()
     {
         testsupport::MessageCatcher messages;
-        kasaekleyeni &screen = kasaekleyeni::openFor(cash::till::CashMove::TakeOut);
+        kasaekleyeni &screen = *kasaekleyeni::openFor(cash::till::CashMove::TakeOut);
         QCOMPARE(screen.kasaekleframesi->title(), QStringLiteral("KASA ÇIKAR"));
         QCOMPARE(screen.kasaeklenakitekle->text(), QStringLiteral("NAKİT ÇIKAR"));
         screen.kasaeklenakitekle->click();
@@ -273,7 +273,7 @@ private slots:
     void handOverWithDigitPad()
     {
         testsupport::MessageCatcher messages;
-        QPointer<kasateslimal> screen = &kasateslimal::openFor(cash::till::HandOverMode::HandOver);
+        QPointer<kasateslimal> screen = kasateslimal::openFor(cash::till::HandOverMode::HandOver);
         QCOMPARE(screen->cmdOk->text(), QStringLiteral("KASAYI TESLİM ETTİM"));
         for (const char *key : {"1", "0", "0"})
             screen->pressKey(QLatin1String(key));

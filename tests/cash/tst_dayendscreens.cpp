@@ -116,7 +116,7 @@ private slots:
     void mailFromScreen()
     {
         testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
-        auto &screen = screens::show<kasaraporuyeni2>();
+        auto &screen = *screens::show<kasaraporuyeni2>();
         screen.setMailPause(0);
         testsupport::MessageCatcher catcher;
         write(settings::key::CashReportMail(1), QStringLiteral("x@y.c"));
@@ -160,7 +160,7 @@ private slots:
         ayarmodul::WriteSetting(settings::section::Business, settings::key::TradeCode, QStringLiteral("C"),
                                 ayarmodul::SettingsFile());
         settings::Store::instance().load();
-        auto &screen = screens::show<kasaraporuyeni2>();
+        auto &screen = *screens::show<kasaraporuyeni2>();
         screen.findChild<CandyButton *>(QStringLiteral("raporlartoplami"))->click();
         auto *totals = openScreen<zparogu>();
         QVERIFY(totals);

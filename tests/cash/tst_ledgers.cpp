@@ -44,6 +44,32 @@ QString lastNo(QSqlDatabase &database, const QString &table)
     return CashFixture::rows(database, QStringLiteral("SELECT MAX(no) FROM ") + table).value(0).value(0).toString();
 }
 
+// The entry as the list shows it: what an edit or a delete is given.
+ledgers::Listed listed(QSqlDatabase &database, Ledger ledger, const QString &no)
+{
+    const bool expense = ledger == Ledger::Expense;
+    const QVariantList row =
+        CashFixture::rows(database,
+                          QStringLiteral("SELECT gelen, aciklama, kasa, %1 FROM %2 WHERE no = ?")
+                              .arg(expense ? QStringLiteral("eskibakiye, grub, musno, musadi") : QStringLiteral("1"),
+                                   expense ? QStringLiteral("gider") : QStringLiteral("gelir")),
+                          {no})
+            .value(0);
+    ledgers::Listed entry;
+    entry.no = no;
+    entry.amount = Money::fromStored(row.value(0).toDouble());
+    entry.note = row.value(1).toString();
+    if (!row.value(2).isNull())
+        entry.book = row.value(2).toInt();
+    if (expense) {
+        entry.carriedIn = Money::fromStored(row.value(3).toDouble());
+        entry.group = row.value(4).toString();
+        entry.customerNo = row.value(5).toString();
+        entry.customerName = row.value(6).toString();
+    }
+    return entry;
+}
+
 }  // namespace
 
 class tst_ledgers : public QObject {
@@ -149,7 +175,7 @@ private slots:
 
         ledgers::Input changed = input("25", "su ve çay", 1, kLater);
         changed.carriedIn = CashFixture::money("10");
-        const books::Result edited = ledgers::edit(bookDb, Ledger(ledger), no, changed);
+        const books::Result edited = ledgers::edit(bookDb, Ledger(ledger), listed(bookDb, Ledger(ledger), no), changed);
         QVERIFY2(edited.ok(), qPrintable(edited.message()));
         QTEST(state(bookDb), "afterEdit");
         const QVariantList row =
@@ -158,19 +184,27 @@ private slots:
         // An expense keeps its date; an income is dated by its last entry.
         QCOMPARE(db::dateTimeFromDb(row[3]).date(), ledger == int(Ledger::Expense) ? kMorning.date() : kLater.date());
 
-        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), no, "ALİ", kLater).message(), QStringLiteral("Silindi"));
+        // The list of before the edit is stale: nothing is changed from it.
+        const ledgers::Listed stale = listed(bookDb, Ledger(ledger), no);
+        ledgers::Listed before = stale;
+        before.amount = CashFixture::money("40");
+        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), before, "ALİ", kLater).message(), books::kChangedElsewhere);
+        QCOMPARE(ledgers::edit(bookDb, Ledger(ledger), before, changed).message(), books::kChangedElsewhere);
+        QTEST(state(bookDb), "afterEdit");
+
+        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), stale, "ALİ", kLater).message(), QStringLiteral("Silindi"));
         QTEST(state(bookDb), "afterDelete");
         QCOMPARE(CashFixture::count(bookDb, table), 0);
 
         // A row that is gone is neither edited nor deleted, and nothing is booked.
-        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), no, "ALİ", kLater).status(), books::Result::Status::Refused);
-        QCOMPARE(ledgers::edit(bookDb, Ledger(ledger), no, changed).status(), books::Result::Status::Refused);
+        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), stale, "ALİ", kLater).message(), ledgers::kEntryGone);
+        QCOMPARE(ledgers::edit(bookDb, Ledger(ledger), stale, changed).message(), ledgers::kEntryGone);
         QTEST(state(bookDb), "afterDelete");
     }
 
-    // Tills deleting or editing one entry at once: it is deleted once (the
-    // late tills are told it is gone, its reversal booked once), and each
-    // edit takes back what the edit before it booked.
+    // Tills deleting or editing one entry, as each listed it, at once: it is
+    // deleted or edited once, its reversal booked once; the late tills are
+    // told it is gone or changed.
     void tillsChangingOneEntry_data()
     {
         QTest::addColumn<QString>("engine");
@@ -192,7 +226,7 @@ private slots:
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QSqlDatabase bookDb = shared.database();
         QVERIFY(ledgers::add(bookDb, Ledger::Expense, input("40", "su", 0)).ok());
-        const QString no = lastNo(bookDb, "gider");
+        const ledgers::Listed shown = listed(bookDb, Ledger::Expense, lastNo(bookDb, "gider"));
 
         QMutex mutex;
         QList<books::Result> outcomes;
@@ -200,22 +234,24 @@ private slots:
             tills, QStringLiteral("tst_ledgers_tills"), [&shared](const QString &name) { return shared.openAnother(name); },
             [&](int till, QSqlDatabase &connection) {
                 const books::Result outcome =
-                    deleting ? ledgers::remove(connection, Ledger::Expense, no, "ALİ", kLater)
-                             : ledgers::edit(connection, Ledger::Expense, no, input(QString::number(10 * (till + 1)), "su", 0));
+                    deleting ? ledgers::remove(connection, Ledger::Expense, shown, "ALİ", kLater)
+                             : ledgers::edit(connection, Ledger::Expense, shown,
+                                             input(QString::number(10 * (till + 1)), "su", 0));
                 const QMutexLocker lock(&mutex);
                 outcomes << outcome;
             }));
         QStringList failures;
         int done = 0;
         for (const books::Result &outcome : std::as_const(outcomes)) {
-            if (outcome.hasFailed() || (outcome.wasRefused() && outcome.message() != ledgers::kEntryGone))
+            const QString late = deleting ? ledgers::kEntryGone : books::kChangedElsewhere;
+            if (outcome.hasFailed() || (outcome.wasRefused() && outcome.message() != late))
                 failures << outcome.message();
             done += outcome.ok();
         }
         QVERIFY2(failures.isEmpty(), qPrintable(failures.join('\n')));
-        QCOMPARE(done, deleting ? 1 : tills);
+        QCOMPARE(done, 1);
         const QString reversals = QStringLiteral("SELECT COUNT(*) FROM kasadefteri WHERE islem = 'KASA GİDER İPTAL su'");
-        QCOMPARE(CashFixture::rows(bookDb, reversals).value(0).value(0).toInt(), deleting ? 1 : tills);
+        QCOMPARE(CashFixture::rows(bookDb, reversals).value(0).value(0).toInt(), 1);
         // The journal and the cash book hold what the ledger holds.
         const double left = CashFixture::number(bookDb, "SELECT COALESCE(SUM(gelen), 0) FROM gider");
         QCOMPARE(CashFixture::count(bookDb, "gider"), deleting ? 0 : 1);
@@ -229,7 +265,9 @@ private slots:
     {
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("transferExpense"));
         QVERIFY(cash::status::transfer(bookDb, {2, 3, "kira", "100", "ALİ", kMorning}).ok());
-        QVERIFY(ledgers::remove(bookDb, Ledger::Expense, lastNo(bookDb, "gider"), "ALİ", kLater).ok());
+        QVERIFY(ledgers::remove(bookDb, Ledger::Expense, listed(bookDb, Ledger::Expense, lastNo(bookDb, "gider")), "ALİ",
+                                kLater)
+                    .ok());
         QCOMPARE(state(bookDb), (QStringList{"kasa: ", "pos: ", "kredikarti: Masraf 0/100/-100; Masraf 0/-100/100",
                                             "kasadefteri: "}));
     }
@@ -263,24 +301,25 @@ private slots:
 
     // An expense paid by a customer credits the customer's account on top of
     // its book and journal rows. An edit takes the old credit back before
-    // crediting the customer it names then; a delete takes it back.
+    // crediting the customer it names then; a delete takes it back. Every
+    // customer's cached balance and sums stay its ledger's.
     void customerCredit_data()
     {
         QTest::addColumn<QString>("editedCustomer");
         QTest::addColumn<QString>("editedAmount");
-        QTest::addColumn<QStringList>("afterEdit");  // customers' balance/payments, then their ledger rows
+        QTest::addColumn<QStringList>("afterEdit");  // customers' balances, then their ledger rows
         for (const char *engine : {"sqlite", "postgres"}) {
             QTest::addRow("%s/new amount", engine)
                 << "1" << "45"
-                << QStringList{"1 55/45", "2 50/0", "MUTFAK Gideri karşıladı 0/30 1",
+                << QStringList{"1 55", "2 50", "MUTFAK Gideri karşıladı 0/30 1",
                                "MUTFAK Gideri karşılama iptal 30/0 1", "MUTFAK Gideri karşıladı 0/45 1"};
             QTest::addRow("%s/another customer", engine)
                 << "2" << "30"
-                << QStringList{"1 100/0", "2 20/30", "MUTFAK Gideri karşıladı 0/30 1",
+                << QStringList{"1 100", "2 20", "MUTFAK Gideri karşıladı 0/30 1",
                                "MUTFAK Gideri karşılama iptal 30/0 1", "MUTFAK Gideri karşıladı 0/30 2"};
             QTest::addRow("%s/customer removed", engine)
                 << "" << "30"
-                << QStringList{"1 100/0", "2 50/0", "MUTFAK Gideri karşıladı 0/30 1",
+                << QStringList{"1 100", "2 50", "MUTFAK Gideri karşıladı 0/30 1",
                                "MUTFAK Gideri karşılama iptal 30/0 1"};
         }
     }
@@ -290,7 +329,8 @@ private slots:
         QFETCH(QString, editedAmount);
         CASH_OPEN(bookDb);
         const auto addCustomer = [&](const char *name, double debt) {
-            QVERIFY(db::appendRow(bookDb, "musteriler", {{"ad", name}, {"toplamborcu", debt}, {"tumodemeleri", 0.0}}));
+            QVERIFY(db::appendRow(bookDb, "musteriler",
+                                  {{"ad", name}, {"toplamborcu", debt}, {"tumaldiklari", debt}, {"tumodemeleri", 0.0}}));
             const QString no = lastNo(bookDb, "musteriler");
             QVERIFY(db::appendRow(bookDb, "musteriislemler", {{"tarih", db::toDb(kMorning.addDays(-3))},
                                                              {"musterikod", no}, {"islem", "Devir"},
@@ -300,9 +340,18 @@ private slots:
         addCustomer("VELİ", 50);
         const auto accounts = [&] {
             QStringList lines;
-            for (const QVariantList &row :
-                 CashFixture::rows(bookDb, "SELECT no, toplamborcu, tumodemeleri FROM musteriler ORDER BY no"))
-                lines << QStringLiteral("%1 %2/%3").arg(row[0].toString()).arg(row[1].toDouble()).arg(row[2].toDouble());
+            // Each customer's balance, and whether its cache is its ledger's.
+            const QString cached = QStringLiteral(
+                "SELECT no, toplamborcu, tumaldiklari, tumodemeleri,"
+                " (SELECT COALESCE(SUM(urunaldi), 0) FROM musteriislemler WHERE musterikod = CAST(musteriler.no AS TEXT)),"
+                " (SELECT COALESCE(SUM(odemesi), 0) FROM musteriislemler WHERE musterikod = CAST(musteriler.no AS TEXT))"
+                " FROM musteriler ORDER BY no");
+            for (const QVariantList &row : CashFixture::rows(bookDb, cached)) {
+                const bool follows = row[2].toDouble() == row[4].toDouble() && row[3].toDouble() == row[5].toDouble()
+                                     && row[1].toDouble() == row[4].toDouble() - row[5].toDouble();
+                lines << QStringLiteral("%1 %2%3").arg(row[0].toString()).arg(row[1].toDouble())
+                             .arg(follows ? QString() : QStringLiteral(" (önbellek defterden ayrı)"));
+            }
             for (const QVariantList &row :
                  CashFixture::rows(bookDb, "SELECT islem, urunaldi, odemesi, musterikod FROM musteriislemler"
                                           " WHERE islem <> 'Devir' ORDER BY no"))
@@ -316,7 +365,7 @@ private slots:
         paid.customerNo = QStringLiteral("1");
         paid.customerName = QStringLiteral("ALİ");
         QVERIFY(ledgers::add(bookDb, Ledger::Expense, paid).ok());
-        QCOMPARE(accounts(), (QStringList{"1 70/30", "2 50/0", "MUTFAK Gideri karşıladı 0/30 1"}));
+        QCOMPARE(accounts(), (QStringList{"1 70", "2 50", "MUTFAK Gideri karşıladı 0/30 1"}));
         QCOMPARE(state(bookDb).at(0), QStringLiteral("kasa: Masraf 0/30/-30"));
         QCOMPARE(state(bookDb).at(3), QStringLiteral("kasadefteri: KASA GİDER çay ocağı 0/30/-30"));
 
@@ -324,13 +373,13 @@ private slots:
         ledgers::Input changed = paid;
         changed.customerNo = editedCustomer;
         changed.amountText = editedAmount;
-        QVERIFY(ledgers::edit(bookDb, Ledger::Expense, no, changed).ok());
+        QVERIFY(ledgers::edit(bookDb, Ledger::Expense, listed(bookDb, Ledger::Expense, no), changed).ok());
         QFETCH(QStringList, afterEdit);
         QCOMPARE(accounts(), afterEdit);
 
         // The delete takes back what the edit credited.
-        QVERIFY(ledgers::remove(bookDb, Ledger::Expense, no, "ALİ", kLater).ok());
-        QCOMPARE(accounts().mid(0, 2), (QStringList{"1 100/0", "2 50/0"}));
+        QVERIFY(ledgers::remove(bookDb, Ledger::Expense, listed(bookDb, Ledger::Expense, no), "ALİ", kLater).ok());
+        QCOMPARE(accounts().mid(0, 2), (QStringList{"1 100", "2 50"}));
         QCOMPARE(state(bookDb).at(0), QStringLiteral("kasa: Masraf 0/30/-30; Masraf 0/-30/30; Masraf 0/%1/-%1; Masraf 0/-%1/%1")
                                          .arg(editedAmount));
     }

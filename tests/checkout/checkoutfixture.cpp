@@ -148,9 +148,11 @@ satis &SalesFixture::screen()
     return *m_screen;
 }
 
-void SalesFixture::signIn(const QString &name, const QString &role)
+void SalesFixture::signIn(const QString &name, const QString &role, std::initializer_list<int> permissions)
 {
-    const signin::User signedIn = user(name, role);
+    signin::User signedIn = user(name, role);
+    for (const int permission : permissions)
+        signedIn.flags.at(permission - 1) = true;
     signin::currentUser().signIn(signedIn);
     screen().showSignedIn(signedIn);
 }

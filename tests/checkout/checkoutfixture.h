@@ -29,12 +29,14 @@ struct FakeDevices : checkout::DevicesPort {
     QList<devices::ScaleLinkConfig> openCalls;
     int zeroCalls = 0;
     int tareCalls = 0;
+    int tareOnceOpenCalls = 0;
     QStringList pole;       // the last pole display: two lines and the delay
     QStringList feedLines;  // the feed's line at each send
 
     bool openScale(const devices::ScaleLinkConfig &config) override;
     void zeroScale() override { ++zeroCalls; }
     void tareScale() override { ++tareCalls; }
+    void tareScaleOnceOpen() override { ++tareOnceOpenCalls; }
     void showOnPoleDisplay(const devices::pole::Lines &lines, int delayMs) override;
     void sendFeedLine(devices::SalesFeed &, const QString &line) override { feedLines << line; }
 };
@@ -115,7 +117,7 @@ public:
     void dropStartUpFeedLines() { m_dropStartUpFeed = true; }
 
     // As the sign-in screen does: the user signed in first, then the screen.
-    void signIn(const QString &name, const QString &role);
+    void signIn(const QString &name, const QString &role, std::initializer_list<int> permissions = {});
 
     // A control of the screen, or of parent; a missing one ends the test program.
     template <typename T>

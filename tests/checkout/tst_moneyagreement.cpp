@@ -19,8 +19,9 @@
 
 // What the shop takes and pays is seen alike by the cash book, the cash
 // journal, the account balances and the day-end payments: after cash taken
-// at the till on an account sale, a payment corrected and deleted in each
-// statement, and a card-paid invoice taken back.
+// at the till on an account sale, a split payment with an account part, a
+// payment corrected and deleted in each statement, and a card-paid invoice
+// taken back.
 namespace {
 
 namespace ledger = books::ledger;
@@ -64,7 +65,7 @@ private:
     // Every view of the money tells the same figures: what customers paid
     // in cash (cash book, ledger, journal, day-end payments), what was paid
     // to suppliers in cash (ledger, journal, day-end) and by card (ledger,
-    // day-end); and each account row's balance is its ledger's sum.
+    // day-end); and each account row's balance and sums are its ledger's.
     void checkAgreement(double customerCash, double supplierCash, double supplierCard)
     {
         QSqlDatabase db = database();
@@ -95,8 +96,9 @@ private:
         QCOMPARE(paid.value(QStringLiteral("FİRMA/NAKİT")), supplierCash);
         QCOMPARE(paid.value(QStringLiteral("FİRMA/POS")), supplierCard);
 
-        QCOMPARE(sum(db, "SELECT toplamborcu FROM musteriler"),
-                 ledger::sums(db, ledger::customers(), QString::number(m_customer))->balance().toDouble());
+        const ledger::Sums customer = *ledger::sums(db, ledger::customers(), QString::number(m_customer));
+        QCOMPARE(testsupport::rows("SELECT toplamborcu, tumaldiklari, tumodemeleri FROM musteriler", {}, db).value(0),
+                 (QVariantList{customer.balance().toDouble(), customer.debits.toDouble(), customer.credits.toDouble()}));
         QCOMPARE(sum(db, "SELECT borcun FROM toptanci"),
                  ledger::sums(db, ledger::suppliers(), QString::number(m_supplier))->balance().toDouble());
     }
@@ -163,6 +165,20 @@ private slots:
         sellOnAccount(1, Money(), true);
         AGREE(25, 0, 0);
 
+        // A split: 10 in cash, 20 on the account, which raises the balance
+        // and the purchases alike.
+        sale().insertLineAtTop(checkoutfixture::saleLine("111", "ELMA", 3, 1000));
+        sale().RecalculateTotals();
+        checkout::PostingOptions split;
+        split.userName = kUser;
+        split.split = checkout::split::Parts{Money::fromKurus(1000), Money(), Money::fromKurus(2000)};
+        split.splitCustomer = {m_customer, QStringLiteral("AYŞE YILMAZ"), {}, {}};
+        const double purchasesBefore = sum(db, "SELECT tumaldiklari FROM musteriler");
+        const checkout::PostingResult splitPosted = checkout::SalePosting(db).post(sale(), split);
+        QVERIFY2(splitPosted.succeeded(), qPrintable(splitPosted.message));
+        QCOMPARE(sum(db, "SELECT tumaldiklari FROM musteriler"), purchasesBefore + 20);
+        AGREE(25, 0, 0);
+
         // A cash payment on the card, corrected, then deleted.
         namespace payments = accounts::payments;
         const QDateTime now = QDateTime::currentDateTime();
@@ -172,9 +188,10 @@ private slots:
         AGREE(55, 0, 0);
         const int payment =
             testsupport::rows("SELECT no FROM musteriislemler WHERE fisno = '-1'", {}, db).value(0).value(0).toInt();
-        QVERIFY(accounts::changeAmount(db, m_customer, payment, QStringLiteral("40"), now).ok());
+        const auto customerRow = [&db](int row) { return testsupport::listedRow(db, ledger::customers(), row); };
+        QVERIFY(accounts::changeAmount(db, m_customer, customerRow(payment), QStringLiteral("40"), now).ok());
         AGREE(65, 0, 0);
-        QVERIFY(accounts::deleteRow(db, m_customer, payment, now).ok());
+        QVERIFY(accounts::deleteRow(db, m_customer, customerRow(payment), now).ok());
         AGREE(25, 0, 0);
 
         // A cash payment to the supplier, corrected, then deleted.
@@ -187,9 +204,10 @@ private slots:
                                  .value(0)
                                  .value(0)
                                  .toInt();
-        QVERIFY(suppliers::editMovement(db, m_supplier, movement, QStringLiteral("1000"), now).ok());
+        const auto supplierRow = [&db](int row) { return testsupport::listedRow(db, ledger::suppliers(), row); };
+        QVERIFY(suppliers::editMovement(db, m_supplier, supplierRow(movement), QStringLiteral("1000"), now).ok());
         AGREE(25, 1000, 0);
-        QVERIFY(suppliers::deleteMovement(db, m_supplier, movement, now).ok());
+        QVERIFY(suppliers::deleteMovement(db, m_supplier, supplierRow(movement), now).ok());
         AGREE(25, 0, 0);
 
         // An invoice of 300 paid 100 by card, taken back: the payment stays

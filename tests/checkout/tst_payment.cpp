@@ -606,12 +606,12 @@ private slots:
     void cancellation()
     {
         const QDateTime at(QDate(2024, 5, 6), QTime(14, 30, 5));
-        QCOMPARE(checkout::cancelSale(sale(), editor(), at), QString("TARİH=06.05.2024=SAAT=14:30:05 SATIŞ İPTAL EDİLDİ "));
+        QCOMPARE(checkout::cancelSale(sale(), editor(), nullptr, at), QString("TARİH=06.05.2024=SAAT=14:30:05 SATIŞ İPTAL EDİLDİ "));
         QVERIFY(auditRows().isEmpty());
 
         scan("1", 2);
         scan("2");
-        checkout::cancelSale(sale(), editor(), at);
+        QVERIFY(checkout::cancelSale(sale(), editor(), nullptr, at));
         const QList<QVariantList> audit = auditRows();
         QCOMPARE(audit.size(), 2);
         QCOMPARE(audit[0].mid(0, 4), (QVariantList{"Satış iptali", "ARMUT", 1.0, 7.5}));

@@ -283,7 +283,7 @@ private slots:
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
         QTest::newRow("no printer named fis") << "queue" << "Yazıcı bulunamadı: fis";
-        QTest::newRow("no print database") << "database" << "Yazdırma veritabanı açılamadı.";
+        QTest::newRow("no print database") << "database" << "Yazdırma veritabanı bulunamadı";
         QTest::newRow("print server unreachable") << "server" << "yazıcı sunucusuna ulaşılamıyor";
     }
 

@@ -111,7 +111,7 @@ private slots:
         signIn("ALİ", "Personel");
         QCOMPARE(devices().openCalls.isEmpty(), !tried);
         QCOMPARE(child<QFrame>("comdurumu")->property("durum").toString(),
-                 QString(!tried ? "yok" : opens ? "acik" : "sessiz"));
+                 QString(!tried ? "yok" : opens ? "bekliyor" : "sessiz"));
         if (tried) {
             QCOMPARE(devices().openCalls.first().portNumber, QString("3"));
             QCOMPARE(devices().openCalls.first().settingsText, QString("9600,N,8,1"));
@@ -268,15 +268,19 @@ private slots:
         QVERIFY(button("motorcu", 3)->isHidden());
     }
 
-    // The after-sale tare runs once as the screen loads, when the settings
-    // ask for it.
+    // The after-sale tare runs once after the screen has loaded, at the
+    // first sign-in, when the settings ask for it; the devices send it once
+    // the scale's port is open.
     void loadTaresTheScaleOnceWhenAsked()
     {
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::TareAfterSale, "EVET", folder().settingsFile());
-        testsupport::signInUser();
         screen();
+        QCOMPARE(devices().tareOnceOpenCalls, 0);
+        signIn("ALİ", "Personel");
+        QCOMPARE(devices().tareOnceOpenCalls, 1);
+        signIn("VELİ", "Personel");
+        QCOMPARE(devices().tareOnceOpenCalls, 1);
         QCOMPARE(devices().tareCalls, 0);
-        QTRY_COMPARE(devices().tareCalls, 1);
     }
 
     void feedConnectsForALongEnoughHost()

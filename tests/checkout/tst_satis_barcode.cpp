@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
+#include "devices/scalepanel.h"
 #include "products/productrecord.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -93,6 +94,39 @@ private slots:
         QVERIFY(devices().feedLines.last().contains("=BARKOD=8690001=ÜRÜN=SU 0,5 LT=ADET=1=FİYAT=10,00=TOPLAM=10,00="));
         QVERIFY(barkod()->text().isEmpty());
         QVERIFY(!missingFrame()->isVisible());
+    }
+
+    // A line merges only with one of the same product at the same unit
+    // price: two free weighings at two prices stay two lines with the
+    // exact total, and a line whose price was changed takes no more.
+    void mergingKeepsEachUnitPrice()
+    {
+        QVERIFY(addProduct({.barcode = "0", .name = "SERBEST ÜRÜN"}));
+        devices::ScalePanel &panel = screen().scalePanel();
+        const auto weighAt = [&](const QString &weight, const QString &price) {
+            panel.takeNet(weight);
+            panel.pressUnitPrice();
+            for (const QChar key : price)
+                panel.pressKey(QString(key), QString());
+            QCOMPARE(panel.confirmWeighing(QString()), QString());
+        };
+        weighAt("0,800", "20");
+        QTRY_COMPARE(sale().lineCount(), 1);
+        weighAt("0,500", "30");
+        QTRY_COMPARE(sale().lineCount(), 2);
+        QCOMPARE(lineText(0), QString("0 SERBEST ÜRÜN x0.5 @3000"));
+        QCOMPARE(lineText(1), QString("0 SERBEST ÜRÜN x0.8 @2000"));
+        QCOMPARE(total(), QString("31,00"));
+
+        scan("8690001");
+        checkout::SaleLine changed = sale().line(0);
+        changed.unitPrice = Money::fromKurus(900);
+        sale().updateLine(0, changed);
+        scan("8690001");
+        scan("8690001");
+        QCOMPARE(sale().lineCount(), 4);
+        QCOMPARE(lineText(0), QString("8690001 SU 0,5 LT x2 @1000"));
+        QCOMPARE(lineText(1), QString("8690001 SU 0,5 LT x1 @900"));
     }
 
     void newLinesTakeThePriceOfTheTab()

@@ -1,3 +1,4 @@
+#include "checkout/returns.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
@@ -294,6 +295,8 @@ private slots:
         QCOMPARE(column("SELECT odemesi || '/' || tarih FROM suphelisatislar"), QStringList{"İade alma/2024-02-03"});
     }
 
+    // The cancellation asks first; on a full disk, where its audit rows
+    // cannot be written, it says so and the sale stays; then it goes through.
     void cancellationAsksFirst()
     {
         scan("8690001");
@@ -303,6 +306,17 @@ private slots:
         button("satisiptal")->click();
         QCOMPARE(m_messages->lastText(), QString("  SATIŞ İPTAL EDİLSİNMİ  ?  "));
         QCOMPARE(sale().lineCount(), 2);
+        QVERIFY(devices().feedLines.isEmpty());
+
+        {
+            const testsupport::FullDisk full(connection::Db());
+            QTest::keyClick(child<QLineEdit>("barkod"), Qt::Key_F8);
+        }
+        QVERIFY2(m_messages->lastText().startsWith(checkout::kCancelNotWritten + "\n")
+                     && m_messages->lastText().contains("disk I/O error"),
+                 qPrintable(m_messages->lastText()));
+        QCOMPARE(sale().lineCount(), 2);
+        QVERIFY(column("SELECT odemesi FROM suphelisatislar").isEmpty());
         QVERIFY(devices().feedLines.isEmpty());
 
         button("satisiptal")->click();

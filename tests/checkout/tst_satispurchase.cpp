@@ -45,7 +45,7 @@ private slots:
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
         checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
-        signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"));
+        signIn(QStringLiteral("AYŞE"), QStringLiteral("Yönetici"), {8});
         screen().show();
         QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .price1 = 10, .cost = 7.5, .stock = 3, .stock2 = 3}));
         QVERIFY(addProduct({.barcode = "222", .name = "ARMUT", .price1 = 6, .cost = 4.32, .stock = 0, .stock2 = 0}));

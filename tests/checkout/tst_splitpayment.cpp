@@ -201,8 +201,8 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM pos").value(0).value(0).toInt(), 0);
         QCOMPARE(rows("SELECT musterikod, islem, urunaldi, fisno FROM musteriislemler"),
                  (QList<QVariantList>{{customer, " Adisyon Ödemesi 1", 60.0, "1"}}));
-        QCOMPARE(rows("SELECT toplamborcu FROM musteriler WHERE no = ?", {m_customer}).value(0).value(0).toDouble(),
-                 60.0);
+        QCOMPARE(rows("SELECT toplamborcu, tumaldiklari FROM musteriler WHERE no = ?", {m_customer}).value(0),
+                 (QVariantList{60.0, 60.0}));
 
         const auto today = cash::dayend::Period::day(QDate::currentDate());
         const auto totals = cash::dayend::receiptTotals(connection::Db(), today, {});

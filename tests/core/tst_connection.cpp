@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -89,6 +90,32 @@ private slots:
         connection::Db().close();
         QVERIFY(connection::EnsureOpen());
         QCOMPARE(scalar("SELECT 1"), QString("1"));
+    }
+
+    // A COMMIT that fails (a full disk, where SQLite has rolled back already)
+    // says its own reason, not that of the rollback after it; the
+    // connection goes on.
+    void aFailedCommitSaysWhy()
+    {
+        testsupport::TempProgramFolder folder;
+        connection::OpenDatabase();
+        QSqlDatabase database = connection::Db();
+        db::Transaction transaction(database, db::Begin::ForWriting);
+        QVERIFY(transaction.isActive());
+        QVERIFY(QSqlQuery(database).exec("INSERT INTO kasa (gelen, aciklama) VALUES (5, 'YARIM')"));
+        QString error;
+        {
+            const testsupport::FullDisk full(database);
+            QVERIFY(!transaction.commit(&error));
+        }
+        QVERIFY2(error.contains("disk I/O error") && !error.contains("rollback"), qPrintable(error));
+        QCOMPARE(transaction.error(), error);
+        QCOMPARE(database.lastError().text(), error);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM kasa"), QString("0"));
+        db::Transaction next(database, db::Begin::ForWriting);
+        QVERIFY(QSqlQuery(database).exec("INSERT INTO kasa (gelen, aciklama) VALUES (5, 'TAM')"));
+        QVERIFY(next.commit());
+        QCOMPARE(scalar("SELECT aciklama FROM kasa"), QString("TAM"));
     }
 
     void serverEngine()

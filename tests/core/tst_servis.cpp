@@ -216,7 +216,7 @@ private slots:
     // so and the page stays; "AZ KALAN ÜRÜNLERİNİZE BAKIN" does nothing.
     void gettingStartedLeads()
     {
-        nerdenbaslamaliyim &start = screens::show<nerdenbaslamaliyim>();
+        nerdenbaslamaliyim &start = *screens::show<nerdenbaslamaliyim>();
         testsupport::MessageCatcher catcher;
         buttonOf(&start, QStringLiteral("Command4"))->click();
         QVERIFY(start.isVisible());
@@ -225,9 +225,9 @@ private slots:
         QVERIFY(start.isVisible());
 
         int opened = 0;
-        screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [&opened] { ++opened; });
-        buttonOf(&start, QStringLiteral("Command2"))->click();
-        screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), {});
+        screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command7"), [&opened] { ++opened; });
+        buttonOf(&start, QStringLiteral("Command7"))->click();
+        screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command7"), {});
         QCOMPARE(opened, 1);
         QVERIFY(!start.isVisible());
         QCOMPARE(catcher.messages.size(), 1);
@@ -261,9 +261,9 @@ private slots:
             m_screen->resize(size);
             QVERIFY(testsupport::saveScreenshot(m_screen, QStringLiteral("servis-%1").arg(size.width())));
         }
-        QVERIFY(testsupport::saveScreenshot(&screens::show<nerdenbaslamaliyim>(), QStringLiteral("nerdenbaslamaliyim")));
-        QVERIFY(testsupport::saveScreenshot(&screens::show<frmAbout>(), QStringLiteral("frmabout")));
-        QVERIFY(testsupport::saveScreenshot(&screens::show<notyaz>(), QStringLiteral("notyaz")));
+        QVERIFY(testsupport::saveScreenshot(screens::show<nerdenbaslamaliyim>(), QStringLiteral("nerdenbaslamaliyim")));
+        QVERIFY(testsupport::saveScreenshot(screens::show<frmAbout>(), QStringLiteral("frmabout")));
+        QVERIFY(testsupport::saveScreenshot(screens::show<notyaz>(), QStringLiteral("notyaz")));
     }
 };
 

@@ -50,6 +50,15 @@ QList<QVariantList> rowsOf(const QString &path, const QString &sql)
     return found;
 }
 
+// The register's files and the outboxes are their owner's alone: the
+// bridge programs run as the same user.
+bool ownerOnly(const QString &path)
+{
+    constexpr auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                          | QFileDevice::WriteOther;
+    return QFile::exists(path) && !(QFile::permissions(path) & others);
+}
+
 bool execOn(const QString &path, const QString &sql)
 {
     QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "outbox_writer");
@@ -126,6 +135,7 @@ private slots:
         QCOMPARE(handOff.handOff(breadAndApples(tab), settingsFor(model), kNow).status, cr::RegisterHandOff::Status::Written);
         QCOMPARE(handOff.writtenPath(), QDir(out().path()).filePath("yazarkasa/fis/" + name));
         QCOMPARE(scalefixture::fileBytes(handOff.writtenPath()), text.toLatin1());
+        QVERIFY(ownerOnly(handOff.writtenPath()));
     }
 
     // Free lines stay out; a name is cut to 16 characters and cannot add a
@@ -155,6 +165,7 @@ private slots:
         const std::optional<QString> code = cr::writeTerminalOutbox(path, sale, kNow, " PAV123 ", &error);
         QVERIFY2(code, qPrintable(error));
         QCOMPARE(*code, QString("20240305090807"));
+        QVERIFY(ownerOnly(path));
         QCOMPARE(rowsOf(path, "SELECT order_code, special_code, Name, tax_office, order_date, discount_amount, "
                               "payment_type, payment_method, installment, serial_no, yazilimid IS NULL, gonderildimi FROM fis"),
                  (QList<QVariantList>{{"20240305090807", "", "", "", "2024-03-05 09:08:07", "0", "POS", "CC", "0",
@@ -204,6 +215,7 @@ private slots:
         QString error;
         const std::optional<qint64> id = cr::writeEArchiveOutbox(path, sale, kNow, &error);
         QVERIFY2(id, qPrintable(error));
+        QVERIFY(ownerOnly(path));
         QCOMPARE(rowsOf(path, "SELECT id, tarih, gonderimsekli, faturatipi, faturasanaryo, parabirimi, faturano, firmaadi, "
                               "vergino, gibpostakodu, mersisno, ulke, aratoplam, geneltoplam, nettoplam, iskontotoplami, "
                               "kdvtoplam, faturaturu, aciklama, efaturaolusturuldu, efaturano, efaturaUUID FROM efatura"),
@@ -246,7 +258,9 @@ private slots:
         const cr::RegisterHandOff::Outcome failed =
             handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::HuginT300), kNow);
         QCOMPARE(failed.status, cr::RegisterHandOff::Status::Failed);
-        QVERIFY2(failed.message.contains("yazılamadı"), qPrintable(failed.message));
+        // The real reason: the folder is a file.
+        QCOMPARE(failed.message, "Yazarkasa dosyası yazılamadı: " + QDir::toNativeSeparators(blocker.fileName())
+                                     + " bir klasör değil: aynı adda bir dosya var.");
     }
 
     // After the posting: the companion program starts with its arguments,

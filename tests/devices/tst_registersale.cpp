@@ -91,8 +91,8 @@ private slots:
         tearDownSales();
     }
 
-    // The file first, with the drawer opened before it for cash, then the
-    // posting, which opens the drawer again.
+    // The file first, then the posting; the drawer opens for the cash sale
+    // the register has.
     void aRegisterFileThenThePosting()
     {
         const QString drawer = installDrawerProgram();
@@ -110,16 +110,35 @@ private slots:
         QTRY_VERIFY(QFile::exists(drawer));
     }
 
+    // A register folder that cannot be written: the sale stays unposted,
+    // the real reason is told and the drawer stays closed. A drawer started
+    // by the refused key would have been started before the drawer key's,
+    // which is logged apart.
     void aSaleThatDidNotReachTheRegisterIsNotPosted()
     {
+        const auto drawerLogging = [this](const QString &name) {
+            const QString log = folder().filePath(name + ".log");
+            ayarmodul::WriteSetting(settings::section::Ayar, settings::key::CashDrawerProgram,
+                                    testsupport::writeArgumentLogger(folder().filePath(name + ".sh"), log),
+                                    folder().settingsFile());
+            return log;
+        };
+        const QString refusedLog = drawerLogging("refused");
         QFile blocker(folder().filePath("yazarkasa"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         addLines();
         button("kaydetveyazarkasa")->click();
         QVERIFY2(m_messages->lastText().startsWith("SATIŞ YAZARKASAYA AKTARILAMADI"), qPrintable(m_messages->lastText()));
+        QVERIFY2(m_messages->lastText().contains("bir klasör değil: aynı adda bir dosya var"),
+                 qPrintable(m_messages->lastText()));
         QCOMPARE(count("fisno"), 0);
         QCOMPARE(sale().lineCount(), 2);
+
+        const QString keyLog = drawerLogging("key");
+        button("kasaac")->click();
+        QTRY_VERIFY(QFile::exists(keyLog));
+        QVERIFY(!QFile::exists(refusedLog));
     }
 
     // Models without a hand-off post nothing and say so.

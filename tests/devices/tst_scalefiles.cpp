@@ -275,7 +275,7 @@ private slots:
         blocker.close();
         Prepared prepared = devices::scale::prepare(connection::Db(), Format::Ndp, m_out.filePath("dosya/alt"), "plu.txt");
         QCOMPARE(prepared.status, Prepared::Status::Failed);
-        QVERIFY2(prepared.error.contains("oluşturulamadı"), qPrintable(prepared.error));
+        QVERIFY2(prepared.error.endsWith("dosya bir klasör değil: aynı adda bir dosya var."), qPrintable(prepared.error));
         prepared = devices::scale::prepare(connection::Db(), Format::Ndp, m_out.path(), "../plu.txt");
         QCOMPARE(prepared.status, Prepared::Status::Failed);
         QVERIFY(!QFile::exists(QDir(m_out.path()).filePath("../plu.txt")));

@@ -6,6 +6,7 @@
 #include "ptypair.h"
 #include "support/testsupport.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -322,10 +323,12 @@ private slots:
         QVERIFY(!m_link->isPolling());
     }
 
-    // A scale that stops answering: after kSilentPolls empty polls its lamp
-    // turns red and its weight is cleared; its next reading shows again, even
-    // when it repeats the last one.
-    void silentScaleClearsItsWeight_data()
+    // The lamp is grey from the opening until the scale's first reading,
+    // green while it answers, and red once it has given no reading for the
+    // silence limit, counted in time (a waiting model's empty poll lasts its
+    // wait limit); its weight is then cleared, and the next reading shows
+    // again, even when it repeats the last one. Garbage is no answer.
+    void lampAndSilence_data()
     {
         QTest::addColumn<int>("model");
         QTest::addColumn<QByteArray>("reply");
@@ -334,7 +337,7 @@ private slots:
         QTest::newRow("waiting model") << 1 << QByteArray("S 001.250kg     \r\n") << "1,250";
     }
 
-    void silentScaleClearsItsWeight()
+    void lampAndSilence()
     {
         requirePty();
         QFETCH(int, model);
@@ -342,7 +345,9 @@ private slots:
         QFETCH(QString, net);
         QSignalSpy lamp(m_link.get(), &ScaleLink::stateChanged);
         QVERIFY(openScale(model));
+        QCOMPARE(m_link->state(), devices::ScaleState::Waiting);
         m_link->setWaitLimitMs(20);
+        m_link->setSilenceLimitMs(400);
         QSignalSpy finished(m_link.get(), &ScaleLink::pollFinished);
         const auto pollWith = [&](const QByteArray &bytes) {
             const qsizetype before = finished.size();
@@ -353,19 +358,48 @@ private slots:
             m_link->poll();
             QTRY_COMPARE(finished.size(), before + 1);
         };
+        pollWith("SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
+        QCOMPARE(m_link->state(), devices::ScaleState::Waiting);
         pollWith(reply);
+        QCOMPARE(m_link->state(), devices::ScaleState::Answering);
         QCOMPARE(m_panel->net(), net);
-        for (int poll = 1; poll < devices::kSilentPolls; ++poll)
+
+        // Silent, then only garbage: more empty polls than a count of polls
+        // would allow keep it green within the limit; red once it has passed.
+        QElapsedTimer silence;
+        silence.start();
+        for (int poll = 0; poll < 12; ++poll)
             pollWith({});
-        QCOMPARE(m_panel->net(), net);
-        QCOMPARE(lamp.size(), 1);
-        pollWith({});
+        if (silence.elapsed() < 300)
+            QCOMPARE(m_link->state(), devices::ScaleState::Answering);
+        while (m_link->state() != devices::ScaleState::Silent && silence.elapsed() < 5000)
+            pollWith("SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
+        QCOMPARE(m_link->state(), devices::ScaleState::Silent);
+        QVERIFY(silence.elapsed() >= 400);
         QCOMPARE(m_panel->net(), devices::kZeroWeight);
-        QCOMPARE(lamp.size(), 2);
-        QCOMPARE(lamp.last().first().toBool(), false);
         pollWith(reply);
         QCOMPARE(m_panel->net(), net);
-        QCOMPARE(lamp.last().first().toBool(), true);
+        QCOMPARE(m_link->state(), devices::ScaleState::Answering);
+        QCOMPARE(lamp.size(), 4);  // waiting, answering, silent, answering
+    }
+
+    // A scale that never answers turns red after the limit, never green.
+    void silentFromTheStart()
+    {
+        requirePty();
+        QSignalSpy lamp(m_link.get(), &ScaleLink::stateChanged);
+        QVERIFY(openScale(1));
+        m_link->setWaitLimitMs(20);
+        m_link->setSilenceLimitMs(200);
+        QElapsedTimer silence;
+        silence.start();
+        while (m_link->state() != devices::ScaleState::Silent && silence.elapsed() < 5000) {
+            m_link->poll();
+            QTRY_VERIFY(!m_link->isPolling());
+        }
+        QCOMPARE(lamp.size(), 2);
+        QCOMPARE(lamp.at(0).first().value<devices::ScaleState>(), devices::ScaleState::Waiting);
+        QCOMPARE(lamp.at(1).first().value<devices::ScaleState>(), devices::ScaleState::Silent);
     }
 
     void commandBytes_data()
@@ -396,6 +430,35 @@ private slots:
         m_link->run(kCommands.at(command));
         const QByteArray bytes = bytesOf(expected);
         QCOMPARE(m_pty->receive(bytes.size()), bytes);
+    }
+
+    // The tare asked for before the port is open goes out once it opens.
+    void tareOnceThePortOpens()
+    {
+        requirePty();
+        QVERIFY(!openMissingScale(0));
+        m_link->tareOnceOpen();
+        QVERIFY(m_pty->connectPort(2));
+        m_link->poll();
+        QVERIFY(m_link->isOpen());
+        QCOMPARE(m_pty->receive(8), QByteArray("KEY17") + char(0xAF) + "\r\n");
+        m_link->tareOnceOpen();  // open now: at once
+        QVERIFY(m_pty->receiveIncluding(QByteArray("KEY17") + char(0xAF) + "\r\n"));
+    }
+
+    // The pause of the mixed-mode tare is counted from the moment the first
+    // command has gone out, so the scale sees all of it.
+    void mixedModePauseFromTheWrite()
+    {
+        requirePty();
+        QVERIFY(openScale(0));
+        const QByteArray key17 = QByteArray("KEY17") + char(0xAF) + "\r\n";
+        m_link->run(Command::MixedModeTare);
+        QCOMPARE(m_pty->receive(8), key17);
+        QElapsedTimer gap;
+        gap.start();
+        QCOMPARE(m_pty->receive(8, 3000), key17);
+        QVERIFY2(gap.elapsed() >= 490, qPrintable(QString::number(gap.elapsed())));
     }
 
     void tareAndZeroReadTheReplyBoxes()
@@ -431,7 +494,7 @@ private slots:
         m_link->poll();
         QVERIFY(m_link->isOpen());
         QCOMPARE(states.size(), 1);
-        QCOMPARE(states.first().first().toBool(), true);
+        QCOMPARE(states.first().first().value<devices::ScaleState>(), devices::ScaleState::Waiting);
     }
 
     void failedTareIsReportedAndSentAtTheNextPoll()

@@ -1,5 +1,6 @@
 #include "devices/scalemodels.h"
 #include "devices/scalepanel.h"
+#include "platform/codepage1254.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -107,6 +108,109 @@ private slots:
         QCOMPARE(lines.size(), 1);
     }
 
+    // What no scale sends as a weight: for every model, garbage, NUL bytes,
+    // an overlong line, signs and exponents add no line and show nothing as
+    // a weight (the display keeps what it showed, or is emptied).
+    void garbageIsNoReading_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("reply");
+        const QByteArray nul(1, '\0');
+        // Model 0's replies by position; the others' read by markers.
+        const QList<std::pair<const char *, QByteArray>> replyBoxes{
+            {"garbage", "SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n"},
+            {"NUL bytes", QByteArray(40, '\0')},
+            {"NUL inside the weight", "ST N 012 01" + nul + "250 0020.00 0025.00\r\n"},
+            {"overlong line", "ST N 012 01.250 0020.00 0025.00" + QByteArray(5000, '9') + "\r\n"},
+            {"two signs", "ST N 012 +-1.25 0020.00 0025.00\r\n"},
+            {"sign inside", "ST N 012 01-250 0020.00 0025.00\r\n"},
+            {"exponent", "ST N 7A9 -1.5e9 abc.de 0019.13\r\n"},
+            {"exponent of the weight", "ST N 012 1.5e+3 0020.00 0025.00\r\n"},
+            {"out of range", "ST N 012 99999. 0020.00 0025.00\r\n"},
+        };
+        const QList<std::pair<const char *, QByteArray>> others{
+            {"garbage", "SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n"},
+            {"NUL bytes", QByteArray(40, '\0')},
+            {"NUL inside the weight", "S 01" + nul + ".250kg        \r\n"},
+            {"overlong line", QByteArray(5000, '9') + "\r\n"},
+            {"two signs", "S --1.25--kg    \r\n"},
+            {"sign inside", "S 01-250kg      \r\n"},
+            {"exponent", "-1.5e9\r\n"},
+            {"exponent after a marker", "S 1.5E3kg       \r\n"},
+        };
+        for (int model = 0; model < devices::scale::kModelCount; ++model) {
+            for (const auto &[name, bytes] : model == devices::scale::kReplyBoxModel ? replyBoxes : others)
+                QTest::addRow("model %d, %s", model, name) << model << bytes;
+        }
+    }
+
+    void garbageIsNoReading()
+    {
+        QFETCH(int, model);
+        QFETCH(QByteArray, reply);
+        const QString text = cp1254::decode(reply);
+        if (model == devices::scale::kReplyBoxModel) {
+            ScalePanel panel;
+            panel.toggleScaleSaleMode();
+            QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+            panel.takeReply(text.trimmed());
+            QCOMPARE(lines.size(), 0);
+            QCOMPARE(panel.net(), devices::kZeroWeight);
+            QCOMPARE(panel.replyBoxes().weight, QString());
+            QCOMPARE(panel.replyBoxes().plu, QString());
+            return;
+        }
+        const std::optional<QString> net = model == devices::scale::kDrainingModel
+                                               ? devices::scale::netFromBlankSeparatedText(text.trimmed())
+                                               : devices::scale::netFromReply(model, text);
+        QVERIFY2(!net || net->isEmpty(), qPrintable(net.value_or(QString())));
+    }
+
+    // A stable reply is taken only whole: three digits of product number,
+    // a weight and a price that are numbers; no line without a weight.
+    void replyBoxesOfModel0_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<bool>("read");
+        QTest::addColumn<QString>("weight");
+        QTest::newRow("stable") << "ST N 012 01.250 0020.00 0025.00" << true << "01,250";
+        QTest::newRow("moving") << "NT N 000 02.105 0000.00 0000.00" << true << "02,105";
+        QTest::newRow("negative after a tare") << "ST N 000 -0.015 0000.00 0000.00" << true << "-0,015";
+        QTest::newRow("the last of two lines") << "ST N 012 01.250 0020.00 0025.00\r\nST N 012 00.750 0020.00 0015.00"
+                                               << true << "00,750";
+        QTest::newRow("product number of letters") << "ST N ZZZ 01.250 0020.00 0025.00" << false << "";
+        QTest::newRow("product number of two digits") << "ST N  12 01.250 0020.00 0025.00" << false << "";
+        QTest::newRow("price no number") << "ST N 000 01.250 abc.de 0025.00" << false << "";
+        QTest::newRow("longer than the layout") << "ST N 012 01.250 0020.00 0025.00 X" << false << "";
+        QTest::newRow("another first letter") << "XT N 012 01.250 0020.00 0025.00" << false << "";
+    }
+
+    void replyBoxesOfModel0()
+    {
+        QFETCH(QString, reply);
+        QFETCH(bool, read);
+        QFETCH(QString, weight);
+        const std::optional<devices::scale::ReplyBoxReading> reading = devices::scale::readReplyBoxes(reply);
+        QCOMPARE(reading.has_value(), read);
+        if (read)
+            QCOMPARE(reading->weight, weight);
+    }
+
+    void noLineWithoutAWeight()
+    {
+        ScalePanel panel;
+        panel.toggleScaleSaleMode();
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        panel.takeReply(QStringLiteral("ST N 012 00.000 0020.00 0000.00"));
+        panel.takeReply(QStringLiteral("ST N 012 -0.015 0020.00 0000.00"));
+        QCOMPARE(lines.size(), 0);
+        QCOMPARE(panel.net(), QString("-0,015"));
+        // A free item without the scale's price sells at the product's own.
+        panel.takeReply(QStringLiteral("ST N 000 00.500 0000.00 0000.00"));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "00,500", std::nullopt}));
+    }
+
     void priceTotal_data()
     {
         QTest::addColumn<QString>("net");
@@ -162,7 +266,7 @@ private slots:
 
         pick(panel, "8690001", "12,00");
         panel.takeNet("1,500");
-        QVERIFY(panel.confirmWeighing(QString()));
+        QCOMPARE(panel.confirmWeighing(QString()), QString());
         QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", "1,250", std::nullopt}));
         QCOMPARE(panel.fixedTare(), QString("0,000"));
         QCOMPARE(panel.weighedCode(), devices::kNothingWeighed);
@@ -184,7 +288,7 @@ private slots:
             QCOMPARE(panel.pressKey(key, "7"), QString("7"));  // the quantity box is left alone
         QCOMPARE(panel.unitPrice(), QString("12,5"));
         QCOMPARE(panel.priceTotal(), QString("18,750"));
-        QVERIFY(panel.confirmWeighing(QString()));
+        QCOMPARE(panel.confirmWeighing(QString()), QString());
         QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "1,500", Money::fromKurus(1250)}));
         QVERIFY(!panel.freePrice());
     }
@@ -198,7 +302,7 @@ private slots:
         panel.takeNet("1,500");
         panel.pressUnitPrice();
         panel.pressKey("8", QString());
-        QVERIFY(panel.confirmWeighing(QString()));
+        QCOMPARE(panel.confirmWeighing(QString()), QString());
         QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"8690001", "1,400", Money::fromKurus(800)}));
     }
 
@@ -207,12 +311,51 @@ private slots:
         ScalePanel panel;
         QSignalSpy lines(&panel, &ScalePanel::lineRequested);
         panel.takeNet("1,500");
-        QVERIFY(!panel.confirmWeighing(QString()));  // nothing picked
+        QCOMPARE(panel.confirmWeighing(QString()), QString());  // nothing picked: nothing to say
+        QCOMPARE(lines.size(), 0);
         pick(panel, "5", "3,00");
         panel.takeNet(devices::kZeroWeight);
-        QVERIFY(!panel.confirmWeighing("abc"));
-        QVERIFY(panel.confirmWeighing("2"));  // a typed quantity without weight
+        QCOMPARE(panel.confirmWeighing("abc"), devices::kNothingOnScale);
+        QCOMPARE(panel.confirmWeighing("2"), QString());  // a typed quantity without weight
         QCOMPARE(lineOf(lines, 0).quantityText, QString("2,000"));
+    }
+
+    // EKLE adds nothing while the weight is no positive number, and says
+    // why; an unreadable display never sells 1 kg.
+    void weighingRefused_data()
+    {
+        QTest::addColumn<QString>("net");
+        QTest::addColumn<QString>("tare");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("letters") << "AB,CDE" << "" << "12" << devices::kWeightUnreadable;
+        QTest::newRow("all letters") << "AAAAAA" << "" << "12" << devices::kWeightUnreadable;
+        QTest::newRow("exponent") << "-1,5e9" << "" << "12" << devices::kWeightUnreadable;
+        QTest::newRow("empty display") << "" << "" << "12" << devices::kWeightUnreadable;
+        QTest::newRow("negative") << "-0,015" << "" << "12" << devices::kNothingOnScale;
+        QTest::newRow("tare not below") << "0,200" << "0,250" << "12" << devices::kTareNotBelowWeight;
+        QTest::newRow("price of two commas") << "1,500" << "" << "12,,5" << devices::kUnitPriceUnreadable;
+        QTest::newRow("price nothing") << "1,500" << "" << "" << devices::kUnitPriceUnreadable;
+    }
+
+    void weighingRefused()
+    {
+        QFETCH(QString, net);
+        QFETCH(QString, tare);
+        QFETCH(QString, price);
+        QFETCH(QString, refusal);
+        ScalePanel panel;
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        if (!tare.isEmpty())
+            QVERIFY(panel.pressTare(tare));
+        panel.takeNet(net);
+        panel.pressUnitPrice();
+        panel.pressKey(devices::kClearKey, QString());
+        for (const QChar key : price)
+            panel.pressKey(QString(key), QString());
+        QCOMPARE(panel.confirmWeighing(QString()), refusal);
+        QCOMPARE(lines.size(), 0);
+        QVERIFY(panel.freePrice());  // the entry stays for the cashier to mend
     }
 
     void keypadTypesTheQuantity()

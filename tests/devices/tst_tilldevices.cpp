@@ -102,13 +102,17 @@ private slots:
         setUpScale("3");
         QVERIFY(m_pty->connectPort(3));
         signIn("ALİ", "Personel");
-        QCOMPARE(lampState(), QString("green"));
+        // Grey until the scale has answered.
+        QCOMPARE(lampState(), QString("grey"));
         QVERIFY(m_pty->receiveIncluding(kWeightRequest));
 
         button("serbestsatis")->click();
         QCOMPARE(button("serbestsatis")->text(), QString("TERAZİ BİTİR"));
+        // Garbage from the scale adds nothing.
+        m_pty->send("SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
         m_pty->send(reply("ST", "012", "01.250", "0020.00"));
         QTRY_COMPARE(sale().lineCount(), 1);
+        QCOMPARE(lampState(), QString("green"));
         QCOMPARE(sale().line(0).barcode, QString("12"));
         QCOMPARE(sale().line(0).quantity.thousandths(), 1250);
         QCOMPARE(button("toplam")->text(), QString("25,00"));
@@ -127,6 +131,28 @@ private slots:
         QCOMPARE(sale().line(0).barcode, QString("0"));
         QCOMPARE(sale().line(0).unitPrice.kurus(), 1200);
         QCOMPARE(button("toplam")->text(), QString("31,00"));
+
+        // Weighings of the free item at two prices stay two lines, merged
+        // or not.
+        QVERIFY(store().setText(settings::key::RepeatedCodeHandling, "TOPLAYARAK"));
+        m_pty->send(reply("ST", "000", "00.800", "0020.00"));
+        QTRY_COMPARE(sale().lineCount(), 3);
+        m_pty->send(reply("ST", "000", "00.500", "0030.00"));
+        QTRY_COMPARE(sale().lineCount(), 4);
+        QCOMPARE(sale().line(0).unitPrice.kurus(), 3000);
+        QCOMPARE(sale().line(1).unitPrice.kurus(), 2000);
+        QCOMPARE(button("toplam")->text(), QString("62,00"));
+    }
+
+    // With the tare after each sale set, the till's start tares the scale
+    // as soon as its port is open at sign-in.
+    void startTaresTheScale()
+    {
+        setUpScale("3");
+        ayarmodul::WriteSetting(settings::section::Ayar, settings::key::TareAfterSale, "EVET", folder().settingsFile());
+        QVERIFY(m_pty->connectPort(3));
+        signIn("ALİ", "Personel");
+        QVERIFY(m_pty->receiveIncluding(kTareBytes));
     }
 
     // A weighed product's quick key puts it on the scale panel and sends the
@@ -219,8 +245,8 @@ private slots:
         QCOMPARE(sale().line(0).unitPrice.kurus(), 1250);
     }
 
-    // A scale port that does not open shows red with a message, and turns
-    // green by itself once the port is there.
+    // A scale port that does not open shows red with a message; once the
+    // port is there it turns grey by itself, and green when the scale answers.
     void portLampFollowsThePort()
     {
         setUpScale("4");
@@ -232,6 +258,8 @@ private slots:
         QVERIFY(messages.lastText().startsWith("Terazi bağlantısı kurulamadı"));
 
         QVERIFY(m_pty->connectPort(4));
+        QTRY_COMPARE(lampState(), QString("grey"));
+        m_pty->send(reply("ST", "000", "00.000", "0000.00"));
         QTRY_COMPARE(lampState(), QString("green"));
         m_pty->disconnectPort(4);
     }

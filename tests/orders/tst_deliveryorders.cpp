@@ -5,6 +5,7 @@
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"
+#include "orders/tableorders.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -236,6 +237,13 @@ private slots:
         QVERIFY(save(kSecondSave).status == delivery::SaveStatus::Saved);
         QCOMPARE(rows("SELECT urun, saat, gercektutar FROM paket ORDER BY urun"),
                  (QList<QVariantList>{{"AYRAN", "12:55:30", 135.0}, {"LAHMACUN", "12:55:30", 135.0}}));
+
+        // Its lines reach the kitchen table, with a kitchen line added, as
+        // ready ones that the kitchen has had: none without its preparation.
+        QSqlDatabase database = connection::Db();
+        QCOMPARE(orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave)).status, orders::SaveStatus::Saved);
+        QCOMPARE(rows("SELECT urun, durum, hazirlanis FROM masalar ORDER BY urun"),
+                 (QList<QVariantList>{{"AYRAN", "HAZIR ÜRÜN", "HAZIR"}, {"LAHMACUN", "HAZIRLANDI", "HAZIR"}}));
     }
 
     // A takeaway order goes to gelal; it needs no courier, a delivery with
@@ -424,6 +432,67 @@ private slots:
         QVERIFY2(listed, qPrintable(error));
         QCOMPARE(listed->size(), 2);
         QCOMPARE(listed->first().orderKind, QString("GEL AL"));
+    }
+
+    // One call holds one waiting order: a second order of the call, of either
+    // kind, sent on two tills at once or prepared after the first on one
+    // till, is refused with the waiting order named; one set of lines stays.
+    void oneWaitingOrderPerCall_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("sqlite, same kind") << false << int(OrderKind::Delivery);
+        QTest::newRow("sqlite, other kind") << false << int(OrderKind::Takeaway);
+        QTest::newRow("postgres, same kind") << true << int(OrderKind::Delivery);
+        QTest::newRow("postgres, other kind") << true << int(OrderKind::Takeaway);
+    }
+
+    void oneWaitingOrderPerCall()
+    {
+        QFETCH(bool, server);
+        QFETCH(int, kind);
+        const OrderKind secondKind = OrderKind(kind);
+        testsupport::TwoTills tills(server, connection::Db(), QStringLiteral("tst_deliveryorders"));
+        DALVEX_REQUIRE_SERVICE(tills.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + tills.error());
+        QSqlDatabase database = tills.database();
+        const int id = prepareOrder(OrderKind::Delivery, "02125556677", database);
+        sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
+        sale().RecalculateTotals();
+        const delivery::Save first = delivery::saveOf(sale(), "AYŞE", kFirstSave);
+        delivery::Save second = first;
+        second.kind = secondKind;
+        second.sale.order.SaleKind = delivery::saleKindOf(secondKind);
+        second.sale.lines = {line("102", "AYRAN", 1, 1500)};
+
+        delivery::SaveResult saved[2];
+        QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
+            saved[till] = delivery::saveOrder(connection, till == 0 ? first : second);
+        }));
+        QCOMPARE(int(saved[0].status == delivery::SaveStatus::Saved) + int(saved[1].status == delivery::SaveStatus::Saved),
+                 1);
+        const delivery::SaveResult &late = saved[0].status == delivery::SaveStatus::Saved ? saved[1] : saved[0];
+        QVERIFY2(late.status == delivery::SaveStatus::AlreadyWaiting, qPrintable(late.message()));
+        QVERIFY2(late.message().contains(QStringLiteral(" no %1 (KAYITSIZ TELEFON)").arg(id)), qPrintable(late.message()));
+        QVERIFY(late.message().contains(delivery::kLinesNotSaved));
+        const QString kept = saved[0].status == delivery::SaveStatus::Saved ? "PİDE" : "AYRAN";
+        QCOMPARE(rows("SELECT urun FROM paket UNION ALL SELECT urun FROM gelal", {}, database),
+                 (QList<QVariantList>{{kept}}));
+
+        // One till, after the first: preparing again is refused too, and a
+        // sale prepared before it cannot send a second order.
+        sale().ResetSaleScreen();
+        QString error;
+        const auto call = calls::call(database, id, &error);
+        QVERIFY(call);
+        QCOMPARE(delivery::prepareFromCall(sale(), database, secondKind, *call, &error),
+                 delivery::PrepareStatus::AlreadyWaiting);
+        QVERIFY2(error.contains(QStringLiteral(" no %1 ").arg(id)) && error.contains(delivery::kNoSecondOrder),
+                 qPrintable(error));
+        QVERIFY(!delivery::isBeingTaken(sale().header().order));
+        QCOMPARE(delivery::saveOrder(database, first).status, delivery::SaveStatus::AlreadyWaiting);
+        QCOMPARE(rows("SELECT COUNT(*) FROM paket", {}, database).first().first().toInt()
+                     + rows("SELECT COUNT(*) FROM gelal", {}, database).first().first().toInt(),
+                 1);
     }
 
     // The ticket of a saved order: every line at its own VAT, "." in the

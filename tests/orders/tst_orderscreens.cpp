@@ -301,6 +301,19 @@ private slots:
         page.adresler[1]->click();
         QVERIFY(!page.adresframe->isVisible());
         QCOMPARE(rows("SELECT adres FROM telefon"), (QList<QVariantList>{{"OKUL YANI"}}));
+
+        // A filter that leaves no call leaves none chosen: neither the
+        // editor nor the address chooser opens on the call it hid.
+        chooseCall("05321234567");
+        page.TDBGrid1->setFilterText(orders::ui::CallLogPage::Phone, "9999");
+        QVERIFY(page.sutun1->text().isEmpty());
+        page.durumlariduzenle->click();
+        QCOMPARE(messages.lastText(), QString("Listede  telefon bulunmamaktadır"));
+        QVERIFY(!page.durumuduzenle->isVisible());
+        page.vkCommand3->click();
+        QCOMPARE(messages.lastText(), QString("Listeden bir telefon seçin"));
+        QVERIFY(!page.adresframe->isVisible());
+        page.TDBGrid1->setFilterText(orders::ui::CallLogPage::Phone, "");
     }
 
     // An unregistered caller is registered on the screen's keyboard, which

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using orders::phone::Listener;
 using orders::phone::ListenerConfig;
@@ -103,15 +104,18 @@ private slots:
             QCOMPARE(*found, number);
     }
 
-    // Each peer is served in turn and closed without a reply.
-    void peersAreServedOneAtATime()
+    // Each peer is read on its own and closed without a reply.
+    void peersAreReadAndClosed()
     {
         listen();
-        const auto first = peerSending(m_listener->port(), "+905321112233");
+        const auto first = peerSending(m_listener->port(), "+905321112233\r\n");
         const auto browser = peerSending(m_listener->port(), "GET /favicon.ico HTTP/1.1\r\n\r\n");
         const auto oversized = peerSending(m_listener->port(), QByteArray(100, '5'));
         QVERIFY(first && browser && oversized);
-        QTRY_COMPARE(received(), (QStringList{"05321112233", QString(32, QLatin1Char('5'))}));
+        QTRY_COMPARE(received().size(), 2);
+        QStringList numbers = received();
+        numbers.sort();
+        QCOMPARE(numbers, (QStringList{"05321112233", QString(32, QLatin1Char('5'))}));
         for (QTcpSocket *peer : {first.get(), browser.get(), oversized.get()}) {
             QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
             QCOMPARE(peer->bytesAvailable(), 0);
@@ -131,6 +135,45 @@ private slots:
         QVERIFY(next);
         QTRY_COMPARE(received(), QStringList{"02121234567"});
         QTRY_COMPARE(silent->state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // A number is complete at its line end or when its peer closes, not at
+    // the first piece that arrives.
+    void numberInPieces()
+    {
+        listen(3000);
+        const auto peer = peerSending(m_listener->port(), "0532123");
+        QVERIFY(peer);
+        QTest::qWait(100);  // the first piece arrives on its own
+        peer->write("4567\r\n");
+        peer->flush();
+        QTRY_COMPARE(received(), QStringList{"05321234567"});
+
+        const auto closing = peerSending(m_listener->port(), "0212");
+        QVERIFY(closing);
+        QTest::qWait(100);
+        closing->write("1234567");
+        closing->flush();
+        closing->disconnectFromHost();
+        QTRY_COMPARE(received(), (QStringList{"05321234567", "02121234567"}));
+    }
+
+    // Silent peers hold up no other: with four of them connected first, the
+    // number of a fifth is taken while the four are still connected, long
+    // before their time is up.
+    void silentPeersHoldUpNoOther()
+    {
+        listen(3000);
+        std::vector<std::unique_ptr<QTcpSocket>> silent;
+        for (int i = 0; i < 4; ++i) {
+            silent.push_back(peerSending(m_listener->port(), {}));
+            QVERIFY(silent.back());
+        }
+        const auto real = peerSending(m_listener->port(), "05329876543\r\n");
+        QVERIFY(real);
+        QTRY_COMPARE(received(), QStringList{"05329876543"});
+        for (const auto &peer : silent)
+            QCOMPARE(peer->state(), QAbstractSocket::ConnectedState);
     }
 
     void peerNotAllowedIsClosedUnread()
@@ -170,6 +213,9 @@ private slots:
         QTest::newRow("date item") << QByteArray("DATE = 0321") << "";
         QTest::newRow("number withheld") << QByteArray("NMBR = P") << "";
         QTest::newRow("empty") << QByteArray("") << "";
+        QTest::newRow("longest telephone number") << QByteArray("+905321234567890") << "+905321234567890";
+        QTest::newRow("longer than a telephone number") << QByteArray("9053212345678901") << "";
+        QTest::newRow("3000 digits") << QByteArray(3000, '5') << "";
     }
 
     void numberFromDeviceLine()
@@ -224,6 +270,12 @@ private slots:
         QSignalSpy calls(source.get(), &orders::callerid::Source::incomingCall);
         QVERIFY(source->isConnected());
         QVERIFY(pty.receiveIncluding("AT+VCID=1\r"));
+        // A terminated line longer than a telephone number is no call, and
+        // neither is the end of a line too long to be kept.
+        pty.send("NMBR = " + QByteArray(3000, '5') + "\r\n");
+        pty.send(QByteArray(300, '7'));
+        QTest::qWait(100);
+        pty.send("05329999999\r\n");
         pty.send("RING\r\n\r\nDATE = 0321\r\nTIME = 1205\r\nNMBR = 05321234567\r\n");
         QTRY_COMPARE(calls.size(), 1);
         QCOMPARE(calls.at(0).at(0).toString(), QString("05321234567"));

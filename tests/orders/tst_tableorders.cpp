@@ -650,7 +650,8 @@ private slots:
 
     // A table changed on another till since it was loaded: "GÖNDER" and
     // "MASA İPTAL" write nothing and say so; the table stays as the other
-    // till left it.
+    // till left it. Loaded afresh, the late till keeps what its cashier
+    // typed, on top and unsent, and one more send stores it.
     void aChangedTableIsRefused()
     {
         openTableSeven();
@@ -668,7 +669,8 @@ private slots:
         const QList<QVariantList> stored = stateRows("7");
         m_paper->jobs.clear();
 
-        sale().insertLineAtTop(orderLine("104", "SALATA", 1, 2000, "MUTFAK 1"));
+        sale().insertLineAtTop(orderLine("104", "ÇORBA", 1, 2000, "MUTFAK 1"));
+        sale().insertLineAtTop(orderLine("105", "ÇAY", 2, 500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
         const orders::SendResult sent = send(kSecondSave);
         QCOMPARE(sent.save.status, orders::SaveStatus::Changed);
@@ -680,11 +682,18 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar"), (QList<QVariantList>{{0}}));
         QVERIFY(m_paper->jobs.isEmpty());
 
-        // Loaded afresh, the table sends again.
         QString error;
-        QVERIFY2(tablemap::reloadTable(sale(), database, {QStringLiteral("ALİ")}, &error), qPrintable(error));
-        QCOMPARE(sale().lineCount(), 3);
+        QCOMPARE(tablemap::reloadTable(sale(), database, {QStringLiteral("ALİ")}, &error), std::optional<int>(2));
+        QStringList shown;
+        for (const checkout::SaleLine &line : sale().lines())
+            shown << line.name + (line.stored ? QString() : QStringLiteral(" *"));
+        QCOMPARE(shown, (QStringList{"ÇAY *", "ÇORBA *", "AYRAN", "KÖFTE", "PİLAV"}));
+        QCOMPARE(sale().totals().net, Money::fromKurus(2 * 12000 + 2 * 1500 + 3000 + 2000 + 2 * 500));
         QVERIFY(send(kSecondSave).saved());
+        QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE masa = '7' AND urun IN ('ÇORBA', 'ÇAY') ORDER BY urun"),
+                 (QList<QVariantList>{{"ÇAY", "HAZIR ÜRÜN"}, {"ÇORBA", "HAZIRLANDI"}}));
+        QCOMPARE(m_paper->jobs.size(), 1);
+        QVERIFY(m_paper->jobs[0].text.contains("ÇORBA"));
     }
 
     // "KAY DET" on a loaded table without "HESAP AL" closes it too; its new

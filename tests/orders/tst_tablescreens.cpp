@@ -13,6 +13,7 @@
 #include "support/testsupport.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -247,6 +248,25 @@ private slots:
         QCOMPARE(rows("SELECT cariadi, teslim, fisalti4 FROM zgecicifisbilgileri", {}, print.database()),
                  (QList<QVariantList>{{"MASA 3", "MASA 3", "3"}}));
         QCOMPARE(map().yazdir->ColorButtonUp(), olecolor::Rgb(255, 255, 128));
+    }
+
+    // Without the print database no bill can print: the table's press says
+    // why and the map leaves bill mode.
+    void billModeWithoutThePrintDatabase()
+    {
+        addOrderRow(2, "ÇAY", 10, "VELİ");
+        QVERIFY(QFile::remove(folder().filePath(QStringLiteral("ZELTO.ocx"))));
+        map().showPage(paketservis::TablePage);
+        testsupport::MessageCatcher messages;
+        map().yazdir->click();
+        press(2);
+        QVERIFY2(messages.lastText().startsWith(QStringLiteral("Adisyon yazdırılamadı.\nYazdırma veritabanı bulunamadı: "))
+                     && messages.lastText().endsWith(QStringLiteral("ZELTO.ocx")),
+                 qPrintable(messages.lastText()));
+        QCOMPARE(map().mapMode(), paketservis::MapMode::Normal);
+        QCOMPARE(map().yazdir->ColorButtonUp(), olecolor::Rgb(255, 255, 128));
+        QVERIFY(!map().bills->timer->isActive());
+        QCOMPARE(state(2), QString("dolu"));
     }
 
     void renameOnTheMapKeyboard()

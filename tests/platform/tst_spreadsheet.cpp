@@ -1,5 +1,6 @@
 #include "platform/money.h"
 #include "platform/spreadsheet/spreadsheet.h"
+#include "platform/spreadsheet/xlsreading.h"
 #include "xlsfixture.h"
 
 #include <QDir>
@@ -62,6 +63,8 @@ private slots:
     void refusesWhatIsNoWorkbook();
     void aReaderThatDiesIsARefusal_data();
     void aReaderThatDiesIsARefusal();
+    void answerHoldsOnlyWhatASheetCan_data();
+    void answerHoldsOnlyWhatASheetCan();
     void failedWriteSaysSoAndLeavesNothing_data();
     void failedWriteSaysSoAndLeavesNothing();
     void htmlEscapesCellText();
@@ -278,6 +281,59 @@ void tst_spreadsheet::aReaderThatDiesIsARefusal()
     QCOMPARE(error, QStringLiteral("Excel dosyası okunamadı: %1").arg(QDir::toNativeSeparators(path)));
     // The program's own reader still reads it.
     QVERIFY(spreadsheet::readSheet(path, 0, &error));
+}
+
+// The child's answer carries numbers, texts and empty cells, in the sizes
+// an Excel 97 sheet allows; anything else, or any length that the answer
+// does not hold, is no answer (and nothing is made of it).
+void tst_spreadsheet::answerHoldsOnlyWhatASheetCan_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("taken");
+    Sheet sheet;
+    sheet.name = QStringLiteral("Ürünler");
+    sheet.rows = {{QStringLiteral("BARKOD"), 12.75, QVariant()}, {}, {kTurkish}};
+    const QByteArray good = spreadsheet::xls::encodeAnswer(sheet, QString());
+    const QByteArray mark("DALVEX-XLS-2");
+    const auto be32 = [](quint32 value) {
+        QByteArray bytes;
+        for (int shift = 24; shift >= 0; shift -= 8)
+            bytes += char((value >> shift) & 0xff);
+        return bytes;
+    };
+    // Read, no reason, the name "S", then the rows as given.
+    const auto withRows = [&](const QByteArray &rows) {
+        return mark + char(1) + be32(0) + be32(1) + "S" + rows + mark;
+    };
+    QTest::newRow("a sheet") << good << true;
+    QTest::newRow("a refusal") << spreadsheet::xls::encodeAnswer(std::nullopt, QStringLiteral("yok")) << true;
+    QTest::newRow("cut short") << good.left(good.size() - 3) << false;
+    QTest::newRow("bytes after the end") << good + "x" << false;
+    QTest::newRow("other mark") << QByteArray("DALVEX-XLS-1") + good.mid(mark.size()) << false;
+    QTest::newRow("more rows than a sheet has") << withRows(be32(65537)) << false;
+    QTest::newRow("more columns than a sheet has") << withRows(be32(1) + be32(257)) << false;
+    QTest::newRow("a kind of value no sheet holds") << withRows(be32(1) + be32(1) + char(7)) << false;
+    QTest::newRow("a text longer than the answer") << withRows(be32(1) + be32(1) + char(2) + be32(40000) + "abc")
+                                                   << false;
+    QTest::newRow("a text longer than a cell holds")
+        << withRows(be32(1) + be32(1) + char(2) + be32(32768) + QByteArray(32768, 'a')) << false;
+    QTest::newRow("rows promised, none sent") << withRows(be32(65536)) << false;
+}
+
+void tst_spreadsheet::answerHoldsOnlyWhatASheetCan()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, taken);
+    std::optional<Sheet> sheet;
+    QString reason;
+    QCOMPARE(spreadsheet::xls::decodeAnswer(answer, &sheet, &reason), taken);
+    if (taken && sheet) {
+        QCOMPARE(sheet->name, QStringLiteral("Ürünler"));
+        QCOMPARE(sheet->rows.size(), 3);
+        QCOMPARE(sheet->cell(0, 1), QVariant(12.75));
+        QVERIFY(!sheet->cell(0, 2).isValid());
+        QCOMPARE(sheet->cell(2, 0), QVariant(kTurkish));
+    }
 }
 
 void tst_spreadsheet::refusesWhatIsNoWorkbook()

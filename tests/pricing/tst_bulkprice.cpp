@@ -1,6 +1,7 @@
 #include "core/currentuser.h"
 #include "core/longwrite.h"
 #include "core/schema.h"
+#include "core/unfinishedwrites.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
 #include "pricing/priceentry.h"
@@ -9,10 +10,13 @@
 #include "products/writerules.h"
 #include "support/testsupport.h"
 
+#include <QProcess>
 #include <QSet>
+#include <QThread>
 #include <QtTest>
 
 #include <array>
+#include <cstdio>
 
 using pricing::PriceMode;
 using pricing::bulk::Operation;
@@ -22,6 +26,17 @@ using namespace pricingfixture;
 namespace {
 
 const QDateTime kAt(QDate(2026, 3, 9), QTime(14, 5, 7));
+
+// The writer that aCutOffWriteIsMadeWholeByARunningTill kills: this test
+// program started again with the database in its environment.
+const QString kWriterDriver = QStringLiteral("DALVEX_TEST_KESILEN_SURUCU");
+const QString kWriterDatabase = QStringLiteral("DALVEX_TEST_KESILEN_VERITABANI");
+const QString kWriterHost = QStringLiteral("DALVEX_TEST_KESILEN_SUNUCU");
+const QString kWriterPort = QStringLiteral("DALVEX_TEST_KESILEN_PORT");
+const QString kWriterUser = QStringLiteral("DALVEX_TEST_KESILEN_KULLANICI");
+const QString kWriterPassword = QStringLiteral("DALVEX_TEST_KESILEN_SIFRE");
+// More products than one step writes.
+constexpr int kCutOffProducts = 2500;
 
 pricing::bulk::Request request(Operation operation, PriceMode mode, const QList<pricing::bulk::Row> &rows)
 {
@@ -59,6 +74,33 @@ QStringList prices(const QSqlDatabase &database, const QString &column, int from
     for (int n = from; n <= to; ++n)
         shown << price(database, code(n), column).text();
     return shown;
+}
+
+// Writes a price change over every product, says "ADIM" once its first
+// step is in, and waits to be killed.
+int runCutOffWriter()
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(qEnvironmentVariable(qPrintable(kWriterDriver)), "kesilen");
+    db.setDatabaseName(qEnvironmentVariable(qPrintable(kWriterDatabase)));
+    db.setHostName(qEnvironmentVariable(qPrintable(kWriterHost)));
+    db.setPort(qEnvironmentVariableIntValue(qPrintable(kWriterPort)));
+    db.setUserName(qEnvironmentVariable(qPrintable(kWriterUser)));
+    db.setPassword(qEnvironmentVariable(qPrintable(kWriterPassword)));
+    if (!db.open())
+        return 2;
+    testsupport::signInUser({8});
+    QList<pricing::bulk::Row> rows;
+    for (int n = 1; n <= kCutOffProducts; ++n)
+        rows.append(row(n, "99"));
+    pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), [](int done, int total) {
+        if (done >= total)
+            return;
+        std::fputs("ADIM\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(60);
+    });
+    return 3;
 }
 
 }  // namespace
@@ -244,16 +286,17 @@ private slots:
         QList<pricing::PriceChange> changes;
         for (int n = 1; n <= kProducts; ++n)
             changes.append({n, Money::fromKurus(100), std::nullopt});
-        QVERIFY(!pricing::writePrices(db, changes).ok);
+        QVERIFY(!pricing::writePrices(db, changes, QStringLiteral("AYŞE")).ok);
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
         QCOMPARE(prices(db, "satis2", 1, 2), QStringList({"2,00", "4,00"}));
         QCOMPARE(count(db, "uzunyazimgeri"), 0);
     }
 
-    // When even the taking back fails (the database went away), the next
-    // start takes the write back.
-    void anUnfinishedWriteIsTakenBackAtTheNextStart_data() { engines_data(); }
-    void anUnfinishedWriteIsTakenBackAtTheNextStart()
+    // When even the taking back fails (the database went away), the message
+    // says what stays changed, and another till takes the write back: the
+    // history keeps the number as taken back, and the user is told.
+    void aFailedTakeBackIsFinishedByAnotherTill_data() { engines_data(); }
+    void aFailedTakeBackIsFinishedByAnotherTill()
     {
         QFETCH(QString, engine);
         testsupport::EngineDatabase database(engine, QStringLiteral("recover_") + engine);
@@ -268,33 +311,72 @@ private slots:
 
         const pricing::WriteOutcome failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
         QVERIFY(!failed.ok);
-        QVERIFY2(failed.message.contains("program yeniden açılınca"), qPrintable(failed.message));
+        QVERIFY2(failed.message.startsWith(pricing::kPartlyWritten.arg("1.000")), qPrintable(failed.message));
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
         QCOMPARE(count(db, "uzunyazim"), 1);
 
         QVERIFY(stopFailing(db, "silinmez", "uzunyazimgeri"));
-        // On the server the write's lock went with its connection.
-        QSqlDatabase restarted = database.openAnother(QStringLiteral("recover_restart_") + engine);
-        if (db::engineOf(db) == db::Engine::Postgres) {
-            db.close();
-            // The server lets the lock go once the closed connection's
-            // process has ended, a moment after the close.
-            QTRY_VERIFY_WITH_TIMEOUT(testsupport::rows(QStringLiteral("SELECT count(*) FROM pg_locks WHERE locktype = 'advisory'"
-                                                                      " AND pid <> pg_backend_pid() AND database ="
-                                                                      " (SELECT oid FROM pg_database WHERE datname = current_database())"),
-                                                       {}, restarted)
-                                             .value(0)
-                                             .value(0)
-                                             .toInt()
-                                         == 0,
-                                     10000);
-        }
+        // The writer let the write go: another till's connection takes it back.
+        QSqlDatabase other = database.openAnother(QStringLiteral("recover_other_") + engine);
         QString error;
-        QVERIFY2(db::LongWrite::recover(restarted, &error), qPrintable(error));
-        QCOMPARE(prices(restarted, "satis", 1, 2), QStringList({"1,50", "2,50"}));
-        for (const char *table : {"toplufiyatdegisenler", "toplufiyatgenel", "uzunyazim", "uzunyazimgeri"})
-            QVERIFY2(count(restarted, table) == 0, table);
-        restarted.close();
+        QVERIFY2(db::LongWrite::recover(other, &error), qPrintable(error));
+        QCOMPARE(prices(other, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        for (const char *table : {"toplufiyatdegisenler", "uzunyazim", "uzunyazimgeri"})
+            QVERIFY2(count(other, table) == 0, table);
+        QCOMPARE(testsupport::rows("SELECT sirano, islem, urunmiktari FROM toplufiyatgenel", {}, other),
+                 (QList<QVariantList>{{"1", pricing::bulk::kTakenBack, 0}}));
+        QCOMPARE(db::LongWrite::takeNotices(other, QStringLiteral("AYŞE")).size(), 1);
+        other.close();
+    }
+
+    // A till killed in the middle of a bulk change leaves the other tills
+    // its first steps' prices only until a running till finds its owner
+    // gone, within seconds: the prices are as before, the history keeps the
+    // operation's number as taken back (never given again), and its user
+    // is told once at the next open of the price screens.
+    void aCutOffWriteIsMadeWholeByARunningTill_data() { engines_data(); }
+    void aCutOffWriteIsMadeWholeByARunningTill()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("cutoff_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, kCutOffProducts));
+
+        QProcess writer;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(kWriterDriver, db.driverName());
+        environment.insert(kWriterDatabase, db.databaseName());
+        environment.insert(kWriterHost, db.hostName());
+        environment.insert(kWriterPort, QString::number(db.port()));
+        environment.insert(kWriterUser, db.userName());
+        environment.insert(kWriterPassword, db.password());
+        writer.setProcessEnvironment(environment);
+        writer.start(QCoreApplication::applicationFilePath(), {});
+        QVERIFY(writer.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(writer.canReadLine() || writer.state() != QProcess::Running, 60000);
+        QCOMPARE(writer.readLine().trimmed(), QByteArray("ADIM"));
+        // Half-written, as the other tills see it.
+        QCOMPARE(prices(db, "satis", 1, 1), QStringList{"99,00"});
+        QCOMPARE(prices(db, "satis", kCutOffProducts, kCutOffProducts), QStringList{"2.500,50"});
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+
+        const db::UnfinishedWrites running(db.connectionName(),
+                                           {[](QSqlDatabase &connection, QString *error, const std::atomic_bool *) {
+                                               return db::LongWrite::recover(connection, error);
+                                           }});
+        QTRY_VERIFY_WITH_TIMEOUT(count(db, "uzunyazim") == 0, 15000);
+        QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        for (const char *table : {"toplufiyatdegisenler", "uzunyazimgeri"})
+            QVERIFY2(count(db, table) == 0, table);
+        QCOMPARE(testsupport::rows("SELECT sirano, islem, urunmiktari FROM toplufiyatgenel", {}, db),
+                 (QList<QVariantList>{{"1", pricing::bulk::kTakenBack, 0}}));
+        QCOMPARE(pricing::bulk::nextNumber(db), QStringLiteral("2"));
+        const QStringList notices = db::LongWrite::takeNotices(db, QStringLiteral("AYŞE"));
+        QCOMPARE(notices.size(), 1);
+        QVERIFY2(notices[0].startsWith(QStringLiteral("1 numaralı toplu fiyat işleminiz")), qPrintable(notices[0]));
+        QVERIFY(db::LongWrite::takeNotices(db, QStringLiteral("AYŞE")).isEmpty());
     }
 
     // Two tills running operations at once get two numbers, each with its
@@ -405,7 +487,7 @@ private slots:
             if (const auto change = pricing::quick::changeOf(no, cost, sale))
                 changes.append(*change);
         QCOMPARE(changes.size(), 2);
-        QVERIFY(pricing::writePrices(db, changes).ok);
+        QVERIFY(pricing::writePrices(db, changes, QStringLiteral("AYŞE")).ok);
         QCOMPARE(prices(db, "satis", 1, 3), QStringList({"9,75", "2,50", "3,50"}));
         QCOMPARE(prices(db, "satis2", 1, 3), QStringList({"9,75", "4,00", "6,00"}));
         QCOMPARE(prices(db, "satis3", 1, 1), QStringList({"9,75"}));
@@ -423,10 +505,20 @@ private slots:
         testsupport::signInUser({});
         QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "3")})).message,
                  products::kNoProductPermission);
-        QCOMPARE(pricing::writePrices(db, {{1, Money::fromKurus(1), {}}}).message, products::kNoProductPermission);
+        QCOMPARE(pricing::writePrices(db, {{1, Money::fromKurus(1), {}}}, QStringLiteral("AYŞE")).message, products::kNoProductPermission);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,50"));
     }
 };
 
-QTEST_MAIN(tst_bulkprice)
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsSet(qPrintable(kWriterDriver))) {
+        QCoreApplication app(argc, argv);
+        return runCutOffWriter();
+    }
+    QTEST_MAIN_SETUP()
+    tst_bulkprice test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_bulkprice.moc"

@@ -87,14 +87,17 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("1,5 kg") << "1234" << "1,5" << "2701234015003" << "";
         QTest::newRow("0,25 kg") << "1234" << "0,25" << "2701234002508" << "";
-        QTest::newRow("grams rounded") << "1234" << "0,0004" << "2701234000009" << "";
+        QTest::newRow("grams rounded") << "1234" << "0,0024" << "2701234000023" << "";
         QTest::newRow("99,999 kg") << "1234" << "99,999" << "2701234999990" << "";
         QTest::newRow("100 kg refused") << "1234" << "100" << "" << products::kWeightTooLarge;
         QTest::newRow("123,456 kg refused") << "1234" << "123,456" << "" << products::kWeightTooLarge;
         QTest::newRow("rounds up to 100 kg") << "1234" << "99,9995" << "" << products::kWeightTooLarge;
         QTest::newRow("no number") << "1234" << "abc" << "" << products::kWeightUnreadable;
         QTest::newRow("no weight") << "1234" << "" << "" << products::kWeightUnreadable;
-        QTest::newRow("below zero") << "1234" << "-1" << "" << products::kWeightUnreadable;
+        QTest::newRow("below zero") << "1234" << "-1" << "" << products::kNoWeight;
+        // A label of nothing would carry a code the till refuses.
+        QTest::newRow("empty scale") << "1234" << "0,000" << "" << products::kNoWeight;
+        QTest::newRow("less than a gram") << "1234" << "0,0004" << "" << products::kNoWeight;
         QTest::newRow("five-digit code") << "12345" << "1" << "" << products::kTwelveDigitsNeeded;
     }
     void weighedCodes()

@@ -1,5 +1,7 @@
 #include "core/connection.h"
 #include "core/database.h"
+#include "core/enginehandles.h"
+#include "core/writeowner.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "products/excelimport.h"
 #include "productsfixture.h"
@@ -103,8 +105,8 @@ private slots:
     }
 
     // A write that fails while the rows are staged leaves nothing written;
-    // one that fails after is completed once the fault is gone, by the next
-    // start: the import is whole or nothing.
+    // one that fails after is completed once the fault is gone, by a till
+    // that finds it without its owner: the import is whole or nothing.
     void importsAreWholeOrNothing()
     {
         const spreadsheet::Sheet one = sheetFile("xlsx", {{"777", "TEK"}});
@@ -128,12 +130,50 @@ private slots:
         QVERIFY2(cut.message().startsWith(excelimport::kUnfinished), qPrintable(cut.message()));
         QVERIFY(testsupport::run("DROP TRIGGER refuse"));
         QString error;
+        // While a till runs the change, another leaves it to that till.
+        {
+            db::WriteOwner running(connection::Db(), db::WriteOwner::Of::BulkChange,
+                                   rows("SELECT id FROM toplu_is").value(0).value(0).toLongLong());
+            QVERIFY(running.take());
+            QSqlDatabase other = testsupport::openAnother(connection::Db(), nullptr, QStringLiteral("baska_kasa"));
+            QVERIFY2(excelimport::finishPending(other, &error), qPrintable(error));
+            QCOMPARE(rows("SELECT barkod FROM urunler"), (QList<QVariantList>{{"777"}}));
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("baska_kasa"));
         QVERIFY2(excelimport::finishPending(connection::Db(), &error), qPrintable(error));
         QCOMPARE(rows("SELECT barkod, urun FROM urunler ORDER BY no"),
                  (QList<QVariantList>{{"777", "TEK"}, {"1", "A"}, {"2", "B"}}));
         QCOMPARE(staged(), 0);
         QVERIFY(excelimport::finishPending(connection::Db(), &error));
         QCOMPARE(rows("SELECT COUNT(*) FROM urunler").value(0).value(0).toInt(), 3);
+    }
+
+    // A step the database refuses once is written again on its retry: the
+    // import counts its rows once, as many products as the sheet brought.
+    void aRetriedStepCountsOnce()
+    {
+        QVERIFY(addProduct("500", "BİLİNEN", 1));
+        // Calls of bir_kez() count on outside any transaction, so only the
+        // first try of the step is refused.
+        int calls = 0;
+        QCOMPARE(sqlite3_create_function(
+                     db::sqliteHandle(connection::Db()), "bir_kez", 0, SQLITE_UTF8, &calls,
+                     [](sqlite3_context *context, int, sqlite3_value **) {
+                         sqlite3_result_int(context, ++*static_cast<int *>(sqlite3_user_data(context)));
+                     },
+                     nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(testsupport::run("CREATE TRIGGER once BEFORE INSERT ON urunler WHEN NEW.barkod = '3' AND bir_kez() = 1"
+                                 " BEGIN SELECT RAISE(ABORT, 'bir kez'); END"));
+        const spreadsheet::Sheet sheet =
+            sheetFile("xlsx", {{"500", "BİLİNEN", 1.0, 2.0, 1.0}, {"1", "A"}, {"2", "B"}, {"3", "C"}, {"4", "D"}});
+        const excelimport::ProductImport result = excelimport::importProducts(connection::Db(), sheet);
+        QVERIFY2(result.ok, qPrintable(result.error));
+        QCOMPARE(calls, 2);
+        QCOMPARE((QList<int>{result.added, result.updated}), (QList<int>{4, 1}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM urunler").value(0).value(0).toInt(), 5);
+        QVERIFY(testsupport::run("DROP TRIGGER once"));
     }
 
     // A count import that a run left half-written is completed by the next:

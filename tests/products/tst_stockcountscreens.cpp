@@ -91,7 +91,7 @@ private slots:
     {
         QVERIFY(addProduct("8690001", "ÇAY", 10, 4));
         testsupport::MessageCatcher messages;
-        stokeklemenu &screen = stokeklemenu::open();
+        stokeklemenu &screen = *stokeklemenu::open();
         QLineEdit *barkod = child<QLineEdit>(&screen, "barkod");
         auto *save = child<CandyButton>(&screen, "TAMAM");
         QVERIFY(!save->isEnabled());

@@ -127,7 +127,7 @@ private slots:
         QFETCH(bool, recipesEnabled);
         productsfixture::setSetting(settings::key::RecipeSwitch, recipeSwitch);
         testsupport::MessageCatcher messages;
-        urunislemleri &menu = urunislemleri::open();
+        urunislemleri &menu = *urunislemleri::open();
         QCOMPARE(menu.vkCommand3->isEnabled(), recipesEnabled);
 
         int goodsIn = 0;
@@ -209,7 +209,7 @@ private slots:
     {
         QVERIFY(addProduct("A", "ELMA", 4, 2.5, 3.1));
         testsupport::MessageCatcher messages;
-        stokhesaplar &totals = stokhesaplar::open();
+        stokhesaplar &totals = *stokhesaplar::open();
         totals.calculate(totals.greubsec->currentText());
         QTRY_COMPARE(totals.urunsayisi->text(), QString("0"));
         QCOMPARE(totals.stoksatis->text(), QString(",00"));

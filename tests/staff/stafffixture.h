@@ -15,12 +15,15 @@
 // through the staff rules.
 class StaffFolder {
 public:
+    // "NAKİT-POS-BANKA": the staff screen's permission.
+    static constexpr int kMoneyPermission = 4;
+
     // From init(); false when the folder or its database could not be made.
     bool setUpStaff()
     {
         m_folder = std::make_unique<testsupport::TempProgramFolder>();
         connection::OpenDatabase();
-        testsupport::signInUser({staff::kMoneyPermission});
+        testsupport::signInUser({kMoneyPermission});
         return m_folder->isValid() && connection::IsOpen();
     }
 

@@ -40,6 +40,16 @@ books::Result post(int staffNo, Kind kind, const QString &amount, const QString 
     return ledger::post(database, staffNo, {kind, *Money::parse(amount), text}, kToday);
 }
 
+// The member's movement as the staff statement lists it.
+ledger::Line listed(int staffNo, int row, QSqlDatabase database = connection::Db())
+{
+    const auto lines = ledger::lines(database, staffNo, QDate(2000, 1, 1), QDate(2100, 1, 1));
+    for (const ledger::Line &line : lines.value_or(QList<ledger::Line>()))
+        if (line.no == row)
+            return line;
+    return {};
+}
+
 // A picture file that Qt can read, of one colour.
 bool writePicture(const QString &path, Qt::GlobalColor colour)
 {
@@ -91,7 +101,7 @@ private slots:
         QTest::newRow("no salary") << "ALİ" << "" << true << staff::kSalaryMissing;
         QTest::newRow("letters") << "ALİ" << "bin" << true << staff::kSalaryNotNumber;
         QTest::newRow("a dot as decimal mark") << "ALİ" << "12.5" << true << staff::kSalaryNotNumber;
-        QTest::newRow("without the money permission") << "ALİ" << "100" << false << staff::kNoPermission;
+        QTest::newRow("a manager without the money permission") << "ALİ" << "100" << false << staff::kNoPermission;
     }
 
     void refusedCardsWriteNothing()
@@ -99,8 +109,9 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, salary);
         QFETCH(bool, permitted);
+        // The role opens no door the flag keeps shut.
         if (!permitted)
-            testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10});
+            testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10}, signin::Role::Manager);
         QSqlDatabase database = connection::Db();
         const staff::Outcome outcome = staff::addCard(database, card(name, salary), {}, kToday);
         QCOMPARE(outcome.status, staff::Outcome::Status::Refused);
@@ -287,7 +298,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, description);
         QSqlDatabase database = connection::Db();
-        const books::Result result = ledger::correct(database, {row, amount, description});
+        const books::Result result = ledger::correct(database, {listed(no, row), amount, description});
         QVERIFY2(result.ok(), qPrintable(result.message()));
         QCOMPARE(result.message(), ledger::kSaved);
         QFETCH(QVariantList, stored);
@@ -322,7 +333,7 @@ private slots:
         if (!permitted)
             testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10});
         QSqlDatabase database = connection::Db();
-        const books::Result result = ledger::correct(database, {row, amount, QString()});
+        const books::Result result = ledger::correct(database, {listed(no, row), amount, QString()});
         QVERIFY(result.wasRefused());
         QTEST(result.message(), "message");
         QCOMPARE(rows("SELECT * FROM personelislem ORDER BY no"), before);

@@ -136,31 +136,55 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM personel"), (QList<QVariantList>{{0}}));
     }
 
-    void panelProposesTheWholeMonthAndActsOnItsOwnRow()
+    // The panel proposes the whole month's salary, and shows and books to
+    // the chosen person: a row change carries the name, salary, balance and
+    // the account posted to, and nothing typed for the person before.
+    void panelFollowsTheChosenPerson()
     {
         const int first = addCard(QStringLiteral("ALİ"), QStringLiteral("9.000"));
-        const int second = addCard(QStringLiteral("VELİ"), QStringLiteral("1.000"));
+        QSqlDatabase database = connection::Db();
+        const int second =
+            staff::addCard(database, card(QStringLiteral("MEHMET"), QStringLiteral("1.000"), QStringLiteral("KAYA")), {},
+                           QDate::currentDate())
+                .no;
+        QVERIFY(staff::ledger::post(database, second, {payroll::Kind::Advance, Money::fromKurus(30000), payroll::kAdvance},
+                                    QDate::currentDate())
+                    .ok());
         testsupport::MessageCatcher catcher;
         button(&list(), "vkCommand4")->click();
         QCOMPARE(catcher.lastText(), staff::ledger::kNoStaffChosen);
-        QVERIFY(!list().islem->isVisible());
+        QVERIFY(list().islem->isHidden());
 
         list().TDBGrid1->setCurrentRow(rowOf(list(), first));
         button(&list(), "vkCommand4")->click();
+        QCOMPARE(list().islem->title(), QStringLiteral("ALİ YILMAZ"));
         QCOMPARE(list().limiti->text(), QStringLiteral("9.000,00"));
         QCOMPARE(list().maastoplami->text(), QStringLiteral("9.000,00"));
+        QCOMPARE(list().borcu->text(), QStringLiteral("0,00"));
         QCOMPARE(list().calismagunu->currentText(), QString::number(QDate::currentDate().daysInMonth()));
+        chooseKind(list(), payroll::Kind::Accrual);
         list().TDBGrid1->setCurrentRow(rowOf(list(), second));
+        QCOMPARE(list().maastoplami->text(), QStringLiteral("1.000,00"));
+
+        chooseKind(list(), payroll::Kind::Pay);
+        list().islemtutari->setText(QStringLiteral("100"));
+        list().TDBGrid1->setCurrentRow(rowOf(list(), first));
+        list().TDBGrid1->setCurrentRow(rowOf(list(), second));
+        QCOMPARE(list().islem->title(), QStringLiteral("MEHMET KAYA"));
+        QCOMPARE(list().limiti->text(), QStringLiteral("1.000,00"));
+        QCOMPARE(list().borcu->text(), QStringLiteral("-300,00"));
+        QCOMPARE(list().islemturu->currentIndex(), int(payroll::Kind::Pay));
+        QVERIFY(list().islemtutari->text().isEmpty());
+        list().islemtutari->setText(QStringLiteral("250"));
         button(&list(), "islemkaydet")->click();
-        const QDate today = QDate::currentDate();
-        QCOMPARE(rows("SELECT musterino, islem, alinan FROM personelislem WHERE alinan IS NOT NULL"),
-                 (QList<QVariantList>{{QString::number(first), payroll::accrualText(today.month(), today.year()), 9000.0}}));
-        QVERIFY(!list().islem->isVisible());
+        QCOMPARE(rows("SELECT musterino, odeme FROM personelislem WHERE islem = ?", {payroll::kPaid}),
+                 (QList<QVariantList>{{QString::number(second), 250.0}}));
+        QVERIFY(list().islem->isHidden());
     }
 
     void panelComputesDeductionAndOvertime()
     {
-        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("960"));
+        const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("12000"));
         ayarmodul::WriteSetting(QStringLiteral("ayar"), payroll::kMonthlyHoursKey, QStringLiteral("240"),
                                 folder().settingsFile());
         ayarmodul::WriteSetting(QStringLiteral("ayar"), payroll::kMultiplierKey, QStringLiteral("2"),
@@ -169,19 +193,29 @@ private slots:
         list().openPanel();
         chooseKind(list(), payroll::Kind::Overtime);
         testsupport::typeText(list().mesaissati, QStringLiteral("7,5"));
-        QCOMPARE(list().mesaitutari->text(), QStringLiteral("60,00"));
+        QCOMPARE(list().mesaitutari->text(), QStringLiteral("750,00"));
         QVERIFY(list().bilgilendirme->text().contains(QStringLiteral("240")));
+        testsupport::MessageCatcher catcher;
+        const QList<QVariantList> before = rows("SELECT COUNT(*) FROM personelislem");
+        list().mesaissati->setText(QStringLiteral("7,5,1"));
+        button(&list(), "islemkaydet")->click();
+        QCOMPARE(catcher.lastText(), QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5)."));
+        QCOMPARE(rows("SELECT COUNT(*) FROM personelislem"), before);
 
+        // The deduction in its Turkish form: 12.000,00 over a 31-day month
+        // for 3 days is 1.161,29.
         chooseKind(list(), payroll::Kind::Deduction);
         const int monthDays = QDate::currentDate().daysInMonth();
+        const Money deduction = *payroll::accrual(Money::fromKurus(1200000), 3, monthDays);
         list().kesintigunsayisi->setCurrentIndex(3);
         emit list().kesintigunsayisi->textActivated(QStringLiteral("3"));
-        QCOMPARE(list().islemtutari->text(), payroll::accrual(Money::fromKurus(96000), 3, monthDays)->plainText());
+        QCOMPARE(list().islemtutari->text(), deduction.text());
+        QVERIFY(deduction.text().contains(QLatin1Char('.')));
         list().aciklama->setText(QStringLiteral("RAPOR"));
         button(&list(), "islemkaydet")->click();
         QCOMPARE(rows("SELECT islem, fark FROM personelislem WHERE odeme IS NOT NULL"),
                  (QList<QVariantList>{{QStringLiteral("Kesinti yapıldı.Açıklama 3 GÜN İŞE GELMEDİ RAPOR"),
-                                       -payroll::accrual(Money::fromKurus(96000), 3, monthDays)->toDouble()}}));
+                                       -deduction.toDouble()}}));
     }
 
     void statementCorrectsAMovementAndShowsTheBalance()
@@ -207,13 +241,24 @@ private slots:
         statement->TDBGrid1->setCurrentRow(1);
         statement->openMovement();
         QCOMPARE(statement->mevcutolan->text(), QStringLiteral("500,00 "));
+        // A figure of two commas stays as typed and is refused, never read
+        // as another amount.
         testsupport::typeText(statement->islemtutari, QStringLiteral("12,5,3"));
-        QCOMPARE(statement->islemtutari->text(), QStringLiteral("12,53"));
+        QCOMPARE(statement->islemtutari->text(), QStringLiteral("12,5,3"));
+        button(statement, "islemikaydet")->click();
+        QCOMPARE(catcher.lastText(), staff::ledger::kAmountNotNumber);
+        QCOMPARE(statement->personelborcu->text(), QStringLiteral("500"));
         statement->islemtutari->setText(QStringLiteral("300"));
         button(statement, "islemikaydet")->click();
         QCOMPARE(catcher.lastText(), staff::ledger::kSaved);
+        // The list reads the new balance; the statement stays with its person.
+        QCOMPARE(persoenraporlari::shown(), statement);
         QCOMPARE(statement->personelborcu->text(), QStringLiteral("300"));
-        statement->close();
+        QCOMPARE(list().TDBGrid1->model()->text(rowOf(list(), no), 15), QStringLiteral("-300,00 "));
+        const int other = addCard(QStringLiteral("VELİ"), QStringLiteral("900"));
+        list().reload();
+        list().TDBGrid1->setCurrentRow(rowOf(list(), other));
+        QVERIFY(!persoenraporlari::shown());
     }
 
     void cardPrintingHandsTheCardOver()

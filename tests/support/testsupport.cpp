@@ -15,7 +15,31 @@
 #include <QThread>
 #include <QUuid>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace testsupport {
+
+FullDisk::FullDisk(QSqlDatabase database)
+{
+    QSqlQuery(database).exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    m_limit = limit.rlim_cur;
+    // A write past the limit would otherwise end the process.
+    m_signal = std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FullDisk::~FullDisk()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = m_limit;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, m_signal);
+}
 
 bool underCi()
 {
@@ -346,6 +370,22 @@ QList<QVariantList> rows(const QString &sql, const QVariantList &values, QSqlDat
         result << row;
     }
     return result;
+}
+
+books::statement::Line listedRow(const QSqlDatabase &database, const books::ledger::Shape &shape, int rowNo)
+{
+    books::statement::Line line;
+    line.no = rowNo;
+    const QList<QVariantList> found =
+        rows(QStringLiteral("SELECT %1, %2, %3 FROM %4 WHERE no = ?")
+                 .arg(shape.kindColumn, shape.debitColumn, shape.creditColumn, shape.table),
+             {rowNo}, database);
+    if (found.isEmpty())
+        return line;
+    line.kind = found[0][0].toString();
+    line.debit = Money::fromStored(found[0][1].toDouble());
+    line.credit = Money::fromStored(found[0][2].toDouble());
+    return line;
 }
 
 bool run(const QString &sql, const QVariantList &values, QSqlDatabase database)

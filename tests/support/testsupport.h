@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/statement.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/signin.h"
@@ -37,6 +38,22 @@ private:
     bool m_valid = false;
     QString m_error;
     QString m_password;
+};
+
+// While it lives, no file of this process grows or is written, as on a
+// full disk: the engine's next write fails ("disk I/O error" from SQLite).
+// The database's write-ahead log is emptied first, so the next COMMIT is
+// what fails.
+class FullDisk {
+public:
+    explicit FullDisk(QSqlDatabase database);
+    ~FullDisk();
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    unsigned long long m_limit = 0;
+    void (*m_signal)(int) = nullptr;
 };
 
 class PgDatabase;
@@ -97,6 +114,10 @@ QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
 // Every row the query gives; a failing query warns and gives none.
 QList<QVariantList> rows(const QString &sql, const QVariantList &values = {},
                          QSqlDatabase database = connection::Db());
+
+// A ledger row as a statement lists it (number, kind and amounts), found by
+// its number alone: what a correction is given as the row shown.
+books::statement::Line listedRow(const QSqlDatabase &database, const books::ledger::Shape &shape, int rowNo);
 
 // Runs a statement that gives no rows; a failure warns and gives false.
 bool run(const QString &sql, const QVariantList &values = {}, QSqlDatabase database = connection::Db());

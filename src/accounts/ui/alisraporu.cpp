@@ -437,7 +437,9 @@ void alisraporu::takeOverInvoice()
 
 void alisraporu::reverseAndEdit()
 {
-    if (!m_invoice)
+    // The reversed invoice comes back on the purchase screen to be edited:
+    // who may not open that screen reverses nothing.
+    if (!m_invoice || !screens::permitted<alisyeni>(this))
         return;
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), purchases::kReverseQuestion))
         return;
@@ -450,7 +452,7 @@ void alisraporu::reverseAndEdit()
         modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }
-    alisyeni &invoice = alisyeni::open();
+    alisyeni &invoice = *alisyeni::open(this);
     invoice.ResetInvoice();
     invoice.stokyenile->setCurrentIndex(int(reversal.mode));
     invoice.firmarakam->setText(reversal.supplierCode);

@@ -191,9 +191,9 @@ alisyeni::alisyeni(QWidget *parent)
     ResetInvoice();
 }
 
-alisyeni &alisyeni::open()
+alisyeni *alisyeni::open(QWidget *from)
 {
-    return screens::show<alisyeni>();
+    return screens::show<alisyeni>(from);
 }
 
 QWidget *alisyeni::buildHeader()

@@ -26,8 +26,9 @@ class alisyeni : public QWidget {
 public:
     explicit alisyeni(QWidget *parent = nullptr);
 
-    // Shows it in front (the menus' "ALIŞ FATURASI").
-    static alisyeni &open();
+    // Shows it in front (the menus' "ALIŞ FATURASI"); nothing, with the
+    // refusal over `from`, without the products permission.
+    static alisyeni *open(QWidget *from = nullptr);
 
     accounts::purchases::InvoiceEntry &entry() { return m_entry; }
 

@@ -28,8 +28,9 @@ public:
     // Shows the row for correction when its kind has a side; false, the
     // frame hidden, when it has none.
     bool open(const books::statement::Line &line, const std::optional<books::statement::Side> &side);
-    // The ledger row shown and its amount as stored.
-    int row() const { return m_row; }
+    // The ledger row shown, as its statement listed it, and its amount.
+    const books::statement::Line &line() const { return m_line; }
+    int row() const { return m_line.no; }
     Money amount() const { return m_amount; }
 
     QLabel *const islembilgi;  // the row's kind
@@ -40,6 +41,6 @@ signals:
     void deleteAsked();
 
 private:
-    int m_row = 0;
+    books::statement::Line m_line;
     Money m_amount;
 };

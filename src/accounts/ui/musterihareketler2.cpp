@@ -314,7 +314,7 @@ void musterihareketler2::saveAmount()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    finishCorrection(accounts::changeAmount(database, m_no, duzenle->row(), tutar->text(), QDateTime::currentDateTime()));
+    finishCorrection(accounts::changeAmount(database, m_no, duzenle->line(), tutar->text(), QDateTime::currentDateTime()));
 }
 
 void musterihareketler2::deleteRow()
@@ -323,7 +323,7 @@ void musterihareketler2::deleteRow()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    finishCorrection(accounts::deleteRow(database, m_no, duzenle->row(), QDateTime::currentDateTime()));
+    finishCorrection(accounts::deleteRow(database, m_no, duzenle->line(), QDateTime::currentDateTime()));
 }
 
 void musterihareketler2::finishCorrection(const books::Result &outcome)
@@ -334,7 +334,9 @@ void musterihareketler2::finishCorrection(const books::Result &outcome)
     }
     if (!outcome.ok()) {
         msgbox::show(this, QMessageBox::NoIcon, QString(), outcome.message());
-        return;
+        // Another till changed the row first: the statement is read again.
+        if (!statement::listIsStale(outcome))
+            return;
     }
     duzenle->hide();
     build();

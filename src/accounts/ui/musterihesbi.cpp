@@ -82,7 +82,7 @@ musterihesbi::musterihesbi(QWidget *parent)
 
 musterihesbi &musterihesbi::open()
 {
-    return screens::show<musterihesbi>();
+    return *screens::show<musterihesbi>();
 }
 
 QWidget *musterihesbi::buildSearchRow()

@@ -53,5 +53,5 @@ musteriislemleri::musteriislemleri(QWidget *parent) : QWidget(parent, Qt::Window
 
 musteriislemleri &musteriislemleri::open()
 {
-    return screens::show<musteriislemleri>();
+    return *screens::show<musteriislemleri>();
 }

@@ -330,6 +330,12 @@ void musterilistesi::finish(After after)
 
 void musterilistesi::closeEvent(QCloseEvent *event)
 {
+    // A picker already put away, closed again by a change of user, leaves
+    // the sale's choices alone.
+    if (isHidden()) {
+        QWidget::closeEvent(event);
+        return;
+    }
     if (!m_closingItself)
         m_picker.closedWithoutChoice();
     m_closingItself = false;

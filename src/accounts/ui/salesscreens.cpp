@@ -31,9 +31,12 @@ void SalesAccountScreens::openCustomerList()
     musterihesbi::open();
 }
 
-void SalesAccountScreens::openPurchaseInvoice(const QList<purchases::IncomingLine> &lines)
+bool SalesAccountScreens::openPurchaseInvoice(const QList<purchases::IncomingLine> &lines)
 {
-    alisyeni::open().takeIncomingLines(lines);
+    alisyeni *invoice = alisyeni::open();
+    if (invoice)
+        invoice->takeIncomingLines(lines);
+    return invoice;
 }
 
 }  // namespace accounts::ui

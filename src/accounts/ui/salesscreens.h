@@ -17,7 +17,7 @@ public:
     void openCustomerPicker(bool modal, const std::function<void()> &closed) override;
     void openSplitPaymentCustomerPicker() override;
     void openCustomerList() override;
-    void openPurchaseInvoice(const QList<purchases::IncomingLine> &lines) override;
+    bool openPurchaseInvoice(const QList<purchases::IncomingLine> &lines) override;
 
 private:
     // Holds the connection to the picker's closing of the latest opening.

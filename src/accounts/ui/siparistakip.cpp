@@ -193,7 +193,7 @@ siparistakip::siparistakip(QWidget *parent)
 
 siparistakip &siparistakip::open()
 {
-    return screens::show<siparistakip>();
+    return *screens::show<siparistakip>();
 }
 
 QString siparistakip::businessName() const

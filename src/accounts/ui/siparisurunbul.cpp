@@ -106,7 +106,7 @@ siparisurunbul::siparisurunbul(QWidget *parent)
 
 siparisurunbul &siparisurunbul::open()
 {
-    siparisurunbul &picker = screens::show<siparisurunbul>();
+    siparisurunbul &picker = *screens::show<siparisurunbul>();
     picker.TDBGrid1->view()->setFocus();
     return picker;
 }

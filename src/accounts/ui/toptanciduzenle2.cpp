@@ -487,8 +487,7 @@ void toptanciduzenle2::saveMovement()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const books::Result outcome =
-        suppliers::editMovement(database, m_no, id->text().trimmed().toInt(), tutar->text(),
-                                QDateTime::currentDateTime());
+        suppliers::editMovement(database, m_no, islemframe->line(), tutar->text(), QDateTime::currentDateTime());
     showOutcome(outcome, this);
     if (outcome.message() == suppliers::kNotANumber)
         return;
@@ -504,9 +503,7 @@ void toptanciduzenle2::deleteMovement()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    showOutcome(suppliers::deleteMovement(database, m_no, id->text().trimmed().toInt(),
-                                          QDateTime::currentDateTime()),
-                this);
+    showOutcome(suppliers::deleteMovement(database, m_no, islemframe->line(), QDateTime::currentDateTime()), this);
     islemframe->hide();
     refreshBalance();
     FillStatement();

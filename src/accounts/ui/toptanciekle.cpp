@@ -51,7 +51,7 @@ toptanciekle::toptanciekle(QWidget *parent)
 
 toptanciekle &toptanciekle::open()
 {
-    return screens::show<toptanciekle>();
+    return *screens::show<toptanciekle>();
 }
 
 toptanciekle &toptanciekle::openModal()

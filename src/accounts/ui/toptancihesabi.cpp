@@ -69,7 +69,7 @@ toptancihesabi::toptancihesabi(QWidget *parent)
 
 toptancihesabi &toptancihesabi::open()
 {
-    return screens::show<toptancihesabi>();
+    return *screens::show<toptancihesabi>();
 }
 
 toptancihesabi &toptancihesabi::openModal()

@@ -53,7 +53,7 @@ toptanciislemleri::toptanciislemleri(QWidget *parent) : QWidget(parent, Qt::Wind
 
 toptanciislemleri &toptanciislemleri::open()
 {
-    return screens::show<toptanciislemleri>();
+    return *screens::show<toptanciislemleri>();
 }
 
 void toptanciislemleri::previewDebts()

@@ -96,11 +96,8 @@ std::optional<QList<Repair>> rebalanceReceipts(QSqlDatabase &database, const QDa
             return std::nullopt;
         repairs.append(repair);
     }
-    if (!repairs.isEmpty() && !transaction.commit()) {
-        if (error)
-            *error = database.lastError().text();
+    if (!repairs.isEmpty() && !transaction.commit(error))
         return std::nullopt;
-    }
     return repairs;
 }
 

@@ -106,7 +106,7 @@ bool writeScratchRows(QSqlDatabase &database, const Report &report, QString *err
                         {QStringLiteral("fisalti2"), QStringLiteral("0")}},
                        error))
         return false;
-    return transaction.commit();
+    return transaction.commit(error);
 }
 
 std::optional<QByteArray> exportAttachment(const QSqlDatabase &database, const QString &folder, QString *error)

@@ -64,16 +64,19 @@ private:
 };
 
 class kasanakit : public BookViewer {
+    Q_OBJECT
 public:
     explicit kasanakit(QWidget *parent = nullptr) : BookViewer(books::Book::Cash, parent) {}
 };
 
 class kasapos : public BookViewer {
+    Q_OBJECT
 public:
     explicit kasapos(QWidget *parent = nullptr) : BookViewer(books::Book::Card, parent) {}
 };
 
 class kasabanka : public BookViewer {
+    Q_OBJECT
 public:
     explicit kasabanka(QWidget *parent = nullptr) : BookViewer(books::Book::CreditCard, parent) {}
 };

@@ -68,28 +68,34 @@ kasahesabi::kasahesabi(QWidget *parent) : QWidget(parent)
                 found.value()();
         };
     };
-    const QList<std::tuple<QString, QString, std::function<void()>>> commands{
+    // Each with the screen it opens where that screen asks for a permission.
+    const QList<std::tuple<QString, QString, std::function<void()>, QString>> commands{
         {QStringLiteral("cmdenter"), QStringLiteral("KASA EKLE"),
-         [] { kasaekleyeni::openFor(cash::till::CashMove::Add); }},
+         [this] { kasaekleyeni::openFor(cash::till::CashMove::Add, this); }, QStringLiteral("kasaekleyeni")},
         {QStringLiteral("Command1"), QStringLiteral("KASA ÇIKAR"),
-         [] { kasaekleyeni::openFor(cash::till::CashMove::TakeOut); }},
-        {QStringLiteral("Command3"), QStringLiteral("KASA RAPORU"), [] { screens::show<kasa2021>(); }},
-        {QStringLiteral("vkCommand9"), QStringLiteral("Z RAPORU"), external(QStringLiteral("vkCommand9"))},
+         [this] { kasaekleyeni::openFor(cash::till::CashMove::TakeOut, this); }, QStringLiteral("kasaekleyeni")},
+        {QStringLiteral("Command3"), QStringLiteral("KASA RAPORU"), [this] { screens::show<kasa2021>(this); },
+         QStringLiteral("kasa2021")},
+        {QStringLiteral("vkCommand9"), QStringLiteral("Z RAPORU"), external(QStringLiteral("vkCommand9")),
+         QStringLiteral("kasaraporuyeni2")},
         {QStringLiteral("vkCommand4"), QStringLiteral("KASA TESLİM ET"),
-         [] { kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
+         [this] { kasateslimal::openFor(cash::till::HandOverMode::HandOver, this); }, QStringLiteral("kasateslimal")},
         {QStringLiteral("vkCommand5"), QStringLiteral("KASA TESLİM AL"),
-         [] { kasateslimal::openFor(cash::till::HandOverMode::TakeOver); }},
-        {QStringLiteral("vkCommand8"), QStringLiteral("SON KULANMA TARİHİ GELENLER"), [this] { listExpired(); }},
-        {QStringLiteral("vkCommand7"), QStringLiteral("KRİTİK STOKTA OLANLAR"), [this] { listCritical(); }},
-        {QStringLiteral("vkCommand6"), QStringLiteral("TOPTANCI HESAPLARI"), external(QStringLiteral("vkCommand6"))},
-        {QStringLiteral("vkCommand3"), QStringLiteral("ALIŞ FATURASI"), external(QStringLiteral("vkCommand3"))},
-        {QStringLiteral("vkCommand2"), QStringLiteral("MÜŞTERİ HESAPLARI"), external(QStringLiteral("vkCommand2"))},
-        {QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), [this] { close(); }}};
+         [this] { kasateslimal::openFor(cash::till::HandOverMode::TakeOver, this); }, QStringLiteral("kasateslimal")},
+        {QStringLiteral("vkCommand8"), QStringLiteral("SON KULANMA TARİHİ GELENLER"), [this] { listExpired(); }, {}},
+        {QStringLiteral("vkCommand7"), QStringLiteral("KRİTİK STOKTA OLANLAR"), [this] { listCritical(); }, {}},
+        {QStringLiteral("vkCommand6"), QStringLiteral("TOPTANCI HESAPLARI"), external(QStringLiteral("vkCommand6")), {}},
+        {QStringLiteral("vkCommand3"), QStringLiteral("ALIŞ FATURASI"), external(QStringLiteral("vkCommand3")),
+         QStringLiteral("alisyeni")},
+        {QStringLiteral("vkCommand2"), QStringLiteral("MÜŞTERİ HESAPLARI"), external(QStringLiteral("vkCommand2")), {}},
+        {QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), [this] { close(); }, {}}};
     for (int i = 0; i < commands.size(); ++i) {
-        const auto &[name, caption, action] = commands[i];
+        const auto &[name, caption, action, screen] = commands[i];
         CandyButton *button = cash::ui::key(name, caption, buttons, 9);
         button->setMinimumHeight(42);
         connect(button, &CandyButton::clicked, this, action);
+        if (!screen.isEmpty())
+            screens::gate(button, screen);
         buttonGrid->addWidget(button, i, 0);
     }
 

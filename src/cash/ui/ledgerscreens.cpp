@@ -111,7 +111,8 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     rehbersutun1 = cash::ui::box(QStringLiteral("rehbersutun1"), this);
     rehbersutun1->hide();
     connect(TDBGrid1, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {
-        rehbersutun1->setText(row < 0 ? QString() : TDBGrid1->model()->text(row, m_noColumn));
+        m_chosen = row < 0 ? ledgers::Listed{} : listedAt(row);
+        rehbersutun1->setText(m_chosen.no);
     });
     connect(TDBGrid1, &grid::ui::ListGrid::activated, this, &LedgerScreen::viewEntry);
 
@@ -355,6 +356,25 @@ void LedgerScreen::newEntry()
     tutar->setFocus();
 }
 
+ledgers::Listed LedgerScreen::listedAt(int row) const
+{
+    const grid::GridModel *model = TDBGrid1->model();
+    const auto column = [&](const char *field) { return model->columnOf(QLatin1String(field)); };
+    ledgers::Listed listed;
+    listed.no = model->text(row, m_noColumn);
+    listed.amount = model->money(row, column("gelen"));
+    listed.note = model->text(row, column("aciklama"));
+    if (const QVariant book = model->value(row, column("kasa")); book.isValid())
+        listed.book = qRound(book.toDouble());
+    if (expense()) {
+        listed.carriedIn = model->money(row, column("eskibakiye"));
+        listed.group = model->text(row, column("grub"));
+        listed.customerNo = model->text(row, column("musno"));
+        listed.customerName = model->text(row, column("musadi"));
+    }
+    return listed;
+}
+
 void LedgerScreen::fillFromCurrentRow()
 {
     const int row = TDBGrid1->currentRow();
@@ -362,7 +382,8 @@ void LedgerScreen::fillFromCurrentRow()
         return;
     const grid::GridModel *model = TDBGrid1->model();
     const auto text = [&](const char *field) { return model->text(row, model->columnOf(QLatin1String(field))); };
-    rehbersutun1->setText(text("no"));
+    m_chosen = listedAt(row);
+    rehbersutun1->setText(m_chosen.no);
     notum->setText(text("aciklama"));
     tutar->setText(model->money(row, model->columnOf(QStringLiteral("gelen"))).plainText());
     const QString book = text("kasa");
@@ -439,9 +460,9 @@ void LedgerScreen::save()
     kaydet->setEnabled(false);
     QSqlDatabase database = connection::Db();
     const books::Result outcome = adding ? ledgers::add(database, m_ledger, input)
-                                         : ledgers::edit(database, m_ledger, rehbersutun1->text(), input);
+                                         : ledgers::edit(database, m_ledger, m_chosen, input);
     kaydet->setEnabled(true);
-    if (outcome.wasRefused() && outcome.message() == ledgers::kEntryGone) {
+    if (ledgers::listIsStale(outcome)) {
         cash::ui::tell(this, outcome);
         cancelEntry();
         activation();
@@ -469,12 +490,13 @@ void LedgerScreen::remove()
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Silme onayı"), QStringLiteral("  Silinsinmi  ?  ")))
         return;
     QSqlDatabase database = connection::Db();
-    const books::Result outcome = ledgers::remove(database, m_ledger, rehbersutun1->text(), cash::ui::userName(),
-                                                  QDateTime::currentDateTime());
-    // Refused when another till deleted it first: the list shows that too.
+    const books::Result outcome =
+        ledgers::remove(database, m_ledger, m_chosen, cash::ui::userName(), QDateTime::currentDateTime());
+    // Refused when another till changed or deleted it first: the list shows that too.
     if (cash::ui::tell(this, outcome) || outcome.wasRefused())
         activation();
     rehbersutun1->clear();
+    m_chosen = {};
 }
 
 void LedgerScreen::print()

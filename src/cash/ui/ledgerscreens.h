@@ -69,19 +69,24 @@ private:
     void reloadGroups();
     void load(bool withPeriod);
     void fillFromCurrentRow();
+    // The entry of the grid's row as the list shows it.
+    cash::ledgers::Listed listedAt(int row) const;
     QString addCaption() const;
 
     cash::ledgers::Ledger m_ledger;
     int m_noColumn = 0;
+    cash::ledgers::Listed m_chosen;  // the row in rehbersutun1, as listed
     std::optional<Money> m_total;  // the last total, printed as "GENEL TOPLAM"
 };
 
 class gider : public LedgerScreen {
+    Q_OBJECT
 public:
     explicit gider(QWidget *parent = nullptr) : LedgerScreen(cash::ledgers::Ledger::Expense, parent) {}
 };
 
 class gelir : public LedgerScreen {
+    Q_OBJECT
 public:
     explicit gelir(QWidget *parent = nullptr) : LedgerScreen(cash::ledgers::Ledger::Income, parent) {}
 };

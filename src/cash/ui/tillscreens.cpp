@@ -42,14 +42,16 @@ kasaekleyeni::kasaekleyeni(QWidget *parent) : QWidget(parent)
     connect(close, &CandyButton::clicked, this, &QWidget::hide);
 }
 
-kasaekleyeni &kasaekleyeni::openFor(till::CashMove move)
+kasaekleyeni *kasaekleyeni::openFor(till::CashMove move, QWidget *from)
 {
-    kasaekleyeni &screen = screens::show<kasaekleyeni>();
-    screen.m_move = move;
+    kasaekleyeni *screen = screens::show<kasaekleyeni>(from);
+    if (!screen)
+        return nullptr;
+    screen->m_move = move;
     const bool adding = move == till::CashMove::Add;
-    screen.kasaekleframesi->setTitle(adding ? QStringLiteral("KASA EKLE") : QStringLiteral("KASA ÇIKAR"));
-    screen.kasaeklenakitekle->setCaption(adding ? QStringLiteral("NAKİT EKLE") : QStringLiteral("NAKİT ÇIKAR"));
-    screen.kasaekletutar->setFocus();
+    screen->kasaekleframesi->setTitle(adding ? QStringLiteral("KASA EKLE") : QStringLiteral("KASA ÇIKAR"));
+    screen->kasaeklenakitekle->setCaption(adding ? QStringLiteral("NAKİT EKLE") : QStringLiteral("NAKİT ÇIKAR"));
+    screen->kasaekletutar->setFocus();
     return screen;
 }
 
@@ -134,10 +136,11 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
     Text1->installEventFilter(this);
 }
 
-kasateslimal &kasateslimal::openFor(till::HandOverMode mode)
+kasateslimal *kasateslimal::openFor(till::HandOverMode mode, QWidget *from)
 {
-    kasateslimal &screen = screens::show<kasateslimal>();
-    screen.setMode(mode);
+    kasateslimal *screen = screens::show<kasateslimal>(from);
+    if (screen)
+        screen->setMode(mode);
     return screen;
 }
 

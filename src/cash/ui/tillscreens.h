@@ -15,8 +15,10 @@ class kasaekleyeni : public QWidget {
 public:
     explicit kasaekleyeni(QWidget *parent = nullptr);
 
-    // Shown in front in the mode: "KASA EKLE" / "NAKİT EKLE", "KASA ÇIKAR" / "NAKİT ÇIKAR".
-    static kasaekleyeni &openFor(cash::till::CashMove move);
+    // Shown in front in the mode: "KASA EKLE" / "NAKİT EKLE", "KASA ÇIKAR" /
+    // "NAKİT ÇIKAR"; nothing, with the refusal over `from`, without the money
+    // permission.
+    static kasaekleyeni *openFor(cash::till::CashMove move, QWidget *from = nullptr);
     void save();
 
     QGroupBox *kasaekleframesi;
@@ -35,7 +37,8 @@ class kasateslimal : public QWidget {
 public:
     explicit kasateslimal(QWidget *parent = nullptr);
 
-    static kasateslimal &openFor(cash::till::HandOverMode mode);
+    // Nothing, with the refusal over `from`, without the money permission.
+    static kasateslimal *openFor(cash::till::HandOverMode mode, QWidget *from = nullptr);
     // The digit pad: a digit or ",", or "SİL".
     void pressKey(const QString &caption);
     void save();

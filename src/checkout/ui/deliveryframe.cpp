@@ -182,7 +182,7 @@ bool DeliveryFrame::fillTicket()
     ticket.address = header.customerAddress;
     ticket.phone = header.customerPhone;
     printing::PrintDatabase print;
-    QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+    QString error = print.error();
     if (!print.isOpen() || !orders::prints::fillSavedOrderTicket(print.database(), ticket, &error)) {
         modulegeneral::ShowWarning(QStringLiteral("Sipariş fişi hazırlanamadı; sipariş kaydedildi.\n") + error, this);
         return false;

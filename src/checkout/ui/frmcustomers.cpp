@@ -179,7 +179,7 @@ frmcustomers::frmcustomers(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void frmcustomers::open()
 {
-    frmcustomers &screen = screens::show<frmcustomers>();
+    frmcustomers &screen = *screens::show<frmcustomers>();
     screen.move(0, 0);
 }
 

@@ -173,6 +173,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     userchange::keepAcrossUsers(this);
     connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &satis::applySignedInUser);
     connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &satis::applySignedInUser);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &satis::dropPurchaseDraft);
 
     load();
 }
@@ -690,7 +691,7 @@ void satis::load()
     ResetQuickPageColours();
 
     checkout::devices().zeroScale();
-    checkout::tareScaleAfter(checkout::kLoadTareDelayMs, this);
+    m_loadTarePending = true;
     urarikapat = new QTimer(this);
     urarikapat->setSingleShot(true);
     connect(urarikapat, &QTimer::timeout, this, [this] {

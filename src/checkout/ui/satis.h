@@ -32,6 +32,7 @@ struct Entry;
 struct EntryOptions;
 enum class PaymentTab;
 struct Editor;
+struct PostingOptions;
 struct PostingResult;
 namespace ui {
 class SaleGridModel;
@@ -82,10 +83,11 @@ public:
     // The signed-in cashier as the posting stamps it.
     QString cashierName() const;
     // Posts the sale with the split-payment screen's parts (one of them the
-    // whole amount, or several); true when it was posted. A refusal or a
-    // failure is told and the sale stays.
-    bool postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer, bool print,
-                   Money given, Money change);
+    // whole amount, or several), as every posting is posted; a refusal or a
+    // failure is told on `screen`, and the sale stays (a table changed on
+    // another till is loaded afresh).
+    checkout::PostingResult postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer,
+                                      bool print, Money given, Money change, QWidget *screen);
     void hideForUserChange() override;
 
     // Writes the code of `barkod` into the entry row after 10 ms.
@@ -165,6 +167,7 @@ private:
     // ---- device links (satis_devices.cpp)
     void connectDevices();
     void startScale();
+    void confirmWeighing();
     void takeScaleLine(const devices::ScaleSaleLine &line);
     void showWeighedProduct();
     void pressTare();
@@ -201,6 +204,7 @@ private:
     checkout::SaleSession &m_session;
     checkout::ui::SaleGridModel *m_gridModel = nullptr;
     QPixmap m_defaultPicture;  // temresmi
+    bool m_loadTarePending = false;  // the tare after the load waits for the first sign-in
 
     // Top bar.
     QLineEdit *kullanici = nullptr;
@@ -334,6 +338,8 @@ private:
     void AskPurchaseMode();
     // "ALIŞ EKRANINA AL": the lines go to the purchase invoice.
     void handOverToPurchase();
+    // A change of user ends the purchase mode and drops its lines.
+    void dropPurchaseDraft();
     QLineEdit *sayamaybasla = nullptr;  // hidden hold counter
     QTimer *sayamaybaslazamnal = nullptr;
     // ---- end of purchase mode
@@ -348,6 +354,10 @@ private:
     bool postSale(bool print);
     // `fromPicker`: the customer picker started it, so its choices count.
     bool postSaleWith(bool print, bool fromPicker);
+    // The one way a sale is posted: on the shared connection, repeated once
+    // when the connection proves dead; a table changed on another till is
+    // loaded afresh; what went wrong is told on `teller`.
+    checkout::PostingResult post(checkout::PostingOptions options, QWidget *teller);
     // ---- end of posting
 
     // ---- register hand-off (satis_register.cpp)

@@ -17,6 +17,7 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/screenrights.h"
 #include "core/settingschoices.h"
 #include "core/ui/warning.h"
 #include "devices/scalepanel.h"
@@ -31,7 +32,7 @@ namespace {
 
 using checkout::PaymentTab;
 using checkout::ui::kDiscountCaption;
-using checkout::ui::kPastSalesPermission;
+using checkout::ui::kPastSalesScreen;
 using checkout::ui::kPurchaseModeCaption;
 
 }  // namespace
@@ -109,7 +110,7 @@ bool satis::onBarcodeKey(QKeyEvent *event)
     case Qt::Key_S:
         if (!event->modifiers().testFlag(Qt::AltModifier))
             return false;
-        if (signin::currentUser().Yetki(kPastSalesPermission))
+        if (screenrights::mayOpen(kPastSalesScreen))
             emit pastSalesRequested();
         return true;
     default:

@@ -8,9 +8,9 @@
 #include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/satisduzenleme.h"
-#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
+#include "core/screenrights.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
@@ -90,7 +90,7 @@ void satis::connectCommands()
     connect(this, &satis::pastSalesRequested, this, &satis::openPastSales);
 
     new ClickWatcher(kullanici, [this] {
-        if (signin::currentUser().Yetki(checkout::ui::kPastSalesPermission))
+        if (screenrights::mayOpen(checkout::ui::kPastSalesScreen))
             openPastSales();
     });
     new ClickWatcher(kayanyazitext, [this] { showShortcutHelp(); });

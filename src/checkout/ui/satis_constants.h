@@ -14,7 +14,10 @@ inline const QString kPurchaseModeCaption = QStringLiteral("ALIŞ EKRANINA AL");
 // The account key reads this where F4 takes 10 % off.
 inline const QString kDiscountCaption = QStringLiteral("İND.");
 inline constexpr int kMealCards = 5;
-// Permission 10: the past-sale screen.
-inline constexpr int kPastSalesPermission = 10;
+// The screens the sales screen's keys open that ask for a permission
+// (core/screenrights): the past sales, and the purchase invoice that the
+// purchase mode fills.
+inline const QString kPastSalesScreen = QStringLiteral("satisduzenleme");
+inline const QString kPurchaseScreen = QStringLiteral("alisyeni");
 
 }  // namespace checkout::ui

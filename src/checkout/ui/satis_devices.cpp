@@ -12,6 +12,7 @@
 #include "checkout/ui/scalepanelframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
@@ -54,6 +55,20 @@ QPixmap freePricePicture(QSize size)
     return picture;
 }
 
+checkout::ui::ScalePanelFrame::ScaleLamp lampOf(devices::ScaleState state)
+{
+    using Lamp = checkout::ui::ScalePanelFrame::ScaleLamp;
+    switch (state) {
+    case devices::ScaleState::Waiting:
+        return Lamp::Waiting;
+    case devices::ScaleState::Answering:
+        return Lamp::Answering;
+    case devices::ScaleState::Silent:
+        break;
+    }
+    return Lamp::NotAnswering;
+}
+
 }  // namespace
 
 void satis::connectDevices()
@@ -64,10 +79,8 @@ void satis::connectDevices()
     // so the scale's reading never re-enters a line being added.
     connect(m_scalePanel, &devices::ScalePanel::lineRequested, this, &satis::takeScaleLine, Qt::QueuedConnection);
     connect(m_scalePanel, &devices::ScalePanel::displaysChanged, this, &satis::showWeighedProduct);
-    connect(m_scalePanel, &devices::ScalePanel::scaleStateChanged, toplamtutarframesi, [this](bool answering) {
-        toplamtutarframesi->showScaleLamp(answering ? ScalePanelFrame::ScaleLamp::Answering
-                                                    : ScalePanelFrame::ScaleLamp::NotAnswering);
-    });
+    connect(m_scalePanel, &devices::ScalePanel::scaleStateChanged, toplamtutarframesi,
+            [this](devices::ScaleState state) { toplamtutarframesi->showScaleLamp(lampOf(state)); });
     connect(m_scalePanel, &devices::ScalePanel::scaleFailed, this,
             [this](const QString &message) { modulegeneral::ShowWarning(message, this); });
     connect(&m_session, &checkout::SaleSession::totalsChanged, this,
@@ -77,7 +90,7 @@ void satis::connectDevices()
     connect(toplamtutarframesi, &ScalePanelFrame::mixedModeClicked, this, &satis::pressMixedMode);
     connect(toplamtutarframesi, &ScalePanelFrame::thirdPriceClicked, this, &satis::toggleThirdPrice);
     connect(toplamtutarframesi, &ScalePanelFrame::barcodeFocusRequested, this, &satis::focusBarcode);
-    checkout::ui::hookEvents(satilanresim, [this] { m_scalePanel->confirmWeighing(adet->text()); }, {});
+    checkout::ui::hookEvents(satilanresim, [this] { confirmWeighing(); }, {});
     satilanresim->setCursor(Qt::PointingHandCursor);
     satilanresim->setToolTip(QStringLiteral("Tartılan ürünü satışa ekler"));
 
@@ -90,8 +103,9 @@ void satis::connectDevices()
     });
 }
 
-// At every sign-in: the scale of the settings, its lamp green only when its
-// port opened.
+// At every sign-in: the scale of the settings, its lamp red when its port
+// did not open and green only once the scale answers. The first sign-in
+// after the screen loaded tares the scale as soon as its port is open.
 void satis::startScale()
 {
     using Lamp = checkout::ui::ScalePanelFrame::ScaleLamp;
@@ -99,8 +113,21 @@ void satis::startScale()
     if (!config.hasScale())
         toplamtutarframesi->showScaleLamp(Lamp::NoScale);
     else
-        toplamtutarframesi->showScaleLamp(checkout::devices().openScale(config) ? Lamp::Answering
+        toplamtutarframesi->showScaleLamp(checkout::devices().openScale(config) ? Lamp::Waiting
                                                                                 : Lamp::NotAnswering);
+    if (m_loadTarePending) {
+        m_loadTarePending = false;
+        if (signin::currentUser().TareReset())
+            checkout::devices().tareScaleOnceOpen();
+    }
+}
+
+void satis::confirmWeighing()
+{
+    const QString refusal = m_scalePanel->confirmWeighing(adet->text());
+    if (!refusal.isEmpty())
+        modulegeneral::ShowWarning(refusal, this);
+    focusBarcode();
 }
 
 void satis::takeScaleLine(const devices::ScaleSaleLine &line)

@@ -170,7 +170,14 @@ void satis::cancelSale()
         focusBarcode();
         return;
     }
-    sendFeed(checkout::cancelSale(m_session, editor()));
+    QString error;
+    const std::optional<QString> feedLine = checkout::cancelSale(m_session, editor(), &error);
+    if (!feedLine) {
+        modulegeneral::ShowWarning(checkout::kCancelNotWritten + QLatin1Char('\n') + error, this);
+        focusBarcode();
+        return;
+    }
+    sendFeed(*feedLine);
     checkout::pole::showThanks(::devices::pole::kDelayMs);
     focusBarcode();
 }

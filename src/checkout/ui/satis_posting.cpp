@@ -13,7 +13,6 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/warning.h"
 
-#include <QApplication>
 #include <QLineEdit>
 
 void satis::connectPosting()
@@ -29,23 +28,32 @@ QString satis::cashierName() const
     return kullanici->text();
 }
 
-bool satis::postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer, bool print,
-                      Money given, Money change)
+checkout::PostingResult satis::postSplit(const checkout::split::Parts &parts,
+                                         const checkout::split::Customer &customer, bool print, Money given,
+                                         Money change, QWidget *screen)
 {
-    connection::EnsureOpen();
     checkout::PostingOptions options;
-    options.userName = kullanici->text();
     options.print = print;
-    options.feed = alici;
     options.given = given;
     options.change = change;
     options.split = parts;
     options.splitCustomer = customer;
-    const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(m_session, options);
-    if (!result.succeeded())
-        modulegeneral::ShowWarning(result.message, QApplication::activeWindow());
+    return post(options, screen);
+}
+
+checkout::PostingResult satis::post(checkout::PostingOptions options, QWidget *teller)
+{
+    options.userName = kullanici->text();
+    options.feed = alici;
+    const checkout::PostingResult result = connection::RepeatIfDead(
+        [&] { return checkout::SalePosting(connection::Db()).post(m_session, options); },
+        [](const checkout::PostingResult &failed) { return failed.mayRepeat(); });
+    if (result.message == checkout::tablerows::kChangedElsewhere)
+        masaframe->reloadChangedTable(teller);
+    else if (!result.succeeded())
+        modulegeneral::ShowWarning(result.message, teller);
     focusBarcode();
-    return result.succeeded();
+    return result;
 }
 
 void satis::postFromSaveButton()
@@ -74,22 +82,13 @@ bool satis::postSaleWith(bool print, bool fromPicker)
         options.paidNow = askPartPayment();
     }
     options.pickerChoices = fromPicker;
-    options.userName = kullanici->text();
     options.mealCardIndex = paraustuframesi->MealCardIndex();
     options.print = print;
-    options.feed = alici;
     const checkout::ChangeFigures change = paraustuframesi->figures();
     options.given = change.given;
     options.change = change.change;
-    const checkout::PostingResult result = connection::RepeatIfDead(
-        [&] { return checkout::SalePosting(connection::Db()).post(m_session, options); },
-        [](const checkout::PostingResult &failed) { return failed.mayRepeat(); });
-    if (!result.succeeded()) {
-        modulegeneral::ShowWarning(result.message, this);
-        if (result.message == checkout::tablerows::kChangedElsewhere)
-            masaframe->reload();
-    } else if (result.onAccount && !print)
+    const checkout::PostingResult result = post(options, this);
+    if (result.succeeded() && result.onAccount && !print)
         askToPrint(result);
-    focusBarcode();
     return result.succeeded();
 }

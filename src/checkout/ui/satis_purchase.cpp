@@ -9,6 +9,7 @@
 #include "checkout/ui/satis_constants.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screens.h"
 
 #include <QLineEdit>
 #include <QTimer>
@@ -16,6 +17,7 @@
 namespace {
 
 using checkout::ui::kPurchaseModeCaption;
+using checkout::ui::kPurchaseScreen;
 
 const QString kPurchaseModeQuestion = QStringLiteral("  ALIŞ FATURASI MODU SEÇİLSİNMİ  ?  ");
 const QString kCancelPurchaseCaption = QStringLiteral("ALIŞ İPTAL");
@@ -54,6 +56,12 @@ void satis::AskPurchaseMode()
 {
     // The button still held must not print a label when it is let go.
     lkontor->setDown(false);
+    // The lines become a purchase invoice: who may not open that screen is
+    // told so before scanning a single line.
+    if (!screens::permitted(kPurchaseScreen, this)) {
+        focusBarcode();
+        return;
+    }
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), kPurchaseModeQuestion)) {
         focusBarcode();
         return;
@@ -72,7 +80,17 @@ void satis::handOverToPurchase()
     QList<accounts::purchases::IncomingLine> lines;
     for (const checkout::SaleLine &line : m_session.lines())
         lines.append({line.barcode, line.name, line.quantity.text(), line.unitPrice.plainText()});
-    checkout::accountScreens().openPurchaseInvoice(lines);
+    // Lines the invoice did not take stay where they are.
+    if (!checkout::accountScreens().openPurchaseInvoice(lines))
+        return;
     // The reset also ends the purchase mode.
     m_session.ResetSaleScreen();
+}
+
+// The purchase mode's lines are the purchase invoice of the user who
+// scanned them: they go with that user.
+void satis::dropPurchaseDraft()
+{
+    if (lkontor->text() == kPurchaseModeCaption)
+        m_session.ResetSaleScreen();
 }

@@ -70,7 +70,7 @@ void satis::connectQuickKeys()
         focusBarcode();
     });
     connect(hizlisatisframesi, &QuickKeyEditorFrame::layoutRequested, this, [this] {
-        satishizli &layout = screens::show<satishizli>();
+        satishizli &layout = *screens::show<satishizli>();
         layout.setEditor(hizlisatisframesi);
         // A key written there shows here at once, with its picture read anew.
         disconnect(&layout, &satishizli::keyWritten, this, nullptr);

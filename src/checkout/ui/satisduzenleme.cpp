@@ -202,13 +202,11 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
 
 void satisduzenleme::open(satis &salesScreen)
 {
-    if (!signin::currentUser().Yetki(saleedit::kPermission)) {
-        msgbox::show(&salesScreen, QMessageBox::Warning, kTitle, saleedit::kNoPermission);
+    satisduzenleme *screen = screens::show<satisduzenleme>(&salesScreen);
+    if (!screen)
         return;
-    }
-    satisduzenleme &screen = screens::show<satisduzenleme>();
-    screen.m_salesScreen = &salesScreen;
-    screen.move(0, 0);
+    screen->m_salesScreen = &salesScreen;
+    screen->move(0, 0);
 }
 
 void satisduzenleme::showReceipt(int number)
@@ -256,7 +254,7 @@ void satisduzenleme::step(int by)
 void satisduzenleme::reprint()
 {
     checkout::printing::PrintDatabase print;
-    QString error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+    QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillReprintTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
                                          checkout::printing::receiptFooter(), &error)) {
@@ -289,12 +287,11 @@ void satisduzenleme::openInvoiceFrame()
 void satisduzenleme::printInvoice()
 {
     checkout::printing::PrintDatabase print;
-    QString error;
+    QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillInvoiceTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
                                          checkout::printing::receiptFooter(), QDateTime::currentDateTime(), &error)) {
-        msgbox::show(this, QMessageBox::Warning, kInvoiceTitle,
-                     error.isEmpty() ? QStringLiteral("Yazdırma veritabanı açılamadı.") : error);
+        msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
         return;
     }
     const std::optional<report::PreparedReport> pages =

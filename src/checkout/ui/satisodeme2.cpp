@@ -4,6 +4,7 @@
 #include "checkout/ports.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/touchparts.h"
@@ -418,8 +419,15 @@ void satisodeme2::postSplit()
 {
     if (!m_payment.complete() || !m_salesScreen)
         return;
-    if (m_salesScreen->postSplit(m_payment.parts(), m_payment.customer(), false, m_payment.given(),
-                                 m_payment.given().isZero() ? Money() : m_payment.change()))
+    finish(m_salesScreen->postSplit(m_payment.parts(), m_payment.customer(), false, m_payment.given(),
+                                    m_payment.given().isZero() ? Money() : m_payment.change(), this));
+}
+
+// Posted, or the table loaded afresh under it (its amounts no longer the
+// sale's), the screen is done.
+void satisodeme2::finish(const checkout::PostingResult &result)
+{
+    if (result.succeeded() || result.message == checkout::tablerows::kChangedElsewhere)
         close();
 }
 
@@ -430,9 +438,8 @@ void satisodeme2::postWhole(int mode, bool print)
         return;
     split::Parts parts;
     (mode == kCardMode ? parts.card : parts.cash) = m_payment.total();
-    if (m_salesScreen->postSplit(parts, {}, print, m_payment.given(),
-                                 m_payment.given().isZero() ? Money() : m_payment.change()))
-        close();
+    finish(m_salesScreen->postSplit(parts, {}, print, m_payment.given(),
+                                    m_payment.given().isZero() ? Money() : m_payment.change(), this));
 }
 
 void satisodeme2::keyPressEvent(QKeyEvent *event)

@@ -127,7 +127,8 @@ void ScalePanelFrame::showPanel()
 
 void ScalePanelFrame::showScaleLamp(ScaleLamp lamp)
 {
-    static const QStringList states{QStringLiteral("yok"), QStringLiteral("acik"), QStringLiteral("sessiz")};
+    static const QStringList states{QStringLiteral("yok"), QStringLiteral("acik"), QStringLiteral("sessiz"),
+                                    QStringLiteral("bekliyor")};
     comdurumu->setProperty("durum", states.at(int(lamp)));
     comdurumu->style()->unpolish(comdurumu);
     comdurumu->style()->polish(comdurumu);

@@ -24,9 +24,10 @@ public:
     ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent);
 
     void showTotal(Money total);
-    // The port lamp: grey without a scale, green while the scale answers,
-    // red while a scale is set but its port is closed or it keeps silent.
-    enum class ScaleLamp { NoScale, Answering, NotAnswering };
+    // The port lamp: grey without a scale and until the scale first
+    // answers, green while it answers, red while a scale is set but its port
+    // is closed or it keeps silent.
+    enum class ScaleLamp { NoScale, Answering, NotAnswering, Waiting };
     void showScaleLamp(ScaleLamp lamp);
 
     void useMarketLayout();

@@ -3,6 +3,7 @@
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
+#include "checkout/tablerows.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
@@ -134,23 +135,36 @@ void TableFrame::send()
     const orders::SendResult sent = orders::sendOrder(database, orders::orderSaveOf(m_sale, QDateTime::currentDateTime()));
     if (sent.save.status == orders::SaveStatus::Blocked)
         return;
+    // A failed save keeps the order on the screen; a refused one shows the
+    // table as it now is, with what this till typed still to send.
+    if (sent.save.status == orders::SaveStatus::Changed) {
+        reloadChangedTable();
+        emit done();
+        return;
+    }
     if (!sent.message().isEmpty())
         modulegeneral::ShowWarning(sent.message(), this);
-    // A failed save keeps the order on the screen; a refused one shows the
-    // table as it now is.
     if (sent.saved())
         m_sale.ResetSaleScreen();
-    else if (sent.save.status == orders::SaveStatus::Changed)
-        reload();
     emit done();
 }
 
-void TableFrame::reload()
+void TableFrame::reloadChangedTable(QWidget *teller)
 {
+    QWidget *told = teller ? teller : this;
     QSqlDatabase database = connection::Db();
     QString error;
-    if (!orders::tablemap::reloadTable(m_sale, database, staffNames(database, kWaiterRole), &error))
-        modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
+    const std::optional<int> kept =
+        orders::tablemap::reloadTable(m_sale, database, staffNames(database, kWaiterRole), &error);
+    if (!kept) {
+        modulegeneral::ShowWarning(tablerows::kChangedElsewhere + QStringLiteral("\nMasa okunamadı.\n") + error, told);
+        return;
+    }
+    QString message = tablerows::kChangedElsewhere + QStringLiteral("\nMasa yeniden yüklendi.");
+    if (*kept > 0)
+        message += QStringLiteral(" Gönderilmemiş %1 satırınız üstte duruyor; göndermek için yeniden \"GÖNDER\"e basın.")
+                       .arg(*kept);
+    modulegeneral::ShowWarning(message, told);
 }
 
 void TableFrame::dropEdits()
@@ -171,8 +185,7 @@ void TableFrame::cancelTable()
         m_sale.ResetSaleScreen();
         break;
     case orders::SaveStatus::Changed:
-        modulegeneral::ShowWarning(cancelled.error, this);
-        reload();
+        reloadChangedTable();
         break;
     case orders::SaveStatus::Blocked:
     case orders::SaveStatus::Failed:

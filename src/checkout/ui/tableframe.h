@@ -35,9 +35,10 @@ public:
 
     TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent);
 
-    // Puts the table on the sale afresh from its stored rows, after another
-    // till changed it.
-    void reload();
+    // After another till changed the table: puts it on the sale afresh from
+    // its stored rows, the lines not yet sent kept on top, and tells the
+    // cashier so on `teller` (the frame's window when none).
+    void reloadChangedTable(QWidget *teller = nullptr);
 
     CandyButton *masakaydet = nullptr;
     CandyButton *masaiptal = nullptr;

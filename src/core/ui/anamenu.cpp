@@ -1,19 +1,22 @@
 #include "core/ui/anamenu.h"
 
-#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
+#include "core/screenrights.h"
 #include "core/settingskeys.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
+#include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -73,16 +76,27 @@ const QStringList &captions()
     return all;
 }
 
-struct Gate {
-    int permission;  // 1 … 10
-    QList<int> buttons;
-};
-
-// The buttons a missing permission disables.
-const QList<Gate> &gates()
+// The screens of the buttons whose screen asks for a permission. Every
+// showing sets them afresh from the signed-in user's flags: a user with more
+// rights than the one before finds them enabled again.
+const QHash<int, QString> &guardedScreens()
 {
-    static const QList<Gate> all{{1, {17}}, {2, {6}}, {3, {25, 24, 23}}, {4, {3, 21, 26, 22, 8}},
-                                 {8, {7, 1, 19}}, {9, {2}}, {10, {13}}};
+    static const QHash<int, QString> all{{1, QStringLiteral("urunlistesiyeni")},
+                                         {2, QStringLiteral("kullaniciislemleri")},
+                                         {3, QStringLiteral("kasa2021")},
+                                         {6, QStringLiteral("raporlar")},
+                                         {7, QStringLiteral("urunislemleri")},
+                                         {8, QStringLiteral("personelistesi")},
+                                         {13, QStringLiteral("satisduzenleme")},
+                                         {17, screenrights::kChartCashSummary},
+                                         {19, QStringLiteral("alisyeni")},
+                                         {21, QStringLiteral("kasanakit")},
+                                         {22, QStringLiteral("kasabanka")},
+                                         {23, QStringLiteral("garsonperfonmansi")},
+                                         {24, screenrights::kChartAnalysis},
+                                         {25, screenrights::kChartAnalysis},
+                                         {26, QStringLiteral("kasapos")},
+                                         {30, QStringLiteral("kasaraporuyeni2")}};
     return all;
 }
 
@@ -101,23 +115,12 @@ QLabel#logo1 { color: #1d3557; font-size: 20pt; font-weight: bold; }
 
 }  // namespace
 
-bool mainmenu::permits(const QString &name)
-{
-    if (!signin::currentUser().isSignedIn())
-        return false;
-    for (const Gate &gate : gates()) {
-        for (int number : gate.buttons) {
-            if (buttonName(number) == name && !signin::currentUser().Yetki(gate.permission))
-                return false;
-        }
-    }
-    return true;
-}
-
 anamenu::anamenu(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("anamenu"));
     setWindowTitle(QStringLiteral("ANA MENÜ"));
+    // It holds nothing of a user: its buttons are set afresh on every showing.
+    userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
 
@@ -156,6 +159,8 @@ QWidget *anamenu::buildButtons()
         // takes a smaller type on a narrow screen.
         button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         screenfit::keepCaptionFitted(button, 10);
+        if (guardedScreens().contains(number))
+            screens::gate(button, guardedScreens().value(number));
         grid->addWidget(button, (number - 1) / kColumns, (number - 1) % kColumns);
         connect(button, &QAbstractButton::clicked, this, [this, number] { press(number); });
         m_buttons << button;
@@ -163,27 +168,6 @@ QWidget *anamenu::buildButtons()
     for (int column = 0; column < kColumns; ++column)
         grid->setColumnStretch(column, 1);
     return frame;
-}
-
-bool anamenu::event(QEvent *event)
-{
-    if (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)
-        applyPermissions();
-    return QWidget::event(event);
-}
-
-// Every button is set afresh from the signed-in user's flags: a user with
-// more rights than the one before finds the buttons enabled again.
-void anamenu::applyPermissions()
-{
-    for (CandyButton *button : std::as_const(m_buttons))
-        button->setEnabled(true);
-    for (const Gate &gate : gates()) {
-        if (signin::currentUser().Yetki(gate.permission))
-            continue;
-        for (int number : gate.buttons)
-            vkCommand(number)->setEnabled(false);
-    }
 }
 
 void anamenu::press(int number)

@@ -19,11 +19,6 @@ using Opener = std::function<void()>;
 // Registers, or with an empty opener removes, what a button opens.
 void setOpener(const QString &buttonName, Opener opener);
 
-// Whether the signed-in user may use the button, by the permission flags
-// that gate it; false when nobody is signed in. Every other way into a
-// button's screen checks this too.
-bool permits(const QString &buttonName);
-
 // "Bu ekran henüz hazır değil." for a screen that does not exist yet.
 void showNotReady(QWidget *parent);
 
@@ -50,14 +45,12 @@ signals:
     void programEndRequested();
 
 protected:
-    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildButtons();
     void press(int number);
     void open(int number);
-    void applyPermissions();
     void showDesktop();
     void openBackup();
     void showSalesScreen();

@@ -25,7 +25,7 @@ bekleyiniz::bekleyiniz(QWidget *parent)
 
 bekleyiniz &bekleyiniz::open(const QString &caption, const QString &text)
 {
-    bekleyiniz &window = screens::show<bekleyiniz>();
+    bekleyiniz &window = *screens::show<bekleyiniz>();
     window.setWindowTitle(caption);
     window.cmdPrev->setText(text);
     return window;

@@ -38,20 +38,26 @@ nerdenbaslamaliyim::nerdenbaslamaliyim(QWidget *parent) : QWidget(parent)
     auto *root = new QVBoxLayout(this);
     root->addWidget(frame);
 
-    // Screens of other subsystems, opened through what the program registers.
+    // Screens of other subsystems, opened through what the program registers,
+    // each with its screen where that screen asks for a permission.
     const struct {
         QString name;
         QString caption;
-    } leads[] = {{QStringLiteral("Command2"), QStringLiteral("ÖNCE ÜRÜNLERİNİZİ KAYDEDİN")},
-                 {QStringLiteral("cmdenter"), QStringLiteral("ALDIĞINIZ ÜRÜNLERİ EKLEYİN")},
-                 {QStringLiteral("Command8"), QStringLiteral("ÜRÜNLERİNİZİN ALIŞ- SATIŞ VE KâRINIZA BAKIN")},
-                 {QStringLiteral("Command7"), QStringLiteral("MÜŞTERİLERDEN ALACAKLARINIZA BAKIN")},
-                 {QStringLiteral("Command10"), QStringLiteral("TOPTANCILARA OLAN BORÇLARINIZA BAKIN")},
-                 {QStringLiteral("Command6"), QStringLiteral("GÜNLÜK CİRONUZA BAKIN")}};
+        QString screen;
+    } leads[] = {{QStringLiteral("Command2"), QStringLiteral("ÖNCE ÜRÜNLERİNİZİ KAYDEDİN"),
+                  QStringLiteral("urunlistesiyeni")},
+                 {QStringLiteral("cmdenter"), QStringLiteral("ALDIĞINIZ ÜRÜNLERİ EKLEYİN"), QStringLiteral("stokeklemenu")},
+                 {QStringLiteral("Command8"), QStringLiteral("ÜRÜNLERİNİZİN ALIŞ- SATIŞ VE KâRINIZA BAKIN"),
+                  QStringLiteral("stokhesaplar")},
+                 {QStringLiteral("Command7"), QStringLiteral("MÜŞTERİLERDEN ALACAKLARINIZA BAKIN"), {}},
+                 {QStringLiteral("Command10"), QStringLiteral("TOPTANCILARA OLAN BORÇLARINIZA BAKIN"), {}},
+                 {QStringLiteral("Command6"), QStringLiteral("GÜNLÜK CİRONUZA BAKIN"), QStringLiteral("raporlaryeni")}};
     int index = 0;
     for (const auto &lead : leads) {
         CandyButton *button = addButton(lead.name, lead.caption);
         connect(button, &QAbstractButton::clicked, this, [this, name = lead.name] { open(name); });
+        if (!lead.screen.isEmpty())
+            screens::gate(button, lead.screen);
         grid->addWidget(button, index / kColumns, index % kColumns);
         ++index;
     }

@@ -1,6 +1,7 @@
 #include "core/ui/userchange.h"
 
 #include "core/currentuser.h"
+#include "core/ui/screens.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -9,25 +10,60 @@
 namespace userchange {
 
 namespace {
+
 const char *const kStays = "dalvex_keepAcrossUsers";
+const char *const kKeptLoaded = "dalvex_keepLoaded";
+bool g_underway = false;
+
+bool stays(const QWidget *window)
+{
+    return window->property(kStays).toBool();
 }
+
+bool unloads(const QWidget *window)
+{
+    return screens::isMade(window) && !window->property(kKeptLoaded).toBool();
+}
+
+}  // namespace
 
 void keepAcrossUsers(QWidget *window)
 {
     window->setProperty(kStays, true);
 }
 
+void keepLoaded(QWidget *screen)
+{
+    screen->setProperty(kKeptLoaded, true);
+}
+
 void closeScreensOfUser()
 {
-    QList<QPointer<QWidget>> open;
+    QList<QPointer<QWidget>> leaving;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && !window->property(kStays).toBool())
-            open << window;
+        if (!stays(window) && (window->isVisible() || unloads(window)))
+            leaving << window;
     }
-    for (const QPointer<QWidget> &window : std::as_const(open)) {
-        if (window && !window->close() && window)
-            window->hide();
+    g_underway = true;
+    for (const QPointer<QWidget> &window : std::as_const(leaving)) {
+        if (!window)
+            continue;
+        if (!window->close()) {
+            if (window)
+                window->hide();
+            continue;
+        }
+        if (window && unloads(window)) {
+            screens::markUnloaded(window);
+            window->deleteLater();
+        }
     }
+    g_underway = false;
+}
+
+bool underway()
+{
+    return g_underway;
 }
 
 void install()

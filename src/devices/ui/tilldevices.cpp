@@ -46,6 +46,11 @@ void TillDevices::tareScale()
         m_scale.run(scale::Command::AfterSaleTare);
 }
 
+void TillDevices::tareScaleOnceOpen()
+{
+    m_scale.tareOnceOpen();
+}
+
 void TillDevices::showOnPoleDisplay(const pole::Lines &lines, int delayMs)
 {
     m_pole.show(lines, delayMs);

@@ -24,6 +24,7 @@ public:
     void attachSalesScreen(checkout::SaleSession &sale, ScalePanel &panel) override;
     void zeroScale() override;
     void tareScale() override;
+    void tareScaleOnceOpen() override;
     void showOnPoleDisplay(const pole::Lines &lines, int delayMs) override;
     void showSecondLineOnPoleDisplay(const QString &second, int delayMs) override;
     void placeCustomerScreen() override;

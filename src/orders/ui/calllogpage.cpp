@@ -331,12 +331,14 @@ void CallLogPage::tell(const QString &text)
 
 void CallLogPage::editState()
 {
-    if (sutun1->text().isEmpty()) {
-        tell(kChooseCall);
+    // Only a call the list shows is edited: a filter that leaves none
+    // leaves nothing chosen.
+    if (TDBGrid1->rows()->rowCount() == 0) {
+        tell(kNoCalls);
         return;
     }
-    if (m_calls.isEmpty()) {
-        tell(kNoCalls);
+    if (sutun1->text().isEmpty()) {
+        tell(kChooseCall);
         return;
     }
     const int row = TDBGrid1->currentRow();
@@ -459,6 +461,9 @@ void CallLogPage::prepare(OrderKind kind)
         return;
     case delivery::PrepareStatus::OtherOrderOnSale:
         modulegeneral::ShowWarning(delivery::kOtherOrderOnSale, this);
+        return;
+    case delivery::PrepareStatus::AlreadyWaiting:
+        modulegeneral::ShowWarning(error, this);
         return;
     case delivery::PrepareStatus::Failed:
         modulegeneral::ShowWarning(QStringLiteral("Sipariş hazırlanamadı.\n") + error, this);

@@ -8,6 +8,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "core/settingschoices.h"
 #include "orders/orderprints.h"
@@ -125,6 +126,8 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
 {
     setObjectName(QStringLiteral("paketservis"));
     setWindowTitle(QStringLiteral("PAKER SERVİS"));
+    // Its phone feeds take calls whoever is signed in.
+    userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QLatin1String(kStyle));
 
@@ -503,8 +506,12 @@ void paketservis::mergeInto(int table)
 void paketservis::printBill(int table)
 {
     checkout::printing::PrintDatabase print;
-    if (!print.isOpen())
+    if (!print.isOpen()) {
+        // No bill can print from this till: the map leaves bill mode.
+        endBillMode();
+        modulegeneral::ShowWarning(QStringLiteral("Adisyon yazdırılamadı.\n") + print.error(), this);
         return;
+    }
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
@@ -517,6 +524,11 @@ void paketservis::printBill(int table)
     }
     RefreshTableMap();
     bills->schedule(orders::prints::kTableBill);
+    endBillMode();
+}
+
+void paketservis::endBillMode()
+{
     m_mode = MapMode::Normal;
     m_source = m_target = -1;
     paint(yazdir, 255, 255, 128);

@@ -147,6 +147,7 @@ private:
     void moveTo(int table);
     void mergeInto(int table);
     void printBill(int table);
+    void endBillMode();
     void loadPressedTable();
     void openKeyboard(const QString &caption, bool show);
     void typeKey(const QString &caption);

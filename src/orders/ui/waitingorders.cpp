@@ -180,9 +180,7 @@ void WaitingOrdersPage::printChosen()
     if (!order)
         return;
     checkout::printing::PrintDatabase print;
-    QString error;
-    if (!print.isOpen())
-        error = QStringLiteral("Yazdırma veritabanı açılamadı.");
+    QString error = print.error();
     connection::EnsureOpen();
     if (!print.isOpen()
         || !prints::fillOrderTicket(connection::Db(), print.database(), m_kind, order->key,

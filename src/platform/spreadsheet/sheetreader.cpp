@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
@@ -49,18 +50,45 @@ std::optional<Sheet> readXls(const QString &path, int index, QString *error)
     QProcess child;
     child.setProcessChannelMode(QProcess::SeparateChannels);
     child.setStandardInputFile(QProcess::nullDevice());
+    // What the child says besides its answer is not kept.
+    child.setStandardErrorFile(QProcess::nullDevice());
     child.start(readerProgram(), {path, QString::number(index)});
     if (!child.waitForStarted())
         return fail(error, QStringLiteral("Excel dosyası okunamadı: %1\n.xls okuyucusu başlatılamadı: %2")
                                .arg(shownPath(path), child.errorString()));
-    if (!child.waitForFinished(kChildTimeoutMs)) {
+    // The answer is taken as it comes, so a child that writes without end
+    // is stopped at the largest answer a sheet can make.
+    QElapsedTimer clock;
+    clock.start();
+    QByteArray answer;
+    const auto stopChild = [&child] {
         child.kill();
         child.waitForFinished();
-        return unreadable(error, path);
+    };
+    while (true) {
+        const qint64 left = kChildTimeoutMs - clock.elapsed();
+        const bool more = left > 0 && child.waitForReadyRead(int(left));
+        answer += child.readAllStandardOutput();
+        if (answer.size() > xls::kLargestAnswer) {
+            stopChild();
+            return unreadable(error, path);
+        }
+        if (more)
+            continue;
+        // Nothing more comes: the child has ended, or its time is up.
+        const qint64 rest = kChildTimeoutMs - clock.elapsed();
+        if (child.state() != QProcess::NotRunning && (rest <= 0 || !child.waitForFinished(int(rest)))) {
+            stopChild();
+            return unreadable(error, path);
+        }
+        answer += child.readAllStandardOutput();
+        if (answer.size() > xls::kLargestAnswer)
+            return unreadable(error, path);
+        break;
     }
     std::optional<Sheet> sheet;
     QString reason;
-    if (child.exitStatus() != QProcess::NormalExit || !xls::decodeAnswer(child.readAllStandardOutput(), &sheet, &reason))
+    if (child.exitStatus() != QProcess::NormalExit || !xls::decodeAnswer(answer, &sheet, &reason))
         return unreadable(error, path);
     if (!sheet)
         return fail(error, reason);

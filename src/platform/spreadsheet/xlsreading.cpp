@@ -1,12 +1,12 @@
 #include "platform/spreadsheet/xlsreading.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
 
 #include <freexl.h>
 
+#include <cstring>
 #include <memory>
 
 namespace spreadsheet {
@@ -52,7 +52,7 @@ void setCell(Sheet &sheet, int row, int column, const QVariant &value)
 namespace xls {
 
 namespace {
-const QByteArray kAnswerMark("DALVEX-XLS-1");
+const QByteArray kAnswerMark("DALVEX-XLS-2");
 }
 
 using detail::noSheet;
@@ -112,35 +112,193 @@ std::optional<Sheet> readInProcess(const QString &path, int index, QString *erro
     return sheet;
 }
 
+namespace {
+
+// The answer is read by the program, never trusted: only what a sheet can
+// hold passes, each length checked against what is left before anything is
+// made of it. So a child that a crafted file has taken over can make the
+// program read nothing larger than its own answer, and no other kind of value.
+enum class CellKind : quint8 { Empty = 0, Number = 1, Text = 2 };
+
+class AnswerWriter {
+public:
+    void mark() { m_bytes += kAnswerMark; }
+    void small(quint8 value) { m_bytes += char(value); }
+    void count(quint32 value)
+    {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            m_bytes += char((value >> shift) & 0xff);
+    }
+    void number(double value)
+    {
+        quint64 bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        count(quint32(bits >> 32));
+        count(quint32(bits));
+    }
+    void text(const QString &value)
+    {
+        const QByteArray utf8 = value.toUtf8();
+        count(quint32(utf8.size()));
+        m_bytes += utf8;
+    }
+    QByteArray bytes() const { return m_bytes; }
+
+private:
+    QByteArray m_bytes;
+};
+
+class AnswerReader {
+public:
+    explicit AnswerReader(const QByteArray &bytes) : m_bytes(bytes) {}
+
+    bool mark() { return take(kAnswerMark.size()) == kAnswerMark; }
+    std::optional<quint8> small(quint8 most)
+    {
+        const QByteArray byte = take(1);
+        if (byte.size() != 1 || quint8(byte[0]) > most)
+            return std::nullopt;
+        return quint8(byte[0]);
+    }
+    std::optional<quint32> count(quint32 most)
+    {
+        const QByteArray four = take(4);
+        if (four.size() != 4)
+            return std::nullopt;
+        quint32 value = 0;
+        for (const char byte : four)
+            value = (value << 8) | quint8(byte);
+        if (value > most)
+            return std::nullopt;
+        return value;
+    }
+    std::optional<double> number()
+    {
+        const std::optional<quint32> high = count(0xffffffffu);
+        const std::optional<quint32> low = count(0xffffffffu);
+        if (!high || !low)
+            return std::nullopt;
+        const quint64 bits = (quint64(*high) << 32) | *low;
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    // Text of at most `mostCharacters` characters (UTF-8 takes up to four
+    // bytes for one).
+    std::optional<QString> text(int mostCharacters)
+    {
+        const std::optional<quint32> size = count(quint32(mostCharacters) * 4);
+        if (!size || *size > quint32(m_bytes.size() - m_at))
+            return std::nullopt;
+        const QString value = QString::fromUtf8(take(*size));
+        if (value.size() > mostCharacters)
+            return std::nullopt;
+        return value;
+    }
+    bool atEnd() const { return m_at == m_bytes.size(); }
+
+private:
+    QByteArray take(qsizetype size)
+    {
+        const QByteArray part = m_bytes.mid(m_at, size);
+        m_at += part.size();
+        return part;
+    }
+
+    const QByteArray &m_bytes;
+    qsizetype m_at = 0;
+};
+
+std::optional<Row> readRow(AnswerReader &in)
+{
+    const std::optional<quint32> cells = in.count(kMostColumns);
+    if (!cells)
+        return std::nullopt;
+    Row row;
+    for (quint32 cell = 0; cell < *cells; ++cell) {
+        const std::optional<quint8> kind = in.small(quint8(CellKind::Text));
+        if (!kind)
+            return std::nullopt;
+        switch (CellKind(*kind)) {
+        case CellKind::Empty:
+            row.append(QVariant());
+            break;
+        case CellKind::Number: {
+            const std::optional<double> value = in.number();
+            if (!value)
+                return std::nullopt;
+            row.append(*value);
+            break;
+        }
+        case CellKind::Text: {
+            const std::optional<QString> value = in.text(kLongestCellText);
+            if (!value)
+                return std::nullopt;
+            row.append(*value);
+            break;
+        }
+        }
+    }
+    return row;
+}
+
+}  // namespace
+
 QByteArray encodeAnswer(const std::optional<Sheet> &sheet, const QString &error)
 {
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setVersion(QDataStream::Qt_6_4);
-    out << kAnswerMark << sheet.has_value() << error;
-    if (sheet)
-        out << sheet->name << sheet->rows;
-    out << kAnswerMark;
-    return bytes;
+    AnswerWriter out;
+    out.mark();
+    out.small(sheet.has_value() ? 1 : 0);
+    out.text(error.left(kLongestReason));
+    if (sheet) {
+        out.text(sheet->name);
+        out.count(quint32(sheet->rows.size()));
+        for (const Row &row : sheet->rows) {
+            out.count(quint32(row.size()));
+            for (const QVariant &cell : row) {
+                if (cell.metaType().id() == QMetaType::Double) {
+                    out.small(quint8(CellKind::Number));
+                    out.number(cell.toDouble());
+                } else if (cell.isValid()) {
+                    out.small(quint8(CellKind::Text));
+                    out.text(cell.toString());
+                } else {
+                    out.small(quint8(CellKind::Empty));
+                }
+            }
+        }
+    }
+    out.mark();
+    return out.bytes();
 }
 
 bool decodeAnswer(const QByteArray &bytes, std::optional<Sheet> *sheet, QString *error)
 {
-    QDataStream in(bytes);
-    in.setVersion(QDataStream::Qt_6_4);
-    QByteArray mark;
-    bool read = false;
-    QString reason;
-    in >> mark >> read >> reason;
-    Sheet answer;
-    if (read)
-        in >> answer.name >> answer.rows;
-    QByteArray end;
-    in >> end;
-    if (in.status() != QDataStream::Ok || mark != kAnswerMark || end != kAnswerMark || !in.atEnd())
+    AnswerReader in(bytes);
+    if (!in.mark())
         return false;
-    *sheet = read ? std::optional<Sheet>(std::move(answer)) : std::nullopt;
-    *error = reason;
+    const std::optional<quint8> read = in.small(1);
+    const std::optional<QString> reason = in.text(kLongestReason);
+    if (!read || !reason)
+        return false;
+    Sheet answer;
+    if (*read) {
+        const std::optional<QString> name = in.text(kLongestSheetName);
+        const std::optional<quint32> rows = in.count(kMostRows);
+        if (!name || !rows)
+            return false;
+        answer.name = *name;
+        for (quint32 row = 0; row < *rows; ++row) {
+            std::optional<Row> cells = readRow(in);
+            if (!cells)
+                return false;
+            answer.rows.append(std::move(*cells));
+        }
+    }
+    if (!in.mark() || !in.atEnd())
+        return false;
+    *sheet = *read ? std::optional<Sheet>(std::move(answer)) : std::nullopt;
+    *error = *reason;
     return true;
 }
 

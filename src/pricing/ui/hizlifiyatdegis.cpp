@@ -1,6 +1,7 @@
 #include "pricing/ui/hizlifiyatdegis.h"
 
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
@@ -240,8 +241,9 @@ void hizlifiyatdegis::savePrices()
         return;
     }
     runWrite({this},
-             [changes](QSqlDatabase database, const pricing::Progress &progress) {
-                 return pricing::writePrices(database, changes, progress);
+             [changes, user = signin::currentUser().CurrentUserName()](QSqlDatabase database,
+                                                                      const pricing::Progress &progress) {
+                 return pricing::writePrices(database, changes, user, progress);
              },
              finished);
 }

@@ -1,9 +1,12 @@
 #include "pricing/ui/screenparts.h"
 
 #include "core/connection.h"
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/longwrite.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/userchange.h"
 #include "products/ports.h"
 #include "products/ui/importrunner.h"
 #include "products/ui/touchkeys.h"
@@ -12,6 +15,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QProgressBar>
+#include <QTimer>
 
 #include <memory>
 
@@ -84,10 +88,26 @@ void PricingWindow::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void PricingWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    // Told once the screen stands.
+    QTimer::singleShot(0, this, [this] {
+        connection::EnsureOpen();
+        for (const QString &notice :
+             db::LongWrite::takeNotices(connection::Db(), signin::currentUser().CurrentUserName()))
+            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), notice);
+    });
+}
+
 void PricingWindow::closeEvent(QCloseEvent *event)
 {
+    // The user it belonged to has left: a change of user asks nobody.
+    const bool asked = holdsWork() && !userchange::underway();
     if (m_writing
-        || (holdsWork() && !msgbox::ask(this, QMessageBox::Question, windowTitle(), workLostQuestion(), QMessageBox::No))) {
+        || (asked && !msgbox::ask(this, QMessageBox::Question, windowTitle(), workLostQuestion(), QMessageBox::No))) {
         event->ignore();
         return;
     }

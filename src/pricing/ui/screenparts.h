@@ -26,7 +26,8 @@ void letShrink(QComboBox *box);
 
 // A top-level screen of prices or labels: Escape closes it, and closing
 // asks first while it holds work that would be lost; a price write runs
-// beside it with a progress bar and keeps it open.
+// beside it with a progress bar and keeps it open. Opened, it tells the
+// signed-in user of their price writes that another till took back.
 class PricingWindow : public QWidget {
     Q_OBJECT
 public:
@@ -48,6 +49,7 @@ protected:
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     ImportRunner *m_runner;

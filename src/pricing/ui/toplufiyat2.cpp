@@ -1,5 +1,6 @@
 #include "pricing/ui/toplufiyat2.h"
 
+#include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
@@ -68,8 +69,9 @@ void toplufiyat2::writePrices()
         (sale ? change.sale : change.cost) = row.newPrice;
         changes.append(change);
     }
-    runWrite({collector, faturatipi}, [changes](QSqlDatabase database, const pricing::Progress &progress) {
-                 return pricing::writePrices(database, changes, progress);
+    runWrite({collector, faturatipi}, [changes, user = signin::currentUser().CurrentUserName()](QSqlDatabase database,
+                                                                      const pricing::Progress &progress) {
+                 return pricing::writePrices(database, changes, user, progress);
              },
              [this](const pricing::WriteOutcome &outcome) {
                  if (!outcome.ok) {

@@ -53,7 +53,7 @@ alimyapp::alimyapp(QWidget *parent)
 
 alimyapp &alimyapp::open()
 {
-    return screens::show<alimyapp>();
+    return *screens::show<alimyapp>();
 }
 
 void alimyapp::showEvent(QShowEvent *event)

@@ -197,7 +197,7 @@ excellverial2::excellverial2(QWidget *parent)
 
 excellverial2 &excellverial2::open()
 {
-    return screens::show<excellverial2>();
+    return *screens::show<excellverial2>();
 }
 
 void excellverial2::sheetLoaded()
@@ -252,7 +252,7 @@ excellverial::excellverial(QWidget *parent)
 
 excellverial &excellverial::open()
 {
-    return screens::show<excellverial>();
+    return *screens::show<excellverial>();
 }
 
 void excellverial::sheetLoaded()
@@ -315,7 +315,7 @@ excelsayimdanal::excelsayimdanal(QWidget *parent)
 
 excelsayimdanal &excelsayimdanal::open()
 {
-    return screens::show<excelsayimdanal>();
+    return *screens::show<excelsayimdanal>();
 }
 
 void excelsayimdanal::sheetLoaded()

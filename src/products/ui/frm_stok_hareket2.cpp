@@ -175,7 +175,7 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
 
 frm_stok_hareket2 &frm_stok_hareket2::open()
 {
-    return screens::show<frm_stok_hareket2>();
+    return *screens::show<frm_stok_hareket2>();
 }
 
 void frm_stok_hareket2::showEvent(QShowEvent *event)

@@ -172,7 +172,7 @@ grub::grub(QWidget *parent)
 
 grub &grub::open()
 {
-    return screens::show<grub>();
+    return *screens::show<grub>();
 }
 
 grub &grub::openModal()

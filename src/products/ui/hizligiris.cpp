@@ -126,7 +126,7 @@ hizligiris::~hizligiris()
 
 hizligiris &hizligiris::open()
 {
-    return screens::show<hizligiris>();
+    return *screens::show<hizligiris>();
 }
 
 QWidget *hizligiris::buildBoxes()

@@ -165,7 +165,7 @@ kritikstokraporu::kritikstokraporu(QWidget *parent)
 
 kritikstokraporu &kritikstokraporu::open()
 {
-    return screens::show<kritikstokraporu>();
+    return *screens::show<kritikstokraporu>();
 }
 
 kritikstokraporu &kritikstokraporu::openWith(stockreports::Selection selection)

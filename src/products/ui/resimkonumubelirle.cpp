@@ -71,7 +71,7 @@ resimkonumubelirle::resimkonumubelirle(QWidget *parent)
 
 resimkonumubelirle &resimkonumubelirle::open()
 {
-    return screens::show<resimkonumubelirle>();
+    return *screens::show<resimkonumubelirle>();
 }
 
 QString resimkonumubelirle::currentFolder() const

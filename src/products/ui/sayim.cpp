@@ -274,7 +274,7 @@ sayim::sayim(QWidget *parent)
 
 sayim &sayim::open()
 {
-    return screens::show<sayim>();
+    return *screens::show<sayim>();
 }
 
 void sayim::list(const stockcount::ListRequest &request)
@@ -395,7 +395,7 @@ sayim2::~sayim2()
 
 sayim2 &sayim2::open()
 {
-    return screens::show<sayim2>();
+    return *screens::show<sayim2>();
 }
 
 void sayim2::scan()

@@ -91,9 +91,9 @@ stokeklemenu::~stokeklemenu()
     checkout::registerPickTarget(checkout::pickmode::GoodsIn, {});
 }
 
-stokeklemenu &stokeklemenu::open()
+stokeklemenu *stokeklemenu::open(QWidget *from)
 {
-    return screens::show<stokeklemenu>();
+    return screens::show<stokeklemenu>(from);
 }
 
 QWidget *stokeklemenu::buildBoxes()

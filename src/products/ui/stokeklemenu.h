@@ -23,7 +23,7 @@ public:
     ~stokeklemenu() override;
 
     // The products menu's and the getting-started menu's "STOK EKLE".
-    static stokeklemenu &open();
+    static stokeklemenu *open(QWidget *from = nullptr);
 
     // Enter in the code box.
     void lookUp();

@@ -125,9 +125,9 @@ stokhesaplar::stokhesaplar(QWidget *parent)
     greubsec->setEditText(kChooseGroup);
 }
 
-stokhesaplar &stokhesaplar::open()
+stokhesaplar *stokhesaplar::open(QWidget *from)
 {
-    return screens::show<stokhesaplar>();
+    return screens::show<stokhesaplar>(from);
 }
 
 void stokhesaplar::calculate(const std::optional<QString> &group)

@@ -16,7 +16,7 @@ class stokhesaplar : public QWidget {
 public:
     explicit stokhesaplar(QWidget *parent = nullptr);
 
-    static stokhesaplar &open();
+    static stokhesaplar *open(QWidget *from = nullptr);
 
     // "TÜM ÜRÜNLERİMİ HESAPLA" (no group) and "GRUBA GÖRE HESAPLA"; the
     // work starts once the wait window is on screen.

@@ -131,7 +131,7 @@ stoklistesi::stoklistesi(QWidget *parent)
 
 stoklistesi &stoklistesi::open()
 {
-    return screens::show<stoklistesi>();
+    return *screens::show<stoklistesi>();
 }
 
 void stoklistesi::fill()

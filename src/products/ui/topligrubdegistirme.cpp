@@ -95,7 +95,7 @@ topligrubdegistirme::topligrubdegistirme(QWidget *parent)
 
 topligrubdegistirme &topligrubdegistirme::open()
 {
-    return screens::show<topligrubdegistirme>();
+    return *screens::show<topligrubdegistirme>();
 }
 
 void topligrubdegistirme::chooseTarget()

@@ -154,7 +154,7 @@ uretimrecetesi::~uretimrecetesi()
 
 uretimrecetesi &uretimrecetesi::open()
 {
-    return screens::show<uretimrecetesi>();
+    return *screens::show<uretimrecetesi>();
 }
 
 QWidget *uretimrecetesi::buildList()

@@ -97,9 +97,9 @@ urunislemleri::urunislemleri(QWidget *parent) : QWidget(parent, Qt::Window)
     root->addWidget(frame);
 }
 
-urunislemleri &urunislemleri::open()
+urunislemleri *urunislemleri::open(QWidget *from)
 {
-    return screens::show<urunislemleri>();
+    return screens::show<urunislemleri>(from);
 }
 
 void urunislemleri::showEvent(QShowEvent *event)

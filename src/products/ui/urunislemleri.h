@@ -13,7 +13,7 @@ class urunislemleri : public QWidget {
 public:
     explicit urunislemleri(QWidget *parent = nullptr);
 
-    static urunislemleri &open();
+    static urunislemleri *open(QWidget *from = nullptr);
 
     CandyButton *vkCommand3;  // "ÜRETİM REÇETESİ HAZIRLA"
 

@@ -276,8 +276,10 @@ urunlistesiyeni &urunlistesiyeni::screen()
     return screens::get<urunlistesiyeni>();
 }
 
-void urunlistesiyeni::showScreen()
+bool urunlistesiyeni::showScreen(QWidget *from)
 {
+    if (!screens::permitted<urunlistesiyeni>(from))
+        return false;
     urunlistesiyeni &shown = screen();
     // The whole screen, also where no window manager maximizes it.
     if (const QScreen *display = QGuiApplication::primaryScreen())
@@ -285,6 +287,7 @@ void urunlistesiyeni::showScreen()
     shown.showMaximized();
     shown.raise();
     shown.activateWindow();
+    return true;
 }
 
 void urunlistesiyeni::showEditorForAdding()
@@ -300,7 +303,8 @@ void urunlistesiyeni::showEditorForAdding()
 
 void urunlistesiyeni::openFromMainMenu()
 {
-    showScreen();
+    if (!showScreen())
+        return;
     urunlistesiyeni &shown = screen();
     shown.showEditorForAdding();
     shown.editor()->focusCode();
@@ -308,10 +312,12 @@ void urunlistesiyeni::openFromMainMenu()
 
 void urunlistesiyeni::openForMissingCode(const QString &code, QWidget *caller)
 {
+    if (!screens::permitted<urunlistesiyeni>(caller))
+        return;
     urunlistesiyeni &shown = screen();
     shown.m_shownBeforeCaller = shown.isVisible();
     shown.m_caller = caller;
-    showScreen();
+    showScreen(caller);
     shown.editor()->setCode(code);
     shown.showEditorForAdding();
     shown.editor()->focusName();
@@ -331,7 +337,8 @@ void urunlistesiyeni::handBack()
 
 void urunlistesiyeni::showWithCode(const QString &code)
 {
-    showScreen();
+    if (!showScreen())
+        return;
     urunlistesiyeni &shown = screen();
     kisiekle2 *editing = shown.editor();
     editing->show();

@@ -18,8 +18,8 @@ enum class ListLabel;
 
 // The product screen: the product list, with the product editor `kisiekle2`
 // and the price-change frame over it. The functions below are its ways in,
-// each showing the screen in front. Closing it unloads it: the next opening
-// starts afresh.
+// each showing the screen in front to a user with the products permission.
+// Closing it unloads it: the next opening starts afresh.
 class urunlistesiyeni : public QWidget {
     Q_OBJECT
 public:
@@ -36,8 +36,9 @@ public:
     // A code missing from the product table, from the stock-count import:
     // the editor keeps its mode.
     static void showWithCode(const QString &code);
-    // The products menu, the getting-started screen and the Excel import.
-    static void showScreen();
+    // The products menu, the getting-started screen and the Excel import;
+    // false, with the refusal over `from`, without the products permission.
+    static bool showScreen(QWidget *from = nullptr);
 
     // "EKLE" of the list: a cleared editor in add mode.
     void addProduct();

@@ -6,8 +6,6 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/anamenu.h"
-#include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -31,7 +29,6 @@ constexpr int kSellers = 0;
 constexpr int kMonths = 1;
 constexpr int kFirstYear = 2010;
 constexpr int kLastYear = 2030;
-const QString kMenuButton = QStringLiteral("vkCommand23");
 
 }  // namespace
 
@@ -152,10 +149,8 @@ void garsonperfonmansi::buildMonths()
 
 garsonperfonmansi *garsonperfonmansi::open(QWidget *from)
 {
-    if (!mainmenu::permits(kMenuButton)) {
-        msgbox::show(from, QMessageBox::Warning, QStringLiteral("Dikkat"), QStringLiteral("Bu rapor için yetkiniz yok."));
+    if (!screens::permitted<garsonperfonmansi>(from))
         return nullptr;
-    }
     garsonperfonmansi &screen = screens::get<garsonperfonmansi>();
     const bool shown = screen.isVisible();
     screen.period->setDates(QDate::currentDate(), QDate::currentDate());

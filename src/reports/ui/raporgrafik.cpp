@@ -8,8 +8,7 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/anamenu.h"
-#include "core/ui/msgbox.h"
+#include "core/screenrights.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -60,31 +59,20 @@ QLineEdit *figureBox(const QString &name, QWidget *parent)
     return box;
 }
 
-// The button of the main menu each preset comes from.
-QString menuButton(raporgrafik::Preset preset)
+// The guise each preset opens in: the menu's cash summary and analyses ask
+// for their own permissions, a chart opened from a report for the reports'.
+QString guise(raporgrafik::Preset preset)
 {
     switch (preset) {
     case raporgrafik::Preset::CashSummary:
-        return QStringLiteral("vkCommand17");
+        return screenrights::kChartCashSummary;
     case raporgrafik::Preset::Yearly:
-        return QStringLiteral("vkCommand24");
     case raporgrafik::Preset::Monthly:
-        return QStringLiteral("vkCommand25");
+        return screenrights::kChartAnalysis;
     case raporgrafik::Preset::AsLeft:
         break;
     }
-    return {};
-}
-
-bool permitted(raporgrafik::Preset preset, QWidget *from)
-{
-    const QString button = menuButton(preset);
-    if (button.isEmpty())
-        return reports::ui::permitted(from);
-    if (mainmenu::permits(button))
-        return true;
-    msgbox::show(from, QMessageBox::Warning, QStringLiteral("Dikkat"), QStringLiteral("Bu rapor için yetkiniz yok."));
-    return false;
+    return QStringLiteral("raporgrafik");
 }
 
 }  // namespace
@@ -238,7 +226,7 @@ void raporgrafik::buildDays()
 
 raporgrafik *raporgrafik::open(Preset preset, QWidget *from)
 {
-    if (!permitted(preset, from))
+    if (!screens::permitted(guise(preset), from))
         return nullptr;
     raporgrafik &screen = screens::get<raporgrafik>();
     const bool shown = screen.isVisible();
@@ -252,7 +240,7 @@ raporgrafik *raporgrafik::open(Preset preset, QWidget *from)
 
 raporgrafik *raporgrafik::openMonthlyBetween(const QDate &first, const QDate &last, QWidget *from)
 {
-    if (!reports::ui::permitted(from))
+    if (!screens::permitted<raporgrafik>(from))
         return nullptr;
     raporgrafik &screen = screens::get<raporgrafik>();
     const bool shown = screen.isVisible();

@@ -98,9 +98,7 @@ raporlar::raporlar(QWidget *parent) : QWidget(parent, Qt::Window)
 
 raporlar *raporlar::open(QWidget *from)
 {
-    if (!reports::ui::permitted(from))
-        return nullptr;
-    return &screens::show<raporlar>();
+    return screens::show<raporlar>(from);
 }
 
 CandyButton *raporlar::button(const QString &name) const

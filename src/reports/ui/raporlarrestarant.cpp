@@ -114,6 +114,7 @@ void raporlarrestarant::refresh()
 void raporlarrestarant::showTotals()
 {
     m_totals = receipts::totalsOf(*TDBGrid1->rows());
+    TDBGrid1->rows()->setFooterText(receipts::TotalColumn, receipts::totalText(m_totals));
     TDBGrid1->rows()->setFooterText(receipts::GuestsColumn, receipts::guestsText(m_totals.guests));
     sonuc->setText(receipts::summaryText(m_totals));
     const int shown = TDBGrid1->rows()->rowCount();

@@ -68,7 +68,7 @@ raporozel::raporozel(QWidget *parent)
 
 raporozel *raporozel::openWith(QWidget *from, const QDate &first, const QDate &last)
 {
-    if (!reports::ui::permitted(from))
+    if (!screens::permitted<raporozel>(from))
         return nullptr;
     raporozel &report = screens::get<raporozel>();
     const bool shown = report.isVisible();

@@ -4,7 +4,6 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -24,13 +23,6 @@
 #include <QVBoxLayout>
 
 namespace reports::ui {
-
-namespace {
-
-// The main menu's button to the reports, whose permission every report needs.
-const QString kReportsButton = QStringLiteral("vkCommand6");
-
-}  // namespace
 
 QString styleFor(const QString &screenName)
 {
@@ -101,14 +93,6 @@ QHBoxLayout *layOutFramed(QWidget *window, const QString &title, const QList<Fra
     root->setContentsMargins(6, 6, 6, 6);
     root->addWidget(frame);
     return header;
-}
-
-bool permitted(QWidget *from)
-{
-    if (mainmenu::permits(kReportsButton))
-        return true;
-    msgbox::show(from, QMessageBox::Warning, QStringLiteral("Dikkat"), QStringLiteral("RAPORLAR için yetkiniz yok."));
-    return false;
 }
 
 void printText(QWidget *parent, const QString &text, const QString &title, Paper paper)

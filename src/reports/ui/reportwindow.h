@@ -22,8 +22,8 @@ namespace grid::ui {
 class ListGrid;
 }
 
-// What the report screens share: their look, their keys, the permission
-// they check where they open, printing and writing files, the quick periods.
+// What the report screens share: their look, their keys, printing and
+// writing files, the quick periods.
 namespace reports::ui {
 
 QString styleFor(const QString &screenName);
@@ -47,10 +47,6 @@ struct FramedList {
 // Fills the window with one titled frame: a header row over the lists side
 // by side. The header row is given back empty, for the report's controls.
 QHBoxLayout *layOutFramed(QWidget *window, const QString &title, const QList<FramedList> &lists);
-
-// Whether the signed-in user may see the reports; a refusal is said over
-// `from`. Every report screen asks it where it opens.
-bool permitted(QWidget *from);
 
 // The text laid out for paper (A4, or the 80 mm receipt roll), shown with
 // the printers to choose from: nothing prints unless its print button is
@@ -108,12 +104,12 @@ private:
     bool m_stale = true;
 };
 
-// Brings the one window of a report screen in front, once the user may see
-// the reports (said over `from` when not).
+// Brings the one window of a report screen in front, once the user may open
+// it (said over `from` when not).
 template <typename Report>
 Report *openPermitted(QWidget *from)
 {
-    if (!permitted(from))
+    if (!screens::permitted<Report>(from))
         return nullptr;
     Report &report = screens::get<Report>();
     report.showInFront();

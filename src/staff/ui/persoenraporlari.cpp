@@ -1,5 +1,6 @@
 #include "staff/ui/persoenraporlari.h"
 
+#include "books/statement.h"
 #include "core/ui/screenfit.h"
 #include "core//connection.h"
 #include "core/grid/ui/listgrid.h"
@@ -213,6 +214,7 @@ void persoenraporlari::reload()
         modulegeneral::ShowWarning(error, this);
         return;
     }
+    m_lines = *lines;
     QList<QVariantList> rows;
     for (const staff::ledger::Line &line : *lines)
         rows << QVariantList{line.account, line.no, line.day, line.kind, amountValue(line.opening),
@@ -258,7 +260,7 @@ void persoenraporlari::openMovement()
         tell(text.startsWith(payroll::kHired.left(10)) ? staff::ledger::kHireNotEditable : staff::ledger::kUnknownKind);
         return;
     }
-    m_openedRow = int(model->number(row, NoColumn));
+    m_opened = m_lines.value(row);
     const bool described = *kind == payroll::Kind::Deduction || *kind == payroll::Kind::Bonus;
     mevcutolan->setText(model->text(row, payroll::isEarning(*kind) ? EarnedColumn : PaidColumn));
     islemtutari->clear();
@@ -270,13 +272,20 @@ void persoenraporlari::openMovement()
 
 void persoenraporlari::saveMovement()
 {
-    if (!islem->isVisible() || m_openedRow == 0)
+    if (!islem->isVisible() || !m_opened)
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result result = staff::ledger::correct(database, {m_openedRow, islemtutari->text(), aciklama->text()});
+    const books::Result result = staff::ledger::correct(database, {*m_opened, islemtutari->text(), aciklama->text()});
     if (result.hasFailed()) {
         modulegeneral::ShowWarning(result.message(), this);
+        return;
+    }
+    if (books::statement::listIsStale(result)) {
+        tell(result.message());
+        islem->hide();
+        m_opened.reset();
+        reload();
         return;
     }
     if (!result.ok()) {
@@ -285,7 +294,7 @@ void persoenraporlari::saveMovement()
         return;
     }
     islem->hide();
-    m_openedRow = 0;
+    m_opened.reset();
     reload();
     emit movementChanged();
     tell(result.message());

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "platform/money.h"
+#include "staff/staffledger.h"
 
+#include <QList>
 #include <QWidget>
+
+#include <optional>
 
 class QComboBox;
 class QDateEdit;
@@ -67,5 +71,6 @@ private:
     void tell(const QString &text);
 
     int m_staffNo = 0;
-    int m_openedRow = 0;  // the movement in the edit frame
+    QList<staff::ledger::Line> m_lines;        // as the grid lists them
+    std::optional<staff::ledger::Line> m_opened;  // the movement in the edit frame
 };

@@ -74,6 +74,7 @@ const QString kChooseToDelete = QStringLiteral("Silmek istediğiniz Personeli se
 const QString kDaysMissing = QStringLiteral(
     "Bir ay boyunca çalıştığı gün sayısını giriniz.İşten çıkma olmadıysa 28, 29, 30, 31 ayın çektiği son günü giriniz.");
 const QString kHoursMissing = QStringLiteral("Personelin fazla mesai saatini giriniz.");
+const QString kHoursNotNumber = QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5).");
 
 grid::Columns staffColumns()
 {
@@ -173,12 +174,9 @@ personelistesi::personelistesi(QWidget *parent)
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setTitle(QStringLiteral("Rapor") + QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
     connect(TDBGrid1, &grid::ui::ListGrid::activated, this, &personelistesi::openPanel);
-    connect(TDBGrid1, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            islem->setTitle(TDBGrid1->model()->text(row, NameColumn) + QLatin1Char(' ')
-                            + TDBGrid1->model()->text(row, SurnameColumn));
-        if (persoenraporlari *statement = persoenraporlari::shown())
-            statement->hide();
+    connect(TDBGrid1, &grid::ui::ListGrid::currentRowChanged, this, [this] {
+        if (!m_reloading)
+            followSelection();
     });
 
     auto *frame = new QGroupBox(QStringLiteral("PERSONEL LİSTESİ"), this);
@@ -215,10 +213,6 @@ personelistesi::personelistesi(QWidget *parent)
 
 void personelistesi::open()
 {
-    if (!staff::mayManageStaff()) {
-        msgbox::show(nullptr, QMessageBox::Warning, QStringLiteral("Dikkat"), staff::kNoPermission);
-        return;
-    }
     screens::show<personelistesi>();
 }
 
@@ -398,10 +392,7 @@ QGroupBox *personelistesi::buildPanel()
     QPushButton *save = namedwidgets::button(QStringLiteral("islemkaydet"), QStringLiteral("KAYDET"), islem);
     QPushButton *close = namedwidgets::button(QStringLiteral("islemkapat"), QStringLiteral("KAPAT"), islem);
     connect(save, &QPushButton::clicked, this, &personelistesi::saveMovement);
-    connect(close, &QPushButton::clicked, this, [this] {
-        islem->hide();
-        m_panelStaff = 0;
-    });
+    connect(close, &QPushButton::clicked, this, &personelistesi::closePanel);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(save);
     buttons->addWidget(close);
@@ -448,6 +439,9 @@ void personelistesi::reload()
     const int kept = currentStaff();
     connection::EnsureOpen();
     QString error;
+    // The rows come and go while they are read: what follows the selection
+    // looks once they are back.
+    m_reloading = true;
     if (!TDBGrid1->model()->load(connection::Db(), kSelect, {}, &error))
         modulegeneral::ShowWarning(error, this);
     for (int row = 0; row < TDBGrid1->model()->rowCount(); ++row) {
@@ -456,6 +450,52 @@ void personelistesi::reload()
             break;
         }
     }
+    m_reloading = false;
+    followSelection();
+}
+
+// The payroll panel shows and books to the selected person, whoever that
+// becomes; the statement stays with its person and goes when another is
+// chosen.
+void personelistesi::followSelection()
+{
+    const int row = TDBGrid1->currentRow();
+    const int staffNo = currentStaff();
+    persoenraporlari *statement = persoenraporlari::shown();
+    if (statement && statement->staffNo() != staffNo)
+        statement->hide();
+    if (m_panelStaff == 0)
+        return;
+    if (row < 0) {
+        closePanel();
+        return;
+    }
+    const bool samePerson = staffNo == m_panelStaff;
+    showPanelPerson(row);
+    if (samePerson)
+        return;
+    // What was typed for the person before is not booked to this one.
+    showKind(islemturu->currentIndex());
+    for (QLineEdit *box : {aciklama, mesaissati, mesaitutari})
+        box->clear();
+    kesintigunsayisi->setCurrentIndex(0);
+    computeAccrual();
+}
+
+void personelistesi::showPanelPerson(int row)
+{
+    const grid::GridModel *model = TDBGrid1->model();
+    m_panelStaff = int(model->number(row, NoColumn));
+    m_panelSalary = model->money(row, SalaryColumn);
+    islem->setTitle(model->text(row, NameColumn) + QLatin1Char(' ') + model->text(row, SurnameColumn));
+    limiti->setText(amountText(m_panelSalary));
+    borcu->setText(amountText(model->money(row, BalanceColumn)));
+}
+
+void personelistesi::closePanel()
+{
+    islem->hide();
+    m_panelStaff = 0;
 }
 
 int personelistesi::currentStaff() const
@@ -520,8 +560,7 @@ void personelistesi::showPhoto(const QString &file)
 
 void personelistesi::startAdding()
 {
-    islem->hide();
-    m_panelStaff = 0;
+    closePanel();
     kisiekle->setTitle(kAddCaption);
     for (QLineEdit *box : {ad, firmadi, tel, mobil1, adres, mail, notum})
         box->clear();
@@ -547,8 +586,7 @@ void personelistesi::startEditing()
         tell(staff::ledger::kNoStaffChosen);
         return;
     }
-    islem->hide();
-    m_panelStaff = 0;
+    closePanel();
     kisiekle->setTitle(kEditCaption);
     const grid::GridModel *model = TDBGrid1->model();
     const std::pair<QLineEdit *, int> boxes[]{{kartno, CardColumn},     {ad, NameColumn},      {firmadi, SurnameColumn},
@@ -738,22 +776,17 @@ void personelistesi::openPanel()
         return;
     }
     cancelCard();
-    const grid::GridModel *model = TDBGrid1->model();
-    m_panelStaff = currentStaff();
-    m_panelSalary = model->money(row, SalaryColumn);
-    islem->setTitle(model->text(row, NameColumn) + QLatin1Char(' ') + model->text(row, SurnameColumn));
+    showPanelPerson(row);
     islem->show();
     if (persoenraporlari *statement = persoenraporlari::shown())
         statement->hide();
     islemturu->setCurrentIndex(0);
     showKind(0);
     islemtutari->clear();
-    limiti->setText(amountText(m_panelSalary));
     maastoplami->setText(amountText(m_panelSalary));
     const QDate today = QDate::currentDate();
     ay->setCurrentIndex(today.month() - 1);
     yil->setCurrentText(QString::number(today.year()));
-    borcu->setText(amountText(model->money(row, BalanceColumn)));
     calismagunu->setCurrentText(QString::number(daysOfCurrentMonth()));
     bilgilendirme->setText(payroll::overtimeExplanation(ayarmodul::ReadProgramSetting(payroll::kMonthlyHoursKey),
                                                         ayarmodul::ReadProgramSetting(payroll::kMultiplierKey)));
@@ -812,7 +845,7 @@ void personelistesi::computeDeduction()
         return;
     if (const std::optional<Money> amount = payroll::absenceDeduction(
             panelSalary(), numberIn(kesintigunsayisi), daysOfCurrentMonth(), numberIn(calismagunu)))
-        islemtutari->setText(amount->plainText());
+        islemtutari->setText(amountText(*amount));
 }
 
 void personelistesi::computeOvertime()
@@ -853,6 +886,11 @@ void personelistesi::saveMovement()
             mesaissati->setFocus();
             return;
         }
+        if (!trtext::parseNumber(mesaissati->text())) {
+            tell(kHoursNotNumber);
+            mesaissati->setFocus();
+            return;
+        }
         amountText = mesaitutari->text();
         movement.text = payroll::overtimeText(mesaissati->text());
         break;
@@ -887,11 +925,10 @@ void personelistesi::saveMovement()
         return;
     }
     kesintigunsayisi->setCurrentIndex(0);
-    reload();
     for (QLineEdit *box : {islemtutari, aciklama, mesaitutari})
         box->clear();
-    islem->hide();
-    m_panelStaff = 0;
+    closePanel();
+    reload();
 }
 
 void personelistesi::openStatement()
@@ -918,7 +955,7 @@ void personelistesi::keyPressEvent(QKeyEvent *event)
                 cancelCard();
         }
         else if (islem->isVisible())
-            islem->hide();
+            closePanel();
         else
             hide();
         return;

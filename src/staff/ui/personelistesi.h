@@ -116,6 +116,10 @@ private:
     staff::Card cardFromBoxes() const;
     void showPhoto(const QString &file);
     bool isAdding() const;
+    void followSelection();
+    // The panel's person: the one it shows and books to.
+    void showPanelPerson(int row);
+    void closePanel();
     void showKind(int kind);
     void computeAccrual();
     void computeDeduction();
@@ -129,8 +133,9 @@ private:
     QWidget *m_period = nullptr;  // month and year
     staff::PhotoChoice m_photo;
     int m_editedStaff = 0;
-    // The card the payroll panel was opened for; 0 while it is closed.
+    // The card the payroll panel shows and books to; 0 while it is closed.
     int m_panelStaff = 0;
     Money m_panelSalary;
+    bool m_reloading = false;
     int m_province = 0;
 };

@@ -67,7 +67,10 @@ QLineEdit *amountBox(const QString &name, QWidget *parent)
 {
     QLineEdit *box = line(name, parent);
     box->setMaxLength(kAmountLimit);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*,?[0-9]*")), box));
+    // Digits, the thousands marks of a shown amount and the decimal comma:
+    // a typed figure stays as typed, and one that is no amount is refused
+    // where it is used, never read as another.
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), box));
     return box;
 }
 

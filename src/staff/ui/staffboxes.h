@@ -13,7 +13,8 @@ class QWidget;
 namespace staffboxes {
 
 QLineEdit *line(const QString &name, QWidget *parent);
-// An amount typed with digits and one decimal comma.
+// An amount: digits, thousands marks and the decimal comma; what is no
+// amount is refused where the box is read.
 QLineEdit *amountBox(const QString &name, QWidget *parent);
 QComboBox *choice(const QString &name, bool typed, QWidget *parent);
 

@@ -13,7 +13,6 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
-#include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
@@ -35,7 +34,6 @@ namespace dayend = cash::dayend;
 namespace {
 
 const QString kAll = QStringLiteral("TÜMÜ");
-const QString kMenuButton = QStringLiteral("vkCommand30");
 const QStringList kCardBoxes{QStringLiteral("multinet"), QStringLiteral("setcart"), QStringLiteral("sodexo"),
                              QStringLiteral("ticket"), QStringLiteral("winwin")};
 
@@ -82,12 +80,7 @@ QWidget *headed(const QString &heading, QWidget *content, QWidget *parent)
 
 void kasaraporuyeni2::openChecked(QWidget *from)
 {
-    if (!mainmenu::permits(kMenuButton)) {
-        msgbox::show(from, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     QStringLiteral("GÜN SONU KASA RAPORU için yetkiniz yok."));
-        return;
-    }
-    screens::show<kasaraporuyeni2>();
+    screens::show<kasaraporuyeni2>(from);
 }
 
 kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatch(this))

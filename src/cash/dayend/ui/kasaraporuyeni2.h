@@ -26,8 +26,7 @@ class kasaraporuyeni2 : public QWidget {
 public:
     explicit kasaraporuyeni2(QWidget *parent = nullptr);
 
-    // Every way in: shows the screen when the signed-in user may use the
-    // main menu's "GÜN SONU KASA RAPORU", else says so.
+    // Every way in: shows the screen to a signed-in user, else says so.
     static void openChecked(QWidget *from);
 
     // "RAPOR AL".

@@ -18,6 +18,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace grid::ui {
 
 namespace {
@@ -223,9 +225,13 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     // A filter keeps the current row when it stays in the list.
     connect(m_rows, &QAbstractItemModel::modelAboutToBeReset, this, [this] { m_keptRow = currentRow(); });
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
-        if (m_keptRow >= 0)
-            setCurrentRow(m_keptRow);
-        m_keptRow = -1;
+        const int kept = std::exchange(m_keptRow, -1);
+        if (kept < 0)
+            return;
+        setCurrentRow(kept);
+        // A row the filter now hides is current no more: the screen is told.
+        if (currentRow() < 0)
+            emit currentRowChanged(-1);
     });
     connect(m_rows, &GridProxy::footersChanged, this, &ListGrid::refreshFooters);
     refreshFooters();

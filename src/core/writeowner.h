@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <memory>
+
+class QLockFile;
+
+namespace db {
+
+// Who runs a long write or a long change: the program that runs it holds a
+// lock named after it for as long as it runs. On the server it is a lock of
+// the program's session, which the server lets go however the program ends;
+// on SQLite it is a lock file beside the database, free once the process
+// that made it is gone. A till that finds the lock of an unfinished write
+// free knows that nobody runs it any more, and makes it whole.
+//
+// On the server one session holds its own locks again: a write's owner and
+// the till that checks it must use connections of their own.
+class WriteOwner {
+public:
+    enum class Of { LongWrite, BulkChange };
+
+    WriteOwner(QSqlDatabase database, Of of, qint64 id);
+    ~WriteOwner();
+    WriteOwner(const WriteOwner &) = delete;
+    WriteOwner &operator=(const WriteOwner &) = delete;
+
+    // Takes the lock without waiting: false while another program (or
+    // another connection of this one) holds it.
+    bool take();
+    void release();
+
+private:
+    QSqlDatabase m_database;
+    Of m_of;
+    qint64 m_id;
+    std::unique_ptr<QLockFile> m_file;
+    bool m_held = false;
+};
+
+}  // namespace db
