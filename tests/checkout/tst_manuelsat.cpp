@@ -5,6 +5,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -266,6 +267,22 @@ private slots:
         QCOMPARE(&manuelsat::open(checkout::pickmode::Sale), m_picker.data());
         QVERIFY(m_picker->isVisible());
         QTRY_COMPARE(listedNames(*m_picker), (QStringList{"EKMEK 350 GR", "ŞEKER 1 KG", "ÇAY 1000 GR"}));
+    }
+
+    // A change of user closes the picker but keeps it built: the next
+    // user's opening is warm, and starts afresh.
+    void aChangeOfUserKeepsItBuilt()
+    {
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        testsupport::typeText(picker.txtSearch, QStringLiteral("şek"));
+        userchange::closeScreensOfUser();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_picker);
+        QVERIFY(!m_picker->isVisible());
+        QCOMPARE(screens::built<manuelsat>(), m_picker.data());
+        QCOMPARE(&openPicker(checkout::pickmode::Sale), &picker);
+        QVERIFY(picker.txtSearch->text().isEmpty());
+        QCOMPARE(listedNames(picker).size(), 3);
     }
 
     // The product index read again while the picker is open (texts changed

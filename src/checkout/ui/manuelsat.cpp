@@ -8,6 +8,7 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 
 #include <QEvent>
@@ -56,6 +57,8 @@ manuelsat::manuelsat(QWidget *parent)
 {
     setObjectName(QStringLiteral("manuelsat"));
     setWindowTitle(QStringLiteral("MANUEL SATIŞ"));
+    // Built ahead once and kept for every user: each opening starts afresh.
+    userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(touchpicker::styleSheet(QStringLiteral("manuelsat")));
 
