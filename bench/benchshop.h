@@ -1,5 +1,6 @@
 #pragma once
 
+#include "benchdisplay.h"
 #include "benchproducts.h"
 #include "latencyrelay.h"
 
@@ -31,6 +32,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 // The shop the till benchmarks run in: a main database with 100,000
@@ -244,7 +246,7 @@ private:
 };
 
 // The sales screen as a cashier has it: signed in as a manager, shown at
-// 1366 × 768 on the offscreen platform, fake devices, on the shop's
+// 1366 × 768, fake devices, on the shop's
 // database. A message box that would wait for the cashier is closed and
 // counted as a failure.
 class Till {
@@ -287,11 +289,13 @@ public:
     checkout::SaleSession &sale() { return m_sale; }
     int messages() const { return m_messages; }
 
-    // Everything the event loop has waiting, paints included.
+    // Everything the event loop has waiting, paints included, and the
+    // picture on the display server.
     static void settle()
     {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        QGuiApplication::sync();
     }
 
     // Scans the code into the barcode box and presses Enter, as the scanner does.
@@ -398,10 +402,15 @@ inline void tillRuns(benchmark::internal::Benchmark *benchmark, int runs)
         ->UseRealTime();
 }
 
-// Runs the benchmarks with an application on the offscreen platform.
+// Runs the benchmarks with an application on a display server
+// (benchdisplay.h).
 inline int runBenchmarks(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const benchdisplay::Display display;
+    if (!display.error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(display.error()));
+        return 1;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
