@@ -1,20 +1,17 @@
 #include "accounts/customerledger.h"
 
 #include "core/database.h"
-#include "core/statements.h"
-
-#include <QSqlError>
 
 namespace accounts::ledger {
 
+db::Bound pointsChange(int customerNo, double points)
+{
+    return {QStringLiteral("UPDATE musteriler SET kar = COALESCE(kar, 0) + ? WHERE no = ?"), {points, customerNo}};
+}
+
 bool addPoints(QSqlDatabase &database, int customerNo, double points, QString *error)
 {
-    db::Statement statement(database, QStringLiteral("UPDATE musteriler SET kar = COALESCE(kar, 0) + ? WHERE no = ?"));
-    if (statement.exec({points, customerNo}))
-        return true;
-    if (error)
-        *error = statement.query().lastError().text();
-    return false;
+    return db::run(database, pointsChange(customerNo, points), error);
 }
 
 }  // namespace accounts::ledger

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -33,5 +35,7 @@ inline const QString CardPayment = QStringLiteral("-3");
 
 // The loyalty points `kar` moved by `points` (negative takes them back).
 bool addPoints(QSqlDatabase &database, int customerNo, double points, QString *error = nullptr);
+// The UPDATE addPoints runs.
+db::Bound pointsChange(int customerNo, double points);
 
 }  // namespace accounts::ledger

@@ -137,6 +137,16 @@ Credit creditOf(Money balance, Money limit, Money extraLimit)
     return balance > limit ? Credit::OverLimit : Credit::Within;
 }
 
+db::Bound creditLimitRead(int customerNo)
+{
+    return {QStringLiteral("SELECT \"limit\" FROM musteriler WHERE no = ?"), {customerNo}};
+}
+
+Money creditLimitOf(const QList<QVariantList> &rows)
+{
+    return rows.isEmpty() ? Money() : Money::fromStored(rows.first().value(0).toDouble());
+}
+
 Money extraCreditLimit()
 {
     return Money::parse(settings::value(settings::key::CustomerCreditAllowance)).value_or(Money());

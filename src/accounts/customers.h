@@ -1,6 +1,7 @@
 #pragma once
 
 #include "books/result.h"
+#include "core/database.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -99,6 +100,11 @@ enum class Credit {
 
 // Both comparisons are strict: a balance equal to a bound passes.
 Credit creditOf(Money balance, Money limit, Money extraLimit);
+
+// The read of a customer's credit limit, for a caller that sends it in a
+// batch, and the limit out of the rows it gave (0 without the customer).
+db::Bound creditLimitRead(int customerNo);
+Money creditLimitOf(const QList<QVariantList> &rows);
 
 // The extra limit of the settings (`musterilimiti`, whole lira); 0 when unset.
 Money extraCreditLimit();

@@ -193,8 +193,8 @@ public:
     }
 
     // The header goes first: inserting it takes the number, and as the
-    // first write it also takes the engine's write lock before anything
-    // was read.
+    // first write it also takes the engine's write lock. The customer's
+    // account is held and read in the same round trip.
     bool writeAll()
     {
         switch (kindOf(m_request)) {
@@ -202,13 +202,13 @@ public:
             return removeOrders() && postStock() && postIngredients();
         case Kind::BuyBack:
             // The rows carry the number the next receipt will get.
-            return takeNextNumber() && postBuyBackCash() && postStock() && postCustomerLedger();
+            return holdCustomer() && takeNextNumber() && postBuyBackCash() && postStock() && postCustomerLedger();
         case Kind::Account:
         case Kind::Counter:
             break;
         }
-        return takeNumberWithHeader() && removeOrders() && postMoneyBooks() && postStockAndLines()
-            && postIngredients() && postCustomerLedger() && logReturn();
+        return holdCustomer() && takeNumberWithHeader() && checkCredit() && removeOrders() && postMoneyBooks()
+            && postStockAndLines() && postIngredients() && postCustomerLedger() && logReturn();
     }
 
     int receiptNumber() const { return m_number; }
@@ -247,6 +247,8 @@ private:
         return false;
     }
 
+    bool holdCustomer();
+    bool checkCredit();
     bool takeNumberWithHeader();
     bool takeNextNumber();
     bool removeOrders();
@@ -270,12 +272,47 @@ private:
     const Money m_total;
     const qint64 m_sign;
     const db::DayRange m_day{m_request.at.date(), m_request.at.date()};
+    const std::optional<int> m_customer = accounts::customerNumber(m_request.header.customerCode);
+    // What the reads of the customer's account and credit limit gave.
+    QList<QList<QVariantList>> m_heldAccount;
+    QList<QVariantList> m_creditLimit;
     int m_number = 0;
     int m_receiptsThatDay = 0;
     QString m_error;
     bool m_retryable = false;
     bool m_refused = false;
 };
+
+// Reads that wait for the statement that sends them: the customer's row
+// held for the ledger, with what its cache and the credit check need.
+bool ReceiptWriter::holdCustomer()
+{
+    if (!m_customer)
+        return true;
+    const QList<db::Bound> reads =
+        books::ledger::movementReads(db::engineOf(m_database), books::ledger::customers(), *m_customer,
+                                     customerCache(customerEffectOf(m_request)));
+    m_heldAccount = QList<QList<QVariantList>>(reads.size());
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        if (!m_batch.read(reads[i], &m_heldAccount[i]))
+            return failInBatch();
+    }
+    return !checksCredit(m_request) || m_batch.read(accounts::creditLimitRead(*m_customer), &m_creditLimit)
+        || failInBatch();
+}
+
+// The balance before the sale, as the account's row holds it.
+bool ReceiptWriter::checkCredit()
+{
+    if (!m_customer || !checksCredit(m_request))
+        return true;
+    const books::ledger::Held held = books::ledger::heldOf(m_heldAccount);
+    if (held.found
+        && accounts::creditOf(held.cachedBalance, accounts::creditLimitOf(m_creditLimit), m_request.extraCreditLimit)
+               == accounts::Credit::Refused)
+        return refuse(kOverCreditRefusal);
+    return true;
+}
 
 bool ReceiptWriter::takeNumberWithHeader()
 {
@@ -528,23 +565,8 @@ bool ReceiptWriter::postStockAndLines()
 bool ReceiptWriter::postCustomerLedger()
 {
     namespace ledger = books::ledger;
-    const std::optional<int> customer = accounts::customerNumber(m_request.header.customerCode);
-    if (!customer)
+    if (!m_customer)
         return true;
-    if (!sendWaiting())
-        return false;
-    QString error;
-    if (checksCredit(m_request)) {
-        if (!ledger::lockAccount(m_database, ledger::customers(), *customer, &error))
-            return fail(error);
-        const std::optional<accounts::Customer> held =
-            accounts::findCustomer(m_database, m_request.header.customerCode, &error);
-        if (!held && !error.isEmpty())
-            return fail(error);
-        if (held && accounts::creditOf(held->balance, held->limit, m_request.extraCreditLimit)
-                        == accounts::Credit::Refused)
-            return refuse(kOverCreditRefusal);
-    }
     CustomerPostingInput input;
     input.effect = customerEffectOf(m_request);
     input.lines = m_request.lines;
@@ -555,15 +577,18 @@ bool ReceiptWriter::postCustomerLedger()
     input.paysNow = m_request.header.CustomerPaysNow;
     input.at = m_request.at;
     input.receiptNumber = QString::number(m_number);
-    const std::optional<CustomerPosting> posting = customerMovement(*customer, input);
+    const std::optional<CustomerPosting> posting = customerMovement(*m_customer, input);
     if (!posting)
         return true;
-    const std::optional<ledger::Posted> posted = ledger::post(m_database, ledger::customers(), posting->movement, &error);
-    if (!posted)
-        return fail(error);
-    if (posted->accountFound && posting->points != 0
-        && !accounts::ledger::addPoints(m_database, *customer, posting->points, &error))
-        return fail(error);
+    const ledger::MovementWrites writes =
+        ledger::movementWrites(db::engineOf(m_database), ledger::customers(), posting->movement, m_heldAccount);
+    for (const db::Bound &statement : writes.statements) {
+        if (!m_batch.add(statement))
+            return failInBatch();
+    }
+    if (writes.posted.accountFound && posting->points != 0
+        && !m_batch.add(accounts::ledger::pointsChange(*m_customer, posting->points)))
+        return failInBatch();
     return bookCashTaken(input);
 }
 
@@ -574,19 +599,21 @@ bool ReceiptWriter::bookCashTaken(const CustomerPostingInput &input)
 {
     if (input.effect != CustomerEffect::AccountSale)
         return true;
-    QString error;
     const QString name = input.customerName.simplified();
     const QString number = QString::number(m_number);
     namespace kind = accounts::ledger::kind;
     namespace payments = accounts::payments;
-    if (!input.paidNow.isZero()
-        && !books::book(m_database, payments::paymentBooking(payments::Method::Cash, name, kind::PartPayment, number),
-                        input.paidNow, m_user, m_request.at, &error))
-        return fail(error);
-    if (input.paysNow
-        && !books::book(m_database, payments::paymentBooking(payments::Method::Cash, name, kind::PaidAtOnce, number),
-                        input.total, m_user, m_request.at, &error))
-        return fail(error);
+    QList<db::Bound> inserts;
+    if (!input.paidNow.isZero())
+        inserts += books::bookingInserts(payments::paymentBooking(payments::Method::Cash, name, kind::PartPayment, number),
+                                         input.paidNow, m_user, m_request.at);
+    if (input.paysNow)
+        inserts += books::bookingInserts(payments::paymentBooking(payments::Method::Cash, name, kind::PaidAtOnce, number),
+                                         input.total, m_user, m_request.at);
+    for (const db::Bound &insert : std::as_const(inserts)) {
+        if (!m_batch.add(insert))
+            return failInBatch();
+    }
     return true;
 }
 
