@@ -7,6 +7,7 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
@@ -102,6 +103,38 @@ private slots:
         QTRY_COMPARE(messages.messages.size(), 1);
         QVERIFY2(messages.lastText().startsWith(QStringLiteral("Fiş yazdırılamadı: ")), qPrintable(messages.lastText()));
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno WHERE fisno = ?", {number}).value(0).value(0).toInt(), 1);
+    }
+
+    // A reprint goes where receipts go, with no system default printer; the
+    // invoice's preview offers the same printer in a dialog titled with
+    // what it prints.
+    void reprintAndInvoiceGoWhereReceiptsGo()
+    {
+        post(1000);
+        testsupport::InstalledPaperPrinter paper;
+        paper->queues = {report::kReceiptQueue, report::kLabelQueue};
+        testsupport::MessageCatcher messages;
+        satisduzenleme &shown = open();
+        shown.yazdir->click();
+        QTRY_COMPARE(paper->printersUsed(), QStringList{report::kReceiptQueue});
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
+
+        shown.kaydetyazarkasa->click();
+        shown.CandyButton1->click();
+        const auto invoicePreview = [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("faturaonizleme") && window->isVisible())
+                    return window;
+            return static_cast<QWidget *>(nullptr);
+        };
+        QWidget *preview = invoicePreview();
+        QVERIFY(preview);
+        preview->findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
+        QCOMPARE(paper->dialogs.size(), 1);
+        QCOMPARE(paper->dialogs[0].title, QStringLiteral("FATURA"));
+        QCOMPARE(paper->dialogs[0].offered, report::kReceiptQueue);
+        QCOMPARE(paper->printersUsed(), QStringList({report::kReceiptQueue, report::kReceiptQueue}));
+        preview->close();
     }
 
     // Editing takes the receipt off the books and puts its lines on the

@@ -12,7 +12,7 @@
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
-#include "platform/report/printer.h"
+#include "platform/report/ui/queueprint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QUrl>
@@ -513,13 +512,7 @@ void LedgerScreen::print()
         rows.append({model->text(row, 0), model->text(row, 4), model->text(row, 5), model->money(row, 2)});
     }
     const QString text = ledgers::expensePrintText(rows, m_total ? m_total->text() : QString());
-    QString error;
-    const report::PrintOutcome printed = report::printer().print(report::plainTextReport(text),
-                                                                 QPrinterInfo::defaultPrinterName(),
-                                                                 windowTitle(), &error);
-    if (printed != report::PrintOutcome::Printed)
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     QStringLiteral("Yazdırılamadı: %1").arg(error.isEmpty() ? QStringLiteral("yazıcı bulunamadı") : error));
+    report::ui::printOnQueue(this, report::plainTextReport(text), windowTitle());
 }
 
 void LedgerScreen::exportTo(const QString &path, const QString &message, bool open)

@@ -83,6 +83,9 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
         CandyButton *card = frameButton(ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)),
                                         QStringLiteral("yemekkarti"), this, i);
         card->setCheckable(true);
+        // Only the cards the shop set up: a name of one character or none
+        // would be taken for no card at all.
+        card->setVisible(card->text().trimmed().size() > 1);
         yemekkarti << card;
         grid->addWidget(card, 5, i);
         connect(card, &CandyButton::clicked, this, [this, i] { chooseMealCard(i); });
