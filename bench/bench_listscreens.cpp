@@ -100,10 +100,14 @@ static void BM_ProductListScreen(benchmark::State &state)
     std::vector<double> everyRow;
     double resident = 0;
     for (auto _ : state) {
-        urunislemleri &menu = urunislemleri::open();
-        benchscreens::PaintWatch menuShown(&menu);
+        urunislemleri *menu = urunislemleri::open();
+        if (!menu) {
+            state.SkipWithError("the product menu is not the signed-in user's to open");
+            return;
+        }
+        benchscreens::PaintWatch menuShown(menu);
         benchscreens::untilSettled(menuShown);
-        auto *button = menu.findChild<CandyButton *>(QStringLiteral("cmdenter"));
+        auto *button = menu->findChild<CandyButton *>(QStringLiteral("cmdenter"));
         benchscreens::PaintWatch windowShown(
             [](QWidget *widget) { return qobject_cast<urunlistesiyeni *>(widget->window()) != nullptr; });
         const double clicked = benchscreens::nowMs();

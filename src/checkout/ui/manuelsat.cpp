@@ -11,11 +11,11 @@
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,10 +137,16 @@ void manuelsat::prepare()
     manuelsat &picker = screens::get<manuelsat>();
     picker.startAfresh();
     picker.setGeometry(screenfit::filledArea());
-    // Drawn once, off the screen: its styles worked out, its key faces and
-    // type drawn and kept for the first opening.
-    QImage drawn(picker.size(), QImage::Format_ARGB32_Premultiplied);
-    picker.render(&drawn);
+    // Drawn once, off the screen, into its own window's picture: its styles
+    // worked out, its key faces and type drawn, and the picture's memory
+    // taken, all kept for the first opening.
+    picker.winId();
+    QBackingStore *store = picker.backingStore();
+    const QRect whole(QPoint(), picker.size());
+    store->resize(whole.size());
+    store->beginPaint(whole);
+    picker.render(store->paintDevice());
+    store->endPaint();
 }
 
 void manuelsat::startAfresh()
