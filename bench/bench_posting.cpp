@@ -1,8 +1,13 @@
 #include "benchshop.h"
 
+#include "accounts/ui/musterilistesi.h"
+#include "accounts/ui/salesscreens.h"
+#include "checkout/ports.h"
 #include "checkout/saleposting.h"
+#include "core/ui/screens.h"
 
 #include <QSqlQuery>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -29,7 +34,7 @@ enum class Until { HandlerReturned, Repainted };
 // changed with the number of lines would be prepared anew for each).
 enum class Lines { Ten, OneToTwelve };
 
-enum class Paid { Cash, OnAccount, Split };
+enum class Paid { Cash, OnAccount, Split, TableInCash };
 
 void pressSave(benchmark::State &state, Engine engine, Until until, Lines lines = Lines::Ten, Paid paid = Paid::Cash)
 {
@@ -42,6 +47,10 @@ void pressSave(benchmark::State &state, Engine engine, Until until, Lines lines 
     nextProduct += count;
     if (paid == Paid::OnAccount)
         till->putOnAccount();
+    if (paid == Paid::TableInCash && !till->putOnTable()) {
+        state.SkipWithError("the table was not put on the sale");
+        return;
+    }
     benchshop::Till::settle();
     const int messages = till->messages();
     bool posted = true;
@@ -160,6 +169,38 @@ static void BM_SplitSalePostgres1ms(benchmark::State &state)
 {
     pressSave(state, Engine::PostgresOverNetwork, Until::HandlerReturned, Lines::Ten, Paid::Split);
 }
+static void BM_TableSalePostgres1ms(benchmark::State &state)
+{
+    pressSave(state, Engine::PostgresOverNetwork, Until::HandlerReturned, Lines::Ten, Paid::TableInCash);
+}
+
+// The customer picker the account tab opens, until its list of customers
+// is painted; closed again between runs.
+static void BM_CustomerPickerPostgres1ms(benchmark::State &state)
+{
+    if (!benchshop::open(state, Engine::PostgresOverNetwork))
+        return;
+    checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
+    musterilistesi &picker = screens::get<musterilistesi>();
+    for (auto _ : state) {
+        {
+            const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
+            checkout::accountScreens().openCustomerPicker(false, [] {});
+            benchshop::Till::settle();
+        }
+        state.PauseTiming();
+        const bool listed = picker.DGCustomer->model()->rowCount() == 1;
+        picker.hide();
+        benchshop::Till::settle();
+        state.ResumeTiming();
+        if (!listed) {
+            state.SkipWithError("the picker did not list the customer");
+            break;
+        }
+    }
+    checkout::installAccountScreens(nullptr);
+}
+
 static void BM_BareStatementsPostgres1ms(benchmark::State &state)
 {
     writeBareRows(state, Engine::PostgresOverNetwork);
@@ -180,6 +221,8 @@ TILL_BENCHMARK(BM_AccountSaleSqlite);
 TILL_BENCHMARK(BM_SplitSaleSqlite);
 TILL_BENCHMARK(BM_AccountSalePostgres1ms);
 TILL_BENCHMARK(BM_SplitSalePostgres1ms);
+TILL_BENCHMARK(BM_TableSalePostgres1ms);
+TILL_BENCHMARK(BM_CustomerPickerPostgres1ms);
 TILL_BENCHMARK(BM_BareStatementsPostgres1ms);
 
 int main(int argc, char **argv)

@@ -10,6 +10,7 @@
 #include "checkout/saleposting.h"
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "checkout/ui/satis.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
@@ -31,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -334,6 +336,28 @@ public:
         m_sale.setHeader(header);
     }
 
+    // The sale as a table of the map loaded onto the screen: the table's
+    // stored rows, and their version as this till loaded them.
+    bool putOnTable()
+    {
+        const QString table = QStringLiteral("9");
+        QSqlQuery rows(connection::Db());
+        QString error;
+        if (!db::exec(rows,
+                      QStringLiteral("INSERT INTO masalar (masa, tarih, urun, miktar, fiyat, toplam, saat, garson)"
+                                     " VALUES (?, ?, 'ÇAY', 2, 12.5, 25, '12:00:00', 'GARSON')"),
+                      {table, db::toDb(QDateTime::currentDateTime())}))
+            return false;
+        checkout::SaleHeader header = m_sale.header();
+        header.order.SaleKind = checkout::kTableSaleKind;
+        header.order.TableLoaded = true;
+        header.order.OrderReopened = true;
+        header.order.ActiveTable = table;
+        header.order.LoadedVersion = checkout::tablerows::storedVersion(connection::Db(), table, &error).value_or(QString());
+        m_sale.setHeader(header);
+        return error.isEmpty();
+    }
+
     // The split-payment screen's "KAYDET": the total in three parts, the
     // last on the account customer.
     bool postSplit()
@@ -395,11 +419,16 @@ private:
     long m_first;
 };
 
-// Every press or scan is one run: the median is that of single presses.
+// Every press or scan is one run: the median is that of single presses,
+// the max of the round trips the first press's (whose statements the
+// server has not prepared yet).
 inline void tillRuns(benchmark::internal::Benchmark *benchmark, int runs)
 {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(runs)->ReportAggregatesOnly(true)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->ComputeStatistics("max", [](const std::vector<double> &runs) {
+            return runs.empty() ? 0.0 : *std::max_element(runs.begin(), runs.end());
+        });
 }
 
 // Runs the benchmarks with an application on a display server

@@ -192,23 +192,23 @@ public:
     {
     }
 
-    // The header goes first: inserting it takes the number, and as the
-    // first write it also takes the engine's write lock. The customer's
-    // account is held and read in the same round trip.
+    // What the posting must hold and check goes first, read with the
+    // header (whose insert takes the number and the engine's write lock) in
+    // one round trip; the writes that depend on it follow in the next.
     bool writeAll()
     {
         switch (kindOf(m_request)) {
         case Kind::StockOnly:
-            return removeOrders() && postStock() && postIngredients();
+            return readOrders() && removeOrders() && postStock() && postIngredients();
         case Kind::BuyBack:
             // The rows carry the number the next receipt will get.
-            return holdCustomer() && takeNextNumber() && postBuyBackCash() && postStock() && postCustomerLedger();
+            return readCustomer() && takeNextNumber() && postBuyBackCash() && postStock() && postCustomerLedger();
         case Kind::Account:
         case Kind::Counter:
             break;
         }
-        return holdCustomer() && takeNumberWithHeader() && checkCredit() && removeOrders() && postMoneyBooks()
-            && postStockAndLines() && postIngredients() && postCustomerLedger() && logReturn();
+        return readCustomer() && readOrders() && takeNumberWithHeader() && checkCredit() && removeOrders()
+            && postMoneyBooks() && postStockAndLines() && postIngredients() && postCustomerLedger() && logReturn();
     }
 
     int receiptNumber() const { return m_number; }
@@ -247,8 +247,10 @@ private:
         return false;
     }
 
-    bool holdCustomer();
+    bool readCustomer();
     bool checkCredit();
+    bool readOrders();
+    QString orderRows() const;
     bool takeNumberWithHeader();
     bool takeNextNumber();
     bool removeOrders();
@@ -276,6 +278,9 @@ private:
     // What the reads of the customer's account and credit limit gave.
     QList<QList<QVariantList>> m_heldAccount;
     QList<QVariantList> m_creditLimit;
+    // The loaded order's rows removed, and the loaded table's rows.
+    QList<QVariantList> m_orderRemoved;
+    QList<QVariantList> m_tableRows;
     int m_number = 0;
     int m_receiptsThatDay = 0;
     QString m_error;
@@ -283,9 +288,9 @@ private:
     bool m_refused = false;
 };
 
-// Reads that wait for the statement that sends them: the customer's row
-// held for the ledger, with what its cache and the credit check need.
-bool ReceiptWriter::holdCustomer()
+// The customer's row held for the ledger, with what its cache and the
+// credit check need.
+bool ReceiptWriter::readCustomer()
 {
     if (!m_customer)
         return true;
@@ -381,25 +386,46 @@ bool ReceiptWriter::takeNextNumber()
     return true;
 }
 
+// Where a loaded takeaway or delivery order keeps its rows; empty for none.
+QString ReceiptWriter::orderRows() const
+{
+    const OrderContext &order = m_request.header.order;
+    if (!order.OrderLoaded)
+        return {};
+    return order.SaleKind == kDeliverySaleKind   ? QStringLiteral("paket")
+         : order.SaleKind == kTakeawaySaleKind ? QStringLiteral("gelal")
+                                                 : QString();
+}
+
+// The loaded order's rows removed (what was removed comes back), and the
+// loaded table's rows read with other tills' writers of them held off.
+bool ReceiptWriter::readOrders()
+{
+    const OrderContext &order = m_request.header.order;
+    const QString rows = orderRows();
+    if (!rows.isEmpty()
+        && !m_batch.read(QStringLiteral("DELETE FROM %1 WHERE masa = ? RETURNING masa").arg(rows),
+                         {order.ActiveOrder.trimmed()}, &m_orderRemoved))
+        return failInBatch();
+    if (!order.tableFromMap())
+        return true;
+    return (m_batch.lock(QStringLiteral("masalar"))
+            && m_batch.read(tablerows::versionRead(db::engineOf(m_database), order.ActiveTable), &m_tableRows))
+        || failInBatch();
+}
+
 // An account posting removes a loaded order but leaves its call's state. An
 // order whose lines another till has already taken away (paid or
 // cancelled) is not paid a second time.
 bool ReceiptWriter::removeOrders()
 {
     const OrderContext &order = m_request.header.order;
+    // The reads of readOrders() answered: with the header where there is one.
+    if ((order.OrderLoaded || order.tableFromMap()) && !sendWaiting())
+        return false;
     if (order.OrderLoaded) {
-        const QString rows = order.SaleKind == kDeliverySaleKind   ? QStringLiteral("paket")
-                           : order.SaleKind == kTakeawaySaleKind ? QStringLiteral("gelal")
-                                                                 : QString();
-        if (!rows.isEmpty()) {
-            if (!sendWaiting())
-                return false;
-            db::Statement remove(m_database, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows));
-            if (!remove.exec({order.ActiveOrder.trimmed()}))
-                return fail(remove.query().lastError());
-            if (remove.query().numRowsAffected() <= 0)
-                return refuse(kOrderGone);
-        }
+        if (!orderRows().isEmpty() && m_orderRemoved.isEmpty())
+            return refuse(kOrderGone);
         if (kindOf(m_request) != Kind::Account
             && !run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
                     {kCallCompleted, order.ActiveOrder.trimmed()}))
@@ -413,17 +439,8 @@ bool ReceiptWriter::removeOrders()
 bool ReceiptWriter::closeTable()
 {
     const OrderContext &order = m_request.header.order;
-    if (!sendWaiting())
-        return false;
-    QString error;
-    switch (tablerows::lockAndCheck(m_database, order.ActiveTable, order.LoadedVersion, &error)) {
-    case tablerows::Check::Failed:
-        return fail(error);
-    case tablerows::Check::Changed:
+    if (tablerows::checkOf(m_tableRows, order.LoadedVersion) == tablerows::Check::Changed)
         return refuse(tablerows::kChangedElsewhere);
-    case tablerows::Check::Unchanged:
-        break;
-    }
     return run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable.trimmed()});
 }
 

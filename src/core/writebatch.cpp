@@ -197,6 +197,11 @@ bool WriteBatch::runLocally(const QString &sql, const QVariantList &values, QLis
     return true;
 }
 
+bool WriteBatch::lock(const QString &table)
+{
+    return !m_server || add(Dialect::lockTableSql(table));
+}
+
 bool WriteBatch::flush()
 {
     return m_server ? send() : !m_failed;

@@ -50,6 +50,10 @@ public:
     // one round trip. False once a statement has failed.
     bool read(const QString &sql, const QVariantList &values, QList<QVariantList> *rows);
     bool read(const Bound &statement, QList<QVariantList> *rows) { return read(statement.sql, statement.values, rows); }
+    // Makes other writers of the table wait until the batch ends, as
+    // Dialect::lockTable does: on the server the lock waits in the batch;
+    // on SQLite the batch holds the one write lock already.
+    bool lock(const QString &table);
     // Sends what waits. False when a statement failed.
     bool flush();
     // Sends what waits with the commit.
