@@ -1,6 +1,6 @@
 #include "accounts/customers.h"
 
-#include "accounts/customerledger.h"
+#include "books/customerledger.h"
 #include "books/ledger.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
@@ -69,14 +69,9 @@ std::optional<QList<Customer>> allCustomers(const QSqlDatabase &database, QStrin
     return customers;
 }
 
-std::optional<int> customerNumber(const QString &code)
-{
-    return books::ledger::accountNumber(code);
-}
-
 std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString &code, QString *error)
 {
-    const std::optional<int> number = customerNumber(code);
+    const std::optional<int> number = books::ledger::accountNumber(code);
     if (!number)
         return std::nullopt;
     QSqlQuery query(database);
@@ -109,7 +104,7 @@ books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, co
     books::ledger::Row opening;
     opening.at = at;
     opening.name = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
-    opening.kind = ledger::kind::Opening;
+    opening.kind = books::customerledger::kind::Opening;
     opening.debit = *openingDebt;
     QString error;
     const std::optional<int> no = books::ledger::openAccount(

@@ -56,10 +56,6 @@ std::optional<QList<Customer>> allCustomers(const QSqlDatabase &database, QStrin
 // text is not a customer number.
 std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString &code, QString *error = nullptr);
 
-// A customer's number taken from text ("17", " 17 "); empty for anything
-// else. The walk-in customer "0" is no customer.
-std::optional<int> customerNumber(const QString &code);
-
 // ---------------------------------------------------------------- adding
 
 inline const QString kFirstNameMissing = QStringLiteral("Müşteri adı giriniz!");

@@ -221,6 +221,27 @@ const Shape &suppliers()
     return shape;
 }
 
+const Shape &payroll()
+{
+    static const Shape shape = [] {
+        Shape s;
+        s.table = QStringLiteral("personelislem");
+        s.accountColumn = QStringLiteral("musterino");
+        s.dateColumn = QStringLiteral("tarih");
+        s.daysOnly = true;
+        s.kindColumn = QStringLiteral("islem");
+        s.debitColumn = QStringLiteral("alinan");
+        s.creditColumn = QStringLiteral("odeme");
+        s.signedColumn = QStringLiteral("fark");
+        s.accountTable = QStringLiteral("personel");
+        s.accountKey = QStringLiteral("no");
+        s.accountNameColumns = {QStringLiteral("ad"), QStringLiteral("soyadi")};
+        s.accountNameJoin = QStringLiteral(" ");
+        return s;
+    }();
+    return shape;
+}
+
 std::optional<int> accountNumber(const QString &text)
 {
     bool ok = false;

@@ -59,6 +59,8 @@ struct Shape {
 const Shape &customers();
 // The supplier ledger `toptanciislemleri` of `toptanci`.
 const Shape &suppliers();
+// The payroll ledger `personelislem` of `personel`.
+const Shape &payroll();
 
 // An account's number taken from text ("17", " 17 "); empty for anything
 // else, "0" (no account: the walk-in customer, no supplier chosen) included.

@@ -1,13 +1,13 @@
 #include "checkout/customerposting.h"
 
-#include "accounts/customerledger.h"
+#include "books/customerledger.h"
 #include "checkout/linefigures.h"
 
 namespace checkout {
 
 namespace {
 
-namespace kind = accounts::ledger::kind;
+namespace kind = books::customerledger::kind;
 using books::ledger::Row;
 
 constexpr int kTextLimit = 50;

@@ -1,8 +1,7 @@
 #include "checkout/saleposting.h"
 
-#include "accounts/customerledger.h"
-#include "accounts/customerpayments.h"
 #include "accounts/customers.h"
+#include "books/customerledger.h"
 #include "books/ledger.h"
 #include "books/moneybooks.h"
 #include "checkout/accountsale.h"
@@ -274,7 +273,7 @@ private:
     const Money m_total;
     const qint64 m_sign;
     const db::DayRange m_day{m_request.at.date(), m_request.at.date()};
-    const std::optional<int> m_customer = accounts::customerNumber(m_request.header.customerCode);
+    const std::optional<int> m_customer = books::ledger::accountNumber(m_request.header.customerCode);
     // What the reads of the customer's account and credit limit gave.
     QList<QList<QVariantList>> m_heldAccount;
     QList<QVariantList> m_creditLimit;
@@ -604,7 +603,7 @@ bool ReceiptWriter::postCustomerLedger()
             return failInBatch();
     }
     if (writes.posted.accountFound && posting->points != 0
-        && !m_batch.add(accounts::ledger::pointsChange(*m_customer, posting->points)))
+        && !m_batch.add(books::customerledger::pointsChange(*m_customer, posting->points)))
         return failInBatch();
     return bookCashTaken(input);
 }
@@ -618,15 +617,17 @@ bool ReceiptWriter::bookCashTaken(const CustomerPostingInput &input)
         return true;
     const QString name = input.customerName.simplified();
     const QString number = QString::number(m_number);
-    namespace kind = accounts::ledger::kind;
-    namespace payments = accounts::payments;
+    namespace customerledger = books::customerledger;
+    const auto cashPaid = [&](const QString &kind) {
+        return customerledger::paymentBooking(customerledger::Method::Cash, name, kind, number);
+    };
     QList<db::Bound> inserts;
     if (!input.paidNow.isZero())
-        inserts += books::bookingInserts(payments::paymentBooking(payments::Method::Cash, name, kind::PartPayment, number),
-                                         input.paidNow, m_user, m_request.at);
+        inserts += books::bookingInserts(cashPaid(customerledger::kind::PartPayment), input.paidNow, m_user,
+                                         m_request.at);
     if (input.paysNow)
-        inserts += books::bookingInserts(payments::paymentBooking(payments::Method::Cash, name, kind::PaidAtOnce, number),
-                                         input.total, m_user, m_request.at);
+        inserts += books::bookingInserts(cashPaid(customerledger::kind::PaidAtOnce), input.total, m_user,
+                                         m_request.at);
     for (const db::Bound &insert : std::as_const(inserts)) {
         if (!m_batch.add(insert))
             return failInBatch();
@@ -795,7 +796,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
         if (isReturn(request) || request.split->sum() != request.totals.net || request.split->cash.isNegative()
             || request.split->card.isNegative() || request.split->account.isNegative())
             return refused(kSplitPartsRefusal);
-        if (!request.split->account.isZero() && !accounts::customerNumber(request.header.customerCode))
+        if (!request.split->account.isZero() && !books::ledger::accountNumber(request.header.customerCode))
             return refused(kSplitAccountNeedsCustomer);
     }
     const Kind kind = kindOf(request);
