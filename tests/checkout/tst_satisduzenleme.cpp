@@ -1,5 +1,6 @@
 #include "checkout/saleedit.h"
 #include "checkout/saleposting.h"
+#include "checkout/ui/frmcustomers.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
@@ -8,6 +9,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
@@ -158,6 +160,28 @@ private slots:
         QCOMPARE(sale().lineCount(), 2);
         QCOMPARE(sale().totals().net, Money::fromKurus(2550));
         QCOMPARE(rows("SELECT stok FROM urunler WHERE barkod = '111'").value(0).value(0).toDouble(), 50.0);
+    }
+
+    // The sales list's price box keeps a figure of two commas as typed and
+    // refuses it at save, leaving the line as it was.
+    void salesListPriceIsRefusedAsTyped()
+    {
+        post(1000);
+        const qint64 no = rows("SELECT MIN(no) FROM satislar").value(0).value(0).toLongLong();
+        frmcustomer_addmod form(no, {"111", "ELMA", "PEŞİN", "2", "10,00"}, nullptr);
+        auto *save = form.findChild<QPushButton *>(QStringLiteral("cmdsave"));
+        form.txtemail_addr->clear();
+        testsupport::typeText(form.txtemail_addr, QStringLiteral("12,5,3"));
+        QCOMPARE(form.txtemail_addr->text(), QStringLiteral("12,5,3"));
+        testsupport::MessageCatcher catcher;
+        save->click();
+        QCOMPARE(catcher.lastText(), QStringLiteral("Fiyat rakam olmalıdır ÖRNEK : 8,45"));
+        QCOMPARE(form.txtemail_addr->text(), QStringLiteral("12,5,3"));
+        QCOMPARE(rows("SELECT fiyat FROM satislar WHERE no = ?", {no}).value(0).value(0).toDouble(), 10.0);
+
+        form.txtemail_addr->setText(QStringLiteral("12,5"));
+        save->click();
+        QCOMPARE(rows("SELECT fiyat FROM satislar WHERE no = ?", {no}).value(0).value(0).toDouble(), 12.5);
     }
 
     void editingWaitsForTheSaleOnScreen()

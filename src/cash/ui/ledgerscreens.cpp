@@ -4,6 +4,7 @@
 #include "cash/ui/cashui.h"
 #include "cash/ui/gidergrub.h"
 #include "core/connection.h"
+#include "core/ui/amountbox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
@@ -120,7 +121,7 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
 
     // The entry panel.
     kisiekle = cash::ui::panel(QStringLiteral("kisiekle"), addCaption(), this);
-    tutar = cash::ui::amountBox(QStringLiteral("tutar"), kisiekle);
+    tutar = amountbox::make(QStringLiteral("tutar"), kisiekle);
     notum = cash::ui::box(QStringLiteral("notum"), kisiekle);
     notum->setMaxLength(250);
     notum->setMinimumWidth(240);

@@ -24,9 +24,8 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     : QFrame(parent)
     , m_session(session)
 {
-    setUpFloatingFrame(this, QStringLiteral("paraustuframesi"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("PARA ÜSTÜ HESAPLA"), this), 0, 0, 1, 5);
+    QGridLayout *grid =
+        setUpFloatingFrame(this, QStringLiteral("paraustuframesi"), QStringLiteral("PARA ÜSTÜ HESAPLA"), 5);
 
     const QStringList captions{QStringLiteral("TOPLAM TUTAR"), QStringLiteral("VERİLEN"), QStringLiteral("PARA ÜSTÜ")};
     for (int i = 0; i < captions.size(); ++i) {
