@@ -12,6 +12,7 @@
 #include "products/ui/sayim.h"
 #include "products/ui/urunislemleri.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,7 +47,7 @@ constexpr int kRows = 100000;
 // statistics gathered, as a shop's server has them soon after a bulk load.
 bool ready(benchmark::State &state, bool server, int products = kRows)
 {
-    return sizedShopIsReady(
+    const bool written = sizedShopIsReady(
         state, products,
         [server](QSqlDatabase database, int count) {
             if (!benchrows::writeProducts(database, count))
@@ -58,6 +59,9 @@ bool ready(benchmark::State &state, bool server, int products = kRows)
             return !server || QSqlQuery(database).exec(QStringLiteral("ANALYZE"));
         },
         server);
+    // A manager with every right: each list screen opens for them.
+    testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, signin::Role::Manager);
+    return written;
 }
 
 bool onServer(benchmark::State &state, int argument)

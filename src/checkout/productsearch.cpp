@@ -432,15 +432,6 @@ std::vector<int> ProductIndex::hitsOfPieces(size_t products,
     return hits;
 }
 
-ProductCatalogue::~ProductCatalogue()
-{
-    dropReader();
-    if (m_reader)
-        m_reader->wait();
-    if (m_checker)
-        m_checker->wait();
-}
-
 ProductCatalogue &ProductCatalogue::shared()
 {
     static ProductCatalogue catalogue;
@@ -467,7 +458,7 @@ ProductCatalogue::Standing ProductCatalogue::bringUp(QSqlDatabase database, bool
     const QString source = sourceOf(database);
     // A read that is done is taken even when not waiting: it is not thrown
     // away for a new one.
-    if (m_reader && m_readingSource == source && (wait || m_reader->isFinished()))
+    if (m_reads.isPending() && m_readingSource == source && (wait || !m_reads.isWorking()))
         finishReload();
     if (source != m_source) {
         if (wait)
@@ -517,7 +508,7 @@ void ProductCatalogue::compare(const TableExtent &extent, const QSqlDatabase &da
 
 void ProductCatalogue::checkInBackground(const QSqlDatabase &database)
 {
-    if (isReloading() || (m_checker && !m_checker->isFinished()))
+    if (isReloading() || m_counts.isWorking())
         return;
     // Texts changed in place are taken in by a read of the whole table.
     if (QDateTime::currentMSecsSinceEpoch() - m_readAt >= kFreshMs) {
@@ -526,34 +517,34 @@ void ProductCatalogue::checkInBackground(const QSqlDatabase &database)
     }
     auto extent = std::make_shared<std::optional<TableExtent>>();
     const QString connectionName = database.connectionName();
-    QThread *checker = QThread::create([connectionName, extent] {
-        // One reader: the count is read on a connection of the thread's own.
-        db::PartedRead::Plan whole;
-        whole.readers = 1;
-        db::PartedRead::read(
-            connectionName, kExtent, {}, whole,
-            [&extent](db::RowReader &rows, const db::PartedRead::Part &) {
-                if (!rows.next())
-                    return rows.failed() ? rows.error() : QStringLiteral("Ürün sayısı okunamadı.");
-                *extent = TableExtent{rows.cell(0).toVariant().toLongLong(), rows.cell(1).toVariant().toLongLong()};
-                return QString();
-            },
-            {});
-    });
-    // A read begun meanwhile makes the count of no use; a count that
-    // failed leaves the index in hand serving.
-    connect(checker, &QThread::finished, this, [this, connectionName, extent, generation = m_readGeneration] {
-        if (*extent && generation == m_readGeneration)
-            compare(**extent, QSqlDatabase::database(connectionName, false));
-    });
-    connect(checker, &QThread::finished, checker, &QObject::deleteLater);
-    m_checker = checker;
-    checker->start(QThread::LowPriority);
+    m_counts.start(
+        [connectionName, extent](background::Runner::Run) {
+            // One reader: the count is read on a connection of the thread's own.
+            db::PartedRead::Plan whole;
+            whole.readers = 1;
+            db::PartedRead::read(
+                connectionName, kExtent, {}, whole,
+                [&extent](db::RowReader &rows, const db::PartedRead::Part &) {
+                    if (!rows.next())
+                        return rows.failed() ? rows.error() : QStringLiteral("Ürün sayısı okunamadı.");
+                    *extent =
+                        TableExtent{rows.cell(0).toVariant().toLongLong(), rows.cell(1).toVariant().toLongLong()};
+                    return QString();
+                },
+                {});
+        },
+        // A read begun meanwhile makes the count of no use; a count that
+        // failed leaves the index in hand serving.
+        [this, connectionName, extent, read = m_reads.newest()] {
+            if (*extent && m_reads.isNewest(read))
+                compare(**extent, QSqlDatabase::database(connectionName, false));
+        },
+        QThread::LowPriority);
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
 {
-    dropReader();
+    m_reads.overtake();
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     auto whole = std::make_shared<ProductIndex>();
     db::RowReader rows(database, kIndexColumns + QStringLiteral("ORDER BY no"));
@@ -573,38 +564,34 @@ void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
     const QString source = sourceOf(database);
     if (isReloading() && m_readingSource == source)
         return;
-    dropReader();
     const QString connectionName = database.connectionName();
     auto read = std::make_shared<ProductIndex>();
     auto done = std::make_shared<bool>(false);
-    const quint64 generation = ++m_readGeneration;
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
-    QThread *reader = QThread::create([connectionName, read, done] {
-        QThread *self = QThread::currentThread();
-        *done = readWholeInParts(connectionName, *read, [self] { return self->isInterruptionRequested(); });
-    });
-    connect(reader, &QThread::finished, this, [this, source, read, done, generation, startedAt] {
-        // A read stopped or failed, or overtaken, changes nothing.
-        if (!*done || generation != m_readGeneration)
-            return;
-        m_index = read;
-        m_source = source;
-        m_readAt = startedAt;
-        emit reindexed();
-    });
-    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-    m_reader = reader;
+    // A read under way is overtaken: its result, if any, is not taken, and
+    // it ends at its next look.
+    m_reads.start(
+        [connectionName, read, done](background::Runner::Run) {
+            *done = readWholeInParts(connectionName, *read, background::Runner::stopTest());
+        },
+        [this, source, read, done, startedAt] {
+            // A read stopped or failed changes nothing.
+            if (!*done)
+                return;
+            m_index = read;
+            m_source = source;
+            m_readAt = startedAt;
+            emit reindexed();
+        },
+        QThread::LowPriority);
     m_readingSource = source;
-    reader->start(QThread::LowPriority);
 }
 
 void ProductCatalogue::forget()
 {
-    dropReader();
-    if (m_reader)
-        m_reader->wait();
-    if (m_checker)
-        m_checker->wait();
+    m_reads.overtake();
+    m_reads.finish();
+    m_counts.finish();
     m_index = std::make_shared<ProductIndex>();
     m_source.clear();
     m_readAt = 0;
@@ -612,28 +599,14 @@ void ProductCatalogue::forget()
 
 bool ProductCatalogue::isReloading() const
 {
-    return m_reader && !m_reader->isFinished();
+    return m_reads.isWorking();
 }
 
 void ProductCatalogue::finishReload()
 {
     // A count under way may start a read.
-    if (m_checker) {
-        m_checker->wait();
-        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    }
-    if (!m_reader)
-        return;
-    m_reader->wait();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void ProductCatalogue::dropReader()
-{
-    // Its result, if any, is not taken; it ends at its next look.
-    ++m_readGeneration;
-    if (m_reader)
-        m_reader->requestInterruption();
+    m_counts.finish();
+    m_reads.finish();
 }
 
 std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const std::vector<qint64> &numbers)

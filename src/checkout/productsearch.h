@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/backgroundrunner.h"
 #include "core/rowreader.h"
 #include "core/settingschoices.h"
 #include "platform/money.h"
 
 #include <QAbstractTableModel>
 #include <QObject>
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -16,8 +16,6 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-class QThread;
 
 // The product search of the picker. Searches ignore Turkish letter case
 // ("şeker" finds "ŞEKER", "i" goes with "İ" and "ı" with "I") on every
@@ -104,7 +102,6 @@ class ProductCatalogue : public QObject {
     Q_OBJECT
 public:
     ProductCatalogue() = default;
-    ~ProductCatalogue() override;
 
     static ProductCatalogue &shared();
 
@@ -156,15 +153,14 @@ private:
     // number than the index does.
     void compare(const TableExtent &extent, const QSqlDatabase &database);
     void checkInBackground(const QSqlDatabase &database);
-    void dropReader();
 
     std::shared_ptr<ProductIndex> m_index = std::make_shared<ProductIndex>();
     QString m_source;         // which database the index is of
     QString m_readingSource;  // which one the reader reads
     qint64 m_readAt = 0;      // when the index in hand began to be read (ms since the epoch)
-    QPointer<QThread> m_reader;
-    QPointer<QThread> m_checker;  // counts the table after an open
-    quint64 m_readGeneration = 0;
+    // Last: they wait for their threads before the rest goes.
+    background::Runner m_reads;
+    background::Runner m_counts;  // of the table after an open
 };
 
 // The rows of the given products as the table holds them now, by number;
