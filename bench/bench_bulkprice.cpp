@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <memory>
 
 // A bulk price change of 10 % over 100,000 products with its history, and
@@ -50,10 +51,18 @@ struct Shop {
     }
 };
 
+// Made on first use; let go before the application ends, while Qt SQL's
+// list of connections is still there (a server database is dropped through
+// a connection of its own).
+std::map<QString, std::unique_ptr<Shop>> &shops()
+{
+    static std::map<QString, std::unique_ptr<Shop>> made;
+    return made;
+}
+
 Shop &shop(const QString &engine)
 {
-    static std::map<QString, std::unique_ptr<Shop>> shops;
-    auto &made = shops[engine];
+    auto &made = shops()[engine];
     if (!made)
         made = std::make_unique<Shop>(engine);
     return *made;
@@ -85,23 +94,25 @@ public:
     {
         m_thread.reset(QThread::create([this, &database] {
             QSqlDatabase own = database.openAnother(QStringLiteral("till"));
-            QSqlQuery sell(own);
-            sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no = ?"));
-            int no = 1;
-            while (!m_stop) {
-                QElapsedTimer waited;
-                waited.start();
-                own.transaction();
-                sell.addBindValue(no = no % benchrows::kProducts + 1);
-                const bool sold = sell.exec() && own.commit();
-                if (!sold) {
-                    own.rollback();
-                    m_refused = true;
+            {
+                // Let go before its connection closes.
+                QSqlQuery sell(own);
+                sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no = ?"));
+                int no = 1;
+                while (!m_stop) {
+                    QElapsedTimer waited;
+                    waited.start();
+                    own.transaction();
+                    sell.addBindValue(no = no % benchrows::kProducts + 1);
+                    const bool sold = sell.exec() && own.commit();
+                    if (!sold) {
+                        own.rollback();
+                        m_refused = true;
+                    }
+                    m_longest = std::max<qint64>(m_longest, waited.elapsed());
+                    QThread::msleep(20);
                 }
-                m_longest = std::max<qint64>(m_longest, waited.elapsed());
-                QThread::msleep(20);
             }
-            sell.finish();
             own.close();
         }));
         m_thread->start();
@@ -185,6 +196,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    shops().clear();
     benchmark::Shutdown();
     return 0;
 }

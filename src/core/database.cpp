@@ -225,6 +225,10 @@ QString likeContaining(const QString &text)
 
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
 {
+    // Without values there is nothing to bind: run as it stands, one round
+    // trip on the server where a prepare, a run and a release take three.
+    if (values.isEmpty())
+        return query.exec(sql);
     if (!query.prepare(sql))
         return false;
     for (const QVariant &value : values)

@@ -71,7 +71,8 @@ bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &co
 QString likeContaining(const QString &text);
 inline const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
 
-// Prepares and runs a statement with positional bound values.
+// Prepares and runs a statement with positional bound values (one without
+// values runs unprepared).
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
 // Runs a fixed statement as it stands, unprepared: the server prepares no
 // savepoint. False and *error on failure.

@@ -212,8 +212,8 @@ void musterilistesi::showEvent(QShowEvent *event)
 void musterilistesi::startAfresh()
 {
     m_closingItself = false;
-    connection::EnsureOpen();
-    m_list->load(connection::Db());
+    // No probe first: the list's one query finds a dead connection.
+    connection::RepeatIfDead([this] { return m_list->load(connection::Db()); }, [](bool loaded) { return !loaded; });
     if (!m_keepSearches) {
         txtSearch->clear();
         Text1->clear();

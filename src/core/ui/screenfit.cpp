@@ -219,18 +219,24 @@ QSize bounded(const QSize &wanted)
     return wanted.boundedTo(availableSize());
 }
 
-void fillScreen(QWidget *window)
+QRect filledArea()
 {
     const QScreen *display = QGuiApplication::primaryScreen();
+    const QRect free = display ? display->availableGeometry() : QRect();
+    return chosenSize().isEmpty() ? free : QRect(free.topLeft(), chosenSize());
+}
+
+void fillScreen(QWidget *window)
+{
     // A size set for pictures is kept: the display would maximize to its own.
     if (!chosenSize().isEmpty()) {
         // A window maximized before would keep the display's size.
         window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        window->setGeometry(QRect(display ? display->availableGeometry().topLeft() : QPoint(), chosenSize()));
+        window->setGeometry(filledArea());
         window->show();
     } else {
-        if (display)
-            window->setGeometry(display->availableGeometry());
+        if (QGuiApplication::primaryScreen())
+            window->setGeometry(filledArea());
         window->showMaximized();
     }
     window->raise();

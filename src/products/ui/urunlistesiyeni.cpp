@@ -79,16 +79,26 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     setObjectName(QStringLiteral("urunlistesiyeni"));
     setWindowTitle(QStringLiteral("Ürün listesi"));
     setAttribute(Qt::WA_StyledBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(6, 4, 6, 6);
+    connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
+    buildList();
+    // The rows are read while the rest of the screen is shown.
+    reload();
 
+    // The on-screen keyboard can type into the name column's filter.
+    klavye::TargetRegistry::shared().add(kNameFilterTarget, this, [this](const QString &text) {
+        TDBGrid1->setFilterText(productlist::Name, text);
+    });
+}
+
+void urunlistesiyeni::buildList()
+{
     auto *frame = new QGroupBox(QStringLiteral("ÜRÜN LİSTESİ"), this);
     frame->setObjectName(QStringLiteral("vkFs"));
     vkFs = frame;
     TDBGrid1 = new grid::ui::ListGrid(QStringLiteral("urunlistesiyeni.TDBGrid1"), productlist::columns(), frame);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    // The rows are read while the rest of the screen is built.
-    connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
-    reload();
     TDBGrid1->setTitle(QStringLiteral("ÜRÜN LİSTESİ"));
     grubu = TDBGrid1->setFilterChoices(productlist::Group, products::groups::names(connection::Db()));
     grubu->setObjectName(QStringLiteral("grubu"));
@@ -111,14 +121,30 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     inner->addWidget(buildSearchRow());
     inner->addWidget(TDBGrid1, 1);
     inner->addWidget(buildButtons());
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 4, 6, 6);
-    root->addWidget(frame);
+    m_root->addWidget(frame);
+}
 
-    // The on-screen keyboard can type into the name column's filter.
-    klavye::TargetRegistry::shared().add(kNameFilterTarget, this, [this](const QString &text) {
-        TDBGrid1->setFilterText(productlist::Name, text);
-    });
+void urunlistesiyeni::unload()
+{
+    // What was made and typed goes, the rows too; the window stays, so that
+    // the next opening does not build it and its picture anew.
+    for (QWidget *made : {static_cast<QWidget *>(vkFs), static_cast<QWidget *>(m_editor),
+                          static_cast<QWidget *>(m_priceFrame), klavyemfrmae}) {
+        if (!made)
+            continue;
+        // Out of the window at once; gone later, since a key of it may be
+        // the one that closed the screen.
+        made->setParent(nullptr);
+        made->deleteLater();
+    }
+    m_editor = nullptr;
+    m_priceFrame = nullptr;
+    klavyemfrmae = nullptr;
+    m_caller = nullptr;
+    m_shownBeforeCaller = false;
+    m_searchColumn = 1;
+    buildList();
+    m_unread = true;
 }
 
 kisiekle2 *urunlistesiyeni::editor()
@@ -267,7 +293,10 @@ bool urunlistesiyeni::showScreen(QWidget *from)
 {
     if (!screens::permitted<urunlistesiyeni>(from))
         return false;
-    screenfit::fillScreen(&screen());
+    urunlistesiyeni &shown = screen();
+    if (std::exchange(shown.m_unread, false))
+        shown.reload();
+    screenfit::fillScreen(&shown);
     return true;
 }
 
@@ -557,6 +586,7 @@ void urunlistesiyeni::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+    unload();
 }
 
 void urunlistesiyeni::backToList()
