@@ -382,27 +382,13 @@ void appendJsonText(QString &json, const QString &text)
 {
     json += QLatin1Char('"');
     for (const QChar ch : text) {
-        switch (ch.unicode()) {
-        case '"':
-            json += QLatin1String("\\\"");
-            break;
-        case '\\':
-            json += QLatin1String("\\\\");
-            break;
-        case '\n':
-            json += QLatin1String("\\n");
-            break;
-        case '\r':
-            json += QLatin1String("\\r");
-            break;
-        case '\t':
-            json += QLatin1String("\\t");
-            break;
-        default:
-            if (ch.unicode() < 0x20)
-                json += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                json += ch;
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+            json += QLatin1Char('\\');
+            json += ch;
+        } else if (ch.unicode() < 0x20) {
+            json += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            json += ch;
         }
     }
     json += QLatin1Char('"');

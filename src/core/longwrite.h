@@ -29,10 +29,8 @@ class WriteOwner;
 // rows a write asks to leave then say so in its history, and tell the user
 // who started it.
 //
-// db::bulk does the other kind of long change: one that, once staged, is
-// bound to happen and is completed forward (an import). A long write is for
-// a change that must leave nothing behind when it fails, and writes whole
-// sets of rows per statement rather than a row at a time.
+// Which of the two kinds of long write serves what: core/bulkchange.h. A
+// step writes whole sets of rows per statement rather than a row at a time.
 //
 //   db::LongWrite write(database, "toplu fiyat");
 //   for (const Chunk &chunk : chunks)
