@@ -233,12 +233,15 @@ EOF
   wait_for cups_answers "$server" ||
     fail "cupsd does not answer on $server" "$cups_dir/log/error_log"
   local queue
-  for queue in fis barkod mutfak1 mutfak2 mutfak3 mutfak4 mutfak5; do
+  for queue in fis barkod mutfak1 mutfak2 mutfak3 mutfak4 mutfak5 kapali; do
     lpadmin -h "$server" -p "$queue" -E -v "dalvexfile:/$queue" >>"$cups_dir/log/lpadmin.log" 2>&1 ||
       fail "lpadmin could not add $queue" "$cups_dir/log/lpadmin.log"
     wait_for lpstat -h "$server" -a "$queue" ||
       fail "queue $queue does not accept jobs" "$cups_dir/log/error_log"
   done
+  # A queue that refuses every job, as a printer taken out of service does.
+  cupsreject -h "$server" kapali >>"$cups_dir/log/lpadmin.log" 2>&1 ||
+    fail "cupsreject could not stop kapali" "$cups_dir/log/lpadmin.log"
 }
 
 start_pty_pair() {

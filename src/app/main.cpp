@@ -5,9 +5,12 @@
 #include "accounts/ui/musteriislemleri.h"
 #include "accounts/ui/salesscreens.h"
 #include "accounts/ui/siparistakip.h"
+#include "accounts/ui/toptancihesabi.h"
 #include "accounts/ui/toptanciislemleri.h"
+#include "accounts/ui/toptancirapor.h"
 #include "app/startup.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
+#include "cash/ports.h"
 #include "cash/ui/bookviewers.h"
 #include "cash/ui/kasahesabi.h"
 #include "cash/ui/kasa2021.h"
@@ -39,6 +42,7 @@
 #include "devices/ui/designexports.h"
 #include "devices/ui/frmprint.h"
 #include "devices/ui/productscalefiles.h"
+#include "devices/ui/smstekligonder.h"
 #include "devices/ui/tilldevices.h"
 #include "devices/ui/vatgroupscreen.h"
 #include "orders/ui/orderdesk.h"
@@ -128,9 +132,9 @@ void registerPriceScreens()
                      });
     QObject::connect(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished,
                      [](int, report::PrintOutcome outcome, const QString &error) {
-                         if (outcome != report::PrintOutcome::Printed)
+                         if (outcome != report::PrintOutcome::Printed && outcome != report::PrintOutcome::Cancelled)
                              msgbox::show(QApplication::activeWindow(), QMessageBox::Warning, QStringLiteral("ETİKET"),
-                                          checkout::printing::kLabelsNotPrinted + error);
+                                          report::notPrinted(checkout::printing::kLabels, error));
                      });
 }
 
@@ -168,6 +172,8 @@ void registerDeviceScreens()
     const auto debtList = [] { frmprint::open(musterihesbi::allAccountsChosen()); };
     screenopeners::set(QStringLiteral("musterihesbi/cmdSearch"), debtList);
     screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command7"), debtList);
+    screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command10"),
+                       [] { toptancirapor::openFor(toptancihesabi::onlyOwedChosen()); });
 }
 
 // What the main menu's buttons open, for the screens that exist so far.
@@ -252,6 +258,16 @@ public:
     void productsWritten() override { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); }
 };
 
+// The day-end report's SMS text goes to the SMS screen.
+class SmsScreen : public cash::SmsPort {
+public:
+    bool composeSms(const QString &text) override
+    {
+        smstekligonder::openWithText(text);
+        return true;
+    }
+};
+
 }  // namespace
 
 int main(int argc, char *argv[])
@@ -314,6 +330,7 @@ int main(int argc, char *argv[])
         });
     });
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
+    cash::installSms(std::make_unique<SmsScreen>());
     login.showMaximized();
     const int exitCode = QApplication::exec();
     checkout::installReceiptPrinter(nullptr);

@@ -51,7 +51,10 @@ std::optional<QString> labelBarcode(const LabelLine &line, QString *message)
     }
     if (code.size() == 13)
         return code;
-    return products::weighedLabelCode(code, line.quantity, message);
+    const std::optional<QString> weighed = products::weighedLabelCode(code, line.quantity, message);
+    if (!weighed && *message == products::kTwelveDigitsNeeded)
+        *message = kWeighedLabelsOnly + QLatin1Char('\n') + *message;
+    return weighed;
 }
 
 printing::LabelJob labelJob(const QSqlDatabase &mainDatabase, const LabelLine &line, const QString &code,
@@ -62,7 +65,7 @@ printing::LabelJob labelJob(const QSqlDatabase &mainDatabase, const LabelLine &l
     label.append({QStringLiteral("kdvharic"), line.description});
     if (const QVariant date = codedBestBefore(mainDatabase, code, today); date.isValid())
         label.append({QStringLiteral("birim"), date});
-    return {kLabelTemplate, printing::kLabelPrinter, {label}, {{QStringLiteral("fisalti9"), footer}}};
+    return {kLabelTemplate, report::kLabelQueue, {label}, {{QStringLiteral("fisalti9"), footer}}};
 }
 
 LabelPrinter::LabelPrinter(QObject *parent) : QObject(parent)

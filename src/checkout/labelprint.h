@@ -14,6 +14,10 @@ namespace checkout {
 
 inline const QString kLabelTemplate = QStringLiteral("barkod.fr3");
 inline const QString kNoLineChosen = QStringLiteral("Önce bir ürün seçin!");
+// Said before the code's refusal when the line is no weighed product.
+inline const QString kWeighedLabelsOnly =
+    QStringLiteral("ETİKET YAZDIR tartılı ürün etiketi basar: ürünün kodu 4 haneli terazi kodu ya da 13 haneli "
+                   "barkod olmalıdır.");
 
 // The sales screen's line panel, as texts.
 struct LabelLine {
@@ -36,7 +40,8 @@ QString bestBefore(const QString &shelfLifeDays, const QDate &today);
 // The code printed on the label: a 13-character code as it stands, any other
 // the shop's weighed-goods code of the line's quantity (products::
 // weighedLabelCode). Nothing, with the message to show, when the line has no
-// code, no weight to print or a body that does not come to 12 digits.
+// code, no weight to print or a body that does not come to 12 digits (an
+// ordinary product: the message says what the key prints).
 std::optional<QString> labelBarcode(const LabelLine &line, QString *message);
 
 // The job of the one label: its row and the footer row. The best-before

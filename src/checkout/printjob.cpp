@@ -59,7 +59,7 @@ bool clearScratchTables(QSqlDatabase &database, QString *error)
     return true;
 }
 
-report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName, QString *error)
+report::PrintOutcome printTemplate(const QString &templateName, const QString &queue, QString *error)
 {
     const auto failed = [error](const QString &reason) {
         if (error)
@@ -75,7 +75,7 @@ report::PrintOutcome printTemplate(const QString &templateName, const QString &p
     job.setDatabase(print.database());
     if (!job.prepare())
         return failed(job.errorString());
-    const report::PrintOutcome outcome = job.print(printerName);
+    const report::PrintOutcome outcome = job.print(queue);
     if (outcome != report::PrintOutcome::Printed && error)
         *error = job.errorString();
     return outcome;
@@ -140,24 +140,23 @@ void LabelQueue::printFirst()
     report::PrintOutcome outcome = report::PrintOutcome::Failed;
     PrintDatabase print;
     report::Report job;
-    if (!print.isOpen()) {
-        error = QStringLiteral("yazdırma veritabanı açılamadı.");
+    if (queued.job.labels.isEmpty()) {
+        // A job of no label would print a blank one.
+        error = QStringLiteral("yazdırılacak etiket yok.");
+    } else if (!print.isOpen()) {
+        error = print.error();
     } else if (!writeLabelJob(print.database(), queued.job, &error)) {
         error = QStringLiteral("etiket satırları yazılamadı (%1).").arg(error);
     } else if (job.setDatabase(print.database()); !job.loadFromFile(queued.job.templateName) || !job.prepare()) {
         error = job.errorString();
+    } else if (!queued.job.askForPrinter) {
+        outcome = job.print(queued.job.queue);
+        if (outcome != report::PrintOutcome::Printed)
+            error = job.errorString();
     } else {
         // The dialog waits for the user: the job stays first meanwhile.
-        const std::optional<QString> printer =
-            queued.job.askForPrinter ? report::printer().choosePrinter(queued.job.templateName, queued.job.printerName)
-                                     : std::optional<QString>(queued.job.printerName);
-        if (!printer) {
-            error = kNoPrinterChosen;
-        } else {
-            outcome = job.print(*printer);
-            if (outcome != report::PrintOutcome::Printed)
-                error = job.errorString();
-        }
+        outcome = report::printer().printChosen(job.prepared(), queued.job.title.isEmpty() ? kLabels : queued.job.title,
+                                                queued.job.queue, &error);
     }
     m_jobs.removeFirst();
     m_printing = false;

@@ -18,9 +18,6 @@ class QTimer;
 // on a connection of its own for the job, and printing a template from it.
 namespace checkout::printing {
 
-inline const QString kReceiptPrinter = QStringLiteral("fis");
-inline const QString kLabelPrinter = QStringLiteral("barkod");
-
 // The scratch tables a template reads: one row per printed line, and one
 // row of header and footer values.
 inline const QString kLineTable = QStringLiteral("zgecicifisbas");
@@ -58,25 +55,26 @@ QString receiptFooter();
 bool clearScratchTables(QSqlDatabase &database, QString *error);
 
 // Loads the template by file name, fills it from the local print database
-// and prints it on the named printer without a dialog. A missing template,
-// print database or printer prints nothing; the reason goes to *error when
-// asked for.
-report::PrintOutcome printTemplate(const QString &templateName, const QString &printerName,
-                                   QString *error = nullptr);
+// and prints it on the queue's printer (report::PrinterPort::printOn)
+// without a dialog. A missing template, print database or printer prints
+// nothing; the reason goes to *error when asked for.
+report::PrintOutcome printTemplate(const QString &templateName, const QString &queue, QString *error = nullptr);
 
 // The template filled from the local print database and laid out, for a
 // preview; empty with the reason in *error.
 std::optional<report::PreparedReport> prepareTemplate(const QString &templateName, QString *error);
 
 // A label job: one scratch row per label, the footer row, the template and
-// the printer (or, when asked for, the printer the print dialog offers first:
-// the user chooses one when the job prints).
+// the kind's queue (or, when asked for, the printer the print dialog offers
+// first: the user chooses one when the job prints, in a dialog titled with
+// what the screen prints).
 struct LabelJob {
     QString templateName;
-    QString printerName;
+    QString queue;
     QList<db::Fields> labels;  // zgecicifisbas
     db::Fields footer;         // zgecicifisbilgileri
     bool askForPrinter = false;
+    QString title;
 };
 
 // Empties both scratch tables and writes the job's rows, in one transaction.
@@ -96,7 +94,8 @@ public:
     int waiting() const { return int(m_jobs.size()); }
 
 signals:
-    // A job ended; `error` says in Turkish why it did not print.
+    // A job ended; `error` says in Turkish why it did not print (empty when
+    // the user cancelled the print dialog).
     void finished(int job, report::PrintOutcome outcome, const QString &error);
 
 private:
@@ -116,7 +115,6 @@ private:
 
 LabelQueue &labelQueue();
 
-inline const QString kLabelsNotPrinted = QStringLiteral("Etiketler yazdırılamadı: ");
-inline const QString kNoPrinterChosen = QStringLiteral("yazıcı seçilmedi.");
+inline const QString kLabels = QStringLiteral("Etiketler");
 
 }  // namespace checkout::printing

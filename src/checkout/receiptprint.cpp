@@ -147,7 +147,7 @@ void ReceiptPrinter::printReceipt(const PostedSale &sale)
 void ReceiptPrinter::print()
 {
     QString error;
-    if (printing::printTemplate(m_template, printing::kReceiptPrinter, &error) != report::PrintOutcome::Printed)
+    if (printing::printTemplate(m_template, report::kReceiptQueue, &error) != report::PrintOutcome::Printed)
         fail(error);
     emit finished();
 }

@@ -40,20 +40,22 @@ bool markSent(QSqlDatabase &database, const QString &order, int kitchen, QString
     return false;
 }
 
-// The ticket of one kitchen; the reason when it did not print.
+// The ticket of one kitchen; the reason when it did not print. It goes to
+// the kitchen's queue, or to the system's default printer when that queue
+// does not exist.
 std::optional<QString> printTicket(const report::DataTable &lines, int kitchen, const QString &printer)
 {
-    if (printer.trimmed().isEmpty())
-        return QStringLiteral("yazıcı seçilmemiş (%1 ayarı boş)").arg(settings::key::KitchenPrinter(kitchen));
     report::Report ticket;
     if (!ticket.loadFromFile(ticketTemplate(kitchen)))
         return ticket.errorString();
     ticket.setDataSet(kDataSet, lines);
     if (!ticket.prepare())
         return ticket.errorString();
-    if (ticket.print(printer.trimmed()) != report::PrintOutcome::Printed)
-        return ticket.errorString();
-    return std::nullopt;
+    if (ticket.print(printer.trimmed()) == report::PrintOutcome::Printed)
+        return std::nullopt;
+    if (printer.trimmed().isEmpty())
+        return ticket.errorString() + QStringLiteral(" (%1 ayarı boş)").arg(settings::key::KitchenPrinter(kitchen));
+    return ticket.errorString();
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ SlipPrinter::SlipPrinter(const QString &timerName, int delayMs, QObject *parent)
     timer->setInterval(delayMs);
     connect(timer, &QTimer::timeout, this, [this] {
         m_error.clear();
-        emit printed(checkout::printing::printTemplate(m_template, checkout::printing::kReceiptPrinter, &m_error));
+        emit printed(checkout::printing::printTemplate(m_template, report::kReceiptQueue, &m_error));
     });
 }
 

@@ -63,8 +63,8 @@ QString templateOf(Kind kind)
 
 QString printerOf(Kind kind)
 {
-    return kind == Kind::ShelfOnLabelPrinter || kind == Kind::Barcode ? checkout::printing::kLabelPrinter
-                                                                       : checkout::printing::kReceiptPrinter;
+    return kind == Kind::ShelfOnLabelPrinter || kind == Kind::Barcode ? report::kLabelQueue
+                                                                       : report::kReceiptQueue;
 }
 
 Split splitPrice(const QString &shown)
@@ -118,16 +118,17 @@ QList<db::Fields> quickLabels(const QuickLabelRow &row, const QString &businessN
 }
 
 std::optional<db::Fields> quickPriceLabel(const QString &barcode, const QString &name, const QString &newCost,
-                                          const QString &newSale, const QString &businessName)
+                                          const QString &newSale, const QString &currentSale,
+                                          const QString &businessName)
 {
-    if (newCost.trimmed().isEmpty())
+    if (newCost.trimmed().isEmpty() && newSale.trimmed().isEmpty())
         return std::nullopt;
     const Split split = splitPrice(newCost);
     return db::Fields{{QStringLiteral("barkod"), barcode},
                       {QStringLiteral("urun"), name.left(kNameLength)},
                       {QStringLiteral("adet"), QStringLiteral("0")},
                       {QStringLiteral("birim"), businessName},
-                      {QStringLiteral("satis"), newSale},
+                      {QStringLiteral("satis"), newSale.trimmed().isEmpty() ? currentSale : newSale},
                       {QStringLiteral("toplam"), QStringLiteral("0")},
                       {QStringLiteral("kdv"), QStringLiteral("18")},
                       {QStringLiteral("kdvdahil"), number(split.lira)},
@@ -239,15 +240,16 @@ checkout::printing::LabelJob productJob(products::ListLabel kind, const QString 
     using products::ListLabel;
     switch (kind) {
     case ListLabel::ShelfOnReceiptPrinter:
-        return {shelfOnReceiptTemplate(country), checkout::printing::kReceiptPrinter, {}, {}};
+        return {shelfOnReceiptTemplate(country), report::kReceiptQueue, {}, {}, false, QStringLiteral("FİŞ RAF ETİKET")};
     case ListLabel::ShelfOnLabelPrinter:
-        return {kShelfOnLabel, checkout::printing::kLabelPrinter, {}, {}};
+        return {kShelfOnLabel, report::kLabelQueue, {}, {}, false, QStringLiteral("BARKOD RAF ETİKET")};
     case ListLabel::Barcode:
-        return {kBarcode, checkout::printing::kLabelPrinter, {}, {}};
+        return {kBarcode, report::kLabelQueue, {}, {}, false, QStringLiteral("BARKOD YAZDIR")};
     case ListLabel::WeighedBarcode:
-        return {checkout::kLabelTemplate, checkout::printing::kLabelPrinter, {}, {}};
+        return {checkout::kLabelTemplate, report::kLabelQueue, {}, {}, false, QStringLiteral("TARTILI ÜRÜN ETİKETİ")};
     case ListLabel::MiniPoster:
-        return {kMiniPoster, QString(), {}, {}};
+        // Through the print dialog, which offers the receipt printer first.
+        return {kMiniPoster, report::kReceiptQueue, {}, {}, true, QStringLiteral("MİNİ AFİŞ")};
     }
     return {};
 }
@@ -262,15 +264,18 @@ checkout::printing::LabelJob priceChangeJob(products::PriceChangeLabel kind, con
         return productJob(products::ListLabel::ShelfOnLabelPrinter, country);
     case PriceChangeLabel::Barcode:
         return productJob(products::ListLabel::Barcode, country);
-    case PriceChangeLabel::MiniPoster:
-        return productJob(products::ListLabel::MiniPoster, country);
+    case PriceChangeLabel::MiniPoster: {
+        checkout::printing::LabelJob job = productJob(products::ListLabel::MiniPoster, country);
+        job.title = QStringLiteral("FİYAT DEĞİŞTİR MİNİ AFİŞ");
+        return job;
+    }
     }
     return {};
 }
 
 checkout::printing::LabelJob kindJob(Kind kind)
 {
-    return {templateOf(kind), printerOf(kind), {}, {}};
+    return {templateOf(kind), printerOf(kind), {}, {}, false, kindTexts().value(int(kind))};
 }
 
 }  // namespace pricing::labels

@@ -81,9 +81,13 @@ struct QuickLabelRow {
 };
 QList<db::Fields> quickLabels(const QuickLabelRow &row, const QString &businessName);
 
-// A row of the quick price change screen: a label only with a new cost.
+// A row of the quick price change screen: a label only when its price
+// changed (a new cost or a new sale price), showing the new sale price, else
+// the current one.
 std::optional<db::Fields> quickPriceLabel(const QString &barcode, const QString &name, const QString &newCost,
-                                          const QString &newSale, const QString &businessName);
+                                          const QString &newSale, const QString &currentSale,
+                                          const QString &businessName);
+inline const QString kNoChangedPrice = QStringLiteral("Fiyatı değişen ürün yok: etiket yazdırılmadı.");
 
 // The product list's label of the chosen product, and the job it goes in.
 db::Fields productLabel(products::ListLabel kind, const products::Product &product, const QString &businessName);
@@ -103,8 +107,8 @@ db::Fields weighedEditorLabel(const products::EditorLabelValues &editor, const Q
 // The receipt printer's shelf label of a product of that country.
 QString shelfOnReceiptTemplate(const QString &country);
 
-// Template and printer of the product list's labels; no printer: the print
-// dialog.
+// Template, queue and title of the product list's labels; the mini poster
+// goes through the print dialog.
 checkout::printing::LabelJob productJob(products::ListLabel kind, const QString &country);
 checkout::printing::LabelJob priceChangeJob(products::PriceChangeLabel kind, const QString &country);
 checkout::printing::LabelJob kindJob(Kind kind);

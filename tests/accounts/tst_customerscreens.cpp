@@ -10,8 +10,8 @@
 #include "core/grid/ui/listgrid.h"
 #include "devices/smsgateway.h"
 #include "devices/ui/smstekligonder.h"
-#include "report/printedjobs.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 
 #include <QApplication>
@@ -160,7 +160,8 @@ private slots:
     // system's default printer is.
     void aPaymentReceiptOffersTheReceiptPrinter()
     {
-        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        testsupport::InstalledPaperPrinter paper;
+        paper->defaultPrinter = report::kLabelQueue;
         const int no = addCustomer(QStringLiteral("AYŞE"), 250, 500);
         musterduzenle &card = musterduzenle::openFor(no);
         testsupport::MessageCatcher catcher;

@@ -260,6 +260,17 @@ private slots:
         screen.kasaeklenakitekle->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Nakit miktarını RAKAM GİRİNİZ"));
         QVERIFY(!screen.isVisible());
+        // A figure too large, or with a dot that is no thousands mark, stays
+        // as typed to be refused, never read as another amount.
+        for (const QString typed : {QStringLiteral("12345678901234567890"), QStringLiteral("12.5")}) {
+            kasaekleyeni::openFor(cash::till::CashMove::TakeOut);
+            screen.kasaekletutar->clear();
+            testsupport::typeText(screen.kasaekletutar, typed);
+            QCOMPARE(screen.kasaekletutar->text(), typed);
+            screen.kasaeklenakitekle->click();
+            QCOMPARE(messages.lastText(), QStringLiteral("Nakit miktarını RAKAM GİRİNİZ"));
+            QCOMPARE(rows("SELECT COUNT(*) FROM kasadefteri"), (QList<QVariantList>{{0}}));
+        }
 
         kasaekleyeni::openFor(cash::till::CashMove::Add);
         screen.kasaekletutar->setText(QStringLiteral("50"));

@@ -2,6 +2,7 @@
 #include "cash/dayend/ui/kasaraporuyeni.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
 #include "cash/dayend/ui/zparogu.h"
+#include "cash/ports.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/controls/periodselector.h"
@@ -43,6 +44,16 @@ T *openScreen()
     }
     return nullptr;
 }
+
+// The SMS screen as the program installs it: what it was handed.
+struct SmsScreen : cash::SmsPort {
+    QStringList texts;
+    bool composeSms(const QString &text) override
+    {
+        texts << text;
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -151,6 +162,26 @@ private slots:
         for (const QFileInfo &info : sink.entryInfoList(QDir::Files))
             received = received || testsupport::readTextFile(info.absoluteFilePath()).contains(QStringLiteral("X-RcptTo: ekran.testi@ornek.com"));
         QVERIFY(received);
+    }
+
+    // "SMS GÖNDER" hands the report's SMS text to the SMS screen; without
+    // one the text is shown, and nothing says a screen is missing.
+    void smsTextGoesToTheSmsScreen()
+    {
+        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
+        auto &screen = *screens::show<kasaraporuyeni2>();
+        testsupport::MessageCatcher catcher;
+        screen.Command2->click();
+        QCOMPARE(catcher.messages.size(), 1);
+        const QString text = catcher.lastText();
+        QVERIFY2(text.contains(QStringLiteral("140")), qPrintable(text));
+
+        auto *sms = new SmsScreen;
+        cash::installSms(std::unique_ptr<cash::SmsPort>(sms));
+        screen.Command2->click();
+        QCOMPARE(sms->texts, QStringList{text});
+        QCOMPARE(catcher.messages.size(), 1);
+        cash::installSms(nullptr);
     }
 
     // The totals and the cashier report are reached from the day-end report.

@@ -225,7 +225,9 @@ private slots:
         testsupport::EngineDatabase shared(engine, QStringLiteral("tst_ledgers_tills"));
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QSqlDatabase bookDb = shared.database();
-        QVERIFY(ledgers::add(bookDb, Ledger::Expense, input("40", "su", 0)).ok());
+        // 45: no till edits it back to what was listed, which a later till
+        // could not tell from no change at all.
+        QVERIFY(ledgers::add(bookDb, Ledger::Expense, input("45", "su", 0)).ok());
         const ledgers::Listed shown = listed(bookDb, Ledger::Expense, lastNo(bookDb, "gider"));
 
         QMutex mutex;

@@ -12,6 +12,7 @@ class tst_chartxml : public QObject {
 
 private slots:
     void namesWithQuotesAndMarkupSurviveTheRoundTrip();
+    void charactersXmlForbidsAreLeftOut();
     void readsReportRowsWithDecimalCommasAndEmptyValues();
     void fromArrayBuildsCategoriesAndDatasets();
     void fromArraySplitsParametersAtSemicolons();
@@ -39,6 +40,24 @@ void tst_chartxml::namesWithQuotesAndMarkupSurviveTheRoundTrip()
     QCOMPARE(document->attribute(QStringLiteral("caption")), name);
     QCOMPARE(document->categories, QStringList{name});
     QCOMPARE(document->datasets.first().values.first(), std::optional<double>(5));
+}
+
+// A product name with a control character or a non-character cannot empty
+// the whole chart: those characters are left out, the rest stays.
+void tst_chartxml::charactersXmlForbidsAreLeftOut()
+{
+    const QString name = QStringLiteral("ÇAY") + QChar(0x0001) + QStringLiteral("SİMİT") + QChar(0x000B) + QChar(0xFFFE)
+                         + QChar(0xD800) + QStringLiteral("AYRAN ") + QString::fromUcs4(U"\U0001F600");
+    const QString xml = startTag(QStringLiteral("chart"), {{QStringLiteral("caption"), name}})
+                        + emptyTag(QStringLiteral("set"), {{QStringLiteral("label"), name},
+                                                           {QStringLiteral("value"), QStringLiteral("7")}})
+                        + endTag(QStringLiteral("chart"));
+    const auto document = parseChartDocument(xml);
+    QVERIFY(document);
+    const QString kept = QStringLiteral("ÇAYSİMİTAYRAN ") + QString::fromUcs4(U"\U0001F600");
+    QCOMPARE(document->attribute(QStringLiteral("caption")), kept);
+    QCOMPARE(document->categories, QStringList{kept});
+    QCOMPARE(document->datasets.first().values.first(), std::optional<double>(7));
 }
 
 void tst_chartxml::readsReportRowsWithDecimalCommasAndEmptyValues()

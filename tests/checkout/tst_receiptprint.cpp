@@ -1,6 +1,8 @@
 #include "checkout/labelprint.h"
 #include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
+#include "checkout/saleposting.h"
+#include "checkout/ui/satisduzenleme.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -8,11 +10,14 @@
 #include "platform/report/report.h"
 #include "platform/report/ui/systemprinter.h"
 #include "report/printedjobs.h"
+#include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -263,16 +268,44 @@ private slots:
             QVERIFY2(before.contains(name) || name.startsWith(QStringLiteral("fis-")), qPrintable(name));
     }
 
+    // MENÜ → SON SATIŞLAR → "YAZDIR" on the test print server, which has
+    // "fis" and "barkod" but no default printer: the reprint is on "fis".
+    void reprintArrivesOnTheQueueFis()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        QVERIFY(report::printer().printSystem().defaultPrinter.isEmpty());
+        checkout::PostingRequest request;
+        request.lines = {checkoutfixture::saleLine(QStringLiteral("111"), QStringLiteral("ELMA"), 2, 1000)};
+        request.totals.lineSum = Money::fromKurus(2000);
+        request.totals.net = request.totals.lineSum;
+        request.userName = QStringLiteral("AYŞE");
+        request.at = QDateTime::currentDateTime();
+        QVERIFY(checkout::SalePosting(connection::Db()).write(request).sale.receiptNumber > 0);
+        testsupport::signInUser({10}, signin::Role::Manager, QStringLiteral("AYŞE"));
+        testsupport::MessageCatcher messages;
+        const QStringList before = printedjobs::all();
+        satisduzenleme::open(screen());
+        QPointer<satisduzenleme> shown;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<satisduzenleme *>(window))
+                shown = found;
+        QVERIFY(shown);
+        shown->yazdir->click();
+        QVERIFY2(!printedjobs::waitForNew(QStringLiteral("fis"), before).isEmpty(), "no reprint arrived on the queue fis");
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
+        shown->close();
+    }
+
     void missingPrintDatabaseOrTemplatePrintsNothing()
     {
-        QCOMPARE(checkout::printing::printTemplate(QStringLiteral("yok.fr3"), checkout::printing::kReceiptPrinter),
+        QCOMPARE(checkout::printing::printTemplate(QStringLiteral("yok.fr3"), report::kReceiptQueue),
                  report::PrintOutcome::Failed);
         QVERIFY(QFile::remove(folder().filePath(QStringLiteral("ZELTO.ocx"))));
         checkout::ReceiptPrinter printer;
         printer.printReceipt(walkInSale());
         QVERIFY(!printer.fastyaz->isActive());
         QVERIFY2(!QFile::exists(folder().filePath(QStringLiteral("ZELTO.ocx"))), "the print database is not created");
-        QCOMPARE(checkout::printing::printTemplate(QStringLiteral("fis.fr3"), checkout::printing::kReceiptPrinter),
+        QCOMPARE(checkout::printing::printTemplate(QStringLiteral("fis.fr3"), report::kReceiptQueue),
                  report::PrintOutcome::Failed);
     }
 
@@ -282,9 +315,9 @@ private slots:
     {
         QTest::addColumn<QString>("cause");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("no printer named fis") << "queue" << "Yazıcı bulunamadı: fis";
+        QTest::newRow("no printer named fis, no default") << "queue" << report::why::noQueueNorDefault("fis");
         QTest::newRow("no print database") << "database" << "Yazdırma veritabanı bulunamadı";
-        QTest::newRow("print server unreachable") << "server" << "yazıcı sunucusuna ulaşılamıyor";
+        QTest::newRow("print server unreachable") << "server" << report::why::serverUnreachable();
     }
 
     void receiptThatCannotPrintSaysWhy()
@@ -293,8 +326,11 @@ private slots:
         QFETCH(QString, reason);
         if (cause == "server" && qEnvironmentVariable("CUPS_SERVER") != kUnreachablePrintServer)
             QSKIP("run with CUPS_SERVER at a closed port by tst_receiptprint_noserver");
-        if (cause == "queue")
-            report::installPrinter(std::make_unique<report::PrinterPort>());
+        if (cause == "queue") {
+            auto labelsOnly = std::make_unique<testsupport::PaperPrinter>();
+            labelsOnly->queues = {report::kLabelQueue};
+            report::installPrinter(std::move(labelsOnly));
+        }
         if (cause == "database")
             QVERIFY(QFile::remove(folder().filePath(QStringLiteral("ZELTO.ocx"))));
         checkout::ReceiptPrinter printer;
@@ -322,7 +358,9 @@ private slots:
                                                         << "Ağırlık 100 kg'dan az olmalıdır: etiket yazdırılmadı.";
         QTest::newRow("just under 100 kg") << "1234" << "99,999" << "2701234999990" << "";
         QTest::newRow("own 13-digit code") << "8690504000013" << "1" << "8690504000013" << "";
-        QTest::newRow("five-digit code") << "12345" << "1" << "" << "Barkod kontrol digiti için barkod 12 haneli olmalıdır";
+        QTest::newRow("ordinary product") << "12345" << "1" << ""
+                                          << checkout::kWeighedLabelsOnly
+                                                 + "\nBarkod kontrol digiti için barkod 12 haneli olmalıdır";
         QTest::newRow("no line yet") << "00" << "" << "" << "Önce bir ürün seçin!";
     }
 
@@ -351,7 +389,7 @@ private slots:
         const checkout::printing::LabelJob job =
             checkout::labelJob(main, label, QStringLiteral("2701234012507"), kFooter, QDate(2024, 3, 8));
         QCOMPARE(job.templateName, QStringLiteral("barkod.fr3"));
-        QCOMPARE(job.printerName, QStringLiteral("barkod"));
+        QCOMPARE(job.queue, QStringLiteral("barkod"));
         QVERIFY2(checkout::printing::writeLabelJob(print.database(), job, &error), qPrintable(error));
         const auto rows = rowsOf(print.database(), QStringLiteral("zgecicifisbas"));
         QCOMPARE(rows.size(), 1);

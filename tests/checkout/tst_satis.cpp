@@ -254,6 +254,10 @@ private slots:
         QCOMPARE(child<QComboBox>("fisnumarasi")->currentText(), QString("43"));
         QCOMPARE(child<QLineEdit>("fisnogunluk")->text(), QString("Bugün 2 İşlem"));
         QCOMPARE(button("yemekkarti", 1)->text(), QString("TICKET"));
+        // Only the meal cards the shop set up are there to press.
+        QVERIFY(!button("yemekkarti", 1)->isHidden());
+        for (int card : {0, 2, 3, 4})
+            QVERIFY(button("yemekkarti", card)->isHidden());
         QCOMPARE(child<QLineEdit>("kayanyazitext")->text(), QString("ÇİÇEK MARKET"));
         QCOMPARE(sale().header().order.SaleKind, QString("PERAKENDE"));
         QCOMPARE(devices().zeroCalls, 1);

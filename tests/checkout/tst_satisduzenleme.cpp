@@ -1,5 +1,6 @@
 #include "checkout/saleedit.h"
 #include "checkout/saleposting.h"
+#include "checkout/ui/frmcustomers.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
@@ -7,6 +8,8 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
@@ -104,6 +107,38 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno WHERE fisno = ?", {number}).value(0).value(0).toInt(), 1);
     }
 
+    // A reprint goes where receipts go, with no system default printer; the
+    // invoice's preview offers the same printer in a dialog titled with
+    // what it prints.
+    void reprintAndInvoiceGoWhereReceiptsGo()
+    {
+        post(1000);
+        testsupport::InstalledPaperPrinter paper;
+        paper->queues = {report::kReceiptQueue, report::kLabelQueue};
+        testsupport::MessageCatcher messages;
+        satisduzenleme &shown = open();
+        shown.yazdir->click();
+        QTRY_COMPARE(paper->printersUsed(), QStringList{report::kReceiptQueue});
+        QVERIFY2(messages.messages.isEmpty(), qPrintable(messages.lastText()));
+
+        shown.kaydetyazarkasa->click();
+        shown.CandyButton1->click();
+        const auto invoicePreview = [] {
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window->objectName() == QLatin1String("faturaonizleme") && window->isVisible())
+                    return window;
+            return static_cast<QWidget *>(nullptr);
+        };
+        QWidget *preview = invoicePreview();
+        QVERIFY(preview);
+        preview->findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
+        QCOMPARE(paper->dialogs.size(), 1);
+        QCOMPARE(paper->dialogs[0].title, QStringLiteral("FATURA"));
+        QCOMPARE(paper->dialogs[0].offered, report::kReceiptQueue);
+        QCOMPARE(paper->printersUsed(), QStringList({report::kReceiptQueue, report::kReceiptQueue}));
+        preview->close();
+    }
+
     // Editing takes the receipt off the books and puts its lines on the
     // sales screen; answering No changes nothing.
     void editingMovesTheSaleToTheSalesScreen()
@@ -125,6 +160,28 @@ private slots:
         QCOMPARE(sale().lineCount(), 2);
         QCOMPARE(sale().totals().net, Money::fromKurus(2550));
         QCOMPARE(rows("SELECT stok FROM urunler WHERE barkod = '111'").value(0).value(0).toDouble(), 50.0);
+    }
+
+    // The sales list's price box keeps a figure of two commas as typed and
+    // refuses it at save, leaving the line as it was.
+    void salesListPriceIsRefusedAsTyped()
+    {
+        post(1000);
+        const qint64 no = rows("SELECT MIN(no) FROM satislar").value(0).value(0).toLongLong();
+        frmcustomer_addmod form(no, {"111", "ELMA", "PEŞİN", "2", "10,00"}, nullptr);
+        auto *save = form.findChild<QPushButton *>(QStringLiteral("cmdsave"));
+        form.txtemail_addr->clear();
+        testsupport::typeText(form.txtemail_addr, QStringLiteral("12,5,3"));
+        QCOMPARE(form.txtemail_addr->text(), QStringLiteral("12,5,3"));
+        testsupport::MessageCatcher catcher;
+        save->click();
+        QCOMPARE(catcher.lastText(), QStringLiteral("Fiyat rakam olmalıdır ÖRNEK : 8,45"));
+        QCOMPARE(form.txtemail_addr->text(), QStringLiteral("12,5,3"));
+        QCOMPARE(rows("SELECT fiyat FROM satislar WHERE no = ?", {no}).value(0).value(0).toDouble(), 10.0);
+
+        form.txtemail_addr->setText(QStringLiteral("12,5"));
+        save->click();
+        QCOMPARE(rows("SELECT fiyat FROM satislar WHERE no = ?", {no}).value(0).value(0).toDouble(), 12.5);
     }
 
     void editingWaitsForTheSaleOnScreen()

@@ -264,6 +264,23 @@ private slots:
         m_pty->disconnectPort(4);
     }
 
+    // Without a scale, the keys that talk to it say so; a container weight
+    // typed before DARA is not taken either.
+    void scaleKeysWithoutAScaleSaySo()
+    {
+        testsupport::MessageCatcher messages;
+        signIn("ALİ", "Personel");
+        QCOMPARE(lampState(), QString("grey"));
+        button("sifirlama")->click();
+        QCOMPARE(messages.messages.size(), 1);
+        QVERIFY2(messages.lastText().startsWith("Terazi tanımlı değil"), qPrintable(messages.lastText()));
+        child<QLineEdit>("adet")->setText("0,250");
+        button("dara")->click();
+        QCOMPARE(messages.messages.size(), 2);
+        QVERIFY(messages.lastText().startsWith("Terazi tanımlı değil"));
+        QCOMPARE(button("sabitdara")->text(), QString("0,000"));
+    }
+
     // The pole display shows each product entered, then the change.
     void poleDisplayFollowsTheSale()
     {

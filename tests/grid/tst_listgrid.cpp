@@ -6,6 +6,7 @@
 #include "platform/report/ui/systemprinter.h"
 #include "report/printedjobs.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
@@ -67,6 +68,7 @@ class tst_listgrid : public QObject {
 private slots:
     void initTestCase() { report::installPrinter(std::make_unique<report::ui::SystemPrinter>()); }
     void init();
+    void cleanup();
     void typingFiltersAndUpdatesFooters();
     void filterBoxesFollowTheColumns();
     void headerClickSortsBothWays();
@@ -80,6 +82,7 @@ private slots:
     void datesAreShownWhole();
     void exportsTheVisibleColumns();
     void previewShowsThePagesAndPrints();
+    void previewOffersTheQueueElseTheDefault();
     void tooLongListIsNotPrinted();
     void pictures_data();
     void pictures();
@@ -395,13 +398,10 @@ void tst_listgrid::previewShowsThePagesAndPrints()
     QCOMPARE(dialog.preview()->pageCount(), 1);
 
     DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
-    // The printer named for the paper comes first, whatever the system's default.
-    for (const QString &named : {QStringLiteral("fis"), QStringLiteral("BARKOD")}) {
-        const grid::ui::GridPrintDialog receipt(*list, screen.list->title(), nullptr, named);
-        QCOMPARE(receipt.printers()->currentText(), named.toLower());
-    }
-    const grid::ui::GridPrintDialog unlisted(*list, screen.list->title(), nullptr, QStringLiteral("yok"));
-    QCOMPARE(unlisted.printers()->currentText(), dialog.printers()->currentText());
+    // The queue of the kind of print comes first: the receipt printer unless told.
+    QCOMPARE(dialog.printers()->currentText(), QStringLiteral("fis"));
+    const grid::ui::GridPrintDialog labels(*list, screen.list->title(), nullptr, QStringLiteral("BARKOD"));
+    QCOMPARE(labels.printers()->currentText(), QStringLiteral("barkod"));
     const int queue = dialog.printers()->findText(QStringLiteral("barkod"));
     QVERIFY(queue >= 0);
     dialog.printers()->setCurrentIndex(queue);
@@ -412,6 +412,36 @@ void tst_listgrid::previewShowsThePagesAndPrints()
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     QVERIFY2(!printedjobs::waitForNew(QStringLiteral("barkod"), before).isEmpty(), "no job on the queue barkod");
+}
+
+// Without its queue the dialog offers the system's default printer, else
+// none; with no printer at all it says why, and so does its print button.
+void tst_listgrid::previewOffersTheQueueElseTheDefault()
+{
+    Screen screen;
+    QString error;
+    const auto list = screen.list->printedList(&error);
+    QVERIFY2(list, qPrintable(error));
+    testsupport::InstalledPaperPrinter paper;
+    paper->queues = {QStringLiteral("ofis"), report::kLabelQueue};
+    paper->defaultPrinter = QStringLiteral("ofis");
+    QCOMPARE(grid::ui::GridPrintDialog(*list, screen.list->title()).printers()->currentText(), QStringLiteral("ofis"));
+    paper->defaultPrinter.clear();
+    QCOMPARE(grid::ui::GridPrintDialog(*list, screen.list->title()).printers()->currentIndex(), -1);
+
+    paper->serverDown = true;
+    grid::ui::GridPrintDialog down(*list, QStringLiteral("STOK LİSTESİ"));
+    QCOMPARE(down.findChild<QLabel *>(QStringLiteral("yazicidurumu"))->text(),
+             QStringLiteral("Yazdırılamaz: ") + report::why::serverUnreachable());
+    testsupport::MessageCatcher catcher;
+    down.findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
+    QCOMPARE(catcher.lastText(), report::notPrinted(QStringLiteral("STOK LİSTESİ"), report::why::serverUnreachable()));
+    QVERIFY(paper->jobs.isEmpty());
+}
+
+void tst_listgrid::cleanup()
+{
+    report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
 }
 
 void tst_listgrid::tooLongListIsNotPrinted()

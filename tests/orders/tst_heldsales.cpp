@@ -11,6 +11,7 @@
 #include "orders/ui/orderdesk.h"
 #include "platform/report/report.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
@@ -359,6 +360,7 @@ private slots:
     // The slip: the held lines and the ticket barcode, printed on "fis" a second later.
     void holdAndPrintFillsTheSlip()
     {
+        testsupport::InstalledPaperPrinter paper;
         fillTwoLineSale(sale());
         settings::Store::instance().writeBusinessName("ÇİĞDEM BÜFE");
         frame().open();
@@ -389,6 +391,7 @@ private slots:
                  "the ticket barcode has no bars");
         QSignalSpy printed(frame().slips, &orders::prints::SlipPrinter::printed);
         QVERIFY(printed.wait(5000));
+        QCOMPARE(paper->printersUsed(), QStringList{report::kReceiptQueue});
     }
 
     void screenshots()

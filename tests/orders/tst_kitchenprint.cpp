@@ -18,14 +18,14 @@
 namespace {
 
 // The print system's printer, keeping the text of each page set it printed.
-struct RecordingPrinter : report::PrinterPort {
-    report::ui::SystemPrinter system;
+struct RecordingPrinter : report::ui::SystemPrinter {
     QList<QPair<QString, QString>> printed;  // printer, text
 
-    report::PrintOutcome print(const report::PreparedReport &prepared, const QString &printerName, const QString &title,
-                               QString *error) override
+protected:
+    report::PrintOutcome send(const report::PreparedReport &prepared, const QString &printerName, const QString &title,
+                              QString *error) override
     {
-        const report::PrintOutcome outcome = system.print(prepared, printerName, title, error);
+        const report::PrintOutcome outcome = SystemPrinter::send(prepared, printerName, title, error);
         if (outcome == report::PrintOutcome::Printed)
             printed.append({printerName, report::toText(prepared)});
         return outcome;
@@ -125,7 +125,7 @@ private slots:
         bills.schedule(orders::prints::kTableBill);
         QVERIFY(printed.wait(5000));
         QCOMPARE(printed.first().first().value<report::PrintOutcome>(), report::PrintOutcome::Printed);
-        QVERIFY(!printedjobs::waitForNew(checkout::printing::kReceiptPrinter, before).isEmpty());
+        QVERIFY(!printedjobs::waitForNew(report::kReceiptQueue, before).isEmpty());
         QCOMPARE(m_printer->printed.size(), 1);
         for (const QString &expected : {QStringLiteral("ADİSYON"), QStringLiteral("Masa No: 5"),
                                         QStringLiteral("ÇAY  4  10,00  40,00"), QStringLiteral("TOPLAM  40,00 TL")})

@@ -21,6 +21,7 @@
 #include "orders/ui/waitingorders.h"
 #include "platform/report/output.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
@@ -51,16 +52,7 @@ public:
     void ring(const QString &number) { emit incomingCall(number); }
 };
 
-// Every slip as it went to paper.
-struct PaperPrinter : report::PrinterPort {
-    QStringList printed;
-    report::PrintOutcome print(const report::PreparedReport &prepared, const QString &, const QString &,
-                               QString *) override
-    {
-        printed << report::toText(prepared);
-        return report::PrintOutcome::Printed;
-    }
-};
+using testsupport::PaperPrinter;
 
 bool addCustomer(const QString &name, const QString &surname, const QString &phone, const QString &address = {},
                  const QString &address2 = {})
@@ -438,8 +430,8 @@ private slots:
         QVERIFY(!deliveryFrame().isVisible());
         QVERIFY(!button("satisturu1", 0)->isHidden());
         QCOMPARE(button("motorcu", 1)->ColorButtonUp(), olecolor::Rgb(254, 0, 150));
-        QTRY_COMPARE(m_paper->printed.size(), 2);
-        const QString ticket = m_paper->printed.last();
+        QTRY_COMPARE(m_paper->jobs.size(), 2);
+        const QString ticket = m_paper->jobs.last().text;
         QVERIFY2(ticket.contains("PAKET SİPARİŞ") && ticket.contains("AHMET YILMAZ") && ticket.contains("SELİM")
                      && ticket.contains("ÇINAR SK. 5"),
                  qPrintable(ticket));

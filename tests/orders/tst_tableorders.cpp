@@ -14,6 +14,7 @@
 #include "platform/report/output.h"
 #include "platform/report/report.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/testsupport.h"
 
 #include <QMutex>
@@ -31,26 +32,7 @@ namespace {
 const QDateTime kFirstSave(QDate(2024, 3, 8), QTime(19, 5, 0));
 const QDateTime kSecondSave(QDate(2024, 3, 8), QTime(19, 40, 30));
 
-// Every ticket as it went to paper, by printer; names in `failing` refuse.
-struct PaperPrinter : report::PrinterPort {
-    struct Job {
-        QString printer;
-        QString text;
-    };
-    QList<Job> jobs;
-    QStringList failing;
-
-    report::PrintOutcome print(const report::PreparedReport &prepared, const QString &printerName, const QString &,
-                               QString *error) override
-    {
-        if (failing.contains(printerName)) {
-            *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
-            return report::PrintOutcome::PrinterMissing;
-        }
-        jobs.append({printerName, report::toText(prepared)});
-        return report::PrintOutcome::Printed;
-    }
-};
+using testsupport::PaperPrinter;
 
 checkout::SaleLine orderLine(const QString &barcode, const QString &name, double quantity, qint64 priceKurus,
                              const QString &preparation)
@@ -271,7 +253,7 @@ private slots:
     // the next send of the table prints them, and only them.
     void failedKitchenIsToldAndSentAgain()
     {
-        m_paper->failing = {"mutfak2"};
+        m_paper->refusing = {"mutfak2"};
         setKitchenPrinter(3, QString());
         loadTable(5);
         sale().appendLine(orderLine("301", "LAHMACUN", 2, 5000, "MUTFAK 2"));
@@ -284,14 +266,15 @@ private slots:
         QCOMPARE(sent.kitchen.failures.size(), 2);
         const QString message = sent.message();
         QVERIFY2(message.contains("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
-        QVERIFY2(message.contains("MUTFAK 3 siparişi yazdırılamadı: yazıcı seçilmemiş (MUTFAK3 ayarı boş)"),
+        QVERIFY2(message.contains("MUTFAK 3 siparişi yazdırılamadı: yazıcı seçilmemiş, varsayılan yazıcı da tanımlı "
+                                  "değil. (MUTFAK3 ayarı boş)"),
                  qPrintable(message));
         QVERIFY(message.contains("HAZIRLANIYOR"));
         QCOMPARE(stateRows("5").value(0).value(1), QVariant("HAZIRLANIYOR"));
         QCOMPARE(stateRows("5").value(2).value(1), QVariant("HAZIRLANDI"));
 
         // The printers are put right; the waiter loads the table and sends it again.
-        m_paper->failing.clear();
+        m_paper->refusing.clear();
         setKitchenPrinter(3, "mutfak3");
         m_paper->jobs.clear();
         sale().ResetSaleScreen();
@@ -303,6 +286,23 @@ private slots:
         QVERIFY(m_paper->jobs[0].text.contains("LAHMACUN"));
         QVERIFY(m_paper->jobs[1].text.contains("MERCİMEK"));
         QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE durum = 'HAZIRLANDI'"), (QList<QVariantList>{{3}}));
+    }
+
+    // A kitchen whose queue does not exist, or that names none, prints on
+    // the system's default printer; the ticket is not lost.
+    void kitchenWithoutItsQueueUsesTheDefaultPrinter()
+    {
+        m_paper->defaultPrinter = report::kReceiptQueue;
+        setKitchenPrinter(2, "mutfak9");
+        setKitchenPrinter(3, QString());
+        loadTable(5);
+        sale().appendLine(orderLine("301", "LAHMACUN", 2, 5000, "MUTFAK 2"));
+        sale().appendLine(orderLine("302", "MERCİMEK", 1, 4000, "MUTFAK 3"));
+        sale().RecalculateTotals();
+        QVERIFY(send(kFirstSave).message().isEmpty());
+        QCOMPARE(m_paper->printersUsed(), QStringList({report::kReceiptQueue, report::kReceiptQueue}));
+        QVERIFY(m_paper->jobs[0].text.contains("LAHMACUN"));
+        QVERIFY(m_paper->jobs[1].text.contains("MERCİMEK"));
     }
 
     // Which number a save uses: the table, or a fresh counter order.

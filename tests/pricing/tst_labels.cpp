@@ -15,6 +15,7 @@
 #include <QtTest>
 
 #include "labelfixture.h"
+#include "platform/report/layout.h"
 
 using namespace pricingfixture;
 namespace labels = pricing::labels;
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(field(label, "birim").toString(), QStringLiteral("DÜKKAN"));
     }
 
-    void quickLabelsAreCopiesAndQuickPriceLabelsNeedACost()
+    void quickLabelsAreCopies()
     {
         labels::QuickLabelRow row{"869", "ELMA", "3", Money::fromKurus(1250), Money::fromKurus(1100),
                                   Money::fromKurus(500), "Türkiye", Money::fromKurus(900)};
@@ -151,12 +152,35 @@ private slots:
         row.count = "0";
         QVERIFY(labels::quickLabels(row, "DÜKKAN").isEmpty());
 
-        QVERIFY(!labels::quickPriceLabel("869", "ELMA", "", "5,00", "DÜKKAN"));
-        const db::Fields priced = *labels::quickPriceLabel("869", "ELMA", "1.250,50", "", "DÜKKAN");
-        QCOMPARE(field(priced, "adet").toString(), QStringLiteral("0"));
-        QCOMPARE(field(priced, "kdv").toString(), QStringLiteral("18"));
-        QCOMPARE(field(priced, "kdvdahil").toString(), QStringLiteral("1250"));
-        QCOMPARE(field(priced, "kdvharic").toString(), QStringLiteral("50"));
+    }
+
+    // The quick price change screen labels the rows whose price changed, at
+    // the new sale price, else at the current one.
+    void quickPriceLabels_data()
+    {
+        QTest::addColumn<QString>("newCost");
+        QTest::addColumn<QString>("newSale");
+        QTest::addColumn<QString>("price");  // on the label; empty: no label
+        QTest::addColumn<QString>("split");  // kdvdahil kdvharic
+        QTest::newRow("nothing changed") << "" << "" << "" << "";
+        QTest::newRow("new sale price only") << "" << "5,00" << "5,00" << "0 0";
+        QTest::newRow("new cost only") << "1.250,50" << "" << "12,00" << "1250 50";
+        QTest::newRow("both") << "1.250,50" << "1.400,00" << "1.400,00" << "1250 50";
+    }
+    void quickPriceLabels()
+    {
+        QFETCH(QString, newCost);
+        QFETCH(QString, newSale);
+        QFETCH(QString, price);
+        QFETCH(QString, split);
+        const std::optional<db::Fields> label = labels::quickPriceLabel("869", "ELMA", newCost, newSale, "12,00", "DÜKKAN");
+        QCOMPARE(label.has_value(), !price.isEmpty());
+        if (!label)
+            return;
+        QCOMPARE(field(*label, "satis").toString(), price);
+        QCOMPARE(field(*label, "adet").toString(), QStringLiteral("0"));
+        QCOMPARE(field(*label, "kdv").toString(), QStringLiteral("18"));
+        QCOMPARE(field(*label, "kdvdahil").toString() + " " + field(*label, "kdvharic").toString(), split);
     }
 
     // The product screen's labels: which values go where, and which template
@@ -182,7 +206,7 @@ private slots:
                                  << QStringList{"3", "10", "3", " Tam yağlı ", "ŞARKÜTERİ"} << "barkodetiketi.fr3"
                                  << "barkod";
         QTest::newRow("mini poster") << int(ListLabel::MiniPoster) << "Türkiye"
-                                     << QStringList{"0", "10", "3", "Türkiye", "<yok>"} << "miniafis.fr3" << "";
+                                     << QStringList{"0", "10", "3", "Türkiye", "<yok>"} << "miniafis.fr3" << "fis";
     }
     void productScreenLabels()
     {
@@ -202,7 +226,10 @@ private slots:
                  kind == int(products::ListLabel::MiniPoster) ? 30 : 50);
         const checkout::printing::LabelJob job = labels::productJob(products::ListLabel(kind), country);
         QCOMPARE(job.templateName, templateName);
-        QCOMPARE(job.printerName, printer);
+        QCOMPARE(job.queue, printer);
+        // The mini poster goes through the print dialog, titled with the button's purpose.
+        QCOMPARE(job.askForPrinter, kind == int(products::ListLabel::MiniPoster));
+        QVERIFY(!job.title.isEmpty() && !job.title.endsWith(".fr3"));
     }
 
     // A second job given while the first one waits is printed after it,
@@ -210,6 +237,7 @@ private slots:
     void aSecondJobIsQueued()
     {
         InstalledRecorder recorder;
+        recorder->dialogAnswer = std::optional<QString>(QStringLiteral("barkod"));
         checkout::printing::LabelQueue &queue = checkout::printing::labelQueue();
         QSignalSpy finished(&queue, &checkout::printing::LabelQueue::finished);
         checkout::printing::LabelJob first = labels::kindJob(labels::Kind::Barcode);
@@ -226,23 +254,40 @@ private slots:
         QTRY_COMPARE(finished.size(), 2);
         QCOMPARE(finished.at(0).at(0).toInt(), one);
         QCOMPARE(finished.at(1).at(0).toInt(), two);
-        QCOMPARE(recorder.printer->printed.size(), 2);
-        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkodetiketi.fr3"));
-        QCOMPARE(recorder.printer->printed[0].printer, QStringLiteral("barkod"));
-        QCOMPARE(recorder.printer->printed[0].pages, 2);
-        QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("miniafis.fr3"));
-        QCOMPARE(recorder.printer->printed[1].printer, QStringLiteral("barkod"));  // the dialog's answer
-        QCOMPARE(recorder.printer->printed[1].pages, 1);
+        QCOMPARE(recorder->jobs.size(), 2);
+        QCOMPARE(recorder->jobs[0].title, QStringLiteral("barkodetiketi.fr3"));
+        QCOMPARE(recorder->jobs[0].printer, QStringLiteral("barkod"));
+        QCOMPARE(recorder->jobs[0].pages, 2);
+        QCOMPARE(recorder->jobs[1].title, QStringLiteral("MİNİ AFİŞ YAZDIR"));
+        QCOMPARE(recorder->jobs[1].printer, QStringLiteral("barkod"));  // the dialog's answer
+        QCOMPARE(recorder->jobs[1].pages, 1);
         // Only the second job asked, and its dialog offered the kind's printer first.
-        QCOMPARE(recorder.printer->offered, QStringList{QStringLiteral("fis")});
+        QCOMPARE(recorder->dialogs.size(), 1);
+        QCOMPARE(recorder->dialogs[0].offered, QStringLiteral("fis"));
 
-        // A cancelled dialog prints nothing and says why.
-        recorder.printer->chosen.reset();
+        // A cancelled dialog prints nothing and has nothing to say.
+        recorder->dialogAnswer = std::optional<QString>();
         queue.add(second, 0);
         QTRY_COMPARE(finished.size(), 3);
-        QCOMPARE(finished.at(2).at(1).value<report::PrintOutcome>(), report::PrintOutcome::Failed);
-        QCOMPARE(finished.at(2).at(2).toString(), checkout::printing::kNoPrinterChosen);
-        QCOMPARE(recorder.printer->printed.size(), 2);
+        QCOMPARE(finished.at(2).at(1).value<report::PrintOutcome>(), report::PrintOutcome::Cancelled);
+        QCOMPARE(finished.at(2).at(2).toString(), QString());
+
+        // Without a printer to choose, no dialog: the job says why.
+        recorder->serverDown = true;
+        queue.add(second, 0);
+        QTRY_COMPARE(finished.size(), 4);
+        QCOMPARE(finished.at(3).at(1).value<report::PrintOutcome>(), report::PrintOutcome::PrinterMissing);
+        QCOMPARE(finished.at(3).at(2).toString(), report::why::serverUnreachable());
+        QCOMPARE(recorder->dialogs.size(), 2);
+
+        // A job of no label prints nothing and says so.
+        recorder->serverDown = false;
+        checkout::printing::LabelJob none = first;
+        none.labels.clear();
+        queue.add(none, 0);
+        QTRY_COMPARE(finished.size(), 5);
+        QCOMPARE(finished.at(4).at(2).toString(), QStringLiteral("yazdırılacak etiket yok."));
+        QCOMPARE(recorder->jobs.size(), 2);
     }
 
     // The label reaches the print system's queue "barkod".
@@ -332,11 +377,11 @@ private slots:
             const auto screen = source == "bulk labels" ? labels::ListScreen::BulkLabels : labels::ListScreen::BulkPrice;
             job.labels = {labels::listLabel(screen, made.barkod, made.urun, made.satis2, made.satis, business)};
         } else {
-            job.labels = {*labels::quickPriceLabel(made.barkod, made.urun, "180,00", "240,50", business)};
+            job.labels = {*labels::quickPriceLabel(made.barkod, made.urun, "180,00", "240,50", "230,00", business)};
         }
         job.footer = labels::footer(business);
         QCOMPARE(job.templateName, labels::kBarcode);
-        QCOMPARE(job.printerName, checkout::printing::kLabelPrinter);
+        QCOMPARE(job.queue, report::kLabelQueue);
 
         int printed = 0;
         const QStringList texts = renderedTexts(job, &printed);
@@ -352,6 +397,50 @@ private slots:
     }
 
     // One label of each kind as a PDF and a picture, to look at.
+    // A long price takes a smaller type rather than reaching past its box,
+    // and the shelf label's price box leaves the barcode its quiet zone.
+    void longPricesFitTheirBoxes_data()
+    {
+        QTest::addColumn<int>("kind");
+        using products::ListLabel;
+        QTest::newRow("label shelf") << int(ListLabel::ShelfOnLabelPrinter);
+        QTest::newRow("receipt shelf") << int(ListLabel::ShelfOnReceiptPrinter);
+        QTest::newRow("barcode") << int(ListLabel::Barcode);
+        QTest::newRow("mini poster") << int(ListLabel::MiniPoster);
+    }
+    void longPricesFitTheirBoxes()
+    {
+        QFETCH(int, kind);
+        products::Product made = product();
+        made.barkod = QStringLiteral("8690000000012");
+        made.satis = Money::fromKurus(1234567);
+        checkout::printing::LabelJob job = labels::productJob(products::ListLabel(kind), made.ulke);
+        job.labels = {labels::productLabel(products::ListLabel(kind), made, "DALVEX MARKET")};
+        job.footer = labels::footer("DALVEX MARKET");
+        QString error;
+        const std::optional<report::Page> page = firstPage(job, nullptr, &error);
+        QVERIFY2(page, qPrintable(error));
+        const report::Element *price = nullptr;
+        QList<QRectF> codes;
+        for (const report::Element &element : page->elements) {
+            if (element.kind == report::Element::Kind::Text && element.text.startsWith("12.345,67"))
+                price = &element;
+            if (element.kind == report::Element::Kind::Bars)
+                codes << element.rect;
+        }
+        QVERIFY(price);
+        QVERIFY2(report::textWidth(price->font, price->text) <= price->rect.width(),
+                 qPrintable(QString::number(price->font.size)));
+        // Beside a barcode, at least 1,5 mm of its quiet zone stays clear.
+        constexpr double kQuietMm = 1.5;
+        const QRectF box = price->rect;
+        for (const QRectF &code : codes) {
+            const bool beside = code.top() < box.bottom() && box.top() < code.bottom();
+            QVERIFY2(!beside || code.right() + kQuietMm <= box.left() || box.right() + kQuietMm <= code.left(),
+                     "the price box comes up to the barcode");
+        }
+    }
+
     void everyKindAsAPicture_data()
     {
         QTest::addColumn<QString>("file");
@@ -397,22 +486,33 @@ private slots:
     }
 
 private:
-    // The texts of the job's first page as its template lays them out, and
-    // how many pages (labels) it makes.
-    static QStringList renderedTexts(const checkout::printing::LabelJob &job, int *pages = nullptr)
+    // The job's first page as its template lays it out, and how many pages
+    // (labels) it makes; nothing, with the reason, when it cannot be laid out.
+    static std::optional<report::Page> firstPage(const checkout::printing::LabelJob &job, int *pages, QString *error)
     {
         checkout::printing::PrintDatabase print;
-        QString error;
-        if (!checkout::printing::writeLabelJob(print.database(), job, &error))
-            return {error};
+        if (!checkout::printing::writeLabelJob(print.database(), job, error))
+            return std::nullopt;
         report::Report label;
         label.setDatabase(print.database());
-        if (!label.loadFromFile(job.templateName) || !label.prepare())
-            return {label.errorString()};
+        if (!label.loadFromFile(job.templateName) || !label.prepare()) {
+            *error = label.errorString();
+            return std::nullopt;
+        }
         if (pages)
             *pages = int(label.prepared().pages.size());
+        return label.prepared().pages.value(0);
+    }
+
+    // The texts of the job's first page, and how many pages it makes.
+    static QStringList renderedTexts(const checkout::printing::LabelJob &job, int *pages = nullptr)
+    {
+        QString error;
+        const std::optional<report::Page> page = firstPage(job, pages, &error);
+        if (!page)
+            return {error};
         QStringList texts;
-        for (const report::Element &element : label.prepared().pages.value(0).elements)
+        for (const report::Element &element : page->elements)
             if (element.kind == report::Element::Kind::Text)
                 texts << element.text;
         return texts;

@@ -266,6 +266,31 @@ private slots:
         quick.close();
     }
 
+    // "TOPLU FİYAT ETİKET": a label for each row whose price changed, at
+    // its new sale price, else at its current one; no changed row, no job.
+    void quickPriceScreenLabelsTheChangedRows()
+    {
+        InstalledRecorder recorder;
+        testsupport::MessageCatcher messages;
+        hizlifiyatdegis &quick = hizlifiyatdegis::open();
+        QVERIFY(waitForRows(quick.satisekrani1));
+        quick.yazdir->click();
+        QCOMPARE(messages.lastText(), pricing::labels::kNoChangedPrice);
+        QCOMPARE(checkout::printing::labelQueue().waiting(), 0);
+
+        grid::GridModel *rows = quick.satisekrani1->model();
+        QVERIFY(rows->setData(rows->index(0, hizlifiyatdegis::NewPrice), QStringLiteral("9")));
+        QVERIFY(rows->setData(rows->index(1, hizlifiyatdegis::NewCost), QStringLiteral("1,25")));
+        quick.yazdir->click();
+        QTRY_COMPARE(recorder->jobs.size(), 1);
+        QCOMPARE(recorder->jobs[0].printer, report::kReceiptQueue);
+        checkout::printing::PrintDatabase print;
+        QCOMPARE(testsupport::rows("SELECT barkod, satis FROM zgecicifisbas", {}, print.database()),
+                 (QList<QVariantList>{{code(1), "9,00"}, {code(2), rows->text(1, hizlifiyatdegis::Price)}}));
+        messages.queueAnswers({QMessageBox::Yes});
+        quick.close();
+    }
+
     // Scanned, handed over, counted, removed, printed through the dialog.
     void scanDrivenLabels()
     {
@@ -307,11 +332,13 @@ private slots:
 
         screen->yazdirmaturu->setCurrentIndex(int(pricing::labels::Kind::Barcode));
         QVERIFY(screen->print() > 0);
-        QTRY_COMPARE(recorder.printer->printed.size(), 1);
-        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("barkodetiketi.fr3"));
-        QCOMPARE(recorder.printer->printed[0].pages, 4);
-        // The dialog offered the label printer first.
-        QCOMPARE(recorder.printer->offered, QStringList{QStringLiteral("barkod")});
+        QTRY_COMPARE(recorder->jobs.size(), 1);
+        QCOMPARE(recorder->jobs[0].pages, 4);
+        // The dialog, titled with what the screen prints, offered the label printer first.
+        QCOMPARE(recorder->dialogs.size(), 1);
+        QCOMPARE(recorder->dialogs[0].title, QStringLiteral("BARKOD YAZDIR"));
+        QCOMPARE(recorder->dialogs[0].offered, QStringLiteral("barkod"));
+        QCOMPARE(recorder->jobs[0].printer, QStringLiteral("barkod"));
         QCOMPARE(screen->rows().size(), 2);
 
         screen->clearList();
@@ -337,10 +364,10 @@ private slots:
         labels.yazdirmaturu->setCurrentIndex(int(pricing::labels::Kind::ShelfOnLabelPrinter));
         labels.yazdir->click();
         QTRY_VERIFY(labels.collector->isEmpty());
-        QCOMPARE(recorder.printer->printed.size(), 1);
-        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("rafetiketi.fr3"));
-        QCOMPARE(recorder.printer->printed[0].printer, QStringLiteral("barkod"));
-        QCOMPARE(recorder.printer->printed[0].pages, 2);
+        QCOMPARE(recorder->jobs.size(), 1);
+        QCOMPARE(recorder->jobs[0].title, QStringLiteral("rafetiketi.fr3"));
+        QCOMPARE(recorder->jobs[0].printer, QStringLiteral("barkod"));
+        QCOMPARE(recorder->jobs[0].pages, 2);
         labels.close();
 
         toplufiyat2 &simple = toplufiyat2::open();
@@ -349,9 +376,9 @@ private slots:
         testsupport::typeText(simple.odemeyap, "9");
         button(simple.collector, "Button_XP4")->click();
         simple.yazdir->click();
-        QTRY_COMPARE(recorder.printer->printed.size(), 2);
-        QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("rafetiketifis.fr3"));
-        QCOMPARE(recorder.printer->printed[1].printer, QStringLiteral("fis"));
+        QTRY_COMPARE(recorder->jobs.size(), 2);
+        QCOMPARE(recorder->jobs[1].title, QStringLiteral("rafetiketifis.fr3"));
+        QCOMPARE(recorder->jobs[1].printer, QStringLiteral("fis"));
         QCOMPARE(simple.collector->rows().size(), 1);
         messages.queueAnswers({QMessageBox::Yes});
         simple.close();
@@ -377,9 +404,9 @@ private slots:
         button(editor, "vkCommand7")->click();
         const std::optional<products::Product> saved = products::findByBarcode(connection::Db(), "8690000009999");
         QVERIFY(saved);
-        QTRY_COMPARE(recorder.printer->printed.size(), 1);
-        QCOMPARE(recorder.printer->printed[0].templateName, QStringLiteral("rafetiketifis1.fr3"));
-        QCOMPARE(recorder.printer->printed[0].printer, QStringLiteral("fis"));
+        QTRY_COMPARE(recorder->jobs.size(), 1);
+        QCOMPARE(recorder->jobs[0].title, QStringLiteral("rafetiketifis1.fr3"));
+        QCOMPARE(recorder->jobs[0].printer, QStringLiteral("fis"));
         // The label carries the product as stored: its name in capitals, its price as figures.
         QCOMPARE(saved->urun, QStringLiteral("YENİ ÜRÜN"));
         checkout::printing::PrintDatabase print;
@@ -408,8 +435,8 @@ private slots:
         // "BARKOD YAZDIR" of the chosen row.
         screen.list()->setCurrentRow(0);
         button(&screen, "vkCommand4")->click();
-        QTRY_COMPARE(recorder.printer->printed.size(), 2);
-        QCOMPARE(recorder.printer->printed[1].templateName, QStringLiteral("barkodetiketi.fr3"));
+        QTRY_COMPARE(recorder->jobs.size(), 2);
+        QCOMPARE(recorder->jobs[1].title, QStringLiteral("barkodetiketi.fr3"));
         products::installLabels(nullptr);
         screen.close();
     }

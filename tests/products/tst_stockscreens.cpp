@@ -129,6 +129,9 @@ private slots:
         testsupport::MessageCatcher messages;
         urunislemleri &menu = *urunislemleri::open();
         QCOMPARE(menu.vkCommand3->isEnabled(), recipesEnabled);
+        // Greyed, a touch on it says which setting turns recipes on.
+        QTest::mouseClick(menu.vkCommand3, Qt::LeftButton);
+        QCOMPARE(messages.lastText().startsWith("Üretim reçeteleri kapalı"), !recipesEnabled);
 
         int goodsIn = 0;
         screenopeners::set("urunislemleri/Command2", [&goodsIn] { ++goodsIn; });

@@ -393,6 +393,16 @@ private slots:
         QCOMPARE(printedjobs::all(), expected);
     }
 
+    // A queue that refuses jobs is said, not taken for printed.
+    void refusedJobIsSaid()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        report::Report job = listReport({{1, QStringLiteral("ÇAY"), 10}});
+        QVERIFY(job.prepare());
+        QCOMPARE(job.print(QStringLiteral("kapali")), report::PrintOutcome::Failed);
+        QCOMPARE(job.errorString(), report::why::refused(QStringLiteral("kapali"), QStringLiteral("yazıcı iş kabul etmiyor")));
+    }
+
     void printsOnTheNamedQueue()
     {
         DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));

@@ -28,6 +28,7 @@
 #include "reports/ui/raporozel.h"
 #include "reports/ui/supheliraporlar.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 
 #include <QApplication>
@@ -39,7 +40,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTableView>
 #include <QTimer>
@@ -51,16 +51,6 @@ using reportfixture::kFirst;
 using reportfixture::kLast;
 
 namespace {
-
-// Records what would go to paper.
-struct RecordingPrinter : report::PrinterPort {
-    int jobs = 0;
-    report::PrintOutcome print(const report::PreparedReport &, const QString &, const QString &, QString *) override
-    {
-        ++jobs;
-        return report::PrintOutcome::Printed;
-    }
-};
 
 template <typename Screen>
 Screen *shown()
@@ -381,9 +371,7 @@ private slots:
     // prints the last totals only when the print button is pressed.
     void receiptReportPrintsOnlyWhenAsked()
     {
-        auto printer = std::make_unique<RecordingPrinter>();
-        RecordingPrinter *recorded = printer.get();
-        report::installPrinter(std::move(printer));
+        testsupport::InstalledPaperPrinter recorded;
         raporlarrestarant *report = raporlarrestarant::open();
         QVERIFY(report);
         showFixtureDays(report->period);
@@ -398,7 +386,7 @@ private slots:
 
         whenDialogShows([](QDialog *dialog) { dialog->reject(); });
         key(report, QStringLiteral("vkCommand1"))->click();
-        QCOMPARE(recorded->jobs, 0);
+        QVERIFY(recorded->jobs.isEmpty());
 
         whenDialogShows([](QDialog *dialog) {
             auto *print = dialog->findChild<QPushButton *>(QStringLiteral("yazdir"));
@@ -410,8 +398,7 @@ private slots:
         // Back from its own dialog, the report was not read again.
         QVERIFY(key(report, QStringLiteral("vkCommand1"))->isEnabled());
         key(report, QStringLiteral("vkCommand1"))->click();
-        DALVEX_REQUIRE_SERVICE(!QPrinterInfo::availablePrinterNames().isEmpty(), QStringLiteral("CUPS (CUPS_SERVER)"));
-        QCOMPARE(recorded->jobs, 1);
+        QCOMPARE(recorded->printersUsed(), QStringList{report::kReceiptQueue});
     }
 
     // The product summary: today's rows when it opens, the group choice
@@ -557,21 +544,24 @@ private slots:
     }
 
     // A detail report fills the viewer in front and empties the screen's
-    // own chart; the viewer's chart is drawn once a kind is picked; the
-    // printed table leaves out the price column and the screen keeps it;
-    // an empty table says so.
+    // own chart, the last report's labels too; the viewer's chart is drawn
+    // once a kind is picked; the printed table leaves out the price column
+    // and the screen keeps it; an empty table says so.
     void chartDetailViewer()
     {
         testsupport::MessageCatcher catcher;
         raporgrafik *screen = raporgrafik::open(raporgrafik::Preset::AsLeft);
         QVERIFY(screen);
         chooseBetween(screen->period, kFirst, kLast);
+        screen->chooseReport(reports::charts::ReportType::PaymentKinds);
+        QVERIFY(!screen->ucChartBar1->axisItems().labels.isEmpty());
         screen->chooseReport(reports::charts::ReportType::SaleDetail);
         raporgrafikgenel *viewer = screen->viewer();
         QVERIFY(viewer && viewer->isVisible());
         QTRY_COMPARE(viewer->grafikdata->model()->rowCount(), 7);
         QCOMPARE(viewer->grafikdata->model()->text(0, 1), QStringLiteral("KAHVE"));
         QCOMPARE(bars(screen), QString());
+        QVERIFY(screen->ucChartBar1->axisItems().labels.isEmpty());
         QCOMPARE(viewer->FusionChart1->kind(), ChartKind::None);
 
         screen->grafikturu->setCurrentIndex(2);

@@ -165,6 +165,11 @@ private slots:
         chooseKind(list(), payroll::Kind::Accrual);
         list().TDBGrid1->setCurrentRow(rowOf(list(), second));
         QCOMPARE(list().maastoplami->text(), QStringLiteral("1.000,00"));
+        // A shown total is edited as shown, its thousands marks kept.
+        list().maastoplami->end(false);
+        QTest::keyClick(list().maastoplami, Qt::Key_Backspace);
+        testsupport::typeText(list().maastoplami, QStringLiteral("5"));
+        QCOMPARE(list().maastoplami->text(), QStringLiteral("1.000,05"));
 
         chooseKind(list(), payroll::Kind::Pay);
         list().islemtutari->setText(QStringLiteral("100"));

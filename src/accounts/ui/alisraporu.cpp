@@ -2,7 +2,7 @@
 
 #include "accounts/suppliers.h"
 #include "accounts/ui/alisyeni.h"
-#include "accounts/ui/defaultprinter.h"
+#include "accounts/ui/textprint.h"
 #include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptancihesabi.h"
 #include "core/connection.h"
@@ -388,7 +388,7 @@ void alisraporu::printList(purchases::PrintLayout layout)
         msgbox::show(this, QMessageBox::NoIcon, QString(), purchases::kEmptyListNotPrinted);
         return;
     }
-    defaultprinter::printText(printout(layout), windowTitle(), this, layout == purchases::PrintLayout::A4 ? 12 : 10);
+    textprint::printText(printout(layout), windowTitle(), this, layout == purchases::PrintLayout::A4 ? 12 : 10);
 }
 
 void alisraporu::previewInvoice()

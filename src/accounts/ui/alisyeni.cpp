@@ -4,7 +4,7 @@
 #include "accounts/ports.h"
 #include "accounts/purchasesave.h"
 #include "accounts/suppliercard.h"
-#include "accounts/ui/defaultprinter.h"
+#include "accounts/ui/textprint.h"
 #include "accounts/ui/invoicegridmodel.h"
 #include "accounts/ui/stokbulara.h"
 #include "accounts/ui/supplierstyle.h"
@@ -830,7 +830,7 @@ QString alisyeni::printoutText() const
 
 void alisyeni::printInvoice()
 {
-    defaultprinter::printText(printoutText(), windowTitle(), this);
+    textprint::printText(printoutText(), windowTitle(), this);
 }
 
 // ---------------------------------------------------------------- events

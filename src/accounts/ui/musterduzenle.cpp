@@ -410,8 +410,7 @@ void musterduzenle::confirmPayment(bool withReceipt)
     report::Report receipt;
     receipt.setDataSet(QStringLiteral("zgecicifisbilgileri"), payments::receiptData(payer, payment, booked));
     if (receipt.loadFromFile(payments::kReceiptTemplate) && receipt.prepare()) {
-        grid::ui::GridPrintDialog dialog(receipt.prepared(), payments::kReceiptTemplate, this,
-                                         checkout::printing::kReceiptPrinter);
+        grid::ui::GridPrintDialog dialog(receipt.prepared(), QStringLiteral("TAHSİLAT MAKBUZU"), this);
         dialog.exec();
     } else {
         // The payment stays booked.

@@ -368,7 +368,7 @@ void musterihareketler2::printWithChoice()
         modulegeneral::ShowWarning(printed.errorString(), this);
         return;
     }
-    grid::ui::GridPrintDialog dialog(printed.prepared(), windowTitle(), this, checkout::printing::kReceiptPrinter);
+    grid::ui::GridPrintDialog dialog(printed.prepared(), windowTitle(), this);
     dialog.exec();
 }
 
@@ -386,7 +386,7 @@ void musterihareketler2::savePdf()
         modulegeneral::ShowWarning(printed.errorString(), this);
         return;
     }
-    grid::ui::GridPrintDialog dialog(printed.prepared(), windowTitle(), this, checkout::printing::kReceiptPrinter);
+    grid::ui::GridPrintDialog dialog(printed.prepared(), windowTitle(), this);
     dialog.exec();
 }
 

@@ -1,7 +1,7 @@
 #include "accounts/ui/siparistakip.h"
 
 #include "accounts/purchaseinvoice.h"
-#include "accounts/ui/defaultprinter.h"
+#include "accounts/ui/textprint.h"
 #include "accounts/ui/siparisurunbul.h"
 #include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/tedarikcibul.h"
@@ -547,7 +547,7 @@ void siparistakip::printOrder()
     for (int row = 0; row < model.rowCount(); ++row)
         lines.append({model.quantity(row, LineQuantity), model.text(row, LineName), model.money(row, LineBuyPrice)});
     const Money total = Money::parse(toplamtutar->text()).value_or(Money());
-    defaultprinter::printText(orders::orderPrintout(businessName(), siparistarihi->text(), musteriadi->text(), lines,
+    textprint::printText(orders::orderPrintout(businessName(), siparistarihi->text(), musteriadi->text(), lines,
                                                     total, toplammiktar->text(), genelnot->text()),
                               windowTitle(), this);
 }
@@ -869,7 +869,7 @@ void siparistakip::printEntry()
         msgbox::show(this, QMessageBox::NoIcon, QString(), orders::kPrintNoLines);
         return;
     }
-    defaultprinter::printText(orders::entryPrintout(businessName(), QDateTime::currentDateTime(), toptancisec->text(),
+    textprint::printText(orders::entryPrintout(businessName(), QDateTime::currentDateTime(), toptancisec->text(),
                                                     lines, orders::totalsOf(lines), aciklama->toPlainText()),
                               windowTitle(), this);
     saveOrder();

@@ -542,7 +542,7 @@ void toptanciduzenle2::printStatement()
         modulegeneral::ShowWarning(statement.errorString(), this);
         return;
     }
-    grid::ui::GridPrintDialog preview(statement.prepared(), windowTitle(), this, checkout::printing::kReceiptPrinter);
+    grid::ui::GridPrintDialog preview(statement.prepared(), windowTitle(), this);
     preview.exec();
 }
 

@@ -11,6 +11,7 @@
 #include "core/ui/warning.h"
 #include "platform/turkishtext.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -184,4 +185,12 @@ void toptancihesabi::showTotals()
 void toptancihesabi::openReport()
 {
     toptancirapor::openFor(Option2->isChecked());
+}
+
+bool toptancihesabi::onlyOwedChosen()
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (const auto *list = qobject_cast<toptancihesabi *>(window); list && list->isVisible())
+            return list->Option2->isChecked();
+    return false;
 }

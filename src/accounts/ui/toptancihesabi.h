@@ -20,6 +20,9 @@ public:
     void showTotals();
     // "RAPOR AL": the supplier report of every supplier or of those owed.
     void openReport();
+    // What the supplier report shows when opened from elsewhere: the open
+    // list's choice, every supplier while no list is open.
+    static bool onlyOwedChosen();
 
     QLineEdit *const Text12;      // total of borcun
     QLineEdit *const Text1;       // total of aldiklarin

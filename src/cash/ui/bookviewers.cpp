@@ -3,6 +3,7 @@
 #include "cash/bookviewer.h"
 #include "cash/ui/cashui.h"
 #include "core/connection.h"
+#include "core/ui/amountbox.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -106,7 +107,7 @@ BookViewer::BookViewer(books::Book book, QWidget *parent)
         v2->setObjectName(QStringLiteral("v2"));
         v2->addItems({QStringLiteral("EKLE"), QStringLiteral("ÇIKAR")});
         aciklama = cash::ui::box(QStringLiteral("aciklama"), vkFrame1);
-        toplam = cash::ui::amountBox(QStringLiteral("toplam"), vkFrame1);
+        toplam = amountbox::make(QStringLiteral("toplam"), vkFrame1);
         vkCommand4 = cash::ui::key(QStringLiteral("vkCommand4"), QStringLiteral("KAYDET"), vkFrame1);
         auto *entry = new QGridLayout(vkFrame1);
         entry->addWidget(cash::ui::label(QStringLiteral("İŞLEM"), vkFrame1), 0, 0);

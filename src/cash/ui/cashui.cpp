@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpressionValidator>
 
 namespace cash::ui {
 
@@ -40,14 +39,6 @@ QLineEdit *box(const QString &name, QWidget *parent)
 {
     auto *created = new QLineEdit(parent);
     created->setObjectName(name);
-    return created;
-}
-
-QLineEdit *amountBox(const QString &name, QWidget *parent)
-{
-    QLineEdit *created = box(name, parent);
-    created->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), created));
-    created->setMaxLength(15);
     return created;
 }
 

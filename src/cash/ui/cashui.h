@@ -20,8 +20,6 @@ QString styleFor(const QString &screenName);
 
 CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points = 11);
 QLineEdit *box(const QString &name, QWidget *parent);
-// Digits and the decimal comma only; any other typed character is dropped.
-QLineEdit *amountBox(const QString &name, QWidget *parent);
 // A read-only figure, "0,00" until computed.
 QLineEdit *figureBox(const QString &name, QWidget *parent);
 QGroupBox *panel(const QString &name, const QString &caption, QWidget *parent);

@@ -4,6 +4,7 @@
 #include "cash/tillentries.h"
 #include "cash/ui/cashui.h"
 #include "core/connection.h"
+#include "core/ui/amountbox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 
@@ -99,7 +100,7 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
                   QStringLiteral("NAKİT TESLİM")});
     aciklama = cash::ui::box(QStringLiteral("aciklama"), summary);
     aciklama->setMaxLength(200);
-    toplam = cash::ui::amountBox(QStringLiteral("toplam"), summary);
+    toplam = amountbox::make(QStringLiteral("toplam"), summary);
     vkCommand1 = cash::ui::key(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary);
     int row = summaryGrid->rowCount();
     summaryGrid->addWidget(heading, row++, 0, 1, 2);

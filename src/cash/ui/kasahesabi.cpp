@@ -48,6 +48,11 @@ void kasahesabi::setOpener(const QString &buttonName, Opener opener)
         openers().remove(buttonName);
 }
 
+bool kasahesabi::hasOpener(const QString &buttonName)
+{
+    return openers().contains(buttonName);
+}
+
 kasahesabi::kasahesabi(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("kasahesabi"));

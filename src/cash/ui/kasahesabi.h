@@ -25,6 +25,7 @@ public:
     // together. A button without one says the screen is not ready.
     using Opener = std::function<void()>;
     static void setOpener(const QString &buttonName, Opener opener);
+    static bool hasOpener(const QString &buttonName);
 
     // "SON KULANMA TARİHİ GELENLER", "KRİTİK STOKTA OLANLAR".
     void listExpired();

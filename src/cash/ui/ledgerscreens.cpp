@@ -4,6 +4,7 @@
 #include "cash/ui/cashui.h"
 #include "cash/ui/gidergrub.h"
 #include "core/connection.h"
+#include "core/ui/amountbox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
@@ -12,7 +13,7 @@
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
-#include "platform/report/printer.h"
+#include "platform/report/ui/queueprint.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QUrl>
@@ -121,7 +121,7 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
 
     // The entry panel.
     kisiekle = cash::ui::panel(QStringLiteral("kisiekle"), addCaption(), this);
-    tutar = cash::ui::amountBox(QStringLiteral("tutar"), kisiekle);
+    tutar = amountbox::make(QStringLiteral("tutar"), kisiekle);
     notum = cash::ui::box(QStringLiteral("notum"), kisiekle);
     notum->setMaxLength(250);
     notum->setMinimumWidth(240);
@@ -513,13 +513,7 @@ void LedgerScreen::print()
         rows.append({model->text(row, 0), model->text(row, 4), model->text(row, 5), model->money(row, 2)});
     }
     const QString text = ledgers::expensePrintText(rows, m_total ? m_total->text() : QString());
-    QString error;
-    const report::PrintOutcome printed = report::printer().print(report::plainTextReport(text),
-                                                                 QPrinterInfo::defaultPrinterName(),
-                                                                 windowTitle(), &error);
-    if (printed != report::PrintOutcome::Printed)
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     QStringLiteral("Yazdırılamadı: %1").arg(error.isEmpty() ? QStringLiteral("yazıcı bulunamadı") : error));
+    report::ui::printOnQueue(this, report::plainTextReport(text), windowTitle());
 }
 
 void LedgerScreen::exportTo(const QString &path, const QString &message, bool open)

@@ -2,6 +2,7 @@
 
 #include "cash/ui/cashui.h"
 #include "core/connection.h"
+#include "core/ui/amountbox.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/screens.h"
 
@@ -24,7 +25,7 @@ kasaekleyeni::kasaekleyeni(QWidget *parent) : QWidget(parent)
     resize(520, 260);
 
     kasaekleframesi = cash::ui::panel(QStringLiteral("kasaekleframesi"), QStringLiteral("KASA EKLE"), this);
-    kasaekletutar = cash::ui::amountBox(QStringLiteral("kasaekletutar"), kasaekleframesi);
+    kasaekletutar = amountbox::make(QStringLiteral("kasaekletutar"), kasaekleframesi);
     kasaekleciklama = cash::ui::box(QStringLiteral("kasaekleciklama"), kasaekleframesi);
     kasaekleciklama->setMaxLength(45);
     kasaeklenakitekle = cash::ui::key(QStringLiteral("kasaeklenakitekle"), QStringLiteral("NAKİT EKLE"), kasaekleframesi);
@@ -89,8 +90,8 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
     resize(760, 560);
 
     QGroupBox *frame = cash::ui::panel(QStringLiteral("kasateslim"), QStringLiteral("KASA TESLİM"), this);
-    ilkborcu = cash::ui::amountBox(QStringLiteral("ilkborcu"), frame);
-    Text1 = cash::ui::amountBox(QStringLiteral("Text1"), frame);
+    ilkborcu = amountbox::make(QStringLiteral("ilkborcu"), frame);
+    Text1 = amountbox::make(QStringLiteral("Text1"), frame);
     for (QLineEdit *amount : {ilkborcu, Text1})
         amount->setStyleSheet(QStringLiteral("font-size: 18pt;"));
     auto *grid = new QGridLayout;

@@ -24,9 +24,8 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     : QFrame(parent)
     , m_session(session)
 {
-    setUpFloatingFrame(this, QStringLiteral("paraustuframesi"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("PARA ÜSTÜ HESAPLA"), this), 0, 0, 1, 5);
+    QGridLayout *grid =
+        setUpFloatingFrame(this, QStringLiteral("paraustuframesi"), QStringLiteral("PARA ÜSTÜ HESAPLA"), 5);
 
     const QStringList captions{QStringLiteral("TOPLAM TUTAR"), QStringLiteral("VERİLEN"), QStringLiteral("PARA ÜSTÜ")};
     for (int i = 0; i < captions.size(); ++i) {
@@ -83,6 +82,9 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
         CandyButton *card = frameButton(ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)),
                                         QStringLiteral("yemekkarti"), this, i);
         card->setCheckable(true);
+        // Only the cards the shop set up: a name of one character or none
+        // would be taken for no card at all.
+        card->setVisible(card->text().trimmed().size() > 1);
         yemekkarti << card;
         grid->addWidget(card, 5, i);
         connect(card, &CandyButton::clicked, this, [this, i] { chooseMealCard(i); });

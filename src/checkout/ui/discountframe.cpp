@@ -32,9 +32,7 @@ DiscountFrame::DiscountFrame(SaleSession &session, QWidget *parent)
     : QFrame(parent)
     , m_session(session)
 {
-    setUpFloatingFrame(this, QStringLiteral("iskontoframesi"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("İSKONTO"), this), 0, 0, 1, 3);
+    QGridLayout *grid = setUpFloatingFrame(this, QStringLiteral("iskontoframesi"), QStringLiteral("İSKONTO"), 3);
     baa = frameTitle(kZeroAmount, this);
     baa->setObjectName(QStringLiteral("baa"));
     iskontotutar = numberBox(QStringLiteral("iskontotutar"), this, kAmountBoxLength);

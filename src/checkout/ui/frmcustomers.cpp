@@ -6,6 +6,7 @@
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "platform/turkishtext.h"
@@ -21,7 +22,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -380,9 +380,8 @@ frmcustomer_addmod::frmcustomer_addmod(qint64 no, const QStringList &values, QWi
             txtc_cont_no->addItem(customer.caption());
     txtc_cont_no->setCurrentText(values.value(2));
     txtfax_no = box(QStringLiteral("txtfax_no"), values.value(3));
-    txtemail_addr = box(QStringLiteral("txtemail_addr"), values.value(4));
-    txtemail_addr->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*,?[0-9]{0,2}")), txtemail_addr));
+    txtemail_addr = amountbox::make(QStringLiteral("txtemail_addr"), this);
+    txtemail_addr->setText(values.value(4));
     Text1 = box(QStringLiteral("Text1"), QString());
     Text1->setReadOnly(true);
     QPushButton *cmdsave = button(QStringLiteral("&Kaydet"), QStringLiteral("cmdsave"), this);
@@ -433,12 +432,10 @@ void frmcustomer_addmod::save()
         txtfax_no->setFocus();
         return;
     }
-    const std::optional<Money> price = Money::parse(txtemail_addr->text());
-    if (!price) {
-        msgbox::show(this, QMessageBox::Warning, windowTitle(), QStringLiteral("Fiyat rakam olmalıdır ÖRNEK : 8,45"));
-        txtemail_addr->setFocus();
+    const std::optional<Money> price =
+        amountbox::read(txtemail_addr, QStringLiteral("Fiyat rakam olmalıdır ÖRNEK : 8,45"), windowTitle());
+    if (!price)
         return;
-    }
     const list::Outcome outcome = list::updateLine(
         connection::Db(), m_no,
         {txtc_addr->text(), txtc_name->text(), txtc_cont_no->currentText(), *quantity, *price},

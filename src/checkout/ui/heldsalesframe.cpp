@@ -33,6 +33,8 @@ const QString kHeldNotice = QStringLiteral(" SATIŞ BEKLETMEYE ALINDI ");
 const QString kListAmount = QStringLiteral("#0.00");
 const QString kHoldFailed = QStringLiteral("SATIŞ BEKLETİLEMEDİ. Satış ekranda duruyor, yeniden deneyin.");
 const QString kRecallFailed = QStringLiteral("Bekleyen satış ekrana alınamadı; yeniden deneyin.");
+const QString kSlip = QStringLiteral("Bekletme fişi");
+const QString kStillHeld = QStringLiteral("Satış bekletildi.");
 const QString kAlreadyRecalled =
     QStringLiteral("Bu bekleyen satış artık yok: başka bir kasada ekrana alınmış. Liste yenilendi.");
 constexpr int kNoticeMs = 1000;
@@ -125,7 +127,11 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     connect(bekletmeyapyaz, &QAbstractButton::clicked, this, [this] { hold(true); });
     connect(bekletmeekranaal, &QAbstractButton::clicked, this, &HeldSalesFrame::recallToScreen);
     connect(bekletmekapat, &QAbstractButton::clicked, this, &HeldSalesFrame::close);
-    connect(slips, &orders::prints::SlipPrinter::printed, this, [this] { emit closed(); });
+    connect(slips, &orders::prints::SlipPrinter::printed, this, [this](report::PrintOutcome outcome) {
+        if (outcome != report::PrintOutcome::Printed)
+            tellSlipNotPrinted(slips->errorString());
+        emit closed();
+    });
 
     // The confirmation covers the screen for a second after a hold.
     uyariyazissi = new QLabel(kHeldNotice, salesScreen);
@@ -257,9 +263,17 @@ void HeldSalesFrame::hold(bool printSlip)
         return;
     // The sale is held whatever becomes of its slip.
     printing::PrintDatabase print;
-    if (print.isOpen()
-        && orders::prints::fillHeldSaleSlip(print.database(), sale, printing::receiptFooter(), &error))
+    if (!print.isOpen())
+        tellSlipNotPrinted(print.error());
+    else if (!orders::prints::fillHeldSaleSlip(print.database(), sale, printing::receiptFooter(), &error))
+        tellSlipNotPrinted(error);
+    else
         slips->schedule(orders::prints::kHeldSaleSlip);
+}
+
+void HeldSalesFrame::tellSlipNotPrinted(const QString &reason)
+{
+    modulegeneral::ShowWarning(report::notPrinted(kSlip, reason) + QLatin1Char('\n') + kStillHeld, parentWidget());
 }
 
 void HeldSalesFrame::recallToScreen()

@@ -54,6 +54,7 @@ private:
     void openListMode();
     void choose(int index);
     void hold(bool printSlip);
+    void tellSlipNotPrinted(const QString &reason);
     void recallToScreen();
     void close();
     void showPreview(const orders::held::HeldSale &held);

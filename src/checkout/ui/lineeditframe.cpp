@@ -25,9 +25,7 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
     , m_session(session)
     , m_editor(std::move(editor))
 {
-    setUpFloatingFrame(this, QStringLiteral("urunislemleri"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("SATIŞ DÜZENLE"), this), 0, 0, 1, 3);
+    QGridLayout *grid = setUpFloatingFrame(this, QStringLiteral("urunislemleri"), QStringLiteral("SATIŞ DÜZENLE"), 3);
     urununadi = frameTitle({}, this);
     urununadi->setObjectName(QStringLiteral("urununadi"));
     grid->addWidget(urununadi, 1, 0, 1, 3);

@@ -11,6 +11,7 @@
 #include "core/ui/warning.h"
 #include "orders/quicksale.h"
 #include "products/productrecord.h"
+#include "products/quickkeys.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -46,15 +47,53 @@ void warnPlain(QWidget *parent, const QString &text)
     msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), text);
 }
 
+// The keys of a frame's box: any of `saveKeys` saves, Escape closes.
+std::function<bool(QKeyEvent *)> saveOrClose(const QList<int> &saveKeys, const std::function<void()> &save,
+                                             const std::function<void()> &close)
+{
+    return [=](QKeyEvent *event) {
+        if (event->key() == Qt::Key_Escape)
+            close();
+        else if (saveKeys.contains(event->key()))
+            save();
+        else
+            return false;
+        return true;
+    };
+}
+
 }  // namespace
+
+void showPageCaptions(const QList<CandyButton *> &pages)
+{
+    connection::EnsureOpen();
+    const QStringList captions = products::quickkeys::pageCaptions(connection::Db());
+    for (int page = 0; page < pages.size(); ++page)
+        pages[page]->setText(captions.value(page));
+}
+
+bool tellKeyWritten(QWidget *parent, const quicksale::SaveResult &result)
+{
+    switch (result.status) {
+    case quicksale::SaveStatus::NotFound:
+        msgbox::show(parent, QMessageBox::Critical, quicksale::kProductNotFoundTitle, quicksale::kProductNotFound);
+        return false;
+    case quicksale::SaveStatus::Failed:
+        modulegeneral::ShowWarning(QStringLiteral("Tuş kaydedilemedi: ") + result.message, parent);
+        return false;
+    case quicksale::SaveStatus::SavedAsNameKey:
+    case quicksale::SaveStatus::Saved:
+        break;
+    }
+    return true;
+}
 
 // ---------------------------------------------------------------- key editor
 
 QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
 {
-    setUpFloatingFrame(this, QStringLiteral("hizlisatisframesi"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("HIZLI SATIŞ TUŞU"), this), 0, 0, 1, 5);
+    QGridLayout *grid =
+        setUpFloatingFrame(this, QStringLiteral("hizlisatisframesi"), QStringLiteral("HIZLI SATIŞ TUŞU"), 5);
 
     hizlisatisbarkod = frameBox(QStringLiteral("hizlisatisbarkod"), this);
     hizlisatisbarkod->setMaxLength(kCodeLength);
@@ -116,19 +155,8 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
         saveKey();
     });
 
-    hookEvents(hizlisatisbarkod, {}, [this](QKeyEvent *event) {
-        switch (event->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-            saveKey();
-            return true;
-        case Qt::Key_Escape:
-            closeFrame();
-            return true;
-        default:
-            return false;
-        }
-    });
+    hookEvents(hizlisatisbarkod, {},
+               saveOrClose({Qt::Key_Return, Qt::Key_Enter}, [this] { saveKey(); }, [this] { closeFrame(); }));
     connect(hizliurunkaydet, &CandyButton::clicked, this, [this] {
         hizlisatisbarkod->setFocus();
         saveKey();
@@ -191,21 +219,16 @@ void QuickKeyEditorFrame::saveKey()
     const QString code = hizlisatisbarkod->text();
     const quicksale::SaveResult result =
         quicksale::saveKey(connection::Db(), m_page, m_key, code, resimlisec->isChecked());
-    switch (result.status) {
-    case quicksale::SaveStatus::NotFound:
-        msgbox::show(this, QMessageBox::Critical, quicksale::kProductNotFoundTitle, quicksale::kProductNotFound);
-        hizlisatisbarkod->clear();
+    if (!tellKeyWritten(this, result)) {
+        if (result.status == quicksale::SaveStatus::NotFound)
+            hizlisatisbarkod->clear();
         return;
-    case quicksale::SaveStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Tuş kaydedilemedi: ") + result.message, this);
-        return;
-    case quicksale::SaveStatus::SavedAsNameKey:
+    }
+    if (result.status == quicksale::SaveStatus::SavedAsNameKey) {
         emit keySaved(m_page, m_key, {});
         warnPlain(this, quicksale::kNoPictureYet);
-        break;
-    case quicksale::SaveStatus::Saved:
+    } else {
         emit keySaved(m_page, m_key, resimlisec->isChecked() ? result.picture : QString());
-        break;
     }
     hideAndEmpty();
 }
@@ -261,9 +284,8 @@ void QuickKeyEditorFrame::savePrices()
 
 PageCaptionFrame::PageCaptionFrame(QWidget *parent) : QFrame(parent)
 {
-    setUpFloatingFrame(this, QStringLiteral("kategorigirframesi"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("KATEGORİ ADI"), this), 0, 0, 1, 3);
+    QGridLayout *grid =
+        setUpFloatingFrame(this, QStringLiteral("kategorigirframesi"), QStringLiteral("KATEGORİ ADI"), 3);
     kategorigirtexti = frameBox(QStringLiteral("kategorigirtexti"), this);
     kategorigirtexti->setMaxLength(kCaptionLength);
     grid->addWidget(kategorigirtexti, 1, 0, 1, 3);
@@ -274,18 +296,8 @@ PageCaptionFrame::PageCaptionFrame(QWidget *parent) : QFrame(parent)
     grid->addWidget(kategosisil, 2, 1);
     grid->addWidget(kategorigirkapat, 2, 2);
 
-    hookEvents(kategorigirtexti, [this] { openKeyboard(); }, [this](QKeyEvent *event) {
-        switch (event->key()) {
-        case Qt::Key_F9:
-            save();
-            return true;
-        case Qt::Key_Escape:
-            closeFrame();
-            return true;
-        default:
-            return false;
-        }
-    });
+    hookEvents(kategorigirtexti, [this] { openKeyboard(); },
+               saveOrClose({Qt::Key_F9}, [this] { save(); }, [this] { closeFrame(); }));
     connect(kategoriyikydet, &CandyButton::clicked, this, &PageCaptionFrame::save);
     connect(kategosisil, &CandyButton::clicked, this, &PageCaptionFrame::deleteCaption);
     connect(kategorigirkapat, &CandyButton::clicked, this, &PageCaptionFrame::closeFrame);

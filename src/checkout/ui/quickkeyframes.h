@@ -8,7 +8,17 @@ class QLineEdit;
 class QRadioButton;
 class QTimer;
 
+namespace orders::quicksale {
+struct SaveResult;
+}
+
 namespace checkout::ui {
+
+// The page keys of the quick-sale keys, captioned as stored.
+void showPageCaptions(const QList<CandyButton *> &pages);
+// Says why a quick-sale key was not written: no such product, or the
+// database's error. True when it was written.
+bool tellKeyWritten(QWidget *parent, const orders::quicksale::SaveResult &result);
 
 // The quick-key editor `hizlisatisframesi` of the sales screen: puts a
 // product on the key being edited (by name or by picture), empties it, or

@@ -17,9 +17,8 @@ ReturnFrame::ReturnFrame(SaleSession &session, QWidget *parent)
     : QFrame(parent)
     , m_session(session)
 {
-    setUpFloatingFrame(this, QStringLiteral("iadesecenekleri"));
-    auto *grid = new QGridLayout(this);
-    grid->addWidget(frameTitle(QStringLiteral("İADE BİLGİLERİ"), this), 0, 0, 1, 2);
+    QGridLayout *grid =
+        setUpFloatingFrame(this, QStringLiteral("iadesecenekleri"), QStringLiteral("İADE BİLGİLERİ"), 2);
     iadeturu = new QComboBox(this);
     iadeturu->setObjectName(QStringLiteral("iadeturu"));
     iadeturu->addItems({QStringLiteral("PEŞİN"), QStringLiteral("POS"), QStringLiteral("İNDİRİMLİ"),

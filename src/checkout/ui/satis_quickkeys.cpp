@@ -98,10 +98,7 @@ void satis::showQuickPageRow(int row)
 
 void satis::LoadQuickKeyPages()
 {
-    connection::EnsureOpen();
-    const QStringList captions = products::quickkeys::pageCaptions(connection::Db());
-    for (int page = 0; page < hizliayar.size(); ++page)
-        hizliayar[page]->setText(captions.value(page));
+    checkout::ui::showPageCaptions(hizliayar);
     m_quickPage = 0;
 }
 

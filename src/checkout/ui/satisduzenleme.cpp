@@ -23,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QTimer>
@@ -35,7 +34,7 @@ namespace pastsales = checkout::pastsales;
 namespace saleedit = checkout::saleedit;
 
 const QString kTitle = QStringLiteral("SATIŞ GÖRÜNTÜLEME");
-const QString kReprintFailed = QStringLiteral("Fiş yazdırılamadı: %1");
+const QString kReceipt = QStringLiteral("Fiş");
 const QString kInvoiceTitle = QStringLiteral("FATURA");
 constexpr int kNumberLength = 9;
 constexpr int kSalesScreenDelayMs = 10;
@@ -261,16 +260,15 @@ void satisduzenleme::reprint()
         if (error == pastsales::kEmptyListRefusal)
             msgbox::show(this, QMessageBox::Information, kTitle, error);
         else
-            modulegeneral::ShowWarning(kReprintFailed.arg(error), this);
+            modulegeneral::ShowWarning(report::notPrinted(kReceipt, error), this);
         return;
     }
     const QString name = pastsales::reprintTemplate(m_receipt);
+    // A reprint goes where receipts go.
     QTimer::singleShot(0, this, [this, name] {
-        const QString printerName = QPrinterInfo::defaultPrinterName();
-        QString error = QStringLiteral("Varsayılan yazıcı tanımlı değil.");
-        if (printerName.isEmpty()
-            || checkout::printing::printTemplate(name, printerName, &error) != report::PrintOutcome::Printed)
-            modulegeneral::ShowWarning(kReprintFailed.arg(error), this);
+        QString error;
+        if (checkout::printing::printTemplate(name, report::kReceiptQueue, &error) != report::PrintOutcome::Printed)
+            modulegeneral::ShowWarning(report::notPrinted(kReceipt, error), this);
     });
 }
 

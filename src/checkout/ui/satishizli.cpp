@@ -62,10 +62,7 @@ void satishizli::showEvent(QShowEvent *event)
 
 void satishizli::LoadPages()
 {
-    connection::EnsureOpen();
-    const QStringList captions = products::quickkeys::pageCaptions(connection::Db());
-    for (int page = 0; page < hizliayar.size(); ++page)
-        hizliayar[page]->setText(captions.value(page));
+    checkout::ui::showPageCaptions(hizliayar);
     m_page = 0;
 }
 
@@ -94,17 +91,8 @@ void satishizli::pressKey(int key)
     }
     connection::EnsureOpen();
     const quicksale::SaveResult result = quicksale::saveKey(connection::Db(), m_page, key, code, true);
-    switch (result.status) {
-    case quicksale::SaveStatus::NotFound:
-        msgbox::show(this, QMessageBox::Critical, quicksale::kProductNotFoundTitle, quicksale::kProductNotFound);
+    if (!checkout::ui::tellKeyWritten(this, result))
         return;
-    case quicksale::SaveStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Tuş kaydedilemedi: ") + result.message, this);
-        return;
-    case quicksale::SaveStatus::SavedAsNameKey:
-    case quicksale::SaveStatus::Saved:
-        break;
-    }
     LoadKeys();
     emit keyWritten();
 }

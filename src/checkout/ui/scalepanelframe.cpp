@@ -4,6 +4,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/screenfit.h"
+#include "core/ui/warning.h"
 #include "devices/scalepanel.h"
 
 #include <QGridLayout>
@@ -19,6 +20,7 @@ const QString kScaleSaleOff = QStringLiteral("TERAZİ SATIŞ");
 const QString kScaleSaleOn = QStringLiteral("TERAZİ BİTİR");
 const QString kMixedModeOff = QStringLiteral("MOD");
 const QString kMixedModeOn = QStringLiteral("KARIŞIK MOD");
+const QString kNoScale = QStringLiteral("Terazi tanımlı değil: AYARLAR'da \"Terazi COM\" portunu seçin.");
 }  // namespace
 
 ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
@@ -73,10 +75,17 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
             emit barcodeFocusRequested();
         });
     };
-    onClick(sifirlama, [this] { m_panel.pressZero(); });
+    // Without a scale the keys that talk to it say so rather than do nothing.
+    onClick(sifirlama, [this] {
+        if (scaleSetUp())
+            m_panel.pressZero();
+    });
     onClick(serbestsatis, [this] { m_panel.toggleScaleSaleMode(); });
     onClick(birimfiyat, [this] { m_panel.pressUnitPrice(); });
-    onClick(dara, [this] { emit tareClicked(); });
+    onClick(dara, [this] {
+        if (scaleSetUp())
+            emit tareClicked();
+    });
     onClick(karisikmod, [this] { emit mixedModeClicked(); });
     onClick(terazitoplam, [this] { emit thirdPriceClicked(); });
     onClick(net, [] {});
@@ -127,11 +136,20 @@ void ScalePanelFrame::showPanel()
 
 void ScalePanelFrame::showScaleLamp(ScaleLamp lamp)
 {
+    m_lamp = lamp;
     static const QStringList states{QStringLiteral("yok"), QStringLiteral("acik"), QStringLiteral("sessiz"),
                                     QStringLiteral("bekliyor")};
     comdurumu->setProperty("durum", states.at(int(lamp)));
     comdurumu->style()->unpolish(comdurumu);
     comdurumu->style()->polish(comdurumu);
+}
+
+bool ScalePanelFrame::scaleSetUp()
+{
+    if (m_lamp != ScaleLamp::NoScale)
+        return true;
+    modulegeneral::ShowWarning(kNoScale, this);
+    return false;
 }
 
 void ScalePanelFrame::useMarketLayout()

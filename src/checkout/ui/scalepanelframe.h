@@ -46,6 +46,8 @@ signals:
 
 private:
     void showPanel();
+    // False, said, while no scale is set up.
+    bool scaleSetUp();
 
     devices::ScalePanel &m_panel;
     CandyButton *toplam = nullptr;
@@ -59,6 +61,7 @@ private:
     CandyButton *serbestsatis = nullptr;
     CandyButton *karisikmod = nullptr;
     QList<QWidget *> m_scaleFigures;  // hidden in the market module
+    ScaleLamp m_lamp = ScaleLamp::NoScale;
 };
 
 }  // namespace checkout::ui

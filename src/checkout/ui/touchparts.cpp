@@ -179,13 +179,16 @@ QGridLayout *buildKeypad(const KeypadKeys &keys, const QString &name, QWidget *p
     return keypad;
 }
 
-void setUpFloatingFrame(QFrame *frame, const QString &name)
+QGridLayout *setUpFloatingFrame(QFrame *frame, const QString &name, const QString &title, int titleColumns)
 {
     frame->setObjectName(name);
     frame->setStyleSheet(QStringLiteral("QFrame#%1 { background: #f8fafc; border: 2px solid #1d3557;"
                                         " border-radius: 6px; }")
                              .arg(name));
     frame->hide();
+    auto *grid = new QGridLayout(frame);
+    grid->addWidget(frameTitle(title, frame), 0, 0, 1, titleColumns);
+    return grid;
 }
 
 void showFrameAt(QFrame *frame, const QPoint &topLeft)

@@ -68,8 +68,9 @@ QGridLayout *buildKeypad(const KeypadKeys &keys, const QString &name, QWidget *p
                          const std::function<void(CandyButton *key)> &pressed);
 
 // A frame that floats over the screen while the cashier works in it:
-// named, framed, hidden until it is shown.
-void setUpFloatingFrame(QFrame *frame, const QString &name);
+// named, framed, hidden until it is shown, laid out on the grid given back
+// under its large title, which spans the first `titleColumns` columns.
+QGridLayout *setUpFloatingFrame(QFrame *frame, const QString &name, const QString &title, int titleColumns);
 void showFrameAt(QFrame *frame, const QPoint &topLeft);
 // The large title of a floating frame.
 QLabel *frameTitle(const QString &caption, QWidget *parent);

@@ -14,13 +14,27 @@ QString tagBody(const QString& name, const Attributes& attributes)
     return tag;
 }
 
+// XML 1.0 carries tab, line feed, carriage return and the characters from
+// U+0020 on, but no other control character, no lone surrogate and neither
+// U+FFFE nor U+FFFF: one of them would make the whole document unreadable.
+bool allowedInXml(char16_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD);
+}
+
 }  // namespace
 
 QString escaped(const QString& text)
 {
     QString result;
     result.reserve(text.size());
-    for (QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            result += c;
+            result += text.at(++i);
+            continue;
+        }
         switch (c.unicode()) {
         case '&': result += QLatin1String("&amp;"); break;
         case '<': result += QLatin1String("&lt;"); break;
@@ -30,7 +44,9 @@ QString escaped(const QString& text)
         case '\n': result += QLatin1String("&#10;"); break;
         case '\r': result += QLatin1String("&#13;"); break;
         case '\t': result += QLatin1String("&#9;"); break;
-        default: result += c;
+        default:
+            if (allowedInXml(c.unicode()))
+                result += c;
         }
     }
     return result;

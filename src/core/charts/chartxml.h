@@ -13,7 +13,9 @@ namespace chartxml {
 
 using Attributes = QList<std::pair<QString, QString>>;
 
-// Safe inside single or double quotes and as element text.
+// Safe inside single or double quotes and as element text; the characters
+// XML cannot carry at all (control characters, U+FFFE, U+FFFF, lone
+// surrogates) are left out.
 QString escaped(const QString& text);
 // <name a='v' b='w'>
 QString startTag(const QString& name, const Attributes& attributes = {});

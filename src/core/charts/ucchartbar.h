@@ -36,6 +36,7 @@ public:
     static quint32 RGBtoARGB(quint32 RGBColor, int Opacity);
 
     const QList<ChartSerie>& series() const { return m_series; }
+    const ChartAxisItems& axisItems() const { return m_axis; }
     int hoveredSerie() const { return m_hoveredSerie; }
     int hoveredBar() const { return m_hoveredBar; }
 

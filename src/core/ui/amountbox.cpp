@@ -21,7 +21,7 @@ QLineEdit *make(const QString &objectName, QWidget *parent)
     box->setObjectName(objectName);
     box->setMaxLength(kLength);
     box->setAlignment(Qt::AlignRight);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), box));
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), box));
     return box;
 }
 

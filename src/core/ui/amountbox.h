@@ -15,8 +15,9 @@ class QWidget;
 // a message when it is used, never cleared or cut to what fits.
 namespace amountbox {
 
-// Digits and the comma only, aligned right, long enough for every amount
-// money holds and then some, so a figure too large stays whole to be refused.
+// Digits, the thousands marks of a shown amount and the decimal comma,
+// aligned right, long enough for every amount money holds and then some, so
+// a figure too large stays whole to be refused.
 QLineEdit *make(const QString &objectName, QWidget *parent);
 
 // The amount in the box, held to the kuruş as typed. Otherwise empty, after

@@ -36,6 +36,11 @@ bool run(const QString &place)
     return true;
 }
 
+bool has(const QString &place)
+{
+    return openers().contains(place);
+}
+
 void showNotReady(QWidget *parent)
 {
     msgbox::show(parent, QMessageBox::Information, modulegeneral::ProgramTitle(),

@@ -19,6 +19,8 @@ void set(const QString &place, Opener opener);
 
 // Runs the opener of a place; false when it has none.
 bool run(const QString &place);
+// Whether something opens the place.
+bool has(const QString &place);
 
 // "Bu ekran henüz hazır değil." for a screen that does not exist yet.
 void showNotReady(QWidget *parent);

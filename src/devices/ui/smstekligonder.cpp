@@ -112,6 +112,14 @@ smstekligonder &smstekligonder::openForAll(const QStringList &numbers)
     return screen;
 }
 
+smstekligonder &smstekligonder::openWithText(const QString &text)
+{
+    smstekligonder &screen = showInFront();
+    screen.mesaj->setPlainText(text);
+    screen.numara->setFocus();
+    return screen;
+}
+
 void smstekligonder::send()
 {
     if (m_gateway->isBusy())

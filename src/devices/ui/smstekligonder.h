@@ -25,6 +25,9 @@ public:
     static smstekligonder &openForNumber(const QString &number);
     // The customer list: every customer's number in the list.
     static smstekligonder &openForAll(const QStringList &numbers);
+    // A text composed elsewhere (the day-end report) in the message box; the
+    // user adds the number.
+    static smstekligonder &openWithText(const QString &text);
 
     // "SMS GÖNDER".
     void send();

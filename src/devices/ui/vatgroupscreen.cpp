@@ -4,7 +4,6 @@
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "core/ui/namedwidgets.h"
-#include "core/ui/screenopeners.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -92,8 +91,8 @@ VatGroupScreen::VatGroupScreen(Device device, QWidget *parent) : QWidget(parent,
         connect(add(QStringLiteral("Command3"), QStringLiteral("Command3")), &QPushButton::clicked, this,
                 &VatGroupScreen::startSequence);
     } else {
-        connect(add(QStringLiteral("yazarkasayagonder"), QStringLiteral("yazdır")), &QPushButton::clicked, this,
-                [this] { screenopeners::showNotReady(this); });
+        // The register's "yazdır" has no action: kept, but not offered.
+        add(QStringLiteral("yazarkasayagonder"), QStringLiteral("yazdır"))->hide();
     }
     buttons->addStretch(1);
     QPushButton *closeButton = add(QStringLiteral("kapat"), QStringLiteral("KAPAT"));

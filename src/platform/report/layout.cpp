@@ -53,6 +53,18 @@ double textWidth(const Font &font, const QString &text)
     return QFontMetricsF(toQFont(font), measuringDevice()).horizontalAdvance(text) / kMeasureDotsPerMm;
 }
 
+Font fittedFont(const Font &font, double width, const QString &text)
+{
+    constexpr double kSmallestPoints = 5;
+    constexpr double kStepPoints = 0.5;
+    // A little room: a printer's type may come out a shade wider.
+    constexpr double kRoom = 0.95;
+    Font fitted = font;
+    while (fitted.size > kSmallestPoints && textWidth(fitted, text) > width * kRoom)
+        fitted.size = qMax(kSmallestPoints, fitted.size - kStepPoints);
+    return fitted;
+}
+
 namespace {
 
 double lineHeight(const Font &font)
@@ -134,6 +146,8 @@ private:
                 element.kind = Element::Kind::Text;
                 element.text = fill(item.content, scope, item);
                 element.wrap = item.wrap;
+                if (item.fit)
+                    element.font = fittedFont(item.font, item.rect.width(), element.text);
                 if (item.wrap)
                     element.rect.setHeight(qMax(item.rect.height(), wrappedHeight(item.font, item.rect.width(), element.text)));
                 bottom = element.rect.bottom();

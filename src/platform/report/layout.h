@@ -18,6 +18,9 @@ namespace report {
 // Width in millimetres of one line of text in the font, as the layout
 // measures it.
 double textWidth(const Font &font, const QString &text);
+// The font at the largest size, down to 5 points, at which one line of the
+// text fits the width.
+Font fittedFont(const Font &font, double width, const QString &text);
 
 std::optional<PreparedReport> layOut(const Template &report, const DataSets &data, const QDateTime &now,
                                      QString *error);

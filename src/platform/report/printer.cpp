@@ -2,15 +2,155 @@
 
 #include "platform/installedport.h"
 
+#include <algorithm>
+
 namespace report {
 
-PrintOutcome PrinterPort::print(const PreparedReport &, const QString &printerName, const QString &, QString *error)
+QString PrintSystem::listed(const QString &name) const
 {
-    *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
+    const auto found = std::find_if(printers.cbegin(), printers.cend(), [&](const QString &printer) {
+        return printer.compare(name, Qt::CaseInsensitive) == 0;
+    });
+    return found == printers.cend() || name.isEmpty() ? QString() : *found;
+}
+
+namespace why {
+
+QString serverUnreachable()
+{
+    return QStringLiteral("yazıcı sunucusuna ulaşılamadı.");
+}
+
+QString noPrinters()
+{
+    return QStringLiteral("bu bilgisayarda tanımlı yazıcı yok.");
+}
+
+QString notListed(const QString &printer)
+{
+    return printer.trimmed().isEmpty() ? QStringLiteral("yazıcı seçilmemiş.")
+                                       : QStringLiteral("\"%1\" adında bir yazıcı tanımlı değil.").arg(printer);
+}
+
+QString noQueueNorDefault(const QString &queue)
+{
+    return queue.trimmed().isEmpty()
+               ? QStringLiteral("yazıcı seçilmemiş, varsayılan yazıcı da tanımlı değil.")
+               : QStringLiteral("\"%1\" adında bir yazıcı yok, varsayılan yazıcı da tanımlı değil.").arg(queue);
+}
+
+QString refused(const QString &printer, const QString &detail)
+{
+    return QStringLiteral("\"%1\" yazıcısı işi kabul etmedi (%2).").arg(printer, detail);
+}
+
+QString nothingToPrint()
+{
+    return QStringLiteral("yazdırılacak sayfa yok.");
+}
+
+}  // namespace why
+
+QString notPrinted(const QString &what, const QString &reason)
+{
+    return QStringLiteral("%1 yazdırılamadı: %2").arg(what, reason);
+}
+
+namespace {
+
+// Why nothing can be chosen from what the print system offers; empty when
+// something can.
+QString nothingToChoose(const PrintSystem &system)
+{
+    if (!system.reachable)
+        return why::serverUnreachable();
+    return system.printers.isEmpty() ? why::noPrinters() : QString();
+}
+
+}  // namespace
+
+PrintSystem PrinterPort::printSystem()
+{
+    return {};
+}
+
+PrintOutcome PrinterPort::print(const PreparedReport &report, const QString &printerName, const QString &title,
+                                QString *error)
+{
+    const PrintSystem system = printSystem();
+    if (const QString nothing = nothingToChoose(system); !nothing.isEmpty()) {
+        *error = nothing;
+        return PrintOutcome::PrinterMissing;
+    }
+    const QString listed = system.listed(printerName);
+    if (listed.isEmpty()) {
+        *error = why::notListed(printerName);
+        return PrintOutcome::PrinterMissing;
+    }
+    if (report.pages.isEmpty()) {
+        *error = why::nothingToPrint();
+        return PrintOutcome::Failed;
+    }
+    return send(report, listed, title, error);
+}
+
+std::optional<QString> PrinterPort::printerFor(const QString &queue, QString *error)
+{
+    const PrintSystem system = printSystem();
+    if (const QString nothing = nothingToChoose(system); !nothing.isEmpty()) {
+        *error = nothing;
+        return std::nullopt;
+    }
+    if (const QString listed = system.listed(queue); !listed.isEmpty())
+        return listed;
+    if (const QString fallback = system.listed(system.defaultPrinter); !fallback.isEmpty())
+        return fallback;
+    *error = why::noQueueNorDefault(queue);
+    return std::nullopt;
+}
+
+PrintOutcome PrinterPort::printOn(const PreparedReport &report, const QString &queue, const QString &title,
+                                  QString *error)
+{
+    const std::optional<QString> printer = printerFor(queue, error);
+    return printer ? print(report, *printer, title, error) : PrintOutcome::PrinterMissing;
+}
+
+std::optional<PrinterChoice> PrinterPort::choosePrinter(const QString &title, const QString &queue, QString *error)
+{
+    const PrintSystem system = printSystem();
+    if (const QString nothing = nothingToChoose(system); !nothing.isEmpty()) {
+        *error = nothing;
+        return std::nullopt;
+    }
+    QString offered = system.listed(queue);
+    if (offered.isEmpty())
+        offered = system.listed(system.defaultPrinter);
+    error->clear();
+    return askUser(title, system.printers, offered);
+}
+
+PrintOutcome PrinterPort::printChosen(const PreparedReport &report, const QString &title, const QString &queue,
+                                      QString *error)
+{
+    const std::optional<PrinterChoice> chosen = choosePrinter(title, queue, error);
+    if (!chosen)
+        return error->isEmpty() ? PrintOutcome::Cancelled : PrintOutcome::PrinterMissing;
+    for (int copy = 0; copy < chosen->copies; ++copy) {
+        const PrintOutcome outcome = print(report, chosen->printer, title, error);
+        if (outcome != PrintOutcome::Printed)
+            return outcome;
+    }
+    return PrintOutcome::Printed;
+}
+
+PrintOutcome PrinterPort::send(const PreparedReport &, const QString &printer, const QString &, QString *error)
+{
+    *error = why::notListed(printer);
     return PrintOutcome::PrinterMissing;
 }
 
-std::optional<QString> PrinterPort::choosePrinter(const QString &, const QString &)
+std::optional<PrinterChoice> PrinterPort::askUser(const QString &, const QStringList &, const QString &)
 {
     return std::nullopt;
 }

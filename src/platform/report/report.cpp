@@ -90,11 +90,11 @@ bool Report::prepare()
     return true;
 }
 
-PrintOutcome Report::print(const QString &printerName)
+PrintOutcome Report::print(const QString &queue)
 {
     if (!m_ready)
         return PrintOutcome::Failed;
-    return printer().print(m_prepared, printerName, m_name, &m_error);
+    return printer().printOn(m_prepared, queue, m_name, &m_error);
 }
 
 bool Report::exportPdf(const QString &path)

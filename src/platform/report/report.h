@@ -33,8 +33,9 @@ public:
 
     bool prepare();
 
-    // Through the installed printer (report::printer()).
-    PrintOutcome print(const QString &printerName);
+    // On the queue's printer, through the installed printer
+    // (report::printer().printOn).
+    PrintOutcome print(const QString &queue);
     bool exportPdf(const QString &path);
     bool exportHtml(const QString &path);
     QString html() const;

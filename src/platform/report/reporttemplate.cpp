@@ -236,6 +236,7 @@ Item readItem(const Statement &statement, const Font &baseFont)
         item.align = reader.choice(QStringLiteral("align"), aligns, Qt::Alignment(Qt::AlignLeft));
         item.font = readFont(reader, baseFont);
         item.wrap = reader.flag(QStringLiteral("wrap"));
+        item.fit = reader.flag(QStringLiteral("fit"));
         item.content = readContent(statement);
     } else if (statement.keyword == QLatin1String("line")) {
         item.kind = ItemKind::Line;

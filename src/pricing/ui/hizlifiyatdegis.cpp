@@ -248,17 +248,22 @@ void hizlifiyatdegis::savePrices()
              finished);
 }
 
-// The rows with a new cost; when none has one, the template still prints
-// with the footer alone. The shelf labels print on their kind's printer.
+// A label for each row whose price changed; with none, nothing prints. The
+// shelf labels print on their kind's printer.
 int hizlifiyatdegis::printLabels(pricing::labels::Kind kind)
 {
     const grid::GridModel *rows = satisekrani1->model();
     const QString business = pricing::ui::businessName();
     QList<db::Fields> labels;
     for (int row = 0; row < rows->rowCount(); ++row)
-        if (const auto label = pricing::labels::quickPriceLabel(rows->text(row, Barcode), rows->text(row, Name),
-                                                               rows->text(row, NewCost), rows->text(row, NewPrice), business))
+        if (const auto label =
+                pricing::labels::quickPriceLabel(rows->text(row, Barcode), rows->text(row, Name), rows->text(row, NewCost),
+                                                 rows->text(row, NewPrice), rows->text(row, Price), business))
             labels.append(*label);
+    if (labels.isEmpty()) {
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("ETİKET"), pricing::labels::kNoChangedPrice);
+        return 0;
+    }
     checkout::printing::LabelJob job = pricing::labels::kindJob(kind);
     if (kind == pricing::labels::Kind::Barcode || kind == pricing::labels::Kind::MiniPoster)
         job.askForPrinter = true;

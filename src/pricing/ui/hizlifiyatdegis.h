@@ -18,7 +18,7 @@ class ListGrid;
 // "HIZLI FİYAT DEĞİŞTİRME ve RAF ETİKETİ": products listed by group,
 // supplier or code with their cost and sale price; a new cost and a new sale
 // price typed per row are written at once ("FİYATLARI GÜNCELLE"), with no
-// history, and the rows with a new cost get their labels.
+// history, and the rows whose price changed get their labels.
 class hizlifiyatdegis : public pricing::ui::PricingWindow {
     Q_OBJECT
 public:
@@ -35,7 +35,8 @@ public:
     void search();
     // "FİYATLARI GÜNCELLE": asks, writes, lists by group again.
     void savePrices();
-    // The label buttons: the rows with a new cost. The job's number.
+    // The label buttons: the rows whose price changed; the job's number, 0
+    // when no row changed (and nothing prints).
     int printLabels(pricing::labels::Kind kind);
 
     // The grid's columns.

@@ -14,68 +14,37 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
 namespace quickentry = products::quickentry;
 
 constexpr int kGroupFillMs = 100;
-const QString kDigits = QStringLiteral("0123456789");
-const QString kFigures = QStringLiteral("0123456789,");
-
-QLineEdit *makeBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(50);
-    return box;
-}
-
-QLabel *makeLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("class", QStringLiteral("caption"));
-    return label;
-}
-
-const char *const kStyle = R"(
-hizligiris { background: #e7edf5; }
-QGroupBox#hizlifiyat { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-                       font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox#hizlifiyat::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLineEdit, QComboBox { font-size: 13pt; padding: 3px; min-height: 30px; }
-QLineEdit#bulunulamayaurun, QLineEdit#urunadi, QLineEdit#urunsatisi { font-weight: bold; }
-)";
 
 }  // namespace
 
 hizligiris::hizligiris(QWidget *parent)
-    : QWidget(parent)
-    , bulunulamayaurun(makeBox(QStringLiteral("bulunulamayaurun"), this))
-    , urunadi(makeBox(QStringLiteral("urunadi"), this))
+    : KeypadEntryForm(QStringLiteral("hizligiris"), QStringLiteral("HIZLI GİRİŞ"), parent)
+    , bulunulamayaurun(makeBox(QStringLiteral("bulunulamayaurun")))
+    , urunadi(makeBox(QStringLiteral("urunadi")))
     , grubum(new QComboBox(this))
-    , kdv(makeBox(QStringLiteral("kdv"), this))
-    , gelis(makeBox(QStringLiteral("gelis"), this))
-    , urunsatisi(makeBox(QStringLiteral("urunsatisi"), this))
-    , satis2(makeBox(QStringLiteral("satis2"), this))
-    , satis3(makeBox(QStringLiteral("satis3"), this))
-    , stok(makeBox(QStringLiteral("stok"), this))
+    , kdv(makeBox(QStringLiteral("kdv")))
+    , gelis(makeBox(QStringLiteral("gelis")))
+    , urunsatisi(makeBox(QStringLiteral("urunsatisi")))
+    , satis2(makeBox(QStringLiteral("satis2")))
+    , satis3(makeBox(QStringLiteral("satis3")))
+    , stok(makeBox(QStringLiteral("stok")))
     , a(new QComboBox(this))
     , grupyenile(new QTimer(this))
 {
-    setObjectName(QStringLiteral("hizligiris"));
-    setWindowTitle(QStringLiteral("HIZLI GİRİŞ"));
-    setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QLatin1String(kStyle));
+    applyLook({14, 24, 11, QStringLiteral("QLineEdit, QComboBox { font-size: 13pt; padding: 3px; min-height: 30px; }"),
+               QStringLiteral("QLineEdit#bulunulamayaurun, QLineEdit#urunadi, QLineEdit#urunsatisi"
+                              " { font-weight: bold; }")});
 
     grubum->setObjectName(QStringLiteral("grubum"));
     grubum->setEditable(true);
@@ -86,17 +55,13 @@ hizligiris::hizligiris(QWidget *parent)
     kdv->setText(quickentry::kDefaultVat);
     bulunulamayaurun->setMaxLength(30);
 
-    auto *frame = new QGroupBox(QStringLiteral("HIZLI FİYAT DEĞİŞTİRME "), this);
-    frame->setObjectName(QStringLiteral("hizlifiyat"));
-    auto *body = new QHBoxLayout(frame);
-    body->addWidget(buildBoxes(), 3);
-    body->addWidget(buildKeypad(), 2);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 6, 8, 8);
-    root->addWidget(frame);
+    frameBody(QStringLiteral("hizlifiyat"), QStringLiteral("HIZLI FİYAT DEĞİŞTİRME "), buildBoxes(), buildKeypad());
 
     for (QLineEdit *box : {bulunulamayaurun, urunadi, gelis, urunsatisi, stok})
         box->installEventFilter(this);
+    takeOnly({bulunulamayaurun}, kDigits);
+    takeOnly({gelis, urunsatisi, stok}, kFigures);
+    setKeypadTargets({urunsatisi, gelis, stok});
     // The card and discounted prices follow the sale price.
     connect(urunsatisi, &QLineEdit::textChanged, this, [this](const QString &text) {
         satis2->setText(text);
@@ -174,25 +139,13 @@ QWidget *hizligiris::buildBoxes()
 
 QWidget *hizligiris::buildKeypad()
 {
-    auto *panel = new QWidget(this);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    QGridLayout *keys = products::ui::figureKeypad(QStringLiteral("bununamayanurunfiyat"), panel,
-                                                   [this](const QString &caption) { pressKey(caption); });
-    column->addLayout(keys, 1);
     CandyButton *kaydet =
-        products::ui::touchKey(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), panel, 14);
+        products::ui::touchKey(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), this, 14);
     CandyButton *kapat =
-        products::ui::touchKey(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), panel, 14);
-    auto *buttons = new QHBoxLayout;
-    for (CandyButton *button : {kaydet, kapat}) {
-        button->setMinimumHeight(56);
-        buttons->addWidget(button);
-    }
-    column->addLayout(buttons);
+        products::ui::touchKey(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), this, 14);
     connect(kaydet, &QAbstractButton::clicked, this, &hizligiris::save);
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
-    return panel;
+    return keypadPanel({kaydet, kapat});
 }
 
 void hizligiris::fillGroups()
@@ -297,12 +250,6 @@ void hizligiris::takePick(const checkout::ProductRow &picked)
     urunsatisi->setFocus();
 }
 
-void hizligiris::pressKey(const QString &caption)
-{
-    const QList<QLineEdit *> targets{urunsatisi, gelis, stok};
-    products::ui::pressKey(products::ui::keypadBox(targets, nereye), caption);
-}
-
 void hizligiris::showMessage(const QString &text)
 {
     msgbox::show(this, QMessageBox::NoIcon, QString(), text);
@@ -320,39 +267,28 @@ bool hizligiris::event(QEvent *event)
 bool hizligiris::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (onKey(watched, key->key(), key->text()))
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            onEnter(watched);
             return true;
-    } else if (event->type() == QEvent::MouseButtonPress) {
-        const QHash<QObject *, int> targets{{urunsatisi, 1}, {gelis, 2}, {stok, 3}};
-        nereye = targets.value(watched, nereye);
+        }
     }
-    return QWidget::eventFilter(watched, event);
+    return KeypadEntryForm::eventFilter(watched, event);
 }
 
-bool hizligiris::onKey(QObject *box, int key, const QString &text)
+void hizligiris::onEnter(QObject *box)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-        if (box == bulunulamayaurun) {
-            lookUpCode();
-        } else if (box == urunadi) {
-            grubum->setFocus();
-        } else if (box == gelis) {
-            urunsatisi->setFocus();
-            nereye = 1;
-        } else if (box == urunsatisi) {
-            stok->setFocus();
-            nereye = 3;
-        } else if (box == stok) {
-            save();
-        }
-        return true;
+    if (box == bulunulamayaurun) {
+        lookUpCode();
+    } else if (box == urunadi) {
+        grubum->setFocus();
+    } else if (box == gelis) {
+        urunsatisi->setFocus();
+        nereye = 1;
+    } else if (box == urunsatisi) {
+        stok->setFocus();
+        nereye = 3;
+    } else if (box == stok) {
+        save();
     }
-    if (text.isEmpty() || !text.at(0).isPrint())
-        return false;
-    if (box == bulunulamayaurun)
-        return !kDigits.contains(text);
-    if (box == gelis || box == urunsatisi || box == stok)
-        return !kFigures.contains(text);
-    return false;
 }

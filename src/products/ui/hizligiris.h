@@ -1,8 +1,7 @@
 #pragma once
 
 #include "products/quickentry.h"
-
-#include <QWidget>
+#include "products/ui/keypadentryform.h"
 
 class CandyButton;
 class QComboBox;
@@ -16,7 +15,7 @@ struct ProductRow;
 // Quick product entry: a product put into the product master, or its
 // prices, group and stock changed, with the scanner and a touch keypad,
 // without the product editor. Closing it unloads it.
-class hizligiris : public QWidget {
+class hizligiris : public products::ui::KeypadEntryForm {
     Q_OBJECT
 public:
     explicit hizligiris(QWidget *parent = nullptr);
@@ -31,11 +30,7 @@ public:
     bool save();
     // "BUL": the product picker in front, its pick coming here.
     void openPicker();
-    // A keypad key by its caption.
-    void pressKey(const QString &caption);
-
-    // The keypad's target: 1 sale price, 2 purchase price, 3 stock.
-    int nereye = 1;
+    // The keypad's targets (nereye): 1 sale price, 2 purchase price, 3 stock.
 
 protected:
     bool event(QEvent *event) override;
@@ -49,7 +44,7 @@ private:
     void takePick(const checkout::ProductRow &picked);
     products::quickentry::Boxes boxes() const;
     void showBoxes(const products::quickentry::Boxes &shown);
-    bool onKey(QObject *box, int key, const QString &text);
+    void onEnter(QObject *box);
     void showMessage(const QString &text);
 
     QLineEdit *bulunulamayaurun;

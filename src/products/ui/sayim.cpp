@@ -10,7 +10,7 @@
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
-#include "platform/report/printer.h"
+#include "platform/report/ui/queueprint.h"
 #include "products/ui/touchkeys.h"
 
 #include <QComboBox>
@@ -21,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrinterInfo>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -331,13 +330,8 @@ void sayim::print(bool receipt)
     const stockcount::Summary summary = stockcount::summarize(rows);
     showSummary(summary);
     const QString text = stockcount::printText(rows, summary, receipt);
-    QString error;
-    const report::PrintOutcome printed =
-        report::printer().print(receipt ? report::plainTextReport(text) : report::plainTextReport(text, kA4WidthMm),
-                                QPrinterInfo::defaultPrinterName(), windowTitle(), &error);
-    if (printed != report::PrintOutcome::Printed)
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     QStringLiteral("Yazdırılamadı: %1").arg(error.isEmpty() ? QStringLiteral("yazıcı bulunamadı") : error));
+    report::ui::printOnQueue(this, receipt ? report::plainTextReport(text) : report::plainTextReport(text, kA4WidthMm),
+                             windowTitle());
 }
 
 void sayim::afterOverwrite()

@@ -9,76 +9,36 @@
 #include "products/ui/touchkeys.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
-#include <QVBoxLayout>
 
 namespace {
 
 namespace goodsin = products::goodsin;
 
-const QString kFigures = QStringLiteral(",0123456789");
-
-QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = false)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(50);
-    box->setReadOnly(readOnly);
-    return box;
-}
-
-QLabel *makeLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("class", QStringLiteral("caption"));
-    return label;
-}
-
-const char *const kStyle = R"(
-stokeklemenu { background: #e7edf5; }
-QGroupBox#stokekle { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-                     font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox#stokekle::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLineEdit { font-size: 14pt; padding: 3px; min-height: 32px; }
-QLineEdit[readOnly="true"] { background: #eef2f7; }
-QLineEdit[scanning="true"] { background: #ffd6d6; }
-)";
-
 }  // namespace
 
 stokeklemenu::stokeklemenu(QWidget *parent)
-    : QWidget(parent)
-    , barkod(makeBox(QStringLiteral("barkod"), this))
-    , urun(makeBox(QStringLiteral("urun"), this, true))
-    , stok(makeBox(QStringLiteral("stok"), this, true))
-    , alis(makeBox(QStringLiteral("alis"), this))
-    , satis(makeBox(QStringLiteral("satis"), this))
-    , GELEN(makeBox(QStringLiteral("GELEN"), this))
+    : KeypadEntryForm(QStringLiteral("stokeklemenü"), QStringLiteral("STOK EKLE"), parent)
+    , barkod(makeBox(QStringLiteral("barkod")))
+    , urun(makeBox(QStringLiteral("urun"), true))
+    , stok(makeBox(QStringLiteral("stok"), true))
+    , alis(makeBox(QStringLiteral("alis")))
+    , satis(makeBox(QStringLiteral("satis")))
+    , GELEN(makeBox(QStringLiteral("GELEN")))
     , TAMAM(products::ui::touchKey(QStringLiteral("TAMAM"), QStringLiteral("&KAYDET"), this, 14))
 {
-    setObjectName(QStringLiteral("stokeklemenü"));
-    setWindowTitle(QStringLiteral("STOK EKLE"));
-    setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QLatin1String(kStyle));
+    applyLook({14, 24, 11, QStringLiteral("QLineEdit { font-size: 14pt; padding: 3px; min-height: 32px; }"),
+               QStringLiteral("QLineEdit[readOnly=\"true\"] { background: #eef2f7; }\n"
+                              "QLineEdit[scanning=\"true\"] { background: #ffd6d6; }")});
+    frameBody(QStringLiteral("stokekle"), QStringLiteral("STOK EKLE"), buildBoxes(), buildKeypad());
 
-    auto *frame = new QGroupBox(QStringLiteral("STOK EKLE"), this);
-    frame->setObjectName(QStringLiteral("stokekle"));
-    auto *body = new QHBoxLayout(frame);
-    body->addWidget(buildBoxes(), 3);
-    body->addWidget(buildKeypad(), 2);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 6, 8, 8);
-    root->addWidget(frame);
-
-    for (QLineEdit *box : {barkod, alis, satis, GELEN})
-        box->installEventFilter(this);
+    barkod->installEventFilter(this);
+    takeOnly({alis, satis, GELEN}, kFigures);
+    setKeypadTargets({alis, satis, GELEN});
     TAMAM->setEnabled(false);
     markScanning(true);
     checkout::registerPickTarget(checkout::pickmode::GoodsIn,
@@ -127,24 +87,12 @@ QWidget *stokeklemenu::buildBoxes()
 
 QWidget *stokeklemenu::buildKeypad()
 {
-    auto *panel = new QWidget(this);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addLayout(products::ui::figureKeypad(QStringLiteral("bununamayanurunfiyat"), panel,
-                                                 [this](const QString &caption) { pressKey(caption); }),
-                      1);
-    CandyButton *cmdClear = products::ui::touchKey(QStringLiteral("cmdClear"), QStringLiteral("EKRANI SİL"), panel, 12);
-    CandyButton *vkCommand1 = products::ui::touchKey(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), panel, 12);
-    auto *buttons = new QHBoxLayout;
-    for (CandyButton *button : {TAMAM, cmdClear, vkCommand1}) {
-        button->setMinimumHeight(56);
-        buttons->addWidget(button);
-    }
-    column->addLayout(buttons);
+    CandyButton *cmdClear = products::ui::touchKey(QStringLiteral("cmdClear"), QStringLiteral("EKRANI SİL"), this, 12);
+    CandyButton *vkCommand1 = products::ui::touchKey(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), this, 12);
     connect(TAMAM, &QAbstractButton::clicked, this, &stokeklemenu::save);
     connect(cmdClear, &QAbstractButton::clicked, this, &stokeklemenu::clearScreen);
     connect(vkCommand1, &QAbstractButton::clicked, this, &QWidget::close);
-    return panel;
+    return keypadPanel({TAMAM, cmdClear, vkCommand1});
 }
 
 void stokeklemenu::lookUp()
@@ -222,25 +170,14 @@ void stokeklemenu::markScanning(bool scanning)
     }
 }
 
-void stokeklemenu::pressKey(const QString &caption)
-{
-    products::ui::pressKey(products::ui::keypadBox({alis, satis, GELEN}, nereye), caption);
-}
-
 bool stokeklemenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress) {
-        const QHash<QObject *, int> targets{{alis, 1}, {satis, 2}, {GELEN, 3}};
-        nereye = targets.value(watched, nereye);
-    } else if (event->type() == QEvent::KeyPress) {
-        const auto *key = static_cast<QKeyEvent *>(event);
-        if (watched == barkod && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+    if (watched == barkod && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             lookUp();
             return true;
         }
-        const QString text = key->text();
-        if (watched != barkod && !text.isEmpty() && text.at(0).isPrint() && !kFigures.contains(text))
-            return true;
     }
-    return QWidget::eventFilter(watched, event);
+    return KeypadEntryForm::eventFilter(watched, event);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "products/goodsin.h"
-
-#include <QWidget>
+#include "products/ui/keypadentryform.h"
 
 #include <optional>
 
@@ -16,7 +15,7 @@ struct ProductRow;
 // Goods-in ("STOK EKLE"): a delivered product scanned or picked, the
 // quantity received and the new prices typed, then saved. A touch keypad
 // types into the two price boxes and the quantity box.
-class stokeklemenu : public QWidget {
+class stokeklemenu : public products::ui::KeypadEntryForm {
     Q_OBJECT
 public:
     explicit stokeklemenu(QWidget *parent = nullptr);
@@ -31,11 +30,7 @@ public:
     void save();
     // "EKRANI SİL".
     void clearScreen();
-    // A keypad key by its caption, for the box the target names.
-    void pressKey(const QString &caption);
-
-    // The keypad's target: 1 purchase price, 2 sale price, 3 quantity.
-    int nereye = 1;
+    // The keypad's targets (nereye): 1 purchase price, 2 sale price, 3 quantity.
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

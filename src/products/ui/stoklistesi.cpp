@@ -8,7 +8,7 @@
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
-#include "platform/report/printer.h"
+#include "platform/report/ui/queueprint.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
 #include <QCheckBox>
@@ -18,7 +18,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -155,14 +154,9 @@ void stoklistesi::print(stockreports::PrintForm form)
     say->setText(QString::number(m_list.rows.size()));
     const double width = form == stockreports::PrintForm::A4 ? kA4WidthMm : kReceiptWidthMm;
     setCursor(Qt::WaitCursor);
-    QString error;
-    const report::PrintOutcome printed =
-        report::printer().print(report::plainTextReport(stockreports::printText(m_list.rows, sonuc->text(), form), width),
-                                QPrinterInfo::defaultPrinterName(), windowTitle(), &error);
+    report::ui::printOnQueue(this, report::plainTextReport(stockreports::printText(m_list.rows, sonuc->text(), form), width),
+                             windowTitle());
     unsetCursor();
-    if (printed != report::PrintOutcome::Printed)
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     QStringLiteral("Yazdırılamadı: %1").arg(error.isEmpty() ? QStringLiteral("yazıcı bulunamadı") : error));
 }
 
 void stoklistesi::exportSheet()

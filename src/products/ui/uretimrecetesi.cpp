@@ -29,23 +29,6 @@ namespace {
 namespace recipes = products::recipes;
 
 const QString kNoRecipe = QStringLiteral("0");
-const QString kDigits = QStringLiteral("0123456789");
-const QString kFigures = QStringLiteral("0123456789,");
-
-QLineEdit *makeBox(const QString &name, QWidget *parent)
-{
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(name);
-    box->setMaxLength(50);
-    return box;
-}
-
-QLabel *makeLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setProperty("class", QStringLiteral("caption"));
-    return label;
-}
 
 CandyButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
 {
@@ -54,29 +37,18 @@ CandyButton *commandButton(const QString &name, const QString &caption, QWidget 
     return button;
 }
 
-const char *const kStyle = R"(
-uretimrecetesi { background: #e7edf5; }
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px;
-            font-size: 12pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel.caption { font-size: 10pt; font-weight: bold; color: #1d3557; }
-QLabel#uretimmaliyeti { font-size: 14pt; font-weight: bold; color: #b00020; }
-QLabel#receteadi { font-size: 11pt; font-weight: bold; }
-QLineEdit, QComboBox { font-size: 12pt; min-height: 28px; }
-)";
-
 }  // namespace
 
 uretimrecetesi::uretimrecetesi(QWidget *parent)
-    : QWidget(parent)
-    , uretimkodu(makeBox(QStringLiteral("uretimkodu"), this))
-    , uretimadi(makeBox(QStringLiteral("uretimadi"), this))
+    : KeypadEntryForm(QStringLiteral("uretimrecetesi"), QStringLiteral("ÜRETİM REÇETESİ"), parent)
+    , uretimkodu(makeBox(QStringLiteral("uretimkodu")))
+    , uretimadi(makeBox(QStringLiteral("uretimadi")))
     , greubsec(new QComboBox(this))
-    , kdvrakam(makeBox(QStringLiteral("kdvrakam"), this))
-    , fiyat(makeBox(QStringLiteral("fiyat"), this))
+    , kdvrakam(makeBox(QStringLiteral("kdvrakam")))
+    , fiyat(makeBox(QStringLiteral("fiyat")))
     , uretimmaliyeti(new QLabel(QStringLiteral("0"), this))
-    , adet(makeBox(QStringLiteral("adet"), this))
-    , barkodokut1(makeBox(QStringLiteral("barkodokut1"), this))
+    , adet(makeBox(QStringLiteral("adet")))
+    , barkodokut1(makeBox(QStringLiteral("barkodokut1")))
     , satisekrani1(new grid::ui::ListGrid(
           QStringLiteral("uretimrecetesi.satisekrani1"),
           {grid::Column(QStringLiteral("barkod"), QStringLiteral("BARKODU"), grid::ValueKind::Text, 120),
@@ -89,7 +61,7 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
            grid::Column(QStringLiteral("urun"), QStringLiteral("RÇETE ADI"), grid::ValueKind::Text, 130),
            grid::Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), grid::ValueKind::Text, 105)},
           this))
-    , recetekodu(makeBox(QStringLiteral("recetekodu"), this))
+    , recetekodu(makeBox(QStringLiteral("recetekodu")))
     , receteadi(new QLabel(this))
     , receteicerigi(new grid::ui::ListGrid(
           QStringLiteral("uretimrecetesi.receteicerigi"),
@@ -97,10 +69,9 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
            grid::Column(QStringLiteral("miktar"), QStringLiteral("MiKTARI"), grid::ValueKind::Quantity, 80)},
           this))
 {
-    setObjectName(QStringLiteral("uretimrecetesi"));
-    setWindowTitle(QStringLiteral("ÜRETİM REÇETESİ"));
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
+    applyLook({12, 22, 10, QStringLiteral("QLineEdit, QComboBox { font-size: 12pt; min-height: 28px; }"),
+               QStringLiteral("QLabel#uretimmaliyeti { font-size: 14pt; font-weight: bold; color: #b00020; }\n"
+                              "QLabel#receteadi { font-size: 11pt; font-weight: bold; }")});
     uretimmaliyeti->setObjectName(QStringLiteral("uretimmaliyeti"));
     receteadi->setObjectName(QStringLiteral("receteadi"));
     recetekodu->setText(kNoRecipe);
@@ -121,8 +92,10 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
     root->addWidget(buildList(), 2);
     root->addWidget(buildPreparation(), 3);
 
-    for (QLineEdit *box : {uretimkodu, uretimadi, fiyat, adet, barkodokut1})
+    for (QLineEdit *box : {uretimadi, adet, barkodokut1})
         box->installEventFilter(this);
+    takeOnly({barkodokut1}, kDigits);
+    takeOnly({fiyat, adet}, kFigures);
     connect(greubsec, &QComboBox::activated, this, &uretimrecetesi::chooseGroup);
     connect(uretimkodu, &QLineEdit::editingFinished, this, &uretimrecetesi::checkCodeInUse);
     connect(DGCustomer, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {
@@ -449,24 +422,18 @@ void uretimrecetesi::warn(const QString &text, const QString &title)
 
 bool uretimrecetesi::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (watched == uretimadi)
-            adet->setFocus();
-        else if (watched == adet)
-            barkodokut1->setFocus();
-        else if (watched == barkodokut1)
-            addIngredient();
-        return watched == uretimadi || watched == adet || watched == barkodokut1;
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == uretimadi)
+                adet->setFocus();
+            else if (watched == adet)
+                barkodokut1->setFocus();
+            else if (watched == barkodokut1)
+                addIngredient();
+            if (watched == uretimadi || watched == adet || watched == barkodokut1)
+                return true;
+        }
     }
-    const QString text = key->text();
-    if (text.isEmpty() || !text.at(0).isPrint())
-        return false;
-    if (watched == barkodokut1)
-        return !kDigits.contains(text);
-    if (watched == fiyat || watched == adet)
-        return !kFigures.contains(text);
-    return false;
+    return KeypadEntryForm::eventFilter(watched, event);
 }

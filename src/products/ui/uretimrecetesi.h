@@ -1,8 +1,7 @@
 #pragma once
 
 #include "products/recipes.h"
-
-#include <QWidget>
+#include "products/ui/keypadentryform.h"
 
 class CandyButton;
 class QComboBox;
@@ -21,7 +20,7 @@ class ListGrid;
 // their content, and the preparation area where a recipe is composed from
 // ingredients and saved as a product of unit "REÇETE". "&KAPAT" only hides
 // it: a recipe in preparation waits for the next opening.
-class uretimrecetesi : public QWidget {
+class uretimrecetesi : public products::ui::KeypadEntryForm {
     Q_OBJECT
 public:
     explicit uretimrecetesi(QWidget *parent = nullptr);

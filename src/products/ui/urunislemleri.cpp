@@ -3,6 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
+#include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
@@ -12,6 +13,7 @@
 #include "products/ui/hizligiris.h"
 #include "products/ui/urunlistesiyeni.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QVBoxLayout>
@@ -21,6 +23,9 @@
 namespace {
 
 constexpr int kColumns = 3;
+const QString kRecipesOff = QStringLiteral(
+    "Üretim reçeteleri kapalı. Açmak için AYARLAR ekranında işletme adı kutusunda F2'ye basıp yönetici panelinden "
+    "\"REÇETE AÇIK\" seçin.");
 
 const char *const kStyle = R"(
 urunislemleri { background: #e7edf5; }
@@ -78,6 +83,8 @@ urunislemleri::urunislemleri(QWidget *parent) : QWidget(parent, Qt::Window)
     add(QStringLiteral("vkCommand2"), QStringLiteral("ALIŞ FATURASI"), place(QStringLiteral("vkCommand2"), false));
     vkCommand3 = add(QStringLiteral("vkCommand3"), QStringLiteral("ÜRETİM REÇETESİ HAZIRLA"),
                      place(QStringLiteral("vkCommand3"), false));
+    // Greyed while recipes are off; a touch on it says which setting turns them on.
+    vkCommand3->installEventFilter(this);
     add(QStringLiteral("vkCommand4"), QStringLiteral("MAĞAZA EXCELDEN ÜRÜNLERİ AL"), place(QStringLiteral("vkCommand4"), false));
     add(QStringLiteral("vkCommand5"), QStringLiteral("EXCELDEN ÜRÜNLERİ AL"), place(QStringLiteral("vkCommand5"), false));
     add(QStringLiteral("vkCommand6"), QStringLiteral("SAYIM YAP"), place(QStringLiteral("vkCommand6"), false));
@@ -105,7 +112,18 @@ urunislemleri *urunislemleri::open(QWidget *from)
 void urunislemleri::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    vkCommand3->setEnabled(ayarmodul::ReadProgramSetting(settings::key::RecipeSwitch) == QLatin1String("E"));
+    const bool recipesOn = ayarmodul::ReadProgramSetting(settings::key::RecipeSwitch) == QLatin1String("E");
+    vkCommand3->setEnabled(recipesOn);
+    vkCommand3->setToolTip(recipesOn ? QString() : kRecipesOff);
+}
+
+bool urunislemleri::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == vkCommand3 && !vkCommand3->isEnabled() && event->type() == QEvent::MouseButtonRelease) {
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("ÜRETİM REÇETESİ"), kRecipesOff);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void urunislemleri::openPlace(const QString &buttonName, bool closesMenu)

@@ -11,6 +11,7 @@
 #include "platform/programfolder.h"
 #include "reports/staffperformance.h"
 #include "reports/ui/chartperiod.h"
+#include "reports/ui/reportrows.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -109,12 +110,10 @@ QWidget *garsonperfonmansi::buildChoices()
     form->setColumnStretch(1, 1);
 
     auto *commands = new QHBoxLayout;
-    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
-        return reports::ui::addKey(commands, panel, name, caption, action);
-    };
-    add(QStringLiteral("grafikraporgoster"), QStringLiteral("  GÖSTER"), [this] { refresh(); });
-    add(QStringLiteral("raporyazdir"), QStringLiteral("   YAZDIR"), [this] { FusionChart1->PrintChart(); });
-    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    const reports::ui::KeyRow keys(commands, panel);
+    keys.add(QStringLiteral("grafikraporgoster"), QStringLiteral("  GÖSTER"), [this] { refresh(); });
+    keys.add(QStringLiteral("raporyazdir"), QStringLiteral("   YAZDIR"), [this] { FusionChart1->PrintChart(); });
+    keys.add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
 
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -12,6 +12,7 @@
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "products/productgroups.h"
+#include "reports/ui/reportrows.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -58,19 +59,17 @@ genelrapor::genelrapor(QWidget *parent)
     XTab1->addTab(tab, QStringLiteral("ADET BAZINDA RAPOR"));
 
     auto *commands = new QHBoxLayout;
-    const auto add = [&](const QString &name, const QString &caption,
-                         const std::function<void()> &action) -> QWidget * {
-        return reports::ui::addKey(commands, this, name, caption, action);
-    };
+    const reports::ui::KeyRow keys(commands, this);
     // These and the group's totals take the list's rows: they wait for all of them.
     for (QWidget *wholeList :
-         {add(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this] { exportWord(); }),
-          add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); }),
-          add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportSheet(); }),
-          add(QStringLiteral("toplamlarigoster"), QStringLiteral("TOPLAMLARI GÖSTER"), [this] { showTotals(); }),
-          static_cast<QWidget *>(grubu)})
+         std::initializer_list<QWidget *>{
+             keys.add(QStringLiteral("vkCommand1"), QStringLiteral("WORD 'A KAYDET"), [this] { exportWord(); }),
+             keys.add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); }),
+             keys.add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportSheet(); }),
+             keys.add(QStringLiteral("toplamlarigoster"), QStringLiteral("TOPLAMLARI GÖSTER"), [this] { showTotals(); }),
+             grubu})
         TDBGrid4->enableWithEveryRow(wholeList);
-    add(QStringLiteral("vkToggleButton2"), QStringLiteral("KAPAT"), [this] { close(); });
+    keys.add(QStringLiteral("vkToggleButton2"), QStringLiteral("KAPAT"), [this] { close(); });
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 8, 8, 8);
     root->addWidget(XTab1, 1);

@@ -7,6 +7,7 @@
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
+#include "reports/ui/reportrows.h"
 
 #include <QDateEdit>
 #include <QDir>
@@ -28,13 +29,12 @@ grid::ui::ListGrid *list(const QString &name, grid::Columns columns, QWidget *pa
 
 raporgirrcik::raporgirrcik(QWidget *parent)
     : ReportWindow(QStringLiteral("raporgirrcik"), QStringLiteral("STOK GİRİŞ ÇIKIŞ RAPORU"), parent)
-    , period(new PeriodSelector(PeriodSelector::Times::Hidden, this))
+    , period(reports::ui::dayPeriod(this))
     , sayine(reports::ui::label(QStringLiteral("0"), this))
     , TDBGrid1(list(QStringLiteral("TDBGrid1"), stockflow::salesColumns(), this))
     , TDBGrid2(list(QStringLiteral("TDBGrid2"), stockflow::purchaseColumns(), this))
     , satisekrani1(list(QStringLiteral("satisekrani1"), stockflow::statusColumns(), this))
 {
-    period->setCaptions(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Bitiş Tarihi"));
     period->tarih1->setObjectName(QStringLiteral("ilktarih1"));
     period->Tarih2->setObjectName(QStringLiteral("ilktarih2"));
     sayine->setObjectName(QStringLiteral("sayine"));
@@ -49,13 +49,11 @@ raporgirrcik::raporgirrcik(QWidget *parent)
     header->addWidget(period);
     header->addWidget(sayine);
     header->addStretch(1);
-    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
-        reports::ui::addKey(header, this, name, caption, action)->setMinimumWidth(130);
-    };
-    add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { compute(); });
-    add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); });
-    add(QStringLiteral("vkCommand3"), QStringLiteral("EXCELL AKTAR"), [this] { exportSheet(); });
-    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    const reports::ui::KeyRow keys(header, this, 10, 130);
+    keys.add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { compute(); });
+    keys.add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); });
+    keys.add(QStringLiteral("vkCommand3"), QStringLiteral("EXCELL AKTAR"), [this] { exportSheet(); });
+    keys.add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
     resize(1366, 768);
 
     const QDate today = QDate::currentDate();

@@ -316,7 +316,10 @@ void raporgrafik::showFrames(bool months, bool days)
 void raporgrafik::refresh()
 {
     connection::EnsureOpen();
+    // The bars and their labels both go: a report that draws none (a detail
+    // report, an empty result) leaves no other report's labels behind.
     ucChartBar1->Clear();
+    ucChartBar1->AddAxisItems({}, false, 0, 1);
     ucChartBar1->Refresh();
     const auto type = ReportType(std::max(0, grafikraporturu->currentIndex()));
     switch (charts::targetOf(type)) {

@@ -10,14 +10,13 @@
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "reports/ui/raporgrafik.h"
+#include "reports/ui/reportrows.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
-#include <QVBoxLayout>
 
 namespace receipts = reports::receipts;
 
@@ -39,27 +38,19 @@ raporlarrestarant::raporlarrestarant(QWidget *parent)
     sonuc->setObjectName(QStringLiteral("sonuc"));
     sonuc->setWordWrap(true);
 
-    auto *frame = new QGroupBox(QStringLiteral("SATIŞ RAPORLARI"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto *header = new QHBoxLayout;
-    header->addWidget(periods);
-    header->addWidget(period);
-    header->addStretch(1);
-    auto *grids = new QSplitter(Qt::Vertical, frame);
+    auto *header = new QWidget(this);
+    auto *periodRow = new QHBoxLayout(header);
+    periodRow->setContentsMargins(0, 0, 0, 0);
+    periodRow->addWidget(periods);
+    periodRow->addWidget(period);
+    periodRow->addStretch(1);
+    auto *grids = new QSplitter(Qt::Vertical, this);
     grids->setObjectName(QStringLiteral("bolucu"));
     grids->addWidget(TDBGrid1);
     grids->addWidget(TDBGrid2);
     grids->setStretchFactor(0, 3);
     grids->setStretchFactor(1, 1);
-    auto *inFrame = new QVBoxLayout(frame);
-    inFrame->setContentsMargins(6, 6, 6, 6);
-    inFrame->addLayout(header);
-    inFrame->addWidget(grids, 1);
-    inFrame->addWidget(sonuc);
-    inFrame->addWidget(buildCommands());
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->addWidget(frame);
+    reports::ui::layOutSalesReport(this, header, grids, sonuc, buildCommands());
     resize(1366, 768);
 
     connection::EnsureOpen();
@@ -83,25 +74,17 @@ raporlarrestarant *raporlarrestarant::open(QWidget *from)
 
 QWidget *raporlarrestarant::buildCommands()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
-        return reports::ui::addKey(layout, row, name, caption, action);
-    };
-    QList<CandyButton *> onRows{
-        add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); }),
-        add(QStringLiteral("vkCommand1"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { printSummary(); }),
-        add(QStringLiteral("yazdir"), QStringLiteral("EXCEL AKTAR"), [this] { exportList(); })};
-    add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"),
-        [this] { raporgrafik::openMonthlyBetween(period->firstDate(), period->lastDate(), this); });
-    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
-    grid::GridModel *model = TDBGrid1->model();
-    for (CandyButton *command : onRows) {
-        connect(model, &grid::GridModel::loadingStarted, command, [command] { command->setEnabled(false); });
-        connect(model, &grid::GridModel::loaded, command, [command] { command->setEnabled(true); });
-    }
-    return row;
+    const reports::ui::KeyRow keys(this);
+    // What works on the rows waits for them to be read.
+    for (CandyButton *onRows :
+         {keys.add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); }),
+          keys.add(QStringLiteral("vkCommand1"), QStringLiteral("FİŞ YAZICI YAZDIR"), [this] { printSummary(); }),
+          keys.add(QStringLiteral("yazdir"), QStringLiteral("EXCEL AKTAR"), [this] { exportList(); })})
+        TDBGrid1->enableWithEveryRow(onRows);
+    keys.add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"),
+             [this] { raporgrafik::openMonthlyBetween(period->firstDate(), period->lastDate(), this); });
+    keys.add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    return keys.widget();
 }
 
 void raporlarrestarant::refresh()

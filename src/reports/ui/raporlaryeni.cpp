@@ -17,10 +17,10 @@
 #include "reports/salelinereport.h"
 #include "reports/ui/raporgrafik.h"
 #include "reports/ui/raporozel.h"
+#include "reports/ui/reportrows.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -58,17 +58,7 @@ raporlaryeni::raporlaryeni(QWidget *parent)
     saatoo->setObjectName(QStringLiteral("saatoo"));
     sonuc->setWordWrap(true);
 
-    auto *frame = new QGroupBox(QStringLiteral("SATIŞ RAPORLARI"), this);
-    frame->setObjectName(QStringLiteral("Frame1"));
-    auto *inFrame = new QVBoxLayout(frame);
-    inFrame->setContentsMargins(6, 6, 6, 6);
-    inFrame->addWidget(buildHeader());
-    inFrame->addWidget(TDBGrid1, 1);
-    inFrame->addWidget(sonuc);
-    inFrame->addWidget(buildCommands());
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
-    root->addWidget(frame);
+    reports::ui::layOutSalesReport(this, buildHeader(), TDBGrid1, sonuc, buildCommands());
     resize(1366, 768);
 
     fillChoices();
@@ -135,29 +125,22 @@ QWidget *raporlaryeni::buildHeader()
 
 QWidget *raporlaryeni::buildCommands()
 {
-    auto *row = new QWidget(this);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(4);
-    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
-        return reports::ui::addKey(layout, row, name, caption, action, 9);
-    };
-    CandyButton *totals = add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); });
-    add(QStringLiteral("vkCommand2"), QStringLiteral("ALT TOPLAM (hızlı)"), [this] { showQuickTotals(); });
-    vkCommand3 = add(QStringLiteral("vkCommand3"), kKeyboardOff, [this] { toggleKeyboard(); });
-    CandyButton *printing = add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); });
-    CandyButton *exporting = add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportList(); });
-    add(QStringLiteral("vkCommand1"), QStringLiteral("ANALİZ RAPORU"), [this] { openAnalysis(); });
-    add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"),
-        [this] { raporgrafik::open(raporgrafik::Preset::AsLeft, this); });
-    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    const reports::ui::KeyRow keys(this, 9);
+    keys.layout()->setSpacing(4);
     // What works on the rows waits for them to be read.
-    grid::GridModel *model = TDBGrid1->model();
-    for (CandyButton *command : {totals, printing, exporting}) {
-        connect(model, &grid::GridModel::loadingStarted, command, [command] { command->setEnabled(false); });
-        connect(model, &grid::GridModel::loaded, command, [command] { command->setEnabled(true); });
-    }
-    return row;
+    TDBGrid1->enableWithEveryRow(
+        keys.add(QStringLiteral("alttoplam"), QStringLiteral("ALT TOPLAM"), [this] { showTotals(); }));
+    keys.add(QStringLiteral("vkCommand2"), QStringLiteral("ALT TOPLAM (hızlı)"), [this] { showQuickTotals(); });
+    vkCommand3 = keys.add(QStringLiteral("vkCommand3"), kKeyboardOff, [this] { toggleKeyboard(); });
+    for (CandyButton *onRows :
+         {keys.add(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), [this] { print(); }),
+          keys.add(QStringLiteral("excelekaydet"), QStringLiteral("EXCEL'E KAYDET"), [this] { exportList(); })})
+        TDBGrid1->enableWithEveryRow(onRows);
+    keys.add(QStringLiteral("vkCommand1"), QStringLiteral("ANALİZ RAPORU"), [this] { openAnalysis(); });
+    keys.add(QStringLiteral("grafikraporgoster"), QStringLiteral("GRAFİK RAPORLARI"),
+             [this] { raporgrafik::open(raporgrafik::Preset::AsLeft, this); });
+    keys.add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    return keys.widget();
 }
 
 void raporlaryeni::fillChoices()

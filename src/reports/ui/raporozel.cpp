@@ -7,6 +7,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "reports/ui/reportrows.h"
 
 #include <QHBoxLayout>
 
@@ -23,12 +24,11 @@ grid::ui::ListGrid *list(const QString &name, grid::Columns columns, QWidget *pa
 
 raporozel::raporozel(QWidget *parent)
     : ReportWindow(QStringLiteral("raporozel"), QStringLiteral("Analiz Raporları"), parent)
-    , period(new PeriodSelector(PeriodSelector::Times::Hidden, this))
+    , period(reports::ui::dayPeriod(this))
     , TDBGrid1(list(QStringLiteral("TDBGrid1"), analysis::soldColumns(), this))
     , TDBGrid2(list(QStringLiteral("TDBGrid2"), analysis::stockColumns(), this))
     , satisekrani1(list(QStringLiteral("satisekrani1"), analysis::analysisColumns(), this))
 {
-    period->setCaptions(QStringLiteral("Başlangıç Tarihi"), QStringLiteral("Bitiş Tarihi"));
     TDBGrid1->setFooterVisible(true);
     TDBGrid2->setFooterVisible(false);
     satisekrani1->setFooterVisible(false);
@@ -41,16 +41,11 @@ raporozel::raporozel(QWidget *parent)
          {QStringLiteral("sonsurum"), QStringLiteral("SATILANJ ÜRÜNLERİN SON SURUMU"), satisekrani1, 5}});
     header->addWidget(period);
     header->addStretch(1);
-    const auto add = [&](const QString &name, const QString &caption, const std::function<void()> &action) {
-        CandyButton *key = reports::ui::addKey(header, this, name, caption, action);
-        key->setMinimumWidth(120);
-        return key;
-    };
+    const reports::ui::KeyRow keys(header, this, 10, 120);
     // The analysis takes every product sold: it waits for the whole list.
-    for (CandyButton *wholeList : {add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { analyse(); }),
-                                   add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); })})
-        TDBGrid1->enableWithEveryRow(wholeList);
-    add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
+    TDBGrid1->enableWithEveryRow(keys.add(QStringLiteral("vkCommand1"), QStringLiteral("HESAPLA"), [this] { analyse(); }));
+    TDBGrid1->enableWithEveryRow(keys.add(QStringLiteral("vkCommand2"), QStringLiteral("YAZDIR"), [this] { print(); }));
+    keys.add(QStringLiteral("kapat"), QStringLiteral("KAPAT"), [this] { close(); });
     resize(1366, 768);
 
     connect(period, &PeriodSelector::changed, this, &raporozel::refresh);

@@ -1,6 +1,7 @@
 #include "staff/ui/persoenraporlari.h"
 
 #include "books/statement.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/screenfit.h"
 #include "core//connection.h"
 #include "core/grid/ui/listgrid.h"
@@ -84,7 +85,7 @@ persoenraporlari::persoenraporlari(QWidget *parent)
     , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("persoenraporlari.TDBGrid1"), movementColumns(), this))
     , islem(new QGroupBox(QStringLiteral("İŞLEM DÜZENLEME"), this))
     , mevcutolan(new QLabel(islem))
-    , islemtutari(staffboxes::amountBox(QStringLiteral("islemtutari"), islem))
+    , islemtutari(amountbox::make(QStringLiteral("islemtutari"), islem))
     , aciklama(staffboxes::line(QStringLiteral("aciklama"), islem))
 {
     instance() = this;

@@ -1,5 +1,6 @@
 #include "staff/ui/personelistesi.h"
 
+#include "core/ui/amountbox.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/screenfit.h"
 #include "core//ayarmodul.h"
@@ -152,15 +153,15 @@ personelistesi::personelistesi(QWidget *parent)
     , islemturu(staffboxes::choice(QStringLiteral("islemturu"), false, islem))
     , limiti(new QLabel(islem))
     , borcu(new QLabel(islem))
-    , islemtutari(staffboxes::amountBox(QStringLiteral("islemtutari"), islem))
+    , islemtutari(amountbox::make(QStringLiteral("islemtutari"), islem))
     , calismagunu(staffboxes::choice(QStringLiteral("calismagunu"), false, islem))
     , ay(staffboxes::choice(QStringLiteral("ay"), false, islem))
     , yil(staffboxes::choice(QStringLiteral("yil"), true, islem))
-    , maastoplami(staffboxes::amountBox(QStringLiteral("maastoplami"), islem))
+    , maastoplami(amountbox::make(QStringLiteral("maastoplami"), islem))
     , aciklama(staffboxes::line(QStringLiteral("aciklama"), islem))
     , kesintigunsayisi(staffboxes::choice(QStringLiteral("kesintigunsayisi"), false, islem))
-    , mesaissati(staffboxes::amountBox(QStringLiteral("mesaissati"), islem))
-    , mesaitutari(staffboxes::amountBox(QStringLiteral("mesaitutari"), islem))
+    , mesaissati(amountbox::make(QStringLiteral("mesaissati"), islem))
+    , mesaitutari(amountbox::make(QStringLiteral("mesaitutari"), islem))
     , bilgilendirme(new QLabel(islem))
     , evrak(new QGroupBox(QStringLiteral("PERSONEL EVRAK YAZDIRMA"), this))
 {

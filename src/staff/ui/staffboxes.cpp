@@ -16,7 +16,6 @@ namespace staffboxes {
 namespace {
 
 constexpr int kBoxLimit = 100;
-constexpr int kAmountLimit = 15;
 
 class KeyChain : public QObject {
 public:
@@ -60,17 +59,6 @@ QLineEdit *line(const QString &name, QWidget *parent)
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setMaxLength(kBoxLimit);
-    return box;
-}
-
-QLineEdit *amountBox(const QString &name, QWidget *parent)
-{
-    QLineEdit *box = line(name, parent);
-    box->setMaxLength(kAmountLimit);
-    // Digits, the thousands marks of a shown amount and the decimal comma:
-    // a typed figure stays as typed, and one that is no amount is refused
-    // where it is used, never read as another.
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), box));
     return box;
 }
 

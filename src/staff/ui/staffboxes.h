@@ -13,9 +13,6 @@ class QWidget;
 namespace staffboxes {
 
 QLineEdit *line(const QString &name, QWidget *parent);
-// An amount: digits, thousands marks and the decimal comma; what is no
-// amount is refused where the box is read.
-QLineEdit *amountBox(const QString &name, QWidget *parent);
 QComboBox *choice(const QString &name, bool typed, QWidget *parent);
 
 // Every letter typed is turned into its Turkish capital.

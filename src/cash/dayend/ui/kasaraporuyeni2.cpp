@@ -5,6 +5,7 @@
 #include "cash/dayend/ui/kasaraporuyeni.h"
 #include "cash/dayend/ui/reportscreen.h"
 #include "cash/dayend/ui/zparogu.h"
+#include "cash/ports.h"
 #include "cash/ui/cashui.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
@@ -189,10 +190,11 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     connect(Command3, &CandyButton::clicked, this, &kasaraporuyeni2::compute);
     connect(Command1, &CandyButton::clicked, this, &kasaraporuyeni2::print);
     connect(Command6, &CandyButton::clicked, this, &kasaraporuyeni2::sendMail);
+    // The text goes to the SMS screen, where the user adds the number.
     connect(Command2, &CandyButton::clicked, this, [this] {
         const QString text = composeSms();
-        msgbox::show(this, QMessageBox::Information, QStringLiteral("SMS"),
-                     text + QStringLiteral("\n\nBu ekran henüz hazır değil."));
+        if (!cash::sms().composeSms(text))
+            msgbox::show(this, QMessageBox::Information, QStringLiteral("SMS"), text);
     });
     connect(totals, &CandyButton::clicked, this, [] { screens::show<zparogu>(); });
     connect(cashierReport, &CandyButton::clicked, this, [] { screens::show<kasaraporuyeni>(); });

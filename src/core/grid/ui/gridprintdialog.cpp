@@ -1,20 +1,18 @@
 #include "core/grid/ui/gridprintdialog.h"
 
 #include "core/ui/msgbox.h"
-#include "platform/report/printer.h"
 #include "platform/report/ui/reportpreview.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace grid::ui {
 
 GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &title, QWidget *parent,
-                                 const QString &preferredPrinter)
+                                 const QString &queue)
     : QDialog(parent)
     , m_list(std::move(list))
     , m_title(title)
@@ -29,23 +27,28 @@ GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &tit
 
     m_printers->setObjectName(QStringLiteral("yazici"));
     m_printers->setMinimumHeight(40);
-    m_printers->addItems(QPrinterInfo::availablePrinterNames());
-    int preferred = preferredPrinter.isEmpty() ? -1 : m_printers->findText(preferredPrinter, Qt::MatchFixedString);
-    if (preferred < 0)
-        preferred = m_printers->findText(QPrinterInfo::defaultPrinterName());
-    if (preferred >= 0)
-        m_printers->setCurrentIndex(preferred);
+    const report::PrintSystem system = report::printer().printSystem();
+    m_printers->addItems(system.printers);
+    QString reason;
+    const std::optional<QString> offered = report::printer().printerFor(queue, &reason);
+    // Neither the queue nor a default: the user picks one.
+    m_printers->setCurrentIndex(offered ? m_printers->findText(*offered) : -1);
+    if (system.printers.isEmpty()) {
+        m_nothingToChoose = reason;
+        m_printers->hide();
+    }
     m_print->setObjectName(QStringLiteral("yazdir"));
     m_print->setMinimumSize(140, 40);
-    m_print->setEnabled(m_printers->count() > 0);
     auto *close = new QPushButton(QStringLiteral("KAPAT"), this);
     close->setObjectName(QStringLiteral("kapat"));
     close->setMinimumSize(140, 40);
 
     auto *buttons = new QHBoxLayout;
-    buttons->addWidget(new QLabel(m_printers->count() > 0 ? QStringLiteral("Yazıcı:")
-                                                           : QStringLiteral("Yazıcı bulunamadı."),
-                                  this));
+    auto *printerCaption = new QLabel(m_nothingToChoose.isEmpty() ? QStringLiteral("Yazıcı:")
+                                                                  : QStringLiteral("Yazdırılamaz: ") + m_nothingToChoose,
+                                      this);
+    printerCaption->setObjectName(QStringLiteral("yazicidurumu"));
+    buttons->addWidget(printerCaption);
     buttons->addWidget(m_printers, 1);
     buttons->addWidget(m_print);
     buttons->addWidget(close);
@@ -59,15 +62,17 @@ GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &tit
 
 void GridPrintDialog::printList()
 {
-    QString error;
+    QString error = m_nothingToChoose;
     m_print->setEnabled(false);
-    const report::PrintOutcome outcome = report::printer().print(m_list, m_printers->currentText(), m_title, &error);
+    const report::PrintOutcome outcome =
+        error.isEmpty() ? report::printer().print(m_list, m_printers->currentText(), m_title, &error)
+                        : report::PrintOutcome::PrinterMissing;
     m_print->setEnabled(true);
     if (outcome == report::PrintOutcome::Printed) {
         accept();
         return;
     }
-    msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), error);
+    msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), report::notPrinted(windowTitle(), error));
 }
 
 }  // namespace grid::ui

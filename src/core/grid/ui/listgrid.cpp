@@ -540,14 +540,6 @@ void ListGrid::showPrintPreview()
     dialog.exec();
 }
 
-report::PrintOutcome ListGrid::print(const QString &printerName, QString *error) const
-{
-    const auto prepared = printedList(error);
-    if (!prepared)
-        return report::PrintOutcome::Failed;
-    return report::printer().print(*prepared, printerName, m_title, error);
-}
-
 spreadsheet::WriteResult ListGrid::exportTo(const QString &path) const
 {
     return exportShown(*m_rows, shownColumns(), m_title, path);

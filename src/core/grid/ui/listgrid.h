@@ -97,7 +97,6 @@ public:
     // A preview with the printer choice and a print button; a message when
     // the list cannot be printed.
     void showPrintPreview();
-    report::PrintOutcome print(const QString &printerName, QString *error) const;
     // The rows shown, written to a file (see spreadsheet::writeTable).
     spreadsheet::WriteResult exportTo(const QString &path) const;
 

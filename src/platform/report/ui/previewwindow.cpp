@@ -46,12 +46,10 @@ PreviewWindow *PreviewWindow::showPages(const QString &objectName, const QString
 
 void PreviewWindow::print()
 {
-    const std::optional<QString> chosen = printer().choosePrinter(windowTitle());
-    if (!chosen)
-        return;
     QString error;
-    if (printer().print(m_pages, *chosen, windowTitle(), &error) != PrintOutcome::Printed)
-        QMessageBox::warning(this, windowTitle(), error);
+    const PrintOutcome outcome = printer().printChosen(m_pages, windowTitle(), kReceiptQueue, &error);
+    if (outcome != PrintOutcome::Printed && outcome != PrintOutcome::Cancelled)
+        QMessageBox::warning(this, windowTitle(), notPrinted(windowTitle(), error));
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)

@@ -8,8 +8,8 @@
 namespace report::ui {
 
 // A prepared report on screen, page under page, with "YAZDIR" (the print
-// dialog's printer) and "KAPAT". Closing it deletes it; a print that fails
-// says why.
+// dialog, offering the receipt printer as reports go there) and "KAPAT".
+// Closing it deletes it; a print that cannot happen says why.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:

@@ -9,8 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -75,19 +73,10 @@ void RtfReportWindow::print()
 {
     if (m_pages.pages.isEmpty())
         return;
-    QPrinter chosen;
-    QPrintDialog dialog(&chosen, this);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    for (int copy = 0; copy < qMax(1, chosen.copyCount()); ++copy) {
-        QString error;
-        if (printer().print(m_pages, chosen.printerName(), m_title, &error) != PrintOutcome::Printed) {
-            QMessageBox::warning(this, m_title, QStringLiteral("Rapor yazdırılamadı: ") + error);
-            return;
-        }
-    }
+    QString error;
+    const PrintOutcome outcome = printer().printChosen(m_pages, m_title, kReceiptQueue, &error);
+    if (outcome != PrintOutcome::Printed && outcome != PrintOutcome::Cancelled)
+        QMessageBox::warning(this, m_title, notPrinted(m_title, error));
 }
 
 void RtfReportWindow::keyPressEvent(QKeyEvent *event)

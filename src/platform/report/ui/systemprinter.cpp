@@ -7,64 +7,92 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include <algorithm>
+#include <cups/cups.h>
 
 namespace report::ui {
 
 namespace {
 
-// Printer names are matched without regard to case, as the print system
-// does. Empty when the print system does not list the name.
-QString listedName(const QString &printerName)
+// Short enough for a till never to hang on a print server that went away.
+constexpr int kAnswerTimeoutMs = 3000;
+
+bool serverAnswers()
 {
-    const QStringList known = QPrinterInfo::availablePrinterNames();
-    const auto listed = std::find_if(known.cbegin(), known.cend(), [&](const QString &name) {
-        return name.compare(printerName, Qt::CaseInsensitive) == 0;
-    });
-    return listed == known.cend() ? QString() : *listed;
+    http_t *connection = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                      kAnswerTimeoutMs, nullptr);
+    if (!connection)
+        return false;
+    httpClose(connection);
+    return true;
+}
+
+// The print server's answer to the job QPrinter just handed it: QPrinter
+// itself drops it, but the print library keeps it for this thread.
+std::optional<QString> refusal(const QString &printer)
+{
+    const ipp_status_t status = cupsLastError();
+    if (status <= IPP_STATUS_OK_EVENTS_COMPLETE)
+        return std::nullopt;
+    switch (status) {
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+        return why::serverUnreachable();
+    case IPP_STATUS_ERROR_NOT_FOUND:
+        return why::notListed(printer);
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return why::refused(printer, QStringLiteral("yazıcı iş kabul etmiyor"));
+    default:
+        return why::refused(printer, QString::fromUtf8(cupsLastErrorString()));
+    }
 }
 
 }  // namespace
 
-PrintOutcome SystemPrinter::print(const PreparedReport &report, const QString &printerName, const QString &title,
-                                  QString *error)
+PrintSystem SystemPrinter::printSystem()
 {
-    // A name not listed is refused rather than left to a default printer.
-    const QString listed = listedName(printerName);
-    const QPrinterInfo info = listed.isEmpty() ? QPrinterInfo() : QPrinterInfo::printerInfo(listed);
-    if (info.isNull()) {
-        // An unreachable print server lists no printer at all.
-        *error = QPrinterInfo::availablePrinterNames().isEmpty()
-                     ? QStringLiteral("Yazıcı bulunamadı: %1 (yazıcı sunucusuna ulaşılamıyor ya da hiç yazıcı tanımlı değil)")
-                           .arg(printerName)
-                     : QStringLiteral("Yazıcı bulunamadı: %1 adında bir yazıcı tanımlı değil").arg(printerName);
-        return PrintOutcome::PrinterMissing;
+    PrintSystem system;
+    system.reachable = serverAnswers();
+    if (system.reachable) {
+        system.printers = QPrinterInfo::availablePrinterNames();
+        system.defaultPrinter = QPrinterInfo::defaultPrinterName();
     }
+    return system;
+}
+
+PrintOutcome SystemPrinter::send(const PreparedReport &report, const QString &printerName, const QString &title,
+                                 QString *error)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     QPrinter printer(info, QPrinter::HighResolution);
-    if (!printer.isValid() || printer.printerName() != info.printerName()) {
-        *error = QStringLiteral("Yazıcı bulunamadı: %1").arg(printerName);
+    // An unknown name would silently print on another printer.
+    if (info.isNull() || !printer.isValid() || printer.printerName() != info.printerName()) {
+        *error = why::notListed(printerName);
         return PrintOutcome::PrinterMissing;
     }
     printer.setFullPage(true);
     printer.setDocName(title);
-    if (report.pages.isEmpty() || !paintPages(printer, report)) {
-        *error = QStringLiteral("Yazdırılamadı: %1").arg(printerName);
+    if (!paintPages(printer, report)) {
+        *error = why::refused(printerName, QStringLiteral("sayfalar yazıcıya gönderilemedi"));
+        return PrintOutcome::Failed;
+    }
+    if (const std::optional<QString> refused = refusal(printerName)) {
+        *error = *refused;
         return PrintOutcome::Failed;
     }
     return PrintOutcome::Printed;
 }
 
-std::optional<QString> SystemPrinter::choosePrinter(const QString &title, const QString &preferred)
+std::optional<PrinterChoice> SystemPrinter::askUser(const QString &title, const QStringList &, const QString &offered)
 {
     QPrinter chosen;
-    if (const QString listed = listedName(preferred); !listed.isEmpty())
-        chosen.setPrinterName(listed);
+    if (!offered.isEmpty())
+        chosen.setPrinterName(offered);
     QPrintDialog dialog(&chosen, QApplication::activeWindow());
     dialog.setWindowTitle(title);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
     if (dialog.exec() != QDialog::Accepted || chosen.printerName().isEmpty())
         return std::nullopt;
-    return chosen.printerName();
+    return PrinterChoice{chosen.printerName(), qMax(1, chosen.copyCount())};
 }
 
 }  // namespace report::ui

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QWidget>
+
+class CandyButton;
+class QLabel;
+class QLineEdit;
+
+namespace products::ui {
+
+// A product screen typed into with the scanner, the keyboard and a touch
+// keypad (quick entry, goods-in, recipes): its look, its boxes and captions,
+// boxes that take only the keys they hold, and the figure keypad that types
+// into the box the cashier touched last.
+class KeypadEntryForm : public QWidget {
+    Q_OBJECT
+public:
+    // A keypad key by its caption, typed into the target box.
+    void pressKey(const QString &caption);
+
+    // The keypad's target: 1 for the first box of setKeypadTargets.
+    int nereye = 1;
+
+protected:
+    KeypadEntryForm(const QString &name, const QString &title, QWidget *parent);
+
+    // The sizes of a screen's look; the rest is shared.
+    struct Look {
+        int framePoints;    // the titles of the framed boxes
+        int frameTop;       // room above a frame for its title
+        int captionPoints;  // the captions beside the boxes
+        QString boxes;      // the rule of the entry boxes
+        QString more;       // the screen's own rules
+    };
+    void applyLook(const Look &look);
+
+    QLineEdit *makeBox(const QString &name, bool readOnly = false);
+    static QLabel *makeLabel(const QString &text, QWidget *parent);
+
+    // Printable keys other than these are dropped in those boxes.
+    static const QString kDigits;
+    static const QString kFigures;
+    void takeOnly(const QList<QLineEdit *> &boxes, const QString &characters);
+    // The keypad's boxes in target order; touching one makes it the target.
+    void setKeypadTargets(const QList<QLineEdit *> &boxes);
+
+    // The figure keypad over a row of the screen's commands.
+    QWidget *keypadPanel(const QList<CandyButton *> &commands);
+    // A titled frame filling the screen: the boxes beside the keypad.
+    void frameBody(const QString &frameName, const QString &caption, QWidget *boxes, QWidget *keypad);
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QList<QLineEdit *> m_keypadTargets;
+    QHash<QObject *, QString> m_allowedKeys;
+};
+
+}  // namespace products::ui

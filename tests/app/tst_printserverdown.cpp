@@ -1,0 +1,234 @@
+// With the print server out of reach, every way the program prints says
+// what did not print and that the server cannot be reached, and what was
+// being sold or held stays saved. Run by ctest with CUPS_SERVER at a closed
+// port, through the print system's own printer.
+
+#include "accounts/ui/musterihareketler2.h"
+#include "cash/dayend/ui/kasaraporuyeni2.h"
+#include "checkout/checkoutfixture.h"
+#include "checkout/printjob.h"
+#include "checkout/receiptprint.h"
+#include "checkout/saleposting.h"
+#include "checkout/ui/heldsalesframe.h"
+#include "checkout/ui/satisduzenleme.h"
+#include "core/grid/ui/gridprintdialog.h"
+#include "core/grid/ui/listgrid.h"
+#include "core/ui/screens.h"
+#include "orders/orderprints.h"
+#include "platform/report/ui/systemprinter.h"
+#include "pricing/labels.h"
+#include "products/productrecord.h"
+#include "support/messagecatcher.h"
+#include "support/screensupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using checkoutfixture::addProduct;
+using checkoutfixture::rows;
+
+namespace {
+
+const QString kClosedPort = QStringLiteral("127.0.0.1:9");
+
+// What a print dialog of the program showed while the print server was
+// away: the line under its preview and the message of its print button.
+struct DialogSaid {
+    QString status;
+    QString message;
+};
+
+// Opens a print dialog by `open` and presses its print button once it shows.
+DialogSaid pressPrintInDialog(const std::function<void()> &open)
+{
+    DialogSaid said;
+    testsupport::MessageCatcher messages;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<grid::ui::GridPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        said.status = dialog->findChild<QLabel *>(QStringLiteral("yazicidurumu"))->text();
+        dialog->findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
+        dialog->reject();
+    });
+    poll.start(10);
+    open();
+    said.message = messages.lastText();
+    return said;
+}
+
+}  // namespace
+
+class tst_printserverdown : public QObject, private checkoutfixture::SalesFixture {
+    Q_OBJECT
+
+private:
+    int post()
+    {
+        checkout::PostingRequest request;
+        request.lines = {checkoutfixture::saleLine("111", "ELMA", 2, 1000)};
+        request.totals.lineSum = Money::fromKurus(2000);
+        request.totals.net = request.totals.lineSum;
+        request.userName = QStringLiteral("AYŞE");
+        request.at = QDateTime::currentDateTime();
+        return checkout::SalePosting(connection::Db()).write(request).sale.receiptNumber;
+    }
+
+    static void verifySaysUnreachable(const QString &message, const QString &what)
+    {
+        QVERIFY2(message.startsWith(what + QStringLiteral(" yazdırılamadı: ")) && message.contains(report::why::serverUnreachable()),
+                 qPrintable(message));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        if (qEnvironmentVariable("CUPS_SERVER") != kClosedPort)
+            QSKIP("run by ctest with CUPS_SERVER at a closed port");
+        report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
+    }
+
+    void init()
+    {
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        QVERIFY(addProduct({.barcode = "111", .name = "ELMA", .price1 = 10, .stock = 50}));
+        testsupport::signInUser({1, 2, 3, 4, 10}, signin::Role::Manager, QStringLiteral("AYŞE"));
+    }
+
+    void cleanup()
+    {
+        tearDownSales();
+        testsupport::deleteWindows();
+    }
+
+    void cleanupTestCase() { report::installPrinter(nullptr); }
+
+    // The posted sale's receipt.
+    void receipt()
+    {
+        const int number = post();
+        checkout::ReceiptPrinter printer;
+        QSignalSpy failed(&printer, &checkout::ReceiptPrinter::failed);
+        QSignalSpy finished(&printer, &checkout::ReceiptPrinter::finished);
+        checkout::PostedSale sale;
+        sale.receiptNumber = number;
+        sale.postedAt = QDateTime::currentDateTime();
+        sale.lines = {checkoutfixture::saleLine("111", "ELMA", 2, 1000)};
+        printer.printReceipt(sale);
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(failed.count(), 1);
+        const QString message = failed.first().first().toString();
+        verifySaysUnreachable(message, QStringLiteral("Fiş"));
+        QVERIFY(message.endsWith(QStringLiteral("Satış kaydedildi.")));
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno WHERE fisno = ?", {number}).value(0).value(0).toInt(), 1);
+    }
+
+    // MENÜ → SON SATIŞLAR: the reprint and the invoice's preview.
+    void reprintAndInvoice()
+    {
+        const int number = post();
+        testsupport::MessageCatcher messages;
+        satisduzenleme::open(screen());
+        satisduzenleme *shown = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (auto *found = qobject_cast<satisduzenleme *>(window))
+                shown = found;
+        QVERIFY(shown);
+        shown->yazdir->click();
+        QTRY_COMPARE(messages.messages.size(), 1);
+        verifySaysUnreachable(messages.lastText(), QStringLiteral("Fiş"));
+
+        shown->kaydetyazarkasa->click();
+        shown->CandyButton1->click();
+        QWidget *preview = nullptr;
+        for (QWidget *window : QApplication::topLevelWidgets())
+            if (window->objectName() == QLatin1String("faturaonizleme") && window->isVisible())
+                preview = window;
+        QVERIFY(preview);
+        preview->findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
+        QCOMPARE(messages.messages.size(), 2);
+        verifySaysUnreachable(messages.lastText(), QStringLiteral("FATURA"));
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno WHERE fisno = ?", {number}).value(0).value(0).toInt(), 1);
+    }
+
+    // "SATIŞI BEKLET VE YAZDIR": the sale is held, its slip is not printed.
+    void heldSaleSlip()
+    {
+        sale().appendLine(checkoutfixture::saleLine("111", "ELMA", 2, 1000));
+        sale().RecalculateTotals();
+        testsupport::MessageCatcher messages;
+        auto *frame = screen().findChild<checkout::ui::HeldSalesFrame *>(QStringLiteral("bekletmeframe"));
+        QVERIFY(frame);
+        frame->open();
+        frame->bekletmeyapyaz->click();
+        QTRY_COMPARE(messages.messages.size(), 1);
+        verifySaysUnreachable(messages.lastText(), QStringLiteral("Bekletme fişi"));
+        QVERIFY(messages.lastText().endsWith(QStringLiteral("Satış bekletildi.")));
+        QCOMPARE(rows("SELECT COUNT(*) FROM bekleyengenel").value(0).value(0).toInt(), 1);
+    }
+
+    // A label job, on its queue and through the print dialog alike.
+    void labels()
+    {
+        const std::optional<products::Product> product = products::findByBarcode(connection::Db(), "111");
+        QVERIFY(product);
+        QSignalSpy finished(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished);
+        for (const products::ListLabel kind : {products::ListLabel::Barcode, products::ListLabel::MiniPoster}) {
+            checkout::printing::LabelJob job = pricing::labels::productJob(kind, product->ulke);
+            job.labels = {pricing::labels::productLabel(kind, *product, QStringLiteral("DÜKKAN"))};
+            job.footer = pricing::labels::footer(QStringLiteral("DÜKKAN"));
+            checkout::printing::labelQueue().add(job, 0);
+        }
+        QTRY_COMPARE(finished.count(), 2);
+        for (const QList<QVariant> &ended : finished) {
+            QCOMPARE(ended.at(1).value<report::PrintOutcome>(), report::PrintOutcome::PrinterMissing);
+            QCOMPARE(ended.at(2).toString(), report::why::serverUnreachable());
+        }
+    }
+
+    // The print dialogs: the day-end report, a customer statement, a
+    // report's list.
+    void printDialogs_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("day-end") << "day-end";
+        QTest::newRow("statement") << "statement";
+        QTest::newRow("report preview") << "report preview";
+    }
+    void printDialogs()
+    {
+        QFETCH(QString, path);
+        grid::ui::ListGrid list(QStringLiteral("tst_printserverdown.list"),
+                                {grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN"), grid::ValueKind::Text, 120)});
+        list.setTitle(QStringLiteral("SATIŞ RAPORU"));
+        list.model()->setRows({{QStringLiteral("ELMA")}});
+        QString what;
+        const DialogSaid said = pressPrintInDialog([&] {
+            if (path == "day-end") {
+                auto &report = *screens::show<kasaraporuyeni2>();
+                what = report.windowTitle();
+                report.print();
+            } else if (path == "statement") {
+                musterihareketler2 &statement = musterihareketler2::openFor(1, QStringLiteral("ALİ VELİ"), QStringLiteral("0"));
+                what = statement.windowTitle();
+                statement.printWithChoice();
+            } else {
+                what = list.title();
+                list.showPrintPreview();
+            }
+        });
+        QCOMPARE(said.status, QStringLiteral("Yazdırılamaz: ") + report::why::serverUnreachable());
+        verifySaysUnreachable(said.message, what);
+    }
+};
+
+QTEST_MAIN(tst_printserverdown)
+#include "tst_printserverdown.moc"
