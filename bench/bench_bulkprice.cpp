@@ -1,5 +1,6 @@
 #include "benchproducts.h"
 #include "core/database.h"
+#include "core/statements.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
 #include "support/testsupport.h"
@@ -18,8 +19,9 @@
 
 // A bulk price change of 10 % over 100,000 products with its history, and
 // its undo (the history pushed back and written again), on SQLite and on
-// PostgreSQL. Beside it a till sells all the time: sale_wait_ms is the
-// longest any of its stock writes waited for the change's write lock.
+// PostgreSQL. Beside it a till sells all the time on a connection of its
+// own: sale_wait_ms is the longest any of its sales took, sale_alone_ms the
+// longest with no change beside it.
 namespace {
 
 struct Shop {
@@ -37,7 +39,8 @@ struct Shop {
         if (engine == QLatin1String("sqlite"))
             for (const QString pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
                 QSqlQuery(database->database()).exec(pragma);
-        if (!benchrows::writeProducts(database->database()))
+        // Statistics as a shop's server keeps them: its lookups go through the indexes.
+        if (!benchrows::writeProducts(database->database()) || !db::analyze(database->database(), {QStringLiteral("urunler")}))
             return;
         QSqlQuery read(database->database());
         if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis FROM urunler ORDER BY no")))
@@ -86,8 +89,10 @@ QList<pricing::bulk::Row> undoRows(const QSqlDatabase &database, const QString &
     return rows;
 }
 
-// A till selling beside the change: one stock write after another, each in
-// its own transaction, on a connection of its own.
+// A till selling beside the change, on a connection of its own: one sale
+// after another, each a transaction that takes the stock of a few products
+// spread over the whole list (on the server a sale waits only for the rows
+// the change holds), in the order of their numbers as the posting does.
 class Till {
 public:
     explicit Till(const testsupport::EngineDatabase &database)
@@ -97,13 +102,14 @@ public:
             {
                 // Let go before its connection closes.
                 QSqlQuery sell(own);
-                sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no = ?"));
-                int no = 1;
-                while (!m_stop) {
+                sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no IN (%1)")
+                                 .arg(QStringList(kLines, QStringLiteral("?")).join(QLatin1Char(','))));
+                for (int sale = 0; !m_stop; ++sale) {
                     QElapsedTimer waited;
                     waited.start();
                     own.transaction();
-                    sell.addBindValue(no = no % benchrows::kProducts + 1);
+                    for (int line = 0; line < kLines; ++line)
+                        sell.addBindValue(line * kStride + (sale * 7919) % kStride + 1);
                     const bool sold = sell.exec() && own.commit();
                     if (!sold) {
                         own.rollback();
@@ -127,6 +133,8 @@ public:
     bool refused() const { return m_refused; }
 
 private:
+    static constexpr int kLines = 10;
+    static constexpr int kStride = benchrows::kProducts / kLines;
     std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_stop = false;
     std::atomic<qint64> m_longest = 0;
@@ -141,6 +149,13 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         return;
     }
     QSqlDatabase database = data.database->database();
+    // The longest sale with no change beside it, for comparison.
+    qint64 alone = 0;
+    {
+        Till till(*data.database);
+        QThread::sleep(1);
+        alone = till.longest();
+    }
     qint64 longestWait = 0;
     bool refused = false;
     for (auto _ : state) {
@@ -176,6 +191,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         }
     }
     state.counters["sale_wait_ms"] = double(longestWait);
+    state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
 }
 
