@@ -4,6 +4,8 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
@@ -51,7 +53,8 @@ manuelsat::manuelsat(QWidget *parent)
     , Text1(makeBox(QStringLiteral("Text1"), this))
     , Text2(makeBox(QStringLiteral("Text2"), this))
     , DGCustomer(new QTableView(this))
-    , kapa(new CandyButton(QStringLiteral("KAPAT"), this))
+    , kapa(namedwidgets::touchButton(QStringLiteral("kapa"), QStringLiteral("KAPAT"), this,
+                                     {.points = 14, .least = {140, 56}, .scaled = true}))
     , m_model(new ProductListModel(this))
     , yer(txtSearch)
 {
@@ -60,7 +63,7 @@ manuelsat::manuelsat(QWidget *parent)
     // Built ahead once and kept for every user: each opening starts afresh.
     userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(touchpicker::styleSheet(QStringLiteral("manuelsat")));
+    look::use(this, QStringLiteral("picker"));
 
     nereye->setText(checkout::pickmode::Sale);
     nereye->hide();
@@ -72,14 +75,6 @@ manuelsat::manuelsat(QWidget *parent)
     DGCustomer->setModel(m_model);
     DGCustomer->viewport()->installEventFilter(this);
     DGCustomer->installEventFilter(this);
-
-    kapa->setObjectName(QStringLiteral("kapa"));
-    kapa->setFocusPolicy(Qt::NoFocus);
-    kapa->setMinimumSize(screenfit::scaled(140), screenfit::scaled(56));
-    QFont closeFont = kapa->font();
-    closeFont.setBold(true);
-    closeFont.setPointSize(screenfit::scaled(14));
-    kapa->setFont(closeFont);
 
     auto *top = new QHBoxLayout;
     top->addWidget(buildSearchBoxes(), 1);

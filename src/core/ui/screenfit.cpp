@@ -1,5 +1,7 @@
 #include "core/ui/screenfit.h"
 
+#include "core/ui/look.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
@@ -175,6 +177,8 @@ QSize availableSize()
 void setAvailableSize(const QSize &size)
 {
     chosenSize() = size;
+    // The program's look follows the size its screens are drawn for.
+    look::apply();
 }
 
 double factor()

@@ -6,6 +6,7 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "pricing/productrows.h"
 #include "pricing/ui/screenparts.h"
 #include "products/productgroups.h"
@@ -24,6 +25,8 @@ namespace pricing::ui {
 namespace {
 
 enum PriceColumn { CodeColumn, NameColumn, OldColumn, NewColumn, GroupColumn };
+// The fixed column before the first that holds the current row's "X".
+constexpr int kRowKeyWidth = 30;
 enum LabelColumn { LabelPriceColumn = 2 };
 
 grid::Columns gridColumns(ProductCollector::Shape shape)
@@ -50,12 +53,13 @@ const QString kClearQuestion = QStringLiteral(" LİSTE TEMİZLENSİNMİ  ?  ");
 
 ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *parent)
     : QWidget(parent)
-    , Button_XP4(screenKey(QStringLiteral("Button_XP4"), QStringLiteral("AKTAR"), this, 12))
+    , Button_XP4(namedwidgets::touchButton(QStringLiteral("Button_XP4"), QStringLiteral("AKTAR"), this,
+                                           pricing::ui::kKey.withPoints(12)))
     , m_shape(shape)
     , m_list(new ProductTickList(screen + QStringLiteral(".ListView1"), shape == Shape::Prices, this))
     , satisekrani1(new grid::ui::ListGrid(screen + QStringLiteral(".satisekrani1"), gridColumns(shape), this))
     , m_transferRow(new QHBoxLayout)
-    , listedensil(new QToolButton(satisekrani1->view()->viewport()))
+    , listedensil(new QToolButton(satisekrani1->showRowKeyColumn(kRowKeyWidth)))
 {
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
@@ -78,9 +82,11 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
     left->addWidget(m_list, 1);
     left->addLayout(m_transferRow);
 
-    CandyButton *satirsil = screenKey(QStringLiteral("satirsil"), QStringLiteral("SATIR SİL  (F2)"), this, 10);
+    CandyButton *satirsil = namedwidgets::touchButton(QStringLiteral("satirsil"), QStringLiteral("SATIR SİL  (F2)"),
+                                                      this, pricing::ui::kKey.withPoints(10));
     CandyButton *satisiptalet =
-        screenKey(QStringLiteral("satisiptalet"), QStringLiteral("LİSTEYİ TEMİZLE  (F5)"), this, 10);
+        namedwidgets::touchButton(QStringLiteral("satisiptalet"), QStringLiteral("LİSTEYİ TEMİZLE  (F5)"), this,
+                                  pricing::ui::kKey.withPoints(10));
     auto *rowKeys = new QHBoxLayout;
     for (CandyButton *button : {satirsil, satisiptalet})
         rowKeys->addWidget(button);
@@ -209,7 +215,7 @@ void ProductCollector::showRows(int current)
     placeRemoveButton();
 }
 
-// "X" at the left of the current row.
+// "X" in the fixed column at the left of the current row.
 void ProductCollector::placeRemoveButton()
 {
     const int row = satisekrani1->currentRow();
@@ -223,8 +229,7 @@ void ProductCollector::placeRemoveButton()
         listedensil->hide();
         return;
     }
-    const int side = std::max(16, cell.height() - 2);
-    listedensil->setGeometry(2, cell.top() + 1, side, side);
+    listedensil->setGeometry(1, cell.top() + 1, kRowKeyWidth - 2, std::max(16, cell.height() - 2));
     listedensil->show();
     listedensil->raise();
 }

@@ -8,6 +8,8 @@
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -28,12 +30,10 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -50,16 +50,6 @@ const QString kChooseProduct = QStringLiteral("Listeden bir ürün seçin");
 const QString kChooseLabelProduct = QStringLiteral("Önce bir ürün seçin!");
 // The on-screen keyboard's target code for the name column's filter.
 const QString kNameFilterTarget = QStringLiteral("25");
-
-const char *const kStyle = R"(
-urunlistesiyeni { background: #e7edf5; }
-QGroupBox#vkFs { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px;
-                 font-size: 16pt; font-weight: bold; color: #1d3557; }
-QGroupBox#vkFs::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLineEdit#arabarkod, QLineEdit#ara, QLineEdit#arama { font-size: 13pt; padding: 3px; min-height: 30px; }
-QLineEdit#arabarkod { background: #fffbe6; }
-)";
 
 void showMessage(QWidget *parent, const QString &text)
 {
@@ -89,7 +79,6 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     setObjectName(QStringLiteral("urunlistesiyeni"));
     setWindowTitle(QStringLiteral("Ürün listesi"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(6, 4, 6, 6);
     connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
@@ -198,12 +187,10 @@ QWidget *urunlistesiyeni::buildSearchRow()
     ara = searchBox(QStringLiteral("ara"), row);
     arama = searchBox(QStringLiteral("arama"), row);
     arama->setPlaceholderText(QStringLiteral("Son tıklanan sütunda ara"));
-    htmlkaydet = products::ui::touchKey(QStringLiteral("htmlkaydet"),
-                                        ayarmodul::ReadProgramSetting(settings::key::ProductFormKeyboard)
+    htmlkaydet = namedwidgets::touchButton(QStringLiteral("htmlkaydet"), ayarmodul::ReadProgramSetting(settings::key::ProductFormKeyboard)
                                                 == QLatin1String("ON")
                                             ? kKeyboardOn
-                                            : kKeyboardOff,
-                                        row, 10);
+                                            : kKeyboardOff, row, {.points = 10});
     htmlkaydet->setMinimumSize(130, 40);
     line->addWidget(caption(QStringLiteral("BARKOD OKUT"), row));
     line->addWidget(arabarkod, 2);
@@ -235,7 +222,7 @@ QWidget *urunlistesiyeni::buildButtons()
     int placed = 0;
     constexpr int kPerRow = 8;  // three rows: every caption fits on a 1024-wide screen
     const auto add = [&](const QString &name, const QString &text, auto handler) {
-        CandyButton *button = products::ui::touchKey(name, text, panel, 9);
+        CandyButton *button = namedwidgets::touchButton(name, text, panel, {.points = 9});
         button->setMinimumHeight(46);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grid->addWidget(button, placed / kPerRow, placed % kPerRow);
@@ -309,12 +296,7 @@ bool urunlistesiyeni::showScreen(QWidget *from)
     urunlistesiyeni &shown = screen();
     if (std::exchange(shown.m_unread, false))
         shown.reload();
-    // The whole screen, also where no window manager maximizes it.
-    if (const QScreen *display = QGuiApplication::primaryScreen())
-        shown.setGeometry(display->availableGeometry());
-    shown.showMaximized();
-    shown.raise();
-    shown.activateWindow();
+    screenfit::fillScreen(&shown);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "reports/chartreports.h"
@@ -13,8 +14,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -35,7 +34,7 @@ raporgrafikgenel::raporgrafikgenel(QWidget *parent)
     setWindowTitle(QStringLiteral("RAPOR"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(screenfit::scaledStyleSheet(reports::ui::styleFor(objectName())));
+    look::use(this, QStringLiteral("report"));
     FusionChart1->setObjectName(QStringLiteral("FusionChart1"));
     FusionChart1->setMinimumHeight(220);
 
@@ -64,8 +63,6 @@ raporgrafikgenel::raporgrafikgenel(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->addWidget(frame);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     const grid::Columns design{grid::Column(QStringLiteral("urun"), QStringLiteral("URUN"), grid::ValueKind::Text, 280),
                                grid::Column(QStringLiteral("a"), QStringLiteral("SONUÇ"), grid::ValueKind::Text, 140),
