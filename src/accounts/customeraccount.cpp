@@ -34,9 +34,9 @@ bool failedWrite(const QSqlQuery &query, QString *error)
 
 namespace statement = books::statement;
 
-books::Result failedOutcome(const QSqlQuery &query)
+core::Result failedOutcome(const QSqlQuery &query)
 {
-    return books::Result::failed(query.lastError().text());
+    return core::Result::failed(query.lastError().text());
 }
 
 QString figure(Money amount)
@@ -65,7 +65,7 @@ std::optional<int> convertOlderOpeningRows(QSqlDatabase &database, QString *erro
     return query.numRowsAffected();
 }
 
-books::Result deleteCustomer(QSqlDatabase &database, int customerNo)
+core::Result deleteCustomer(QSqlDatabase &database, int customerNo)
 {
     // The stored balance decides, not the one a list showed a while ago.
     QSqlQuery query(database);
@@ -74,8 +74,8 @@ books::Result deleteCustomer(QSqlDatabase &database, int customerNo)
                   {customerNo}))
         return failedOutcome(query);
     if (query.numRowsAffected() == 0)
-        return books::Result::refused(kHasBalance, QStringLiteral(" "));
-    return books::Result::done(kCustomerDeleted, QStringLiteral(" "));
+        return core::Result::refused(kHasBalance, QStringLiteral(" "));
+    return core::Result::done(kCustomerDeleted, QStringLiteral(" "));
 }
 
 std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool *anyCustomer, QString *error)
@@ -95,36 +95,36 @@ std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool
     return telephones;
 }
 
-books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
+core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
 {
     const std::optional<Money> limit =
         details.limit.trimmed().isEmpty() ? Money() : Money::parseExact(details.limit);
     if (!limit)
-        return books::Result::refused(kLimitNotNumber);
+        return core::Result::refused(kLimitNotNumber);
     const std::optional<Money> balance =
         details.balance.trimmed().isEmpty() ? Money() : Money::parseExact(details.balance);
     if (!balance)
-        return books::Result::refused(kBalanceNotNumber);
+        return core::Result::refused(kBalanceNotNumber);
     const std::optional<double> points =
         details.points.trimmed().isEmpty() ? 0.0 : trtext::parseNumber(details.points);
     if (!points)
-        return books::Result::refused(kPointsNotNumber);
+        return core::Result::refused(kPointsNotNumber);
     const QString withholding = details.withholding.isEmpty() ? QStringLiteral("0") : details.withholding;
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return books::Result::failed(transaction.error());
+        return core::Result::failed(transaction.error());
     QString error;
     const std::optional<books::ledger::Held> held =
         books::ledger::lockAccount(database, books::ledger::customers(), customerNo, &error);
     if (!held)
-        return books::Result::failed(error);
+        return core::Result::failed(error);
     if (!held->found)
-        return books::Result::refused(kCustomerGone);
+        return core::Result::refused(kCustomerGone);
     Money stored = *balance;
     if (details.shownBalance && *balance == *details.shownBalance)
         stored = held->cachedBalance;
     else if (details.shownBalance && held->cachedBalance != *details.shownBalance)
-        return books::Result::refused(kBalanceMoved);
+        return core::Result::refused(kBalanceMoved);
     QSqlQuery query(database);
     if (!db::exec(query,
                   QStringLiteral("UPDATE musteriler SET ad = ?, soyad = ?, telefon = ?, adres = ?, \"limit\" = ?,"
@@ -136,8 +136,8 @@ books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDeta
                    customerNo}))
         return failedOutcome(query);
     if (query.numRowsAffected() != 1)
-        return books::Result::refused(kCustomerGone);
-    return books::finish(database, transaction, true, {}, kDetailsSaved);
+        return core::Result::refused(kCustomerGone);
+    return core::finish(database, transaction, true, {}, kDetailsSaved);
 }
 
 bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period,
@@ -212,17 +212,17 @@ const statement::Rules &correctionRules()
     return rules;
 }
 
-books::Result changeAmount(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QString &typed,
+core::Result changeAmount(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QString &typed,
                            const QDateTime &at)
 {
     const std::optional<Money> amount = Money::parseExact(typed);
     if (!amount)
-        return books::Result::refused(kNotANumber);
+        return core::Result::refused(kNotANumber);
     return statement::editAmount(database, books::ledger::customers(), customerNo, shown, correctionRules(), *amount,
                                  at);
 }
 
-books::Result deleteRow(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QDateTime &at)
+core::Result deleteRow(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QDateTime &at)
 {
     return statement::deleteRow(database, books::ledger::customers(), customerNo, shown, correctionRules(), at);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/moneybooks.h"
-#include "books/result.h"
+#include "core/result.h"
 #include "platform/money.h"
 #include "platform/report/fields.h"
 
@@ -54,7 +54,7 @@ books::Booking paymentBooking(Method method, const QString &customerName, const 
 books::Booking cashGivenBooking(const QString &customerName);
 
 struct Booked {
-    books::Result result = books::Result::done();
+    core::Result result = core::Result::done();
     Money balanceBefore;  // the cached balance the movement moved
     Money balanceAfter;
 };

@@ -34,7 +34,7 @@ int count(const QString &table, QSqlDatabase database = connection::Db())
     return rows(QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, database).value(0).value(0).toInt();
 }
 
-books::Result post(int staffNo, Kind kind, const QString &amount, const QString &text,
+core::Result post(int staffNo, Kind kind, const QString &amount, const QString &text,
                    QSqlDatabase database = connection::Db())
 {
     return ledger::post(database, staffNo, {kind, *Money::parse(amount), text}, kToday);
@@ -220,7 +220,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, amount);
         const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"));
-        const books::Result result = post(no, Kind(kind), amount, QStringLiteral("METİN"));
+        const core::Result result = post(no, Kind(kind), amount, QStringLiteral("METİN"));
         QVERIFY2(result.ok(), qPrintable(result.message()));
         QFETCH(QVariant, alinan);
         QFETCH(QVariant, odeme);
@@ -265,7 +265,7 @@ private slots:
             QVERIFY(run("DELETE FROM personel"));
         if (!permitted)
             testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10});
-        const books::Result result = post(staffNo == 0 ? 0 : no, Kind::Pay, amount, payroll::kPaid);
+        const core::Result result = post(staffNo == 0 ? 0 : no, Kind::Pay, amount, payroll::kPaid);
         QVERIFY(result.wasRefused());
         QTEST(result.message(), "message");
         QCOMPARE(count("personelislem"), 1);
@@ -298,7 +298,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, description);
         QSqlDatabase database = connection::Db();
-        const books::Result result = ledger::correct(database, {listed(no, row), amount, description});
+        const core::Result result = ledger::correct(database, {listed(no, row), amount, description});
         QVERIFY2(result.ok(), qPrintable(result.message()));
         QCOMPARE(result.message(), ledger::kSaved);
         QFETCH(QVariantList, stored);
@@ -333,7 +333,7 @@ private slots:
         if (!permitted)
             testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10});
         QSqlDatabase database = connection::Db();
-        const books::Result result = ledger::correct(database, {listed(no, row), amount, QString()});
+        const core::Result result = ledger::correct(database, {listed(no, row), amount, QString()});
         QVERIFY(result.wasRefused());
         QTEST(result.message(), "message");
         QCOMPARE(rows("SELECT * FROM personelislem ORDER BY no"), before);
@@ -359,7 +359,7 @@ private slots:
             const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"), database);
             QVERIFY(no > 0);
             staff::Outcome deleted;
-            books::Result paid = books::Result::refused(QString());
+            core::Result paid = core::Result::refused(QString());
             QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
                 if (till == 0)
                     deleted = staff::deleteCard(connection, no);

@@ -917,7 +917,7 @@ void personelistesi::saveMovement()
     movement.amount = *amount;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result result = staff::ledger::post(database, m_panelStaff, movement, QDate::currentDate());
+    const core::Result result = staff::ledger::post(database, m_panelStaff, movement, QDate::currentDate());
     if (!result.ok()) {
         if (result.hasFailed())
             modulegeneral::ShowWarning(result.message(), this);
