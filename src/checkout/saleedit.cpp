@@ -258,14 +258,19 @@ private:
     bool m_gone = false;
 };
 
-Result refused(const QString &message)
+ReceiptReversal refused(const QString &message)
 {
-    return {Status::Refused, message, {}};
+    return {core::Result::refused(message), {}};
+}
+
+ReceiptReversal failed(const QString &reason)
+{
+    return {core::Result::failed(reason, kNotEdited), {}};
 }
 
 }  // namespace
 
-Result reverseReceipt(QSqlDatabase database, const Request &request)
+ReceiptReversal reverseReceipt(QSqlDatabase database, const Request &request)
 {
     if (!signin::currentUser().Yetki(kPermission))
         return refused(kNoPermission);
@@ -273,29 +278,29 @@ Result reverseReceipt(QSqlDatabase database, const Request &request)
     // The receipt is read, then taken back: the write lock from the start.
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return {Status::Failed, kNotEdited + QLatin1Char('\n') + transaction.error(), {}};
+        return failed(transaction.error());
     QString error;
     const std::optional<pastsales::PastReceipt> receipt = pastsales::findReceipt(database, request.receiptNumber, &error);
     if (!receipt)
-        return {Status::Failed, kNotEdited + QLatin1Char('\n') + error, {}};
+        return failed(error);
     if (!receipt->found)
         return refused(kNoReceipt);
     if (receipt->paymentKind == kEditedKind)
         return refused(kAlreadyEdited);
 
-    Result result;
+    ReceiptReversal result;
     {
         Reversal reversal(database, request, *receipt);
         if (!reversal.run()) {
             if (reversal.gone())
                 return refused(kNoReceipt);
-            return {Status::Failed, kNotEdited + QLatin1Char('\n') + reversal.error(), {}};
+            return failed(reversal.error());
         }
         result.lines = reversal.lines();
     }
     if (!transaction.commit())
-        return {Status::Failed, kNotEdited + QLatin1Char('\n') + transaction.error(), {}};
-    result.status = Status::Reversed;
+        return failed(transaction.error());
+    result.outcome = core::Result::done();
     return result;
 }
 
