@@ -22,13 +22,6 @@ Supplier supplierOf(const QSqlQuery &query)
             money(10)};
 }
 
-bool failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 core::Result failure(const QString &error)
 {
     return core::Result::failed(error, kNotStored);
@@ -39,10 +32,8 @@ core::Result failure(const QString &error)
 std::optional<Supplier> findSupplier(const QSqlDatabase &database, int no, QString *error)
 {
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT %1 FROM toptanci WHERE no = ?").arg(kColumns), {no})) {
-        failed(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM toptanci WHERE no = ?").arg(kColumns), {no}, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     return supplierOf(query);
@@ -52,10 +43,8 @@ std::optional<QList<Supplier>> allSuppliers(const QSqlDatabase &database, QStrin
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT %1 FROM toptanci ORDER BY no").arg(kColumns))) {
-        failed(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM toptanci ORDER BY no").arg(kColumns), {}, error))
         return std::nullopt;
-    }
     QList<Supplier> suppliers;
     while (query.next())
         suppliers.append(supplierOf(query));
@@ -68,10 +57,8 @@ std::optional<int> carryOverOpeningRows(QSqlDatabase &database, QString *error)
     if (!db::exec(query,
                   QStringLiteral("UPDATE toptanciislemleri SET islem = ?, aldiklarin = borcun, borcun = 0"
                                  " WHERE islem = ?"),
-                  {kind::CarriedOver, kind::Registered})) {
-        failed(query, error);
+                  {kind::CarriedOver, kind::Registered}, error))
         return std::nullopt;
-    }
     return query.numRowsAffected();
 }
 

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kTextLimit = 50;
 
-bool failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 // The row of the account, read inside the correction's transaction and
 // held until it ends.
 std::optional<StoredRow> readRow(QSqlDatabase &database, const ledger::Shape &shape, const QString &account,
@@ -32,10 +25,8 @@ std::optional<StoredRow> readRow(QSqlDatabase &database, const ledger::Shape &sh
                           .arg(shape.kindColumn, shape.debitColumn, shape.creditColumn, column(shape.nameColumn),
                                column(shape.referenceColumn), shape.table, shape.accountColumn)
                       + db::Dialect::of(database).forUpdate(),
-                  {rowNo, account})) {
-        failed(query, error);
+                  {rowNo, account}, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     return StoredRow{query.value(0).toString(), query.value(3).toString(), query.value(4).toString(),
@@ -125,11 +116,9 @@ std::optional<Money> carriedOver(const QSqlDatabase &database, const ledger::Sha
                   QStringLiteral("SELECT COALESCE(SUM(%1), 0) - COALESCE(SUM(%2), 0) FROM %3 WHERE %4 = ? AND %5")
                       .arg(shape.debitColumn, shape.creditColumn, shape.table, shape.accountColumn,
                            db::DayRange::beforeSql(shape.dateColumn)),
-                  {account, range.beforeValue(kind)})
-        || !query.next()) {
-        failed(query, error);
+                  {account, range.beforeValue(kind)}, error)
+        || !query.next())
         return std::nullopt;
-    }
     return Money::fromStored(query.value(0).toDouble());
 }
 
@@ -153,10 +142,8 @@ std::optional<Statement> read(const QSqlDatabase &database, const ledger::Shape 
                                  " ORDER BY %1 %9, no %9")
                       .arg(shape.dateColumn, shape.kindColumn, shape.debitColumn, shape.creditColumn, document,
                            shape.table, shape.accountColumn, range.sql(shape.dateColumn), direction),
-                  values)) {
-        failed(query, error);
+                  values, error))
         return std::nullopt;
-    }
     Money balance = statement.carriedOver;
     while (query.next()) {
         Line line;
