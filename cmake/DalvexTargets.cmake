@@ -98,15 +98,37 @@ endfunction()
 
 # A test program, registered with CTest and run without a window system.
 # LOCKS names shared test services (such as the CUPS queues) that the test
-# must not use at the same time as another test.
+# must not use at the same time as another test. DISPLAYS (such as
+# 1024x768) registers the program once per display size, named
+# name_WIDTHxHEIGHT, each run on a display of exactly that size.
 function(dalvex_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LOCKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;LOCKS;DISPLAYS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE testsupport testsupport_start Qt6::Test ${ARG_LINKS})
   dalvex_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=120000" TIMEOUT 600)
+  set(runs "")
+  if(ARG_DISPLAYS)
+    foreach(display IN LISTS ARG_DISPLAYS)
+      string(REPLACE "x" ";" sides "${display}")
+      list(GET sides 0 width)
+      list(GET sides 1 height)
+      set(config "${CMAKE_CURRENT_BINARY_DIR}/display-${display}.json")
+      # No window frames: a window maximized on the display is exactly as
+      # large as the display.
+      file(WRITE "${config}" "{\"windowFrameMargins\": false, \"screens\": [{\"name\": \"${display}\", "
+                             "\"x\": 0, \"y\": 0, \"width\": ${width}, \"height\": ${height}, \"logicalDpi\": 96}]}\n")
+      add_test(NAME ${name}_${display} COMMAND ${name})
+      set_tests_properties(${name}_${display} PROPERTIES ENVIRONMENT
+                           "QT_QPA_PLATFORM=offscreen:configfile=${config};QTEST_FUNCTION_TIMEOUT=120000")
+      list(APPEND runs ${name}_${display})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTEST_FUNCTION_TIMEOUT=120000")
+    set(runs ${name})
+  endif()
+  set_tests_properties(${runs} PROPERTIES TIMEOUT 600)
   if(ARG_LOCKS)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${ARG_LOCKS}")
+    set_tests_properties(${runs} PROPERTIES RESOURCE_LOCK "${ARG_LOCKS}")
   endif()
 endfunction()

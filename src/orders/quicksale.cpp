@@ -179,7 +179,10 @@ QImage PictureCache::read(const QString &picture)
     if (path.isEmpty())
         return {};
     ++m_filesRead;
-    return QImage(path);
+    // In full colour before it is scaled: a picture of a few palette
+    // colours scaled in its own format keeps its dither dots as a checker.
+    const QImage read(path);
+    return read.convertToFormat(read.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
 }
 
 PictureCache &pictureCache()

@@ -104,8 +104,9 @@ bool savePageCaption(QSqlDatabase database, int page, const QString &caption, QS
 
 // ---- the picture store
 
-// The pictures of every picture key of all 12 pages, scaled to a key's size
-// when loaded, so that a page switch reads no file. Loaded on first use,
+// The pictures of every picture key of all 12 pages, scaled to the size a
+// key leaves for its picture when loaded, so that a page switch reads no
+// file. Loaded on first use,
 // dropped after a product is saved (the next use reads the folder again).
 class PictureCache {
 public:

@@ -41,7 +41,8 @@ QVariantList soldValues(const db::DayRange &days)
 
 QHash<int, QString> soldFooterTexts(const grid::GridModel &sold)
 {
-    QHash<int, QString> texts{{SoldNumberColumn, QStringLiteral("TOPLAMLAR")}};
+    // The caption stands under the names, where there is room for it.
+    QHash<int, QString> texts{{SoldNameColumn, QStringLiteral("TOPLAMLAR")}};
     if (sold.isLoading() || sold.rowCount() == 0) {
         for (const int column : {SoldQuantityColumn, SoldTotalColumn, SoldProfitColumn})
             texts.insert(column, sold.isLoading() ? QStringLiteral("…") : QStringLiteral("0"));

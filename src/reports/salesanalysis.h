@@ -50,6 +50,8 @@ struct Row {
 std::optional<QList<Row>> analyse(const QSqlDatabase &database, const grid::GridModel &sold,
                                   QString *error = nullptr);
 
+// The analysis list: the barcode, the name, then the figures.
+enum AnalysisColumn { AnalysisBarcodeColumn, AnalysisNameColumn };
 grid::Columns analysisColumns();
 QList<QVariantList> analysisRows(const QList<Row> &rows);
 

@@ -49,6 +49,8 @@ struct StatusRow {
 // bought row of that barcode.
 QList<StatusRow> status(const QList<Line> &bought, const QList<Line> &sold);
 
+// The status list: the barcode, the name, then the quantities.
+enum StatusColumn { StatusBarcodeColumn, StatusNameColumn };
 grid::Columns statusColumns();
 QList<QVariantList> statusRows(const QList<StatusRow> &status);
 

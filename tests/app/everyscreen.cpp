@@ -1,5 +1,15 @@
 #include "everyscreen.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/musterduzenle.h"
@@ -39,6 +49,7 @@
 #include "checkout/ui/satisodeme2.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
+#include "core/grid/gridmodel.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/databaseproblem.h"
@@ -66,6 +77,7 @@
 #include "platform/report/ui/templateeditor.h"
 #include "pricing/ui/hizlietiket.h"
 #include "pricing/ui/hizlifiyatdegis.h"
+#include "pricing/ui/productcollector.h"
 #include "pricing/ui/toplufiyat.h"
 #include "pricing/ui/toplufiyat2.h"
 #include "pricing/ui/toplufiyatraporu.h"
@@ -119,10 +131,49 @@ QWidget *filled()
     return &screen;
 }
 
-template <typename Screen, typename... Arguments>
-QWidget *made(Arguments... arguments)
+// Presses the window's button of that caption, as its user does.
+bool press(QWidget *window, const QString &caption)
 {
-    return new Screen(arguments...);
+    for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+        if (button->text() == caption) {
+            button->click();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The window of that type that a press on `from` showed.
+template <typename Window>
+QWidget *pressedOn(QWidget *from, const QString &caption)
+{
+    if (!press(from, caption))
+        return nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Window *>(window) && window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+// The report with its figures worked out: the key pressed once its lists
+// have read their rows, as the user does.
+QWidget *worked(QWidget *report, const QString &caption)
+{
+    if (!QTest::qWaitFor([report] { return listsRead(report); }) || !press(report, caption))
+        return nullptr;
+    // Laid out anew for the figures, as the window is before it is drawn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    return report;
+}
+
+// The customer screen on a second monitor as large as the display.
+QWidget *customerScreen()
+{
+    auto *screen = new monitorarka(screens::get<satis>().session(), nullptr);
+    const QScreen *display = QGuiApplication::primaryScreen();
+    screen->showOn(mdlMonitors::MonitorRecord{display->name(), display->availableGeometry(), false});
+    return screen;
 }
 
 }  // namespace
@@ -139,24 +190,31 @@ const QList<Screen> &all()
         {"anamenu", [] { return filled<anamenu>(); }},
         {"ayarlar", [] { return shown<ayarlar>(); }},
         {"birimekle", [] { return &birimekle::openFor(staff::Lookup::Departments); }},
-        {"DatabaseProblemDialog", [] { return made<DatabaseProblemDialog>(QStringLiteral("bağlantı yok")); }},
+        {"DatabaseProblemDialog",
+         []() -> QWidget * {
+             // As the start does while the database does not open.
+             DatabaseProblemDialog problem(QStringLiteral("bağlantı yok"));
+             problem.exec();
+             return nullptr;
+         },
+         true},
         {"excelsayimdanal", [] { return &excelsayimdanal::open(); }},
         {"excellverial", [] { return &excellverial::open(); }},
         {"excellverial2", [] { return &excellverial2::open(); }},
         {"frm_stok_hareket2", [] { return &frm_stok_hareket2::open(); }},
-        {"frmAbout", [] { return made<frmAbout>(); }},
-        {"FrmAccount", [] { return made<FrmAccount>(); }},
-        {"FrmAddAccount", [] { return made<FrmAddAccount>(); }},
+        {"frmAbout", [] { return shown<frmAbout>(); }},
+        {"FrmAccount", [] { return shown<FrmAccount>(); }},
+        {"FrmAddAccount", [] { return pressedOn<FrmAddAccount>(shown<FrmAccount>(), QStringLiteral("Ekle")); }},
         {"frmBackUp", [] { return shown<frmBackUp>(); }},
         {"frmcustomers", [] { frmcustomers::open(); return &screens::get<frmcustomers>(); }},
-        {"frmEditAccount", [] { return made<frmEditAccount>(1); }},
+        {"frmEditAccount", [] { return pressedOn<frmEditAccount>(shown<FrmAccount>(), QStringLiteral("Düzenle")); }},
         {"frmlogin", [] { return shown<frmlogin>(); }},
         {"frmprint", [] { return &frmprint::open(true); }},
         {"garsonperfonmansi", [] { return garsonperfonmansi::open(); }},
         {"gelir", [] { return shown<gelir>(); }},
         {"genelrapor", [] { return genelrapor::open(); }},
         {"gider", [] { return shown<gider>(); }},
-        {"gidergrub", [] { return made<gidergrub>(); }},
+        {"gidergrub", [] { return shown<gidergrub>(); }},
         {"grub", [] { return &grub::open(); }},
         {"hizlietiket", [] { return &hizlietiket::open(); }},
         {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
@@ -167,30 +225,43 @@ const QList<Screen> &all()
         {"kasahesabi", [] { return shown<kasahesabi>(); }},
         {"kasanakit", [] { return shown<kasanakit>(); }},
         {"kasapos", [] { return shown<kasapos>(); }},
-        {"kasaraporuyeni", [] { return made<kasaraporuyeni>(); }},
-        {"kasaraporuyeni2", [] { return made<kasaraporuyeni2>(); }},
+        {"kasaraporuyeni", [] { return shown<kasaraporuyeni>(); }},
+        {"kasaraporuyeni2", [] {
+             kasaraporuyeni2::openChecked(nullptr);
+             return &screens::get<kasaraporuyeni2>();
+         }},
         {"kasateslimal", [] { return kasateslimal::openFor(cash::till::HandOverMode::HandOver); }},
-        {"klavyeyeni", [] { return made<klavyeyeni>(); }},
+        {"klavyeyeni",
+         []() -> QWidget * {
+             // The product filter of the sale-line report.
+             klavyeyeni::ShowFor(QStringLiteral("24"), raporlaryeni::open());
+             return nullptr;
+         },
+         true},
         {"kritikstokraporu", [] { return &kritikstokraporu::open(); }},
         {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
         {"manuelsat", [] { return &manuelsat::open(checkout::pickmode::Sale); }},
         {"musterduzenle", [] { return &musterduzenle::openFor(1); }},
         {"musterihareketler2", [] { return &musterihareketler2::openFor(1, QStringLiteral("AYŞE KAYA"), "0,00"); }},
         {"musterihesbi", [] { return &musterihesbi::open(); }},
-        {"monitorarka", [] { return made<monitorarka>(std::ref(screens::get<satis>().session()), nullptr); }},
-        {"musteriek", [] { return made<musteriek>(); }},
+        {"monitorarka", [] { return customerScreen(); }},
+        {"musteriek", [] { return shown<musteriek>(); }},
         {"musteriislemleri", [] { return &musteriislemleri::open(); }},
         {"musterilistesi", [] { return &musterilistesi::open(QString(), false); }},
-        {"musteriodemegunu", [] { return made<musteriodemegunu>(); }},
+        {"musteriodemegunu", [] { return shown<musteriodemegunu>(); }},
         {"nerdenbaslamaliyim", [] { return shown<nerdenbaslamaliyim>(); }},
-        {"notyaz", [] { return made<notyaz>(); }},
-        {"paketservis", [] { return shown<paketservis>(); }},
+        {"notyaz", [] { return shown<notyaz>(); }},
+        {"paketservis", [] {
+             screens::get<paketservis>().showOnTop();
+             return &screens::get<paketservis>();
+         }},
         {"persoenraporlari", [] { return &persoenraporlari::openFor(1, QStringLiteral("ALİ VELİ"), Money::fromKurus(900000)); }},
         {"personelistesi", [] {
              personelistesi::open();
              return &screens::get<personelistesi>();
          }},
         {"raporgirrcik", [] { return raporgirrcik::open(); }},
+        {"raporgirrcik (worked out)", [] { return worked(raporgirrcik::open(), QStringLiteral("HESAPLA")); }},
         {"raporgrafik", [] { return raporgrafik::open(raporgrafik::Preset::Monthly); }},
         // The chart's list: a window of its own over the chart screen.
         {"raporgrafikgenel", []() -> QWidget * {
@@ -204,10 +275,16 @@ const QList<Screen> &all()
         {"raporozel", [] {
              return raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate());
          }},
+        {"raporozel (worked out)", [] {
+             return worked(raporozel::openWith(nullptr, QDate::currentDate().addDays(-30), QDate::currentDate()),
+                           QStringLiteral("HESAPLA"));
+         }},
         {"resimkonumubelirle", [] { return &resimkonumubelirle::open(); }},
         {"satis", [] {
+             // With the line of a product just scanned.
              satis &sales = screens::get<satis>();
              sales.showSignedIn(signin::currentUser().user());
+             sales.AddSaleLine(QStringLiteral("8690000000017"), Quantity::fromStored(1));
              return &sales;
          }},
         {"satisduzenleme", [] {
@@ -226,28 +303,44 @@ const QList<Screen> &all()
          }},
         {"sayim", [] { return &sayim::open(); }},
         {"sayim2", [] { return &sayim2::open(); }},
-        {"scale files (Aclas)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::Aclas); }},
-        {"scale files (CAS LP-1.6)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::CasLp16); }},
-        {"scale files (CAS LP-1)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::CasLp1); }},
-        {"scale files (Digi)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::Digi); }},
-        {"scale files (Mettler)", [] { return made<ScaleFileScreen>(ScaleFileScreen::Kind::Mettler); }},
+        {"scale files (Aclas)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Aclas); }},
+        {"scale files (CAS LP-1.6)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::CasLp16); }},
+        {"scale files (CAS LP-1)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::CasLp1); }},
+        {"scale files (Digi)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Digi); }},
+        {"scale files (Mettler)", [] { return &ScaleFileScreen::open(ScaleFileScreen::Kind::Mettler); }},
         {"servis", [] { return shown<servis>(); }},
-        {"sfiyat", [] { return made<sfiyat>(); }},
+        {"sfiyat",
+         []() -> QWidget * {
+             sfiyat::openModal(&screens::get<satis>());
+             return nullptr;
+         },
+         true},
         {"siparistakip", [] { return &siparistakip::open(); }},
         {"siparisurunbul", [] { return &siparisurunbul::open(); }},
         {"smstekligonder", [] { return &smstekligonder::openForNumber(QStringLiteral("05321234567")); }},
         {"stokeklemenu", [] { return stokeklemenu::open(); }},
-        {"stokbulara", [] { return made<stokbulara>(std::ref(alisyeni::open()->entry())); }},
+        {"stokbulara",
+         []() -> QWidget * {
+             alisyeni::open()->openBulkPicker();
+             return nullptr;
+         },
+         true},
         {"stokhesaplar", [] { return stokhesaplar::open(); }},
         {"stoklistesi", [] { return &stoklistesi::open(); }},
         {"supheliraporlar", [] { return supheliraporlar::open(); }},
         {"tedarikcibul", [] { return &tedarikcibul::open(QString(), false); }},
         {"telefonmusteriyenoekel", [] { return &telefonmusteriyenoekel::open(QStringLiteral("05321234567")); }},
-        {"TemplateEditor", [] { return made<report::ui::TemplateEditor>(); }},
+        {"TemplateEditor", [] { return report::ui::openDesigner(QStringLiteral("fis.fr3")); }},
         {"teraziayarim", [] { return &teraziayarim::open(); }},
         {"topligrubdegistirme", [] { return &topligrubdegistirme::open(); }},
         {"toplufiyat2", [] { return &toplufiyat2::open(); }},
         {"Toplufiyat", [] { return &Toplufiyat::open(); }},
+        {"Toplufiyat (a product to change)", [] {
+             Toplufiyat &prices = Toplufiyat::open();
+             QString error;
+             prices.collector->add({{QStringLiteral("8690000000017"), Money::fromKurus(129900)}}, &error);
+             return &prices;
+         }},
         {"toplufiyatraporu", [] { return &toplufiyatraporu::openFor(&screens::get<Toplufiyat>()); }},
         {"toplum", [] { return &toplum::open(); }},
         {"toptanciduzenle2", [] { return &toptanciduzenle2::openFor(1); }},
@@ -257,13 +350,62 @@ const QList<Screen> &all()
         {"toptancirapor", [] { return &toptancirapor::openFor(false); }},
         {"uretimrecetesi", [] { return &uretimrecetesi::open(); }},
         {"urunislemleri", [] { return urunislemleri::open(); }},
-        {"urunlistesiyeni", [] { return shown<urunlistesiyeni>(); }},
-        {"urunnotu2", [] { return made<urunnotu2>(); }},
+        {"urunlistesiyeni", [] {
+             urunlistesiyeni::showScreen();
+             return &urunlistesiyeni::screen();
+         }},
+        {"urunnotu2", [] {
+             paketservis &orders = screens::get<paketservis>();
+             orders.showOnTop();
+             orders.showPage(paketservis::CallPage);
+             return pressedOn<urunnotu2>(&orders, QStringLiteral("YENİ MÜŞTERİ KAYDET"));
+         }},
         {"VatGroupScreen (register)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Register); }},
         {"VatGroupScreen (terminal)", [] { return &VatGroupScreen::open(VatGroupScreen::Device::Terminal); }},
-        {"zparogu", [] { return made<zparogu>(); }},
+        {"zparogu", [] { return shown<zparogu>(); }},
     };
     return screens;
+}
+
+bool listsRead(const QWidget *window)
+{
+    const QList<grid::GridModel *> lists = window->findChildren<grid::GridModel *>();
+    return std::none_of(lists.cbegin(), lists.cend(), [](const grid::GridModel *list) { return list->isLoading(); });
+}
+
+void whileOpen(const Screen &screen, const std::function<void(QWidget *)> &visit)
+{
+    if (!screen.modal) {
+        const QPointer<QWidget> open = screen.open();
+        visit(open);
+        // Made anew for the next test: hidden first, as a close does, since
+        // what its controls do as they lose the focus needs the whole window.
+        if (open) {
+            open->hide();
+            delete open;
+        }
+        return;
+    }
+    // The modal window is found from inside its own loop, where its
+    // messages are answered too.
+    bool visited = false;
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget *window = QApplication::activeModalWidget();
+        if (!window || qobject_cast<QMessageBox *>(window) || !window->isVisible())
+            return;
+        watch.stop();
+        visited = true;
+        const QPointer<QWidget> open = window;
+        visit(window);
+        if (open && open->isVisible())
+            open->close();
+    });
+    watch.start();
+    screen.open();
+    if (!visited)
+        visit(nullptr);
 }
 
 }  // namespace everyscreen

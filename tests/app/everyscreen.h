@@ -7,17 +7,29 @@
 
 class QWidget;
 
-// Every top-level screen of the program with what opens it, for the test
-// that opens each at every display size the program supports.
+// Every top-level screen of the program with what opens it, for the tests
+// that open each on every display size the program supports.
 namespace everyscreen {
 
 struct Screen {
     QString name;
-    // Opens the screen as its user would, or makes it where it is only ever
-    // shown modally; gives its window, which the caller deletes.
+    // Opens the screen the way the program does (its own opener, or the
+    // button that opens it) and gives the window it showed. A screen the
+    // program shows modally is open only while `open` runs: it gives nothing.
     std::function<QWidget *()> open;
+    bool modal = false;
 };
 
 const QList<Screen> &all();
+
+// Every list of the window has read its rows: what it shows is what the
+// user reads.
+bool listsRead(const QWidget *window);
+
+// Opens the screen and hands its window to `visit` while it is open: a
+// modal one from inside its own loop, closed afterwards unless `visit`
+// closed it; one that is not modal deleted afterwards, that the next test
+// makes it anew.
+void whileOpen(const Screen &screen, const std::function<void(QWidget *)> &visit);
 
 }  // namespace everyscreen

@@ -1,31 +1,71 @@
 #include "checkout/checkoutfixture.h"
 #include "core/currentuser.h"
 #include "core/ui/escapeclose.h"
-#include "core/ui/screenfit.h"
 #include "everyscreen.h"
+#include "shopday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPointer>
+#include <QScreen>
 #include <QtTest>
+
 
 namespace {
 
-// Screens known not to fit yet, by row, with what is still wrong: each is
+// Screens known not to fit yet, by name, with what is still wrong: each is
 // expected to fail until it is mended (and then must leave this list).
 const QHash<QString, QString> kNotFittedYet{};
 
+// The display the program runs on: CTest runs this program once on each
+// display size the screens must fit.
+QSize displaySize()
+{
+    const QScreen *display = QGuiApplication::primaryScreen();
+    return display ? display->availableGeometry().size() : QSize();
+}
+
+// Opens the control's drop-down, as a touch on its arrow does: a choice
+// list, or a date box's calendar.
+bool dropDown(QWidget *control)
+{
+    if (auto *choice = qobject_cast<QComboBox *>(control); choice && choice->count() > 0) {
+        choice->showPopup();
+        return true;
+    }
+    if (auto *date = qobject_cast<QDateTimeEdit *>(control); date && date->calendarPopup()) {
+        QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
-// Every screen of the program opened at each display size it must fit.
+// Every screen of the program opened on a display of each size it must fit.
 class tst_screenfit : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        const QSize size = displaySize();
+        QVERIFY2(size == QSize(1024, 768) || size == QSize(1366, 768),
+                 qPrintable(QStringLiteral("a display of 1024×768 or 1366×768 is needed, not %1×%2")
+                                .arg(size.width())
+                                .arg(size.height())));
+    }
+
     void init()
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        QString error;
+        QVERIFY2(shopday::fill(connection::Db(), &error), qPrintable(error));
         signin::User manager;
         manager.kullanici = QStringLiteral("ayşe");
         manager.ad = QStringLiteral("AYŞE KAYA");
@@ -37,45 +77,42 @@ private slots:
 
     void cleanup()
     {
-        screenfit::setAvailableSize({});
         tearDownSales();
     }
 
-    // No window larger than the display, no control past its window's
-    // edge, no caption, number or grid header cut.
+    // No window larger than the display or past its edge, no control past
+    // its window's edge, no caption, number, grid header or cell cut.
     void everyScreenFits_data()
     {
-        QTest::addColumn<QSize>("size");
         QTest::addColumn<int>("screen");
-        for (const QSize size : {QSize(1024, 768), QSize(1366, 768)}) {
-            for (int index = 0; index < everyscreen::all().size(); ++index) {
-                const QString row = QStringLiteral("%1 at %2×%3")
-                                        .arg(everyscreen::all().at(index).name)
-                                        .arg(size.width())
-                                        .arg(size.height());
-                QTest::newRow(qPrintable(row)) << size << index;
-            }
-        }
+        for (int index = 0; index < everyscreen::all().size(); ++index)
+            QTest::newRow(qPrintable(everyscreen::all().at(index).name)) << index;
     }
 
     void everyScreenFits()
     {
-        QFETCH(QSize, size);
         QFETCH(int, screen);
-        screenfit::setAvailableSize(size);
+        const everyscreen::Screen &opened = everyscreen::all().at(screen);
+        const QSize size = displaySize();
         const testsupport::MessageCatcher messages;
-        const QPointer<QWidget> window = everyscreen::all().at(screen).open();
-        QVERIFY(window);
-        const QStringList unfitted = testsupport::unfittedControls(window, size);
-        QVERIFY(testsupport::saveScreenshot(
-            window, QStringLiteral("%1-%2").arg(everyscreen::all().at(screen).name).arg(size.width())));
-        // The next size makes the screen anew, in its own type and sizes.
-        // Hidden first, as a close does: what its controls do as they lose
-        // the focus needs the whole window.
-        window->hide();
-        delete window;
-        if (const auto known = kNotFittedYet.constFind(QString::fromUtf8(QTest::currentDataTag()));
-            known != kNotFittedYet.constEnd())
+        bool open = false;
+        QStringList unfitted;
+        bool pictured = true;
+        everyscreen::whileOpen(opened, [&](QWidget *window) {
+            const QPointer<QWidget> shown = window;
+            open = shown && shown->isVisible();
+            if (!open)
+                return;
+            if (!QTest::qWaitFor([&] { return !shown || everyscreen::listsRead(shown); }) || !shown) {
+                unfitted << QStringLiteral("its lists are never read");
+                return;
+            }
+            unfitted = testsupport::unfittedControls(shown, size);
+            pictured = testsupport::saveScreenshot(shown, QStringLiteral("%1-%2").arg(opened.name).arg(size.width()));
+        });
+        QVERIFY2(open, "its opener showed no window");
+        QVERIFY(pictured);
+        if (const auto known = kNotFittedYet.constFind(opened.name); known != kNotFittedYet.constEnd())
             QEXPECT_FAIL("", qPrintable(known.value()), Abort);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
@@ -84,27 +121,79 @@ private slots:
     // whichever control has the focus when the window opens.
     void everyScreenClosesWithEscape_data()
     {
-        QTest::addColumn<int>("screen");
-        for (int index = 0; index < everyscreen::all().size(); ++index)
-            QTest::newRow(qPrintable(everyscreen::all().at(index).name)) << index;
+        everyScreenFits_data();
     }
 
     void everyScreenClosesWithEscape()
     {
         QFETCH(int, screen);
-        const QString name = everyscreen::all().at(screen).name;
+        const everyscreen::Screen &opened = everyscreen::all().at(screen);
         escapeclose::install();
         const testsupport::MessageCatcher messages;  // says yes where closing asks first
-        const QPointer<QWidget> window = everyscreen::all().at(screen).open();
-        QVERIFY(window);
-        window->show();
-        QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
-        const bool open = window && window->isVisible();
-        if (window)
-            window->hide();
-        delete window;
-        const bool staysOpen = name == QStringLiteral("satis") || name == QStringLiteral("frmlogin");
-        QCOMPARE(open, staysOpen);
+        bool shown = false;
+        bool staysOpen = true;
+        everyscreen::whileOpen(opened, [&](QWidget *window) {
+            const QPointer<QWidget> open = window;
+            shown = open && open->isVisible();
+            if (!shown)
+                return;
+            QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
+            staysOpen = open && open->isVisible();
+        });
+        QVERIFY2(shown, "its opener showed no window");
+        const bool kept = opened.name == QStringLiteral("satis") || opened.name == QStringLiteral("frmlogin");
+        QCOMPARE(staysOpen, kept);
+    }
+
+    // Escape with a drop-down open closes the drop-down, not its window:
+    // every choice list and calendar of every screen, opened one after the
+    // other.
+    void escapeClosesAnOpenDropDownOnly_data()
+    {
+        everyScreenFits_data();
+    }
+
+    void escapeClosesAnOpenDropDownOnly()
+    {
+        QFETCH(int, screen);
+        const everyscreen::Screen &opened = everyscreen::all().at(screen);
+        escapeclose::install();
+        const testsupport::MessageCatcher messages;
+        bool shown = false;
+        QStringList faults;
+        everyscreen::whileOpen(opened, [&](QWidget *window) {
+            const QPointer<QWidget> open = window;
+            shown = open && open->isVisible();
+            if (!shown)
+                return;
+            // In front, as the user works in it: its window-wide keys are live.
+            // A screen that closes by itself (the catalogue download without
+            // its service) leaves no drop-down to try.
+            open->activateWindow();
+            if (!QTest::qWaitFor([&] { return !open || open->isActiveWindow(); })) {
+                faults << QStringLiteral("the window never came to the front");
+                return;
+            }
+            if (!open)
+                return;
+            for (const QPointer<QWidget> control : open->findChildren<QWidget *>()) {
+                if (!open || !open->isVisible())
+                    break;
+                if (!control || !control->isVisible() || !control->isEnabled() || !dropDown(control))
+                    continue;
+                QWidget *list = QApplication::activePopupWidget();
+                if (!list)
+                    continue;
+                const QString name = control->objectName();
+                QTest::keyClick(list->focusWidget() ? list->focusWidget() : list, Qt::Key_Escape);
+                if (!open || !open->isVisible())
+                    faults << QStringLiteral("%1 closed the window").arg(name);
+                else if (QApplication::activePopupWidget())
+                    faults << QStringLiteral("%1 stayed open").arg(name);
+            }
+        });
+        QVERIFY2(shown, "its opener showed no window");
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 };
 

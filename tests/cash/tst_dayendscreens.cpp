@@ -122,6 +122,31 @@ private slots:
         QVERIFY(screen->printedText().contains(QStringLiteral("    2 Adet ELMA Toplam 100\n")));
     }
 
+    // A figure box shows only under a caption: the boxes of the meal cards
+    // that are not set up stay hidden, a named card's box shows its name.
+    void onlyNamedMealCardsHaveFigures()
+    {
+        write(settings::key::MealCard(2), QStringLiteral("SETCART"));
+        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
+        kasaraporuyeni2::openChecked(nullptr);
+        auto *screen = openScreen<kasaraporuyeni2>();
+        QVERIFY(screen);
+        const QStringList cardBoxes{QStringLiteral("multinet"), QStringLiteral("setcart"), QStringLiteral("sodexo"),
+                                    QStringLiteral("ticket"), QStringLiteral("winwin")};
+        QStringList shown;
+        for (const QString &box : cardBoxes) {
+            if (screen->figure(box)->isVisible())
+                shown << box;
+        }
+        QCOMPARE(shown, QStringList{QStringLiteral("setcart")});
+        QStringList captions;
+        for (const QLabel *label : screen->findChildren<QLabel *>())
+            if (label->isVisible())
+                captions << label->text();
+        QVERIFY(captions.contains(QStringLiteral("SETCART")));
+        QVERIFY(!captions.contains(QString()));
+    }
+
     // The mail: no valid address says so; otherwise the sink gets it with
     // the report laid out as kasa.html, and the screen says it was sent.
     void mailFromScreen()

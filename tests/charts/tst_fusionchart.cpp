@@ -6,7 +6,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QPieSeries>
+#include <QTextDocument>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -43,6 +46,35 @@ QString staffChartXml()
     return xml + endTag(QStringLiteral("chart"));
 }
 
+// A chart of the chart reports: one column per day or month, a sale on
+// one of them, the others at 0.
+QString periodChartXml(const QStringList &labels)
+{
+    QString xml = startTag(QStringLiteral("chart"), {{QStringLiteral("caption"), QStringLiteral("SATIŞ RAPORLARI")},
+                                                     {QStringLiteral("numberSuffix"), QStringLiteral(" TL")},
+                                                     {QStringLiteral("animation"), QStringLiteral("0")}});
+    for (int i = 0; i < labels.size(); ++i)
+        xml += emptyTag(QStringLiteral("set"), {{QStringLiteral("label"), labels.at(i)},
+                                                {QStringLiteral("value"), i == 14 ? QStringLiteral("1813") : QStringLiteral("0")}});
+    return xml + endTag(QStringLiteral("chart"));
+}
+
+// Where the texts of a chart's labels are drawn, in the scene, without the
+// margin around each text.
+QList<QPair<QString, QRectF>> labelTexts(QChartView* view)
+{
+    QList<QPair<QString, QRectF>> texts;
+    for (const QGraphicsItem* item : view->scene()->items()) {
+        const auto* label = dynamic_cast<const QGraphicsTextItem*>(item);
+        if (!label || !label->isVisible() || label->toPlainText().trimmed().isEmpty() || label->opacity() == 0)
+            continue;
+        const qreal margin = label->document()->documentMargin();
+        const QRectF text = label->boundingRect().adjusted(margin, margin, -margin, -margin);
+        texts.append({label->toPlainText(), label->mapRectToScene(text)});
+    }
+    return texts;
+}
+
 }  // namespace
 
 class tst_fusionchart : public QObject {
@@ -56,6 +88,8 @@ private slots:
     void messagesForNoDataAndBadXml();
     void clickingALinkedElementDrillsDown();
     void printsToAPrinter();
+    void labelsStayApartOnASmallDisplay_data();
+    void labelsStayApartOnASmallDisplay();
 };
 
 void tst_fusionchart::eachMovieKind_data()
@@ -167,6 +201,51 @@ void tst_fusionchart::printsToAPrinter()
     chart.SetDataXML(staffChartXml());
     chart.PrintChart(printer);
     QVERIFY(QFileInfo(file).size() > 1000);
+}
+
+
+void tst_fusionchart::labelsStayApartOnASmallDisplay_data()
+{
+    QTest::addColumn<QString>("movie");
+    QTest::addColumn<QStringList>("labels");
+    QStringList days;
+    for (int day = 1; day <= 31; ++day)
+        days << QString::number(day);
+    const QStringList months{QStringLiteral("OCAK"),  QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
+                             QStringLiteral("NİSAN"), QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
+                             QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
+                             QStringLiteral("EKİM"),  QStringLiteral("KASIM"),   QStringLiteral("ARALIK")};
+    QTest::newRow("days, columns") << "a4.swf" << days;
+    QTest::newRow("days, 3D columns") << "a1.swf" << days;
+    QTest::newRow("months, columns") << "a4.swf" << months;
+    QTest::newRow("days, line") << "a2.swf" << days;
+}
+
+// On the chart screen at 1024 × 768 the chart is about 600 pixels wide: no
+// label of a day or month, nor of a value, lies over another.
+void tst_fusionchart::labelsStayApartOnASmallDisplay()
+{
+    QFETCH(QString, movie);
+    QFETCH(QStringList, labels);
+    FusionChart chart;
+    chart.resize(600, 590);
+    chart.show();
+    chart.SetChartFile(movie);
+    chart.SetDataXML(periodChartXml(labels));
+    QVERIFY(chart.chartView());
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QTest::qWait(50);
+    const QList<QPair<QString, QRectF>> texts = labelTexts(chart.chartView());
+    const QStringList overlapping = testsupport::overlappingTexts(texts);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
+    // None cut short to "…" either.
+    QStringList cut;
+    for (const auto& text : texts) {
+        if (text.first.endsWith(QStringLiteral("...")) || text.first.endsWith(QChar(0x2026)))
+            cut << text.first;
+    }
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral(", "))));
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("labels-") + QString::fromLatin1(QTest::currentDataTag())));
 }
 
 QTEST_MAIN(tst_fusionchart)

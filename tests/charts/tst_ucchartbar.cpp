@@ -1,6 +1,8 @@
 #include "core/charts/ucchartbar.h"
 #include "support/screensupport.h"
 
+#include <QPaintDevice>
+#include <QPaintEngine>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -28,6 +30,76 @@ void moveTo(ucChartBar& chart, const QPoint& point)
     QCoreApplication::sendEvent(&chart, &event);
 }
 
+// A paint device that keeps where each text was drawn, turned as drawn.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(const QSize &size) : m_size(size) {}
+
+    QList<QPair<QString, QRectF>> texts() const { return m_engine.texts; }
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDepth: return 32;
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const QRectF drawn = state->transform().mapRect(
+                QRectF(at.x(), at.y() - item.ascent(), item.width(), item.ascent() + item.descent()));
+            // A text cut by a clip is kept as cut.
+            const bool cut = painter()->hasClipping()
+                             && !state->transform().mapRect(painter()->clipBoundingRect()).contains(drawn.adjusted(1, 1, -1, -1));
+            texts.append({cut ? item.text() + QStringLiteral(" (cut)") : item.text(), drawn});
+        }
+        Type type() const override { return User; }
+
+        QList<QPair<QString, QRectF>> texts;
+    };
+
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+// The look the chart reports give their bar chart.
+void setChartReportsLook(ucChartBar &chart)
+{
+    ChartBarLook look = chart.look();
+    look.Title = QStringLiteral("SATIŞ RAPORLARI");
+    look.LegendVisible = false;
+    look.VerticalLines = true;
+    look.LabelsFormats = QStringLiteral("{V} TL");
+    look.LabelsVisible = true;
+    look.LabelsPositions = 3;
+    chart.setLook(look);
+}
+
 }  // namespace
 
 class tst_ucchartbar : public QObject {
@@ -42,6 +114,8 @@ private slots:
     void hoverHighlightsBarOrSeries();
     void updateSerieAnimatesWithLabelsHidden();
     void clicks();
+    void labelsStayApartOnASmallDisplay_data();
+    void labelsStayApartOnASmallDisplay();
 };
 
 void tst_ucchartbar::eachStyleAndOrientation_data()
@@ -94,14 +168,7 @@ void tst_ucchartbar::chartReportLook()
 {
     ucChartBar chart;
     chart.resize(640, 360);
-    ChartBarLook look = chart.look();
-    look.Title = QStringLiteral("SATIŞ RAPORLARI");
-    look.LegendVisible = false;
-    look.VerticalLines = true;
-    look.LabelsFormats = QStringLiteral("{V} TL");
-    look.LabelsVisible = true;
-    look.LabelsPositions = 3;
-    chart.setLook(look);
+    setChartReportsLook(chart);
     chart.AddAxisItems({QStringLiteral("Ali'nin çayı"), QStringLiteral("Simit"), QStringLiteral("Ayran")}, false, 0, 1);
     chart.AddSerie(QStringLiteral("TOP"), Blue, {1250, 12.5, 430});
     chart.show();
@@ -228,6 +295,51 @@ void tst_ucchartbar::clicks()
     QCOMPARE(clicks.size(), 1);
     QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(10, 10));
     QCOMPARE(doubleClicks.size(), 1);
+}
+
+void tst_ucchartbar::labelsStayApartOnASmallDisplay_data()
+{
+    QTest::addColumn<QStringList>("labels");
+    QStringList days;
+    for (int day = 1; day <= 31; ++day)
+        days << QString::number(day);
+    QTest::newRow("days") << days;
+    QTest::newRow("months") << QStringList{QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
+                                           QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
+                                           QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
+                                           QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIK")};
+}
+
+// The chart reports' look on the chart screen at 1024 × 768, where the
+// chart is about 600 pixels wide: one sale among days or months at 0. No
+// label, of a day, a month or a value, is drawn over another.
+void tst_ucchartbar::labelsStayApartOnASmallDisplay()
+{
+    QFETCH(QStringList, labels);
+    ucChartBar chart;
+    const QSize size(600, 540);
+    chart.resize(size);
+    setChartReportsLook(chart);
+    chart.AddAxisItems(labels, false, 0, 1);
+    QList<double> values(labels.size(), 0);
+    values[labels.size() / 2] = 1813;
+    chart.AddSerie(QStringLiteral("TOP"), Blue, values);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    TextRecorder recorder(size);
+    chart.render(&recorder);
+    const QList<QPair<QString, QRectF>> texts = recorder.texts();
+    QVERIFY(!texts.isEmpty());
+    const QStringList overlapping = testsupport::overlappingTexts(texts);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
+    // None is cut; the sale's value and the first label are shown.
+    QStringList shown;
+    for (const auto &text : texts)
+        shown << text.first;
+    QVERIFY2(!shown.join(QLatin1Char('|')).contains(QStringLiteral("(cut)")), qPrintable(shown.join(QLatin1Char('|'))));
+    for (const QString &wanted : {QStringLiteral("1813 TL"), labels.first()})
+        QVERIFY2(shown.contains(wanted), qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-") + QString::fromLatin1(QTest::currentDataTag())));
 }
 
 QTEST_MAIN(tst_ucchartbar)

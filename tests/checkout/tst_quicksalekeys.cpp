@@ -326,6 +326,34 @@ private slots:
         QVERIFY2(shown.blue() > 200 && shown.red() < 80, qPrintable(shown.name()));
     }
 
+    // A picture key keeps room for its caption under the picture; a picture
+    // saved with a palette of two colours (grey dithered as black and white
+    // dots) shows as the grey it is, not as a checker of its dots.
+    void pictureKeyShowsPictureAndCaption()
+    {
+        QImage dithered(400, 300, QImage::Format_Mono);
+        dithered.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+        for (int y = 0; y < dithered.height(); ++y) {
+            for (int x = 0; x < dithered.width(); ++x)
+                dithered.setPixel(x, y, (x + y) % 2);
+        }
+        QVERIFY(QDir().mkpath(platform::programFolder().filePath("resim")));
+        QVERIFY(dithered.save(platform::programFolder().filePath("resim/12.jpg"), "PNG"));
+        QVERIFY(nameFirstPage());
+        QVERIFY(putKey(0, 2, "12", "DANA KIYMA", "12.jpg", true));
+        showScreen();
+        page(1)->click();
+        const QImage picture = key(2)->Picture();
+        QVERIFY(!picture.isNull());
+        for (const QPoint at : {picture.rect().center(), picture.rect().center() + QPoint(1, 0)}) {
+            const int grey = qGray(picture.pixel(at));
+            QVERIFY2(grey > 60 && grey < 200, qPrintable(QString::number(grey)));
+        }
+        const QFontMetrics caption(key(2)->font());
+        QVERIFY2(picture.height() + caption.height() <= key(2)->height(),
+                 qPrintable(QStringLiteral("%1 + %2 > %3").arg(picture.height()).arg(caption.height()).arg(key(2)->height())));
+    }
+
     // The second key screen shows 36 keys of the layout by caption and puts
     // the product of the key editor on the key pressed.
     void secondKeyScreen()

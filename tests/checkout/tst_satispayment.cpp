@@ -486,6 +486,19 @@ private slots:
             QVERIFY2(text(box).isEmpty(), box);
     }
 
+    // The last-item panel follows a new quantity of its line (the line-edit
+    // frame's change), and reads a long name from its start.
+    void lastItemPanelFollowsItsLine()
+    {
+        scan("8690001");
+        checkout::SaleLine line = sale().line(0);
+        line.quantity = Quantity::fromStored(3);
+        line.name = QStringLiteral("KIRMIZI BAHÇE SIZMA ZEYTİNYAĞI TENEKE 5 LT");
+        sale().updateLine(0, line);
+        QCOMPARE(text("urunagiirligi"), QString("3"));
+        QCOMPARE(child<QLineEdit>("urunadi")->cursorPosition(), 0);
+    }
+
     void f7OpensAndClosesTheChangeFrame()
     {
         scan("8690001");

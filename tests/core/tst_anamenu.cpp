@@ -100,6 +100,7 @@ private slots:
         QFETCH(QSize, size);
         screenfit::setAvailableSize(size);
         m_menu = std::make_unique<anamenu>();
+        screenfit::fillScreen(m_menu.get());  // as the sales screen's "MENÜ" shows it
         const QStringList unfitted = testsupport::unfittedControls(m_menu.get(), size);
         screenfit::setAvailableSize({});
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));

@@ -16,6 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QtTest>
 
 #include <memory>
@@ -126,6 +129,40 @@ private slots:
         const auto *path = qobject_cast<QLineEdit *>(m_screen->control(key::DatabaseFile));
         const QString tail = QStringLiteral("DALVEXPOS.db");
         QVERIFY2(path->width() >= path->fontMetrics().horizontalAdvance(tail) + 8, qPrintable(QString::number(path->width())));
+    }
+
+    // The mouse wheel over a choice that has not the focus scrolls the form
+    // and leaves the choice as it was ("2.EKRAN GÖSTERİMİ" stays GÖSTER);
+    // a choice with the focus takes the wheel.
+    void wheelScrollsTheFormOverAChoiceWithoutFocus()
+    {
+        screenfit::setAvailableSize({1024, 600});
+        m_screen->hide();
+        m_screen->show();
+        screenfit::setAvailableSize({});
+        auto *form = m_screen->findChild<QScrollArea *>(QStringLiteral("controls"));
+        QVERIFY(form);
+        QTRY_VERIFY(form->verticalScrollBar()->maximum() > 0);
+        QComboBox *second = list(key::SecondScreen);
+        QApplication::setActiveWindow(m_screen.get());
+        m_screen->firmaadi->setFocus();
+        QVERIFY(m_screen->firmaadi->hasFocus());
+        const int chosen = second->currentIndex();
+        const int scrolled = form->verticalScrollBar()->value();
+        const auto wheelDown = [second] {
+            const QPointF at = QRectF(second->rect()).center();
+            QWheelEvent event(at, second->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(second, &event);
+        };
+        wheelDown();
+        QCOMPARE(second->currentIndex(), chosen);
+        QVERIFY(form->verticalScrollBar()->value() > scrolled);
+
+        second->setFocus();
+        QVERIFY(second->hasFocus());
+        wheelDown();
+        QVERIFY(second->currentIndex() != chosen);
     }
 
     // A stored password that cannot be opened is named at the top of the

@@ -22,6 +22,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace gridfixture;
 using grid::ui::ListGrid;
 
@@ -75,7 +77,9 @@ private slots:
     void enterAndDoubleClickActivateTheRow();
     void filterKeepsTheCurrentRow();
     void cellsAreEditedInPlace();
+    void footerOfACutColumnIsCutWithIt();
     void choiceBoxFilters();
+    void everyActiveFilterIsShownInItsBox();
     void saysWhileItReads();
     void footersWaitForEveryRow();
     void columnWidthsAreRemembered();
@@ -123,12 +127,13 @@ void tst_listgrid::filterBoxesFollowTheColumns()
     ListGrid *list = screen.list;
     QTableView *view = list->view();
     QHeaderView *header = view->horizontalHeader();
+    const auto leftOf = [&](const QWidget *widget) { return widget->mapTo(list, QPoint()).x(); };
     const auto linedUp = [&](int column) {
-        const QRect box = list->filterBox(column)->geometry();
-        const QRect footer = list->footerLabel(column)->geometry();
-        const int left = view->viewport()->geometry().x() + header->sectionViewportPosition(column);
-        return box.x() == left && box.width() == header->sectionSize(column) && footer.x() == left
-               && footer.width() == box.width();
+        const QWidget *box = list->filterBox(column);
+        const QWidget *footer = list->footerLabel(column);
+        const int left = leftOf(view->viewport()) + header->sectionViewportPosition(column);
+        return leftOf(box) == left && box->width() == header->sectionSize(column) && leftOf(footer) == left
+               && footer->width() == box->width();
     };
     QVERIFY(linedUp(Price));
     header->resizeSection(Name, 400);
@@ -139,6 +144,30 @@ void tst_listgrid::filterBoxesFollowTheColumns()
     QVERIFY(!list->filterBox(Group)->isVisible());
     QVERIFY(linedUp(Unit));
     QVERIFY(!list->shownColumns().columns.contains(Group));
+}
+
+// A column that the view's edge cuts keeps its footer as wide as itself,
+// cut at the same edge as its rows: a right-aligned total narrowed to the
+// part in view would show its last digits as a whole smaller figure.
+void tst_listgrid::footerOfACutColumnIsCutWithIt()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    QTableView *view = list->view();
+    QHeaderView *header = view->horizontalHeader();
+    const int viewLeft = view->viewport()->mapTo(list, QPoint()).x();
+    const int viewRight = viewLeft + view->viewport()->width();
+    // The name column widened until the price column's right half lies
+    // past the view's right edge.
+    const int priceLeft = viewLeft + header->sectionViewportPosition(Price);
+    header->resizeSection(Name, header->sectionSize(Name) + viewRight - header->sectionSize(Price) / 2 - priceLeft);
+    QLabel *footer = list->footerLabel(Price);
+    QTRY_VERIFY(footer->isVisible());
+    const int footerLeft = footer->mapTo(list, QPoint()).x();
+    QVERIFY(footerLeft < viewRight);
+    QVERIFY(footerLeft + footer->width() > viewRight);
+    QCOMPARE(footer->width(), header->sectionSize(Price));
+    QCOMPARE(footer->alignment() & Qt::AlignRight, Qt::AlignRight);
 }
 
 void tst_listgrid::headerClickSortsBothWays()
@@ -259,6 +288,32 @@ void tst_listgrid::cellsAreEditedInPlace()
     QCOMPARE(activated.size(), 1);
 }
 
+// A choice box made while its column was out of view shows what is chosen
+// in it once the column is in view; a column brought into view brings its
+// box, and the filter in it, with it.
+void tst_listgrid::everyActiveFilterIsShownInItsBox()
+{
+    Screen screen;
+    ListGrid *list = screen.list;
+    screen.dialog.resize(300, 600);
+    QTRY_VERIFY(!list->filterBox(Vat)->isVisible());
+    QComboBox *vat = list->setFilterChoices(Vat, {QString(), QStringLiteral("8"), QStringLiteral("18")});
+    screen.dialog.resize(1700, 600);
+    QTRY_VERIFY(vat->isVisible());
+    vat->setCurrentIndex(1);
+    emit vat->activated(1);
+    QCOMPARE(list->filterBox(Vat)->text(), QStringLiteral("8"));
+    QVERIFY(list->filterBox(Vat)->isVisible());
+
+    screen.dialog.resize(300, 600);
+    QTRY_VERIFY(!vat->isVisible());
+    list->setFilterText(Vat, QStringLiteral("18"));
+    list->bringIntoView(Vat);
+    QTRY_VERIFY(vat->isVisible());
+    QVERIFY(list->filterBox(Vat)->isVisible());
+    QCOMPARE(vat->currentText(), QStringLiteral("18"));
+}
+
 void tst_listgrid::choiceBoxFilters()
 {
     Screen screen;
@@ -278,8 +333,8 @@ void tst_listgrid::choiceBoxFilters()
     QCOMPARE(list->rows()->rowCount(), 2);
     // The box over the column is the choice box.
     QTest::qWait(0);
-    QCOMPARE(units->geometry().x(), list->view()->horizontalHeader()->sectionViewportPosition(Unit)
-                                        + list->view()->viewport()->geometry().x());
+    QCOMPARE(units->mapTo(list, QPoint()).x(), list->view()->horizontalHeader()->sectionViewportPosition(Unit)
+                                                   + list->view()->viewport()->mapTo(list, QPoint()).x());
     list->clearFilters();
     QCOMPARE(units->currentText(), QString());
     QCOMPARE(list->rows()->rowCount(), 5);
@@ -348,9 +403,11 @@ void tst_listgrid::columnWidthsAreRemembered()
     QCOMPARE(stored.value(Note), 120);
     Screen again;
     QCOMPARE(again.list->view()->columnWidth(Name), 333);
-    // A column narrower than its footer's figure is shown wide enough for
-    // it; the width chosen stays stored.
-    QCOMPARE(again.list->view()->columnWidth(Price), qMax(77, again.list->footerLabel(Price)->sizeHint().width()));
+    // A column narrower than its footer's figure or its caption (in bold)
+    // is shown wide enough for them; the width chosen stays stored.
+    QCOMPARE(again.list->view()->columnWidth(Price),
+             std::max({77, again.list->footerLabel(Price)->sizeHint().width(),
+                       again.list->view()->horizontalHeader()->sectionSizeHint(Price)}));
     QCOMPARE(grid::storedWidths(kGridName, 9).value(Price), 77);
 }
 

@@ -606,14 +606,18 @@ private slots:
         QVERIFY(addCustomer("AHMET", "YILMAZ", "05321234567", "ÇINAR SK. 5"));
         logCall("05321234567");
         QStringList unfitted;
+        orderScreen().showOnTop();
         for (int page = paketservis::DeliveryPage; page <= paketservis::CallPage; ++page) {
             orderScreen().showPage(page);
             unfitted << testsupport::unfittedControls(&orderScreen(), size);
         }
-        urunnotu2 registering;
-        unfitted << testsupport::unfittedControls(&registering, size);
-        telefonmusteriyenoekel list;
+        auto *registering = new urunnotu2;  // as the call page makes it; closing deletes it
+        registering->openFor(QString(), false);
+        unfitted << testsupport::unfittedControls(registering, size);
+        registering->close();
+        telefonmusteriyenoekel &list = telefonmusteriyenoekel::open(QStringLiteral("05321234567"));
         unfitted << testsupport::unfittedControls(&list, size);
+        list.close();
         chooseCall("05321234567");
         callPage().siparishazirla->click();
         QTRY_VERIFY(!child<QLabel>("perde")->isVisible());

@@ -72,12 +72,13 @@ using ScreenMaker = std::function<QWidget *()>;
 
 QList<QPair<QString, ScreenMaker>> screenMakers()
 {
-    return {{"Toplufiyat", [] { return new Toplufiyat; }},
-            {"toplufiyat2", [] { return new toplufiyat2; }},
-            {"toplufiyatraporu", [] { return new toplufiyatraporu; }},
-            {"hizlifiyatdegis", [] { return new hizlifiyatdegis; }},
-            {"hizlietiket", [] { return new hizlietiket; }},
-            {"toplum", [] { return new toplum; }}};
+    // Each opened as the program opens it.
+    return {{"Toplufiyat", [] { return &Toplufiyat::open(); }},
+            {"toplufiyat2", [] { return &toplufiyat2::open(); }},
+            {"toplufiyatraporu", [] { return &toplufiyatraporu::openFor(&Toplufiyat::open()); }},
+            {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
+            {"hizlietiket", [] { return &hizlietiket::open(); }},
+            {"toplum", [] { return &toplum::open(); }}};
 }
 
 }  // namespace

@@ -34,6 +34,16 @@ private slots:
         QCOMPARE(editor.fileName(), QStringLiteral("fis.fr3"));
         QVERIFY2(editor.status().startsWith(QStringLiteral("Önizleme: 1 sayfa")), qPrintable(editor.status()));
         QCOMPARE(editor.preview()->pageCount(), 1);
+        // On a 1024-wide display the 80 mm receipt is seen whole beside
+        // its text.
+        editor.resize(1024, 700);
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        const QWidget *page = editor.preview()->widget()->findChildren<QWidget *>().value(0);
+        QVERIFY(page);
+        QVERIFY2(editor.preview()->viewport()->width() >= page->width(),
+                 qPrintable(QStringLiteral("%1 < %2").arg(editor.preview()->viewport()->width()).arg(page->width())));
+        editor.hide();
 
         auto *text = editor.findChild<QPlainTextEdit *>(QStringLiteral("sablonmetni"));
         text->setPlainText(QStringLiteral("page size=receipt58\nband title height=5\n text x=0 y=0 w=50 \"x\"\nend\n"));

@@ -511,7 +511,7 @@ private slots:
         const db::DayRange days(first, last);
         QVERIFY(sold.load(database, analysis::soldSql(database, days), analysis::soldValues(days)));
         const QHash<int, QString> footers = analysis::soldFooterTexts(sold);
-        QTEST(QStringList({footers.value(analysis::SoldNumberColumn), footers.value(analysis::SoldQuantityColumn),
+        QTEST(QStringList({footers.value(analysis::SoldNameColumn), footers.value(analysis::SoldQuantityColumn),
                            footers.value(analysis::SoldTotalColumn), footers.value(analysis::SoldProfitColumn)})
                   .join(QLatin1Char('|')),
               "footers");

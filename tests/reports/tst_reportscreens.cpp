@@ -9,6 +9,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/escapeclose.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
@@ -297,9 +298,14 @@ private slots:
         QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
         QCOMPARE(report->TDBGrid1->rows()->rowCount(), 11);
 
+        // The payment column is out of view on a narrow window: the key's
+        // filter is seen in its box all the same.
+        report->resize(700, report->height());
         key(report, QStringLiteral("islemde"))->click();
         QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
         QCOMPARE(report->TDBGrid1->rows()->rowCount(), 3);
+        QTRY_VERIFY(report->odemesi->isVisible());
+        QCOMPARE(report->odemesi->currentText(), QStringLiteral("PEŞİN"));
         key(report, QStringLiteral("alttoplam"))->click();
         QCOMPARE(report->sonuc->text(), QStringLiteral("Toplam 3 işlemde 5 Adet ürün satıldı  KAR % 36,36"));
         key(report, QStringLiteral("vkCommand2"))->click();
@@ -721,6 +727,7 @@ private slots:
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QStringLiteral("; "))));
         QVERIFY(testsupport::saveScreenshot(window, QStringLiteral("%1-%2").arg(screen).arg(size.width())));
         QVERIFY(QTest::qWaitForWindowActive(window));
+        escapeclose::install();  // as the program does
         QTest::keyClick(window->focusWidget() ? window->focusWidget() : window.data(), Qt::Key_Escape);
         QTRY_VERIFY(!window);
     }

@@ -75,6 +75,7 @@ private slots:
         screenfit::setAvailableSize(size);
         addCard(QStringLiteral("ALİ"), QStringLiteral("9.000"));
         QStringList unfitted;
+        list().show();  // as its opener shows it
         list().TDBGrid1->setCurrentRow(0);
         list().startAdding();
         unfitted << testsupport::unfittedControls(&list(), size);

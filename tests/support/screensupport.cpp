@@ -16,9 +16,11 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTest>
@@ -70,6 +72,18 @@ void doubleTap(QWidget *widget)
     send(QEvent::MouseButtonRelease, Qt::NoButton);
 }
 
+QStringList overlappingTexts(const QList<QPair<QString, QRectF>> &texts)
+{
+    QStringList overlapping;
+    for (int one = 0; one < texts.size(); ++one) {
+        for (int other = one + 1; other < texts.size(); ++other) {
+            if (texts.at(one).second.intersects(texts.at(other).second))
+                overlapping << texts.at(one).first + QStringLiteral(" / ") + texts.at(other).first;
+        }
+    }
+    return overlapping;
+}
+
 void addScreenSizeRows()
 {
     QTest::addColumn<QSize>("size");
@@ -96,6 +110,16 @@ Scrolling scrolls(const QWidget *control, const QWidget *window)
             return {area, !qobject_cast<const QScrollArea *>(area)};
     }
     return {};
+}
+
+// A list's filter or footer cell that the view's edge cuts, or a control
+// inside one: the rest shows when the list scrolls.
+bool cutByView(const QWidget *control, const QWidget *window)
+{
+    for (const QWidget *up = control; up && up != window; up = up->parentWidget())
+        if (up->property("cutByView").toBool())
+            return true;
+    return false;
 }
 
 QString nameOf(const QWidget *control)
@@ -143,6 +167,17 @@ std::pair<QString, QSize> shownText(const QWidget *control)
     return {};
 }
 
+// What a header section needs, as the header measures it itself: its
+// caption in bold (as a style sheet or a selected column draws it), with
+// the section's padding and sort arrow.
+class HeaderMeasure : public QHeaderView {
+public:
+    static QSize needed(const QHeaderView *header, int section)
+    {
+        return (header->*(&HeaderMeasure::sectionSizeFromContents))(section);
+    }
+};
+
 // The headers of a grid's visible columns that are cut.
 QStringList cutHeaders(const QHeaderView *header)
 {
@@ -150,40 +185,110 @@ QStringList cutHeaders(const QHeaderView *header)
     const QAbstractItemModel *model = header->model();
     if (!model || header->orientation() != Qt::Horizontal)
         return cut;
-    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     for (int section = 0; section < header->count(); ++section) {
         if (header->isSectionHidden(section) || header->sectionSize(section) <= 0)
             continue;
         const QString text = model->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int needed = header->fontMetrics().horizontalAdvance(text) + 2 * margin;
+        const int needed = HeaderMeasure::needed(header, section).width();
         if (!text.isEmpty() && needed > header->sectionSize(section))
             cut << QStringLiteral("\"%1\" needs %2 in %3").arg(text).arg(needed).arg(header->sectionSize(section));
     }
     return cut;
 }
 
+// Where in its cell a cell's text is drawn.
+QRect textArea(const QAbstractItemView *view, const QModelIndex &index, const QRect &cell)
+{
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int width = view->sizeHintForIndex(index).width() - 2 * margin;
+    const auto alignment = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+    const int left = alignment & Qt::AlignRight ? cell.right() - margin - width : cell.left() + margin;
+    return QRect(left, cell.top(), width, cell.height());
+}
+
+// The cells of a list's rows in sight whose text is cut, covered by a
+// control over the list or shown under no caption. A column or row that the view's edge cuts shows
+// the rest when the list scrolls; one wholly in sight shows its cells whole,
+// but for the one column that fills the list's width.
+QStringList cutCells(const QAbstractItemView *view)
+{
+    QStringList cut;
+    const QAbstractItemModel *model = view->model();
+    const auto *table = qobject_cast<const QTableView *>(view);
+    if (!model || !table)
+        return cut;
+    const QRect shown = view->viewport()->rect();
+    QList<const QWidget *> over;
+    for (const QWidget *child : view->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible() && !child->inherits("QLineEdit") && child->objectName() != QLatin1String("listedurumu"))
+            over << child;
+    }
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (table->isRowHidden(row))
+            continue;
+        for (int column = 0; column < model->columnCount(); ++column) {
+            if (table->isColumnHidden(column))
+                continue;
+            const QModelIndex index = model->index(row, column);
+            const QRect cell = view->visualRect(index);
+            const QString text = index.data(Qt::DisplayRole).toString();
+            if (text.isEmpty() || !shown.contains(cell) || view->indexWidget(index))
+                continue;
+            const int needed = view->sizeHintForIndex(index).width();
+            const QString name = QStringLiteral("%1: cell %2,%3 \"%4\"").arg(nameOf(view)).arg(row).arg(column).arg(text);
+            // The column that takes the width the others leave may cut a
+            // long text at its end.
+            const bool fills = table->horizontalHeader()->sectionResizeMode(column) == QHeaderView::Stretch;
+            if (needed > cell.width() && !fills)
+                cut << QStringLiteral("%1 needs %2 in %3").arg(name).arg(needed).arg(cell.width());
+            if (model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString().trimmed().isEmpty()
+                && table->horizontalHeader()->isVisible())
+                cut << QStringLiteral("%1 under no caption").arg(name);
+            const QRect area = textArea(view, index, cell);
+            for (const QWidget *control : std::as_const(over)) {
+                if (control->geometry().intersects(area))
+                    cut << QStringLiteral("%1 under %2").arg(name, nameOf(control));
+            }
+        }
+    }
+    return cut;
+}
+
+// A label that wraps its text: cut when the text needs more lines than it
+// has room for.
+bool wrappedTextCut(const QLabel *label)
+{
+    if (!label->wordWrap() || label->text().isEmpty())
+        return false;
+    return label->heightForWidth(label->width()) > label->height();
+}
+
 }  // namespace
 
 QStringList unfittedControls(QWidget *window, const QSize &size)
 {
-    // A window that its opener has shown is measured as it opened: without
-    // a window manager nothing makes it smaller than it asked to be.
-    if (!window->isVisible()) {
-        window->showNormal();
-        window->resize(size);
-    }
+    // Measured as its opener left it, at the size and place it took: without
+    // a window manager nothing makes it smaller than it asked to be. One
+    // that nothing showed is no screen the user sees.
+    if (!window->isVisible())
+        return {QStringLiteral("the window: not shown")};
     QCoreApplication::processEvents();
     QStringList unfitted;
     const QSize smallest = window->minimumSize().expandedTo(window->minimumSizeHint());
+    // Its place only on a display of that size: on another one the place
+    // is where that display puts it.
+    const QRect display = window->screen() ? window->screen()->availableGeometry() : QRect();
     if (window->width() > size.width() || window->height() > size.height())
         unfitted << QStringLiteral("the window: %1×%2").arg(window->width()).arg(window->height());
+    else if (display.size() == size && !display.contains(window->geometry()))
+        unfitted << QStringLiteral("the window: at %1,%2 past the display's edge").arg(window->x()).arg(window->y());
     else if (window->layout() && (smallest.width() > size.width() || smallest.height() > size.height()))
         unfitted << QStringLiteral("the window: at least %1×%2").arg(smallest.width()).arg(smallest.height());
     const QRect inside(QPoint(0, 0), window->size());
     for (QWidget *control : window->findChildren<QWidget *>()) {
         const Scrolling scrolling = scrolls(control, window);
         if (!control->isVisibleTo(window) || control->isWindow() || control->width() <= 0 || scrolling.list
-            || control->property("cutByView").toBool())
+            || cutByView(control, window))
             continue;
         const QString name = nameOf(control);
         const QRect at(control->mapTo(window, QPoint(0, 0)), control->size());
@@ -205,6 +310,17 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
         if (const auto *header = qobject_cast<const QHeaderView *>(control)) {
             for (const QString &cut : cutHeaders(header))
                 unfitted << QStringLiteral("%1: header %2").arg(nameOf(header->parentWidget()), cut);
+            continue;
+        }
+        if (const auto *view = qobject_cast<const QAbstractItemView *>(control)) {
+            unfitted << cutCells(view);
+            continue;
+        }
+        if (const auto *label = qobject_cast<const QLabel *>(control); label && wrappedTextCut(label)) {
+            unfitted << QStringLiteral("%1: \"%2\" needs %3 rows in %4")
+                            .arg(name, label->text())
+                            .arg(label->heightForWidth(label->width()))
+                            .arg(label->height());
             continue;
         }
         const auto [text, room] = shownText(control);

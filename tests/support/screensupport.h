@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
+#include <QRectF>
 #include <QString>
 #include <QStringList>
 
@@ -26,14 +29,20 @@ void click(QWidget *window, const QString &button);
 // window system may send it: a double click without a press of its own.
 void doubleTap(QWidget *widget);
 
-// The visible controls of a window that do not fit a display of that size:
-// a window not shown yet is shown at that size, one already shown is taken
-// as its opener left it. What does not fit:
-// the window larger than the size, a control reaching past the window's
-// edge, a caption, a choice, a shown value or a number in a box wider or
-// taller than its room, a grid column narrower than its header. Each as "name: what";
-// empty when all fit.
+// The visible controls of a window that do not fit a display of that size,
+// the window taken as its opener showed it (one not shown does not fit).
+// What does not fit: the window larger than the size or past the display's
+// edge, a control reaching past the window's edge, a caption, a choice, a
+// shown value or a number in a box wider or taller than its room, a
+// wrapped text taller than its label, a grid column narrower than its
+// header (measured bold), a cell of a grid's rows in sight whose text is
+// cut, lies under a control or stands under no caption. Each as "name:
+// what"; empty when all fit.
 QStringList unfittedControls(QWidget *window, const QSize &size);
+
+// The texts drawn over one another, of texts with the boxes they were
+// drawn in, as "one / other"; empty when each stands apart.
+QStringList overlappingTexts(const QList<QPair<QString, QRectF>> &texts);
 
 // The rows of a data table of the display sizes the screens must fit:
 // 1024 × 768 and 1366 × 768, in a column "size".

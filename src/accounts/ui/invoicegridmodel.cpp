@@ -35,8 +35,9 @@ QVariant InvoiceGridModel::data(const QModelIndex &index, int role) const
     const int column = index.column();
     switch (role) {
     case Qt::DisplayRole:
+        // The fixed column holds the current row's "X", nothing of its own.
         if (column == col::RowHeader)
-            return index.row() + 1;
+            return {};
         return m_grid.cell(index.row(), column);
     case Qt::TextAlignmentRole:
         return int(Qt::AlignVCenter

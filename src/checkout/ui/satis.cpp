@@ -167,6 +167,11 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connect(&m_session, &checkout::SaleSession::lineAboutToBeAdded, this, [this](int line) { followPanelLine(line, 1); });
     connect(&m_session, &checkout::SaleSession::lineAboutToBeRemoved, this,
             [this](int line) { followPanelLine(line, -1); });
+    // A new quantity or price of the panel's line shows there at once.
+    connect(&m_session, &checkout::SaleSession::lineChanged, this, [this](int line) {
+        if (line == m_panelLine)
+            showLinePanel(line);
+    });
 
     // The till outlives its users: whoever signs in, by any way, gets their
     // own name and role on it; signed out, it keeps nothing of theirs.
@@ -330,6 +335,15 @@ QWidget *satis::buildLinePanel()
     kayanyazitext = makeBox(QStringLiteral("kayanyazitext"), frame);
     kayanyazitext->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     kayanyazitext->setMinimumWidth(screenfit::scaled(220));
+    // The line's figures whole: a 13-digit code, "1.250,50"; its name from
+    // its first letter, smaller where it is long.
+    constexpr int kCodeDigits = 13;
+    constexpr int kQuantityDigits = 7;
+    constexpr int kPriceDigits = 9;
+    screenfit::keepRoomForDigits(urunbarkodu, kCodeDigits);
+    screenfit::keepRoomForDigits(urunagiirligi, kQuantityDigits);
+    screenfit::keepRoomForDigits(urunfiyati, kPriceDigits);
+    screenfit::keepTextFitted(urunadi);
     grid->addWidget(satilanresim, 0, 0, 2, 1);
     grid->addWidget(satilanurun2, 0, 1, 1, 3);
     grid->addWidget(satilanurun, 0, 4, 1, 2);
@@ -891,6 +905,9 @@ void satis::showLinePanel(int line)
     urunagiirligi->setText(shown.quantity.text());
     aciklama->setText(shown.description);
     urunfiyati->setText(shown.unitPrice.text());
+    // A text longer than its box reads from its start.
+    for (QLineEdit *box : {urunadi, aciklama})
+        box->setCursorPosition(0);
 }
 
 void satis::clearLinePanel()

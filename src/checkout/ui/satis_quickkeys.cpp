@@ -12,13 +12,17 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "devices/scalepanel.h"
 #include "orders/quicksale.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace quicksale = orders::quicksale;
 
@@ -32,6 +36,15 @@ const olecolor::Colour kPageFace = olecolor::Rgb(0xF1, 0x67, 0x39);
 const olecolor::Colour kNameKeyFace = olecolor::Rgb(0x22, 0x7D, 0xE3);
 const olecolor::Colour kBlack = olecolor::Rgb(0, 0, 0);
 const olecolor::Colour kWhite = olecolor::Rgb(255, 255, 255);
+
+// A key's picture as large as the key leaves for the caption under it.
+QSize pictureRoom(const CandyButton *key)
+{
+    QFont caption = key->font();
+    caption.setBold(true);
+    caption.setPointSize(screenfit::scaled(kPictureKeyPoints));
+    return QSize(key->width(), std::max(1, key->height() - QFontMetrics(caption).height()));
+}
 
 }  // namespace
 
@@ -63,7 +76,7 @@ void satis::connectQuickKeys()
     connect(hizlisatisframesi, &QuickKeyEditorFrame::keySaved, this,
             [this](int page, int key, const QString &picture) {
                 if (!picture.isEmpty())
-                    quicksale::pictureCache().put(connection::Db(), hizlitus1.first()->size(), page, key, picture);
+                    quicksale::pictureCache().put(connection::Db(), pictureRoom(hizlitus1.first()), page, key, picture);
             });
     connect(hizlisatisframesi, &QuickKeyEditorFrame::closed, this, [this] {
         LoadQuickKeys();
@@ -118,7 +131,7 @@ void satis::LoadQuickKeys()
         // Pictures are sized to the keys once they are laid out.
         if (pictureKey && key.picture != products::kNoPicture && isVisible())
             button->setPicture(
-                quicksale::pictureCache().picture(database, hizlitus1.first()->size(), m_quickPage, index + 1));
+                quicksale::pictureCache().picture(database, pictureRoom(hizlitus1.first()), m_quickPage, index + 1));
         else
             button->setPicture({});
         checkout::ui::setBoldPointSize(button, pictureKey ? kPictureKeyPoints : kNameKeyPoints);

@@ -36,6 +36,23 @@ int textFlags(int hAlign, int vAlign, bool wrap)
 constexpr quint32 White = 0xFFFFFF;
 constexpr double NoLimit = 1e6;
 
+// A text's box widened for its slant, and the turn about the box's centre.
+struct Turned {
+    QRectF box;
+    QTransform turn;
+};
+
+Turned turned(QRectF box, double angle)
+{
+    if (angle == 0)
+        return {box, {}};
+    const double width = box.width() + slantFactor(angle) * (box.height() - box.width()) / 90;
+    box.setLeft(box.left() - (width - box.width()) / 2);
+    box.setWidth(width);
+    const QPointF centre = box.center();
+    return {box, QTransform::fromTranslate(centre.x(), centre.y()).rotate(angle).translate(-centre.x(), -centre.y())};
+}
+
 }  // namespace
 
 struct ChartBarPainter::Layout {
@@ -414,6 +431,15 @@ void ChartBarPainter::paintLegendItem(ChartSerie& serie, Layout& l)
 
 void ChartBarPainter::paintValueLabels()
 {
+    struct Label {
+        double value;
+        QString text;
+        QRectF box;
+        quint32 color;
+        int hAlign;
+        int vAlign;
+    };
+    QList<Label> labels;
     for (const ChartSerie& serie : series) {
         for (int j = 0; j < serie.barBoxes.size(); ++j) {
             const QString text = valueText(serie.values.at(j));
@@ -433,17 +459,24 @@ void ChartBarPainter::paintValueLabels()
                     box = QRectF(box.x(), box.y() - th * 1.3, box.width(), th * 1.3);
                 if (tw * 1.5 > box.width())
                     box = QRectF(box.x() + box.width() / 2 - tw * 1.5 / 2, box.y(), tw * 1.5, box.height());
-                paintText(text, box, font, olecolor::ToColor(color), 1, look.LabelsPositions, false);
+                labels.append({serie.values.at(j), text, box, color, 1, look.LabelsPositions});
             } else {
                 if (!inside)
                     box = QRectF(box.x() + box.width() + margin / 10, box.y(), tw * 1.5, box.height());
                 if (th * 1.3 > box.height())
                     box = QRectF(box.x(), box.y() + box.height() / 2 - th * 1.3 / 2, box.width(), th * 1.3);
-                paintText(text, box, font, olecolor::ToColor(color), inside ? look.LabelsPositions : 0, 1,
-                          false);
+                labels.append({serie.values.at(j), text, box, color, inside ? look.LabelsPositions : 0, 1});
             }
         }
     }
+    // Where bars stand closer than their labels are wide, the largest
+    // values keep theirs: no label over another.
+    std::stable_sort(labels.begin(), labels.end(),
+                     [](const Label& a, const Label& b) { return std::abs(a.value) > std::abs(b.value); });
+    QList<QRectF> taken;
+    for (const Label& label : std::as_const(labels))
+        paintTextApart(label.text, label.box, font, olecolor::ToColor(label.color), label.hAlign, label.vAlign,
+                       false, 0, taken);
 }
 
 void ChartBarPainter::paintCategoryLabels(const Layout& l)
@@ -452,10 +485,13 @@ void ChartBarPainter::paintCategoryLabels(const Layout& l)
     if (vertical) {
         if (!look.AxisXVisible)
             return;
+        // Where the slots are narrower than their labels, every second (or
+        // third …) label is shown rather than all of them over each other.
+        QList<QRectF> taken;
         for (int i = 0; i < l.c; ++i)
-            paintText(axis.labels.at(i),
-                      QRectF(l.plotLeft + l.catSlot * i, l.plotBottom(), l.catSlot, margin + l.catH), font,
-                      fore, axis.AxisAlign, 1, axis.WordWrap, axis.AxisAngle);
+            paintTextApart(axis.labels.at(i),
+                           QRectF(l.plotLeft + l.catSlot * i, l.plotBottom(), l.catSlot, margin + l.catH), font,
+                           fore, axis.AxisAlign, 1, axis.WordWrap, axis.AxisAngle, taken);
         return;
     }
     if (!look.AxisYVisible)
@@ -463,10 +499,11 @@ void ChartBarPainter::paintCategoryLabels(const Layout& l)
     double x0 = margin;
     if (look.LegendAlign == 0)
         x0 = l.legendStarted ? l.lastColumnLeft + l.legendW : 0;
+    QList<QRectF> taken;
     for (int i = 0; i < l.c; ++i)
-        paintText(axis.labels.at(i),
-                  QRectF(x0, l.plotTop + l.catSlot * i, l.plotLeft - x0 - margin / 10, l.catSlot), font,
-                  fore, axis.AxisAlign, 1, axis.WordWrap, axis.AxisAngle);
+        paintTextApart(axis.labels.at(i),
+                       QRectF(x0, l.plotTop + l.catSlot * i, l.plotLeft - x0 - margin / 10, l.catSlot), font,
+                       fore, axis.AxisAlign, 1, axis.WordWrap, axis.AxisAngle, taken);
 }
 
 void ChartBarPainter::paintTitle(const Layout& l)
@@ -525,23 +562,34 @@ void ChartBarPainter::paintTooltip(const Layout& l)
 void ChartBarPainter::paintText(const QString& text, QRectF box, const QFont& textFont,
                                 const QColor& color, int hAlign, int vAlign, bool wrap, double angle)
 {
-    const int flags = textFlags(hAlign, vAlign, wrap);
     if (box.height() <= 0)
         box.setHeight(NoLimit);
+    const Turned at = turned(box, angle);
     p.save();
     p.setFont(textFont);
     p.setPen(color);
-    if (angle != 0) {
-        const double width = box.width() + slantFactor(angle) * (box.height() - box.width()) / 90;
-        box.setLeft(box.left() - (width - box.width()) / 2);
-        box.setWidth(width);
-        const QPointF centre = box.center();
-        p.translate(centre);
-        p.rotate(angle);
-        p.translate(-centre);
-    }
-    p.drawText(box, flags, text);
+    p.setTransform(at.turn, true);
+    p.drawText(at.box, textFlags(hAlign, vAlign, wrap), text);
     p.restore();
+}
+
+void ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
+                                     int hAlign, int vAlign, bool wrap, double angle, QList<QRectF>& taken)
+{
+    if (box.height() <= 0)
+        box.setHeight(NoLimit);
+    // Shown whole, not cut to its box: wider than the box, it spreads to
+    // both sides of it.
+    const QFontMetricsF metrics(textFont, p.device());
+    const double width = metrics.size(textFlags(hAlign, vAlign, wrap), text).width();
+    if (!wrap && width > box.width())
+        box.adjust(-(width - box.width()) / 2, 0, (width - box.width()) / 2, 0);
+    const Turned at = turned(box, angle);
+    const QRectF drawn = at.turn.mapRect(metrics.boundingRect(at.box, textFlags(hAlign, vAlign, wrap), text));
+    if (std::any_of(taken.cbegin(), taken.cend(), [&drawn](const QRectF& other) { return other.intersects(drawn); }))
+        return;
+    taken << drawn;
+    paintText(text, box, textFont, color, hAlign, vAlign, wrap, angle);
 }
 
 QSizeF ChartBarPainter::measureText(const QString& text, const QFont& textFont, double limitW,

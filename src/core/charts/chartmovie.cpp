@@ -7,10 +7,13 @@
 #include <QBarSet>
 #include <QChart>
 #include <QCursor>
+#include <QFontMetricsF>
 #include <QLineSeries>
+#include <QLocale>
 #include <QLinearGradient>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QTextDocumentFragment>
 #include <QToolTip>
 #include <QValueAxis>
 
@@ -98,6 +101,9 @@ int pointCount(const ChartDocument& document)
 void addAxes(QChart* chart, QAbstractSeries* series, const ContextPtr& c, int count)
 {
     auto* categories = new QBarCategoryAxis;
+    // A day's or month's label whole, never "…": turned upright where the
+    // columns are narrow (keepLabelsApart).
+    categories->setTruncateLabels(false);
     categories->append(distinctLabels(c->document.categories, count));
     categories->setTitleText(shown(c->document.attribute(QStringLiteral("xAxisName"))));
     auto* values = new QValueAxis;
@@ -107,6 +113,60 @@ void addAxes(QChart* chart, QAbstractSeries* series, const ContextPtr& c, int co
     chart->addAxis(values, Qt::AlignLeft);
     series->attachAxis(categories);
     series->attachAxis(values);
+}
+
+// The widest of the texts in the font, with the room Qt Charts keeps
+// around a label.
+double widest(const QStringList& texts, const QFont& font)
+{
+    constexpr double kLabelRoom = 10;
+    const QFontMetricsF metrics(font);
+    double width = 0;
+    for (const QString& text : texts)
+        width = std::max(width, metrics.horizontalAdvance(QTextDocumentFragment::fromHtml(text).toPlainText()));
+    return width + kLabelRoom;
+}
+
+// The labels under the columns stand upright where the columns are
+// narrower than the labels are wide (31 days or 12 months on a small
+// display): side by side they would be cut to "…" or drawn over each
+// other. Columns or points too close for their values show them only in
+// their tooltips.
+void keepLabelsApart(QChart* chart, int count)
+{
+    if (count <= 0)
+        return;
+    const auto fit = [chart, count](const QRectF& plotArea) {
+        const double slot = plotArea.width() / count;
+        for (QAbstractAxis* axis : chart->axes(Qt::Horizontal)) {
+            auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
+            const int angle = categories && widest(categories->categories(), categories->labelsFont()) > slot ? -90 : 0;
+            if (!categories || categories->labelsAngle() == angle)
+                continue;
+            // Upright labels need a taller axis: turned once this layout has
+            // ended, for the next to make room for them.
+            QMetaObject::invokeMethod(
+                categories, [categories, angle] { categories->setLabelsAngle(angle); }, Qt::QueuedConnection);
+        }
+        for (QAbstractSeries* series : chart->series()) {
+            if (auto* bars = qobject_cast<QAbstractBarSeries*>(series)) {
+                QStringList values;
+                for (const QBarSet* set : bars->barSets()) {
+                    for (int i = 0; i < set->count(); ++i)
+                        values << bars->labelsFormat().replace(QStringLiteral("@value"), QLocale().toString(set->at(i)));
+                }
+                const double perBar = slot / std::max<qsizetype>(1, bars->count());
+                bars->setLabelsVisible(bars->property("valuesShown").toBool() && widest(values, chart->font()) <= perBar);
+            } else if (auto* line = qobject_cast<QLineSeries*>(series)) {
+                QStringList values;
+                for (const QPointF& point : line->points())
+                    values << line->pointLabelsFormat().replace(QStringLiteral("@yPoint"), QLocale().toString(point.y()));
+                line->setPointLabelsVisible(line->property("valuesShown").toBool()
+                                            && widest(values, line->pointLabelsFont()) <= slot);
+            }
+        }
+    };
+    QObject::connect(chart, &QChart::plotAreaChanged, chart, fit);
 }
 
 void niceValueAxis(QChart* chart, double low, double high)
@@ -143,12 +203,14 @@ void buildColumns(QChart* chart, const ContextPtr& c, bool shaded)
                          [c, d](bool visible, int index) { showTooltip(visible, c->tooltip(d, index)); });
         series->append(set);
     }
+    series->setProperty("valuesShown", c->showValues);
     series->setLabelsVisible(c->showValues);
     series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     series->setLabelsFormat(shown(c->prefix) + QStringLiteral("@value") + shown(c->suffix));
     chart->addSeries(series);
     addAxes(chart, series, c, count);
     niceValueAxis(chart, low, high);
+    keepLabelsApart(chart, count);
     if (!shaded)
         return;
     // The columns of the 3D movie: lit from the left, dark on the right.
@@ -184,6 +246,7 @@ void buildLines(QChart* chart, const ContextPtr& c)
         if (color.isValid())
             line->setColor(color);
         line->setPointsVisible(true);
+        line->setProperty("valuesShown", c->showValues);
         line->setPointLabelsVisible(c->showValues);
         line->setPointLabelsFormat(shown(c->prefix) + QStringLiteral("@yPoint") + shown(c->suffix));
         QObject::connect(line, &QLineSeries::clicked, chart,
@@ -202,6 +265,7 @@ void buildLines(QChart* chart, const ContextPtr& c)
             line->attachAxis(axis);
     }
     niceValueAxis(chart, low, high);
+    keepLabelsApart(chart, count);
 }
 
 void buildPie(QChart* chart, const ContextPtr& c, double hole)

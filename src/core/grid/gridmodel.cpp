@@ -1292,6 +1292,9 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
 {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns.at(section).caption;
+    // A row has no caption of its own.
+    if (orientation == Qt::Vertical && role == Qt::DisplayRole)
+        return {};
     return QAbstractTableModel::headerData(section, orientation, role);
 }
 

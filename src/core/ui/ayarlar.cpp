@@ -203,6 +203,10 @@ QWidget *ayarlar::createControl(const QString &name, QWidget *frame)
         // Every item readable when chosen: the lists are short words and
         // model names, the widest of which still fits a 1024-wide screen.
         list->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        // The wheel scrolls the form: a choice takes it only with the focus,
+        // and the wheel gives it none.
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
         if (storeKey.kind == settings::Kind::ListOnly) {
             connect(list, &QComboBox::currentIndexChanged, this,
                     [store, name](int index) { store->setPosition(name, index); });
@@ -379,6 +383,13 @@ bool ayarlar::eventFilter(QObject *watched, QEvent *event)
             Frame1->openForCode();
             return true;
         }
+    }
+    // Over a choice without the focus the wheel scrolls the form.
+    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched)
+        && !static_cast<QWidget *>(watched)->hasFocus()) {
+        auto *form = findChild<QScrollArea *>(QStringLiteral("controls"));
+        QCoreApplication::sendEvent(form->verticalScrollBar(), event);
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

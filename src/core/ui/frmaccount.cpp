@@ -26,8 +26,9 @@ FrmAccount::FrmAccount(QWidget *parent)
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Every column in sight, whatever the window's width.
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Every caption and value whole; the last column takes what is left.
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    grid->horizontalHeader()->setStretchLastSection(true);
 
     auto *frame = new QGroupBox(QStringLiteral("KAYITLI KULLANICILAR"), this);
     auto *frameLayout = new QVBoxLayout(frame);
@@ -55,9 +56,11 @@ void FrmAccount::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     refresh();
     if (screen()) {
-        // Two thirds of the screen: the list's columns and rows in sight.
+        // The screen's width, for the list's sixteen columns, and two thirds
+        // of its height.
         const QSize area = screenfit::availableSize();
-        setGeometry(QRect(screen()->availableGeometry().topLeft(), (area * 2 / 3).expandedTo(minimumSizeHint())));
+        setGeometry(QRect(screen()->availableGeometry().topLeft(),
+                          QSize(area.width(), area.height() * 2 / 3).expandedTo(minimumSizeHint())));
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "core/settingschoices.h"
@@ -20,11 +21,9 @@
 #include <QDateTime>
 #include <QEvent>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QScreen>
 #include <QMouseEvent>
 #include <QStackedWidget>
 #include <QStyle>
@@ -179,12 +178,7 @@ paketservis::~paketservis() = default;
 
 void paketservis::showOnTop()
 {
-    // The whole screen, also where no window manager maximizes it.
-    if (const QScreen *display = QGuiApplication::primaryScreen())
-        setGeometry(display->availableGeometry());
-    showMaximized();
-    raise();
-    activateWindow();
+    screenfit::fillScreen(this);
 }
 
 QWidget *paketservis::buildMapPage()

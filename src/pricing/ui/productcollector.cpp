@@ -24,6 +24,8 @@ namespace pricing::ui {
 namespace {
 
 enum PriceColumn { CodeColumn, NameColumn, OldColumn, NewColumn, GroupColumn };
+// The fixed column before the first that holds the current row's "X".
+constexpr int kRowKeyWidth = 30;
 enum LabelColumn { LabelPriceColumn = 2 };
 
 grid::Columns gridColumns(ProductCollector::Shape shape)
@@ -55,7 +57,7 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
     , m_list(new ProductTickList(screen + QStringLiteral(".ListView1"), shape == Shape::Prices, this))
     , satisekrani1(new grid::ui::ListGrid(screen + QStringLiteral(".satisekrani1"), gridColumns(shape), this))
     , m_transferRow(new QHBoxLayout)
-    , listedensil(new QToolButton(satisekrani1->view()->viewport()))
+    , listedensil(new QToolButton(satisekrani1->showRowKeyColumn(kRowKeyWidth)))
 {
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
@@ -209,7 +211,7 @@ void ProductCollector::showRows(int current)
     placeRemoveButton();
 }
 
-// "X" at the left of the current row.
+// "X" in the fixed column at the left of the current row.
 void ProductCollector::placeRemoveButton()
 {
     const int row = satisekrani1->currentRow();
@@ -223,8 +225,7 @@ void ProductCollector::placeRemoveButton()
         listedensil->hide();
         return;
     }
-    const int side = std::max(16, cell.height() - 2);
-    listedensil->setGeometry(2, cell.top() + 1, side, side);
+    listedensil->setGeometry(1, cell.top() + 1, kRowKeyWidth - 2, std::max(16, cell.height() - 2));
     listedensil->show();
     listedensil->raise();
 }

@@ -8,6 +8,7 @@
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -28,12 +29,10 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScreen>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -280,13 +279,7 @@ bool urunlistesiyeni::showScreen(QWidget *from)
 {
     if (!screens::permitted<urunlistesiyeni>(from))
         return false;
-    urunlistesiyeni &shown = screen();
-    // The whole screen, also where no window manager maximizes it.
-    if (const QScreen *display = QGuiApplication::primaryScreen())
-        shown.setGeometry(display->availableGeometry());
-    shown.showMaximized();
-    shown.raise();
-    shown.activateWindow();
+    screenfit::fillScreen(&screen());
     return true;
 }
 

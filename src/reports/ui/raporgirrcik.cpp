@@ -40,6 +40,8 @@ raporgirrcik::raporgirrcik(QWidget *parent)
     sayine->setObjectName(QStringLiteral("sayine"));
     satisekrani1->setFooterVisible(false);
     satisekrani1->setTitle(windowTitle());
+    // The status's quantities stay in sight; the lists it is made from scroll.
+    satisekrani1->setFillColumn(stockflow::StatusNameColumn);
 
     QHBoxLayout *header = reports::ui::layOutFramed(
         this, QStringLiteral("STOK GİRİŞ ÇIKIŞ RAPORU"),

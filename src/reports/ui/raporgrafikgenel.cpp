@@ -13,8 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QSplitter>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -64,8 +62,6 @@ raporgrafikgenel::raporgrafikgenel(QWidget *parent)
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
     root->addWidget(frame);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     const grid::Columns design{grid::Column(QStringLiteral("urun"), QStringLiteral("URUN"), grid::ValueKind::Text, 280),
                                grid::Column(QStringLiteral("a"), QStringLiteral("SONUÇ"), grid::ValueKind::Text, 140),

@@ -16,8 +16,6 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -84,8 +82,6 @@ raporlar::raporlar(QWidget *parent) : QWidget(parent, Qt::Window)
     root->setContentsMargins(12, 12, 12, 12);
     root->addWidget(frame);
     resize(900, 560);
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, &QWidget::close);
 
     // Before the menu is first drawn: the reports add up these parts. A
     // repair that fails changes nothing and keeps nobody from the reports.

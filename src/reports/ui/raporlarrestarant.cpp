@@ -37,6 +37,11 @@ raporlarrestarant::raporlarrestarant(QWidget *parent)
     TDBGrid2->setFooterVisible(false);
     sonuc->setObjectName(QStringLiteral("sonuc"));
     sonuc->setWordWrap(true);
+    // A meal card that is not set up has no name and no payments: no
+    // column without a caption. Its sum still counts in the summary.
+    const QStringList mealCards = reports::mealCardNames();
+    for (int card = 0; card < mealCards.size(); ++card)
+        TDBGrid1->setColumnHidden(receipts::FirstMealCardColumn + card, mealCards.at(card).trimmed().isEmpty());
 
     auto *header = new QWidget(this);
     auto *periodRow = new QHBoxLayout(header);

@@ -187,6 +187,7 @@ void raporlaryeni::showQuickTotals()
 void raporlaryeni::choosePayment(const QString &payment)
 {
     TDBGrid1->setFilterText(salelines::PaymentColumn, payment);
+    TDBGrid1->bringIntoView(salelines::PaymentColumn);
     refresh();
 }
 

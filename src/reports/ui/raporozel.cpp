@@ -33,6 +33,8 @@ raporozel::raporozel(QWidget *parent)
     TDBGrid2->setFooterVisible(false);
     satisekrani1->setFooterVisible(false);
     satisekrani1->setTitle(QStringLiteral("SATIŞ ANALİZ RAPORU"));
+    // The analysis's figures stay in sight; the lists it is made from scroll.
+    satisekrani1->setFillColumn(analysis::AnalysisNameColumn);
 
     QHBoxLayout *header = reports::ui::layOutFramed(
         this, QStringLiteral("SATIŞ ANALİZ RAPORU"),

@@ -81,9 +81,10 @@ private:
     PeriodSelector *m_period;
 };
 
-// A report window: Escape closes it, and it reads its figures afresh when
-// it is first shown and whenever the user comes back to it from another
-// screen (not from its own messages and dialogs).
+// A report window: Escape closes it through the program's Escape filter
+// (an open drop-down takes the key first), and it reads its figures afresh
+// when it is first shown and whenever the user comes back to it from
+// another screen (not from its own messages and dialogs).
 class ReportWindow : public QWidget {
     Q_OBJECT
 public:

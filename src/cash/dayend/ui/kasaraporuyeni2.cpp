@@ -151,7 +151,15 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
         {QStringLiteral("isk2"), QStringLiteral("YAPILAN İNDİRM")},
         {QStringLiteral("gider"), QStringLiteral("GİDERLER")},
         {QStringLiteral("netkar"), QStringLiteral("NET KAZANÇ")}};
-    m_figures = dayend::ui::addFigureRows(figureGrid, boxes, figures).boxes;
+    const dayend::ui::FigureRows rows = dayend::ui::addFigureRows(figureGrid, boxes, figures);
+    m_figures = rows.boxes;
+    // A meal card that is not set up has no name and takes no payment: no
+    // figure without a caption. "DİĞER" still sums every card.
+    for (int card = 0; card < dayend::kMealCards; ++card) {
+        const bool unnamed = m_cardNames.at(card).trimmed().isEmpty();
+        rows.captions.value(kCardBoxes[card])->setHidden(unnamed);
+        m_figures.value(kCardBoxes[card])->setHidden(unnamed);
+    }
     for (const QString &moment : {QStringLiteral("son"), QStringLiteral("ilk")})
         m_figures.value(moment)->setMinimumWidth(185);
 

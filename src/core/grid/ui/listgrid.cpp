@@ -76,13 +76,22 @@ private:
 
 }  // namespace
 
+// The list's header, which tells what a column's caption needs: the caption
+// in the bold type the style sheet gives it, with the section's padding.
+class ListHeader : public QHeaderView {
+public:
+    explicit ListHeader(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+    int neededWidth(int column) const { return sectionSizeFromContents(column).width(); }
+};
+
 // A row of widgets kept over (or under) the columns of a table view: each
 // widget as wide as its column and moved with it when columns are resized,
 // moved, hidden or scrolled sideways.
 class SectionStrip : public QWidget {
 public:
     SectionStrip(QTableView *view, QWidget *parent)
-        : QWidget(parent), m_view(view)
+        : QWidget(parent), m_view(view), m_inView(new QWidget(this))
     {
         setFixedHeight(kStripHeight);
         QHeaderView *header = view->horizontalHeader();
@@ -92,31 +101,34 @@ public:
         connect(view->horizontalScrollBar(), &QScrollBar::valueChanged, this, &SectionStrip::relayout);
     }
 
+    // The cells' parent: what lies past the view's edges is cut there.
+    QWidget *cellParent() const { return m_inView; }
+
     void setCells(const QList<QWidget *> &cells)
     {
         m_cells = cells;
         relayout();
     }
 
-    // Each cell over its column: a column scrolled partly out of the view
-    // takes its cell along, cut where the view ends; one wholly out of the
-    // view has none.
+    // Each cell over its column, as wide as the column: a column scrolled
+    // partly out of the view shows the same part of its cell as of its
+    // rows, the rest shows when the list scrolls; a column wholly out of
+    // the view has none. A cell is never narrowed to the part in view,
+    // where a right-aligned figure would show its last digits as if whole.
     void relayout()
     {
         const QHeaderView *header = m_view->horizontalHeader();
         const QRect viewport = m_view->viewport()->geometry();
-        const QRect inView(viewport.x(), 0, viewport.width(), height());
+        m_inView->setGeometry(viewport.x(), 0, viewport.width(), height());
         for (int column = 0; column < m_cells.size(); ++column) {
             QWidget *cell = m_cells.at(column);
-            const QRect at = QRect(viewport.x() + header->sectionViewportPosition(column), 0,
-                                   header->sectionSize(column), height())
-                                 .intersected(inView);
-            if (header->isSectionHidden(column) || at.isEmpty()) {
+            const QRect at(header->sectionViewportPosition(column), 0, header->sectionSize(column), height());
+            if (header->isSectionHidden(column) || !at.intersects(m_inView->rect())) {
                 cell->hide();
                 continue;
             }
             // Cut by the view's edge: the rest shows when the list scrolls.
-            cell->setProperty("cutByView", at.width() < header->sectionSize(column));
+            cell->setProperty("cutByView", !m_inView->rect().contains(at));
             cell->setGeometry(at);
             cell->show();
         }
@@ -131,6 +143,7 @@ protected:
 
 private:
     QTableView *m_view;
+    QWidget *m_inView;
     QList<QWidget *> m_cells;
 };
 
@@ -140,11 +153,13 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     , m_model(new GridModel(std::move(columns), this))
     , m_rows(new GridProxy(m_model, this))
     , m_view(new QTableView(this))
+    , m_header(new ListHeader(m_view))
     , m_notice(new QLabel(m_view->viewport()))
     , m_widthsTimer(new QTimer(this))
 {
     setStyleSheet(QString::fromLatin1(kStyle));
     m_view->setObjectName(QStringLiteral("liste"));
+    m_view->setHorizontalHeader(m_header);
     m_view->setModel(m_rows);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -234,6 +249,12 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
             emit currentRowChanged(-1);
     });
     connect(m_rows, &GridProxy::footersChanged, this, &ListGrid::refreshFooters);
+    // Other rows come in sight: a load, a filter, a sort.
+    connect(m_model, &GridModel::firstRowsShown, this, &ListGrid::fitCells);
+    connect(m_model, &GridModel::loaded, this, &ListGrid::fitCells);
+    connect(m_rows, &QAbstractItemModel::modelReset, this, &ListGrid::fitCells);
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, &ListGrid::fitCells);
+    m_view->viewport()->installEventFilter(this);
     refreshFooters();
 
     bool anyFooter = false;
@@ -252,7 +273,7 @@ void ListGrid::buildFilterBoxes()
 {
     QList<QWidget *> cells;
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        auto *box = new QLineEdit(m_filterStrip);
+        auto *box = new QLineEdit(m_filterStrip->cellParent());
         box->setObjectName(QStringLiteral("suzgec%1").arg(column));
         box->setProperty("gridFilter", true);
         box->setMaxLength(kLongestFilter);
@@ -271,7 +292,7 @@ void ListGrid::buildFooterLabels()
 {
     QList<QWidget *> cells;
     for (int column = 0; column < m_model->columnCount(); ++column) {
-        auto *label = new QLabel(m_footerStrip);
+        auto *label = new QLabel(m_footerStrip->cellParent());
         label->setObjectName(QStringLiteral("altbilgi%1").arg(column));
         label->setProperty("gridFooter", true);
         label->setAlignment(Qt::AlignVCenter
@@ -307,6 +328,21 @@ void ListGrid::setChosenFilter(int column, const QString &text)
     m_rows->setFilterText(column, text, Match::Equals);
 }
 
+void ListGrid::bringIntoView(int column)
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    if (column < 0 || column >= header->count() || header->isSectionHidden(column))
+        return;
+    QScrollBar *bar = m_view->horizontalScrollBar();
+    const int left = header->sectionPosition(column);
+    const int right = left + header->sectionSize(column);
+    const int shown = m_view->viewport()->width();
+    if (left < bar->value())
+        bar->setValue(left);
+    else if (right > bar->value() + shown)
+        bar->setValue(std::min(left, right - shown));
+}
+
 QComboBox *ListGrid::setFilterChoices(int column, const QStringList &choices)
 {
     QLineEdit *box = filterBox(column);
@@ -314,12 +350,14 @@ QComboBox *ListGrid::setFilterChoices(int column, const QStringList &choices)
         return nullptr;
     auto *choice = qobject_cast<QComboBox *>(box->parentWidget());
     if (!choice) {
-        choice = new QComboBox(m_filterStrip);
+        choice = new QComboBox(m_filterStrip->cellParent());
         choice->setObjectName(QStringLiteral("secim%1").arg(column));
         choice->setEditable(true);
         choice->setInsertPolicy(QComboBox::NoInsert);
-        // The box keeps filtering: the choice box only shows it.
+        // The box keeps filtering: the choice box only shows it, and shows
+        // it whatever the strip did with it while its column was out of view.
         choice->setLineEdit(box);
+        box->show();
         QList<QWidget *> cells;
         for (QLineEdit *each : std::as_const(m_filterBoxes)) {
             QWidget *holder = qobject_cast<QComboBox *>(each->parentWidget());
@@ -364,6 +402,36 @@ void ListGrid::setColumnHidden(int column, bool hidden)
     m_footerStrip->relayout();
 }
 
+void ListGrid::setFillColumn(int column)
+{
+    m_fillColumn = column;
+    m_view->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ListGrid::askForColumnsWidth,
+            Qt::UniqueConnection);
+    askForColumnsWidth();
+}
+
+// The other columns whole, the filling one as wide as its caption, the
+// frame and the vertical scroll bar.
+void ListGrid::askForColumnsWidth()
+{
+    const QHeaderView *header = m_view->horizontalHeader();
+    int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    for (int column = 0; column < header->count(); ++column) {
+        if (!header->isSectionHidden(column))
+            width += column == m_fillColumn ? m_header->neededWidth(column) : header->sectionSize(column);
+    }
+    setMinimumWidth(width);
+}
+
+QWidget *ListGrid::showRowKeyColumn(int width)
+{
+    QHeaderView *rowHeader = m_view->verticalHeader();
+    rowHeader->setFixedWidth(width);
+    rowHeader->show();
+    return rowHeader->viewport();
+}
+
 void ListGrid::enableWithEveryRow(QWidget *control)
 {
     control->setEnabled(!m_model->isLoading());
@@ -382,24 +450,64 @@ void ListGrid::refreshFooters()
     fitFooters();
 }
 
-// A footer is never cut: a column too narrow for its footer's figure is
-// widened while the list is shown; the width the user chose stays stored.
+// A column too narrow for what it shows is widened while the list is shown;
+// the width the user chose stays the one stored.
+void ListGrid::widenShown(int column, int needed)
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    if (header->isSectionHidden(column) || header->sectionSize(column) >= needed)
+        return;
+    m_fitting = true;
+    header->resizeSection(column, needed);
+    m_fitting = false;
+}
+
+// A footer is never cut.
 void ListGrid::fitFooters()
 {
     if (m_footerStrip->isHidden())
         return;
-    QHeaderView *header = m_view->horizontalHeader();
-    m_fittingFooters = true;
     for (int column = 0; column < m_footerLabels.size(); ++column) {
         QLabel *label = m_footerLabels.at(column);
-        if (label->text().isEmpty() || header->isSectionHidden(column))
+        if (label->text().isEmpty())
             continue;
         label->ensurePolished();
-        const int needed = label->sizeHint().width();
-        if (header->sectionSize(column) < needed)
-            header->resizeSection(column, needed);
+        widenShown(column, label->sizeHint().width());
     }
-    m_fittingFooters = false;
+}
+
+// A caption is never cut, in the bold type of the list's header.
+void ListGrid::fitHeaders()
+{
+    for (int column = 0; column < m_model->columnCount(); ++column)
+        widenShown(column, m_header->neededWidth(column));
+}
+
+// The rows in sight show their cells whole ("869000000…" or "1.250,…" read
+// as other figures): a column narrower than one of them is widened, up to
+// the list's width, so that a long note stays cut rather than taking more
+// than the list shows.
+void ListGrid::fitCells()
+{
+    constexpr int kMostRowsInSight = 100;
+    if (!m_view->isVisible() || m_rows->rowCount() == 0)
+        return;
+    const int first = std::max(m_view->rowAt(0), 0);
+    int last = m_view->rowAt(m_view->viewport()->height() - 1);
+    if (last < 0)
+        last = m_rows->rowCount() - 1;
+    last = std::min(last, first + kMostRowsInSight);
+    const int gridLine = m_view->showGrid() ? 1 : 0;
+    const int widest = m_view->viewport()->width();
+    const QHeaderView *header = m_view->horizontalHeader();
+    for (int column = 0; column < m_model->columnCount(); ++column) {
+        if (header->isSectionHidden(column))
+            continue;
+        int needed = 0;
+        for (int row = first; row <= last; ++row)
+            needed = std::max(needed, m_view->sizeHintForIndex(m_rows->index(row, column)).width() + gridLine);
+        widenShown(column, std::min(needed, std::max(widest, header->sectionSize(column))));
+    }
 }
 
 int ListGrid::currentRow() const
@@ -453,12 +561,14 @@ void ListGrid::restoreWidths()
     }
     m_restoringWidths = false;
     widenDates();
+    fitHeaders();
 }
 
 void ListGrid::onSectionResized(int column, int, int newSize)
 {
     // Hiding a column reports it as 0 wide; it keeps its width for later.
-    if (m_restoringWidths || m_fittingFooters || newSize <= 0 || column < 0 || column >= m_widths.size()
+    if (m_restoringWidths || m_fitting || column == m_fillColumn || newSize <= 0 || column < 0
+        || column >= m_widths.size()
         || m_widths.at(column) == newSize)
         return;
     m_widths[column] = newSize;
@@ -482,8 +592,12 @@ void ListGrid::onHeaderClicked(int column)
 
 bool ListGrid::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_view && (event->type() == QEvent::FontChange || event->type() == QEvent::Polish))
+    if (watched == m_view && (event->type() == QEvent::FontChange || event->type() == QEvent::Polish)) {
         widenDates();
+        fitHeaders();
+    }
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        fitCells();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

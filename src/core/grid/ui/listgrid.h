@@ -15,6 +15,7 @@ class QTimer;
 
 namespace grid::ui {
 
+class ListHeader;
 class SectionStrip;
 
 // The program's list grid: a filter box over every column, the rows, a
@@ -41,7 +42,8 @@ class SectionStrip;
 // A header click sorts (again: the other way round); Enter or a double click
 // on a row emits activated(); Enter in a filter box moves to the rows. The
 // column widths the user drags are kept in the settings file under the
-// grid's name. While the model has a cell writer, a double click, Enter or
+// grid's name; while shown, a column is widened where its caption, its
+// footer or a cell of the rows in sight would be cut. While the model has a cell writer, a double click, Enter or
 // typing on a cell of an editable column edits it instead
 // (GridModel::setCellWriter).
 class ListGrid : public QWidget {
@@ -70,6 +72,9 @@ public:
 
     // Writes the column's filter box, which filters at once.
     void setFilterText(int column, const QString &text);
+    // Scrolls the column, and its filter box, into view: a filter set by a
+    // key of the screen, shown nowhere else, is seen where it works.
+    void bringIntoView(int column);
     // A text chosen from a list of the screen's own: shown in the column's
     // filter box, it lets through only the cells that hold it whole.
     // Typing into the box afterwards filters as typing does.
@@ -84,6 +89,14 @@ public:
     // A screen with filter boxes of its own writes them with setFilterText.
     void setFilterRowVisible(bool visible);
     void setColumnHidden(int column, bool hidden);
+    // Every column but `column` stays in sight: the list asks its layout for
+    // their width, and `column` takes what is left (a long text in it is
+    // cut at its end). For the list that shows a screen's results.
+    void setFillColumn(int column);
+    // A blank fixed column of `width` before the first, where the screen
+    // keeps a key of the current row (the "X" that removes it) clear of the
+    // cells; the keys' parent, in the rows' coordinates.
+    QWidget *showRowKeyColumn(int width);
 
     // The model row of the current row; -1 when there is none.
     int currentRow() const;
@@ -115,7 +128,11 @@ private:
     void onSectionResized(int column, int oldSize, int newSize);
     void onHeaderClicked(int column);
     void refreshFooters();
+    void widenShown(int column, int needed);
     void fitFooters();
+    void fitHeaders();
+    void fitCells();
+    void askForColumnsWidth();
     void storePendingWidths();
 
     QString m_name;
@@ -123,6 +140,7 @@ private:
     GridModel *m_model;
     GridProxy *m_rows;
     QTableView *m_view;
+    ListHeader *m_header;
     SectionStrip *m_filterStrip;
     SectionStrip *m_footerStrip;
     QList<QLineEdit *> m_filterBoxes;
@@ -131,8 +149,9 @@ private:
     QList<int> m_widths;
     QTimer *m_widthsTimer;
     bool m_restoringWidths = false;
-    bool m_fittingFooters = false;
+    bool m_fitting = false;
     int m_keptRow = -1;
+    int m_fillColumn = -1;
 };
 
 }  // namespace grid::ui

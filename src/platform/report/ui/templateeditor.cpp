@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QSqlDatabase>
 #include <QTimer>
@@ -30,7 +31,9 @@ TemplateEditor::TemplateEditor(QWidget *parent)
     , m_connectionName(QStringLiteral("sablon-onizleme-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     setObjectName(QStringLiteral("sablontasarimi"));
-    resize(1200, 800);
+    // As large as it was drawn for, within the screen: KAYDET and the preview
+    // stay in sight on a small display.
+    resize(QSize(1200, 800).boundedTo(screen()->availableGeometry().size()));
 
     sablonlar = new QComboBox(this);
     sablonlar->setObjectName(QStringLiteral("sablonlar"));
@@ -63,6 +66,10 @@ TemplateEditor::TemplateEditor(QWidget *parent)
     splitter->addWidget(m_preview);
     splitter->setStretchFactor(0, 1);
     splitter->setStretchFactor(1, 1);
+    // Half each from the start: left to their size hints, the text took
+    // nearly all of a small display and the preview showed a sliver of
+    // the receipt.
+    splitter->setSizes({1, 1});
     auto *column = new QVBoxLayout(this);
     column->addLayout(top);
     column->addWidget(splitter, 1);
