@@ -1,5 +1,6 @@
 #include "benchproducts.h"
 #include "core/database.h"
+#include "core/statements.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
 #include "support/testsupport.h"
@@ -13,12 +14,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <memory>
 
 // A bulk price change of 10 % over 100,000 products with its history, and
 // its undo (the history pushed back and written again), on SQLite and on
-// PostgreSQL. Beside it a till sells all the time: sale_wait_ms is the
-// longest any of its stock writes waited for the change's write lock.
+// PostgreSQL. Beside it a till sells all the time on a connection of its
+// own: sale_wait_ms is the longest any of its sales took, sale_alone_ms the
+// longest with no change beside it.
 namespace {
 
 struct Shop {
@@ -36,7 +39,8 @@ struct Shop {
         if (engine == QLatin1String("sqlite"))
             for (const QString pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"})
                 QSqlQuery(database->database()).exec(pragma);
-        if (!benchrows::writeProducts(database->database()))
+        // Statistics as a shop's server keeps them: its lookups go through the indexes.
+        if (!benchrows::writeProducts(database->database()) || !db::analyze(database->database(), {QStringLiteral("urunler")}))
             return;
         QSqlQuery read(database->database());
         if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis FROM urunler ORDER BY no")))
@@ -50,10 +54,18 @@ struct Shop {
     }
 };
 
+// Made on first use; let go before the application ends, while Qt SQL's
+// list of connections is still there (a server database is dropped through
+// a connection of its own).
+std::map<QString, std::unique_ptr<Shop>> &shops()
+{
+    static std::map<QString, std::unique_ptr<Shop>> made;
+    return made;
+}
+
 Shop &shop(const QString &engine)
 {
-    static std::map<QString, std::unique_ptr<Shop>> shops;
-    auto &made = shops[engine];
+    auto &made = shops()[engine];
     if (!made)
         made = std::make_unique<Shop>(engine);
     return *made;
@@ -77,31 +89,36 @@ QList<pricing::bulk::Row> undoRows(const QSqlDatabase &database, const QString &
     return rows;
 }
 
-// A till selling beside the change: one stock write after another, each in
-// its own transaction, on a connection of its own.
+// A till selling beside the change, on a connection of its own: one sale
+// after another, each a transaction that takes the stock of a few products
+// spread over the whole list (on the server a sale waits only for the rows
+// the change holds), in the order of their numbers as the posting does.
 class Till {
 public:
     explicit Till(const testsupport::EngineDatabase &database)
     {
         m_thread.reset(QThread::create([this, &database] {
             QSqlDatabase own = database.openAnother(QStringLiteral("till"));
-            QSqlQuery sell(own);
-            sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no = ?"));
-            int no = 1;
-            while (!m_stop) {
-                QElapsedTimer waited;
-                waited.start();
-                own.transaction();
-                sell.addBindValue(no = no % benchrows::kProducts + 1);
-                const bool sold = sell.exec() && own.commit();
-                if (!sold) {
-                    own.rollback();
-                    m_refused = true;
+            {
+                // Let go before its connection closes.
+                QSqlQuery sell(own);
+                sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no IN (%1)")
+                                 .arg(QStringList(kLines, QStringLiteral("?")).join(QLatin1Char(','))));
+                for (int sale = 0; !m_stop; ++sale) {
+                    QElapsedTimer waited;
+                    waited.start();
+                    own.transaction();
+                    for (int line = 0; line < kLines; ++line)
+                        sell.addBindValue(line * kStride + (sale * 7919) % kStride + 1);
+                    const bool sold = sell.exec() && own.commit();
+                    if (!sold) {
+                        own.rollback();
+                        m_refused = true;
+                    }
+                    m_longest = std::max<qint64>(m_longest, waited.elapsed());
+                    QThread::msleep(20);
                 }
-                m_longest = std::max<qint64>(m_longest, waited.elapsed());
-                QThread::msleep(20);
             }
-            sell.finish();
             own.close();
         }));
         m_thread->start();
@@ -116,6 +133,8 @@ public:
     bool refused() const { return m_refused; }
 
 private:
+    static constexpr int kLines = 10;
+    static constexpr int kStride = benchrows::kProducts / kLines;
     std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_stop = false;
     std::atomic<qint64> m_longest = 0;
@@ -130,6 +149,13 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         return;
     }
     QSqlDatabase database = data.database->database();
+    // The longest sale with no change beside it, for comparison.
+    qint64 alone = 0;
+    {
+        Till till(*data.database);
+        QThread::sleep(1);
+        alone = till.longest();
+    }
     qint64 longestWait = 0;
     bool refused = false;
     for (auto _ : state) {
@@ -165,6 +191,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         }
     }
     state.counters["sale_wait_ms"] = double(longestWait);
+    state.counters["sale_alone_ms"] = double(alone);
     state.counters["sale_refused"] = refused ? 1 : 0;
 }
 
@@ -185,6 +212,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    shops().clear();
     benchmark::Shutdown();
     return 0;
 }

@@ -5,11 +5,14 @@
 #include "cash/ui/bookviewers.h"
 #include "core/connection.h"
 #include "core/controls/periodselector.h"
+#include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/signin.h"
 #include "products/stockcount.h"
 #include "products/ui/sayim.h"
+#include "products/ui/urunislemleri.h"
 #include "products/ui/urunlistesiyeni.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -22,11 +25,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
-// The list screens as the user sees them, run offscreen: from the action
-// (opening the screen, choosing the year) until the first rows are painted,
-// and until every row is in (totals and whole-list buttons ready) and
-// painted. A shop with 100,000 rows in each list; the product list and
+// The list screens as the user sees them on a display server: from the
+// action (the click that opens the screen or lists, the year chosen) until
+// the first rows are painted, and until every row is in (totals and
+// whole-list buttons ready) and painted. A shop with 100,000 rows in each list; the product list and
 // the stock count also with 500,000 products, the product list with the
 // memory of the process while it is open.
 // Each on SQLite and on PostgreSQL (the last argument: 0 SQLite, 1 the
@@ -43,7 +47,7 @@ constexpr int kRows = 100000;
 // statistics gathered, as a shop's server has them soon after a bulk load.
 bool ready(benchmark::State &state, bool server, int products = kRows)
 {
-    return sizedShopIsReady(
+    const bool written = sizedShopIsReady(
         state, products,
         [server](QSqlDatabase database, int count) {
             if (!benchrows::writeProducts(database, count))
@@ -55,11 +59,28 @@ bool ready(benchmark::State &state, bool server, int products = kRows)
             return !server || QSqlQuery(database).exec(QStringLiteral("ANALYZE"));
         },
         server);
+    // A manager with every right: each list screen opens for them.
+    testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, signin::Role::Manager);
+    return written;
 }
 
 bool onServer(benchmark::State &state, int argument)
 {
     return state.range(argument) != 0;
+}
+
+// Arguments: the products, then each of `middle` if any, then the engine;
+// in the order that writes each shop once.
+void eachShop(benchmark::internal::Benchmark *runs, const std::vector<int> &middle)
+{
+    for (const int server : {0, 1}) {
+        for (const int products : {kRows, 500000}) {
+            if (middle.empty())
+                runs->Args({products, server});
+            for (const int each : middle)
+                runs->Args({products, each, server});
+        }
+    }
 }
 
 void settle()
@@ -70,34 +91,48 @@ void settle()
 
 }  // namespace
 
-// The product list as the main menu opens it; at 500,000 products also the
-// memory of the process with the list open.
+// The product list from the click on "ÜRÜN LİSTESİ" of the product menu:
+// the time until its window is painted; first_rows_ms, from then until its
+// first rows are painted; every_row_ms, from the click until every row is
+// in and painted; at 500,000 products also the memory of the process with
+// the list open.
 static void BM_ProductListScreen(benchmark::State &state)
 {
-    if (!ready(state, onServer(state, 2), int(state.range(0))))
+    if (!ready(state, onServer(state, 1), int(state.range(0))))
         return;
-    const auto until = Until(state.range(1));
+    std::vector<double> firstRows;
+    std::vector<double> everyRow;
     double resident = 0;
     for (auto _ : state) {
-        std::unique_ptr<urunlistesiyeni> screen;
-        benchscreens::loadAndPaint(until, [&] {
-            screen = std::make_unique<urunlistesiyeni>();
-            screen->setAttribute(Qt::WA_DeleteOnClose, false);
-            screen->resize(1366, 768);
-            screen->show();
-            return screen->list();
-        });
-        state.PauseTiming();
+        urunislemleri *menu = urunislemleri::open();
+        if (!menu) {
+            state.SkipWithError("the product menu is not the signed-in user's to open");
+            return;
+        }
+        benchscreens::PaintWatch menuShown(menu);
+        benchscreens::untilSettled(menuShown);
+        auto *button = menu->findChild<CandyButton *>(QStringLiteral("cmdenter"));
+        benchscreens::PaintWatch windowShown(
+            [](QWidget *widget) { return qobject_cast<urunlistesiyeni *>(widget->window()) != nullptr; });
+        const double clicked = benchscreens::nowMs();
+        benchscreens::click(button);
+        urunlistesiyeni &screen = urunlistesiyeni::screen();
+        benchscreens::RowsWatch rows(screen.list());
+        const double window = benchscreens::untilPainted(windowShown);
+        firstRows.push_back(std::max(0.0, rows.untilPainted(Until::FirstRowsPainted) - window));
+        everyRow.push_back(rows.untilPainted(Until::AllRowsPainted) - clicked);
+        state.SetIterationTime((window - clicked) / 1000);
         resident = std::max(resident, benchscreens::residentMegabytes());
-        screen.reset();
+        screen.close();
         settle();
-        state.ResumeTiming();
     }
+    state.counters["first_rows_ms"] = benchscreens::median(firstRows);
+    state.counters["every_row_ms"] = benchscreens::median(everyRow);
     state.counters["resident_MB"] = resident;
 }
 BENCHMARK(BM_ProductListScreen)
-    ->ArgsProduct({{kRows, 500000}, {int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+    ->Apply([](benchmark::internal::Benchmark *runs) { eachShop(runs, {}); })
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // The purchase report over the year: "ALIŞ RAPORU" opened, the year chosen.
 static void BM_PurchaseReportScreen(benchmark::State &state)
@@ -166,8 +201,8 @@ static void BM_CashBookScreen(benchmark::State &state)
 BENCHMARK(BM_CashBookScreen)->ArgsProduct({{int(Until::FirstRowsPainted), int(Until::AllRowsPainted)}, {0, 1}})
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// The stock count of every product: "TÜMÜ" listed; also with 500,000
-// products.
+// The stock count of every product: "TÜMÜ" chosen, from the click on its
+// list button; also with 500,000 products.
 static void BM_StockCountScreen(benchmark::State &state)
 {
     if (!ready(state, onServer(state, 2), int(state.range(0))))
@@ -180,10 +215,10 @@ static void BM_StockCountScreen(benchmark::State &state)
         benchscreens::loadAndPaint(Until::AllRowsPainted, [&] { return count.grid(); });
         settle();
         state.ResumeTiming();
+        auto *groups = count.findChild<QComboBox *>(QStringLiteral("grub"));
+        groups->setCurrentIndex(groups->findText(products::stockcount::kAllGroups));
         benchscreens::loadAndPaint(until, [&] {
-            auto *groups = count.findChild<QComboBox *>(QStringLiteral("grub"));
-            groups->setCurrentIndex(groups->findText(products::stockcount::kAllGroups));
-            count.listByGroup();
+            benchscreens::click(count.findChild<QAbstractButton *>(QStringLiteral("tumunuode")));
             return count.grid();
         });
         state.PauseTiming();
@@ -192,14 +227,8 @@ static void BM_StockCountScreen(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-// In the order that writes each shop once.
 BENCHMARK(BM_StockCountScreen)
     ->Apply([](benchmark::internal::Benchmark *runs) {
-        for (const int server : {0, 1}) {
-            for (const int products : {kRows, 500000}) {
-                for (const Until until : {Until::FirstRowsPainted, Until::AllRowsPainted})
-                    runs->Args({products, int(until), server});
-            }
-        }
+        eachShop(runs, {int(Until::FirstRowsPainted), int(Until::AllRowsPainted)});
     })
     ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);

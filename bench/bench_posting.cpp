@@ -1,8 +1,13 @@
 #include "benchshop.h"
 
+#include "accounts/ui/musterilistesi.h"
+#include "accounts/ui/salesscreens.h"
+#include "checkout/ports.h"
 #include "checkout/saleposting.h"
+#include "core/ui/screens.h"
 
 #include <QSqlQuery>
+#include <QTableView>
 
 #include <benchmark/benchmark.h>
 
@@ -10,7 +15,9 @@
 // press handler until it returns (the sale committed and the screen reset),
 // and until the screen has repainted; against the bare statements that write
 // the same rows (header, lines, cash-book row, stock) in one transaction with
-// statements prepared beforehand. In the shop of benchshop.h.
+// statements prepared beforehand. Beside the cash sale, the same sale on a
+// customer's account and paid in three parts (cash, card, account), each
+// with its round trips on the server. In the shop of benchshop.h.
 
 namespace {
 
@@ -27,7 +34,9 @@ enum class Until { HandlerReturned, Repainted };
 // changed with the number of lines would be prepared anew for each).
 enum class Lines { Ten, OneToTwelve };
 
-void pressSave(benchmark::State &state, Engine engine, Until until, Lines lines = Lines::Ten)
+enum class Paid { Cash, OnAccount, Split, TableInCash };
+
+void pressSave(benchmark::State &state, Engine engine, Until until, Lines lines = Lines::Ten, Paid paid = Paid::Cash)
 {
     benchshop::Till *till = benchshop::open(state, engine);
     if (!till)
@@ -36,15 +45,25 @@ void pressSave(benchmark::State &state, Engine engine, Until until, Lines lines 
     const int count = lines == Lines::Ten ? kLines : ++sale % 12 + 1;
     till->putLines(count, nextProduct);
     nextProduct += count;
+    if (paid == Paid::OnAccount)
+        till->putOnAccount();
+    if (paid == Paid::TableInCash && !till->putOnTable()) {
+        state.SkipWithError("the table was not put on the sale");
+        return;
+    }
     benchshop::Till::settle();
     const int messages = till->messages();
+    bool posted = true;
     for (auto _ : state) {
         const benchshop::RoundTrips roundTrips(state, engine);
-        till->pressSave();
+        if (paid == Paid::Split)
+            posted = till->postSplit();
+        else
+            till->pressSave();
         if (until == Until::Repainted)
             benchshop::Till::settle();
     }
-    if (!till->sale().isEmpty() || till->messages() != messages)
+    if (!posted || !till->sale().isEmpty() || till->messages() != messages)
         state.SkipWithError("the sale was not posted");
     benchshop::Till::settle();
 }
@@ -134,6 +153,54 @@ static void BM_PressToReturnedPostgres1msAnyLines(benchmark::State &state)
 {
     pressSave(state, Engine::PostgresOverNetwork, Until::HandlerReturned, Lines::OneToTwelve);
 }
+static void BM_AccountSaleSqlite(benchmark::State &state)
+{
+    pressSave(state, Engine::Sqlite, Until::HandlerReturned, Lines::Ten, Paid::OnAccount);
+}
+static void BM_SplitSaleSqlite(benchmark::State &state)
+{
+    pressSave(state, Engine::Sqlite, Until::HandlerReturned, Lines::Ten, Paid::Split);
+}
+static void BM_AccountSalePostgres1ms(benchmark::State &state)
+{
+    pressSave(state, Engine::PostgresOverNetwork, Until::HandlerReturned, Lines::Ten, Paid::OnAccount);
+}
+static void BM_SplitSalePostgres1ms(benchmark::State &state)
+{
+    pressSave(state, Engine::PostgresOverNetwork, Until::HandlerReturned, Lines::Ten, Paid::Split);
+}
+static void BM_TableSalePostgres1ms(benchmark::State &state)
+{
+    pressSave(state, Engine::PostgresOverNetwork, Until::HandlerReturned, Lines::Ten, Paid::TableInCash);
+}
+
+// The customer picker the account tab opens, until its list of customers
+// is painted; closed again between runs.
+static void BM_CustomerPickerPostgres1ms(benchmark::State &state)
+{
+    if (!benchshop::open(state, Engine::PostgresOverNetwork))
+        return;
+    checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
+    musterilistesi &picker = screens::get<musterilistesi>();
+    for (auto _ : state) {
+        {
+            const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
+            checkout::accountScreens().openCustomerPicker(false, [] {});
+            benchshop::Till::settle();
+        }
+        state.PauseTiming();
+        const bool listed = picker.DGCustomer->model()->rowCount() == 1;
+        picker.hide();
+        benchshop::Till::settle();
+        state.ResumeTiming();
+        if (!listed) {
+            state.SkipWithError("the picker did not list the customer");
+            break;
+        }
+    }
+    checkout::installAccountScreens(nullptr);
+}
+
 static void BM_BareStatementsPostgres1ms(benchmark::State &state)
 {
     writeBareRows(state, Engine::PostgresOverNetwork);
@@ -150,6 +217,12 @@ TILL_BENCHMARK(BM_PressToReturnedPostgres);
 TILL_BENCHMARK(BM_BareStatementsPostgres);
 TILL_BENCHMARK(BM_PressToReturnedPostgres1ms);
 TILL_BENCHMARK(BM_PressToReturnedPostgres1msAnyLines);
+TILL_BENCHMARK(BM_AccountSaleSqlite);
+TILL_BENCHMARK(BM_SplitSaleSqlite);
+TILL_BENCHMARK(BM_AccountSalePostgres1ms);
+TILL_BENCHMARK(BM_SplitSalePostgres1ms);
+TILL_BENCHMARK(BM_TableSalePostgres1ms);
+TILL_BENCHMARK(BM_CustomerPickerPostgres1ms);
 TILL_BENCHMARK(BM_BareStatementsPostgres1ms);
 
 int main(int argc, char **argv)

@@ -1,161 +1,171 @@
 #include "benchfolder.h"
 #include "benchproducts.h"
 #include "benchscreens.h"
-#include "checkout/picktargets.h"
+#include "benchshop.h"
+#include "checkout/productsearch.h"
 #include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
+#include "core/glossy/candybutton.h"
+#include "core/ui/screens.h"
 
-#include <QApplication>
+#include <QAbstractTableModel>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QKeyEvent>
-#include <QSqlQuery>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableView>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
-// The product picker as the sales screen opens it, on a product table of
-// 100,000 and 500,000 rows: from the call until its list is painted, and one
-// keystroke in its name box until the list is painted again.
+// The product picker as the cashier meets it, on a display server: from
+// the click on the sales screen's "ÜRÜN BUL" until the picker's list is
+// painted (the first open after start, the first open while the index is
+// still being read, every later open, the open after a product was
+// removed), and a key typed into its name box until the list is painted
+// again, beside a bare Qt table's repaint after the same key. A shop of
+// 100,000 and 500,000 products, on SQLite and on PostgreSQL (the last
+// argument: 0 or 1, the server needing the test services' environment).
 namespace {
 
+using benchscreens::median;
 using benchscreens::PaintWatch;
-using benchscreens::residentMegabytes;
-using benchscreens::untilPainted;
-using benchscreens::untilSettled;
 
-// Closes the picker and lets it go, as closing it in the program does, and
-// lets a read of the index that the open started in the background end (the
-// cashier does not open the picker twice within that time).
-void closePicker(manuelsat &picker)
+// The shop of the benchmark's size and engine, and the sales screen on it.
+benchshop::Till *ready(benchmark::State &state)
 {
-    picker.close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    checkout::ProductCatalogue::shared().finishReload();
+    const bool server = state.range(1) != 0;
+    if (!sizedShopIsReady(
+            state, int(state.range(0)),
+            [server](QSqlDatabase database, int products) {
+                return benchrows::writeProducts(database, products)
+                    && (!server || QSqlQuery(database).exec(QStringLiteral("ANALYZE")));
+            },
+            server))
+        return nullptr;
+    // One sales screen for every shop: it works on whichever the shared
+    // connection is open on.
+    if (!benchshop::tillHeld())
+        benchshop::tillHeld() = std::make_unique<benchshop::Till>();
+    return benchshop::tillHeld().get();
 }
 
-// Forgets the picker's index and reads it anew in the background, as at
-// sign-in; `waited`: until it is in.
-void readIndexAnew(bool waited)
+bool inPickerList(QWidget *widget)
 {
+    auto *picker = qobject_cast<manuelsat *>(widget->window());
+    return picker && widget == picker->DGCustomer->viewport();
+}
+
+// From the click on "ÜRÜN BUL" until the picker's list is on the display.
+double msToOpen(benchshop::Till &till)
+{
+    auto *button = till.screen().findChild<CandyButton *>(QStringLiteral("urunbul"));
+    return benchscreens::msUntilPainted([button] { benchscreens::click(button); }, inPickerList);
+}
+
+// Closes the picker with its "KAPAT", and lets what that set off end.
+void closePicker()
+{
+    if (manuelsat *picker = screens::built<manuelsat>())
+        benchscreens::click(picker->kapa);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    benchshop::Till::settle();
+}
+
+// Lets a read of the index that an open started in the background end:
+// the cashier does not open the picker twice within that time.
+void letTheReadEnd()
+{
+    checkout::ProductCatalogue::shared().finishReload();
+    benchshop::Till::settle();
+}
+
+// As the program starts: no picker built yet, the index read anew in the
+// background after sign-in; `readyAhead`: the index in and the picker
+// built, as the program has them a moment after sign-in.
+void startAnew(bool readyAhead)
+{
+    delete screens::built<manuelsat>();
     auto &catalogue = checkout::ProductCatalogue::shared();
     catalogue.forget();
     catalogue.reloadInBackground(connection::Db());
-    if (waited)
-        catalogue.finishReload();
-}
-
-// The shop holding as many products as the benchmark's argument.
-bool ready(benchmark::State &state)
-{
-    return sizedShopIsReady(state, int(state.range(0)), [](QSqlDatabase database, int products) {
-        return benchrows::writeProducts(database, products);
-    });
+    if (!readyAhead)
+        return;
+    letTheReadEnd();
+    manuelsat::prepare();
+    benchshop::Till::settle();
 }
 
 }  // namespace
 
-// Opens the picker as the sales screen does, until its list is painted.
-manuelsat &openPainted()
-{
-    manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);
-    PaintWatch watch(picker.DGCustomer->viewport());
-    untilPainted(watch);
-    return picker;
-}
-
-// Warm opens: the index kept from the open before.
-static void BM_PickerOpen(benchmark::State &state)
-{
-    if (!ready(state))
-        return;
-    double resident = 0;
-    for (auto _ : state) {
-        manuelsat &picker = openPainted();
-        state.PauseTiming();
-        resident = std::max(resident, residentMegabytes());
-        closePicker(picker);
-        state.ResumeTiming();
-    }
-    // With the picker open, the product table's pages cached included.
-    state.counters["resident_MB"] = resident;
-}
-BENCHMARK(BM_PickerOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-// The very first open of the process (run it alone in a process): Qt's
-// widgets warmed up as the sales screen does, the index read in the
-// background after sign-in as the program does.
-static void BM_PickerColdOpen(benchmark::State &state)
-{
-    if (!ready(state))
-        return;
-    benchscreens::warmUpWidgets();
-    readIndexAnew(true);
-    for (auto _ : state) {
-        manuelsat &picker = openPainted();
-        state.PauseTiming();
-        closePicker(picker);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_PickerColdOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-
-// The first open after start-up, on its own: the index was read in the
-// background after sign-in (as the program does) and is ready by the time
-// the cashier opens the picker.
+// The first open after start-up: the index read in the background after
+// sign-in and the picker built a moment later, as the program does.
 static void BM_PickerFirstOpen(benchmark::State &state)
 {
-    if (!ready(state))
+    benchshop::Till *till = ready(state);
+    if (!till)
         return;
     for (auto _ : state) {
-        state.PauseTiming();
-        readIndexAnew(true);
-        state.ResumeTiming();
-        manuelsat &picker = openPainted();
-        state.PauseTiming();
-        closePicker(picker);
-        state.ResumeTiming();
+        startAnew(true);
+        state.SetIterationTime(msToOpen(*till) / 1000);
+        closePicker();
+        letTheReadEnd();
     }
 }
-BENCHMARK(BM_PickerFirstOpen)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Iterations(1)->Repetitions(5);
 
-// The worst first open: at once after sign-in, while the index is still
-// being read; the open lists the first products without waiting for it.
+// The worst first open: at once after sign-in, the index still being read
+// and the picker not yet built: the open builds it, and lists the first
+// products without waiting for the index.
 static void BM_PickerFirstOpenDuringRead(benchmark::State &state)
 {
-    if (!ready(state))
+    benchshop::Till *till = ready(state);
+    if (!till)
         return;
-    auto &catalogue = checkout::ProductCatalogue::shared();
     for (auto _ : state) {
-        state.PauseTiming();
-        catalogue.forget();
-        state.ResumeTiming();
-        catalogue.reloadInBackground(connection::Db());
-        manuelsat &picker = openPainted();
-        state.PauseTiming();
-        closePicker(picker);
-        state.ResumeTiming();
+        startAnew(false);
+        state.SetIterationTime(msToOpen(*till) / 1000);
+        closePicker();
+        letTheReadEnd();
     }
 }
-BENCHMARK(BM_PickerFirstOpenDuringRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Iterations(1)->Repetitions(5);
+
+// Every later open: the window and the index kept from the open before.
+static void BM_PickerOpen(benchmark::State &state)
+{
+    benchshop::Till *till = ready(state);
+    if (!till)
+        return;
+    msToOpen(*till);
+    closePicker();
+    letTheReadEnd();
+    double resident = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(msToOpen(*till) / 1000);
+        // With the picker open, the product table's pages cached included.
+        resident = std::max(resident, benchscreens::residentMegabytes());
+        closePicker();
+        letTheReadEnd();
+    }
+    state.counters["resident_MB"] = resident;
+}
 
 // The open after a product was removed (and another added, so that the
 // shop keeps its size): the index in hand serves, a new one is read in the
 // background.
 static void BM_PickerOpenAfterRemoval(benchmark::State &state)
 {
-    if (!ready(state))
+    benchshop::Till *till = ready(state);
+    if (!till)
         return;
+    msToOpen(*till);
+    closePicker();
+    letTheReadEnd();
     QSqlQuery query(connection::Db());
     for (auto _ : state) {
-        state.PauseTiming();
         const bool changed =
             query.exec(QStringLiteral("INSERT INTO urunler (barkod, urun, grub) SELECT barkod, urun, grub FROM urunler"
                                       " WHERE no = (SELECT MIN(no) FROM urunler)"))
@@ -164,131 +174,224 @@ static void BM_PickerOpenAfterRemoval(benchmark::State &state)
             state.SkipWithError("no product could be removed");
             return;
         }
-        state.ResumeTiming();
-        manuelsat &picker = openPainted();
-        state.PauseTiming();
-        closePicker(picker);
-        state.ResumeTiming();
+        state.SetIterationTime(msToOpen(*till) / 1000);
+        closePicker();
+        letTheReadEnd();
     }
 }
-BENCHMARK(BM_PickerOpenAfterRemoval)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Iterations(1)->Repetitions(5);
 
-// The read of the whole index on its thread, as after sign-in (the till
+// The read of the whole index on its threads, as after sign-in (the till
 // stays free meanwhile).
 static void BM_PickerIndexRead(benchmark::State &state)
 {
     if (!ready(state))
         return;
-    for (auto _ : state)
-        readIndexAnew(true);
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        startAnew(true);
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+    }
     state.counters["products"] = checkout::ProductCatalogue::shared().index().size();
 }
-BENCHMARK(BM_PickerIndexRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Repetitions(3)->ReportAggregatesOnly(true);
 
 namespace {
 
-// A key as the keyboard gives it to the focused name box.
-void pressKey(QWidget *box, int key, const QString &text)
+// The floor of a keystroke's repaint: a bare Qt table of text laid out as
+// the picker's list (its size, columns, scroll bars, type and row height),
+// listing at each key typed into its box as many rows as the picker lists
+// for it.
+class BareTable : public QAbstractTableModel {
+public:
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : checkout::ProductListModel::ColumnCount;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role != Qt::DisplayRole)
+            return {};
+        return QStringLiteral("ÜRÜN %1 ŞEKER %2").arg(index.row() + m_shift).arg(index.column());
+    }
+    void relist(int rows)
+    {
+        beginResetModel();
+        m_rows = rows;
+        ++m_shift;
+        endResetModel();
+    }
+
+private:
+    int m_rows = 0;
+    int m_shift = 0;
+};
+
+struct BareTableWindow {
+    explicit BareTableWindow(const manuelsat &picker)
+    {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(box);
+        layout->addWidget(list, 0, Qt::AlignLeft | Qt::AlignTop);
+        layout->addStretch(1);
+        list->setFixedSize(picker.DGCustomer->size());
+        list->setVerticalScrollBarPolicy(picker.DGCustomer->verticalScrollBarPolicy());
+        list->setModel(&rows);
+        list->setFont(picker.DGCustomer->font());
+        list->verticalHeader()->hide();
+        list->verticalHeader()->setDefaultSectionSize(picker.DGCustomer->verticalHeader()->defaultSectionSize());
+        const QHeaderView *columns = picker.DGCustomer->horizontalHeader();
+        for (int column = 0; column < columns->count(); ++column) {
+            list->setColumnHidden(column, columns->isSectionHidden(column));
+            list->horizontalHeader()->resizeSection(column, columns->sectionSize(column));
+        }
+        const QAbstractItemModel *listed = picker.DGCustomer->model();
+        QObject::connect(box, &QLineEdit::textChanged, [this, listed] { rows.relist(listed->rowCount()); });
+        rows.relist(listed->rowCount());
+        window.setGeometry(picker.geometry());
+        window.show();
+        PaintWatch watch(list->viewport());
+        benchscreens::untilPainted(watch);
+    }
+
+    BareTable rows;
+    QWidget window;
+    QLineEdit *box = new QLineEdit;
+    QTableView *list = new QTableView;
+};
+
+struct Key {
+    int key;
+    QString text;
+};
+
+// From the key until the list is painted anew, its relayout and scroll
+// bars included.
+double msToRepaint(QWidget *box, QWidget *list, const Key &key)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(box, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(box, &release);
+    PaintWatch watch(list);
+    const double start = benchscreens::nowMs();
+    benchscreens::pressKey(box, key.key, key.text);
+    return benchscreens::untilSettled(watch) - start;
 }
 
 }  // namespace
 
 // The keys of typing "şek" into the name box and taking it back again, then
-// a text that matches nothing: from the key until the list is painted anew,
-// its relayout and scroll bars included.
+// a text that matches nothing: the median of each kind apart (a first
+// letter, which searches the whole index; a further letter; a backspace),
+// and of the same keys typed into a bare Qt table's box at the same time,
+// one after the other (worst_ratio: the slowest kind against it).
 static void BM_PickerKeystroke(benchmark::State &state)
 {
-    if (!ready(state))
+    benchshop::Till *till = ready(state);
+    if (!till)
         return;
-    manuelsat &picker = openPainted();
-    // Typing at leisure: the index is in (a key typed before is timed below).
-    checkout::ProductCatalogue::shared().finishReload();
-    PaintWatch watch(picker.DGCustomer->viewport());
-    picker.activateWindow();
-    picker.txtSearch->setFocus();
-    struct Key {
-        int key;
-        QString text;
-    };
+    msToOpen(*till);
+    letTheReadEnd();
+    manuelsat &picker = *screens::built<manuelsat>();
+    BareTableWindow bare(picker);
     const QList<Key> keys{{Qt::Key_unknown, QStringLiteral("ş")}, {Qt::Key_E, QStringLiteral("e")},
                           {Qt::Key_K, QStringLiteral("k")},       {Qt::Key_Backspace, QString()},
                           {Qt::Key_Backspace, QString()},         {Qt::Key_Backspace, QString()},
                           {Qt::Key_Y, QStringLiteral("y")},       {Qt::Key_Q, QStringLiteral("q")},
                           {Qt::Key_Backspace, QString()},         {Qt::Key_Backspace, QString()}};
-    // Apart, the median of each kind: a first letter (the whole index
-    // searched), a further letter, a backspace.
     std::vector<double> firstLetter;
     std::vector<double> furtherLetter;
     std::vector<double> backspace;
+    std::vector<double> bareTable;
     int next = 0;
-    QElapsedTimer timer;
     for (auto _ : state) {
-        watch.painted = false;
+        const Key &key = keys[next];
+        benchscreens::bringToFront(&picker);
+        picker.txtSearch->setFocus();
         const bool wasEmpty = picker.txtSearch->text().isEmpty();
-        timer.start();
-        pressKey(picker.txtSearch, keys[next].key, keys[next].text);
-        untilSettled(watch);
-        const double ms = timer.nsecsElapsed() / 1e6;
-        (keys[next].key == Qt::Key_Backspace ? backspace : wasEmpty ? firstLetter : furtherLetter).push_back(ms);
+        const double ms = msToRepaint(picker.txtSearch, picker.DGCustomer->viewport(), key);
+        state.SetIterationTime(ms / 1000);
+        (key.key == Qt::Key_Backspace ? backspace : wasEmpty ? firstLetter : furtherLetter).push_back(ms);
+        benchscreens::bringToFront(&bare.window);
+        bare.box->setFocus();
+        bareTable.push_back(msToRepaint(bare.box, bare.list->viewport(), key));
         next = (next + 1) % keys.size();
     }
-    const auto median = [](std::vector<double> &times) {
-        if (times.empty())
-            return 0.0;
-        std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
-        return times[times.size() / 2];
-    };
+    const double floor = median(bareTable);
     state.counters["first_letter_ms"] = median(firstLetter);
     state.counters["further_letter_ms"] = median(furtherLetter);
     state.counters["backspace_ms"] = median(backspace);
-    closePicker(picker);
+    state.counters["bare_table_ms"] = floor;
+    state.counters["worst_ratio"] =
+        floor > 0 ? std::max({median(firstLetter), median(furtherLetter), median(backspace)}) / floor : 0;
+    closePicker();
 }
-BENCHMARK(BM_PickerKeystroke)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The first key typed at once after the first open, while the index is
 // still being read after sign-in: the hits among the first products listed
 // at once; every_hit_ms, until the index is in and every hit listed.
 static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
 {
-    if (!ready(state))
+    benchshop::Till *till = ready(state);
+    if (!till)
         return;
     auto &catalogue = checkout::ProductCatalogue::shared();
     std::vector<double> everyHit;
     for (auto _ : state) {
-        state.PauseTiming();
-        readIndexAnew(false);
-        manuelsat &picker = openPainted();
-        PaintWatch watch(picker.DGCustomer->viewport());
-        picker.activateWindow();
+        startAnew(false);
+        msToOpen(*till);
+        manuelsat &picker = *screens::built<manuelsat>();
         picker.txtSearch->setFocus();
         bool indexed = false;
         const QMetaObject::Connection in =
             QObject::connect(&catalogue, &checkout::ProductCatalogue::reindexed, [&indexed] { indexed = true; });
-        QElapsedTimer timer;
-        state.ResumeTiming();
-        timer.start();
-        pressKey(picker.txtSearch, Qt::Key_E, QStringLiteral("e"));
-        untilSettled(watch);
-        state.PauseTiming();
+        const double start = benchscreens::nowMs();
+        const double firstHits = msToRepaint(picker.txtSearch, picker.DGCustomer->viewport(), {Qt::Key_E, "e"});
+        state.SetIterationTime(firstHits / 1000);
+        double everyHitMs = firstHits;
         if (catalogue.isReloading()) {
+            PaintWatch relisted(picker.DGCustomer->viewport());
             while (!indexed)
                 QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-            picker.DGCustomer->viewport()->update();
-            untilSettled(watch);
+            relisted.reset();
+            everyHitMs = benchscreens::untilSettled(relisted) - start;
         }
-        everyHit.push_back(timer.nsecsElapsed() / 1e6);
+        everyHit.push_back(everyHitMs);
         QObject::disconnect(in);
-        closePicker(picker);
-        state.ResumeTiming();
+        closePicker();
+        letTheReadEnd();
     }
     state.counters["every_hit_ms"] = std::accumulate(everyHit.begin(), everyHit.end(), 0.0) / everyHit.size();
 }
-BENCHMARK(BM_PickerFirstKeyDuringRead)->Arg(100000)->Arg(500000)->Unit(benchmark::kMillisecond)->UseRealTime()
-    ->Iterations(1)->Repetitions(5);
+
+int main(int argc, char **argv)
+{
+    using Shape = void (*)(benchmark::internal::Benchmark *);
+    const Shape once = [](benchmark::internal::Benchmark *runs) {
+        runs->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+    };
+    const struct {
+        const char *name;
+        void (*run)(benchmark::State &);
+        Shape shape;
+    } pickers[]{
+        {"BM_PickerFirstOpen", BM_PickerFirstOpen, once},
+        {"BM_PickerFirstOpenDuringRead", BM_PickerFirstOpenDuringRead, once},
+        {"BM_PickerOpen", BM_PickerOpen,
+         [](benchmark::internal::Benchmark *runs) { runs->Iterations(5)->Repetitions(3)->ReportAggregatesOnly(true); }},
+        {"BM_PickerOpenAfterRemoval", BM_PickerOpenAfterRemoval, once},
+        {"BM_PickerIndexRead", BM_PickerIndexRead,
+         [](benchmark::internal::Benchmark *runs) { runs->Repetitions(3)->ReportAggregatesOnly(true); }},
+        {"BM_PickerKeystroke", BM_PickerKeystroke, [](benchmark::internal::Benchmark *runs) { runs->Iterations(60); }},
+        {"BM_PickerFirstKeyDuringRead", BM_PickerFirstKeyDuringRead, once},
+    };
+    // Every benchmark of a shop before the next shop is written; arguments:
+    // the products, then 0 SQLite or 1 PostgreSQL.
+    for (const int server : {0, 1}) {
+        for (const int products : {100000, 500000}) {
+            for (const auto &picker : pickers)
+                picker.shape(benchmark::RegisterBenchmark(picker.name, picker.run)
+                                 ->Args({products, server})
+                                 ->Unit(benchmark::kMillisecond)
+                                 ->UseManualTime());
+        }
+    }
+    return benchshop::runBenchmarks(argc, argv);
+}

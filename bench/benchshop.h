@@ -1,11 +1,16 @@
 #pragma once
 
+#include "benchdisplay.h"
 #include "benchproducts.h"
 #include "latencyrelay.h"
 
+#include "accounts/customers.h"
+#include "checkout/accountsale.h"
 #include "checkout/ports.h"
+#include "checkout/saleposting.h"
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "checkout/ui/satis.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
@@ -27,7 +32,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 
 // The shop the till benchmarks run in: a main database with 100,000
@@ -88,6 +95,9 @@ inline QStringList historyStatements(db::Engine engine)
             + QStringLiteral("INSERT INTO kasa (tarih, islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama)"
                              " SELECT %1, 'Satış', 101.5, 0, 101.5, 'KASİYER', CAST(i AS TEXT), 'Nakit Satış' FROM n")
                   .arg(noon(QStringLiteral("i"))),
+        // The account customer of the account and split sales.
+        QStringLiteral("INSERT INTO musteriler (ad, soyad, \"limit\", toplamborcu, tumaldiklari, tumodemeleri, kar)"
+                       " VALUES ('CARİ', 'MÜŞTERİ', 1000000000, 0, 0, 0, 0)"),
         QStringLiteral("ANALYZE"),
     };
 }
@@ -238,7 +248,7 @@ private:
 };
 
 // The sales screen as a cashier has it: signed in as a manager, shown at
-// 1366 × 768 on the offscreen platform, fake devices, on the shop's
+// 1366 × 768, fake devices, on the shop's
 // database. A message box that would wait for the cashier is closed and
 // counted as a failure.
 class Till {
@@ -281,11 +291,13 @@ public:
     checkout::SaleSession &sale() { return m_sale; }
     int messages() const { return m_messages; }
 
-    // Everything the event loop has waiting, paints included.
+    // Everything the event loop has waiting, paints included, and the
+    // picture on the display server.
     static void settle()
     {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        QGuiApplication::sync();
     }
 
     // Scans the code into the barcode box and presses Enter, as the scanner does.
@@ -308,6 +320,57 @@ public:
     }
 
     void pressSave() { m_screen->findChild<CandyButton *>(QStringLiteral("kaydet"))->click(); }
+
+    // The shop's account customer on the sale, on the account tab, as the
+    // customer picker leaves it before it starts the account posting.
+    void putOnAccount()
+    {
+        QString error;
+        const std::optional<accounts::Customer> customer =
+            accounts::findCustomer(connection::Db(), QStringLiteral("1"), &error);
+        if (!customer)
+            return;
+        checkout::attachCustomer(m_sale, *customer, {}, false);
+        checkout::SaleHeader header = m_sale.header();
+        header.paymentTab = checkout::PaymentTab::Account;
+        m_sale.setHeader(header);
+    }
+
+    // The sale as a table of the map loaded onto the screen: the table's
+    // stored rows, and their version as this till loaded them.
+    bool putOnTable()
+    {
+        const QString table = QStringLiteral("9");
+        QSqlQuery rows(connection::Db());
+        QString error;
+        if (!db::exec(rows,
+                      QStringLiteral("INSERT INTO masalar (masa, tarih, urun, miktar, fiyat, toplam, saat, garson)"
+                                     " VALUES (?, ?, 'ÇAY', 2, 12.5, 25, '12:00:00', 'GARSON')"),
+                      {table, db::toDb(QDateTime::currentDateTime())}))
+            return false;
+        checkout::SaleHeader header = m_sale.header();
+        header.order.SaleKind = checkout::kTableSaleKind;
+        header.order.TableLoaded = true;
+        header.order.OrderReopened = true;
+        header.order.ActiveTable = table;
+        header.order.LoadedVersion = checkout::tablerows::storedVersion(connection::Db(), table, &error).value_or(QString());
+        m_sale.setHeader(header);
+        return error.isEmpty();
+    }
+
+    // The split-payment screen's "KAYDET": the total in three parts, the
+    // last on the account customer.
+    bool postSplit()
+    {
+        const Money total = m_sale.totals().net;
+        const Money cash = Money::fromKurus(total.kurus() / 3);
+        const Money card = Money::fromKurus(total.kurus() / 3);
+        checkout::split::Customer customer;
+        customer.no = 1;
+        customer.name = QStringLiteral("CARİ  MÜŞTERİ");
+        return m_screen->postSplit({cash, card, total - cash - card}, customer, false, {}, {}, m_screen.get())
+            .succeeded();
+    }
 
 private:
     checkout::SaleSession m_sale;
@@ -356,17 +419,27 @@ private:
     long m_first;
 };
 
-// Every press or scan is one run: the median is that of single presses.
+// Every press or scan is one run: the median is that of single presses,
+// the max of the round trips the first press's (whose statements the
+// server has not prepared yet).
 inline void tillRuns(benchmark::internal::Benchmark *benchmark, int runs)
 {
     benchmark->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(runs)->ReportAggregatesOnly(true)
-        ->UseRealTime();
+        ->UseRealTime()
+        ->ComputeStatistics("max", [](const std::vector<double> &runs) {
+            return runs.empty() ? 0.0 : *std::max_element(runs.begin(), runs.end());
+        });
 }
 
-// Runs the benchmarks with an application on the offscreen platform.
+// Runs the benchmarks with an application on a display server
+// (benchdisplay.h).
 inline int runBenchmarks(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const benchdisplay::Display display;
+    if (!display.error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(display.error()));
+        return 1;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -1,13 +1,20 @@
-// The main of the benchmarks that show screens: a widget application,
-// offscreen unless a display is asked for.
+// The main of the benchmarks that show screens: a widget application on a
+// display server (benchdisplay.h).
+#include "benchdisplay.h"
+
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const benchdisplay::Display display;
+    if (!display.error().isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(display.error()));
+        return 1;
+    }
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

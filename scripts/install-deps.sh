@@ -18,8 +18,8 @@ packages=(
   libcups2-dev libzint-dev libfreexl-dev libxlsxwriter-dev libzip-dev libcurl4-openssl-dev
   # the client libraries under Qt's SQLite and PostgreSQL drivers, read directly by long lists
   libsqlite3-dev libpq-dev
-  # benchmarks
-  libbenchmark-dev
+  # benchmarks, and the X connection the screen benchmarks time the display server on
+  libbenchmark-dev libxcb1-dev
   # Turkish glyphs in rendered text and printouts
   fonts-dejavu-core
   # rendering printed PDFs to pictures in the receipt tests

@@ -1,7 +1,7 @@
 #include "accounts/customeraccount.h"
 
-#include "accounts/customerledger.h"
 #include "accounts/customerpayments.h"
+#include "books/customerledger.h"
 #include "accounts/customers.h"
 #include "books/ledger.h"
 #include "platform/turkishtext.h"
@@ -33,6 +33,7 @@ bool failedWrite(const QSqlQuery &query, QString *error)
 }
 
 namespace statement = books::statement;
+namespace customerledger = books::customerledger;
 
 core::Result failedOutcome(const QSqlQuery &query)
 {
@@ -60,7 +61,7 @@ std::optional<int> convertOlderOpeningRows(QSqlDatabase &database, QString *erro
     if (!db::exec(query,
                   QStringLiteral("UPDATE musteriislemler SET islem = ?, urunaldi = COALESCE(ilkborcu, 0),"
                                  " ilkborcu = 0 WHERE islem = ?"),
-                  {ledger::kind::Opening, kOlderOpeningKind}))
+                  {customerledger::kind::Opening, kOlderOpeningKind}))
         return failed(query, error);
     return query.numRowsAffected();
 }
@@ -189,7 +190,7 @@ std::optional<statement::Side> correctableSide(const QString &kind)
     if (kind.startsWith(QStringLiteral("Ödeme")))
         return statement::Side::Credit;
     if (kind.startsWith(QStringLiteral("Kayıt")) || kind.startsWith(QStringLiteral("Nakit"))
-        || kind.startsWith(ledger::kind::Opening) || kind.endsWith(kSaleRowEnd))
+        || kind.startsWith(customerledger::kind::Opening) || kind.endsWith(kSaleRowEnd))
         return statement::Side::Debit;
     return std::nullopt;
 }
@@ -198,14 +199,14 @@ const statement::Rules &correctionRules()
 {
     static const statement::Rules rules{correctableSide, [](const statement::StoredRow &row) {
                                             std::optional<books::Booking> booking;
-                                            if (row.reference == ledger::reference::CashPayment
-                                                || row.reference == ledger::reference::CardPayment) {
-                                                const bool card = row.reference == ledger::reference::CardPayment;
-                                                booking = payments::paymentBooking(
-                                                    card ? payments::Method::Card : payments::Method::Cash, row.name,
-                                                    row.kind.mid(ledger::kind::Payment.size()));
-                                            } else if (row.reference == ledger::reference::CashGiven) {
-                                                booking = payments::cashGivenBooking(row.name);
+                                            if (row.reference == customerledger::reference::CashPayment
+                                                || row.reference == customerledger::reference::CardPayment) {
+                                                const bool card = row.reference == customerledger::reference::CardPayment;
+                                                booking = customerledger::paymentBooking(
+                                                    card ? customerledger::Method::Card : customerledger::Method::Cash, row.name,
+                                                    row.kind.mid(customerledger::kind::Payment.size()));
+                                            } else if (row.reference == customerledger::reference::CashGiven) {
+                                                booking = customerledger::cashGivenBooking(row.name);
                                             }
                                             return booking;
                                         }};
@@ -315,7 +316,7 @@ std::optional<QList<PaymentDay>> paymentDays(const QSqlDatabase &database, const
     // customer wins.
     QSqlQuery payments(database);
     payments.setForwardOnly(true);
-    QVariantList values{ledger::kind::Payment, kPlainPayment};
+    QVariantList values{customerledger::kind::Payment, kPlainPayment};
     values += period.values();
     if (!db::exec(payments,
                   QStringLiteral("SELECT musterikod, tarih, odemesi FROM musteriislemler WHERE islem IN (?, ?) AND %1"

@@ -1,6 +1,5 @@
 #include "accounts/customerpayments.h"
 
-#include "accounts/customerledger.h"
 #include "books/ledger.h"
 #include "platform/turkishtext.h"
 
@@ -10,13 +9,11 @@ namespace accounts::payments {
 
 namespace {
 
+namespace customerledger = books::customerledger;
+
 constexpr int kTextLength = 50;
 constexpr int kPaymentNameLength = 100;
 
-const QString kJournalPayment = QStringLiteral("  Müşteriniz ödeme yaptı");
-const QString kJournalCashGiven = QStringLiteral(" Nakit Verildi ");
-const QString kCashPrefix = QStringLiteral("KASA ");
-const QString kCardPrefix = QStringLiteral("POS KASA ");
 const QString kBalancePattern = QStringLiteral("###,###,##0.00");
 const QString kCustomerMissing = QStringLiteral("Müşteri bulunamadı.");
 
@@ -62,38 +59,17 @@ const QStringList &methodTexts()
     return texts;
 }
 
-books::Booking paymentBooking(Method method, const QString &customerName, const QString &note,
-                              const QString &reference)
-{
-    const bool card = method == Method::Card;
-    books::Booking booking;
-    booking.book = card ? books::Book::Card : books::Book::Cash;
-    booking.bookKind = card ? books::kind::CustomerCard : books::kind::CustomerCash;
-    booking.bookNote = note;
-    booking.bookReference = reference;
-    booking.journalText = (card ? kCardPrefix : kCashPrefix) + customerName + kJournalPayment;
-    return booking;
-}
-
-books::Booking cashGivenBooking(const QString &customerName)
-{
-    books::Booking booking;
-    booking.journalText = kCashPrefix + customerName + kJournalCashGiven;
-    booking.incoming = false;
-    return booking;
-}
-
 Booked takePayment(QSqlDatabase &database, const Payer &payer, const Movement &payment)
 {
     const bool card = payment.method == Method::Card;
     books::ledger::Row row;
     row.at = payment.at;
     row.name = payer.firstName.left(kPaymentNameLength) + QLatin1Char(' ') + payer.surname.left(kPaymentNameLength);
-    row.kind = (ledger::kind::Payment + payment.note).left(kTextLength);
+    row.kind = (customerledger::kind::Payment + payment.note).left(kTextLength);
     row.debit = Money();
     row.credit = payment.amount;
-    row.reference = card ? ledger::reference::CardPayment : ledger::reference::CashPayment;
-    return book(database, payer, row, paymentBooking(payment.method, joined(payer), payment.note), payment.amount,
+    row.reference = card ? customerledger::reference::CardPayment : customerledger::reference::CashPayment;
+    return book(database, payer, row, customerledger::paymentBooking(payment.method, joined(payer), payment.note), payment.amount,
                 payment, kPaymentDone);
 }
 
@@ -103,11 +79,11 @@ Booked giveCash(QSqlDatabase &database, const Payer &payer, const Movement &give
     books::ledger::Row row;
     row.at = given.at;
     row.name = name.left(kTextLength);
-    row.kind = ledger::kind::CashGiven + (given.note.isEmpty() ? QStringLiteral(" ") : given.note);
+    row.kind = customerledger::kind::CashGiven + (given.note.isEmpty() ? QStringLiteral(" ") : given.note);
     row.debit = given.amount;
     row.credit = Money();
-    row.reference = ledger::reference::CashGiven;
-    return book(database, payer, row, cashGivenBooking(name), given.amount, given, kCashGiven);
+    row.reference = customerledger::reference::CashGiven;
+    return book(database, payer, row, customerledger::cashGivenBooking(name), given.amount, given, kCashGiven);
 }
 
 report::DataTable receiptData(const Payer &payer, const Movement &payment, const Booked &booked)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "books/customerledger.h"
 #include "books/moneybooks.h"
 #include "core/result.h"
 #include "platform/money.h"
@@ -18,7 +19,7 @@
 namespace accounts::payments {
 
 // "Ödeme türü", in its list order.
-enum class Method { Cash, Card };
+using books::customerledger::Method;
 const QStringList &methodTexts();
 
 inline const QString kAmountNotNumber = QStringLiteral("Müşteri ödemesi rakam olmalıdır ÖRNEK : 45,60");
@@ -44,14 +45,6 @@ struct Movement {
     QString user;  // the signed-in user, stamped on the journal and the book
     QDateTime at;
 };
-
-// What a customer's payment books besides its ledger row: the money book of
-// its method and the cash journal. `reference` is the book row's `fisno`:
-// the card's own marker, or the receipt of a payment taken at the till.
-books::Booking paymentBooking(Method method, const QString &customerName, const QString &note,
-                              const QString &reference = books::reference::Manual);
-// What cash handed to the customer books: a cash-journal row only.
-books::Booking cashGivenBooking(const QString &customerName);
 
 struct Booked {
     core::Result result = core::Result::done();

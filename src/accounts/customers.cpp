@@ -1,6 +1,6 @@
 #include "accounts/customers.h"
 
-#include "accounts/customerledger.h"
+#include "books/customerledger.h"
 #include "books/ledger.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
@@ -69,14 +69,9 @@ std::optional<QList<Customer>> allCustomers(const QSqlDatabase &database, QStrin
     return customers;
 }
 
-std::optional<int> customerNumber(const QString &code)
-{
-    return books::ledger::accountNumber(code);
-}
-
 std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString &code, QString *error)
 {
-    const std::optional<int> number = customerNumber(code);
+    const std::optional<int> number = books::ledger::accountNumber(code);
     if (!number)
         return std::nullopt;
     QSqlQuery query(database);
@@ -109,7 +104,7 @@ core::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, con
     books::ledger::Row opening;
     opening.at = at;
     opening.name = entry.firstName.left(kOpeningNameFirst) + QLatin1Char(' ') + surname.left(kOpeningNameLast);
-    opening.kind = ledger::kind::Opening;
+    opening.kind = books::customerledger::kind::Opening;
     opening.debit = *openingDebt;
     QString error;
     const std::optional<int> no = books::ledger::openAccount(
@@ -135,6 +130,16 @@ Credit creditOf(Money balance, Money limit, Money extraLimit)
     if (balance > limit + extraLimit)
         return Credit::Refused;
     return balance > limit ? Credit::OverLimit : Credit::Within;
+}
+
+db::Bound creditLimitRead(int customerNo)
+{
+    return {QStringLiteral("SELECT \"limit\" FROM musteriler WHERE no = ?"), {customerNo}};
+}
+
+Money creditLimitOf(const QList<QVariantList> &rows)
+{
+    return rows.isEmpty() ? Money() : Money::fromStored(rows.first().value(0).toDouble());
 }
 
 Money extraCreditLimit()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database.h"
 #include "core/result.h"
 #include "platform/money.h"
 
@@ -55,10 +56,6 @@ std::optional<QList<Customer>> allCustomers(const QSqlDatabase &database, QStrin
 // text is not a customer number.
 std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString &code, QString *error = nullptr);
 
-// A customer's number taken from text ("17", " 17 "); empty for anything
-// else. The walk-in customer "0" is no customer.
-std::optional<int> customerNumber(const QString &code);
-
 // ---------------------------------------------------------------- adding
 
 inline const QString kFirstNameMissing = QStringLiteral("Müşteri adı giriniz!");
@@ -99,6 +96,11 @@ enum class Credit {
 
 // Both comparisons are strict: a balance equal to a bound passes.
 Credit creditOf(Money balance, Money limit, Money extraLimit);
+
+// The read of a customer's credit limit, for a caller that sends it in a
+// batch, and the limit out of the rows it gave (0 without the customer).
+db::Bound creditLimitRead(int customerNo);
+Money creditLimitOf(const QList<QVariantList> &rows);
 
 // The extra limit of the settings (`musterilimiti`, whole lira); 0 when unset.
 Money extraCreditLimit();

@@ -319,9 +319,16 @@ int main(int argc, char *argv[])
     products::installDevices(std::make_unique<SalesScreenWeight>());
     products::installCatalogue(std::make_unique<PickerCatalogue>());
     // The picker's index is read while the cashier gets to the sales screen,
-    // so that the first open finds it ready.
-    QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app,
-                     [] { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); });
+    // and the picker is built once the sales screen is up, so that the
+    // first open finds both ready.
+    QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app, [] {
+        checkout::ProductCatalogue::shared().reloadInBackground(connection::Db());
+        constexpr int kPickerAfterSignInMs = 1500;
+        QTimer::singleShot(kPickerAfterSignInMs, qApp, [] {
+            if (signin::currentUser().isSignedIn())
+                manuelsat::prepare();
+        });
+    });
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
     cash::installSms(std::make_unique<SmsScreen>());
     login.showMaximized();

@@ -17,13 +17,6 @@ bool failed(const QSqlQuery &query, QString *error)
     return false;
 }
 
-// The statements of a movement run on every posting: kept prepared.
-bool run(const QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error)
-{
-    db::Statement statement(database, sql);
-    return statement.exec(values) || failed(statement.query(), error);
-}
-
 QString cut(const QString &text, int limit)
 {
     return limit > 0 ? text.left(limit) : text;
@@ -73,13 +66,103 @@ Sums sumsOf(const QList<Row> &rows)
     return added;
 }
 
+db::Bound cacheWrite(const Shape &shape, int account, const Sums &sums)
+{
+    return {QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
+                .arg(shape.accountTable, shape.cachedDebits, shape.cachedCredits, shape.cachedBalance,
+                     shape.accountKey),
+            {sums.debits.toDouble(), sums.credits.toDouble(), sums.balance().toDouble(), account}};
+}
+
+db::Bound cacheAdjustment(const Shape &shape, int account, const CacheChange &change)
+{
+    return {QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = COALESCE(%3, 0) + ?,"
+                           " %4 = COALESCE(%4, 0) + ? WHERE %5 = ?")
+                .arg(shape.accountTable, shape.cachedBalance, shape.cachedDebits, shape.cachedCredits,
+                     shape.accountKey),
+            {change.balance.toDouble(), change.debits.toDouble(), change.credits.toDouble(), account}};
+}
+
 bool writeCache(QSqlDatabase &database, const Shape &shape, int account, const Sums &sums, QString *error)
 {
-    return run(database,
-               QStringLiteral("UPDATE %1 SET %2 = ?, %3 = ?, %4 = ? WHERE %5 = ?")
-                   .arg(shape.accountTable, shape.cachedDebits, shape.cachedCredits, shape.cachedBalance,
-                        shape.accountKey),
-               {sums.debits.toDouble(), sums.credits.toDouble(), sums.balance().toDouble(), account}, error);
+    return db::run(database, cacheWrite(shape, account, sums), error);
+}
+
+// The account's cached balance, its row held until the transaction ends.
+db::Bound holdRead(db::Engine engine, const Shape &shape, int account)
+{
+    const QString cached = shape.keepsCache() ? QStringLiteral("COALESCE(%1, 0)").arg(shape.cachedBalance)
+                                              : QStringLiteral("0");
+    return {QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cached, shape.accountTable, shape.accountKey)
+                + db::Dialect(engine).forUpdate(),
+            {account}};
+}
+
+db::Bound sumsRead(const Shape &shape, const QString &account)
+{
+    return {QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0) FROM %3 WHERE %4 = ?")
+                .arg(shape.debitColumn, shape.creditColumn, shape.table, shape.accountColumn),
+            {account}};
+}
+
+Sums storedSums(const QVariantList &row)
+{
+    return {Money::fromStored(row.value(0).toDouble()), Money::fromStored(row.value(1).toDouble())};
+}
+
+QList<db::Bound> appendStatements(db::Engine engine, const Shape &shape, const QList<Row> &rows)
+{
+    if (rows.isEmpty())
+        return {};
+    QStringList columns;
+    for (const auto &field : fieldsOf(shape, rows.first()))
+        columns << field.first;
+    QList<QVariantList> values;
+    values.reserve(rows.size());
+    for (const Row &row : rows) {
+        QVariantList rowValues;
+        for (const auto &field : fieldsOf(shape, row))
+            rowValues << field.second;
+        values << rowValues;
+    }
+    // One statement for all rows: one round trip on the server engine.
+    return db::insertRowsStatements(engine, {}, {}, shape.table, columns, values);
+}
+
+// The statements of a movement on the account as it was held, with the
+// ledger's sums before it where the cache follows them.
+MovementWrites writesOf(db::Engine engine, const Shape &shape, const Movement &movement, const Held &held,
+                        const std::optional<Sums> &before)
+{
+    const QString account = QString::number(movement.account);
+    QList<Row> rows = movement.rows;
+    for (Row &row : rows)
+        row.account = account;
+    MovementWrites writes;
+    Posted &posted = writes.posted;
+    posted.accountFound = held.found;
+    posted.balanceBefore = before ? before->balance() : held.cachedBalance;
+    writes.statements = appendStatements(engine, shape, rows);
+    const Sums added = sumsOf(rows);
+    posted.balanceAfter =
+        movement.cache == Cache::Keep ? posted.balanceBefore : posted.balanceBefore + added.balance();
+    if (!held.found || !shape.keepsCache())
+        return writes;
+    switch (movement.cache) {
+    case Cache::Keep:
+    case Cache::Recompute:
+        break;
+    case Cache::FollowLedger:
+        writes.statements.append(cacheWrite(
+            shape, movement.account, {before.value_or(Sums{}).debits + added.debits,
+                                      before.value_or(Sums{}).credits + added.credits}));
+        break;
+    case Cache::Adjust:
+        writes.statements.append(
+            cacheAdjustment(shape, movement.account, {added.balance(), added.debits, added.credits}));
+        break;
+    }
+    return writes;
 }
 
 }  // namespace
@@ -138,6 +221,27 @@ const Shape &suppliers()
     return shape;
 }
 
+const Shape &payroll()
+{
+    static const Shape shape = [] {
+        Shape s;
+        s.table = QStringLiteral("personelislem");
+        s.accountColumn = QStringLiteral("musterino");
+        s.dateColumn = QStringLiteral("tarih");
+        s.daysOnly = true;
+        s.kindColumn = QStringLiteral("islem");
+        s.debitColumn = QStringLiteral("alinan");
+        s.creditColumn = QStringLiteral("odeme");
+        s.signedColumn = QStringLiteral("fark");
+        s.accountTable = QStringLiteral("personel");
+        s.accountKey = QStringLiteral("no");
+        s.accountNameColumns = {QStringLiteral("ad"), QStringLiteral("soyadi")};
+        s.accountNameJoin = QStringLiteral(" ");
+        return s;
+    }();
+    return shape;
+}
+
 std::optional<int> accountNumber(const QString &text)
 {
     bool ok = false;
@@ -147,42 +251,27 @@ std::optional<int> accountNumber(const QString &text)
 
 bool appendRows(QSqlDatabase &database, const Shape &shape, const QList<Row> &rows, QString *error)
 {
-    if (rows.isEmpty())
-        return true;
-    QStringList columns;
-    for (const auto &field : fieldsOf(shape, rows.first()))
-        columns << field.first;
-    QList<QVariantList> values;
-    values.reserve(rows.size());
-    for (const Row &row : rows) {
-        QVariantList rowValues;
-        for (const auto &field : fieldsOf(shape, row))
-            rowValues << field.second;
-        values << rowValues;
+    for (const db::Bound &statement : appendStatements(db::engineOf(database), shape, rows)) {
+        if (!db::run(database, statement, error))
+            return false;
     }
-    // One statement for all rows: one round trip on the server engine.
-    return db::insertRows(database, shape.table, columns, values, error);
+    return true;
 }
 
 std::optional<Sums> sums(const QSqlDatabase &database, const Shape &shape, const QString &account, QString *error)
 {
-    db::Statement statement(database,
-                            QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(%2), 0) FROM %3 WHERE %4 = ?")
-                                .arg(shape.debitColumn, shape.creditColumn, shape.table, shape.accountColumn));
+    const db::Bound read = sumsRead(shape, account);
+    db::Statement statement(database, read.sql);
     QSqlQuery &query = statement.query();
-    if (!statement.exec({account}) || !query.next()) {
+    if (!statement.exec(read.values) || !query.next()) {
         failed(query, error);
         return std::nullopt;
     }
-    return Sums{Money::fromStored(query.value(0).toDouble()), Money::fromStored(query.value(1).toDouble())};
+    return storedSums(QVariantList{query.value(0), query.value(1)});
 }
 
 std::optional<Held> lockAccount(QSqlDatabase &database, const Shape &shape, int account, QString *error)
 {
-    const QString cached = shape.keepsCache() ? QStringLiteral("COALESCE(%1, 0)").arg(shape.cachedBalance)
-                                              : QStringLiteral("0");
-    const QString read =
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(cached, shape.accountTable, shape.accountKey);
     if (db::engineOf(database) == db::Engine::Sqlite) {
         // A write that changes nothing takes the database's write lock, so
         // no other till writes between this read and the caller's commit.
@@ -195,8 +284,9 @@ std::optional<Held> lockAccount(QSqlDatabase &database, const Shape &shape, int 
         if (lock.query().numRowsAffected() <= 0)
             return Held{};
     }
-    db::Statement statement(database, read + db::Dialect::of(database).forUpdate());
-    if (!statement.exec({account})) {
+    const db::Bound read = holdRead(db::engineOf(database), shape, account);
+    db::Statement statement(database, read.sql);
+    if (!statement.exec(read.values)) {
         failed(statement.query(), error);
         return std::nullopt;
     }
@@ -236,12 +326,9 @@ bool adjustCache(QSqlDatabase &database, const Shape &shape, int account, const 
 {
     if (!shape.keepsCache())
         return true;
-    db::Statement statement(database,
-                            QStringLiteral("UPDATE %1 SET %2 = COALESCE(%2, 0) + ?, %3 = COALESCE(%3, 0) + ?,"
-                                           " %4 = COALESCE(%4, 0) + ? WHERE %5 = ?")
-                                .arg(shape.accountTable, shape.cachedBalance, shape.cachedDebits,
-                                     shape.cachedCredits, shape.accountKey));
-    if (!statement.exec({change.balance.toDouble(), change.debits.toDouble(), change.credits.toDouble(), account}))
+    const db::Bound adjustment = cacheAdjustment(shape, account, change);
+    db::Statement statement(database, adjustment.sql);
+    if (!statement.exec(adjustment.values))
         return failed(statement.query(), error);
     if (found)
         *found = statement.query().numRowsAffected() > 0;
@@ -253,50 +340,49 @@ std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Mov
     const std::optional<Held> held = lockAccount(database, shape, movement.account, error);
     if (!held)
         return std::nullopt;
-    const QString account = QString::number(movement.account);
-    QList<Row> rows = movement.rows;
-    for (Row &row : rows)
-        row.account = account;
-    Posted posted;
-    posted.accountFound = held->found;
-    posted.balanceBefore = held->cachedBalance;
     std::optional<Sums> before;
     if (movement.cache == Cache::FollowLedger) {
-        before = sums(database, shape, account, error);
+        before = sums(database, shape, QString::number(movement.account), error);
         if (!before)
             return std::nullopt;
-        posted.balanceBefore = before->balance();
     }
-    if (!appendRows(database, shape, rows, error))
-        return std::nullopt;
-    const Sums added = sumsOf(rows);
-    posted.balanceAfter =
-        movement.cache == Cache::Keep ? posted.balanceBefore : posted.balanceBefore + added.balance();
-    if (!held->found)
-        return posted;
-    switch (movement.cache) {
-    case Cache::Keep:
-        return posted;
-    case Cache::FollowLedger:
-        if (shape.keepsCache()
-            && !writeCache(database, shape, movement.account,
-                           {before->debits + added.debits, before->credits + added.credits}, error))
+    MovementWrites writes = writesOf(db::engineOf(database), shape, movement, *held, before);
+    for (const db::Bound &statement : std::as_const(writes.statements)) {
+        if (!db::run(database, statement, error))
             return std::nullopt;
-        return posted;
-    case Cache::Adjust:
-        if (!adjustCache(database, shape, movement.account, {added.balance(), added.debits, added.credits}, nullptr,
-                         error))
-            return std::nullopt;
-        return posted;
-    case Cache::Recompute: {
+    }
+    if (held->found && movement.cache == Cache::Recompute) {
         const std::optional<Sums> after = recomputeCache(database, shape, movement.account, error);
         if (!after)
             return std::nullopt;
-        posted.balanceAfter = after->balance();
-        return posted;
+        writes.posted.balanceAfter = after->balance();
     }
-    }
-    return posted;
+    return writes.posted;
+}
+
+QList<db::Bound> movementReads(db::Engine engine, const Shape &shape, int account, Cache cache)
+{
+    QList<db::Bound> reads{holdRead(engine, shape, account)};
+    if (cache == Cache::FollowLedger)
+        reads.append(sumsRead(shape, QString::number(account)));
+    return reads;
+}
+
+Held heldOf(const QList<QList<QVariantList>> &answers)
+{
+    const QList<QVariantList> account = answers.value(0);
+    if (account.isEmpty())
+        return Held{};
+    return Held{true, Money::fromStored(account.first().value(0).toDouble())};
+}
+
+MovementWrites movementWrites(db::Engine engine, const Shape &shape, const Movement &movement,
+                              const QList<QList<QVariantList>> &answers)
+{
+    std::optional<Sums> before;
+    if (movement.cache == Cache::FollowLedger)
+        before = storedSums(answers.value(1).value(0));
+    return writesOf(engine, shape, movement, heldOf(answers), before);
 }
 
 std::optional<int> openAccount(QSqlDatabase &database, const Shape &shape, const db::Fields &fields, Row opening,

@@ -59,6 +59,8 @@ struct Shape {
 const Shape &customers();
 // The supplier ledger `toptanciislemleri` of `toptanci`.
 const Shape &suppliers();
+// The payroll ledger `personelislem` of `personel`.
+const Shape &payroll();
 
 // An account's number taken from text ("17", " 17 "); empty for anything
 // else, "0" (no account: the walk-in customer, no supplier chosen) included.
@@ -151,6 +153,23 @@ struct Posted {
 // else is written then.
 std::optional<Posted> post(QSqlDatabase &database, const Shape &shape, const Movement &movement,
                            QString *error = nullptr);
+
+// The same movement for a caller that sends its statements in batches
+// (db::WriteBatch: one round trip for each batch on the server), in two
+// steps. First the reads that hold the account's row and give what its
+// cache needs (on SQLite the caller's transaction began for writing);
+// then, from the rows each read gave, in order, the statements that write
+// the movement. Cache::Recompute reads the ledger after the rows: only
+// post() serves it.
+QList<db::Bound> movementReads(db::Engine engine, const Shape &shape, int account, Cache cache);
+// What those reads say of the account.
+Held heldOf(const QList<QList<QVariantList>> &answers);
+struct MovementWrites {
+    QList<db::Bound> statements;
+    Posted posted;
+};
+MovementWrites movementWrites(db::Engine engine, const Shape &shape, const Movement &movement,
+                              const QList<QList<QVariantList>> &answers);
 
 // A new account: its row with the fields given and its opening ledger row,
 // in one transaction of its own. The account's number, or empty with

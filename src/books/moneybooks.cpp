@@ -59,32 +59,45 @@ bool appendBookRow(QSqlDatabase &database, Book book, const BookRow &row, QStrin
     return db::run(database, bookRowInsert(book, row), error);
 }
 
-bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *error)
+db::Bound journalRowInsert(const JournalRow &row)
 {
-    return db::appendRow(database, QStringLiteral("kasadefteri"),
+    return db::rowInsert(QStringLiteral("kasadefteri"),
                          {{QStringLiteral("tarih"), db::toDb(row.at)},
                           {QStringLiteral("islem"), row.text.left(kTextLimit)},
                           {QStringLiteral("gelen"), row.in.toDouble()},
                           {QStringLiteral("cıkan"), row.out.toDouble()},
                           {QStringLiteral("farkbakiye"), (row.in - row.out).toDouble()},
                           {QStringLiteral("saat"), trtext::formatTime(row.at.time())},
-                          {QStringLiteral("satisiyapan"), row.user}},
-                         error);
+                          {QStringLiteral("satisiyapan"), row.user}});
+}
+
+bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *error)
+{
+    return db::run(database, journalRowInsert(row), error);
+}
+
+QList<db::Bound> bookingInserts(const Booking &booking, Money amount, const QString &user, const QDateTime &at)
+{
+    const QString reversed = amount.isNegative() ? kReversed : QString();
+    const Money in = booking.incoming ? amount : Money();
+    const Money out = booking.incoming ? Money() : amount;
+    QList<db::Bound> inserts;
+    if (!booking.journalText.isEmpty())
+        inserts.append(journalRowInsert({at, reversed + booking.journalText, in, out, user}));
+    if (booking.book)
+        inserts.append(bookRowInsert(
+            *booking.book, {at, booking.bookKind, in, out, user, booking.bookReference, reversed + booking.bookNote}));
+    return inserts;
 }
 
 bool book(QSqlDatabase &database, const Booking &booking, Money amount, const QString &user, const QDateTime &at,
           QString *error)
 {
-    const QString reversed = amount.isNegative() ? kReversed : QString();
-    const Money in = booking.incoming ? amount : Money();
-    const Money out = booking.incoming ? Money() : amount;
-    if (!booking.journalText.isEmpty()
-        && !appendJournalRow(database, {at, reversed + booking.journalText, in, out, user}, error))
-        return false;
-    return !booking.book
-           || appendBookRow(database, *booking.book,
-                            {at, booking.bookKind, in, out, user, booking.bookReference, reversed + booking.bookNote},
-                            error);
+    for (const db::Bound &insert : bookingInserts(booking, amount, user, at)) {
+        if (!db::run(database, insert, error))
+            return false;
+    }
+    return true;
 }
 
 Money storedSum(const QVariant &value)

@@ -84,6 +84,8 @@ struct JournalRow {
 
 // Appends the row with farkbakiye = in − out. False and *error on failure.
 bool appendJournalRow(QSqlDatabase &database, const JournalRow &row, QString *error = nullptr);
+// The INSERT appendJournalRow runs.
+db::Bound journalRowInsert(const JournalRow &row);
 
 // What one movement books besides its ledger row: a row of a money book, a
 // row of the cash journal, or both.
@@ -102,6 +104,8 @@ struct Booking {
 inline const QString kReversed = QStringLiteral("İPTAL ");
 bool book(QSqlDatabase &database, const Booking &booking, Money amount, const QString &user, const QDateTime &at,
           QString *error = nullptr);
+// The INSERTs book() runs, for a caller that sends them in a batch.
+QList<db::Bound> bookingInserts(const Booking &booking, Money amount, const QString &user, const QDateTime &at);
 
 // A sum read from the database as money: no rows (NULL) is 0.
 Money storedSum(const QVariant &value);

@@ -3,8 +3,6 @@
 #include "core/database.h"
 #include "core/rowreader.h"
 
-#include <QThread>
-
 #include <memory>
 
 namespace cash::viewer {
@@ -66,49 +64,34 @@ std::optional<Figures> figures(const QSqlDatabase &database, books::Book book, c
 
 FiguresReader::FiguresReader(QObject *parent) : QObject(parent) {}
 
-FiguresReader::~FiguresReader()
-{
-    for (const QPointer<QThread> &reader : std::as_const(m_readers)) {
-        if (reader)
-            reader->wait();
-    }
-}
-
 void FiguresReader::read(const QSqlDatabase &database, books::Book book, const Period &period)
 {
     struct Outcome {
         std::optional<Figures> figures;
         QString reason;
     };
-    const quint64 generation = ++m_generation;
     auto outcome = std::make_shared<Outcome>();
-    QThread *reader = QThread::create([source = database.connectionName(), statement = figuresStatement(book, period),
-                                       outcome] {
-        // One reader: the statement is read whole on the lead's connection.
-        db::PartedRead::Plan whole;
-        whole.readers = 1;
-        const QString failure = db::PartedRead::read(
-            source, statement.sql, statement.values, whole,
-            [&outcome](db::RowReader &rows, const db::PartedRead::Part &) {
-                outcome->figures = figuresOf(rows, &outcome->reason);
-                return outcome->figures ? QString() : outcome->reason;
-            },
-            {});
-        if (!failure.isEmpty())
-            outcome->reason = db::failureReason(failure);
-    });
-    connect(reader, &QThread::finished, this, [this, reader, generation, outcome] {
-        m_readers.removeIf([reader](const QPointer<QThread> &each) { return !each || each == reader; });
-        if (generation != m_generation)
-            return;
-        if (outcome->figures)
-            emit figuresRead(*outcome->figures);
-        else
-            emit failed(outcome->reason);
-    });
-    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-    m_readers.append(reader);
-    reader->start();
+    m_runner.start(
+        [source = database.connectionName(), statement = figuresStatement(book, period), outcome](background::Runner::Run) {
+            // One reader: the statement is read whole on the lead's connection.
+            db::PartedRead::Plan whole;
+            whole.readers = 1;
+            const QString failure = db::PartedRead::read(
+                source, statement.sql, statement.values, whole,
+                [&outcome](db::RowReader &rows, const db::PartedRead::Part &) {
+                    outcome->figures = figuresOf(rows, &outcome->reason);
+                    return outcome->figures ? QString() : outcome->reason;
+                },
+                {});
+            if (!failure.isEmpty())
+                outcome->reason = db::failureReason(failure);
+        },
+        [this, outcome] {
+            if (outcome->figures)
+                emit figuresRead(*outcome->figures);
+            else
+                emit failed(outcome->reason);
+        });
 }
 
 QString listSql(books::Book book)

@@ -1,20 +1,17 @@
 #pragma once
 
 #include "books/moneybooks.h"
+#include "core/backgroundrunner.h"
 #include "core/result.h"
 #include "core/grid/gridcolumn.h"
 
 #include <QDateTime>
-#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
 
 #include <optional>
-
-class QThread;
 
 // What the book viewers show of one money book over a period: the rows, the
 // balance carried over from before the period, the period's totals and the
@@ -48,21 +45,19 @@ class FiguresReader : public QObject {
     Q_OBJECT
 public:
     explicit FiguresReader(QObject *parent = nullptr);
-    // Waits for the reads under way: they report to this object.
-    ~FiguresReader() override;
 
     // `database`: a connection of this thread to the database read.
     void read(const QSqlDatabase &database, books::Book book, const Period &period);
     // A read is under way, overtaken or not.
-    bool isReading() const { return !m_readers.isEmpty(); }
+    bool isReading() const { return m_runner.isPending(); }
 
 signals:
     void figuresRead(const cash::viewer::Figures &figures);
     void failed(const QString &reason);
 
 private:
-    quint64 m_generation = 0;
-    QList<QPointer<QThread>> m_readers;
+    // Waits for the reads under way when it goes: they report to this object.
+    background::Runner m_runner;
 };
 
 // The statement listing the period's rows, newest first, with its bound

@@ -1,5 +1,6 @@
 #include "checkout/accountsale.h"
 
+#include "books/ledger.h"
 #include "checkout/payment.h"
 #include "checkout/salesession.h"
 #include "core/settingschoices.h"
@@ -14,7 +15,7 @@ const QString kSecondPriceList = QStringLiteral("2");
 
 bool hasCustomer(const SaleHeader &header)
 {
-    return accounts::customerNumber(header.customerCode).has_value();
+    return books::ledger::accountNumber(header.customerCode).has_value();
 }
 
 bool postsToAccount(const SaleHeader &header)

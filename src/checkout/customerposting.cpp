@@ -1,13 +1,13 @@
 #include "checkout/customerposting.h"
 
-#include "accounts/customerledger.h"
+#include "books/customerledger.h"
 #include "checkout/linefigures.h"
 
 namespace checkout {
 
 namespace {
 
-namespace kind = accounts::ledger::kind;
+namespace kind = books::customerledger::kind;
 using books::ledger::Row;
 
 constexpr int kTextLimit = 50;
@@ -50,6 +50,23 @@ std::optional<Money> lineTarget(const CustomerPostingInput &input)
 
 }  // namespace
 
+books::ledger::Cache customerCache(CustomerEffect effect)
+{
+    switch (effect) {
+    case CustomerEffect::AccountSale:
+    case CustomerEffect::AccountReturn:
+    case CustomerEffect::BuyBackOnAccount:
+    case CustomerEffect::BuyBackForCash:
+    case CustomerEffect::SplitAccountPart:
+        break;
+    // Rows without amounts.
+    case CustomerEffect::Invoice:
+    case CustomerEffect::ReturnNotOnAccount:
+        return books::ledger::Cache::Keep;
+    }
+    return books::ledger::Cache::FollowLedger;
+}
+
 std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPostingInput &input)
 {
     if (customerNo <= 0)
@@ -64,13 +81,13 @@ std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPo
     CustomerPosting posting;
     books::ledger::Movement &movement = posting.movement;
     movement.account = customerNo;
+    movement.cache = customerCache(input.effect);
     // The account part of a split payment: one row, no loyalty points.
     if (input.effect == CustomerEffect::SplitAccountPart) {
         Row part = lineHeading;
         part.kind = kind::SplitPayment + heading.reference.value_or(QString());
         part.debit = input.total;
         movement.rows.append(part);
-        movement.cache = books::ledger::Cache::FollowLedger;
         return posting;
     }
     const std::optional<Money> target = lineTarget(input);
@@ -131,21 +148,6 @@ std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPo
         movement.rows.append(paid);
     }
 
-    using books::ledger::Cache;
-    switch (input.effect) {
-    case CustomerEffect::AccountSale:
-    case CustomerEffect::AccountReturn:
-    case CustomerEffect::BuyBackOnAccount:
-    case CustomerEffect::BuyBackForCash:
-    case CustomerEffect::SplitAccountPart:
-        movement.cache = Cache::FollowLedger;
-        break;
-    // Rows without amounts.
-    case CustomerEffect::Invoice:
-    case CustomerEffect::ReturnNotOnAccount:
-        movement.cache = Cache::Keep;
-        break;
-    }
     const bool returned = input.effect == CustomerEffect::AccountReturn
                        || input.effect == CustomerEffect::ReturnNotOnAccount;
     posting.points = isBuyBack(input.effect) ? 0 : (returned ? -input.points : input.points);

@@ -43,6 +43,9 @@ struct CustomerPosting {
     double points = 0;
 };
 
+// How a posting of the effect moves the balance cache.
+books::ledger::Cache customerCache(CustomerEffect effect);
+
 // The posting for the customer; empty for a walk-in customer.
 std::optional<CustomerPosting> customerMovement(int customerNo, const CustomerPostingInput &input);
 

@@ -1,6 +1,7 @@
 #include "checkout/pastsales.h"
 
 #include "accounts/customers.h"
+#include "books/ledger.h"
 #include "checkout/amountwords.h"
 #include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
@@ -73,7 +74,7 @@ Quantity PastReceipt::quantitySum() const
 
 bool PastReceipt::hasCustomer() const
 {
-    return accounts::customerNumber(customerCode).has_value();
+    return books::ledger::accountNumber(customerCode).has_value();
 }
 
 std::optional<PastReceipt> findReceipt(const QSqlDatabase &database, int number, QString *error)

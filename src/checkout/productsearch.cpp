@@ -17,6 +17,7 @@
 #include <iterator>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <system_error>
 
 namespace checkout {
@@ -32,6 +33,7 @@ constexpr int kRowsAtATime = 64;
 const QString kQuantityFormat = QStringLiteral("#,##0.###");
 
 const QString kIndexColumns = QStringLiteral("SELECT no, urun, barkod, grub, aciklama FROM urunler ");
+const QString kExtent = QStringLiteral("SELECT COUNT(*), MAX(no) FROM urunler");
 
 int fieldIndex(ProductSearchField field)
 {
@@ -79,11 +81,6 @@ QByteArray utf8Of(QStringView folded)
     QByteArray bytes;
     appendUtf8(bytes, folded);
     return bytes;
-}
-
-QByteArray foldedValue(const QString &value)
-{
-    return utf8Of(trtext::fold(value));
 }
 
 // The bit of a folded letter among a product's letters; 0 for any other
@@ -167,6 +164,9 @@ bool addRows(db::RowReader &rows, ProductIndex &index, const std::function<bool(
 
 // Listed by an open before the index is in: more than a screen, read at once.
 constexpr int kFirstProducts = 200;
+
+// The products added since the index was read that an open appends at once.
+constexpr int kMostAddedAtOpen = 1000;
 
 // The first products of the table, as the whole index lists them first.
 bool readFirstProducts(QSqlDatabase database, ProductIndex &first, QString *error)
@@ -268,10 +268,20 @@ void ProductIndex::add(qint64 number, const std::array<db::Cell, 4> &texts)
     }
 }
 
+int ProductIndex::countUpTo(qint64 number) const
+{
+    // Numbers are added in ascending order.
+    return static_cast<int>(std::upper_bound(m_numbers.begin(), m_numbers.end(), number) - m_numbers.begin());
+}
+
 ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
 {
+    // Room for the products that opens append until the next whole read:
+    // a few appended do not move the whole index on the screen's thread.
+    constexpr size_t kRoomForAdded = 4096;
+    constexpr qsizetype kRoomForAddedText = 64 * 1024;
     ProductIndex whole;
-    size_t numbers = 0;
+    size_t numbers = kRoomForAdded;
     for (const ProductIndex &part : parts)
         numbers += part.m_numbers.size();
     whole.m_numbers.reserve(numbers);
@@ -300,6 +310,10 @@ ProductIndex ProductIndex::joined(std::vector<ProductIndex> &&parts)
         }
         part = ProductIndex();
     }
+    for (std::vector<QByteArray> &texts : whole.m_folded) {
+        if (!texts.empty())
+            texts.back().reserve(texts.back().size() + kRoomForAddedText);
+    }
     return whole;
 }
 
@@ -321,7 +335,7 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
     // UTF-8 found byte by byte is found whole: no character's bytes start
     // inside another's.
     const QByteArrayMatcher matcher(needle);
-    return hitsOfPieces([&](size_t piece, std::vector<int> &hits) {
+    return hitsOfPieces(m_numbers.size(), [&](size_t piece, std::vector<int> &hits) {
         const QByteArray &haystack = m_folded[f][piece];
         const qsizetype base = m_pieceStart[f][piece];
         // One ASCII letter is found fastest by the plain byte scan.
@@ -353,11 +367,15 @@ std::vector<int> ProductIndex::search(ProductSearchField field, const QString &t
 std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QString &text,
                                            const std::vector<int> &among) const
 {
-    const QByteArray folded = foldedValue(text);
+    const QString foldedText = trtext::fold(text);
+    const QByteArray folded = utf8Of(foldedText);
     const std::string_view needle(folded.constData(), size_t(folded.size()));
     const size_t f = size_t(fieldIndex(field));
     const std::vector<quint32> &starts = m_starts[f];
-    return hitsOfPieces([&](size_t piece, std::vector<int> &hits) {
+    // A product without every letter of the text is passed over unread.
+    const quint32 letters = lettersOf(foldedText);
+    const std::vector<quint32> &held = m_letters[f];
+    return hitsOfPieces(among.size(), [&](size_t piece, std::vector<int> &hits) {
         const QByteArray &haystack = m_folded[f][piece];
         const qsizetype base = m_pieceStart[f][piece];
         const int first = m_pieceFirst[piece];
@@ -365,6 +383,8 @@ std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QStri
         // The indexes come in order: those of the piece lie together.
         for (auto index = std::lower_bound(among.begin(), among.end(), first);
              index != among.end() && *index < next; ++index) {
+            if ((held[size_t(*index)] & letters) != letters)
+                continue;
             const qsizetype start = qsizetype(starts[size_t(*index)]) - base;
             const qsizetype end =
                 size_t(*index) + 1 < starts.size() ? qsizetype(starts[size_t(*index) + 1]) - base : haystack.size();
@@ -375,13 +395,15 @@ std::vector<int> ProductIndex::searchAmong(ProductSearchField field, const QStri
     });
 }
 
-std::vector<int> ProductIndex::hitsOfPieces(const std::function<void(size_t, std::vector<int> &)> &find) const
+std::vector<int> ProductIndex::hitsOfPieces(size_t products,
+                                            const std::function<void(size_t, std::vector<int> &)> &find) const
 {
-    // Below this many products one thread is quicker than starting others.
-    constexpr int kSideBySideFrom = 100000;
+    // Below this many products to look through one thread is quicker than
+    // starting others.
+    constexpr size_t kSideBySideFrom = 100000;
     const size_t pieces = m_pieceFirst.size();
     std::vector<std::vector<int>> found(pieces);
-    if (pieces > 1 && size() >= kSideBySideFrom) {
+    if (pieces > 1 && products >= kSideBySideFrom) {
         std::vector<std::future<void>> others;
         for (size_t piece = 1; piece < pieces; ++piece) {
             try {
@@ -410,13 +432,6 @@ std::vector<int> ProductIndex::hitsOfPieces(const std::function<void(size_t, std
     return hits;
 }
 
-ProductCatalogue::~ProductCatalogue()
-{
-    dropReader();
-    if (m_reader)
-        m_reader->wait();
-}
-
 ProductCatalogue &ProductCatalogue::shared()
 {
     static ProductCatalogue catalogue;
@@ -443,7 +458,7 @@ ProductCatalogue::Standing ProductCatalogue::bringUp(QSqlDatabase database, bool
     const QString source = sourceOf(database);
     // A read that is done is taken even when not waiting: it is not thrown
     // away for a new one.
-    if (m_reader && m_readingSource == source && (wait || m_reader->isFinished()))
+    if (m_reads.isPending() && m_readingSource == source && (wait || !m_reads.isWorking()))
         finishReload();
     if (source != m_source) {
         if (wait)
@@ -452,36 +467,84 @@ ProductCatalogue::Standing ProductCatalogue::bringUp(QSqlDatabase database, bool
         return Standing::Reading;
     }
 
+    // Products added since are appended to the index in hand: a short
+    // look along the table's key. An open takes a few, no more: many added
+    // at another till (an import) come with the whole read its count sets
+    // off.
+    const QString addedSince = kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no");
+    db::RowReader added(database, wait ? addedSince : addedSince + QStringLiteral(" LIMIT ?"),
+                        wait ? QVariantList{m_index->largestNumber()}
+                             : QVariantList{m_index->largestNumber(), kMostAddedAtOpen});
+    if (!addRows(added, *m_index, {})) {
+        if (error)
+            *error = added.error();
+        return Standing::Failed;
+    }
+    // Whether some went away takes a count of the whole table: an open
+    // leaves it to a thread of its own, the index in hand serving meanwhile.
+    if (!wait) {
+        checkInBackground(database);
+        return Standing::Ready;
+    }
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT COUNT(*), MAX(no) FROM urunler")) || !query.next()) {
+    if (!db::exec(query, kExtent) || !query.next()) {
         if (error)
             *error = failure(query);
         return Standing::Failed;
     }
-    const qint64 count = query.value(0).toLongLong();
-    const qint64 largest = query.value(1).toLongLong();
-    if (count == m_index->size() && largest == m_index->largestNumber())
-        return Standing::Ready;
-    if (count > m_index->size() && largest > m_index->largestNumber()) {
-        // Products added since are appended to the index in hand.
-        if (!db::exec(query, kIndexColumns + QStringLiteral("WHERE no > ? ORDER BY no"), {m_index->largestNumber()})) {
-            if (error)
-                *error = failure(query);
-            return Standing::Failed;
-        }
-        addRows(query, *m_index);
-        if (m_index->size() == count)
-            return Standing::Ready;
-    }
-    // Some went away: the index in hand serves until the new one is read.
-    reloadInBackground(database);
+    compare({query.value(0).toLongLong(), query.value(1).toLongLong()}, database);
     return Standing::Ready;
+}
+
+void ProductCatalogue::compare(const TableExtent &extent, const QSqlDatabase &database)
+{
+    // Products gone, or written below the largest number by a till whose
+    // transaction ended late: the index in hand serves until the new one
+    // is read.
+    if (extent.count != m_index->countUpTo(extent.largest))
+        reloadInBackground(database);
+}
+
+void ProductCatalogue::checkInBackground(const QSqlDatabase &database)
+{
+    if (isReloading() || m_counts.isWorking())
+        return;
+    // Texts changed in place are taken in by a read of the whole table.
+    if (QDateTime::currentMSecsSinceEpoch() - m_readAt >= kFreshMs) {
+        reloadInBackground(database);
+        return;
+    }
+    auto extent = std::make_shared<std::optional<TableExtent>>();
+    const QString connectionName = database.connectionName();
+    m_counts.start(
+        [connectionName, extent](background::Runner::Run) {
+            // One reader: the count is read on a connection of the thread's own.
+            db::PartedRead::Plan whole;
+            whole.readers = 1;
+            db::PartedRead::read(
+                connectionName, kExtent, {}, whole,
+                [&extent](db::RowReader &rows, const db::PartedRead::Part &) {
+                    if (!rows.next())
+                        return rows.failed() ? rows.error() : QStringLiteral("Ürün sayısı okunamadı.");
+                    *extent =
+                        TableExtent{rows.cell(0).toVariant().toLongLong(), rows.cell(1).toVariant().toLongLong()};
+                    return QString();
+                },
+                {});
+        },
+        // A read begun meanwhile makes the count of no use; a count that
+        // failed leaves the index in hand serving.
+        [this, connectionName, extent, read = m_reads.newest()] {
+            if (*extent && m_reads.isNewest(read))
+                compare(**extent, QSqlDatabase::database(connectionName, false));
+        },
+        QThread::LowPriority);
 }
 
 bool ProductCatalogue::readWhole(QSqlDatabase database, QString *error)
 {
-    dropReader();
+    m_reads.overtake();
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
     auto whole = std::make_shared<ProductIndex>();
     db::RowReader rows(database, kIndexColumns + QStringLiteral("ORDER BY no"));
@@ -501,43 +564,34 @@ void ProductCatalogue::reloadInBackground(const QSqlDatabase &database)
     const QString source = sourceOf(database);
     if (isReloading() && m_readingSource == source)
         return;
-    dropReader();
     const QString connectionName = database.connectionName();
     auto read = std::make_shared<ProductIndex>();
     auto done = std::make_shared<bool>(false);
-    const quint64 generation = ++m_readGeneration;
     const qint64 startedAt = QDateTime::currentMSecsSinceEpoch();
-    QThread *reader = QThread::create([connectionName, read, done] {
-        QThread *self = QThread::currentThread();
-        *done = readWholeInParts(connectionName, *read, [self] { return self->isInterruptionRequested(); });
-    });
-    connect(reader, &QThread::finished, this, [this, source, read, done, generation, startedAt] {
-        // A read stopped or failed, or overtaken, changes nothing.
-        if (!*done || generation != m_readGeneration)
-            return;
-        m_index = read;
-        m_source = source;
-        m_readAt = startedAt;
-        emit reindexed();
-    });
-    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-    m_reader = reader;
+    // A read under way is overtaken: its result, if any, is not taken, and
+    // it ends at its next look.
+    m_reads.start(
+        [connectionName, read, done](background::Runner::Run) {
+            *done = readWholeInParts(connectionName, *read, background::Runner::stopTest());
+        },
+        [this, source, read, done, startedAt] {
+            // A read stopped or failed changes nothing.
+            if (!*done)
+                return;
+            m_index = read;
+            m_source = source;
+            m_readAt = startedAt;
+            emit reindexed();
+        },
+        QThread::LowPriority);
     m_readingSource = source;
-    reader->start(QThread::LowPriority);
-}
-
-void ProductCatalogue::refreshTextsInBackground(const QSqlDatabase &database)
-{
-    if (sourceOf(database) == m_source && QDateTime::currentMSecsSinceEpoch() - m_readAt < kFreshMs)
-        return;
-    reloadInBackground(database);
 }
 
 void ProductCatalogue::forget()
 {
-    dropReader();
-    if (m_reader)
-        m_reader->wait();
+    m_reads.overtake();
+    m_reads.finish();
+    m_counts.finish();
     m_index = std::make_shared<ProductIndex>();
     m_source.clear();
     m_readAt = 0;
@@ -545,23 +599,14 @@ void ProductCatalogue::forget()
 
 bool ProductCatalogue::isReloading() const
 {
-    return m_reader && !m_reader->isFinished();
+    return m_reads.isWorking();
 }
 
 void ProductCatalogue::finishReload()
 {
-    if (!m_reader)
-        return;
-    m_reader->wait();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-}
-
-void ProductCatalogue::dropReader()
-{
-    // Its result, if any, is not taken; it ends at its next look.
-    ++m_readGeneration;
-    if (m_reader)
-        m_reader->requestInterruption();
+    // A count under way may start a read.
+    m_counts.finish();
+    m_reads.finish();
 }
 
 std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const std::vector<qint64> &numbers)
@@ -575,25 +620,24 @@ std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const
         marks << QStringLiteral("?");
         values << number;
     }
-    QSqlQuery query(database);
-    query.setForwardOnly(true);
-    if (!db::exec(query,
-                  QStringLiteral("SELECT no, barkod, urun, grub, aciklama, gelis, satis, stok, kdv FROM urunler "
-                                 "WHERE no IN (%1)")
-                      .arg(marks.join(QLatin1Char(','))),
-                  values))
-        return rows;
-    while (query.next()) {
+    // Straight from the engine: one round trip to a server for the rows in
+    // sight, read anew at every keystroke.
+    db::RowReader read(database,
+                       QStringLiteral("SELECT no, barkod, urun, grub, aciklama, gelis, satis, stok, kdv FROM urunler "
+                                      "WHERE no IN (%1)")
+                           .arg(marks.join(QLatin1Char(','))),
+                       values);
+    while (read.next()) {
         ProductRow row;
-        row.no = query.value(0).toLongLong();
-        row.barkod = query.value(1).toString();
-        row.urun = query.value(2).toString();
-        row.grub = query.value(3).toString();
-        row.aciklama = query.value(4).toString();
-        row.gelis = Money::fromStored(query.value(5).toDouble());
-        row.satis = Money::fromStored(query.value(6).toDouble());
-        row.stok = Quantity::fromStored(query.value(7).toDouble());
-        row.kdv = query.value(8).toDouble();
+        row.no = read.cell(0).toVariant().toLongLong();
+        row.barkod = read.cell(1).toVariant().toString();
+        row.urun = read.cell(2).toVariant().toString();
+        row.grub = read.cell(3).toVariant().toString();
+        row.aciklama = read.cell(4).toVariant().toString();
+        row.gelis = Money::fromStored(read.cell(5).toVariant().toDouble());
+        row.satis = Money::fromStored(read.cell(6).toVariant().toDouble());
+        row.stok = Quantity::fromStored(read.cell(7).toVariant().toDouble());
+        row.kdv = read.cell(8).toVariant().toDouble();
         rows.emplace(row.no, std::move(row));
     }
     return rows;
@@ -602,6 +646,7 @@ std::unordered_map<qint64, ProductRow> readProducts(QSqlDatabase database, const
 ProductListModel::ProductListModel(QObject *parent)
     : QAbstractTableModel(parent)
     , m_catalogue(ProductCatalogue::shared())
+    , m_whole(m_catalogue.indexInHand())
     , m_captions(pickerCaptions(settings::TradeCode::Plain).columns)
 {
     connect(&m_catalogue, &ProductCatalogue::reindexed, this, &ProductListModel::takeIndex);
@@ -612,43 +657,43 @@ bool ProductListModel::load(QSqlDatabase database, QString *error)
     m_connection = database.connectionName();
     const ProductCatalogue::Standing standing = m_catalogue.prepare(database, error);
     bool loaded = standing != ProductCatalogue::Standing::Failed;
-    m_first.reset();
+    std::unique_ptr<ProductIndex> first;
     if (standing == ProductCatalogue::Standing::Reading) {
-        m_first = std::make_unique<ProductIndex>();
-        loaded = readFirstProducts(database, *m_first, error);
+        first = std::make_unique<ProductIndex>();
+        loaded = readFirstProducts(database, *first, error);
     }
     m_field = ProductSearchField::Name;
     m_text.clear();
-    relist();
+    relist(std::move(first));
     return loaded;
 }
 
 const ProductIndex &ProductListModel::searched() const
 {
-    return m_first ? *m_first : m_catalogue.index();
+    return m_first ? *m_first : *m_whole;
 }
 
 void ProductListModel::takeIndex()
 {
-    if (m_first) {
-        if (!m_catalogue.holds(QSqlDatabase::database(m_connection, false)))
-            return;
-        m_first.reset();
-    }
-    relist();
+    if (m_first && !m_catalogue.holds(QSqlDatabase::database(m_connection, false)))
+        return;
+    relist(nullptr);
 }
 
 void ProductListModel::search(ProductSearchField field, const QString &text)
 {
-    if (m_first && !m_catalogue.isReloading()) {
+    bool firstStays = m_first != nullptr;
+    if (firstStays && !m_catalogue.isReloading()) {
         // The read in the background ended without bringing the index (it
         // failed): the search reads it now, or says why it cannot.
         m_catalogue.refresh(QSqlDatabase::database(m_connection, false));
-        m_first.reset();
-        m_trail.clear();
+        firstStays = false;
     }
+    const std::shared_ptr<const ProductIndex> whole = m_catalogue.indexInHand();
+    const ProductIndex &index = firstStays ? *m_first : *whole;
     const QString folded = trtext::fold(text);
-    if (field != m_field)
+    // The lists kept were found in another index.
+    if (field != m_field || &index != &searched())
         m_trail.clear();
     m_field = field;
     m_text = text;
@@ -657,7 +702,6 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     // shorter text kept from before.
     while (!m_trail.empty() && !folded.contains(m_trail.back().folded))
         m_trail.pop_back();
-    const ProductIndex &index = searched();
     Rows rows;
     if (!m_trail.empty() && m_trail.back().folded == folded)
         rows = m_trail.back().rows;
@@ -668,16 +712,25 @@ void ProductListModel::search(ProductSearchField field, const QString &text)
     if (!folded.isEmpty() && (m_trail.empty() || m_trail.back().folded != folded))
         m_trail.push_back({folded, rows});
     beginResetModel();
+    if (!firstStays)
+        m_first.reset();
+    m_whole = whole;
     m_rows = std::move(rows);
     m_read.clear();
     endResetModel();
 }
 
-void ProductListModel::relist()
+void ProductListModel::relist(std::unique_ptr<ProductIndex> first)
 {
+    std::shared_ptr<const ProductIndex> whole = m_catalogue.indexInHand();
+    auto rows = std::make_shared<const std::vector<int>>((first ? *first : *whole).search(m_field, m_text));
+    // The rows shown and the index they were found in change together:
+    // until the reset the list still reads as it was.
     beginResetModel();
+    m_first = std::move(first);
+    m_whole = std::move(whole);
     m_trail.clear();
-    m_rows = std::make_shared<const std::vector<int>>(searched().search(m_field, m_text));
+    m_rows = std::move(rows);
     m_read.clear();
     endResetModel();
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/backgroundrunner.h"
 #include "core/rowreader.h"
 #include "core/settingschoices.h"
 #include "platform/money.h"
 
 #include <QAbstractTableModel>
 #include <QObject>
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -16,8 +16,6 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-class QThread;
 
 // The product search of the picker. Searches ignore Turkish letter case
 // ("şeker" finds "ŞEKER", "i" goes with "İ" and "ı" with "I") on every
@@ -49,6 +47,8 @@ public:
     int size() const { return static_cast<int>(m_numbers.size()); }
     qint64 number(int index) const { return m_numbers[size_t(index)]; }
     qint64 largestNumber() const { return m_numbers.empty() ? 0 : m_numbers.back(); }
+    // How many of its products have a number up to the given one.
+    int countUpTo(qint64 number) const;
 
     // Texts by field: name, barcode, group, description.
     void add(qint64 number, const std::array<QString, 4> &texts);
@@ -66,9 +66,10 @@ public:
 private:
     // The last piece of a field's texts, where products are added.
     QByteArray &tail(size_t field);
-    // The hits `find` gives for each piece, joined in order; the pieces of
-    // a large index are searched side by side.
-    std::vector<int> hitsOfPieces(const std::function<void(size_t piece, std::vector<int> &hits)> &find) const;
+    // The hits `find` gives for each piece, joined in order; the pieces are
+    // searched side by side when there are many `products` to look through.
+    std::vector<int> hitsOfPieces(size_t products,
+                                  const std::function<void(size_t piece, std::vector<int> &hits)> &find) const;
 
     std::vector<qint64> m_numbers;
     // Per field, the folded texts one after the other in UTF-8 (a shop's
@@ -92,14 +93,15 @@ private:
 // background as soon as it will be needed (after sign-in, after a product
 // import), so that the first open mostly finds it ready, and an open before
 // it is in does not wait for it; each open then only appends the products
-// added since. When products went away the index in hand goes on serving
-// (the rows on screen are read fresh, and products gone are left out) while
-// a new one is read in the background.
+// added since, and counts the table on a thread of its own. When products
+// went away the index in hand goes on serving (the rows on screen are read
+// fresh, and products gone are left out) while a new one is read in the
+// background; so it does when it was read a while ago, for texts changed
+// in place.
 class ProductCatalogue : public QObject {
     Q_OBJECT
 public:
     ProductCatalogue() = default;
-    ~ProductCatalogue() override;
 
     static ProductCatalogue &shared();
 
@@ -108,29 +110,31 @@ public:
     // Nothing when such a read of this database is already running.
     void reloadInBackground(const QSqlDatabase &database);
     bool isReloading() const;
-    // Waits for such a read and takes what it read.
+    // Waits for such a read and takes what it read; first for a count an
+    // open started, and for the read that count may start.
     void finishReload();
 
     // Brings the index up to the table: waits for a read in the background
     // of this database; reads whole only when there is no index of it at
-    // all; appends the products added since; starts a read in the
-    // background when products went away. False with the reason when a
-    // read failed; the index then stays as it was.
+    // all; appends the products added since; counts the table and starts a
+    // read in the background when products went away. False with the
+    // reason when a read failed; the index then stays as it was.
     bool refresh(QSqlDatabase database, QString *error = nullptr);
 
-    // The same for an open, which never waits for a whole read: Reading
-    // when there is no index of this database in hand yet (it is then
-    // being read in the background, and reindexed() tells when it is in);
-    // a read of it under way leaves the index in hand serving.
+    // The same for an open, which never waits for a whole read nor a count
+    // of the table: Reading when there is no index of this database in hand
+    // yet (it is then being read in the background, and reindexed() tells
+    // when it is in); a read of it under way leaves the index in hand
+    // serving; the count runs on a thread of its own (or, the index read a
+    // while ago, a whole read), and reindexed() tells what it changed.
     enum class Standing { Ready, Reading, Failed };
     Standing prepare(QSqlDatabase database, QString *error = nullptr);
     // Whether the index in hand is of this database.
     bool holds(const QSqlDatabase &database) const;
-    // After an open: reads anew in the background for texts changed in
-    // place, unless the index was read whole only moments ago.
-    void refreshTextsInBackground(const QSqlDatabase &database);
 
     const ProductIndex &index() const { return *m_index; }
+    // The same, kept by whoever lists from it while a newer one comes in.
+    std::shared_ptr<const ProductIndex> indexInHand() const { return m_index; }
     // Lets go of the index (and of a read under way), as at start-up.
     void forget();
 
@@ -138,16 +142,25 @@ signals:
     void reindexed();
 
 private:
+    struct TableExtent {
+        qint64 count = 0;
+        qint64 largest = 0;
+    };
+
     Standing bringUp(QSqlDatabase database, bool wait, QString *error);
     bool readWhole(QSqlDatabase database, QString *error);
-    void dropReader();
+    // Reads anew when the table holds other products up to its largest
+    // number than the index does.
+    void compare(const TableExtent &extent, const QSqlDatabase &database);
+    void checkInBackground(const QSqlDatabase &database);
 
     std::shared_ptr<ProductIndex> m_index = std::make_shared<ProductIndex>();
     QString m_source;         // which database the index is of
     QString m_readingSource;  // which one the reader reads
     qint64 m_readAt = 0;      // when the index in hand began to be read (ms since the epoch)
-    QPointer<QThread> m_reader;
-    quint64 m_readGeneration = 0;
+    // Last: they wait for their threads before the rest goes.
+    background::Runner m_reads;
+    background::Runner m_counts;  // of the table after an open
 };
 
 // The rows of the given products as the table holds them now, by number;
@@ -187,16 +200,19 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
 private:
-    // The index searched: until the shared one is in after a first open,
-    // the first products of the table, those the empty search lists first.
+    // The index the rows listed were found in: until the shared one is in
+    // after a first open, the first products of the table, those the empty
+    // search lists first.
     const ProductIndex &searched() const;
     void takeIndex();
-    void relist();
+    // Lists anew from `first` or, without it, from the shared index in hand.
+    void relist(std::unique_ptr<ProductIndex> first);
     // Takes the products found gone out of the list.
     void leaveOutGone();
 
     ProductCatalogue &m_catalogue;
     std::unique_ptr<ProductIndex> m_first;
+    std::shared_ptr<const ProductIndex> m_whole;
     QString m_connection;
     ProductSearchField m_field = ProductSearchField::Name;
     QString m_text;

@@ -1,8 +1,7 @@
 #include "checkout/saleedit.h"
 
-#include "accounts/customerledger.h"
-#include "accounts/customerpayments.h"
 #include "accounts/customers.h"
+#include "books/customerledger.h"
 #include "books/ledger.h"
 #include "books/moneybooks.h"
 #include "checkout/auditlog.h"
@@ -102,11 +101,12 @@ private:
         const std::optional<Money> paid = bookedBy(books::Book::Cash, books::kind::CustomerCash);
         if (!paid)
             return false;
-        namespace payments = accounts::payments;
+        namespace customerledger = books::customerledger;
         return paid->isZero()
                || books::book(m_database,
-                              payments::paymentBooking(payments::Method::Cash, m_receipt.customerName.simplified(),
-                                                       books::note::SaleEdit, m_number),
+                              customerledger::paymentBooking(customerledger::Method::Cash,
+                                                             m_receipt.customerName.simplified(),
+                                                             books::note::SaleEdit, m_number),
                               -*paid, m_user, m_request.at, &m_error);
     }
 
@@ -128,7 +128,7 @@ private:
     bool reverseLedger()
     {
         namespace ledger = books::ledger;
-        const std::optional<int> customer = accounts::customerNumber(m_receipt.customerCode);
+        const std::optional<int> customer = books::ledger::accountNumber(m_receipt.customerCode);
         if (!customer)
             return true;
         const QString code = QString::number(*customer);
@@ -155,7 +155,7 @@ private:
         if (!posted->accountFound)
             return true;
         const double points = pointsGiven();
-        return points == 0 || accounts::ledger::addPoints(m_database, *customer, -points, &m_error);
+        return points == 0 || books::customerledger::addPoints(m_database, *customer, -points, &m_error);
     }
 
     // The points are not stored with the receipt: they are what the lines

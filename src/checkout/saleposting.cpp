@@ -1,8 +1,7 @@
 #include "checkout/saleposting.h"
 
-#include "accounts/customerledger.h"
-#include "accounts/customerpayments.h"
 #include "accounts/customers.h"
+#include "books/customerledger.h"
 #include "books/ledger.h"
 #include "books/moneybooks.h"
 #include "checkout/accountsale.h"
@@ -192,23 +191,23 @@ public:
     {
     }
 
-    // The header goes first: inserting it takes the number, and as the
-    // first write it also takes the engine's write lock before anything
-    // was read.
+    // What the posting must hold and check goes first, read with the
+    // header (whose insert takes the number and the engine's write lock) in
+    // one round trip; the writes that depend on it follow in the next.
     bool writeAll()
     {
         switch (kindOf(m_request)) {
         case Kind::StockOnly:
-            return removeOrders() && postStock() && postIngredients();
+            return readOrders() && removeOrders() && postStock() && postIngredients();
         case Kind::BuyBack:
             // The rows carry the number the next receipt will get.
-            return takeNextNumber() && postBuyBackCash() && postStock() && postCustomerLedger();
+            return readCustomer() && takeNextNumber() && postBuyBackCash() && postStock() && postCustomerLedger();
         case Kind::Account:
         case Kind::Counter:
             break;
         }
-        return takeNumberWithHeader() && removeOrders() && postMoneyBooks() && postStockAndLines()
-            && postIngredients() && postCustomerLedger() && logReturn();
+        return readCustomer() && readOrders() && takeNumberWithHeader() && checkCredit() && removeOrders()
+            && postMoneyBooks() && postStockAndLines() && postIngredients() && postCustomerLedger() && logReturn();
     }
 
     int receiptNumber() const { return m_number; }
@@ -247,6 +246,10 @@ private:
         return false;
     }
 
+    bool readCustomer();
+    bool checkCredit();
+    bool readOrders();
+    QString orderRows() const;
     bool takeNumberWithHeader();
     bool takeNextNumber();
     bool removeOrders();
@@ -270,12 +273,50 @@ private:
     const Money m_total;
     const qint64 m_sign;
     const db::DayRange m_day{m_request.at.date(), m_request.at.date()};
+    const std::optional<int> m_customer = books::ledger::accountNumber(m_request.header.customerCode);
+    // What the reads of the customer's account and credit limit gave.
+    QList<QList<QVariantList>> m_heldAccount;
+    QList<QVariantList> m_creditLimit;
+    // The loaded order's rows removed, and the loaded table's rows.
+    QList<QVariantList> m_orderRemoved;
+    QList<QVariantList> m_tableRows;
     int m_number = 0;
     int m_receiptsThatDay = 0;
     QString m_error;
     bool m_retryable = false;
     bool m_refused = false;
 };
+
+// The customer's row held for the ledger, with what its cache and the
+// credit check need.
+bool ReceiptWriter::readCustomer()
+{
+    if (!m_customer)
+        return true;
+    const QList<db::Bound> reads =
+        books::ledger::movementReads(db::engineOf(m_database), books::ledger::customers(), *m_customer,
+                                     customerCache(customerEffectOf(m_request)));
+    m_heldAccount = QList<QList<QVariantList>>(reads.size());
+    for (qsizetype i = 0; i < reads.size(); ++i) {
+        if (!m_batch.read(reads[i], &m_heldAccount[i]))
+            return failInBatch();
+    }
+    return !checksCredit(m_request) || m_batch.read(accounts::creditLimitRead(*m_customer), &m_creditLimit)
+        || failInBatch();
+}
+
+// The balance before the sale, as the account's row holds it.
+bool ReceiptWriter::checkCredit()
+{
+    if (!m_customer || !checksCredit(m_request))
+        return true;
+    const books::ledger::Held held = books::ledger::heldOf(m_heldAccount);
+    if (held.found
+        && accounts::creditOf(held.cachedBalance, accounts::creditLimitOf(m_creditLimit), m_request.extraCreditLimit)
+               == accounts::Credit::Refused)
+        return refuse(kOverCreditRefusal);
+    return true;
+}
 
 bool ReceiptWriter::takeNumberWithHeader()
 {
@@ -344,25 +385,46 @@ bool ReceiptWriter::takeNextNumber()
     return true;
 }
 
+// Where a loaded takeaway or delivery order keeps its rows; empty for none.
+QString ReceiptWriter::orderRows() const
+{
+    const OrderContext &order = m_request.header.order;
+    if (!order.OrderLoaded)
+        return {};
+    return order.SaleKind == kDeliverySaleKind   ? QStringLiteral("paket")
+         : order.SaleKind == kTakeawaySaleKind ? QStringLiteral("gelal")
+                                                 : QString();
+}
+
+// The loaded order's rows removed (what was removed comes back), and the
+// loaded table's rows read with other tills' writers of them held off.
+bool ReceiptWriter::readOrders()
+{
+    const OrderContext &order = m_request.header.order;
+    const QString rows = orderRows();
+    if (!rows.isEmpty()
+        && !m_batch.read(QStringLiteral("DELETE FROM %1 WHERE masa = ? RETURNING masa").arg(rows),
+                         {order.ActiveOrder.trimmed()}, &m_orderRemoved))
+        return failInBatch();
+    if (!order.tableFromMap())
+        return true;
+    return (m_batch.lock(QStringLiteral("masalar"))
+            && m_batch.read(tablerows::versionRead(db::engineOf(m_database), order.ActiveTable), &m_tableRows))
+        || failInBatch();
+}
+
 // An account posting removes a loaded order but leaves its call's state. An
 // order whose lines another till has already taken away (paid or
 // cancelled) is not paid a second time.
 bool ReceiptWriter::removeOrders()
 {
     const OrderContext &order = m_request.header.order;
+    // The reads of readOrders() answered: with the header where there is one.
+    if ((order.OrderLoaded || order.tableFromMap()) && !sendWaiting())
+        return false;
     if (order.OrderLoaded) {
-        const QString rows = order.SaleKind == kDeliverySaleKind   ? QStringLiteral("paket")
-                           : order.SaleKind == kTakeawaySaleKind ? QStringLiteral("gelal")
-                                                                 : QString();
-        if (!rows.isEmpty()) {
-            if (!sendWaiting())
-                return false;
-            db::Statement remove(m_database, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(rows));
-            if (!remove.exec({order.ActiveOrder.trimmed()}))
-                return fail(remove.query().lastError());
-            if (remove.query().numRowsAffected() <= 0)
-                return refuse(kOrderGone);
-        }
+        if (!orderRows().isEmpty() && m_orderRemoved.isEmpty())
+            return refuse(kOrderGone);
         if (kindOf(m_request) != Kind::Account
             && !run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
                     {kCallCompleted, order.ActiveOrder.trimmed()}))
@@ -376,17 +438,8 @@ bool ReceiptWriter::removeOrders()
 bool ReceiptWriter::closeTable()
 {
     const OrderContext &order = m_request.header.order;
-    if (!sendWaiting())
-        return false;
-    QString error;
-    switch (tablerows::lockAndCheck(m_database, order.ActiveTable, order.LoadedVersion, &error)) {
-    case tablerows::Check::Failed:
-        return fail(error);
-    case tablerows::Check::Changed:
+    if (tablerows::checkOf(m_tableRows, order.LoadedVersion) == tablerows::Check::Changed)
         return refuse(tablerows::kChangedElsewhere);
-    case tablerows::Check::Unchanged:
-        break;
-    }
     return run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable.trimmed()});
 }
 
@@ -528,23 +581,8 @@ bool ReceiptWriter::postStockAndLines()
 bool ReceiptWriter::postCustomerLedger()
 {
     namespace ledger = books::ledger;
-    const std::optional<int> customer = accounts::customerNumber(m_request.header.customerCode);
-    if (!customer)
+    if (!m_customer)
         return true;
-    if (!sendWaiting())
-        return false;
-    QString error;
-    if (checksCredit(m_request)) {
-        if (!ledger::lockAccount(m_database, ledger::customers(), *customer, &error))
-            return fail(error);
-        const std::optional<accounts::Customer> held =
-            accounts::findCustomer(m_database, m_request.header.customerCode, &error);
-        if (!held && !error.isEmpty())
-            return fail(error);
-        if (held && accounts::creditOf(held->balance, held->limit, m_request.extraCreditLimit)
-                        == accounts::Credit::Refused)
-            return refuse(kOverCreditRefusal);
-    }
     CustomerPostingInput input;
     input.effect = customerEffectOf(m_request);
     input.lines = m_request.lines;
@@ -555,15 +593,18 @@ bool ReceiptWriter::postCustomerLedger()
     input.paysNow = m_request.header.CustomerPaysNow;
     input.at = m_request.at;
     input.receiptNumber = QString::number(m_number);
-    const std::optional<CustomerPosting> posting = customerMovement(*customer, input);
+    const std::optional<CustomerPosting> posting = customerMovement(*m_customer, input);
     if (!posting)
         return true;
-    const std::optional<ledger::Posted> posted = ledger::post(m_database, ledger::customers(), posting->movement, &error);
-    if (!posted)
-        return fail(error);
-    if (posted->accountFound && posting->points != 0
-        && !accounts::ledger::addPoints(m_database, *customer, posting->points, &error))
-        return fail(error);
+    const ledger::MovementWrites writes =
+        ledger::movementWrites(db::engineOf(m_database), ledger::customers(), posting->movement, m_heldAccount);
+    for (const db::Bound &statement : writes.statements) {
+        if (!m_batch.add(statement))
+            return failInBatch();
+    }
+    if (writes.posted.accountFound && posting->points != 0
+        && !m_batch.add(books::customerledger::pointsChange(*m_customer, posting->points)))
+        return failInBatch();
     return bookCashTaken(input);
 }
 
@@ -574,19 +615,23 @@ bool ReceiptWriter::bookCashTaken(const CustomerPostingInput &input)
 {
     if (input.effect != CustomerEffect::AccountSale)
         return true;
-    QString error;
     const QString name = input.customerName.simplified();
     const QString number = QString::number(m_number);
-    namespace kind = accounts::ledger::kind;
-    namespace payments = accounts::payments;
-    if (!input.paidNow.isZero()
-        && !books::book(m_database, payments::paymentBooking(payments::Method::Cash, name, kind::PartPayment, number),
-                        input.paidNow, m_user, m_request.at, &error))
-        return fail(error);
-    if (input.paysNow
-        && !books::book(m_database, payments::paymentBooking(payments::Method::Cash, name, kind::PaidAtOnce, number),
-                        input.total, m_user, m_request.at, &error))
-        return fail(error);
+    namespace customerledger = books::customerledger;
+    const auto cashPaid = [&](const QString &kind) {
+        return customerledger::paymentBooking(customerledger::Method::Cash, name, kind, number);
+    };
+    QList<db::Bound> inserts;
+    if (!input.paidNow.isZero())
+        inserts += books::bookingInserts(cashPaid(customerledger::kind::PartPayment), input.paidNow, m_user,
+                                         m_request.at);
+    if (input.paysNow)
+        inserts += books::bookingInserts(cashPaid(customerledger::kind::PaidAtOnce), input.total, m_user,
+                                         m_request.at);
+    for (const db::Bound &insert : std::as_const(inserts)) {
+        if (!m_batch.add(insert))
+            return failInBatch();
+    }
     return true;
 }
 
@@ -751,7 +796,7 @@ PostingResult SalePosting::write(const PostingRequest &request)
         if (isReturn(request) || request.split->sum() != request.totals.net || request.split->cash.isNegative()
             || request.split->card.isNegative() || request.split->account.isNegative())
             return refused(kSplitPartsRefusal);
-        if (!request.split->account.isZero() && !accounts::customerNumber(request.header.customerCode))
+        if (!request.split->account.isZero() && !books::ledger::accountNumber(request.header.customerCode))
             return refused(kSplitAccountNeedsCustomer);
     }
     const Kind kind = kindOf(request);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -17,7 +19,8 @@ inline const QString kChangedElsewhere = QStringLiteral("Masa başka bir kasada 
 
 // The columns a version covers, to lead a SELECT on masalar: whatever a
 // save, a move or a merge changes. The kitchen state and the bill mark are
-// left out: printing changes them without changing the order.
+// left out: printing changes them without changing the order. Each is read
+// as text, so a version reads the same whichever way its rows come.
 QString versionColumns();
 inline constexpr int kVersionColumns = 12;
 // Where the opening time stands among them.
@@ -28,6 +31,7 @@ inline constexpr int kOpenedAtColumn = 7;
 class Version {
 public:
     void add(const QSqlQuery &query);
+    void add(const QVariantList &row);
     QString text() const;
 
 private:
@@ -40,6 +44,11 @@ std::optional<QString> storedVersion(const QSqlDatabase &database, const QString
                                      QString *openedAt = nullptr);
 
 enum class Check { Unchanged, Changed, Failed };
+
+// The read of the table's rows that storedVersion() runs, for a caller that
+// sends it in a batch, and the check of the rows it gave.
+db::Bound versionRead(db::Engine engine, const QString &table);
+Check checkOf(const QList<QVariantList> &rows, const QString &loaded);
 
 // Inside the caller's transaction (begun for writing): makes other tills'
 // writers of masalar wait until it ends, then compares the table's rows

@@ -10,15 +10,26 @@
 #include <functional>
 #include <optional>
 
-// A long change of many rows (a spreadsheet import, a bulk price change)
-// that a sale must never wait long for, yet that happens whole or not at
-// all. Its rows are staged first, in short steps, in tables no sale writes;
-// the change is bound to happen once the last row is staged. It is then
-// applied in steps that each hold the write lock for at most kStepTime,
-// with a pause between them on SQLite in which waiting writers get the
-// lock. The run that stages a change owns it (db::WriteOwner) until it ends;
-// a change whose owner is gone (the program ended, the database failed) is
-// completed by any running till from the last row applied: finishPending.
+// Two ways to write more rows than a sale may wait for. Both write in short
+// steps, a transaction each, so that a sale at any till waits for one step
+// at most; both are owned by the run that does them (db::WriteOwner) and
+// made whole by any running till once their owner is gone; their tables
+// are made by ensureTables.
+// - db::bulk (here): a change staged first and bound to happen once staged,
+//   then completed forward from the last row applied: the spreadsheet
+//   imports, regrouping products, storing stock values.
+// - db::LongWrite (core/longwrite.h): a change written step by step beside
+//   what takes each step back, taken back whole when a step fails or its
+//   program ends: the price writes of the bulk price screen, the simple
+//   price editor and the quick price change.
+//
+// A change of db::bulk has its rows staged first, in short steps, in tables
+// no sale writes; the change is bound to happen once the last row is staged.
+// It is then applied in steps that each hold the write lock for at most
+// kStepTime, with a pause between them on SQLite in which waiting writers
+// get the lock. The run that stages a change owns it until it ends; a change
+// whose owner is gone (the program ended, the database failed) is completed
+// by any running till from the last row applied: finishPending.
 namespace db::bulk {
 
 using namespace std::chrono_literals;
@@ -66,8 +77,8 @@ private:
 QString encodeRow(const Row &row);
 Row decodeRow(const QString &text);
 
-// Makes the tables of long changes and long writes (db::LongWrite) in a
-// main database made before them.
+// Makes the tables of both kinds of long write in a main database made
+// before them.
 bool ensureTables(QSqlDatabase &database, QString *error);
 
 // Stages the rows as a change of the kind and applies it: the whole of a

@@ -1,5 +1,6 @@
 #include "core/database.h"
 
+#include "core/enginehandles.h"
 #include "core/statements.h"
 
 #include <QJsonArray>
@@ -35,6 +36,23 @@ QString jsonKey(const QString &name)
             ch = QChar(ch.unicode() + 32);
     }
     return key;
+}
+
+// Values bound to SQLite here as Qt would bind them: nulls, numbers, texts.
+bool plainValue(const QVariant &value)
+{
+    switch (value.metaType().id()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::QString:
+        return true;
+    default:
+        return value.isNull();
+    }
 }
 
 QString columnName(const QString &name)
@@ -241,6 +259,10 @@ QString likeContaining(const QString &text)
 
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
+    // Without values there is nothing to bind: run as it stands, one round
+    // trip on the server where a prepare, a run and a release take three.
+    if (values.isEmpty())
+        return withError(query, query.exec(sql), error);
     if (!query.prepare(sql))
         return withError(query, false, error);
     for (const QVariant &value : values)
@@ -269,11 +291,63 @@ bool insertRows(const QSqlDatabase &database, const QString &table, const QStrin
     return insertRowsAfter(database, {}, {}, table, columns, rows, error);
 }
 
+namespace {
+
+bool bindPlain(sqlite3_stmt *statement, int index, const QVariant &value)
+{
+    if (value.isNull())
+        return sqlite3_bind_null(statement, index) == SQLITE_OK;
+    switch (value.metaType().id()) {
+    case QMetaType::Double:
+        return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
+    case QMetaType::QString: {
+        // A null text is NULL, as Qt binds it.
+        const QString text = value.toString();
+        if (text.isNull())
+            return sqlite3_bind_null(statement, index) == SQLITE_OK;
+        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
+                                   SQLITE_TRANSIENT)
+               == SQLITE_OK;
+    }
+    default:
+        return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
+    }
+}
+
+// Many rows of plain values through SQLite's own interface, one prepared
+// INSERT run for each: Qt's binding costs more than SQLite's writing.
+bool insertEach(sqlite3 *handle, const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
+                QString *error)
+{
+    const QByteArray sql = insertSql(table, columns).toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    bool done = sqlite3_prepare_v2(handle, sql.constData(), int(sql.size()), &statement, nullptr) == SQLITE_OK;
+    for (qsizetype row = 0; done && row < rows.size(); ++row) {
+        for (qsizetype i = 0; done && i < columns.size(); ++i)
+            done = bindPlain(statement, int(i + 1), rows[row].value(i));
+        done = done && sqlite3_step(statement) == SQLITE_DONE;
+        sqlite3_reset(statement);
+    }
+    if (!done && error)
+        *error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_finalize(statement);
+    return done;
+}
+
+}  // namespace
+
 bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const QVariantList &beforeValues,
                      const QString &table, const QStringList &columns, const QList<QVariantList> &rows,
                      QString *error)
 {
     const Engine engine = engineOf(database);
+    sqlite3 *local = engine == Engine::Sqlite ? sqliteHandle(database) : nullptr;
+    if (local && !columns.isEmpty() && rows.size() > 1
+        && std::all_of(rows.cbegin(), rows.cend(),
+                       [](const QVariantList &row) { return std::all_of(row.cbegin(), row.cend(), plainValue); })) {
+        return (before.isEmpty() || run(database, {before, beforeValues}, error))
+               && insertEach(local, table, columns, rows, error);
+    }
     for (const Bound &statement : insertRowsStatements(engine, before, beforeValues, table, columns, rows)) {
         if (!run(database, statement, error))
             return false;
@@ -285,6 +359,9 @@ QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QV
                                   const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     const bool server = engine == Engine::Postgres;
+    QStringList names;
+    for (const QString &column : columns)
+        names << columnName(column);
     QList<Bound> statements;
     if (!before.isEmpty() && (!server || rows.isEmpty() || columns.isEmpty()))
         statements.append({before, beforeValues});
@@ -293,12 +370,9 @@ QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QV
     if (server) {
         // One text for any number of rows, prepared once: the rows go as
         // one JSON value that the server reads as rows of the table.
-        QStringList names;
         QStringList keys;
-        for (const QString &column : columns) {
-            names << columnName(column);
+        for (const QString &column : columns)
             keys << jsonKey(column);
-        }
         // The statement before goes first as a part of the same one.
         const QString head = before.isEmpty() ? QString() : QStringLiteral("WITH earlier AS (%1) ").arg(before);
         statements.append(
@@ -327,24 +401,88 @@ QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QV
     return statements;
 }
 
+namespace {
+
+void appendJsonText(QString &json, const QString &text)
+{
+    json += QLatin1Char('"');
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
+            json += QLatin1Char('\\');
+            json += ch;
+        } else if (ch.unicode() < 0x20) {
+            json += QStringLiteral("\\u%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'));
+        } else {
+            json += ch;
+        }
+    }
+    json += QLatin1Char('"');
+}
+
+// A value as QJsonValue::fromVariant would give it: a null of any type is
+// NULL (JSON would make it "" or 0); yes/no columns hold 1 or 0.
+void appendJsonValue(QString &json, const QVariant &value)
+{
+    if (value.isNull()) {
+        json += QLatin1String("null");
+        return;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        json += value.toBool() ? QLatin1Char('1') : QLatin1Char('0');
+        return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        json += QString::number(value.toLongLong());
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double number = value.toDouble();
+        json += qIsFinite(number) ? QString::number(number, 'g', QLocale::FloatingPointShortest) : QStringLiteral("null");
+        return;
+    }
+    case QMetaType::QString:
+        appendJsonText(json, value.toString());
+        return;
+    default: {
+        // Days, moments and the rare others as the Qt writer has them.
+        const QByteArray one = QJsonDocument(QJsonArray{QJsonValue::fromVariant(value)}).toJson(QJsonDocument::Compact);
+        json += QString::fromUtf8(one.mid(1, one.size() - 2));
+    }
+    }
+}
+
+}  // namespace
+
 QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
 {
-    QJsonArray array;
-    for (const QVariantList &row : rows) {
-        QJsonObject object;
-        for (qsizetype i = 0; i < keys.size(); ++i) {
-            const QVariant value = row.value(i);
-            // A null of any type is NULL (JSON would make it "" or 0); yes/no
-            // columns hold 1 or 0.
-            if (value.isNull())
-                object.insert(keys[i], QJsonValue(QJsonValue::Null));
-            else
-                object.insert(keys[i], value.metaType().id() == QMetaType::Bool ? QJsonValue(value.toBool() ? 1 : 0)
-                                                                                 : QJsonValue::fromVariant(value));
-        }
-        array.append(object);
+    // Written here rather than through QJsonObject: a long write hands over
+    // thousands of rows a step.
+    QStringList names;
+    for (const QString &key : keys) {
+        QString name;
+        appendJsonText(name, key);
+        names << name + QLatin1Char(':');
     }
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    QString json;
+    json.reserve(rows.size() * keys.size() * 16 + 2);
+    json += QLatin1Char('[');
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        json += row ? QLatin1String(",{") : QLatin1String("{");
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            if (i)
+                json += QLatin1Char(',');
+            json += names[i];
+            appendJsonValue(json, rows[row].value(i));
+        }
+        json += QLatin1Char('}');
+    }
+    json += QLatin1Char(']');
+    return json;
 }
 
 RowSource rowSource(const QSqlDatabase &database, const QString &alias, const QStringList &columnTypes,
@@ -354,19 +492,19 @@ RowSource rowSource(const QSqlDatabase &database, const QString &alias, const QS
     QStringList keys;
     for (qsizetype i = 1; i <= columnTypes.size(); ++i)
         keys << QStringLiteral("column%1").arg(i);
+    source.values = {jsonRows(keys, rows)};
     if (engineOf(database) == Engine::Postgres) {
         QStringList fields;
         for (qsizetype i = 0; i < columnTypes.size(); ++i)
             fields << keys[i] + QLatin1Char(' ') + columnTypes[i];
         source.sql = QStringLiteral("json_to_recordset(CAST(? AS json)) AS %1(%2)").arg(alias, fields.join(QStringLiteral(", ")));
-        source.values = {jsonRows(keys, rows)};
         return source;
     }
-    const QString row = QLatin1Char('(') + QStringList(columnTypes.size(), QStringLiteral("?")).join(QStringLiteral(", "))
-                      + QLatin1Char(')');
-    source.sql = QStringLiteral("(VALUES %1) AS %2").arg(QStringList(rows.size(), row).join(QStringLiteral(", ")), alias);
-    for (const QVariantList &each : rows)
-        source.values += each;
+    // One bound value whatever the rows: Qt binds SQLite's values one by one.
+    QStringList fields;
+    for (qsizetype i = 0; i < columnTypes.size(); ++i)
+        fields << QStringLiteral("CAST(value ->> '%1' AS %2) AS %1").arg(keys[i], columnTypes[i]);
+    source.sql = QStringLiteral("(SELECT %1 FROM json_each(?)) AS %2").arg(fields.join(QStringLiteral(", ")), alias);
     return source;
 }
 

@@ -74,8 +74,8 @@ bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &co
 QString likeContaining(const QString &text);
 inline const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
 
-// Prepares and runs a statement with positional bound values. False and
-// the driver's text in *error on failure.
+// Prepares and runs a statement with positional bound values (one without
+// values runs unprepared). False and the driver's text in *error on failure.
 bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
 // Runs a query prepared before (prepare, prepareInsert) with the values
 // bound to it since. False and the driver's text in *error on failure.

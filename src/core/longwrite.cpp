@@ -6,6 +6,7 @@
 #include "core/writeowner.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QRegularExpression>
@@ -28,18 +29,52 @@ const QString kNumbers = QStringLiteral("D");
 const QString kAdded = QStringLiteral("E");
 const QString kLeft = QStringLiteral("K");
 const QString kNotices = QStringLiteral("uzunyazimbildirim");
-// SQLite lets a waiting writer (a sale) try again only every 100 ms once it
-// has waited a while: after holding the write lock this long in steps, the
-// write leaves it free for bulk::kSqlitePause.
-constexpr int kHoldMs = 400;
-// Undo rows taken back in one step, and removed at once after a finished write.
-constexpr int kUndoRowsPerStep = 20;
+// Undo rows taken back in one step (a step of a write leaves one for each
+// number column it set), rows it added removed in one step, and undo rows
+// removed at once after a finished write.
+constexpr int kUndoRowsPerStep = 4;
+constexpr int kAddedRowsPerStep = LongWrite::kRowsPerStep;
 constexpr int kCleanupRows = 1000;
 
 bool isServer(const QSqlDatabase &database)
 {
     return engineOf(database) == Engine::Postgres;
 }
+
+}  // namespace
+
+// SQLite's one write lock, between steps. A writer that finds it taken (a
+// sale) tries again 1, 3, 8, 18, 33, 53 ms after its first try, then less
+// and less often: come at any moment of a hold of kHoldMs, it tries again
+// within 20 ms of the hold's end. So a write holds the lock for at most
+// kHoldMs in steps, then leaves it free for kLetInMs: the sale is in after
+// about 60 ms at the most. On the server a step locks only the rows it
+// changes, for as long as it runs.
+class LockPacer {
+public:
+    explicit LockPacer(const QSqlDatabase &database) : m_paced(!isServer(database)) {}
+
+    // After a step that held the lock for stepMs, with more steps to come.
+    void stepEnded(qint64 stepMs)
+    {
+        if (!m_paced)
+            return;
+        // The next step would hold the lock past kHoldMs.
+        m_heldMs += stepMs;
+        if (m_heldMs + stepMs > kHoldMs) {
+            QThread::msleep(kLetInMs);
+            m_heldMs = 0;
+        }
+    }
+
+private:
+    static constexpr qint64 kHoldMs = 40;
+    static constexpr unsigned long kLetInMs = 25;
+    bool m_paced;
+    qint64 m_heldMs = 0;
+};
+
+namespace {
 
 // Table and column names are the program's own or read from the journal,
 // which the program wrote; anything else is refused before it reaches SQL.
@@ -66,11 +101,6 @@ QString reason(const QSqlQuery &query)
 {
     const QString text = query.lastError().text().trimmed();
     return text.isEmpty() ? QStringLiteral("veritabanı hatası") : text;
-}
-
-int keysPerStatement(const QSqlDatabase &database)
-{
-    return Dialect::of(database).keysPerStatement();
 }
 
 // A statement kept prepared: the steps of a write run the same few texts.
@@ -128,22 +158,15 @@ bool undoNumbers(QSqlDatabase &database, const QString &table, const QString &ke
             change[key].second = exactValue(parts[1]);
         }
     }
-    const int perStatement = keysPerStatement(database);
-    for (qsizetype first = 0; first < keys.size(); first += perStatement) {
-        const QList<qint64> part = keys.mid(first, perStatement);
-        QList<QVariantList> rows;
-        for (qint64 key : part)
-            rows.append({key, change[key].second, change[key].first});
-        const RowSource source = keyedNumbers(database, rows, 3);
-        QString error;
-        if (!runKept(database,
-                     QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1 AND %1.%3 = v.column3")
-                         .arg(table, keyColumn, column, source.sql),
-                     source.values, &error)) {
-            *failure = error;
-            return false;
-        }
-    }
+    QList<QVariantList> rows;
+    for (qint64 key : keys)
+        rows.append({key, change[key].second, change[key].first});
+    const RowSource source = keyedNumbers(database, rows, 3);
+    if (!runKept(database,
+                 QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1 AND %1.%3 = v.column3")
+                     .arg(table, keyColumn, column, source.sql),
+                 source.values, failure))
+        return false;
     (*putBack)[table] += keys;
     return true;
 }
@@ -177,10 +200,12 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
 // row; a till that takes back a write cut off by the end of its program also
 // appends the rows it asked to leave. The keys whose values each committed
 // step put back go to `putBack`.
-bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, QString *error,
+bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
                    const std::function<void(const PutBack &)> &putBack = {})
 {
     for (;;) {
+        QElapsedTimer held;
+        held.start();
         Transaction transaction(database, Begin::ForWriting);
         if (!transaction.isActive()) {
             *error = transaction.error();
@@ -197,7 +222,6 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, QString *e
         for (const QVariantList &row : rows) {
             if (!ok)
                 break;
-            numbers.append(row[0]);
             const QString table = row[2].toString();
             const QString keyColumn = row[3].toString();
             const QString column = row[4].toString();
@@ -207,11 +231,21 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, QString *e
             } else if (row[1] == kNumbers) {
                 ok = undoNumbers(database, table, keyColumn, column, row[5].toString(), error, &done);
             } else {
+                // The rows it added, a step's worth at a time: the undo row
+                // stays until none is left.
                 QSqlQuery remove(database);
-                ok = db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[5]});
+                const Dialect dialect = Dialect::of(database);
+                ok = db::exec(remove,
+                              QStringLiteral("DELETE FROM %1 WHERE %3 IN (SELECT %3 FROM %1 WHERE %2 = ?%4)")
+                                  .arg(table, keyColumn, dialect.insertionOrder(), dialect.limit(kAddedRowsPerStep)),
+                              {row[5]});
                 if (!ok)
                     *error = reason(remove);
+                else if (remove.numRowsAffected() >= kAddedRowsPerStep)
+                    break;
             }
+            if (ok)
+                numbers.append(row[0]);
         }
         const bool last = ok && rows.isEmpty();
         if (last && cutOff)
@@ -220,9 +254,10 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, QString *e
             QSqlQuery remove(database);
             ok = last ? db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE yazim = ?").arg(kUndo), {write})
                             && db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {write})
-                      : db::exec(remove,
-                                 QStringLiteral("DELETE FROM %1 WHERE no IN (%2)").arg(kUndo, marks(numbers.size())),
-                                 numbers);
+                      : numbers.isEmpty()
+                            || db::exec(remove,
+                                        QStringLiteral("DELETE FROM %1 WHERE no IN (%2)").arg(kUndo, marks(numbers.size())),
+                                        numbers);
             if (!ok)
                 *error = reason(remove);
         }
@@ -236,6 +271,7 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, QString *e
             putBack(done);
         if (last)
             return true;
+        pacer.stepEnded(held.elapsed());
     }
 }
 
@@ -251,6 +287,38 @@ void removeUndoRows(QSqlDatabase &database, qint64 write)
            && cleanup.numRowsAffected() > 0) {
     }
 }
+
+// On SQLite, a step before the last commits without waiting for the disk:
+// one lost to a power cut goes with the steps after it, and the write is
+// taken back from those that remain, whose undo rows came with them. The
+// last step's commit waits for the disk, and so makes every step before it
+// lasting too.
+class UnsyncedStep {
+public:
+    UnsyncedStep(QSqlDatabase &database, bool last) : m_database(database)
+    {
+        if (last || isServer(database))
+            return;
+        QSqlQuery read(database);
+        if (read.exec(QStringLiteral("PRAGMA synchronous")) && read.next() && read.value(0).toInt() > kNormal) {
+            m_restore = read.value(0).toInt();
+            read.finish();
+            execFixed(database, QStringLiteral("PRAGMA synchronous = %1").arg(kNormal));
+        }
+    }
+    ~UnsyncedStep()
+    {
+        if (m_restore)
+            execFixed(m_database, QStringLiteral("PRAGMA synchronous = %1").arg(*m_restore));
+    }
+    UnsyncedStep(const UnsyncedStep &) = delete;
+    UnsyncedStep &operator=(const UnsyncedStep &) = delete;
+
+private:
+    static constexpr int kNormal = 1;
+    QSqlDatabase &m_database;
+    std::optional<int> m_restore;
+};
 
 }  // namespace
 
@@ -275,51 +343,50 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
 {
     if (!plainName(table) || !plainName(keyColumn) || !plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    const int perStatement = keysPerStatement(m_database);
+    QList<QVariantList> keys;
+    for (const auto &[key, value] : values)
+        keys.append(QVariantList{key});
+    const RowSource wanted = rowSource(m_database, QStringLiteral("k"), {QStringLiteral("BIGINT")}, keys);
+    // The values replaced, locked until the step ends, in the order of
+    // their keys: a sale that locks products in that order too never
+    // deadlocks with the step.
+    QList<QVariantList> read;
+    QString error;
+    if (!runKept(m_database,
+                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT column1 FROM %4) ORDER BY %1%5")
+                     .arg(keyColumn, column, table, wanted.sql, Dialect::of(m_database).forUpdate()),
+                 wanted.values, &error, &read))
+        return fail(error);
+    QHash<qint64, QVariant> current;
+    for (const QVariantList &row : read)
+        current.insert(row[0].toLongLong(), row[1]);
     QString undo;
-    for (qsizetype first = 0; first < values.size(); first += perStatement) {
-        const QList<QPair<qint64, double>> part = values.mid(first, perStatement);
-        QVariantList keys;
-        for (const auto &[key, value] : part)
-            keys.append(key);
-        // The values replaced, locked until the step ends.
-        QList<QVariantList> read;
-        QString error;
-        if (!runKept(m_database,
-                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)%5")
-                     .arg(keyColumn, column, table, marks(keys.size()), Dialect::of(m_database).forUpdate()),
-                 keys, &error, &read))
-            return fail(error);
-        QHash<qint64, QVariant> current;
-        for (const QVariantList &row : read)
-            current.insert(row[0].toLongLong(), row[1]);
-        QList<qint64> order;
-        QSet<qint64> ordered;
-        for (const auto &[key, value] : part) {
-            const auto found = current.find(key);
-            if (found == current.end())
-                continue;
-            undo += QString::number(key) + QLatin1Char('\t') + exactText(found.value()) + QLatin1Char('\t')
-                    + exactText(value) + QLatin1Char('\n');
-            if (!ordered.contains(key)) {
-                ordered.insert(key);
-                order.append(key);
-            }
-            found.value() = value;
-        }
-        if (order.isEmpty())
+    QList<qint64> order;
+    QSet<qint64> ordered;
+    for (const auto &[key, value] : values) {
+        const auto found = current.find(key);
+        if (found == current.end())
             continue;
-        QList<QVariantList> newValues;
-        for (qint64 key : order)
-            newValues.append({key, current.value(key)});
-        m_changed[table].unite(ordered);
-        const RowSource source = keyedNumbers(m_database, newValues, 2);
-        if (!runKept(m_database,
-                     QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
-                         .arg(table, keyColumn, column, source.sql),
-                     source.values, &error))
-            return fail(error);
+        undo += QString::number(key) + QLatin1Char('\t') + exactText(found.value()) + QLatin1Char('\t')
+                + exactText(value) + QLatin1Char('\n');
+        if (!ordered.contains(key)) {
+            ordered.insert(key);
+            order.append(key);
+        }
+        found.value() = value;
     }
+    if (order.isEmpty())
+        return true;
+    QList<QVariantList> newValues;
+    for (qint64 key : order)
+        newValues.append({key, current.value(key)});
+    m_changed[table].unite(ordered);
+    const RowSource source = keyedNumbers(m_database, newValues, 2);
+    if (!runKept(m_database,
+                 QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                     .arg(table, keyColumn, column, source.sql),
+                 source.values, &error))
+        return fail(error);
     return undo.isEmpty() || keepUndo({kNumbers, table, keyColumn, column, undo});
 }
 
@@ -342,7 +409,8 @@ bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &c
     return keepUndo({kLeft, table, QVariant(), columns.join(QLatin1Char(',')), bulk::encodeRow(row)});
 }
 
-LongWrite::LongWrite(QSqlDatabase database, QString kind) : m_database(std::move(database)), m_kind(std::move(kind))
+LongWrite::LongWrite(QSqlDatabase database, QString kind)
+    : m_database(std::move(database)), m_kind(std::move(kind)), m_pacer(std::make_unique<LockPacer>(m_database))
 {
 }
 
@@ -382,8 +450,11 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     if (m_write == 0 && !bulk::ensureTables(m_database, error))
         return false;
     Step step(m_database, m_write);
+    QElapsedTimer held;
+    held.start();
     bool done = false;
     {
+        const UnsyncedStep unsynced(m_database, last);
         Transaction transaction(m_database, Begin::ForWriting);
         if (!transaction.isActive()) {
             *error = transaction.error();
@@ -411,14 +482,8 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     m_write = step.m_write;
     for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed)
         m_changed[changed.key()].unite(changed.value());
-    if (!isServer(m_database)) {
-        if (!m_held.isValid())
-            m_held.start();
-        if (m_held.elapsed() >= kHoldMs) {
-            QThread::msleep(static_cast<unsigned long>(bulk::kSqlitePause.count()));
-            m_held.start();
-        }
-    }
+    if (!last)
+        m_pacer->stepEnded(held.elapsed());
     if (last) {
         m_finished = true;
         m_owner.reset();
@@ -442,7 +507,7 @@ bool LongWrite::takeBack(QString *error)
 {
     if (m_write == 0 || m_finished)
         return true;
-    const bool done = takeBackWrite(m_database, m_write, false, error, [this](const PutBack &putBack) {
+    const bool done = takeBackWrite(m_database, m_write, false, *m_pacer, error, [this](const PutBack &putBack) {
         for (auto keys = putBack.cbegin(); keys != putBack.cend(); ++keys)
             for (const qint64 key : keys.value())
                 m_changed[keys.key()].remove(key);
@@ -478,7 +543,8 @@ bool LongWrite::recover(QSqlDatabase database, QString *error)
     for (qint64 id : writes) {
         // A write whose owner still holds it is running.
         WriteOwner owner(database, WriteOwner::Of::LongWrite, id);
-        if (owner.take() && !takeBackWrite(database, id, true, error))
+        LockPacer pacer(database);
+        if (owner.take() && !takeBackWrite(database, id, true, pacer, error))
             return false;
     }
     // Undo rows of finished writes that were not removed.

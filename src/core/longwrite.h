@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QPair>
@@ -16,6 +15,7 @@
 
 namespace db {
 
+class LockPacer;
 class WriteOwner;
 
 // A write too long to hold the database's write lock at once (a price change
@@ -29,10 +29,8 @@ class WriteOwner;
 // rows a write asks to leave then say so in its history, and tell the user
 // who started it.
 //
-// db::bulk does the other kind of long change: one that, once staged, is
-// bound to happen and is completed forward (an import). A long write is for
-// a change that must leave nothing behind when it fails, and writes whole
-// sets of rows per statement rather than a row at a time.
+// Which of the two kinds of long write serves what: core/bulkchange.h. A
+// step writes whole sets of rows per statement rather than a row at a time.
 //
 //   db::LongWrite write(database, "toplu fiyat");
 //   for (const Chunk &chunk : chunks)
@@ -138,7 +136,7 @@ private:
     QString m_kind;
     qint64 m_write = 0;  // the journal row, once the first step is committed
     bool m_finished = false;
-    QElapsedTimer m_held;  // since the write last left the lock free
+    std::unique_ptr<LockPacer> m_pacer;  // leaves SQLite's write lock free between steps
     std::unique_ptr<WriteOwner> m_owner;
     QHash<QString, QSet<qint64>> m_changed;  // keys whose new values stand, by table
     QString m_takeBackError;

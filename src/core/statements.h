@@ -47,8 +47,10 @@ void releaseStatements(const QSqlDatabase &database);
 
 // Appends many rows with one statement: one round trip for the lines of a
 // receipt. On the server its text is the same for any number of rows (the
-// rows go as one JSON value); on SQLite one statement per chunk of rows as
-// large as its limit of bound values allows. Returns false and fills *error on failure.
+// rows go as one JSON value); on SQLite rows of nulls, numbers and texts go
+// one by one through SQLite's own interface, others one statement per chunk
+// of rows as large as its limit of bound values allows. Returns false and
+// fills *error on failure.
 bool insertRows(const QSqlDatabase &database, const QString &table, const QStringList &columns,
                 const QList<QVariantList> &rows, QString *error = nullptr);
 
@@ -65,14 +67,14 @@ QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QV
                                   const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
 
 // Rows as a JSON array of objects with the keys, for the server's
-// json_populate_recordset and json_to_recordset.
+// json_populate_recordset and json_to_recordset, and SQLite's json_each.
 QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows);
 
 // Many rows handed to one statement as a table `alias` with the columns
-// column1, column2…, of the given SQL types. On the server the rows go as
-// one JSON value, so that the statement's text, prepared once, is the same
-// for any number of rows; on SQLite, where preparing costs nothing, as a
-// VALUES list. Put `sql` where a table goes and bind `values` there.
+// column1, column2…, of the given SQL types. The rows go as one JSON value
+// on both engines: the statement's text, prepared once, is the same for any
+// number of rows, and one value is bound however many rows there are. Put
+// `sql` where a table goes and bind `values` there.
 struct RowSource {
     QString sql;
     QVariantList values;

@@ -135,10 +135,11 @@ void WriteBatch::failLocally(const QSqlError &error)
     m_error = error;
 }
 
-void WriteBatch::queue(const QString &sql, const QVariantList &values)
+void WriteBatch::queue(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
 {
     Queued statement;
     statement.sql = serverMarks(sql);
+    statement.rows = rows;
     statement.texts.reserve(size_t(values.size()));
     for (const QVariant &value : values) {
         statement.nulls.push_back(value.isNull());
@@ -152,34 +153,38 @@ void WriteBatch::queue(const QString &sql, const QVariantList &values)
 
 bool WriteBatch::add(const QString &sql, const QVariantList &values)
 {
+    return read(sql, values, nullptr);
+}
+
+bool WriteBatch::read(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
+{
     if (m_failed)
         return false;
-    if (m_server) {
-        queue(sql, values);
-        return true;
-    }
-    Statement statement(m_database, sql);
-    if (!statement.exec(values))
-        failLocally(statement.query().lastError());
-    return !m_failed;
+    if (rows)
+        rows->clear();
+    if (!m_server)
+        return runLocally(sql, values, rows);
+    queue(sql, values, rows);
+    return true;
 }
 
 std::optional<QList<QVariantList>> WriteBatch::rows(const QString &sql, const QVariantList &values)
 {
-    if (m_failed)
-        return std::nullopt;
     QList<QVariantList> rows;
-    if (m_server) {
-        queue(sql, values);
-        if (!send(&rows))
-            return std::nullopt;
-        return rows;
-    }
+    if (!read(sql, values, &rows) || !flush())
+        return std::nullopt;
+    return rows;
+}
+
+bool WriteBatch::runLocally(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
+{
     Statement statement(m_database, sql);
     if (!statement.exec(values)) {
         failLocally(statement.query().lastError());
-        return std::nullopt;
+        return false;
     }
+    if (!rows)
+        return true;
     QSqlQuery &query = statement.query();
     const int fields = query.record().count();
     while (query.next()) {
@@ -187,14 +192,19 @@ std::optional<QList<QVariantList>> WriteBatch::rows(const QString &sql, const QV
         row.reserve(fields);
         for (int field = 0; field < fields; ++field)
             row.append(query.value(field));
-        rows.append(row);
+        rows->append(row);
     }
-    return rows;
+    return true;
+}
+
+bool WriteBatch::lock(const QString &table)
+{
+    return !m_server || add(Dialect::lockTableSql(table));
 }
 
 bool WriteBatch::flush()
 {
-    return m_server ? send(nullptr) : !m_failed;
+    return m_server ? send() : !m_failed;
 }
 
 bool WriteBatch::commit()
@@ -210,11 +220,11 @@ bool WriteBatch::commit()
         return m_committed;
     }
     queue(QStringLiteral("COMMIT"), {});
-    m_committed = send(nullptr);
+    m_committed = send();
     return m_committed;
 }
 
-bool WriteBatch::send(QList<QVariantList> *rows)
+bool WriteBatch::send()
 {
     if (m_failed) {
         m_queued.clear();
@@ -222,7 +232,7 @@ bool WriteBatch::send(QList<QVariantList> *rows)
     }
     if (m_queued.empty())
         return true;
-    const bool sent = sendToServer(rows);
+    const bool sent = sendToServer();
     m_queued.clear();
     return sent;
 }
@@ -230,7 +240,7 @@ bool WriteBatch::send(QList<QVariantList> *rows)
 // Every statement waiting goes out in one pipeline closed by one sync: the
 // server answers them all in one message. After a failure it skips the
 // rest up to the sync; the transaction is then rolled back.
-bool WriteBatch::sendToServer(QList<QVariantList> *rows)
+bool WriteBatch::sendToServer()
 {
     const bool endsWithCommit = m_queued.back().sql == "COMMIT";
     takeDriverLeftovers(m_server);
@@ -297,7 +307,8 @@ bool WriteBatch::sendToServer(QList<QVariantList> *rows)
         } else if (answer.prepare) {
             if (status == PGRES_COMMAND_OK && m_kept)
                 m_kept->prepared(m_queued[index].sql);
-        } else if (status == PGRES_TUPLES_OK && rows && index + 1 == m_queued.size()) {
+        } else if (status == PGRES_TUPLES_OK && m_queued[index].rows) {
+            QList<QVariantList> *rows = m_queued[index].rows;
             const int fields = PQnfields(result);
             for (int row = 0; row < PQntuples(result); ++row) {
                 QVariantList values;

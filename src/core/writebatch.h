@@ -44,6 +44,16 @@ public:
     // Sends what waits with this statement and gives its rows (each as its
     // values; the server's as text, NULL as a null value).
     std::optional<QList<QVariantList>> rows(const QString &sql, const QVariantList &values = {});
+    // A statement whose rows are read later: *rows gets them (as rows()
+    // gives them) once it has been sent, at once on SQLite, with the next
+    // rows(), flush() or commit() on the server. Several reads thus cost
+    // one round trip. False once a statement has failed.
+    bool read(const QString &sql, const QVariantList &values, QList<QVariantList> *rows);
+    bool read(const Bound &statement, QList<QVariantList> *rows) { return read(statement.sql, statement.values, rows); }
+    // Makes other writers of the table wait until the batch ends, as
+    // Dialect::lockTable does: on the server the lock waits in the batch;
+    // on SQLite the batch holds the one write lock already.
+    bool lock(const QString &table);
     // Sends what waits. False when a statement failed.
     bool flush();
     // Sends what waits with the commit.
@@ -63,11 +73,13 @@ private:
         bool prepare = false;  // prepared in this batch first
         std::vector<std::string> texts;
         std::vector<bool> nulls;
+        QList<QVariantList> *rows = nullptr;  // where its rows go; null: not read
     };
 
-    void queue(const QString &sql, const QVariantList &values);
-    bool send(QList<QVariantList> *rows);
-    bool sendToServer(QList<QVariantList> *rows);
+    void queue(const QString &sql, const QVariantList &values, QList<QVariantList> *rows = nullptr);
+    bool runLocally(const QString &sql, const QVariantList &values, QList<QVariantList> *rows);
+    bool send();
+    bool sendToServer();
     void failLocally(const QSqlError &error);
 
     QSqlDatabase m_database;

@@ -27,7 +27,7 @@ struct ProductPrices {
 };
 
 // The first product of each code (the oldest row when a code was stored
-// twice), read a batch of codes at a time. A code no product has is missing
+// twice), every code read in one statement. A code no product has is missing
 // from the result. False with the reason when a query failed.
 bool findFirstProducts(const QSqlDatabase &database, const QStringList &codes, QHash<QString, ProductPrices> *found,
                        QString *error);

@@ -7,7 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace staff::ledger {
+namespace staff::payroll {
 
 namespace {
 
@@ -32,40 +32,19 @@ std::optional<books::statement::Side> sideOf(const QString &text)
 
 }  // namespace
 
-const books::ledger::Shape &shape()
-{
-    static const books::ledger::Shape shape = [] {
-        books::ledger::Shape s;
-        s.table = QStringLiteral("personelislem");
-        s.accountColumn = QStringLiteral("musterino");
-        s.dateColumn = QStringLiteral("tarih");
-        s.daysOnly = true;
-        s.kindColumn = QStringLiteral("islem");
-        s.debitColumn = QStringLiteral("alinan");
-        s.creditColumn = QStringLiteral("odeme");
-        s.signedColumn = QStringLiteral("fark");
-        s.accountTable = QStringLiteral("personel");
-        s.accountKey = QStringLiteral("no");
-        s.accountNameColumns = {QStringLiteral("ad"), QStringLiteral("soyadi")};
-        s.accountNameJoin = QStringLiteral(" ");
-        return s;
-    }();
-    return shape;
-}
-
 bool appendHire(QSqlDatabase &database, int staffNo, const QDate &today, QString *error)
 {
     books::ledger::Row row;
     row.at = today.startOfDay();
     row.account = QString::number(staffNo);
     row.kind = payroll::kHired;
-    return books::ledger::appendRows(database, shape(), {row}, error);
+    return books::ledger::appendRows(database, books::ledger::payroll(), {row}, error);
 }
 
 std::optional<Money> balance(const QSqlDatabase &database, int staffNo, QString *error)
 {
     const std::optional<books::ledger::Sums> sums =
-        books::ledger::sums(database, shape(), QString::number(staffNo), error);
+        books::ledger::sums(database, books::ledger::payroll(), QString::number(staffNo), error);
     if (!sums)
         return std::nullopt;
     return sums->balance();
@@ -94,7 +73,7 @@ Result post(QSqlDatabase &database, int staffNo, const Movement &movement, const
     posting.account = staffNo;
     posting.rows = {row};
     posting.cache = books::ledger::Cache::Keep;
-    const std::optional<books::ledger::Posted> posted = books::ledger::post(database, shape(), posting, &error);
+    const std::optional<books::ledger::Posted> posted = books::ledger::post(database, books::ledger::payroll(), posting, &error);
     if (!posted)
         return Result::failed(error);
     if (!posted->accountFound)
@@ -167,9 +146,9 @@ Result correct(QSqlDatabase &database, const Correction &correction)
     listed.kind = shown.kind;
     listed.debit = shown.earned.value_or(Money());
     listed.credit = shown.paid.value_or(Money());
-    Result result = books::statement::editAmount(database, shape(), *account, listed, rules, *amount,
+    Result result = books::statement::editAmount(database, books::ledger::payroll(), *account, listed, rules, *amount,
                                                  QDateTime::currentDateTime(), options);
     return result.ok() ? Result::done(kSaved) : result;
 }
 
-}  // namespace staff::ledger
+}  // namespace staff::payroll

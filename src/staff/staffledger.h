@@ -14,9 +14,9 @@
 
 // The staff ledger `personelislem`: one row per payroll movement of a staff
 // member, earnings in `alinan`, payments and deductions in `odeme`, their
-// signed amount in `fark`. It is the payroll shape of the bookkeeping
-// library's account-ledger engine.
-namespace staff::ledger {
+// signed amount in `fark`: the payroll shape books::ledger::payroll() of
+// the bookkeeping library's account-ledger engine.
+namespace staff::payroll {
 
 inline const QString kNoStaffChosen = QStringLiteral("Listeden bir Personel  seçin");
 inline const QString kAmountMissing = QStringLiteral("İşlem tutarını giriiniz.");
@@ -26,9 +26,6 @@ inline const QString kHireNotEditable = QStringLiteral("İşe girş düzenleneme
 inline const QString kUnknownKind = QStringLiteral("Bu hareketin türü bilinmiyor; düzenlenemez.");
 inline const QString kMovementGone = QStringLiteral("Hareket bulunamadı: başka bir kasada değişmiş olabilir.");
 inline const QString kSaved = QStringLiteral("İşlem gerçekleşti.");
-
-// The payroll shape of the ledger engine.
-const books::ledger::Shape &shape();
 
 // The hire row of a new card, in the caller's transaction.
 bool appendHire(QSqlDatabase &database, int staffNo, const QDate &today, QString *error = nullptr);
@@ -76,4 +73,4 @@ struct Correction {
 };
 core::Result correct(QSqlDatabase &database, const Correction &correction);
 
-}  // namespace staff::ledger
+}  // namespace staff::payroll

@@ -143,7 +143,7 @@ core::Result addCard(QSqlDatabase &database, const Card &card, const PhotoChoice
     const int no = query.next() ? query.value(0).toInt() : 0;
     query.finish();
     QString error;
-    if (no <= 0 || !ledger::appendHire(database, no, today, &error))
+    if (no <= 0 || !payroll::appendHire(database, no, today, &error))
         return failed(error);
     const PhotoResult placed = placePhoto(no, photo, true);
     if (const auto problem = runChecked(query, QStringLiteral("UPDATE personel SET resimyolu = ? WHERE no = ?"),
@@ -196,12 +196,12 @@ core::Result deleteCard(QSqlDatabase &database, int no)
     if (!transaction.isActive())
         return failed(transaction.error());
     QString error;
-    const std::optional<books::ledger::Held> held = books::ledger::lockAccount(database, ledger::shape(), no, &error);
+    const std::optional<books::ledger::Held> held = books::ledger::lockAccount(database, books::ledger::payroll(), no, &error);
     if (!held)
         return failed(error);
     if (!held->found)
         return core::Result::refused(kCardGone);
-    const std::optional<Money> balance = ledger::balance(database, no, &error);
+    const std::optional<Money> balance = payroll::balance(database, no, &error);
     if (!balance)
         return failed(error);
     if (!balance->isZero())

@@ -1,4 +1,4 @@
-#include "accounts/customerledger.h"
+#include "books/customerledger.h"
 #include "accounts/customers.h"
 #include "books/ledger.h"
 #include "core/database.h"
@@ -210,7 +210,7 @@ private slots:
         const auto post = [&db](int customer, const QList<ledger::Row> &rows, ledger::Cache cache, double points) {
             const std::optional<ledger::Posted> posted =
                 ledger::post(db, ledger::customers(), {customer, rows, cache});
-            return posted && (!posted->accountFound || points == 0 || accounts::ledger::addPoints(db, customer, points));
+            return posted && (!posted->accountFound || points == 0 || books::customerledger::addPoints(db, customer, points));
         };
         // The cache is set from the ledger, not moved from what it held.
         QVERIFY(post(no, {row("Devir", 100, 0, std::nullopt)}, ledger::Cache::Keep, 0));
@@ -222,7 +222,7 @@ private slots:
         QString error;
         const std::optional<ledger::Posted> posted = ledger::post(db, ledger::customers(), sale, &error);
         QVERIFY2(posted, qPrintable(error));
-        QVERIFY(accounts::ledger::addPoints(db, no, 4.5));
+        QVERIFY(books::customerledger::addPoints(db, no, 4.5));
         QVERIFY(posted->accountFound);
         QCOMPARE(posted->balanceBefore, lira(100));
         QCOMPARE(posted->balanceAfter, lira(112.5));

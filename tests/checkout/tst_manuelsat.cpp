@@ -5,6 +5,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -181,7 +182,7 @@ private slots:
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
         }
         QCOMPARE(received, QStringList{handedOver});
-        QTRY_VERIFY(m_picker.isNull());
+        QTRY_VERIFY(!m_picker->isVisible());
     }
 
     void aModeWithoutTargetLeavesThePickerOpen()
@@ -196,7 +197,7 @@ private slots:
     {
         manuelsat &picker = openPicker(checkout::pickmode::Sale);
         QTest::keyClick(picker.txtSearch, Qt::Key_Escape);
-        QTRY_VERIFY(m_picker.isNull());
+        QTRY_VERIFY(!m_picker->isVisible());
     }
 
     void salesScreenAddsThePickedProduct()
@@ -209,10 +210,79 @@ private slots:
         QCOMPARE(m_picker->DGCustomer->horizontalHeader()->sectionSize(2), 167);
         testsupport::typeText(m_picker->txtSearch, QStringLiteral("şeker"));
         m_picker->pick();
-        QTRY_VERIFY(m_picker.isNull());
+        QTRY_VERIFY(!m_picker->isVisible());
         QTRY_COMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().line(0).barcode, QStringLiteral("8690002"));
         QTRY_VERIFY(child<QLineEdit>(QStringLiteral("barkod"))->hasFocus());
+    }
+
+    // The picker is kept from one opening to the next, and each starts from
+    // its design values: empty boxes, the letter keys typing into the name
+    // box, the list's own widths, every product listed from the first; a
+    // product added while it was closed is listed, one removed left out.
+    void everyOpeningStartsAfresh()
+    {
+        manuelsat &picker = openPicker(checkout::pickmode::Label);
+        checkout::ProductCatalogue::shared().finishReload();
+        picker.setListColumnWidth(checkout::ProductListModel::Cost, 120);
+        testsupport::typeText(picker.txtSearch, QStringLiteral("a"));
+        testsupport::typeText(picker.Text1, QStringLiteral("gıda"));
+        picker.txtSearch2->setFocus();
+        QTRY_VERIFY(picker.txtSearch2->hasFocus());
+        testsupport::typeText(picker.txtSearch2, QStringLiteral("869"));
+        picker.DGCustomer->setCurrentIndex(picker.DGCustomer->model()->index(1, 0));
+        picker.close();
+        QVERIFY(!picker.isVisible());
+
+        QVERIFY(addOnePriceProduct("8690004", "ARPA ŞEHRİYE", "GIDA", 12));
+        QVERIFY(QSqlQuery(connection::Db()).exec(QStringLiteral("DELETE FROM urunler WHERE barkod = '8690001'")));
+        manuelsat &again = openPicker(checkout::pickmode::Sale);
+        QCOMPARE(&again, &picker);
+        QCOMPARE(again.nereye->text(), checkout::pickmode::Sale);
+        for (QLineEdit *box : {again.txtSearch, again.txtSearch2, again.Text1, again.Text2})
+            QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
+        QVERIFY(again.DGCustomer->isColumnHidden(checkout::ProductListModel::Cost));
+        QCOMPARE(again.DGCustomer->currentIndex().row(), 0);
+        QVERIFY(listedNames(again).contains(QStringLiteral("ARPA ŞEHRİYE")));
+        QTRY_COMPARE(listedNames(again), (QStringList{"ŞEKER 1 KG", "ÇAY 1000 GR", "ARPA ŞEHRİYE"}));
+        // The index read anew once the count found one gone; the first row
+        // still the current one.
+        checkout::ProductCatalogue::shared().finishReload();
+        QCOMPARE(again.DGCustomer->currentIndex().row(), 0);
+        key(71)->click();  // E
+        QCOMPARE(again.txtSearch->text(), QStringLiteral("E"));
+        QCOMPARE(listedNames(again), (QStringList{"ŞEKER 1 KG", "ARPA ŞEHRİYE"}));
+    }
+
+    // Built ahead after sign-in, hidden, the picker is the one the first
+    // opening shows, listing every product; built once, it is not built again.
+    void preparedAheadIsTheOneShown()
+    {
+        manuelsat::prepare();
+        m_picker = screens::built<manuelsat>();
+        QVERIFY(m_picker);
+        QVERIFY(!m_picker->isVisible());
+        manuelsat::prepare();
+        QCOMPARE(screens::built<manuelsat>(), m_picker.data());
+        QCOMPARE(&manuelsat::open(checkout::pickmode::Sale), m_picker.data());
+        QVERIFY(m_picker->isVisible());
+        QTRY_COMPARE(listedNames(*m_picker), (QStringList{"EKMEK 350 GR", "ŞEKER 1 KG", "ÇAY 1000 GR"}));
+    }
+
+    // A change of user closes the picker but keeps it built: the next
+    // user's opening is warm, and starts afresh.
+    void aChangeOfUserKeepsItBuilt()
+    {
+        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        testsupport::typeText(picker.txtSearch, QStringLiteral("şek"));
+        userchange::closeScreensOfUser();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(m_picker);
+        QVERIFY(!m_picker->isVisible());
+        QCOMPARE(screens::built<manuelsat>(), m_picker.data());
+        QCOMPARE(&openPicker(checkout::pickmode::Sale), &picker);
+        QVERIFY(picker.txtSearch->text().isEmpty());
+        QCOMPARE(listedNames(picker).size(), 3);
     }
 
     // The product index read again while the picker is open (texts changed

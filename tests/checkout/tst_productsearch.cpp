@@ -384,6 +384,61 @@ private slots:
         database.close();
     }
 
+    // An open lists the products added since at once and leaves the count
+    // of the table to a thread of its own: the index in hand serves until
+    // the count finds products gone and the index is read anew; a table
+    // that did not change reads nothing more.
+    void openCountsTheTableInTheBackground_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("SQLite") << false;
+        QTest::newRow("PostgreSQL") << true;
+    }
+    void openCountsTheTableInTheBackground()
+    {
+        QFETCH(bool, server);
+        QTemporaryDir dir;
+        testsupport::PgDatabase pg;
+        if (server)
+            DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL");
+        QSqlDatabase database = server ? pg.open(QStringLiteral("open")) : openWithProducts(dir, QStringLiteral("open"));
+        if (server)
+            QVERIFY(db::schema::create(database, db::schema::Target::Main) && addProducts(database));
+        const int count = static_cast<int>(products().size());
+        checkout::ProductCatalogue catalogue;
+        QVERIFY(catalogue.refresh(database));
+
+        QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
+                              {{QStringLiteral("barkod"), QStringLiteral("8690009")},
+                               {QStringLiteral("urun"), QStringLiteral("ÇİKOLATA")}}));
+        QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
+        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
+        QCOMPARE(catalogue.prepare(database), checkout::ProductCatalogue::Standing::Ready);
+        QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("çikolata")), QStringList{"ÇİKOLATA"});
+        QCOMPARE(catalogue.index().size(), count + 1);
+        QVERIFY(reindexed.wait());
+        QCOMPARE(catalogue.index().size(), count);
+        QVERIFY(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")).isEmpty());
+
+        QCOMPARE(catalogue.prepare(database), checkout::ProductCatalogue::Standing::Ready);
+        catalogue.finishReload();
+        QCOMPARE(reindexed.count(), 1);
+
+        // Many added at once (an import at another till): the open appends
+        // some, the rest come with the whole read.
+        constexpr int kImported = 1500;
+        QVERIFY(run(database, server ? QStringLiteral("INSERT INTO urunler (barkod, urun) SELECT '77' || i, 'ÜRÜN ' || i"
+                                                      " FROM generate_series(1, %1) AS n(i)").arg(kImported)
+                                     : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
+                                                      " WHERE i < %1) INSERT INTO urunler (barkod, urun)"
+                                                      " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kImported)));
+        QCOMPARE(catalogue.prepare(database), checkout::ProductCatalogue::Standing::Ready);
+        QVERIFY(catalogue.index().size() > count && catalogue.index().size() < count + kImported);
+        QVERIFY(reindexed.wait());
+        QCOMPARE(catalogue.index().size(), count + kImported);
+        database.close();
+    }
+
     // The list shows what the table holds when the rows come into sight,
     // though the index was kept: a price or stock changed after the index
     // was read is not shown stale, and a product gone is no pick.

@@ -1,5 +1,6 @@
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/statements.h"
 #include "support/testsupport.h"
 
 #include <QSqlError>
@@ -108,6 +109,51 @@ private slots:
         datesRoundTrip(lite);
         datesRoundTrip(server);
         server.close();
+    }
+
+    // Many rows handed to one statement come back as they went, on both
+    // engines: texts that need escaping, reals to the last bit, whole
+    // numbers past a double's, nulls.
+    void manyRowsKeepEveryValue_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgres") << QStringLiteral("postgres");
+    }
+    void manyRowsKeepEveryValue()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("rows_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(QSqlQuery(db).exec("CREATE TABLE deneme (no BIGINT, metin TEXT, sayi DOUBLE PRECISION)"));
+        const QList<QVariantList> rows{{1, QStringLiteral("tırnak \" ters \\ bölü"), 0.1},
+                                       {2, QStringLiteral("satır\nsekme\t\x01 son"), 1.0 / 3},
+                                       {3, QStringLiteral("ŞİĞÜÖÇ ışık"), 123456.785},
+                                       {Q_INT64_C(9007199254740993), QStringLiteral("{\"k\": [1]}"), QVariant()}};
+        const auto sameRows = [&rows](QSqlQuery &query) {
+            for (const QVariantList &row : rows) {
+                if (!query.next())
+                    return false;
+                if (query.value(0).toLongLong() != row[0].toLongLong() || query.value(1).toString() != row[1].toString()
+                    || query.value(2).isNull() != row[2].isNull() || query.value(2).toDouble() != row[2].toDouble())
+                    return false;
+            }
+            return !query.next();
+        };
+
+        QString error;
+        QVERIFY2(db::insertRows(db, "deneme", {"no", "metin", "sayi"}, rows, &error), qPrintable(error));
+        QSqlQuery stored(db);
+        QVERIFY(stored.exec("SELECT no, metin, sayi FROM deneme ORDER BY no"));
+        QVERIFY(sameRows(stored));
+
+        const db::RowSource source =
+            db::rowSource(db, "v", {"BIGINT", "TEXT", "DOUBLE PRECISION"}, rows);
+        QSqlQuery handed(db);
+        QVERIFY2(db::exec(handed, "SELECT column1, column2, column3 FROM " + source.sql + " ORDER BY column1", source.values),
+                 qPrintable(handed.lastError().text()));
+        QVERIFY(sameRows(handed));
     }
 
     void everyTableOfTheSystemExists()

@@ -292,6 +292,29 @@ private slots:
         QCOMPARE(count(db, "uzunyazimgeri"), 0);
     }
 
+    // The steps before the last commit without waiting for the disk; done
+    // or taken back, the write leaves its connection as durable as before.
+    void aWriteLeavesItsConnectionDurable()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("durable"));
+        QSqlDatabase db = database.database();
+        const auto synchronous = [&db] {
+            QSqlQuery query(db);
+            return query.exec("PRAGMA synchronous") && query.next() ? query.value(0).toInt() : -1;
+        };
+        constexpr int kFull = 2;
+        QVERIFY(QSqlQuery(db).exec("PRAGMA synchronous = FULL"));
+        QVERIFY(addProducts(db, 2500));
+        QList<pricing::bulk::Row> rows;
+        for (int n = 1; n <= 2500; ++n)
+            rows.append(row(n, "99"));
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).ok);
+        QCOMPARE(synchronous(), kFull);
+        QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(2300))));
+        QVERIFY(!pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).ok);
+        QCOMPARE(synchronous(), kFull);
+    }
+
     // When even the taking back fails (the database went away), the message
     // says what stays changed, and another till takes the write back: the
     // history keeps the number as taken back, and the user is told.

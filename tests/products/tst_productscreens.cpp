@@ -165,6 +165,31 @@ private slots:
         mainmenu::setOpener("vkCommand1", {});
     }
 
+    // Closed by its own key, the screen keeps only its window: the next
+    // opening has empty boxes, no editor, and the rows read anew.
+    void closingStartsAfreshInTheSameWindow()
+    {
+        mayChangeProducts(true);
+        QVERIFY(addProduct("1", "ELMA", 5));
+        QVERIFY(urunlistesiyeni::showScreen());
+        urunlistesiyeni &shown = urunlistesiyeni::screen();
+        QTRY_COMPARE(shown.list()->rows()->rowCount(), 1);
+        testsupport::typeText(child<QLineEdit>("ara", &shown), "ELM");
+        shown.addProduct();
+        QVERIFY(addProduct("2", "ARMUT", 6));
+
+        button("vkCommand3", &shown)->click();
+        QVERIFY(!shown.isVisible());
+        QVERIFY(urunlistesiyeni::showScreen());
+        QCOMPARE(&urunlistesiyeni::screen(), &shown);
+        QCOMPARE(shown.findChildren<QLineEdit *>("ara").size(), 1);
+        QCOMPARE(child<QLineEdit>("ara", &shown)->text(), QString());
+        QCOMPARE(shown.findChild<kisiekle2 *>(), nullptr);
+        QTRY_COMPARE(shown.list()->rows()->rowCount(), 2);
+        shown.close();
+        delete &shown;
+    }
+
     void typingAidsFollowTheBoxes()
     {
         showActive();

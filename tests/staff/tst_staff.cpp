@@ -7,7 +7,6 @@
 #include <QtTest>
 
 using testsupport::run;
-namespace ledger = staff::ledger;
 namespace payroll = staff::payroll;
 using payroll::Kind;
 
@@ -37,14 +36,14 @@ int count(const QString &table, QSqlDatabase database = connection::Db())
 core::Result post(int staffNo, Kind kind, const QString &amount, const QString &text,
                    QSqlDatabase database = connection::Db())
 {
-    return ledger::post(database, staffNo, {kind, *Money::parse(amount), text}, kToday);
+    return payroll::post(database, staffNo, {kind, *Money::parse(amount), text}, kToday);
 }
 
 // The member's movement as the staff statement lists it.
-ledger::Line listed(int staffNo, int row, QSqlDatabase database = connection::Db())
+payroll::Line listed(int staffNo, int row, QSqlDatabase database = connection::Db())
 {
-    const auto lines = ledger::lines(database, staffNo, QDate(2000, 1, 1), QDate(2100, 1, 1));
-    for (const ledger::Line &line : lines.value_or(QList<ledger::Line>()))
+    const auto lines = payroll::lines(database, staffNo, QDate(2000, 1, 1), QDate(2100, 1, 1));
+    for (const payroll::Line &line : lines.value_or(QList<payroll::Line>()))
         if (line.no == row)
             return line;
     return {};
@@ -227,7 +226,7 @@ private slots:
         QFETCH(double, fark);
         QCOMPARE(rows("SELECT musterino, tarih, islem, alinan, odeme, fark FROM personelislem WHERE islem = 'METİN'"),
                  (QList<QVariantList>{{QString::number(no), "2024-03-15", "METİN", alinan, odeme, fark}}));
-        QCOMPARE(*ledger::balance(connection::Db(), no), Money::fromStored(fark));
+        QCOMPARE(*payroll::balance(connection::Db(), no), Money::fromStored(fark));
     }
 
     void balanceFollowsTheMovements()
@@ -235,9 +234,9 @@ private slots:
         const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"));
         QVERIFY(post(no, Kind::Accrual, "300", payroll::accrualText(3, 2024)).ok());
         QVERIFY(post(no, Kind::Advance, "500", payroll::kAdvance).ok());
-        QCOMPARE(ledger::balance(connection::Db(), no)->text(), QStringLiteral("-200,00"));
+        QCOMPARE(payroll::balance(connection::Db(), no)->text(), QStringLiteral("-200,00"));
         QCOMPARE(rows("SELECT \"Topla  fark\" FROM personelim WHERE no = ?", {no}), (QList<QVariantList>{{-200.0}}));
-        const payroll::BalanceTexts shown = payroll::balanceTexts(*ledger::balance(connection::Db(), no));
+        const payroll::BalanceTexts shown = payroll::balanceTexts(*payroll::balance(connection::Db(), no));
         QCOMPARE(shown.owedByMember, QStringLiteral("200"));
         QCOMPARE(shown.owedToMember, QStringLiteral("0"));
     }
@@ -248,10 +247,10 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("permitted");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no staff chosen") << 0 << "5" << true << ledger::kNoStaffChosen;
+        QTest::newRow("no staff chosen") << 0 << "5" << true << payroll::kNoStaffChosen;
         QTest::newRow("card deleted meanwhile") << -1 << "5" << true << staff::kCardGone;
-        QTest::newRow("zero") << 1 << "0" << true << ledger::kAmountNotPositive;
-        QTest::newRow("negative") << 1 << "-5" << true << ledger::kAmountNotPositive;
+        QTest::newRow("zero") << 1 << "0" << true << payroll::kAmountNotPositive;
+        QTest::newRow("negative") << 1 << "-5" << true << payroll::kAmountNotPositive;
         QTest::newRow("without the money permission") << 1 << "5" << false << staff::kNoPermission;
     }
 
@@ -298,13 +297,13 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, description);
         QSqlDatabase database = connection::Db();
-        const core::Result result = ledger::correct(database, {listed(no, row), amount, description});
+        const core::Result result = payroll::correct(database, {listed(no, row), amount, description});
         QVERIFY2(result.ok(), qPrintable(result.message()));
-        QCOMPARE(result.message(), ledger::kSaved);
+        QCOMPARE(result.message(), payroll::kSaved);
         QFETCH(QVariantList, stored);
         QCOMPARE(rows("SELECT islem, alinan, odeme, fark FROM personelislem WHERE no = ?", {row}),
                  QList<QVariantList>{stored});
-        QCOMPARE(ledger::balance(database, no)->toDouble(), stored.at(3).toDouble());
+        QCOMPARE(payroll::balance(database, no)->toDouble(), stored.at(3).toDouble());
     }
 
     void refusedCorrectionsChangeNothing_data()
@@ -313,10 +312,10 @@ private slots:
         QTest::addColumn<QString>("amount");
         QTest::addColumn<bool>("permitted");
         QTest::addColumn<QString>("message");
-        QTest::newRow("hire row") << payroll::kHired << "5" << true << ledger::kHireNotEditable;
-        QTest::newRow("unknown kind") << "Devir" << "5" << true << ledger::kUnknownKind;
-        QTest::newRow("no amount") << payroll::kPaid << "" << true << ledger::kAmountMissing;
-        QTest::newRow("letters") << payroll::kPaid << "beş" << true << ledger::kAmountNotNumber;
+        QTest::newRow("hire row") << payroll::kHired << "5" << true << payroll::kHireNotEditable;
+        QTest::newRow("unknown kind") << "Devir" << "5" << true << payroll::kUnknownKind;
+        QTest::newRow("no amount") << payroll::kPaid << "" << true << payroll::kAmountMissing;
+        QTest::newRow("letters") << payroll::kPaid << "beş" << true << payroll::kAmountNotNumber;
         QTest::newRow("without the money permission") << payroll::kPaid << "5" << false << staff::kNoPermission;
     }
 
@@ -333,7 +332,7 @@ private slots:
         if (!permitted)
             testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10});
         QSqlDatabase database = connection::Db();
-        const core::Result result = ledger::correct(database, {listed(no, row), amount, QString()});
+        const core::Result result = payroll::correct(database, {listed(no, row), amount, QString()});
         QVERIFY(result.wasRefused());
         QTEST(result.message(), "message");
         QCOMPARE(rows("SELECT * FROM personelislem ORDER BY no"), before);
@@ -364,7 +363,7 @@ private slots:
                 if (till == 0)
                     deleted = staff::deleteCard(connection, no);
                 else
-                    paid = ledger::post(connection, no, {Kind::Advance, Money::fromKurus(500), payroll::kAdvance}, kToday);
+                    paid = payroll::post(connection, no, {Kind::Advance, Money::fromKurus(500), payroll::kAdvance}, kToday);
             }));
             QVERIFY2(deleted.ok() != paid.ok(), qPrintable(deleted.message() + " / " + paid.message()));
             const int cards = rows("SELECT COUNT(*) FROM personel WHERE no = ?", {no}, database).value(0).value(0).toInt();

@@ -148,12 +148,12 @@ private slots:
             staff::addCard(database, card(QStringLiteral("MEHMET"), QStringLiteral("1.000"), QStringLiteral("KAYA")), {},
                            QDate::currentDate())
                 .key();
-        QVERIFY(staff::ledger::post(database, second, {payroll::Kind::Advance, Money::fromKurus(30000), payroll::kAdvance},
+        QVERIFY(staff::payroll::post(database, second, {payroll::Kind::Advance, Money::fromKurus(30000), payroll::kAdvance},
                                     QDate::currentDate())
                     .ok());
         testsupport::MessageCatcher catcher;
         button(&list(), "vkCommand4")->click();
-        QCOMPARE(catcher.lastText(), staff::ledger::kNoStaffChosen);
+        QCOMPARE(catcher.lastText(), staff::payroll::kNoStaffChosen);
         QVERIFY(list().islem->isHidden());
 
         list().TDBGrid1->setCurrentRow(rowOf(list(), first));
@@ -228,7 +228,7 @@ private slots:
     {
         const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"));
         QSqlDatabase database = connection::Db();
-        QVERIFY(staff::ledger::post(database, no, {payroll::Kind::Advance, Money::fromKurus(50000), payroll::kAdvance},
+        QVERIFY(staff::payroll::post(database, no, {payroll::Kind::Advance, Money::fromKurus(50000), payroll::kAdvance},
                                     QDate::currentDate())
                     .ok());
         list().TDBGrid1->setCurrentRow(rowOf(list(), no));
@@ -243,7 +243,7 @@ private slots:
         testsupport::MessageCatcher catcher;
         statement->TDBGrid1->setCurrentRow(0);
         statement->openMovement();
-        QCOMPARE(catcher.lastText(), staff::ledger::kHireNotEditable);
+        QCOMPARE(catcher.lastText(), staff::payroll::kHireNotEditable);
         statement->TDBGrid1->setCurrentRow(1);
         statement->openMovement();
         QCOMPARE(statement->mevcutolan->text(), QStringLiteral("500,00 "));
@@ -252,11 +252,11 @@ private slots:
         testsupport::typeText(statement->islemtutari, QStringLiteral("12,5,3"));
         QCOMPARE(statement->islemtutari->text(), QStringLiteral("12,5,3"));
         button(statement, "islemikaydet")->click();
-        QCOMPARE(catcher.lastText(), staff::ledger::kAmountNotNumber);
+        QCOMPARE(catcher.lastText(), staff::payroll::kAmountNotNumber);
         QCOMPARE(statement->personelborcu->text(), QStringLiteral("500"));
         statement->islemtutari->setText(QStringLiteral("300"));
         button(statement, "islemikaydet")->click();
-        QCOMPARE(catcher.lastText(), staff::ledger::kSaved);
+        QCOMPARE(catcher.lastText(), staff::payroll::kSaved);
         // The list reads the new balance; the statement stays with its person.
         QCOMPARE(persoenraporlari::shown(), statement);
         QCOMPARE(statement->personelborcu->text(), QStringLiteral("300"));

@@ -13,15 +13,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-AccountEntryForm::AccountEntryForm(const QString &objectName, const QString &title, const QString &styleSheet,
-                                   QWidget *parent)
+AccountEntryForm::AccountEntryForm(const QString &objectName, const QString &title, QWidget *parent)
     : QWidget(parent, Qt::Window)
 {
     setObjectName(objectName);
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(styleSheet);
 }
 
 QLineEdit *AccountEntryForm::makeBox(const QString &name, int maxLength, const QString &text)

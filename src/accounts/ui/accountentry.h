@@ -23,7 +23,7 @@ protected:
     // after the keyboard's Enter.
     using KeyboardBox = klavye::BoxTarget;
 
-    AccountEntryForm(const QString &objectName, const QString &title, const QString &styleSheet, QWidget *parent);
+    AccountEntryForm(const QString &objectName, const QString &title, QWidget *parent);
 
     QLineEdit *makeBox(const QString &name, int maxLength, const QString &text = QString());
     // A box for an amount of money (core/ui/amountbox.h).

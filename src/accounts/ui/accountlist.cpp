@@ -1,10 +1,10 @@
 #include "accounts/ui/accountlist.h"
 
-#include "accounts/ui/supplierstyle.h"
 #include "core/connection.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -47,7 +47,7 @@ AccountListScreen::AccountListScreen(const Setup &setup, QWidget *parent)
     setWindowTitle(setup.title);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(QStringLiteral("AccountListScreen")));
+    look::use(this, QStringLiteral("supplier"));
     resize(1000, 680);
 
     lblNo->setObjectName(QStringLiteral("lblNo"));

@@ -3,12 +3,12 @@
 #include "accounts/suppliers.h"
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/textprint.h"
-#include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptancihesabi.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -109,7 +109,7 @@ alisraporu::alisraporu(QWidget *parent)
     setWindowTitle(QStringLiteral("ALIŞ RAPORU"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
     resize(screenfit::bounded({1180, 700}));
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setTitle(windowTitle());

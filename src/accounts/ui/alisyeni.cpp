@@ -7,7 +7,6 @@
 #include "accounts/ui/textprint.h"
 #include "accounts/ui/invoicegridmodel.h"
 #include "accounts/ui/stokbulara.h"
-#include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/tedarikcibul.h"
 #include "checkout/picktargets.h"
 #include "core/connection.h"
@@ -16,6 +15,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -97,14 +97,7 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
     return label;
 }
 
-CandyButton *actionButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(screenfit::scaled(118), screenfit::scaled(44));
-    // A long caption takes a smaller type, never a cut.
-    screenfit::keepCaptionFitted(button, button->font().pointSize());
-    return button;
-}
+const namedwidgets::KeyLook kActionKey{.fitted = true, .least = {118, 44}, .scaled = true};
 
 }  // namespace
 
@@ -135,7 +128,8 @@ alisyeni::alisyeni(QWidget *parent)
     , odemeturu(makeCombo(QStringLiteral("odemeturu"),
                           {QStringLiteral("PEŞİN"), QStringLiteral("KREDİ KARTI"), QStringLiteral("POS")}, false, this))
     , odenen(new QLineEdit(kZeroTotal, this))
-    , tumunuode(actionButton(QStringLiteral("tumunuode"), QStringLiteral("TOPLAMDAN AL"), this))
+    , tumunuode(namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("TOPLAMDAN AL"), this,
+                                          kActionKey))
     , urunbulsat(new QTimer(this))
     , alisekranaal(new QTimer(this))
     , m_entry([](const QString &code) {
@@ -147,7 +141,7 @@ alisyeni::alisyeni(QWidget *parent)
     setObjectName(QStringLiteral("alisyeni"));
     setWindowTitle(QStringLiteral("ALIŞ FATURASI"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
     resize(1024, 740);
 
     toptancisec->setObjectName(QStringLiteral("toptancisec"));
@@ -320,7 +314,7 @@ QWidget *alisyeni::buildButtons()
         {QStringLiteral("kapat"), QStringLiteral("GERİ")}};
     QList<CandyButton *> made;
     for (int i = 0; i < buttons.size(); ++i) {
-        made << actionButton(buttons[i].first, buttons[i].second, panel);
+        made << namedwidgets::touchButton(buttons[i].first, buttons[i].second, panel, kActionKey);
         grid->addWidget(made.last(), i / 4, i % 4);
     }
     made[6]->setColorScheme(3);

@@ -1,24 +1,13 @@
 #include "accounts/ui/menuparts.h"
 
 #include "core/connection.h"
-#include "core/glossy/candybutton.h"
 #include "core/grid/ui/gridprintdialog.h"
-#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "platform/report/report.h"
 
 
 namespace menuparts {
-
-CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(280, 90);
-    // A long caption takes a smaller type, never a cut.
-    screenfit::keepCaptionFitted(button, 14);
-    return button;
-}
 
 void previewTemplate(const QString &fileName, const QString &title, QWidget *parent)
 {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/ui/namedwidgets.h"
+
 #include <QString>
 
-class CandyButton;
 class QWidget;
 
 // What the customer and supplier screens share: the menus' large touch
@@ -10,7 +11,7 @@ class QWidget;
 // and windows kept within the screen.
 namespace menuparts {
 
-CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent);
+inline const namedwidgets::KeyLook kMenuKey{.points = 14, .fitted = true, .least = {280, 90}};
 
 // The template, prepared on the main database, in the print preview; a
 // warning when it cannot be prepared.

@@ -6,13 +6,13 @@
 #include "accounts/ui/digitpad.h"
 #include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/menuparts.h"
-#include "accounts/ui/supplierstyle.h"
 #include "books/ledger.h"
 #include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/amountbox.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -128,7 +128,7 @@ musterduzenle::musterduzenle(int customerNo, QWidget *parent)
     setWindowTitle(QStringLiteral("Müşteri düzenle"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
     Text1->setReadOnly(true);
     fiyatgrubu->setObjectName(QStringLiteral("fiyatgrubu"));
     odemeturu->setObjectName(QStringLiteral("odemeturu"));

@@ -23,22 +23,10 @@ constexpr int kAddressLength = 250;
 constexpr int kCardLength = 100;
 constexpr int kLimitLength = 20;
 
-const char *const kStyle = R"(
-musteriek { background: #e7edf5; }
-QGroupBox { font-weight: bold; font-size: 13pt; color: #1d3557; border: 2px solid #1d3557; border-radius: 6px;
-            margin-top: 14px; padding: 10px; }
-QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 6px; }
-QLabel { font-size: 11pt; color: #1d3557; }
-QLabel[hint="true"] { color: #5a6b80; font-size: 10pt; }
-QLineEdit { font-size: 13pt; padding: 3px; border: 1px solid #1d3557; border-radius: 3px; background: white; }
-QCheckBox { font-size: 11pt; }
-QPushButton { font-size: 11pt; font-weight: bold; padding: 6px 14px; }
-)";
-
 }  // namespace
 
 musteriek::musteriek(QWidget *parent)
-    : AccountEntryForm(QStringLiteral("musteriek"), QStringLiteral("Müşteri ekle"), QLatin1String(kStyle), parent)
+    : AccountEntryForm(QStringLiteral("musteriek"), QStringLiteral("Müşteri ekle"), parent)
     , txtLName(makeBox(QStringLiteral("txtLName"), kNameLength))
     , txtFName(makeBox(QStringLiteral("txtFName"), kNameLength))
     , txtCourse(makeBox(QStringLiteral("txtCourse"), kPhoneLength))

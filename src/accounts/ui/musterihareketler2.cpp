@@ -3,13 +3,13 @@
 #include "accounts/customeraccount.h"
 #include "accounts/customers.h"
 #include "accounts/ui/menuparts.h"
-#include "accounts/ui/supplierstyle.h"
 #include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/filedialogs.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -135,8 +135,7 @@ musterihareketler2::musterihareketler2(int customerNo, const QString &customerNa
     setWindowTitle(QStringLiteral("MÜŞTERİ İŞLEM HAREKETLERİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName())
-                  + QStringLiteral("QLabel#ad, QLabel#borc { font-size: 14pt; font-weight: bold; }"));
+    look::use(this, QStringLiteral("supplier"));
     resize(screenfit::bounded({1100, 700}));
     ad->setText(customerName);
     satisekrani1->setTitle(windowTitle());

@@ -4,8 +4,9 @@
 #include "accounts/ui/musteriek.h"
 #include "accounts/ui/musterihesbi.h"
 #include "accounts/ui/musteriodemegunu.h"
-#include "accounts/ui/supplierstyle.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 
 #include <QGridLayout>
@@ -18,16 +19,21 @@ musteriislemleri::musteriislemleri(QWidget *parent) : QWidget(parent, Qt::Window
     setWindowTitle(QStringLiteral("MÜŞTERİ İŞLEMLERİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
 
     auto *frame = new QGroupBox(QStringLiteral("MÜŞTERİ İŞLEMLERİ"), this);
     auto *grid = new QGridLayout(frame);
     CandyButton *unpaid =
-        menuparts::menuButton(QStringLiteral("Command1"), QStringLiteral("ÖDEME YAPMAYAN MÜŞTERİLER"), frame);
-    CandyButton *accounts = menuparts::menuButton(QStringLiteral("Command3"), QStringLiteral("MÜŞTERİ HESAPLARI"), frame);
-    CandyButton *add = menuparts::menuButton(QStringLiteral("Command2"), QStringLiteral("CARİ MÜŞTERİ EKLE"), frame);
-    CandyButton *debts = menuparts::menuButton(QStringLiteral("Command4"), QStringLiteral("TÜM MÜŞTERİ BORÇLARI"), frame);
-    CandyButton *back = menuparts::menuButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame);
+        namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("ÖDEME YAPMAYAN MÜŞTERİLER"), frame,
+                                  menuparts::kMenuKey);
+    CandyButton *accounts = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("MÜŞTERİ HESAPLARI"),
+                                                      frame, menuparts::kMenuKey);
+    CandyButton *add = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("CARİ MÜŞTERİ EKLE"), frame,
+                                                 menuparts::kMenuKey);
+    CandyButton *debts = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("TÜM MÜŞTERİ BORÇLARI"),
+                                                   frame, menuparts::kMenuKey);
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame,
+                                                  menuparts::kMenuKey);
     grid->addWidget(unpaid, 0, 0);
     grid->addWidget(accounts, 0, 1);
     grid->addWidget(add, 1, 0);

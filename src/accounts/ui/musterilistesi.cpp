@@ -4,6 +4,7 @@
 #include "accounts/ui/musteriek.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -30,18 +31,6 @@ using accounts::BuyBack;
 using accounts::picker::After;
 using accounts::picker::CustomerList;
 
-const char *const kStyle = R"(
-QGroupBox { font-weight: bold; font-size: 12pt; color: #1d3557; border: 2px solid #1d3557; border-radius: 6px;
-            margin-top: 14px; padding: 8px; }
-QGroupBox::title { subcontrol-origin: margin; left: 12px; padding: 0 6px; }
-QLabel#musteriad { color: #1d3557; font-weight: bold; font-size: 15pt; }
-QLabel#islem { color: #d62828; font-weight: bold; font-size: 13pt; }
-QCheckBox { font-size: 13pt; font-weight: bold; color: #1d3557; }
-QCheckBox::indicator { width: 28px; height: 28px; }
-QTabBar::tab { font-size: 13pt; font-weight: bold; padding: 10px 22px; background: #c9d3e0; color: #1d3557; }
-QTabBar::tab:selected { background: #1d3557; color: white; }
-)";
-
 QLineEdit *makeBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -65,16 +54,7 @@ QCheckBox *makeCheck(const QString &name, const QString &caption, QWidget *paren
     return check;
 }
 
-CandyButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(screenfit::scaled(170), screenfit::scaled(60));
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(screenfit::scaled(14));
-    button->setFont(font);
-    return button;
-}
+const namedwidgets::KeyLook kCommandKey{.points = 14, .least = {170, 60}, .scaled = true};
 
 QMessageBox::Icon iconOf(accounts::picker::Icon icon)
 {
@@ -107,16 +87,16 @@ musterilistesi::musterilistesi(QWidget *parent)
     , nakiturunalimi(makeCheck(QStringLiteral("nakiturunalimi"), accounts::picker::kBuyBackForCashCaption, this))
     , islem(makeLabel(QStringLiteral("islem"), this))
     , satisturu(new QTabBar(this))
-    , sec(makeButton(QStringLiteral("sec"), QStringLiteral("SEÇ"), this))
-    , yenimusteri(makeButton(QStringLiteral("yenimusteri"), QStringLiteral("YENİ MÜŞTERİ EKLE"), this))
-    , kapat(makeButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this))
+    , sec(namedwidgets::touchButton(QStringLiteral("sec"), QStringLiteral("SEÇ"), this, kCommandKey))
+    , yenimusteri(namedwidgets::touchButton(QStringLiteral("yenimusteri"), QStringLiteral("YENİ MÜŞTERİ EKLE"), this,
+                                            kCommandKey))
+    , kapat(namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, kCommandKey))
     , m_list(new CustomerList(this))
 {
     setObjectName(QStringLiteral("müşterilistesi"));
     setWindowTitle(QStringLiteral("MÜŞTERİ LİSTESİ"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(touchpicker::styleSheet(QStringLiteral("musterilistesi"))
-                  + screenfit::scaledStyleSheet(QLatin1String(kStyle)));
+    look::use(this, QStringLiteral("picker"));
 
     nereye->setText(accounts::picker::mode::Sale);
     nereye->hide();
@@ -232,8 +212,8 @@ void musterilistesi::showEvent(QShowEvent *event)
 void musterilistesi::startAfresh()
 {
     m_closingItself = false;
-    connection::EnsureOpen();
-    m_list->load(connection::Db());
+    // No probe first: the list's one query finds a dead connection.
+    connection::RepeatIfDead([this] { return m_list->load(connection::Db()); }, [](bool loaded) { return !loaded; });
     if (!m_keepSearches) {
         txtSearch->clear();
         Text1->clear();

@@ -1,9 +1,9 @@
 #include "accounts/ui/musteriodemegunu.h"
 
 #include "accounts/customeraccount.h"
-#include "accounts/ui/supplierstyle.h"
 #include "core/connection.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "platform/turkishtext.h"
@@ -50,7 +50,7 @@ musteriodemegunu::musteriodemegunu(QWidget *parent)
     setWindowTitle(QStringLiteral("MÜŞTERİ ÖDEME TARİHLERİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
     resize(980, 640);
     for (QDateEdit *box : {Tarih1, Tarih2}) {
         box->setCalendarPopup(true);

@@ -3,13 +3,13 @@
 #include "accounts/purchaseinvoice.h"
 #include "accounts/ui/textprint.h"
 #include "accounts/ui/siparisurunbul.h"
-#include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/tedarikcibul.h"
 #include "accounts/suppliers.h"
 #include "core/connection.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/settingsstore.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -157,7 +157,7 @@ siparistakip::siparistakip(QWidget *parent)
     setWindowTitle(QStringLiteral("SİPARİŞ TAKİP"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
     resize(screenfit::bounded({1180, 720}));
     XTab1->setObjectName(QStringLiteral("XTab1"));
     XTab1->addTab(buildListTab(), QStringLiteral("SİPARİŞLER"));

@@ -1,10 +1,10 @@
 #include "accounts/ui/siparisurunbul.h"
 
 #include "accounts/ui/siparistakip.h"
-#include "accounts/ui/supplierstyle.h"
 #include "core/connection.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -49,7 +49,7 @@ siparisurunbul::siparisurunbul(QWidget *parent)
     setObjectName(QStringLiteral("siparisurunbul"));
     setWindowTitle(QStringLiteral("SİPARİŞ ÜRÜN BUL"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
     resize(1000, 640);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setTitle(windowTitle());

@@ -1,8 +1,8 @@
 #include "accounts/ui/stokbulara.h"
 
 #include "accounts/purchaseinvoice.h"
-#include "accounts/ui/supplierstyle.h"
 #include "core/connection.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "products/productgroups.h"
 #include "products/ui/productticklist.h"
@@ -24,7 +24,7 @@ stokbulara::stokbulara(accounts::purchases::InvoiceEntry &invoice, QWidget *pare
 {
     setObjectName(QStringLiteral("stokbulara"));
     setWindowTitle(QStringLiteral("TOPLU ÜRÜN SEÇME"));
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
     resize(900, 620);
     m_list->setPriceHeading(QStringLiteral("ALIŞ FİYATI"));
 

@@ -1,8 +1,8 @@
 #include "accounts/ui/tedarikcibul.h"
 
-#include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptanciekle.h"
 #include "core/connection.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -60,7 +60,7 @@ tedarikcibul::tedarikcibul(QWidget *parent)
     setObjectName(QStringLiteral("tedarikcibul"));
     setWindowTitle(QStringLiteral("TEDARİKÇİ LİSTESİ"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(QStringLiteral("tedarikcibul")));
+    look::use(this, QStringLiteral("supplier"));
     resize(640, 560);
 
     barkodu->setObjectName(QStringLiteral("barkodu"));

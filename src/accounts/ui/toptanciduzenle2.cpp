@@ -5,7 +5,6 @@
 #include "accounts/supplierstatement.h"
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/digitpad.h"
-#include "accounts/ui/supplierstyle.h"
 #include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
@@ -13,6 +12,7 @@
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/ui/amountbox.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
@@ -139,7 +139,7 @@ toptanciduzenle2::toptanciduzenle2(int supplierNo, QWidget *parent)
     setWindowTitle(QStringLiteral("TEDARİKCİ BİLGİSİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(QStringLiteral("toptanciduzenle2")));
+    look::use(this, QStringLiteral("supplier"));
     resize(980, 660);
     nom->hide();
     musterino->hide();

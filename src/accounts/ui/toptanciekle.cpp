@@ -1,9 +1,9 @@
 #include "accounts/ui/toptanciekle.h"
 
 #include "accounts/suppliers.h"
-#include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptancihesabi.h"
 #include "core/connection.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 
@@ -24,8 +24,7 @@ const QString kWebPrefix = QStringLiteral("www.");
 }  // namespace
 
 toptanciekle::toptanciekle(QWidget *parent)
-    : AccountEntryForm(QStringLiteral("toptanciekle"), QStringLiteral("Toptancı ekle"),
-                       supplierstyle::sheet(QStringLiteral("toptanciekle")), parent)
+    : AccountEntryForm(QStringLiteral("toptanciekle"), QStringLiteral("Toptancı ekle"), parent)
     , txtLName(makeBox(QStringLiteral("txtLName"), kTextLength))
     , txtFName(makeBox(QStringLiteral("txtFName"), kTextLength))
     , txtCourse(makeBox(QStringLiteral("txtCourse"), kTextLength))
@@ -36,6 +35,7 @@ toptanciekle::toptanciekle(QWidget *parent)
     , ilkborcu(makeAmountBox(QStringLiteral("ilkborcu"), QStringLiteral("0")))
     , Text1(makeBox(QStringLiteral("Text1"), kTextLength))
 {
+    look::use(this, QStringLiteral("supplier"));
     Text1->hide();
     build(buildBoxes(), buildButtons(),
           {{QStringLiteral("5"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},

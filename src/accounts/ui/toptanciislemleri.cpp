@@ -1,10 +1,11 @@
 #include "accounts/ui/toptanciislemleri.h"
 
 #include "accounts/ui/menuparts.h"
-#include "accounts/ui/supplierstyle.h"
 #include "accounts/ui/toptanciekle.h"
 #include "accounts/ui/toptancihesabi.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 
 #include <QGridLayout>
@@ -23,14 +24,18 @@ toptanciislemleri::toptanciislemleri(QWidget *parent) : QWidget(parent, Qt::Wind
     setWindowTitle(QStringLiteral("TOPTANCI İŞLEMLERİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
 
     auto *frame = new QGroupBox(QStringLiteral("TOPTANCI İŞLEMLERİ"), this);
     auto *grid = new QGridLayout(frame);
-    CandyButton *add = menuparts::menuButton(QStringLiteral("Command2"), QStringLiteral("TOPTANCI  EKLE"), frame);
-    CandyButton *accounts = menuparts::menuButton(QStringLiteral("Command3"), QStringLiteral("TOPTANCI HESAPLARI"), frame);
-    CandyButton *debts = menuparts::menuButton(QStringLiteral("Command4"), QStringLiteral(" TOPTANCI BORCUNUZ"), frame);
-    CandyButton *back = menuparts::menuButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame);
+    CandyButton *add = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("TOPTANCI  EKLE"), frame,
+                                                 menuparts::kMenuKey);
+    CandyButton *accounts = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("TOPTANCI HESAPLARI"),
+                                                      frame, menuparts::kMenuKey);
+    CandyButton *debts = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral(" TOPTANCI BORCUNUZ"),
+                                                   frame, menuparts::kMenuKey);
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame,
+                                                  menuparts::kMenuKey);
     grid->addWidget(add, 0, 0);
     grid->addWidget(accounts, 0, 1);
     grid->addWidget(debts, 1, 0);

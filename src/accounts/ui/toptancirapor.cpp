@@ -1,8 +1,8 @@
 #include "accounts/ui/toptancirapor.h"
 
 #include "accounts/supplierreport.h"
-#include "accounts/ui/supplierstyle.h"
 #include "core/connection.h"
+#include "core/ui/look.h"
 #include "core/ui/screens.h"
 
 toptancirapor::toptancirapor(QWidget *parent)
@@ -10,7 +10,7 @@ toptancirapor::toptancirapor(QWidget *parent)
 {
     setObjectName(QStringLiteral("toptancirapor"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(supplierstyle::sheet(objectName()));
+    look::use(this, QStringLiteral("supplier"));
 }
 
 toptancirapor &toptancirapor::openFor(bool onlyOwed)

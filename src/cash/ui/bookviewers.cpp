@@ -7,6 +7,8 @@
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -64,7 +66,7 @@ BookViewer::BookViewer(books::Book book, QWidget *parent)
     setWindowTitle(wording.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(wording.name));
+    look::use(this, QStringLiteral("cash"));
     resize(1000, 680);
 
     auto *title = new QLabel(wording.caption, this);
@@ -108,7 +110,8 @@ BookViewer::BookViewer(books::Book book, QWidget *parent)
         v2->addItems({QStringLiteral("EKLE"), QStringLiteral("ÇIKAR")});
         aciklama = cash::ui::box(QStringLiteral("aciklama"), vkFrame1);
         toplam = amountbox::make(QStringLiteral("toplam"), vkFrame1);
-        vkCommand4 = cash::ui::key(QStringLiteral("vkCommand4"), QStringLiteral("KAYDET"), vkFrame1);
+        vkCommand4 = namedwidgets::touchButton(QStringLiteral("vkCommand4"), QStringLiteral("KAYDET"), vkFrame1,
+                                               cash::ui::kKey);
         auto *entry = new QGridLayout(vkFrame1);
         entry->addWidget(cash::ui::label(QStringLiteral("İŞLEM"), vkFrame1), 0, 0);
         entry->addWidget(cash::ui::label(QStringLiteral("AÇIKLAMA"), vkFrame1), 0, 1);
@@ -121,14 +124,16 @@ BookViewer::BookViewer(books::Book book, QWidget *parent)
         vkFrame1->hide();
         connect(vkCommand4, &CandyButton::clicked, this, &BookViewer::save);
 
-        auto *add = cash::ui::key(QStringLiteral("vkCommand2"), wording.addCaption, this);
-        auto *takeOut = cash::ui::key(QStringLiteral("vkCommand3"), wording.takeOutCaption, this);
+        auto *add = namedwidgets::touchButton(QStringLiteral("vkCommand2"), wording.addCaption, this, cash::ui::kKey);
+        auto *takeOut = namedwidgets::touchButton(QStringLiteral("vkCommand3"), wording.takeOutCaption, this,
+                                                  cash::ui::kKey);
         connect(add, &CandyButton::clicked, this, [this] { openEntry(0); });
         connect(takeOut, &CandyButton::clicked, this, [this] { openEntry(1); });
         commands->addWidget(add);
         commands->addWidget(takeOut);
     }
-    auto *close = cash::ui::key(QStringLiteral("vkCommand1"), QStringLiteral("KAPAT"), this);
+    auto *close = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("KAPAT"), this,
+                                            cash::ui::kKey);
     connect(close, &CandyButton::clicked, this, &QWidget::close);
     commands->addWidget(close);
 

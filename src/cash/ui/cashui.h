@@ -2,10 +2,10 @@
 
 #include "books/moneybooks.h"
 #include "core/result.h"
+#include "core/ui/namedwidgets.h"
 
 #include <QString>
 
-class CandyButton;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -15,10 +15,8 @@ class QWidget;
 // acting user and the answer to a booking.
 namespace cash::ui {
 
-// The style sheet of a cash screen whose top widget has the object name.
-QString styleFor(const QString &screenName);
-
-CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points = 11);
+// The look of a cash screen's keys: bold 11 pt, at least 40 high.
+inline const namedwidgets::KeyLook kKey{.points = 11, .least = {0, 40}};
 QLineEdit *box(const QString &name, QWidget *parent);
 // A read-only figure, "0,00" until computed.
 QLineEdit *figureBox(const QString &name, QWidget *parent);

@@ -5,7 +5,9 @@
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "platform/turkishtext.h"
 
 #include <QEvent>
@@ -56,7 +58,7 @@ gidergrub::gidergrub(QWidget *parent)
     setWindowTitle(QStringLiteral("GİDER GRUBLARI"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()));
+    look::use(this, QStringLiteral("cash"));
     resize(640, 560);
 
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -77,8 +79,10 @@ gidergrub::gidergrub(QWidget *parent)
     connect(clear, &QToolButton::clicked, barkodu, &QLineEdit::clear);
     search->addWidget(clear);
 
-    auto *save = cash::ui::key(QStringLiteral("vkToggleButton1"), QStringLiteral("KAYDET"), urunduzenlemeframesi);
-    auto *back = cash::ui::key(QStringLiteral("vkToggleButton12"), QStringLiteral("VAZGEÇ"), urunduzenlemeframesi);
+    auto *save = namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("KAYDET"),
+                                           urunduzenlemeframesi, cash::ui::kKey);
+    auto *back = namedwidgets::touchButton(QStringLiteral("vkToggleButton12"), QStringLiteral("VAZGEÇ"),
+                                           urunduzenlemeframesi, cash::ui::kKey);
     auto *panel = new QHBoxLayout(urunduzenlemeframesi);
     panel->addWidget(cash::ui::label(QStringLiteral("GRUB  ADI"), urunduzenlemeframesi));
     panel->addWidget(urunkodu, 1);
@@ -96,7 +100,7 @@ gidergrub::gidergrub(QWidget *parent)
                                                  {QStringLiteral("vkToggleButton2"), QStringLiteral("KAPAT")}};
     QList<CandyButton *> made;
     for (const auto &[name, caption] : buttons) {
-        made << cash::ui::key(name, caption, frame);
+        made << namedwidgets::touchButton(name, caption, frame, cash::ui::kKey);
         commands->addWidget(made.last());
     }
     connect(made[0], &CandyButton::clicked, this, &gidergrub::add);

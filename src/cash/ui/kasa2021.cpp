@@ -7,6 +7,8 @@
 #include "core/ui/amountbox.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -41,7 +43,7 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("KASA DURUMUM"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()));
+    look::use(this, QStringLiteral("cash"));
     resize(1000, 680);
 
     const auto makePanel = [this](const QString &name, const QString &caption, const QList<Figure> &figures) {
@@ -101,7 +103,8 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
     aciklama = cash::ui::box(QStringLiteral("aciklama"), summary);
     aciklama->setMaxLength(200);
     toplam = amountbox::make(QStringLiteral("toplam"), summary);
-    vkCommand1 = cash::ui::key(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary,
+                                           cash::ui::kKey);
     int row = summaryGrid->rowCount();
     summaryGrid->addWidget(heading, row++, 0, 1, 2);
     const QList<QPair<QString, QWidget *>> entry{{QStringLiteral("ÇIKAN KASA"), v1},
@@ -118,7 +121,8 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
     QGroupBox *analysis = cash::ui::panel(QStringLiteral("analiz"), QStringLiteral("ANALİZ"), this);
     QLineEdit *ason = cash::ui::figureBox(QStringLiteral("ason"), analysis);
     m_figures.insert(QStringLiteral("ason"), ason);
-    auto *close = cash::ui::key(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), analysis);
+    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), analysis,
+                                            cash::ui::kKey);
     connect(close, &CandyButton::clicked, this, &QWidget::close);
     auto *analysisLayout = new QVBoxLayout(analysis);
     analysisLayout->addWidget(ason);

@@ -9,6 +9,8 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 
 #include <QDateEdit>
@@ -59,7 +61,7 @@ kasahesabi::kasahesabi(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("KASA HESABI"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()));
+    look::use(this, QStringLiteral("cash"));
     resize(1000, 680);
 
     QGroupBox *buttons = cash::ui::panel(QStringLiteral("menu"), QStringLiteral("KASA HESABI"), this);
@@ -96,7 +98,7 @@ kasahesabi::kasahesabi(QWidget *parent) : QWidget(parent)
         {QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), [this] { close(); }, {}}};
     for (int i = 0; i < commands.size(); ++i) {
         const auto &[name, caption, action, screen] = commands[i];
-        CandyButton *button = cash::ui::key(name, caption, buttons, 9);
+        CandyButton *button = namedwidgets::touchButton(name, caption, buttons, cash::ui::kKey.withPoints(9));
         button->setMinimumHeight(42);
         connect(button, &CandyButton::clicked, this, action);
         if (!screen.isEmpty())

@@ -9,7 +9,9 @@
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
@@ -75,7 +77,7 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     setWindowTitle(caption);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()));
+    look::use(this, QStringLiteral("cash"));
     resize(1000, 680);
 
     auto *title = new QLabel(caption, this);
@@ -94,7 +96,7 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
         {QStringLiteral("ayliksatis"), QStringLiteral("AYLIK ") + word, 30},
         {QStringLiteral("vkToggleButton1"), QStringLiteral("YILLIK ") + word, 365}};
     for (const auto &[name, text, days] : periodButtons) {
-        CandyButton *button = cash::ui::key(name, text, this, 9);
+        CandyButton *button = namedwidgets::touchButton(name, text, this, cash::ui::kKey.withPoints(9));
         connect(button, &CandyButton::clicked, this, [this, days = days] { lastDays(days); });
         periods->addWidget(button);
     }
@@ -130,8 +132,9 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     v1->addItems({QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("KREDİ KARTI")});
     sonborcu = cash::ui::figureBox(QStringLiteral("sonborcu"), kisiekle);
     sonborcu->setText(QStringLiteral("0"));
-    kaydet = cash::ui::key(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), kisiekle);
-    auto *vazgec = cash::ui::key(QStringLiteral("vazgec"), QStringLiteral("VAZGEÇ"), kisiekle);
+    kaydet = namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), kisiekle, cash::ui::kKey);
+    auto *vazgec = namedwidgets::touchButton(QStringLiteral("vazgec"), QStringLiteral("VAZGEÇ"), kisiekle,
+                                             cash::ui::kKey);
     auto *entry = new QGridLayout(kisiekle);
     entry->addWidget(cash::ui::label(isExpense ? QStringLiteral("Gider Tutarı") : QStringLiteral("Ek gelir Tutarı"),
                                      kisiekle), 0, 0);
@@ -152,7 +155,8 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
         grub->setObjectName(QStringLiteral("grub"));
         grub->setEditable(true);
         grub->setMinimumWidth(150);
-        auto *addGroup = cash::ui::key(QStringLiteral("vkCommand3"), QStringLiteral("YOKSA EKLE"), kisiekle, 9);
+        auto *addGroup = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("YOKSA EKLE"), kisiekle,
+                                                   cash::ui::kKey.withPoints(9));
         connect(addGroup, &CandyButton::clicked, this, [] { screens::show<gidergrub>(); });
         musterisec = cash::ui::box(QStringLiteral("musterisec"), kisiekle);
         musno = cash::ui::box(QStringLiteral("musno"), kisiekle);
@@ -160,7 +164,8 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
         musno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), musno));
         musterisec->setPlaceholderText(QStringLiteral("Müşteri adı"));
         musno->setPlaceholderText(QStringLiteral("Müşteri no"));
-        auto *findCustomer = cash::ui::key(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"), kisiekle, 9);
+        auto *findCustomer = namedwidgets::touchButton(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"),
+                                                       kisiekle, cash::ui::kKey.withPoints(9));
         connect(findCustomer, &CandyButton::clicked, this, &LedgerScreen::findPayingCustomer);
         entry->addWidget(cash::ui::label(QStringLiteral("Gider grubu ekleyin"), kisiekle), 2, 0);
         entry->addWidget(grub, 3, 0);
@@ -187,7 +192,7 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     // Commands beside the list.
     auto *commands = new QVBoxLayout;
     const auto command = [&](const QString &name, const QString &text, auto slot) {
-        CandyButton *button = cash::ui::key(name, text, this, 9);
+        CandyButton *button = namedwidgets::touchButton(name, text, this, cash::ui::kKey.withPoints(9));
         connect(button, &CandyButton::clicked, this, slot);
         commands->addWidget(button);
         return button;

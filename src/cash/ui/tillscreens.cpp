@@ -4,6 +4,8 @@
 #include "core/connection.h"
 #include "core/ui/amountbox.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 
 #include <QEvent>
@@ -21,15 +23,17 @@ kasaekleyeni::kasaekleyeni(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("kasaekleyeni"));
     setWindowTitle(QStringLiteral("Kasa ekle"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()));
+    look::use(this, QStringLiteral("cash"));
     resize(520, 260);
 
     kasaekleframesi = cash::ui::panel(QStringLiteral("kasaekleframesi"), QStringLiteral("KASA EKLE"), this);
     kasaekletutar = amountbox::make(QStringLiteral("kasaekletutar"), kasaekleframesi);
     kasaekleciklama = cash::ui::box(QStringLiteral("kasaekleciklama"), kasaekleframesi);
     kasaekleciklama->setMaxLength(45);
-    kasaeklenakitekle = cash::ui::key(QStringLiteral("kasaeklenakitekle"), QStringLiteral("NAKİT EKLE"), kasaekleframesi);
-    auto *close = cash::ui::key(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), kasaekleframesi);
+    kasaeklenakitekle = namedwidgets::touchButton(QStringLiteral("kasaeklenakitekle"), QStringLiteral("NAKİT EKLE"),
+                                                  kasaekleframesi, cash::ui::kKey);
+    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), kasaekleframesi,
+                                            cash::ui::kKey);
     auto *grid = new QGridLayout(kasaekleframesi);
     grid->addWidget(cash::ui::label(QStringLiteral("Miktar"), kasaekleframesi), 0, 0);
     grid->addWidget(kasaekletutar, 0, 1, 1, 2);
@@ -86,7 +90,7 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("KASA TESLİM"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()));
+    look::use(this, QStringLiteral("cash"));
     resize(760, 560);
 
     QGroupBox *frame = cash::ui::panel(QStringLiteral("kasateslim"), QStringLiteral("KASA TESLİM"), this);
@@ -107,13 +111,16 @@ kasateslimal::kasateslimal(QWidget *parent) : QWidget(parent)
                                           {15, "1"}, {16, "2"}, {17, "3"}, {12, ","}, {13, "0"}, {14, "SİL"}};
     for (int i = 0; i < keys.size(); ++i) {
         const auto &[index, caption] = keys[i];
-        CandyButton *key = cash::ui::key(QStringLiteral("vkCommand1_%1").arg(index), caption, frame, 18);
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("vkCommand1_%1").arg(index), caption, frame,
+                                                     cash::ui::kKey.withPoints(18));
         key->setMinimumSize(90, 56);
         connect(key, &CandyButton::clicked, this, [this, caption = caption] { pressKey(caption); });
         pad->addWidget(key, i / 3, i % 3);
     }
-    cmdOk = cash::ui::key(QStringLiteral("cmdOk"), QStringLiteral("KASAYI TESLİM ALDIM"), frame, 13);
-    auto *close = cash::ui::key(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), frame, 13);
+    cmdOk = namedwidgets::touchButton(QStringLiteral("cmdOk"), QStringLiteral("KASAYI TESLİM ALDIM"), frame,
+                                      cash::ui::kKey.withPoints(13));
+    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), frame,
+                                            cash::ui::kKey.withPoints(13));
     auto *commands = new QHBoxLayout;
     commands->addWidget(cmdOk);
     commands->addWidget(close);

@@ -7,6 +7,7 @@
 #include "core/ayarmodul.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
 
@@ -33,10 +34,10 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
         label->setObjectName(QStringLiteral("etiketp"));
         grid->addWidget(label, 1 + i, 0, 1, 2);
     }
-    toplam1 = frameButton(kZeroAmount, QStringLiteral("toplam1"), this);
+    toplam1 = namedwidgets::touchButton(QStringLiteral("toplam1"), kZeroAmount, this, kFrameKey);
     verilen = numberBox(QStringLiteral("verilen"), this, kAmountBoxLength);
     verilen->setPlaceholderText(kZeroAmount);
-    paraustuetiketi = frameButton(kZeroAmount, QStringLiteral("paraüstü"), this);
+    paraustuetiketi = namedwidgets::touchButton(QStringLiteral("paraüstü"), kZeroAmount, this, kFrameKey);
     grid->addWidget(toplam1, 1, 2, 1, 3);
     grid->addWidget(verilen, 2, 2, 1, 3);
     grid->addWidget(paraustuetiketi, 3, 2, 1, 3);
@@ -62,7 +63,7 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
                                               {QStringLiteral("1"), 100},     {QStringLiteral("0,50"), 50}};
     auto *notes = new QGridLayout;
     for (int i = 0; i < money.size(); ++i) {
-        CandyButton *note = frameButton(money[i].first, QStringLiteral("para"), this, i);
+        CandyButton *note = namedwidgets::touchButton(QStringLiteral("para"), money[i].first, this, kFrameKey, i);
         para << note;
         notes->addWidget(note, i / 2, i % 2);
         const Money value = Money::fromKurus(money[i].second);
@@ -79,8 +80,9 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     grid->addLayout(notes, 4, 3, 1, 2);
 
     for (int i = 0; i < kMealCards; ++i) {
-        CandyButton *card = frameButton(ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)),
-                                        QStringLiteral("yemekkarti"), this, i);
+        CandyButton *card = namedwidgets::touchButton(QStringLiteral("yemekkarti"),
+                                                      ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)),
+                                                      this, kFrameKey, i);
         card->setCheckable(true);
         // Only the cards the shop set up: a name of one character or none
         // would be taken for no card at all.
@@ -93,11 +95,15 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     secilenkart->setObjectName(QStringLiteral("secilenkart"));
     grid->addWidget(secilenkart, 6, 0, 1, 5);
 
-    kaydet2 = frameButton(QStringLiteral("KAYDET"), QStringLiteral("kaydet2"), this);
-    kaydetveyazarkasa2 = frameButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa2"), this);
-    paraustuyazdir = frameButton(QStringLiteral("YAZDIR"), QStringLiteral("paraustuyazdir"), this);
-    paraustukapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("paraustukapat"), this);
-    parcaliodeme = frameButton(QStringLiteral("PARÇALI ÖDEME"), QStringLiteral("parcaliodeme"), this);
+    kaydet2 = namedwidgets::touchButton(QStringLiteral("kaydet2"), QStringLiteral("KAYDET"), this, kFrameKey);
+    kaydetveyazarkasa2 = namedwidgets::touchButton(QStringLiteral("kaydetveyazarkasa2"), QStringLiteral("YAZARKASA"),
+                                                   this, kFrameKey);
+    paraustuyazdir = namedwidgets::touchButton(QStringLiteral("paraustuyazdir"), QStringLiteral("YAZDIR"), this,
+                                               kFrameKey);
+    paraustukapat = namedwidgets::touchButton(QStringLiteral("paraustukapat"), QStringLiteral("KAPAT"), this,
+                                              kFrameKey);
+    parcaliodeme = namedwidgets::touchButton(QStringLiteral("parcaliodeme"), QStringLiteral("PARÇALI ÖDEME"), this,
+                                             kFrameKey);
     grid->addWidget(kaydet2, 7, 0);
     grid->addWidget(kaydetveyazarkasa2, 7, 1);
     grid->addWidget(paraustuyazdir, 7, 2);

@@ -7,6 +7,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "orders/calllog.h"
@@ -46,8 +47,8 @@ DeliveryFrame::DeliveryFrame(SaleSession &sale, const Parts &parts, QWidget *par
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    paketkaydet = frameButton(QStringLiteral("  GÖNDER"), QStringLiteral("paketkaydet"), this);
-    paketiptal = frameButton(QStringLiteral("İPTAL"), QStringLiteral("paketiptal"), this);
+    paketkaydet = namedwidgets::touchButton(QStringLiteral("paketkaydet"), QStringLiteral("  GÖNDER"), this, kFrameKey);
+    paketiptal = namedwidgets::touchButton(QStringLiteral("paketiptal"), QStringLiteral("İPTAL"), this, kFrameKey);
     for (CandyButton *button : {paketkaydet, paketiptal}) {
         setBoldPointSize(button, 12);
         button->setMinimumWidth(1);

@@ -6,6 +6,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 
 #include <QGridLayout>
@@ -58,12 +59,14 @@ DiscountFrame::DiscountFrame(SaleSession &session, QWidget *parent)
                                 }),
                     4, 0, 1, 3);
 
-    vkCommand5 = frameButton(QStringLiteral("TUTAR SEÇ"), QStringLiteral("vkCommand5"), this);
-    vkCommand4 = frameButton(QStringLiteral("YÜZDE SEÇ"), QStringLiteral("vkCommand4"), this);
-    vkCommand6 = frameButton(QStringLiteral("ONAYLA"), QStringLiteral("vkCommand6"), this);
-    vkCommand3 = frameButton(QStringLiteral("KURUŞ YUVARLA"), QStringLiteral("vkCommand3"), this);
-    vkCommand1 = frameButton(QStringLiteral("LİRA YUVARLA"), QStringLiteral("vkCommand1"), this);
-    iskkapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("iskkapat"), this);
+    vkCommand5 = namedwidgets::touchButton(QStringLiteral("vkCommand5"), QStringLiteral("TUTAR SEÇ"), this, kFrameKey);
+    vkCommand4 = namedwidgets::touchButton(QStringLiteral("vkCommand4"), QStringLiteral("YÜZDE SEÇ"), this, kFrameKey);
+    vkCommand6 = namedwidgets::touchButton(QStringLiteral("vkCommand6"), QStringLiteral("ONAYLA"), this, kFrameKey);
+    vkCommand3 = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("KURUŞ YUVARLA"), this,
+                                           kFrameKey);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("LİRA YUVARLA"), this,
+                                           kFrameKey);
+    iskkapat = namedwidgets::touchButton(QStringLiteral("iskkapat"), QStringLiteral("KAPAT"), this, kFrameKey);
     grid->addWidget(vkCommand5, 5, 0);
     grid->addWidget(vkCommand4, 5, 1);
     grid->addWidget(vkCommand6, 5, 2);

@@ -6,6 +6,7 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/heldsales.h"
 #include "orders/orderprints.h"
@@ -41,14 +42,6 @@ constexpr int kNoticeMs = 1000;
 constexpr int kSlipDelayMs = 999;
 constexpr int kListButtonHeight = 66;
 
-const char *const kStyle = R"(
-QFrame#bekletmeframe { background: #e7edf5; }
-QFrame#bekletmeframe QLabel { color: #1d3557; font-size: 13pt; font-weight: bold; }
-QLabel#uyariyazissi { background: #1d3557; color: white; font-size: 28pt; }
-QTableWidget#bekletmegridi { font-size: 13pt; background: white; }
-QTableWidget#bekletmegridi QHeaderView::section { background: #1d3557; color: white; font-weight: bold; padding: 4px; border: none; }
-)";
-
 }  // namespace
 
 HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
@@ -58,7 +51,6 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
 {
     setObjectName(QStringLiteral("bekletmeframe"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     hide();
 
     auto *root = new QHBoxLayout(this);
@@ -67,7 +59,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
 
     auto *list = new QVBoxLayout;
     for (int i = 0; i < held::kListed; ++i) {
-        CandyButton *button = frameButton({}, QStringLiteral("bekleyen"), this, i);
+        CandyButton *button = namedwidgets::touchButton(QStringLiteral("bekleyen"), {}, this, kFrameKey, i);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setMinimumHeight(kListButtonHeight);
         QFont font = button->font();
@@ -110,10 +102,14 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
     root->addLayout(middle, 6);
 
     auto *commands = new QVBoxLayout;
-    bekletmeyap = frameButton(QStringLiteral("SATIŞI BEKLET"), QStringLiteral("bekletmeyap"), this);
-    bekletmeyapyaz = frameButton(QStringLiteral("SATIŞI BEKLET\nVE YAZDIR"), QStringLiteral("bekletmeyapyaz"), this);
-    bekletmeekranaal = frameButton(QStringLiteral("EKRANA AL"), QStringLiteral("bekletmeekranaal"), this);
-    bekletmekapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("bekletmekapat"), this);
+    bekletmeyap = namedwidgets::touchButton(QStringLiteral("bekletmeyap"), QStringLiteral("SATIŞI BEKLET"), this,
+                                            kFrameKey);
+    bekletmeyapyaz = namedwidgets::touchButton(QStringLiteral("bekletmeyapyaz"),
+                                               QStringLiteral("SATIŞI BEKLET\nVE YAZDIR"), this, kFrameKey);
+    bekletmeekranaal = namedwidgets::touchButton(QStringLiteral("bekletmeekranaal"), QStringLiteral("EKRANA AL"), this,
+                                                 kFrameKey);
+    bekletmekapat = namedwidgets::touchButton(QStringLiteral("bekletmekapat"), QStringLiteral("KAPAT"), this,
+                                              kFrameKey);
     for (CandyButton *button : {bekletmeyap, bekletmeyapyaz, bekletmeekranaal, bekletmekapat}) {
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         QFont font = button->font();

@@ -5,6 +5,7 @@
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
 
@@ -50,7 +51,7 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
 
     auto *variants = new QGridLayout;
     for (int i = 0; i < kVariantButtons; ++i) {
-        CandyButton *variant = frameButton({}, QStringLiteral("urun"), this, i);
+        CandyButton *variant = namedwidgets::touchButton(QStringLiteral("urun"), {}, this, kFrameKey, i);
         variant->hide();
         urun << variant;
         variants->addWidget(variant, i / 4, i % 4);
@@ -58,11 +59,14 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
     }
     grid->addLayout(variants, 0, 3, 5, 1);
 
-    satiskalici = frameButton(QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR"), QStringLiteral("satiskalici"), this);
-    vkCommand7 = frameButton(QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR VE ETİKET YAZDIR"),
-                             QStringLiteral("vkCommand7"), this);
-    urunsil = frameButton(QStringLiteral("LİSTEDEN SİL"), QStringLiteral("urunsil"), this);
-    urunislemlerikapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunislemlerikapat"), this);
+    satiskalici = namedwidgets::touchButton(QStringLiteral("satiskalici"),
+                                            QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR"), this, kFrameKey);
+    vkCommand7 = namedwidgets::touchButton(QStringLiteral("vkCommand7"),
+                                           QStringLiteral("SATIŞ FİYATINI KALICI OLARAK DEĞİŞTİR VE ETİKET YAZDIR"),
+                                           this, kFrameKey);
+    urunsil = namedwidgets::touchButton(QStringLiteral("urunsil"), QStringLiteral("LİSTEDEN SİL"), this, kFrameKey);
+    urunislemlerikapat = namedwidgets::touchButton(QStringLiteral("urunislemlerikapat"), QStringLiteral("KAPAT"), this,
+                                                   kFrameKey);
     grid->addWidget(satiskalici, 5, 0, 1, 4);
     grid->addWidget(vkCommand7, 6, 0, 1, 4);
     grid->addWidget(urunsil, 7, 0, 1, 2);

@@ -4,12 +4,16 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/touchpicker.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,8 +21,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -48,31 +53,28 @@ manuelsat::manuelsat(QWidget *parent)
     , Text1(makeBox(QStringLiteral("Text1"), this))
     , Text2(makeBox(QStringLiteral("Text2"), this))
     , DGCustomer(new QTableView(this))
-    , kapa(new CandyButton(QStringLiteral("KAPAT"), this))
+    , kapa(namedwidgets::touchButton(QStringLiteral("kapa"), QStringLiteral("KAPAT"), this,
+                                     {.points = 14, .least = {140, 56}, .scaled = true}))
     , m_model(new ProductListModel(this))
     , yer(txtSearch)
 {
     setObjectName(QStringLiteral("manuelsat"));
     setWindowTitle(QStringLiteral("MANUEL SATIŞ"));
-    setAttribute(Qt::WA_DeleteOnClose);
+    // Built ahead once and kept for every user: each opening starts afresh.
+    userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(touchpicker::styleSheet(QStringLiteral("manuelsat")));
+    look::use(this, QStringLiteral("picker"));
 
     nereye->setText(checkout::pickmode::Sale);
     nereye->hide();
 
     touchpicker::setUpList(DGCustomer);
+    // A list that grows or shrinks at every key keeps its width: no scroll
+    // bar coming and going, no columns laid out again.
+    DGCustomer->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     DGCustomer->setModel(m_model);
     DGCustomer->viewport()->installEventFilter(this);
     DGCustomer->installEventFilter(this);
-
-    kapa->setObjectName(QStringLiteral("kapa"));
-    kapa->setFocusPolicy(Qt::NoFocus);
-    kapa->setMinimumSize(screenfit::scaled(140), screenfit::scaled(56));
-    QFont closeFont = kapa->font();
-    closeFont.setBold(true);
-    closeFont.setPointSize(screenfit::scaled(14));
-    kapa->setFont(closeFont);
 
     auto *top = new QHBoxLayout;
     top->addWidget(buildSearchBoxes(), 1);
@@ -95,32 +97,69 @@ manuelsat::manuelsat(QWidget *parent)
     connect(DGCustomer, &QTableView::doubleClicked, this, &manuelsat::pick);
     connect(kapa, &QAbstractButton::clicked, this, &QWidget::close);
 
-    // A list made anew keeps the product the cashier was on.
-    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this,
-            [this] { m_currentProduct = m_model->productNumber(DGCustomer->currentIndex().row()); });
+    // A list made anew (the index read again, products found gone) keeps
+    // the product the cashier was on; a search lists from its top.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        if (!m_searching)
+            m_currentProduct = m_model->productNumber(DGCustomer->currentIndex().row());
+    });
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        DGCustomer->setCurrentIndex(m_model->index(std::max(0, m_model->rowOf(m_currentProduct)), 0));
+        if (!m_searching)
+            DGCustomer->setCurrentIndex(m_model->index(std::max(0, m_model->rowOf(m_currentProduct)), 0));
     });
 
     // The captions are in place before the first layout, and set again at
     // every activation.
     onActivated();
-    connection::EnsureOpen();
-    m_model->load(connection::Db());
-    DGCustomer->setCurrentIndex(m_model->index(0, 0));
-    // Texts changed in place since the index was read are taken in once
-    // the picker is on the screen.
-    QTimer::singleShot(0, this, [] { checkout::ProductCatalogue::shared().refreshTextsInBackground(connection::Db()); });
 }
 
 manuelsat &manuelsat::open(const QString &mode)
 {
+    manuelsat &picker = screens::get<manuelsat>();
+    if (!picker.isVisible())
+        picker.startAfresh();
     // Over the whole screen: the list shows as many rows as fit beside the
     // letter keys.
-    manuelsat &picker = screens::get<manuelsat>();
     screenfit::fillScreen(&picker);
     picker.nereye->setText(mode);
     return picker;
+}
+
+void manuelsat::prepare()
+{
+    if (screens::built<manuelsat>())
+        return;
+    manuelsat &picker = screens::get<manuelsat>();
+    picker.startAfresh();
+    picker.setGeometry(screenfit::filledArea());
+    // Drawn once, off the screen, into its own window's picture: its styles
+    // worked out, its key faces and type drawn, and the picture's memory
+    // taken, all kept for the first opening.
+    picker.winId();
+    QBackingStore *store = picker.backingStore();
+    const QRect whole(QPoint(), picker.size());
+    store->resize(whole.size());
+    store->beginPaint(whole);
+    picker.render(store->paintDevice());
+    store->endPaint();
+}
+
+void manuelsat::startAfresh()
+{
+    nereye->setText(checkout::pickmode::Sale);
+    for (QLineEdit *box : {txtSearch, txtSearch2, Text1, Text2}) {
+        const QSignalBlocker quiet(box);
+        box->clear();
+    }
+    yer = txtSearch;
+    txtSearch->setFocus();
+    m_callerWidths.clear();
+    applyColumnWidths();
+    // Every product listed, from the index kept since the last opening,
+    // brought up to the table without waiting for a count of it.
+    connection::EnsureOpen();
+    m_model->load(connection::Db());
+    DGCustomer->setCurrentIndex(m_model->index(0, 0));
 }
 
 QWidget *manuelsat::buildSearchBoxes()
@@ -169,7 +208,10 @@ void manuelsat::pressKey(const QString &caption)
 
 void manuelsat::search(checkout::ProductSearchField field, const QString &text)
 {
-    m_model->search(field, text);
+    {
+        const QScopedValueRollback searching(m_searching, true);
+        m_model->search(field, text);
+    }
     DGCustomer->setCurrentIndex(m_model->index(0, 0));
 }
 

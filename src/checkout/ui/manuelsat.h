@@ -13,14 +13,21 @@ class QTableView;
 // The product picker: finds a product by name, barcode, group or
 // description, typed or on its letter keypad, and hands the picked row to
 // the screen behind its mode (`nereye`, see checkout/picktargets.h). It is
-// not modal, and closing it deletes it, so every opening starts afresh.
+// not modal. It is built once and kept: closing it hides it, and every
+// opening starts afresh (empty boxes, every product listed) at once.
 class manuelsat : public QWidget {
     Q_OBJECT
 public:
     explicit manuelsat(QWidget *parent = nullptr);
 
-    // Shows a fresh picker in front, with the mode a pick goes by.
+    // Shows the picker in front, afresh unless it is open, with the mode a
+    // pick goes by.
     static manuelsat &open(const QString &mode);
+    // Builds the picker ahead of its first opening, while the till waits
+    // for the cashier: laid out over the area it opens on and drawn once
+    // off the screen, so that the first opening shows what is ready.
+    // Nothing once it is built.
+    static void prepare();
 
     // A caller's own width for a list column (0 hides it); it holds over the
     // widths every activation sets.
@@ -44,6 +51,7 @@ protected:
 private:
     QWidget *buildSearchBoxes();
     QWidget *buildKeypad();
+    void startAfresh();
     void pressKey(const QString &caption);
     void search(checkout::ProductSearchField field, const QString &text);
     void onActivated();
@@ -56,4 +64,5 @@ private:
     QLabel *m_descriptionLabel = nullptr;
     QHash<int, int> m_callerWidths;
     qint64 m_currentProduct = 0;  // across a list made anew
+    bool m_searching = false;
 };

@@ -7,6 +7,7 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 #include "products/readycatalogue.h"
@@ -29,19 +30,20 @@ constexpr int kDeleteIndex = 2;  // "SİL" of the frame's keypad
 MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
 {
     setObjectName(QStringLiteral("urunbulunamadıframesi"));
-    setStyleSheet(QStringLiteral(
-        "QFrame#urunbulunamadıframesi { background: #fff4e5; border: 2px solid #b23a48; border-radius: 6px; }"));
     auto *grid = new QGridLayout(this);
 
-    urunbuunamadibeklet = frameButton(QStringLiteral("ÜRÜN BULUNAMADI"), QStringLiteral("urunbuunamadibeklet"), this);
+    urunbuunamadibeklet = namedwidgets::touchButton(QStringLiteral("urunbuunamadibeklet"),
+                                                    QStringLiteral("ÜRÜN BULUNAMADI"), this, kFrameKey);
     urunbuunamadibeklet->setFocusPolicy(Qt::StrongFocus);
     bulunulamayaurun = frameBox(QStringLiteral("bulunulamayaurun"), this);
     urunadi = frameBox(QStringLiteral("urunadi"), this);
     urunadi->setMaxLength(products::kNameLength);
     urunsatisi = numberBox(QStringLiteral("urunsatisi"), this, kAmountBoxLength);
-    klavye1 = frameButton(QStringLiteral("KLAVYE"), QStringLiteral("klavye1"), this);
-    urunbuunamadikaydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("urunbuunamadikaydet"), this);
-    urunbulunamadikapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunbulunamadikapat"), this);
+    klavye1 = namedwidgets::touchButton(QStringLiteral("klavye1"), QStringLiteral("KLAVYE"), this, kFrameKey);
+    urunbuunamadikaydet = namedwidgets::touchButton(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"),
+                                                    this, kFrameKey);
+    urunbulunamadikapat = namedwidgets::touchButton(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"),
+                                                    this, kFrameKey);
 
     grid->addWidget(urunbuunamadibeklet, 0, 0, 1, 4);
     grid->addWidget(new QLabel(QStringLiteral("Barkodu"), this), 1, 0);
@@ -60,7 +62,8 @@ MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
     const QList<int> layout{9, 10, 11, 6, 7, 8, 3, 4, 5, 1, 0, kDeleteIndex};
     auto *keypad = new QGridLayout;
     for (int index = 0; index < captions.size(); ++index)
-        bununamayanurunfiyat << frameButton(captions[index], QStringLiteral("bununamayanurunfiyat"), this, index);
+        bununamayanurunfiyat << namedwidgets::touchButton(QStringLiteral("bununamayanurunfiyat"), captions[index], this,
+                                                          kFrameKey, index);
     for (int place = 0; place < layout.size(); ++place)
         keypad->addWidget(bununamayanurunfiyat[layout[place]], place / 3, place % 3);
     grid->addLayout(keypad, 4, 0, 1, 4);

@@ -8,6 +8,7 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/quicksale.h"
 #include "products/productrecord.h"
@@ -134,12 +135,16 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
                                 [this](CandyButton *key) { typeKeyInto(priceBox(), key->text()); }),
                     1, 4, 6, 1);
 
-    hizliurunkaydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("hizliurunkaydet"), this);
-    hizliurunsil = frameButton(QStringLiteral("SİL"), QStringLiteral("hizliurunsil"), this);
-    runbulhizlisatis = frameButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("runbulhizlisatis"), this);
-    hizlisatiskapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("hizlisatiskapat"), this);
-    vkCommand8 = frameButton(QStringLiteral("FİYAT KAYDET"), QStringLiteral("vkCommand8"), this);
-    tumtuslar = frameButton(QStringLiteral("TÜM TUŞLAR"), QStringLiteral("tumtuslar"), this);
+    hizliurunkaydet = namedwidgets::touchButton(QStringLiteral("hizliurunkaydet"), QStringLiteral("KAYDET"), this,
+                                                kFrameKey);
+    hizliurunsil = namedwidgets::touchButton(QStringLiteral("hizliurunsil"), QStringLiteral("SİL"), this, kFrameKey);
+    runbulhizlisatis = namedwidgets::touchButton(QStringLiteral("runbulhizlisatis"), QStringLiteral("ÜRÜN BUL"), this,
+                                                 kFrameKey);
+    hizlisatiskapat = namedwidgets::touchButton(QStringLiteral("hizlisatiskapat"), QStringLiteral("KAPAT"), this,
+                                                kFrameKey);
+    vkCommand8 = namedwidgets::touchButton(QStringLiteral("vkCommand8"), QStringLiteral("FİYAT KAYDET"), this,
+                                           kFrameKey);
+    tumtuslar = namedwidgets::touchButton(QStringLiteral("tumtuslar"), QStringLiteral("TÜM TUŞLAR"), this, kFrameKey);
     grid->addWidget(hizliurunkaydet, 7, 0);
     grid->addWidget(hizliurunsil, 7, 1);
     grid->addWidget(runbulhizlisatis, 7, 2);
@@ -289,9 +294,11 @@ PageCaptionFrame::PageCaptionFrame(QWidget *parent) : QFrame(parent)
     kategorigirtexti = frameBox(QStringLiteral("kategorigirtexti"), this);
     kategorigirtexti->setMaxLength(kCaptionLength);
     grid->addWidget(kategorigirtexti, 1, 0, 1, 3);
-    kategoriyikydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("kategoriyikydet"), this);
-    kategosisil = frameButton(QStringLiteral("SİL"), QStringLiteral("kategosisil"), this);
-    kategorigirkapat = frameButton(QStringLiteral("KAPAT"), QStringLiteral("kategorigirkapat"), this);
+    kategoriyikydet = namedwidgets::touchButton(QStringLiteral("kategoriyikydet"), QStringLiteral("KAYDET"), this,
+                                                kFrameKey);
+    kategosisil = namedwidgets::touchButton(QStringLiteral("kategosisil"), QStringLiteral("SİL"), this, kFrameKey);
+    kategorigirkapat = namedwidgets::touchButton(QStringLiteral("kategorigirkapat"), QStringLiteral("KAPAT"), this,
+                                                 kFrameKey);
     grid->addWidget(kategoriyikydet, 2, 0);
     grid->addWidget(kategosisil, 2, 1);
     grid->addWidget(kategorigirkapat, 2, 2);

@@ -4,6 +4,7 @@
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 
 #include <QComboBox>
@@ -28,7 +29,8 @@ ReturnFrame::ReturnFrame(SaleSession &session, QWidget *parent)
     iadetarihi->setObjectName(QStringLiteral("iadetarihi"));
     iadetarihi->setCalendarPopup(true);
     iadetarihi->setFocusPolicy(Qt::NoFocus);
-    iadesecenekikapat = frameButton(QStringLiteral("TAMAM"), QStringLiteral("iadesecenekikapat"), this);
+    iadesecenekikapat = namedwidgets::touchButton(QStringLiteral("iadesecenekikapat"), QStringLiteral("TAMAM"), this,
+                                                  kFrameKey);
     grid->addWidget(new QLabel(QStringLiteral("SATIŞ TÜRÜ"), this), 1, 0);
     grid->addWidget(iadeturu, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("SATILDIĞI TARİH"), this), 2, 0);

@@ -26,6 +26,7 @@
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/escapeclose.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/userchange.h"
@@ -59,7 +60,7 @@ using Column = checkout::ui::SaleGridModel::Column;
 using checkout::ui::kDiscountCaption;
 using checkout::ui::kLabelCaption;
 using checkout::ui::namedLabel;
-using checkout::ui::screenButton;
+using checkout::ui::kScreenKey;
 using checkout::ui::setBoldPointSize;
 
 const QString kUnfinishedSale = QStringLiteral("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN");
@@ -73,7 +74,7 @@ QList<CandyButton *> makeButtons(const QStringList &captions, const QString &nam
 {
     QList<CandyButton *> buttons;
     for (int i = 0; i < captions.size(); ++i)
-        buttons << screenButton(captions[i], name, parent, i);
+        buttons << namedwidgets::touchButton(name, captions[i], parent, kScreenKey, i);
     return buttons;
 }
 
@@ -86,32 +87,6 @@ QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true)
         box->setFocusPolicy(Qt::NoFocus);
     return box;
 }
-
-const char *const kStyle = R"(
-satis { background: #e7edf5; }
-QFrame#ustbar { background: #1d3557; }
-QFrame#ustbar QLabel, QFrame#ustbar QLineEdit { color: white; background: transparent; border: none; font-weight: bold; font-size: 13pt; }
-QLineEdit#barkod { font-size: 22pt; font-weight: bold; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: white; }
-QLineEdit#adet { font-size: 22pt; font-weight: bold; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: #fffbe6; }
-QLabel.caption { color: #1d3557; font-weight: bold; font-size: 11pt; }
-QTableView#satisekrani1 { font-size: 15pt; background: white; gridline-color: #c9d3e0; selection-background-color: #ffe08a; selection-color: black; }
-QTableView#satisekrani1 QHeaderView::section { background: #1d3557; color: white; font-weight: bold; font-size: 12pt; padding: 4px; border: none; }
-QFrame#urunpaneli { background: white; border: 1px solid #c9d3e0; border-radius: 4px; }
-QFrame#urunpaneli QLineEdit { border: none; background: transparent; font-size: 11pt; }
-QLabel#satilanurun2 { color: #1d3557; font-size: 14pt; font-weight: bold; }
-QFrame#toplamlar QLabel { font-size: 11pt; color: #34495e; }
-QFrame#toplamlar QLabel.figure { font-size: 13pt; font-weight: bold; color: #1d3557; }
-QLineEdit#kayanyazitext { border: none; background: transparent; color: #b23a48; font-size: 13pt; font-weight: bold; }
-QFrame#toplamtutarframesi { background: #0f2239; border-radius: 6px; }
-QFrame#toplamtutarframesi QLabel { color: #a9c8f5; font-weight: bold; font-size: 11pt; }
-QFrame#comdurumu { background: #7b8794; border-radius: 9px; }
-QFrame#comdurumu[durum="acik"] { background: #1faa3a; }
-QFrame#comdurumu[durum="sessiz"] { background: #d62828; }
-QComboBox#iadeturu { font-size: 13pt; font-weight: bold; min-height: 36px; }
-QComboBox#fisnumarasi { font-size: 13pt; font-weight: bold; min-height: 30px; }
-QLabel#perde { background: #1d3557; color: white; font-size: 28pt; font-weight: bold; }
-QFrame#uyari { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
-)";
 
 }  // namespace
 
@@ -128,7 +103,6 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     alici->setObjectName(QStringLiteral("alici"));
     setWindowTitle(modulegeneral::ProgramTitle());
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
     buildUi();
     connectFrames();
     connectBarcodeEntry();
@@ -240,10 +214,11 @@ QFrame *satis::buildTopBar()
                            + screenfit::scaled(8));
     vakit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    menu = screenButton(QStringLiteral("MENÜ"), QStringLiteral("menu"), bar);
-    kullanicidegis = screenButton(QStringLiteral("ÇIKIŞ"), QStringLiteral("kullanicidegis"), bar);
-    ufalt = screenButton(QStringLiteral("UFALT"), QStringLiteral("ufalt"), bar);
-    cikma = screenButton(QStringLiteral("X"), QStringLiteral("cikma"), bar);
+    menu = namedwidgets::touchButton(QStringLiteral("menu"), QStringLiteral("MENÜ"), bar, kScreenKey);
+    kullanicidegis = namedwidgets::touchButton(QStringLiteral("kullanicidegis"), QStringLiteral("ÇIKIŞ"), bar,
+                                               kScreenKey);
+    ufalt = namedwidgets::touchButton(QStringLiteral("ufalt"), QStringLiteral("UFALT"), bar, kScreenKey);
+    cikma = namedwidgets::touchButton(QStringLiteral("cikma"), QStringLiteral("X"), bar, kScreenKey);
     for (CandyButton *button : {menu, kullanicidegis, ufalt, cikma}) {
         button->setMinimumHeight(screenfit::scaled(44));
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -280,7 +255,7 @@ QWidget *satis::buildSalePanel()
     adet->setMaxLength(checkout::ui::kQuantityBoxLength);
     screenfit::keepRoomForDigits(adet, checkout::ui::kQuantityBoxLength, screenfit::Room::Exactly);
     adet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    urunbul = screenButton(QStringLiteral("ÜRÜN BUL"), QStringLiteral("urunbul"), panel);
+    urunbul = namedwidgets::touchButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), panel, kScreenKey);
     urunbul->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     urunbul->setFixedWidth(screenfit::scaled(130));
     entry->addWidget(barcodeCaption);
@@ -407,15 +382,17 @@ QWidget *satis::buildQuickKeys()
     hizlikategoriframe2->setObjectName(QStringLiteral("hizlikategoriframe2"));
     for (int i = 0; i < kQuickPages; ++i) {
         QFrame *frame = i < kQuickPagesPerRow ? hizlikategoriframe1 : hizlikategoriframe2;
-        CandyButton *page = screenButton({}, QStringLiteral("hizliayar"), frame, i);
+        CandyButton *page = namedwidgets::touchButton(QStringLiteral("hizliayar"), {}, frame, kScreenKey, i);
         page->setMinimumSize(1, screenfit::scaled(32));
         page->setMaximumHeight(screenfit::scaled(32));
         setBoldPointSize(page, 10);
         hizliayar << page;
         frame->layout()->addWidget(page);
     }
-    kategoridegis = screenButton(QStringLiteral("(1) 1/2"), QStringLiteral("kategoridegis"), hizlikategoriframe1);
-    kategoridegis2 = screenButton(QStringLiteral("(2) 1/2"), QStringLiteral("kategoridegis2"), hizlikategoriframe2);
+    kategoridegis = namedwidgets::touchButton(QStringLiteral("kategoridegis"), QStringLiteral("(1) 1/2"),
+                                              hizlikategoriframe1, kScreenKey);
+    kategoridegis2 = namedwidgets::touchButton(QStringLiteral("kategoridegis2"), QStringLiteral("(2) 1/2"),
+                                               hizlikategoriframe2, kScreenKey);
     for (CandyButton *toggle : {kategoridegis, kategoridegis2}) {
         toggle->setMinimumSize(1, screenfit::scaled(32));
         toggle->setMaximumHeight(screenfit::scaled(32));
@@ -424,7 +401,7 @@ QWidget *satis::buildQuickKeys()
     }
     hizlikategoriframe2->hide();
     for (int i = 0; i < kQuickKeys; ++i) {
-        CandyButton *key = screenButton({}, QStringLiteral("hizlitus1"), panel, i);
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("hizlitus1"), {}, panel, kScreenKey, i);
         key->setMinimumSize(1, screenfit::scaled(44));
         setBoldPointSize(key, 12);
         hizlitus1 << key;
@@ -440,11 +417,11 @@ QWidget *satis::buildStaffRow()
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
     for (int i = 0; i < checkout::kStaffButtons; ++i) {
-        motorcu << screenButton({}, QStringLiteral("motorcu"), panel, i);
+        motorcu << namedwidgets::touchButton(QStringLiteral("motorcu"), {}, panel, kScreenKey, i);
         row->addWidget(motorcu.last());
     }
     for (int i = 0; i < checkout::kStaffButtons; ++i) {
-        garson << screenButton({}, QStringLiteral("garson"), panel, i);
+        garson << namedwidgets::touchButton(QStringLiteral("garson"), {}, panel, kScreenKey, i);
         row->addWidget(garson.last());
     }
     for (CandyButton *button : motorcu + garson)
@@ -522,17 +499,19 @@ QWidget *satis::buildKeypadAndActions()
 
     m_actionGrid = new QGridLayout;
     m_actionGrid->setSpacing(4);
-    kaydet = screenButton(QStringLiteral("KAY DET"), QStringLiteral("kaydet"), panel);
-    nakit = screenButton(QStringLiteral("KAYDET YAZDIR"), QStringLiteral("nakit"), panel);
-    paraustu = screenButton(QStringLiteral("PARA ÜSTÜ"), QStringLiteral("paraustu"), panel);
-    kaydetveyazarkasa = screenButton(QStringLiteral("YAZARKASA"), QStringLiteral("kaydetveyazarkasa"), panel);
-    satisiptal = screenButton(QStringLiteral("SATIŞ İPTAL"), QStringLiteral("satisiptal"), panel);
-    vkCommand8 = screenButton(QStringLiteral("KAYDET"), QStringLiteral("vkCommand8"), panel);
-    beklet = screenButton(QStringLiteral("BEK LEYEN"), QStringLiteral("beklet"), panel);
-    servis = screenButton(QStringLiteral("SİPARİŞ"), QStringLiteral("servis"), panel);
-    fiyatgor = screenButton(QStringLiteral("FİYAT GÖR"), QStringLiteral("fiyatgor"), panel);
-    kasaac = screenButton(QStringLiteral("KASA AÇ"), QStringLiteral("kasaac"), panel);
-    lkontor = screenButton(kLabelCaption, QStringLiteral("lkontor"), panel);
+    kaydet = namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAY DET"), panel, kScreenKey);
+    nakit = namedwidgets::touchButton(QStringLiteral("nakit"), QStringLiteral("KAYDET YAZDIR"), panel, kScreenKey);
+    paraustu = namedwidgets::touchButton(QStringLiteral("paraustu"), QStringLiteral("PARA ÜSTÜ"), panel, kScreenKey);
+    kaydetveyazarkasa = namedwidgets::touchButton(QStringLiteral("kaydetveyazarkasa"), QStringLiteral("YAZARKASA"),
+                                                  panel, kScreenKey);
+    satisiptal = namedwidgets::touchButton(QStringLiteral("satisiptal"), QStringLiteral("SATIŞ İPTAL"), panel,
+                                           kScreenKey);
+    vkCommand8 = namedwidgets::touchButton(QStringLiteral("vkCommand8"), QStringLiteral("KAYDET"), panel, kScreenKey);
+    beklet = namedwidgets::touchButton(QStringLiteral("beklet"), QStringLiteral("BEK LEYEN"), panel, kScreenKey);
+    servis = namedwidgets::touchButton(QStringLiteral("servis"), QStringLiteral("SİPARİŞ"), panel, kScreenKey);
+    fiyatgor = namedwidgets::touchButton(QStringLiteral("fiyatgor"), QStringLiteral("FİYAT GÖR"), panel, kScreenKey);
+    kasaac = namedwidgets::touchButton(QStringLiteral("kasaac"), QStringLiteral("KASA AÇ"), panel, kScreenKey);
+    lkontor = namedwidgets::touchButton(QStringLiteral("lkontor"), kLabelCaption, panel, kScreenKey);
     for (CandyButton *button : {nakit, paraustu, kaydetveyazarkasa, satisiptal, vkCommand8, beklet, servis,
                                 fiyatgor, kasaac, lkontor})
         setBoldPointSize(button, 11);

@@ -13,6 +13,7 @@
 #include "core/screenrights.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -67,9 +68,7 @@ private:
 
 void satis::connectCommands()
 {
-    vkCommand9 = new CandyButton(QStringLiteral("."), ufalt->parentWidget());
-    vkCommand9->setObjectName(QStringLiteral("vkCommand9"));
-    vkCommand9->setFocusPolicy(Qt::NoFocus);
+    vkCommand9 = namedwidgets::touchButton(QStringLiteral("vkCommand9"), QStringLiteral("."), ufalt->parentWidget());
     vkCommand9->setFixedSize(48, 44);
     auto *topBar = qobject_cast<QBoxLayout *>(ufalt->parentWidget()->layout());
     topBar->insertWidget(topBar->indexOf(ufalt), vkCommand9);

@@ -16,6 +16,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
@@ -71,7 +72,8 @@ QBoxLayout *satis::buildPaymentParts(QWidget *panel)
     };
     nakitmiktari = addPart(QStringLiteral("NAKİT"), QStringLiteral("nakitmiktari"));
     posmiktari = addPart(QStringLiteral("POS"), QStringLiteral("posmiktari"));
-    secilenyemekkarti = checkout::ui::frameButton({}, QStringLiteral("secilenyemekkarti"), panel);
+    secilenyemekkarti = namedwidgets::touchButton(QStringLiteral("secilenyemekkarti"), {}, panel,
+                                                  checkout::ui::kFrameKey);
     checkout::ui::setBoldPointSize(secilenyemekkarti, 10);
     secilenyemekkarti->setMinimumSize(1, screenfit::scaled(34));
     // A long card name takes a smaller type, never a wider screen.

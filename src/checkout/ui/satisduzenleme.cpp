@@ -12,6 +12,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingschoices.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/report/ui/previewwindow.h"
@@ -77,8 +78,8 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
 
 satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    using checkout::ui::frameButton;
-    using checkout::ui::screenButton;
+    using checkout::ui::kFrameKey;
+    using checkout::ui::kScreenKey;
     setObjectName(QStringLiteral("satisduzenleme"));
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -88,7 +89,8 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     fisbul->setObjectName(QStringLiteral("fisbul"));
     fisbul->setMaxLength(kNumberLength);
     fisbul->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fisbul));
-    fisbulboton = screenButton(QStringLiteral("FİŞ BUL"), QStringLiteral("fisbulboton"), frame);
+    fisbulboton = namedwidgets::touchButton(QStringLiteral("fisbulboton"), QStringLiteral("FİŞ BUL"), frame,
+                                            kScreenKey);
     fisno = shownBox(QStringLiteral("fisno"), frame);
     fisno->setAlignment(Qt::AlignCenter);
     Image1 = new QPushButton(QStringLiteral("◀"), frame);
@@ -107,10 +109,12 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
 
-    yazdir = screenButton(QStringLiteral("YAZDIR"), QStringLiteral("yazdir"), frame);
-    kaydetyazarkasa = screenButton(QStringLiteral("FATURA YAZDIR"), QStringLiteral("kaydetyazarkasa"), frame);
-    satissil = screenButton(QStringLiteral("SATIŞI DÜZENLE"), QStringLiteral("satissil"), frame);
-    kapat = screenButton(QStringLiteral("KAPAT"), QStringLiteral("kapat"), frame);
+    yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), frame, kScreenKey);
+    kaydetyazarkasa = namedwidgets::touchButton(QStringLiteral("kaydetyazarkasa"), QStringLiteral("FATURA YAZDIR"),
+                                                frame, kScreenKey);
+    satissil = namedwidgets::touchButton(QStringLiteral("satissil"), QStringLiteral("SATIŞI DÜZENLE"), frame,
+                                         kScreenKey);
+    kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), frame, kScreenKey);
 
     Frame1 = new QFrame(frame);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -121,10 +125,11 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     adres->setObjectName(QStringLiteral("adres"));
     adres2 = new QLineEdit(Frame1);
     adres2->setObjectName(QStringLiteral("adres2"));
-    CandyButton1 = frameButton(QStringLiteral(" YAZDIR"), QStringLiteral("CandyButton1"), Frame1);
-    vkCommand1 = frameButton(QStringLiteral("T"), QStringLiteral("vkCommand1"), Frame1);
+    CandyButton1 = namedwidgets::touchButton(QStringLiteral("CandyButton1"), QStringLiteral(" YAZDIR"), Frame1,
+                                             kFrameKey);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("T"), Frame1, kFrameKey);
     vkCommand1->setToolTip(QStringLiteral("Fatura şablonunu düzenle"));
-    vkCommand2 = frameButton(QStringLiteral("KAPAT"), QStringLiteral("vkCommand2"), Frame1);
+    vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("KAPAT"), Frame1, kFrameKey);
     auto *invoice = new QGridLayout(Frame1);
     invoice->addWidget(new QLabel(QStringLiteral("FİRMA ADI"), Frame1), 0, 0);
     invoice->addWidget(firma, 0, 1, 1, 3);

@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "orders/quicksale.h"
@@ -32,20 +33,22 @@ satishizli::satishizli(QWidget *parent) : QWidget(parent)
     auto *column = new QVBoxLayout(this);
     auto *pages = new QGridLayout;
     for (int i = 0; i < products::quickkeys::kPages; ++i) {
-        CandyButton *page = checkout::ui::screenButton({}, QStringLiteral("hizliayar"), this, i);
+        CandyButton *page = namedwidgets::touchButton(QStringLiteral("hizliayar"), {}, this, checkout::ui::kScreenKey,
+                                                      i);
         hizliayar << page;
         pages->addWidget(page, i / kPagesPerRow, i % kPagesPerRow);
         connect(page, &CandyButton::clicked, this, [this, i] { pressPage(i); });
     }
     auto *keys = new QGridLayout;
     for (int i = 0; i < quicksale::kSecondScreenKeys; ++i) {
-        CandyButton *key = checkout::ui::screenButton({}, QStringLiteral("hizlitus1"), this, i);
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("hizlitus1"), {}, this, checkout::ui::kScreenKey,
+                                                     i);
         checkout::ui::setBoldPointSize(key, 11);
         hizlitus1 << key;
         keys->addWidget(key, i / kKeyColumns, i % kKeyColumns);
         connect(key, &CandyButton::clicked, this, [this, i] { pressKey(i + 1); });
     }
-    kapat = checkout::ui::screenButton(QStringLiteral("KAPAT"), QStringLiteral("kapat"), this);
+    kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, checkout::ui::kScreenKey);
     connect(kapat, &CandyButton::clicked, this, &QWidget::close);
     column->addLayout(pages);
     column->addLayout(keys, 1);

@@ -9,6 +9,7 @@
 #include "checkout/ui/satis.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
@@ -25,7 +26,7 @@
 #include <QVBoxLayout>
 
 namespace split = checkout::split;
-using checkout::ui::frameButton;
+using checkout::ui::kFrameKey;
 using checkout::ui::namedLabel;
 using Column = checkout::ui::SaleGridModel::Column;
 
@@ -34,16 +35,6 @@ namespace {
 constexpr int kWarningMs = 2500;
 constexpr int kCashMode = 1;
 constexpr int kCardMode = 2;
-
-const char *const kStyle = R"(
-satisodeme2 { background: #e7edf5; }
-QLabel.figure { font-size: 18pt; font-weight: bold; color: #1d3557; }
-QLabel#kalansonuc { font-size: 16pt; font-weight: bold; color: #1faa3a; }
-QLineEdit#miktar { font-size: 22pt; font-weight: bold; padding: 4px; border: 2px solid #1d3557; background: white; }
-QFrame#uyari, QFrame#yazdirmasecenegi { background: #1d3557; }
-QFrame#uyari QLabel, QFrame#yazdirmasecenegi QLabel { color: white; font-size: 26pt; font-weight: bold; }
-QGroupBox, QLabel.caption { font-weight: bold; color: #1d3557; }
-)";
 
 QLabel *figure(const QString &name, QWidget *parent)
 {
@@ -76,7 +67,6 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("satisodeme2"));
     setWindowTitle(QStringLiteral("PARÇALI ÖDEME"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
     auto *columns = new QHBoxLayout(this);
 
     // The lines, the receipt and the cashier.
@@ -101,8 +91,8 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     auto *middle = new QVBoxLayout;
     QGridLayout *parts = nullptr;
     QFrame *partFrame = titledFrame(QStringLiteral("TAHSİLAT YÖNTEMİ"), this, &parts);
-    toplam = frameButton(QStringLiteral("0,00"), QStringLiteral("toplam"), partFrame);
-    nakit = frameButton(QStringLiteral("0,00"), QStringLiteral("nakit"), partFrame);
+    toplam = namedwidgets::touchButton(QStringLiteral("toplam"), QStringLiteral("0,00"), partFrame, kFrameKey);
+    nakit = namedwidgets::touchButton(QStringLiteral("nakit"), QStringLiteral("0,00"), partFrame, kFrameKey);
     pos = figure(QStringLiteral("pos"), partFrame);
     cari = figure(QStringLiteral("cari"), partFrame);
     kalan = figure(QStringLiteral("kalan"), partFrame);
@@ -120,9 +110,9 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
         parts->addWidget(caption(partRows[row].first, partFrame), row + 1, 0);
         parts->addWidget(partRows[row].second, row + 1, 1);
     }
-    nakitsil = frameButton(QStringLiteral("C"), QStringLiteral("nakitsil"), partFrame);
-    possil = frameButton(QStringLiteral("C"), QStringLiteral("possil"), partFrame);
-    carisil = frameButton(QStringLiteral("C"), QStringLiteral("carisil"), partFrame);
+    nakitsil = namedwidgets::touchButton(QStringLiteral("nakitsil"), QStringLiteral("C"), partFrame, kFrameKey);
+    possil = namedwidgets::touchButton(QStringLiteral("possil"), QStringLiteral("C"), partFrame, kFrameKey);
+    carisil = namedwidgets::touchButton(QStringLiteral("carisil"), QStringLiteral("C"), partFrame, kFrameKey);
     parts->addWidget(nakitsil, 2, 2);
     parts->addWidget(possil, 3, 2);
     parts->addWidget(carisil, 4, 2);
@@ -140,7 +130,8 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
 
     QGridLayout *change = nullptr;
     QFrame *changeFrame = titledFrame(QStringLiteral("PARA ÜSTÜ HESAPLAMA"), this, &change);
-    toplampara = frameButton(QStringLiteral("0,00"), QStringLiteral("toplampara"), changeFrame);
+    toplampara = namedwidgets::touchButton(QStringLiteral("toplampara"), QStringLiteral("0,00"), changeFrame,
+                                           kFrameKey);
     verilen = figure(QStringLiteral("verilen"), changeFrame);
     kalanpara = figure(QStringLiteral("kalanpara"), changeFrame);
     tkekleme = new QCheckBox(QStringLiteral("+"), changeFrame);
@@ -156,12 +147,14 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
                                               {QStringLiteral("tl100"), 10000}, {QStringLiteral("tl200"), 20000}};
     for (int i = 0; i < notes.size(); ++i) {
         const qint64 kurus = notes[i].second;
-        CandyButton *note = frameButton(Money::fromKurus(kurus).text(), notes[i].first, changeFrame);
+        CandyButton *note = namedwidgets::touchButton(notes[i].first, Money::fromKurus(kurus).text(), changeFrame,
+                                                      kFrameKey);
         change->addWidget(note, 4 + i / 3, i % 3);
         connect(note, &CandyButton::clicked, this, [this, kurus] { pressNote(kurus); });
     }
-    tlekrandanal = frameButton(QStringLiteral("V"), QStringLiteral("tlekrandanal"), changeFrame);
-    tlsil = frameButton(QStringLiteral("C"), QStringLiteral("tlsil"), changeFrame);
+    tlekrandanal = namedwidgets::touchButton(QStringLiteral("tlekrandanal"), QStringLiteral("V"), changeFrame,
+                                             kFrameKey);
+    tlsil = namedwidgets::touchButton(QStringLiteral("tlsil"), QStringLiteral("C"), changeFrame, kFrameKey);
     change->addWidget(tkekleme, 6, 0);
     change->addWidget(tlekrandanal, 6, 1);
     change->addWidget(tlsil, 6, 2);
@@ -178,7 +171,7 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
                            QStringLiteral("1"),   QStringLiteral("2"),   QStringLiteral("3"),   QStringLiteral("1/4"),
                            QStringLiteral("0"),   QStringLiteral(","),   QStringLiteral("SİL"), QStringLiteral("TÜMÜ")};
     for (int i = 0; i < keys.size(); ++i) {
-        CandyButton *key = frameButton(keys[i], QStringLiteral("tus"), padFrame, i);
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("tus"), keys[i], padFrame, kFrameKey, i);
         tus << key;
         pad->addWidget(key, 2 + i / 4, i % 4);
         connect(key, &CandyButton::clicked, this, [this, key] {
@@ -187,19 +180,24 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
             miktar->setFocus();
         });
     }
-    nakitsec = frameButton(QStringLiteral("NAKİTE EKLE"), QStringLiteral("nakitsec"), padFrame);
-    possec = frameButton(QStringLiteral("POSA EKLE"), QStringLiteral("possec"), padFrame);
-    carisec = frameButton(QStringLiteral("CARİYE EKLE"), QStringLiteral("carisec"), padFrame);
+    nakitsec = namedwidgets::touchButton(QStringLiteral("nakitsec"), QStringLiteral("NAKİTE EKLE"), padFrame,
+                                         kFrameKey);
+    possec = namedwidgets::touchButton(QStringLiteral("possec"), QStringLiteral("POSA EKLE"), padFrame, kFrameKey);
+    carisec = namedwidgets::touchButton(QStringLiteral("carisec"), QStringLiteral("CARİYE EKLE"), padFrame, kFrameKey);
     pad->addWidget(nakitsec, 6, 0, 1, 2);
     pad->addWidget(possec, 6, 2, 1, 2);
     pad->addWidget(carisec, 7, 0, 1, 2);
-    parcaliodemekaydet = frameButton(QStringLiteral("PARÇALI ÖDEMELİ KAYDET"), QStringLiteral("parcaliodemekaydet"),
-                                     padFrame);
-    nakitkaydet = frameButton(QStringLiteral("KAYDET"), QStringLiteral("nakitkaydet"), padFrame);
-    nakitkaydet1 = frameButton(QStringLiteral("TÜMÜ NAKİT"), QStringLiteral("nakitkaydet1"), padFrame);
-    poskaydet1 = frameButton(QStringLiteral("TÜMÜ POS"), QStringLiteral("poskaydet1"), padFrame);
-    vkCommand1 = frameButton(QStringLiteral("YAZDIR VE KAYDET"), QStringLiteral("vkCommand1"), padFrame);
-    kapat = frameButton(QStringLiteral("GERİ"), QStringLiteral("kapat"), padFrame);
+    parcaliodemekaydet = namedwidgets::touchButton(QStringLiteral("parcaliodemekaydet"),
+                                                   QStringLiteral("PARÇALI ÖDEMELİ KAYDET"), padFrame, kFrameKey);
+    nakitkaydet = namedwidgets::touchButton(QStringLiteral("nakitkaydet"), QStringLiteral("KAYDET"), padFrame,
+                                            kFrameKey);
+    nakitkaydet1 = namedwidgets::touchButton(QStringLiteral("nakitkaydet1"), QStringLiteral("TÜMÜ NAKİT"), padFrame,
+                                             kFrameKey);
+    poskaydet1 = namedwidgets::touchButton(QStringLiteral("poskaydet1"), QStringLiteral("TÜMÜ POS"), padFrame,
+                                           kFrameKey);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR VE KAYDET"), padFrame,
+                                           kFrameKey);
+    kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("GERİ"), padFrame, kFrameKey);
     pad->addWidget(nakitkaydet, 7, 2, 1, 2);
     pad->addWidget(parcaliodemekaydet, 8, 0, 1, 4);
     pad->addWidget(nakitkaydet1, 9, 0, 1, 2);
@@ -229,10 +227,14 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     QLabel *asked = namedLabel(QStringLiteral("FİŞ YAZDIRILSINMI ?"), {}, yazdirmasecenegi);
     asked->setAlignment(Qt::AlignCenter);
     question->addWidget(asked, 0, 0, 1, 4);
-    yazdirarakkaydet = frameButton(QStringLiteral("YAZDIR"), QStringLiteral("yazdirarakkaydet"), yazdirmasecenegi);
-    yazdirmadankaydet = frameButton(QStringLiteral("HAYIR"), QStringLiteral("yazdirmadankaydet"), yazdirmasecenegi);
-    poskaydet = frameButton(QStringLiteral("TÜMÜ POS"), QStringLiteral("poskaydet"), yazdirmasecenegi);
-    yazdirmaiptal = frameButton(QStringLiteral("GERİ"), QStringLiteral("yazdirmaiptal"), yazdirmasecenegi);
+    yazdirarakkaydet = namedwidgets::touchButton(QStringLiteral("yazdirarakkaydet"), QStringLiteral("YAZDIR"),
+                                                 yazdirmasecenegi, kFrameKey);
+    yazdirmadankaydet = namedwidgets::touchButton(QStringLiteral("yazdirmadankaydet"), QStringLiteral("HAYIR"),
+                                                  yazdirmasecenegi, kFrameKey);
+    poskaydet = namedwidgets::touchButton(QStringLiteral("poskaydet"), QStringLiteral("TÜMÜ POS"), yazdirmasecenegi,
+                                          kFrameKey);
+    yazdirmaiptal = namedwidgets::touchButton(QStringLiteral("yazdirmaiptal"), QStringLiteral("GERİ"), yazdirmasecenegi,
+                                              kFrameKey);
     question->addWidget(yazdirarakkaydet, 1, 0);
     question->addWidget(yazdirmadankaydet, 1, 1);
     question->addWidget(poskaydet, 1, 2);
@@ -291,7 +293,11 @@ void satisodeme2::open(satis &salesScreen)
 
 void satisodeme2::start(satis &salesScreen)
 {
+    if (m_salesScreen)
+        disconnect(m_salesScreen, &QObject::destroyed, this, nullptr);
     m_salesScreen = &salesScreen;
+    // The grid reads the sales screen's sale: it goes with that screen.
+    connect(&salesScreen, &QObject::destroyed, this, [this] { delete satisekrani1->model(); });
     checkout::SaleSession &sale = salesScreen.session();
     m_payment = split::SplitPayment(sale.totals().net);
     m_wholeMode = kCashMode;

@@ -3,6 +3,7 @@
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "devices/scalepanel.h"
@@ -33,7 +34,7 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
     grid->setSpacing(6);
 
     QLabel *genelToplamEtiketi = namedLabel(QStringLiteral("GENEL TOPLAM"), {}, this);
-    toplam = screenButton(kZeroAmount, QStringLiteral("toplam"), this);
+    toplam = namedwidgets::touchButton(QStringLiteral("toplam"), kZeroAmount, this, kScreenKey);
     toplam->setCheckable(true);
     toplam->setMinimumHeight(screenfit::scaled(84));
     // A long amount takes a smaller type rather than being cut.
@@ -43,10 +44,10 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
     comdurumu->setFixedSize(screenfit::scaled(18), screenfit::scaled(18));
     showScaleLamp(ScaleLamp::NoScale);
 
-    birimfiyat = screenButton(kZeroAmount, QStringLiteral("birimfiyat"), this);
-    net = screenButton(kZeroWeight, QStringLiteral("net"), this);
-    sabitdara = screenButton(kZeroWeight, QStringLiteral("sabitdara"), this);
-    terazitoplam = screenButton(kZeroAmount, QStringLiteral("terazitoplam"), this);
+    birimfiyat = namedwidgets::touchButton(QStringLiteral("birimfiyat"), kZeroAmount, this, kScreenKey);
+    net = namedwidgets::touchButton(QStringLiteral("net"), kZeroWeight, this, kScreenKey);
+    sabitdara = namedwidgets::touchButton(QStringLiteral("sabitdara"), kZeroWeight, this, kScreenKey);
+    terazitoplam = namedwidgets::touchButton(QStringLiteral("terazitoplam"), kZeroAmount, this, kScreenKey);
     for (CandyButton *figure : {birimfiyat, net, sabitdara, terazitoplam}) {
         figure->setCheckable(true);
         figure->setMinimumHeight(screenfit::scaled(44));
@@ -57,10 +58,10 @@ ScalePanelFrame::ScalePanelFrame(devices::ScalePanel &panel, QWidget *parent)
     QLabel *tareCaption = namedLabel(QStringLiteral("Dara"), {}, this);
     QLabel *amountCaption = namedLabel(QStringLiteral("kg Tutar"), {}, this);
 
-    sifirlama = screenButton(QStringLiteral("SIFIRLA"), QStringLiteral("sifirlama"), this);
-    dara = screenButton(QStringLiteral("DARA"), QStringLiteral("dara"), this);
-    serbestsatis = screenButton(kScaleSaleOff, QStringLiteral("serbestsatis"), this);
-    karisikmod = screenButton(kMixedModeOff, QStringLiteral("karisikmod"), this);
+    sifirlama = namedwidgets::touchButton(QStringLiteral("sifirlama"), QStringLiteral("SIFIRLA"), this, kScreenKey);
+    dara = namedwidgets::touchButton(QStringLiteral("dara"), QStringLiteral("DARA"), this, kScreenKey);
+    serbestsatis = namedwidgets::touchButton(QStringLiteral("serbestsatis"), kScaleSaleOff, this, kScreenKey);
+    karisikmod = namedwidgets::touchButton(QStringLiteral("karisikmod"), kMixedModeOff, this, kScreenKey);
     for (CandyButton *button : {sifirlama, dara, serbestsatis, karisikmod})
         button->setMinimumHeight(screenfit::scaled(40));
     serbestsatis->setCheckable(true);

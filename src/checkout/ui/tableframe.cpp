@@ -8,6 +8,7 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/deliveryorders.h"
 #include "orders/tablemap.h"
@@ -45,10 +46,11 @@ TableFrame::TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    masakaydet = frameButton(QStringLiteral("  GÖNDER"), QStringLiteral("masakaydet"), this);
-    masaiptal = frameButton(QStringLiteral("VAZGEÇ"), QStringLiteral("masaiptal"), this);
-    masakapat = frameButton(QStringLiteral("MASA\nİPTAL"), QStringLiteral("masakapat"), this);
-    masahesapal = frameButton(QStringLiteral("HESAP\nAL"), QStringLiteral("masahesapal"), this);
+    masakaydet = namedwidgets::touchButton(QStringLiteral("masakaydet"), QStringLiteral("  GÖNDER"), this, kFrameKey);
+    masaiptal = namedwidgets::touchButton(QStringLiteral("masaiptal"), QStringLiteral("VAZGEÇ"), this, kFrameKey);
+    masakapat = namedwidgets::touchButton(QStringLiteral("masakapat"), QStringLiteral("MASA\nİPTAL"), this, kFrameKey);
+    masahesapal = namedwidgets::touchButton(QStringLiteral("masahesapal"), QStringLiteral("HESAP\nAL"), this,
+                                            kFrameKey);
     for (CandyButton *button : {masakaydet, masaiptal, masakapat, masahesapal}) {
         QFont font = button->font();
         font.setPointSize(10);

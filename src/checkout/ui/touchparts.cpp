@@ -3,6 +3,7 @@
 #include "checkout/payment.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "platform/programfolder.h"
 
@@ -46,13 +47,8 @@ private:
     std::function<bool(QKeyEvent *)> m_onKey;
 };
 
-constexpr int kKeyWidth = 60;
-constexpr int kKeyHeight = 46;
-constexpr int kKeyPoints = 14;
 constexpr int kBoxPoints = 15;
 constexpr int kTitlePoints = 14;
-constexpr int kScreenKeyHeight = 50;
-constexpr int kScreenKeyPoints = 12;
 constexpr int kChoiceStyle = 4;  // glossy, rounded
 // A glossy style: the light one draws no colours of its own.
 constexpr int kColouredStyle = 2;
@@ -63,27 +59,6 @@ const olecolor::Colour kStaffColour = olecolor::Rgb(254, 0, 150);
 void hookEvents(QWidget *watched, std::function<void()> onPress, std::function<bool(QKeyEvent *)> onKey)
 {
     new EventHook(watched, std::move(onPress), std::move(onKey));
-}
-
-CandyButton *frameButton(const QString &caption, const QString &name, QWidget *parent, int index)
-{
-    auto *button = new CandyButton(caption, parent);
-    button->setObjectName(name);
-    if (index >= 0)
-        button->setProperty("index", index);
-    button->setFocusPolicy(Qt::NoFocus);
-    button->setMinimumSize(screenfit::scaled(kKeyWidth), screenfit::scaled(kKeyHeight));
-    setBoldPointSize(button, kKeyPoints);
-    return button;
-}
-
-CandyButton *screenButton(const QString &caption, const QString &name, QWidget *parent, int index)
-{
-    CandyButton *button = frameButton(caption, name, parent, index);
-    button->setMinimumSize(1, screenfit::scaled(kScreenKeyHeight));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    setBoldPointSize(button, kScreenKeyPoints);
-    return button;
 }
 
 void setBoldPointSize(QWidget *widget, int points)
@@ -171,7 +146,7 @@ QGridLayout *buildKeypad(const KeypadKeys &keys, const QString &name, QWidget *p
 {
     auto *keypad = new QGridLayout;
     for (int place = 0; place < keys.size(); ++place) {
-        CandyButton *key = frameButton(keys[place].second, name, parent, keys[place].first);
+        CandyButton *key = namedwidgets::touchButton(name, keys[place].second, parent, kFrameKey, keys[place].first);
         made << key;
         keypad->addWidget(key, place / 3, place % 3);
         QObject::connect(key, &CandyButton::clicked, parent, [key, pressed] { pressed(key); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/namedwidgets.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -24,12 +26,15 @@ namespace checkout::ui {
 // that returns true swallows the key. Either handler may be empty.
 void hookEvents(QWidget *watched, std::function<void()> onPress, std::function<bool(QKeyEvent *)> onKey);
 
-// A large glossy key of a frame that never takes the focus from the boxes;
-// `index` tells the keys of one array apart.
-CandyButton *frameButton(const QString &caption, const QString &name, QWidget *parent, int index = -1);
+// A large glossy key of a frame.
+inline const namedwidgets::KeyLook kFrameKey{.points = 14, .fitted = true, .least = {60, 46}, .scaled = true};
 
 // A key of the screen that fills its cell of the layout, in bold 12 pt.
-CandyButton *screenButton(const QString &caption, const QString &name, QWidget *parent, int index = -1);
+inline const namedwidgets::KeyLook kScreenKey{.points = 12,
+                                              .fitted = true,
+                                              .least = {1, 50},
+                                              .scaled = true,
+                                              .growth = QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding)};
 void setBoldPointSize(QWidget *widget, int points);
 // A key that shows a choice: chosen, a white face with a blue caption;
 // otherwise a blue face (red 24, green 114, blue 180) with a white caption.

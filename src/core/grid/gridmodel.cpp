@@ -744,7 +744,6 @@ bool GridModel::load(const QSqlDatabase &database, const QString &sql, const QVa
 void GridModel::finishLoad(const QString &failure, QString *error)
 {
     // A load in the background that was still running is overtaken.
-    ++m_generation;
     stopReaders();
     if (m_loading) {
         m_loading = false;
@@ -757,40 +756,33 @@ void GridModel::finishLoad(const QString &failure, QString *error)
 void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
     stopReaders();
-    const quint64 generation = ++m_generation;
     m_loading = true;
     m_headRows = 0;
     emit loadingStarted();
-    const Read read{database.connectionName(), sql, values, m_columns, generation};
-    // The first rows go to the screen while the rest are read.
-    const FirstRows showFirstRows = [this, generation](const std::vector<Values> &data, int count) {
-        auto first = std::make_shared<std::vector<Values>>();
-        first->reserve(data.size());
-        for (const Values &column : data)
-            first->push_back(column.head(count));
-        QMetaObject::invokeMethod(
-            this,
-            [this, first, count, generation] {
-                if (generation != m_generation)
-                    return;
-                adoptRows(std::move(*first), count);
-                m_headRows = count;
-                emit firstRowsShown();
-            },
-            Qt::QueuedConnection);
-    };
+    const Read read{database.connectionName(), sql, values, m_columns};
     // One thread of the machine's stays with the screen.
     db::PartedRead::Plan plan;
     plan.readers = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
     plan.fewestRows = kPartedFrom;
     plan.firstPartRows = kFirstPartRows;
-    QThread *reader = QThread::create([this, read, showFirstRows, plan] {
+    m_runner.start([this, read, plan](background::Runner::Run run) {
+        // The first rows go to the screen while the rest are read.
+        const FirstRows showFirstRows = [this, run](const std::vector<Values> &data, int count) {
+            auto first = std::make_shared<std::vector<Values>>();
+            first->reserve(data.size());
+            for (const Values &column : data)
+                first->push_back(column.head(count));
+            m_runner.handBack(run, [this, first, count] {
+                adoptRows(std::move(*first), count);
+                m_headRows = count;
+                emit firstRowsShown();
+            });
+        };
         // Read whole, the list goes to the screen when it is all in; in
         // parts, each part as soon as the ones above it are in.
         auto whole = std::make_shared<Part>();
         std::atomic<bool> parted{false};
-        const auto stopped = [] { return QThread::currentThread()->isInterruptionRequested(); };
-        QThread *lead = QThread::currentThread();
+        const std::function<bool()> stopped = background::Runner::stopTest();
         const QString failure = db::PartedRead::read(
             read.source, read.sql, read.values, plan,
             [&](db::RowReader &rows, const db::PartedRead::Part &part) {
@@ -798,60 +790,44 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
                     return readRows(rows, read.columns, &whole->data, &whole->count, stopped, showFirstRows);
                 parted = true;
                 auto own = std::make_shared<Part>();
-                const QString result =
-                    readRows(rows, read.columns, &own->data, &own->count,
-                             [&part, lead] { return part.stopped() || lead->isInterruptionRequested(); }, {},
-                             part.expectedRows);
+                const QString result = readRows(rows, read.columns, &own->data, &own->count,
+                                                [&part, &stopped] { return part.stopped() || stopped(); }, {},
+                                                part.expectedRows);
                 if (result.isEmpty())
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, generation = read.generation, index = part.index, own] {
-                            receivePart(generation, index, own);
-                        },
-                        Qt::QueuedConnection);
+                    m_runner.handBack(run, [this, index = part.index, own] { receivePart(index, own); });
                 return result;
             },
             stopped);
-        QMetaObject::invokeMethod(
-            this,
-            [this, whole, parted = parted.load(), failure, generation = read.generation] {
-                if (generation != m_generation)
-                    return;
-                m_loading = false;
-                if (!failure.isEmpty()) {
-                    adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
-                } else if (parted) {
-                    joinParts();
-                } else if (m_headRows > 0 && whole->count >= m_headRows) {
-                    // The first rows stay as shown, with whatever was done
-                    // on them meanwhile (a row chosen, a cell typed): the
-                    // rest come below them.
-                    std::vector<Values> rest;
-                    rest.reserve(whole->data.size());
-                    for (const Values &column : whole->data)
-                        rest.push_back(column.tail(m_headRows));
-                    appendRows(std::move(rest), whole->count - m_headRows);
-                } else {
-                    adoptRows(std::move(whole->data), whole->count);
-                }
-                // Room reserved for rows still coming is given back.
-                for (std::vector<Values> &segments : m_values) {
-                    for (Values &values : segments)
-                        values.squeeze();
-                }
-                emit loaded(failure.isEmpty(), failure);
-            },
-            Qt::QueuedConnection);
+        m_runner.handBack(run, [this, whole, parted = parted.load(), failure] {
+            m_loading = false;
+            if (!failure.isEmpty()) {
+                adoptRows(std::vector<Values>(size_t(m_columns.size())), 0);
+            } else if (parted) {
+                joinParts();
+            } else if (m_headRows > 0 && whole->count >= m_headRows) {
+                // The first rows stay as shown, with whatever was done
+                // on them meanwhile (a row chosen, a cell typed): the
+                // rest come below them.
+                std::vector<Values> rest;
+                rest.reserve(whole->data.size());
+                for (const Values &column : whole->data)
+                    rest.push_back(column.tail(m_headRows));
+                appendRows(std::move(rest), whole->count - m_headRows);
+            } else {
+                adoptRows(std::move(whole->data), whole->count);
+            }
+            // Room reserved for rows still coming is given back.
+            for (std::vector<Values> &segments : m_values) {
+                for (Values &values : segments)
+                    values.squeeze();
+            }
+            emit loaded(failure.isEmpty(), failure);
+        });
     });
-    connect(reader, &QThread::finished, reader, &QObject::deleteLater);
-    m_readers.append(reader);
-    reader->start();
 }
 
-void GridModel::receivePart(quint64 generation, int index, const std::shared_ptr<Part> &part)
+void GridModel::receivePart(int index, const std::shared_ptr<Part> &part)
 {
-    if (generation != m_generation)
-        return;
     m_parts[index] = part;
     // The first part shows at once; the others join a few at a time, so
     // that the list is not laid out and painted again for every part.
@@ -882,23 +858,12 @@ void GridModel::stopReaders()
     m_joinTimer->stop();
     m_parts.clear();
     m_nextPart = 0;
-    for (const QPointer<QThread> &reader : std::as_const(m_readers)) {
-        if (reader)
-            reader->requestInterruption();
-    }
-    m_readers.removeIf([](const QPointer<QThread> &reader) { return reader.isNull(); });
+    m_runner.overtake();
 }
 
-GridModel::~GridModel()
-{
-    // A reader posts its rows to this model: it must end before the model.
-    for (const QPointer<QThread> &reader : std::as_const(m_readers)) {
-        if (reader) {
-            reader->requestInterruption();
-            reader->wait();
-        }
-    }
-}
+// A reader hands its rows to this model: the runner, its last member, waits
+// for it first.
+GridModel::~GridModel() = default;
 
 void GridModel::setRows(const QList<QVariantList> &rows)
 {

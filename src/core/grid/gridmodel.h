@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/backgroundrunner.h"
 #include "core/grid/gridcolumn.h"
 #include "platform/money.h"
 
 #include <QAbstractTableModel>
 #include <QList>
-#include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QSqlDatabase>
 #include <QStringView>
@@ -300,9 +299,8 @@ private:
         QString sql;
         QVariantList values;
         Columns columns;
-        quint64 generation = 0;
     };
-    void receivePart(quint64 generation, int index, const std::shared_ptr<Part> &part);
+    void receivePart(int index, const std::shared_ptr<Part> &part);
     void joinParts();
     static constexpr int kJoinEveryMs = 100;
     // The column's values that hold the row; `row` becomes the row among them.
@@ -325,14 +323,14 @@ private:
     std::vector<bool> m_ticked;
     mutable std::vector<FilterKeys> m_keys;
     mutable std::vector<SortKeys> m_sortKeys;
-    quint64 m_generation = 0;
     bool m_loading = false;
     int m_headRows = 0;  // the first rows shown of a list read whole in the background
-    QList<QPointer<QThread>> m_readers;
     std::map<int, std::shared_ptr<Part>> m_parts;  // read, waiting for the parts before them
     int m_nextPart = 0;
     QTimer *m_joinTimer;
     CellWriter m_cellWriter;
+    // Last: it waits for the readers before the rest of the model goes.
+    background::Runner m_runner;
 };
 
 }  // namespace grid

@@ -105,14 +105,6 @@ QString buttonName(int number)
     return QStringLiteral("vkCommand%1").arg(number);
 }
 
-const char *const kStyle = R"(
-anamenu { background: #e7edf5; }
-QGroupBox#anamenuframe { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px;
-                         margin-top: 26px; font-size: 16pt; font-weight: bold; color: #1d3557; }
-QGroupBox#anamenuframe::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-QLabel#logo1 { color: #1d3557; font-size: 20pt; font-weight: bold; }
-)";
-
 }  // namespace
 
 anamenu::anamenu(QWidget *parent) : QWidget(parent)
@@ -122,7 +114,6 @@ anamenu::anamenu(QWidget *parent) : QWidget(parent)
     // It holds nothing of a user: its buttons are set afresh on every showing.
     userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
 
     logo1 = new QLabel(modulegeneral::ProgramTitle(), this);
     logo1->setObjectName(QStringLiteral("logo1"));

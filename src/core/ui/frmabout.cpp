@@ -17,16 +17,6 @@
 
 namespace {
 
-const char *const kStyle = R"(
-frmAbout { background: #e7edf5; }
-QGroupBox#firmaadi { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-                     font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox#firmaadi::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-QLabel { font-size: 12pt; color: #1d3557; }
-QLabel#yazilimadi { font-size: 20pt; font-weight: bold; }
-QLabel#site1 { color: #1a5fb4; text-decoration: underline; }
-)";
-
 constexpr int kLogoHeight = 120;
 
 }  // namespace
@@ -36,7 +26,6 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("İLETİŞİM"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
 
     firmaadi = new QGroupBox(this);
     firmaadi->setObjectName(QStringLiteral("firmaadi"));

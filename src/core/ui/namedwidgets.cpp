@@ -1,6 +1,7 @@
 #include "core/ui/namedwidgets.h"
 
 #include "core/glossy/candybutton.h"
+#include "core/ui/screenfit.h"
 
 #include <QDateEdit>
 #include <QLineEdit>
@@ -18,15 +19,28 @@ QPushButton *button(const QString &objectName, const QString &caption, QWidget *
     return created;
 }
 
-CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent, int boldPoints)
+CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent, const KeyLook &look,
+                         int index)
 {
     auto *created = new CandyButton(caption, parent);
     created->setObjectName(objectName);
+    if (index >= 0)
+        created->setProperty("index", index);
     created->setFocusPolicy(Qt::NoFocus);
-    if (boldPoints > 0) {
+    const auto sized = [&look](int size) { return look.scaled ? screenfit::scaled(size) : size; };
+    // Sizes first: fitting the caption measures the button.
+    if (look.least.width() > 0)
+        created->setMinimumWidth(sized(look.least.width()));
+    if (look.least.height() > 0)
+        created->setMinimumHeight(sized(look.least.height()));
+    if (look.growth)
+        created->setSizePolicy(*look.growth);
+    if (look.fitted) {
+        screenfit::keepCaptionFitted(created, look.points > 0 ? look.points : created->font().pointSize());
+    } else if (look.points > 0) {
         QFont font = created->font();
         font.setBold(true);
-        font.setPointSize(boldPoints);
+        font.setPointSize(sized(look.points));
         created->setFont(font);
     }
     return created;

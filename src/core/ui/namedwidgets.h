@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QSize>
+#include <QSizePolicy>
 #include <QString>
+
+#include <optional>
 
 class CandyButton;
 class QDateEdit;
@@ -15,9 +19,34 @@ namespace namedwidgets {
 // A push button that Enter in a box of the screen does not press.
 QPushButton *button(const QString &objectName, const QString &caption, QWidget *parent);
 
-// A touch button that never takes the focus from the box being typed in;
-// its caption bold at `boldPoints` where given.
-CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent, int boldPoints = 0);
+// How a touch button is lettered and sized; the default is a plain button.
+struct KeyLook {
+    // The caption bold at these points; 0 keeps the button's type.
+    int points = 0;
+    // The caption shrinks where it would not fit, never cut: from `points`,
+    // or from the button's own type where none is given; always scaled.
+    bool fitted = false;
+    // The least size; 0 leaves that direction to the button.
+    QSize least{};
+    // Points and least size follow the display (screenfit::scaled).
+    bool scaled = false;
+    // How the button grows in its layout; unset keeps its own.
+    std::optional<QSizePolicy> growth{};
+
+    // The same look with its caption at other points.
+    KeyLook withPoints(int other) const
+    {
+        KeyLook changed = *this;
+        changed.points = other;
+        return changed;
+    }
+};
+
+// The program's one maker of touch buttons: the glossy key that never takes
+// the focus from the box being typed in. An `index` of 0 or more tells the
+// keys of one array apart (the property "index").
+CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent, const KeyLook &look = {},
+                         int index = -1);
 
 // The picture beside a filter or search box that empties it.
 QToolButton *clearButton(const QString &objectName, QLineEdit *box, QWidget *parent);

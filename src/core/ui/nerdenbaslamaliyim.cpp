@@ -12,12 +12,9 @@
 
 namespace {
 
-const char *const kStyle = R"(
-nerdenbaslamaliyim { background: #e7edf5; }
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-            font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-)";
+const namedwidgets::KeyLook kLeadKey{.points = 12,
+                                     .least = {560, 52},
+                                     .growth = QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding)};
 
 constexpr int kColumns = 1;
 
@@ -28,7 +25,6 @@ nerdenbaslamaliyim::nerdenbaslamaliyim(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("nerdenbaslamaliyim"));
     setWindowTitle(QStringLiteral("NEREDEN BAŞLAMALIYIM"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
 
     auto *frame = new QGroupBox(QStringLiteral("NEREDEN BAŞLAMALIYIM"), this);
     frame->setObjectName(QStringLiteral("nerdenbaslamaliyimframe"));
@@ -54,38 +50,29 @@ nerdenbaslamaliyim::nerdenbaslamaliyim(QWidget *parent) : QWidget(parent)
                  {QStringLiteral("Command6"), QStringLiteral("GÜNLÜK CİRONUZA BAKIN"), QStringLiteral("raporlaryeni")}};
     int index = 0;
     for (const auto &lead : leads) {
-        CandyButton *button = addButton(lead.name, lead.caption);
+        CandyButton *button = namedwidgets::touchButton(lead.name, lead.caption, this, kLeadKey);
         connect(button, &QAbstractButton::clicked, this, [this, name = lead.name] { open(name); });
         if (!lead.screen.isEmpty())
             screens::gate(button, lead.screen);
         grid->addWidget(button, index / kColumns, index % kColumns);
         ++index;
     }
-    CandyButton *backup = addButton(QStringLiteral("Command1"), QStringLiteral("PROGRAMI YEDEKLEYİN"));
+    CandyButton *backup = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("PROGRAMI YEDEKLEYİN"),
+                                                    this, kLeadKey);
     connect(backup, &QAbstractButton::clicked, this, &nerdenbaslamaliyim::openBackup);
     grid->addWidget(backup, index / kColumns, index % kColumns);
     ++index;
     // Leads nowhere, as it always has.
-    grid->addWidget(addButton(QStringLiteral("Command4"), QStringLiteral("AZ KALAN ÜRÜNLERİNİZE BAKIN")),
+    grid->addWidget(namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("AZ KALAN ÜRÜNLERİNİZE BAKIN"),
+                                              this, kLeadKey),
                     index / kColumns, index % kColumns);
     ++index;
-    CandyButton *back = addButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"));
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), this, kLeadKey);
     connect(back, &QAbstractButton::clicked, this, &QWidget::close);
     grid->addWidget(back, index / kColumns, 0, 1, kColumns);
     resize(760, 680);
 }
 
-CandyButton *nerdenbaslamaliyim::addButton(const QString &name, const QString &caption)
-{
-    CandyButton *button = namedwidgets::touchButton(name, caption, this);
-    QFont font = button->font();
-    font.setBold(true);
-    font.setPointSize(12);
-    button->setFont(font);
-    button->setMinimumSize(560, 52);
-    button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-    return button;
-}
 
 void nerdenbaslamaliyim::open(const QString &buttonName)
 {

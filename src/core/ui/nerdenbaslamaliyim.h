@@ -16,7 +16,6 @@ public:
     explicit nerdenbaslamaliyim(QWidget *parent = nullptr);
 
 private:
-    CandyButton *addButton(const QString &name, const QString &caption);
     void open(const QString &buttonName);
     void openBackup();
 };

@@ -13,14 +13,6 @@
 
 namespace {
 
-const char *const kStyle = R"(
-notyaz { background: #e7edf5; }
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px;
-            font-size: 13pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-QPlainTextEdit { font-size: 13pt; }
-)";
-
 // Each showing leaves the caret after one blank typed at the end.
 const QString kTypedOnShow = QStringLiteral(" ");
 
@@ -31,22 +23,14 @@ notyaz::notyaz(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("notyaz"));
     setWindowTitle(QStringLiteral("NOT YAZ"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
 
     auto *frame = new QGroupBox(QStringLiteral("NOTLARINI YAZINIZ"), this);
     notlar = new QPlainTextEdit(frame);
     notlar->setObjectName(QStringLiteral("notlar"));
-    const auto key = [frame](const QString &name, const QString &caption) {
-        CandyButton *button = namedwidgets::touchButton(name, caption, frame);
-        QFont font = button->font();
-        font.setBold(true);
-        font.setPointSize(12);
-        button->setFont(font);
-        button->setMinimumSize(180, 48);
-        return button;
-    };
-    vkCommand2 = key(QStringLiteral("vkCommand2"), QStringLiteral("KAYDET ve  KAPAT"));
-    vkCommand1 = key(QStringLiteral("vkCommand1"), QStringLiteral("VAZGEÇ"));
+    const namedwidgets::KeyLook look{.points = 12, .least = {180, 48}};
+    vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("KAYDET ve  KAPAT"), frame,
+                                           look);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("VAZGEÇ"), frame, look);
     connect(vkCommand2, &QAbstractButton::clicked, this, &notyaz::saveAndClose);
     connect(vkCommand1, &QAbstractButton::clicked, this, &QWidget::close);
 

@@ -1,5 +1,7 @@
 #include "core/ui/screenfit.h"
 
+#include "core/ui/look.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFontMetrics>
@@ -175,6 +177,8 @@ QSize availableSize()
 void setAvailableSize(const QSize &size)
 {
     chosenSize() = size;
+    // The program's look follows the size its screens are drawn for.
+    look::apply();
 }
 
 double factor()
@@ -215,18 +219,24 @@ QSize bounded(const QSize &wanted)
     return wanted.boundedTo(availableSize());
 }
 
-void fillScreen(QWidget *window)
+QRect filledArea()
 {
     const QScreen *display = QGuiApplication::primaryScreen();
+    const QRect free = display ? display->availableGeometry() : QRect();
+    return chosenSize().isEmpty() ? free : QRect(free.topLeft(), chosenSize());
+}
+
+void fillScreen(QWidget *window)
+{
     // A size set for pictures is kept: the display would maximize to its own.
     if (!chosenSize().isEmpty()) {
         // A window maximized before would keep the display's size.
         window->setWindowState(window->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-        window->setGeometry(QRect(display ? display->availableGeometry().topLeft() : QPoint(), chosenSize()));
+        window->setGeometry(filledArea());
         window->show();
     } else {
-        if (display)
-            window->setGeometry(display->availableGeometry());
+        if (QGuiApplication::primaryScreen())
+            window->setGeometry(filledArea());
         window->showMaximized();
     }
     window->raise();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -27,7 +28,10 @@ QString scaledStyleSheet(const QString &sheet);
 // window manager nothing else keeps its edges on the screen.
 QSize bounded(const QSize &wanted);
 
-// Shows a window over the whole free area of the display, in front.
+// The whole free area of the display (at the size set for pictures, when
+// one was), where fillScreen puts a window.
+QRect filledArea();
+// Shows a window over it, in front.
 void fillScreen(QWidget *window);
 
 // A button's caption in bold type of the given points (scaled) while it

@@ -17,14 +17,29 @@ void markUnloaded(QWidget *screen);
 bool isUnloaded(const QWidget *screen);
 
 template <typename Screen>
+QPointer<Screen> &instance()
+{
+    static QPointer<Screen> kept;
+    return kept;
+}
+
+template <typename Screen>
 Screen &get()
 {
-    static QPointer<Screen> instance;
-    if (!instance || isUnloaded(instance)) {
-        instance = new Screen;
-        markMade(instance);
+    QPointer<Screen> &kept = instance<Screen>();
+    if (!kept || isUnloaded(kept)) {
+        kept = new Screen;
+        markMade(kept);
     }
-    return *instance;
+    return *kept;
+}
+
+// The screen when it has been created and is kept; nullptr otherwise.
+template <typename Screen>
+Screen *built()
+{
+    Screen *kept = instance<Screen>();
+    return kept && !isUnloaded(kept) ? kept : nullptr;
 }
 
 // Whether the signed-in user may open the screen named `name`, by the one

@@ -37,15 +37,10 @@ using servicetools::ListKind;
 using servicetools::MediaKind;
 using servicetools::MediaTarget;
 
-const char *const kStyle = R"(
-servis { background: #e7edf5; }
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 18px;
-            font-size: 10pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 8px; }
-QGroupBox#dizaynayarlari { font-size: 13pt; margin-top: 22px; }
-QLabel { font-size: 9pt; font-weight: bold; color: #1d3557; }
-QComboBox { font-size: 10pt; min-height: 24px; }
-)";
+const namedwidgets::KeyLook kServiceKey{.points = 8,
+                                        .fitted = true,
+                                        .least = {0, 34},
+                                        .growth = QSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred)};
 
 // The scale and register exports of the device links, by button.
 struct DeviceExport {
@@ -102,7 +97,6 @@ servis::servis(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplication:
     setWindowTitle(QStringLiteral("SERVİS"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
 
     auto *frame = new QGroupBox(QStringLiteral("DİZAYN AYARLARI"), this);
     frame->setObjectName(QStringLiteral("dizaynayarlari"));
@@ -144,14 +138,6 @@ void servis::setCustomerScreen(CustomerScreen screen)
     customerScreen() = std::move(screen);
 }
 
-CandyButton *servis::button(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *created = namedwidgets::touchButton(name, caption, parent);
-    created->setMinimumHeight(34);
-    screenfit::keepCaptionFitted(created, 8);
-    created->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    return created;
-}
 
 QGroupBox *servis::buildTemplates()
 {
@@ -160,7 +146,7 @@ QGroupBox *servis::buildTemplates()
     constexpr int kColumns = 3;
     int index = 0;
     for (const servicetools::TemplateButton &entry : servicetools::templateButtons()) {
-        CandyButton *created = button(entry.name, entry.caption, group);
+        CandyButton *created = namedwidgets::touchButton(entry.name, entry.caption, group, kServiceKey);
         connect(created, &QAbstractButton::clicked, this, [name = entry.fileName] { report::ui::openDesigner(name); });
         addToGrid(grid, created, index++, kColumns);
     }
@@ -169,7 +155,8 @@ QGroupBox *servis::buildTemplates()
     for (int kitchen = 1; kitchen <= servicetools::kKitchens; ++kitchen)
         mutfak->addItem(QStringLiteral("MUTFAK %1").arg(kitchen));
     mutfak->setCurrentIndex(0);
-    CandyButton *design = button(QStringLiteral("vkCommand24"), QStringLiteral("TASARLA"), group);
+    CandyButton *design = namedwidgets::touchButton(QStringLiteral("vkCommand24"), QStringLiteral("TASARLA"), group,
+                                                    kServiceKey);
     connect(design, &QAbstractButton::clicked, this,
             [this] { report::ui::openDesigner(servicetools::kitchenTemplate(mutfak->currentIndex())); });
     const int row = (index + kColumns - 1) / kColumns;
@@ -193,7 +180,8 @@ QGroupBox *servis::buildKitchens()
         grid->addWidget(list, kitchen - 1, 1);
         m_kitchenLists << list;
     }
-    CandyButton *save = button(QStringLiteral("vkCommand28"), QStringLiteral("KAYDET"), group);
+    CandyButton *save = namedwidgets::touchButton(QStringLiteral("vkCommand28"), QStringLiteral("KAYDET"), group,
+                                                  kServiceKey);
     connect(save, &QAbstractButton::clicked, this, &servis::saveKitchenPrinters);
     grid->addWidget(save, servicetools::kKitchens, 1);
     grid->setRowStretch(servicetools::kKitchens + 1, 1);
@@ -216,15 +204,18 @@ QGroupBox *servis::buildMedia()
 
     constexpr int kColumns = 4;
     for (int slide = 1; slide <= 10; ++slide) {
-        CandyButton *created = button(QStringLiteral("resim%1").arg(slide - 1),
-                                      QStringLiteral("%1.RESMİ YÜKLE").arg(slide), group);
+        CandyButton *created = namedwidgets::touchButton(QStringLiteral("resim%1").arg(slide - 1),
+                                                         QStringLiteral("%1.RESMİ YÜKLE").arg(slide), group,
+                                                         kServiceKey);
         connect(created, &QAbstractButton::clicked, this, [this, slide] { upload({MediaKind::Slide, slide}); });
         grid->addWidget(created, 1 + (slide - 1) / kColumns, (slide - 1) % kColumns);
     }
-    CandyButton *video = button(QStringLiteral("resim10"), QStringLiteral("1.VİDEO YÜKLE"), group);
+    CandyButton *video = namedwidgets::touchButton(QStringLiteral("resim10"), QStringLiteral("1.VİDEO YÜKLE"), group,
+                                                   kServiceKey);
     connect(video, &QAbstractButton::clicked, this, [this] { upload({MediaKind::Video}); });
     grid->addWidget(video, 3, 2, 1, 2);
-    CandyButton *logo = button(QStringLiteral("terazilogo"), QStringLiteral("TERAZİ LOGOSU DEĞİŞTİR"), group);
+    CandyButton *logo = namedwidgets::touchButton(QStringLiteral("terazilogo"),
+                                                  QStringLiteral("TERAZİ LOGOSU DEĞİŞTİR"), group, kServiceKey);
     connect(logo, &QAbstractButton::clicked, this, [this] { upload({MediaKind::SalesScreenPicture}); });
     grid->addWidget(logo, 4, 0, 1, 4);
     return group;
@@ -243,11 +234,12 @@ QGroupBox *servis::buildExports()
                  {QStringLiteral("Command4"), QStringLiteral("TOPTANCI LİSTESİNİ EXCELE AKTAR"), ListKind::Suppliers}};
     int index = 0;
     for (const auto &list : lists) {
-        CandyButton *created = button(list.name, list.caption, group);
+        CandyButton *created = namedwidgets::touchButton(list.name, list.caption, group, kServiceKey);
         connect(created, &QAbstractButton::clicked, this, [this, kind = list.kind] { exportList(kind); });
         addToGrid(grid, created, index++, 2);
     }
-    CandyButton *getir = button(QStringLiteral("vkCommand29"), QStringLiteral("GETİR AKTAR"), group);
+    CandyButton *getir = namedwidgets::touchButton(QStringLiteral("vkCommand29"), QStringLiteral("GETİR AKTAR"), group,
+                                                   kServiceKey);
     connect(getir, &QAbstractButton::clicked, this, &servis::exportDeliveryPrices);
     addToGrid(grid, getir, index, 2);
     return group;
@@ -260,7 +252,7 @@ QGroupBox *servis::buildDeviceExports()
     constexpr int kColumns = 3;
     int index = 0;
     for (const DeviceExport &entry : deviceExports()) {
-        CandyButton *created = button(entry.name, entry.caption, group);
+        CandyButton *created = namedwidgets::touchButton(entry.name, entry.caption, group, kServiceKey);
         connect(created, &QAbstractButton::clicked, this, [this, name = entry.name] { openDeviceExport(name); });
         // The long caption gets a row of its own.
         if (entry.name == QLatin1String("Command11")) {
@@ -277,21 +269,26 @@ QWidget *servis::buildBottomRow()
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    CandyButton *update = button(QStringLiteral("vkCommand31"), QStringLiteral("YAZILIMI GÜNCELLE"), row);
+    CandyButton *update = namedwidgets::touchButton(QStringLiteral("vkCommand31"), QStringLiteral("YAZILIMI GÜNCELLE"),
+                                                    row, kServiceKey);
     connect(update, &QAbstractButton::clicked, this, &servis::startUpdater);
-    CandyButton *start = button(QStringLiteral("Command2"), QStringLiteral("NEREDEN BAŞLAMALIYIM"), row);
+    CandyButton *start = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("NEREDEN BAŞLAMALIYIM"),
+                                                   row, kServiceKey);
     connect(start, &QAbstractButton::clicked, this, [this] {
         screens::show<nerdenbaslamaliyim>();
         close();
     });
-    CandyButton *about = button(QStringLiteral("Command7"), QStringLiteral("İLETİŞİM"), row);
+    CandyButton *about = namedwidgets::touchButton(QStringLiteral("Command7"), QStringLiteral("İLETİŞİM"), row,
+                                                   kServiceKey);
     connect(about, &QAbstractButton::clicked, this, [this] {
         screens::show<frmAbout>();
         close();
     });
-    CandyButton *note = button(QStringLiteral("notyazac"), QStringLiteral("NOT YAZ"), row);
+    CandyButton *note = namedwidgets::touchButton(QStringLiteral("notyazac"), QStringLiteral("NOT YAZ"), row,
+                                                  kServiceKey);
     connect(note, &QAbstractButton::clicked, this, [] { screens::show<notyaz>(); });
-    CandyButton *back = button(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), row);
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), row,
+                                                  kServiceKey);
     connect(back, &QAbstractButton::clicked, this, &QWidget::close);
     for (CandyButton *created : {update, start, about, note, back})
         layout->addWidget(created);

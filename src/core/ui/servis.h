@@ -55,7 +55,6 @@ private:
     QGroupBox *buildExports();
     QGroupBox *buildDeviceExports();
     QWidget *buildBottomRow();
-    CandyButton *button(const QString &name, const QString &caption, QWidget *parent);
 
     void loadKitchenPrinters();
     void saveKitchenPrinters();

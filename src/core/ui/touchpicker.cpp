@@ -1,6 +1,7 @@
 #include "core/ui/touchpicker.h"
 
 #include "core/glossy/candybutton.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 
 #include <QApplication>
@@ -51,16 +52,10 @@ const QList<Key> &keys()
     return all;
 }
 
-const char *const kStyle = R"(
-%1 { background: #e7edf5; }
-QLabel.caption { color: #1d3557; font-weight: bold; font-size: 12pt; }
-QLineEdit { font-size: 16pt; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: white; }
-QLineEdit#txtSearch { background: #d62828; color: white; }
-QTableView#DGCustomer { font-size: 13pt; background: white; gridline-color: #c9d3e0;
-                        selection-background-color: #ffe08a; selection-color: black; }
-QTableView#DGCustomer QHeaderView::section { background: #1d3557; color: white; font-weight: bold;
-                                             font-size: 11pt; padding: 4px; border: none; }
-)";
+const namedwidgets::KeyLook kPadKey{.points = 14,
+                                    .least = {56, 52},
+                                    .scaled = true,
+                                    .growth = QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)};
 
 // A list cell painted as the style paints it, its text laid out once and
 // kept: a list filtered at every keystroke shows many of the same texts
@@ -130,11 +125,6 @@ private:
 
 }  // namespace
 
-QString styleSheet(const QString &screen)
-{
-    return screenfit::scaledStyleSheet(QString::fromLatin1(kStyle).arg(screen));
-}
-
 QLabel *caption(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -182,16 +172,8 @@ QWidget *letterPad(QWidget *parent, bool withEnter, KeyHandler onKey)
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(4);
     for (const Key &key : laidOut) {
-        auto *button = new CandyButton(key.caption, pad);
-        button->setObjectName(QStringLiteral("vkCommand1"));
-        button->setProperty("index", key.index);
-        button->setFocusPolicy(Qt::NoFocus);
-        button->setMinimumSize(screenfit::scaled(56), screenfit::scaled(52));
-        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QFont font = button->font();
-        font.setBold(true);
-        font.setPointSize(screenfit::scaled(14));
-        button->setFont(font);
+        CandyButton *button = namedwidgets::touchButton(QStringLiteral("vkCommand1"), key.caption, pad, kPadKey,
+                                                        key.index);
         grid->addWidget(button, key.row, key.column, 1, key.span);
         QObject::connect(button, &CandyButton::clicked, pad, [onKey, caption = key.caption] { onKey(caption); });
     }

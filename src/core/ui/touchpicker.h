@@ -9,13 +9,10 @@ class QLabel;
 class QTableView;
 class QWidget;
 
-// What the touch pickers (products, customers) share: their look, their
-// list, the keys of their search boxes and their letter keypad.
+// What the touch pickers (products, customers) share: their list, the keys
+// of their search boxes and their letter keypad; their look is the
+// program's "picker" rules (look::use).
 namespace touchpicker {
-
-// The look of the picker class `screen`: captions, large boxes, the red
-// name box `txtSearch`, the list `DGCustomer`.
-QString styleSheet(const QString &screen);
 
 // A caption over a search box.
 QLabel *caption(const QString &text, QWidget *parent);

@@ -7,6 +7,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "devices/scalepanel.h"
@@ -35,31 +36,11 @@ namespace {
 using Column = checkout::ui::SaleGridModel::Column;
 namespace rules = devices::customerscreen;
 
-const char *const kStyle = R"(
-monitorarka { background: #0f2239; }
-QLabel { color: white; font-weight: bold; }
-QLabel#firmaadi { font-size: 26pt; }
-QLabel#tarih, QLabel#saat { font-size: 16pt; }
-QTableView#satisekrani1 { font-size: 18pt; background: white; gridline-color: #c9d3e0; }
-QTableView#satisekrani1 QHeaderView::section { background: #1d3557; color: white; font-weight: bold; font-size: 14pt; padding: 4px; border: none; }
-QLineEdit#aciklama { font-size: 14pt; color: white; background: transparent; border: none; }
-QLabel#slaytresmi, QWidget#slaytframe, QWidget#videoframe { background: black; }
-QLabel#bitis { background: #1d3557; color: white; font-size: 40pt; border-radius: 8px; }
-)";
-
 const QString kThanks = QStringLiteral("TEŞEKKÜR EDERİZ");
 
 // Each column's share of the width: name, quantity, price, total.
 const QList<QPair<int, int>> kColumnShares{
     {Column::Name, 2500}, {Column::Quantity, 700}, {Column::UnitPrice, 1200}, {Column::LineTotal, 1200}};
-
-CandyButton *display(const QString &name, int points, QWidget *parent)
-{
-    CandyButton *button = checkout::ui::screenButton(QStringLiteral("0,00"), name, parent);
-    button->setCheckable(true);
-    checkout::ui::setBoldPointSize(button, points);
-    return button;
-}
 
 }  // namespace
 
@@ -74,7 +55,6 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     // The customer's screen belongs to the till, not to the user signed in.
     userchange::keepAcrossUsers(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
 
     firmaadi = checkout::ui::namedLabel(settings::value(settings::key::BusinessName), QStringLiteral("firmaadi"), this);
     tarih = checkout::ui::namedLabel(trtext::formatDate(QDate::currentDate()), QStringLiteral("tarih"), this);
@@ -141,11 +121,16 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     middle->addWidget(slaytframe, 0, 0);
     middle->addWidget(videoframe, 0, 0);
 
-    toplam = display(QStringLiteral("toplam"), 44, this);
+    const QString zero = QStringLiteral("0,00");
+    toplam = namedwidgets::touchButton(QStringLiteral("toplam"), zero, this, checkout::ui::kScreenKey.withPoints(44));
     toplam->setMinimumHeight(90);
-    net = display(QStringLiteral("net"), 22, this);
-    birimfiyat = display(QStringLiteral("birimfiyat"), 22, this);
-    terazitoplam = display(QStringLiteral("terazitoplam"), 22, this);
+    const namedwidgets::KeyLook scaleLook = checkout::ui::kScreenKey.withPoints(22);
+    net = namedwidgets::touchButton(QStringLiteral("net"), zero, this, scaleLook);
+    birimfiyat = namedwidgets::touchButton(QStringLiteral("birimfiyat"), zero, this, scaleLook);
+    terazitoplam = namedwidgets::touchButton(QStringLiteral("terazitoplam"), zero, this, scaleLook);
+    // Figures shown on glossy faces, held down so that no touch changes them.
+    for (CandyButton *shown : {toplam, net, birimfiyat, terazitoplam})
+        shown->setCheckable(true);
     net->setText(devices::kZeroWeight);
     auto *bottom = new QGridLayout;
     const QList<QPair<QString, CandyButton *>> scaleDisplays{{QStringLiteral("kg    "), net},

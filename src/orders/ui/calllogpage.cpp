@@ -7,6 +7,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/ui/telefonmusteriyenoekel.h"
 #include "orders/ui/urunnotu2.h"
@@ -83,14 +84,13 @@ QVariantList rowOf(const calls::Call &call)
             call.orderKind};
 }
 
-CandyButton *pageButton(const QString &caption, const QString &name, QWidget *parent)
-{
-    CandyButton *button = checkout::ui::frameButton(caption, name, parent);
-    button->setMinimumWidth(1);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    checkout::ui::setBoldPointSize(button, 10);
-    return button;
-}
+// A frame key that shares its row with the others.
+const namedwidgets::KeyLook kPageKey = [] {
+    namedwidgets::KeyLook look = checkout::ui::kFrameKey.withPoints(10);
+    look.least.setWidth(1);
+    look.growth = QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return look;
+}();
 
 QFrame *overlayFrame(const QString &name, QWidget *parent)
 {
@@ -109,10 +109,6 @@ CallLogPage::CallLogPage(checkout::SaleSession &sale, QWidget *parent)
     , m_sale(sale)
 {
     setObjectName(QStringLiteral("arayanlar"));
-    setStyleSheet(QStringLiteral("QFrame#durumuduzenle, QFrame#adresframe { background: #1d3557; }"
-                                 "QFrame#durumuduzenle QLabel, QFrame#adresframe QLabel"
-                                 " { color: white; font-size: 16pt; font-weight: bold; }"
-                                 "QComboBox#durumlari2 { font-size: 16pt; min-height: 40px; }"));
 
     tarih1 = new QDateEdit(this);
     tarih1->setObjectName(QStringLiteral("tarih1"));
@@ -154,14 +150,21 @@ CallLogPage::CallLogPage(checkout::SaleSession &sale, QWidget *parent)
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->setTitle(QStringLiteral("ARAYANLAR"));
 
-    durumlariduzenle = pageButton(QStringLiteral("DURUMU DÜZENLE"), QStringLiteral("durumlariduzenle"), this);
-    vkCommand3 = pageButton(QStringLiteral("ADRES DEĞİŞTİR"), QStringLiteral("vkCommand3"), this);
-    yenikaydet = pageButton(kRegisterCaption, QStringLiteral("yenikaydet"), this);
-    vkCommand2 = pageButton(QStringLiteral("YENİ MÜŞTERİ KAYDET"), QStringLiteral("vkCommand2"), this);
-    musteriarama = pageButton(QStringLiteral("ARAMA EKLE"), QStringLiteral("musteriarama"), this);
-    musteriyeekle = pageButton(QStringLiteral("NUMARAYI MÜŞTERİYE EKLE"), QStringLiteral("musteriyeekle"), this);
-    siparishazirla = pageButton(QStringLiteral("PAKET SERVİS HAZIRLA"), QStringLiteral("siparishazirla"), this);
-    gelhazirla = pageButton(QStringLiteral("GEL AL HAZIRLA"), QStringLiteral("gelhazirla"), this);
+    durumlariduzenle = namedwidgets::touchButton(QStringLiteral("durumlariduzenle"), QStringLiteral("DURUMU DÜZENLE"),
+                                                 this, kPageKey);
+    vkCommand3 = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("ADRES DEĞİŞTİR"), this,
+                                           kPageKey);
+    yenikaydet = namedwidgets::touchButton(QStringLiteral("yenikaydet"), kRegisterCaption, this, kPageKey);
+    vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("YENİ MÜŞTERİ KAYDET"), this,
+                                           kPageKey);
+    musteriarama = namedwidgets::touchButton(QStringLiteral("musteriarama"), QStringLiteral("ARAMA EKLE"), this,
+                                             kPageKey);
+    musteriyeekle = namedwidgets::touchButton(QStringLiteral("musteriyeekle"),
+                                              QStringLiteral("NUMARAYI MÜŞTERİYE EKLE"), this, kPageKey);
+    siparishazirla = namedwidgets::touchButton(QStringLiteral("siparishazirla"), QStringLiteral("PAKET SERVİS HAZIRLA"),
+                                               this, kPageKey);
+    gelhazirla = namedwidgets::touchButton(QStringLiteral("gelhazirla"), QStringLiteral("GEL AL HAZIRLA"), this,
+                                           kPageKey);
     auto *commands = new QGridLayout;
     commands->setSpacing(4);
     const QList<CandyButton *> buttons{durumlariduzenle, vkCommand3, yenikaydet,   vkCommand2,
@@ -207,8 +210,9 @@ QWidget *CallLogPage::buildStateEditor()
     durumlari2->setInsertPolicy(QComboBox::NoInsert);
     durumlari2->addItems({calls::kNotLooked, calls::kCancelled});
     durumlari2->lineEdit()->setMaxLength(calls::kLongestState);
-    durumukaydet = pageButton(QStringLiteral("KAYDET"), QStringLiteral("durumukaydet"), durumuduzenle);
-    vazgec = pageButton(QStringLiteral("VAZGEÇ"), QStringLiteral("vazgec"), durumuduzenle);
+    durumukaydet = namedwidgets::touchButton(QStringLiteral("durumukaydet"), QStringLiteral("KAYDET"), durumuduzenle,
+                                             kPageKey);
+    vazgec = namedwidgets::touchButton(QStringLiteral("vazgec"), QStringLiteral("VAZGEÇ"), durumuduzenle, kPageKey);
     auto *keys = new QHBoxLayout;
     for (CandyButton *button : {durumukaydet, vazgec}) {
         checkout::ui::setBoldPointSize(button, 16);
@@ -237,7 +241,8 @@ QWidget *CallLogPage::buildAddressChooser()
                     0, 0, 1, 2);
     for (int i = 0; i < 3; ++i) {
         grid->addWidget(checkout::ui::namedLabel(QStringLiteral("%1.ADRES").arg(i + 1), {}, adresframe), i + 1, 0);
-        CandyButton *button = pageButton(QString(), QStringLiteral("adres%1").arg(i + 1), adresframe);
+        CandyButton *button = namedwidgets::touchButton(QStringLiteral("adres%1").arg(i + 1), QString(), adresframe,
+                                                        kPageKey);
         checkout::ui::setBoldPointSize(button, 14);
         grid->addWidget(button, i + 1, 1);
         connect(button, &QAbstractButton::clicked, this, [this, i] { takeAddress(i); });

@@ -9,6 +9,7 @@
 #include "core/olecolor.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "core/settingschoices.h"
@@ -56,27 +57,6 @@ const char *const kFree = "bos";
 const char *const kOpen = "dolu";
 const char *const kBilled = "hesap";
 const char *const kChosen = "secili";
-
-const char *const kStyle = R"(
-paketservis { background: #e7edf5; }
-QTabBar#siparistibi { font-size: 13pt; font-weight: bold; }
-QTabBar#siparistibi::tab { min-width: 170px; padding: 10px; }
-QTabBar#masaframe { font-size: 12pt; font-weight: bold; }
-QTabBar#masaframe::tab { min-width: 140px; padding: 8px; }
-QTabBar::tab:selected { background: #1d3557; color: white; }
-QLabel.masa { border: 1px solid #34495e; }
-QLabel.masa[durum="bos"] { background: rgb(0,255,0); color: black; font-size: 16pt; font-weight: bold; }
-QLabel.masa[durum="dolu"] { background: rgb(255,128,128); color: white; font-size: 10pt; font-weight: bold; }
-QLabel.masa[durum="hesap"] { background: rgb(255,255,128); color: black; font-size: 10pt; font-weight: bold; }
-QLabel.masa[durum="secili"] { background: red; }
-QLabel#telefon, QLabel#dinleyici, QLabel#sonarayan { font-size: 11pt; font-weight: bold; padding: 0 6px; }
-QLabel#telefon { color: rgb(255,0,0); }
-QLabel#telefon[aktif="true"] { color: rgb(0,160,0); }
-QLabel#dinleyici[acik="false"] { color: rgb(255,0,0); }
-QWidget#klavyeframe { background: #1d3557; }
-QWidget#klavyeframe QLabel { color: white; font-size: 20pt; font-weight: bold; }
-QComboBox#masaadi { font-size: 20pt; min-height: 44px; }
-)";
 
 void setState(QWidget *box, const char *state)
 {
@@ -128,7 +108,6 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     // Its phone feeds take calls whoever is signed in.
     userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
@@ -137,7 +116,7 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     siparistibi->setObjectName(QStringLiteral("siparistibi"));
     for (const QString &caption : kPageCaptions)
         siparistibi->addTab(caption);
-    kapat = checkout::ui::frameButton(QStringLiteral("GERİ"), QStringLiteral("kapat"), this);
+    kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("GERİ"), this, checkout::ui::kFrameKey);
     kapat->setFixedWidth(120);
     top->addWidget(siparistibi, 1);
     top->addWidget(kapat);
@@ -213,10 +192,14 @@ QWidget *paketservis::buildMapPage()
     connect(masaframe, &QTabBar::currentChanged, m_regions, &QStackedWidget::setCurrentIndex);
 
     auto *commands = new QVBoxLayout;
-    masahazirla = checkout::ui::frameButton(QStringLiteral("SATŞ EKRANINA AL"), QStringLiteral("masahazirla"), page);
-    masakatar = checkout::ui::frameButton(QStringLiteral("MASA AKTAR"), QStringLiteral("masakatar"), page);
-    masabirlstir = checkout::ui::frameButton(QStringLiteral("MASA BİRLEŞTİR"), QStringLiteral("masabirlstir"), page);
-    yazdir = checkout::ui::frameButton(QStringLiteral("ADİSYON YAZ"), QStringLiteral("yazdir"), page);
+    masahazirla = namedwidgets::touchButton(QStringLiteral("masahazirla"), QStringLiteral("SATŞ EKRANINA AL"), page,
+                                            checkout::ui::kFrameKey);
+    masakatar = namedwidgets::touchButton(QStringLiteral("masakatar"), QStringLiteral("MASA AKTAR"), page,
+                                          checkout::ui::kFrameKey);
+    masabirlstir = namedwidgets::touchButton(QStringLiteral("masabirlstir"), QStringLiteral("MASA BİRLEŞTİR"), page,
+                                             checkout::ui::kFrameKey);
+    yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("ADİSYON YAZ"), page,
+                                       checkout::ui::kFrameKey);
     for (CandyButton *button : {masahazirla, masakatar, masabirlstir, yazdir}) {
         button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
         button->setFixedWidth(170);
@@ -256,17 +239,22 @@ QWidget *paketservis::buildKeyboard()
     for (const QString &line : kKeyRows) {
         int position = 0;
         for (const QString &caption : line.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-            CandyButton *key = checkout::ui::frameButton(caption, QStringLiteral("vkCommand1"), frame);
+            CandyButton *key = namedwidgets::touchButton(QStringLiteral("vkCommand1"), caption, frame,
+                                                         checkout::ui::kFrameKey);
             key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             connect(key, &QAbstractButton::clicked, this, [this, caption] { typeKey(caption); });
             keys->addWidget(key, row, position++);
         }
         ++row;
     }
-    CandyButton *blank = checkout::ui::frameButton(kBlankKey, QStringLiteral("vkCommand1"), frame);
-    CandyButton *clear = checkout::ui::frameButton(kClearKey, QStringLiteral("vkCommand1"), frame);
-    yenimusteri = checkout::ui::frameButton(QStringLiteral("KAYDET"), QStringLiteral("yenimusteri"), frame);
-    urunislemlerivazgec = checkout::ui::frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunislemlerivazgec"), frame);
+    CandyButton *blank = namedwidgets::touchButton(QStringLiteral("vkCommand1"), kBlankKey, frame,
+                                                   checkout::ui::kFrameKey);
+    CandyButton *clear = namedwidgets::touchButton(QStringLiteral("vkCommand1"), kClearKey, frame,
+                                                   checkout::ui::kFrameKey);
+    yenimusteri = namedwidgets::touchButton(QStringLiteral("yenimusteri"), QStringLiteral("KAYDET"), frame,
+                                            checkout::ui::kFrameKey);
+    urunislemlerivazgec = namedwidgets::touchButton(QStringLiteral("urunislemlerivazgec"), QStringLiteral("KAPAT"),
+                                                    frame, checkout::ui::kFrameKey);
     connect(blank, &QAbstractButton::clicked, this, [this] { typeKey(kBlankKey); });
     connect(clear, &QAbstractButton::clicked, this, [this] { typeKey(kClearKey); });
     connect(yenimusteri, &QAbstractButton::clicked, this, &paketservis::saveName);

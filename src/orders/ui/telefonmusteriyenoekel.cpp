@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 
 #include <QKeyEvent>
@@ -35,7 +36,8 @@ telefonmusteriyenoekel::telefonmusteriyenoekel(QWidget *parent)
     , telefonno(new QLineEdit(this))
     , sutun1(new QLineEdit(this))
     , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("telefonmusteriyenoekel.TDBGrid1"), listColumns(), this))
-    , vkCommand3(checkout::ui::frameButton(QStringLiteral("KAPAT"), QStringLiteral("vkCommand3"), this))
+    , vkCommand3(namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("KAPAT"), this,
+                                           checkout::ui::kFrameKey))
 {
     setObjectName(QStringLiteral("telefonmusteriyenoekel"));
     setWindowTitle(QStringLiteral("MÜŞTERİ SEÇ"));

@@ -8,6 +8,7 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 
 #include <QDate>
@@ -48,15 +49,14 @@ urunnotu2::urunnotu2(QWidget *parent)
     , adres2(box(QStringLiteral("adres2"), accounts::callers::kAddressLength, this))
     , adres3(box(QStringLiteral("adres3"), accounts::callers::kAddressLength, this))
     , nereye(box(QStringLiteral("nereye"), 1, this))
-    , yenimusteri(checkout::ui::frameButton(kNewCaption, QStringLiteral("yenimusteri"), this))
-    , urunislemlerivazgec(checkout::ui::frameButton(QStringLiteral("KAPAT"), QStringLiteral("urunislemlerivazgec"), this))
+    , yenimusteri(namedwidgets::touchButton(QStringLiteral("yenimusteri"), kNewCaption, this, checkout::ui::kFrameKey))
+    , urunislemlerivazgec(namedwidgets::touchButton(QStringLiteral("urunislemlerivazgec"), QStringLiteral("KAPAT"),
+                                                    this, checkout::ui::kFrameKey))
     , getir(new QTimer(this))
 {
     setObjectName(QStringLiteral("urunnotu2"));
     setWindowTitle(QStringLiteral("MÜŞTERİYİ KAYDET"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QStringLiteral("QLineEdit { font-size: 16pt; } QLabel#aaaa, QLabel#baslik { font-size: 18pt;"
-                                 " font-weight: bold; color: #1d3557; }"));
     nereye->setText(QStringLiteral("1"));
     nereye->hide();
 

@@ -7,6 +7,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/calllog.h"
 #include "orders/orderprints.h"
@@ -64,24 +65,28 @@ WaitingOrdersPage::WaitingOrdersPage(OrderKind kind, checkout::SaleSession &sale
     list->setObjectName(gridName);
     list->setTitle(delivery ? QStringLiteral("PAKET SERVİS") : QStringLiteral("GEL AL SERVİS"));
 
-    const auto key = [this](const QString &caption, const QString &name) {
-        CandyButton *button = checkout::ui::frameButton(caption, name, this);
-        button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
-        button->setFixedWidth(170);
-        checkout::ui::setBoldPointSize(button, 11);
-        return button;
-    };
-    toSale = key(QStringLiteral("SATŞ EKRANINA AL"), delivery ? QStringLiteral("pakerhazir") : QStringLiteral("gelgorhazir"));
-    takePayment = key(QStringLiteral("HESAP AL"), delivery ? QStringLiteral("akethesaal") : QStringLiteral("pakethesapal"));
-    cancel = key(QStringLiteral("İPTAL"), delivery ? QStringLiteral("paketiptal") : QStringLiteral("gelaliptal"));
-    printTicket = key(QStringLiteral("ADİSYON YAZ"), delivery ? QStringLiteral("paketyaz") : QStringLiteral("gelalyaz"));
+    const namedwidgets::KeyLook look = [] {
+        namedwidgets::KeyLook frameKey = checkout::ui::kFrameKey.withPoints(11);
+        frameKey.growth = QSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        return frameKey;
+    }();
+    toSale = namedwidgets::touchButton(delivery ? QStringLiteral("pakerhazir") : QStringLiteral("gelgorhazir"),
+                                       QStringLiteral("SATŞ EKRANINA AL"), this, look);
+    takePayment = namedwidgets::touchButton(delivery ? QStringLiteral("akethesaal") : QStringLiteral("pakethesapal"),
+                                            QStringLiteral("HESAP AL"), this, look);
+    cancel = namedwidgets::touchButton(delivery ? QStringLiteral("paketiptal") : QStringLiteral("gelaliptal"),
+                                       QStringLiteral("İPTAL"), this, look);
+    printTicket = namedwidgets::touchButton(delivery ? QStringLiteral("paketyaz") : QStringLiteral("gelalyaz"),
+                                            QStringLiteral("ADİSYON YAZ"), this, look);
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(list, 1);
     auto *commands = new QVBoxLayout;
-    for (CandyButton *button : {toSale, takePayment, cancel, printTicket})
+    for (CandyButton *button : {toSale, takePayment, cancel, printTicket}) {
+        button->setFixedWidth(170);
         commands->addWidget(button);
+    }
     row->addLayout(commands);
 
     connect(toSale, &QAbstractButton::clicked, this, [this] { load(false); });

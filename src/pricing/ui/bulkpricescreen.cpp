@@ -26,13 +26,6 @@ namespace pricing::ui {
 
 namespace {
 
-const char *const kStyle = R"(
-QLabel#baslik { font-size: 15pt; font-weight: bold; color: #1d3557; }
-QGroupBox { font-weight: bold; color: #1d3557; }
-QLineEdit, QComboBox { font-size: 11pt; min-height: 26px; }
-QLineEdit#odemeyap, QLineEdit#yuzde { font-size: 13pt; font-weight: bold; }
-)";
-
 QLineEdit *figureBox(const QString &name, const QString &pattern, int longest, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -60,7 +53,6 @@ BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWid
 {
     setObjectName(name);
     setWindowTitle(title);
-    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
     faturatipi->setObjectName(QStringLiteral("faturatipi"));
     faturatipi->addItems({kPurchaseModeText, kSaleModeText});
     oran->setObjectName(QStringLiteral("oran"));

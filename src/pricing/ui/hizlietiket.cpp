@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "pricing/productrows.h"
 #include "pricing/ui/labelprinting.h"
@@ -58,11 +59,16 @@ hizlietiket::hizlietiket(QWidget *parent)
     , barkod(new QLineEdit(this))
     , satisekrani1(new grid::ui::ListGrid(QStringLiteral("hizlietiket.satisekrani1"), gridColumns(), this))
     , yazdirmaturu(new QComboBox(this))
-    , yazdir(pricing::ui::screenKey(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), this, 12))
-    , temizle(pricing::ui::screenKey(QStringLiteral("temizle"), QStringLiteral("EKRANI TEMİZLE"), this, 12))
-    , gizle(pricing::ui::screenKey(QStringLiteral("gizle"), QStringLiteral("GİZLE"), this, 12))
-    , kapat(pricing::ui::screenKey(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, 12))
-    , urunbul(pricing::ui::screenKey(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), this, 12))
+    , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), this,
+                                       pricing::ui::kKey.withPoints(12)))
+    , temizle(namedwidgets::touchButton(QStringLiteral("temizle"), QStringLiteral("EKRANI TEMİZLE"), this,
+                                        pricing::ui::kKey.withPoints(12)))
+    , gizle(namedwidgets::touchButton(QStringLiteral("gizle"), QStringLiteral("GİZLE"), this,
+                                      pricing::ui::kKey.withPoints(12)))
+    , kapat(namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this,
+                                      pricing::ui::kKey.withPoints(12)))
+    , urunbul(namedwidgets::touchButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), this,
+                                        pricing::ui::kKey.withPoints(12)))
     , Timer4(new QTimer(this))
 {
     setObjectName(QStringLiteral("hizlietiket"));

@@ -6,6 +6,7 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "pricing/labels.h"
@@ -37,12 +38,6 @@ constexpr int kLabelDelayMs = 2000;
 const QString kByCode = QStringLiteral("BARKODDAN ARA");
 const QString kByName = QStringLiteral("ÜRÜNDEN ARA");
 
-const char *const kStyle = R"(
-QLabel { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QComboBox, QLineEdit { font-size: 11pt; min-height: 28px; }
-QLineEdit#barkod { background: #ff5050; color: white; font-weight: bold; }
-)";
-
 grid::Columns gridColumns()
 {
     using grid::ValueKind;
@@ -57,10 +52,7 @@ grid::Columns gridColumns()
             grid::Column(QStringLiteral("yenisatis"), QStringLiteral("YENİ SATIŞ"), ValueKind::Text, 95).editedInPlace()};
 }
 
-CandyButton *key(const QString &name, const QString &caption, QWidget *parent)
-{
-    return pricing::ui::screenKey(name, caption, parent, 10);
-}
+const namedwidgets::KeyLook kCommandKey = pricing::ui::kKey.withPoints(10);
 
 }  // namespace
 
@@ -70,17 +62,21 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
     , firma(new QComboBox(this))
     , barkod(new QLineEdit(this))
     , sec(new QCheckBox(QStringLiteral("Check1"), this))
-    , vkToggleButton1(key(QStringLiteral("vkToggleButton1"), kByCode, this))
+    , vkToggleButton1(namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), kByCode, this, kCommandKey))
     , satisekrani1(new grid::ui::ListGrid(QStringLiteral("hizlifiyatdegis.satisekrani1"), gridColumns(), this))
-    , kaydet(key(QStringLiteral("kaydet"), QStringLiteral("FİYATLARI GÜNCELLE"), this))
-    , yazdir(key(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN RAF ETİKETİ"), this))
-    , vkCommand1(key(QStringLiteral("vkCommand1"), QStringLiteral("BARKOD YAZICIDAN RAF ETİKETİ"), this))
-    , yazdira4(key(QStringLiteral("yazdira4"), QStringLiteral("BARKOD YAZDIR"), this))
-    , exceleaktar(key(QStringLiteral("exceleaktar"), QStringLiteral("MİNİ AFİŞ"), this))
+    , kaydet(namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("FİYATLARI GÜNCELLE"), this,
+                                       kCommandKey))
+    , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN RAF ETİKETİ"), this,
+                                       kCommandKey))
+    , vkCommand1(namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("BARKOD YAZICIDAN RAF ETİKETİ"),
+                                           this, kCommandKey))
+    , yazdira4(namedwidgets::touchButton(QStringLiteral("yazdira4"), QStringLiteral("BARKOD YAZDIR"), this,
+                                         kCommandKey))
+    , exceleaktar(namedwidgets::touchButton(QStringLiteral("exceleaktar"), QStringLiteral("MİNİ AFİŞ"), this,
+                                            kCommandKey))
 {
     setObjectName(QStringLiteral("hizlifiyatdegis"));
     setWindowTitle(QStringLiteral("HIZLI FİYAT DEĞİŞTİRME ve RAF ETİKETİ"));
-    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
     for (QComboBox *list : {grub, firma})
         pricing::ui::letShrink(list);
     grub->setObjectName(QStringLiteral("grub"));
@@ -101,8 +97,9 @@ hizlifiyatdegis::hizlifiyatdegis(QWidget *parent)
     });
 
     CandyButton *vkToggleButton2 =
-        key(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA LİSTELE"), this);
-    CandyButton *kapat = key(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this);
+        namedwidgets::touchButton(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA LİSTELE"),
+                                  this, kCommandKey);
+    CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, kCommandKey);
     auto *top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Ürün Grubu"), this));
     top->addWidget(grub, 2);

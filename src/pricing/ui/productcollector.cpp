@@ -6,6 +6,7 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "pricing/productrows.h"
 #include "pricing/ui/screenparts.h"
 #include "products/productgroups.h"
@@ -52,7 +53,8 @@ const QString kClearQuestion = QStringLiteral(" LİSTE TEMİZLENSİNMİ  ?  ");
 
 ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *parent)
     : QWidget(parent)
-    , Button_XP4(screenKey(QStringLiteral("Button_XP4"), QStringLiteral("AKTAR"), this, 12))
+    , Button_XP4(namedwidgets::touchButton(QStringLiteral("Button_XP4"), QStringLiteral("AKTAR"), this,
+                                           pricing::ui::kKey.withPoints(12)))
     , m_shape(shape)
     , m_list(new ProductTickList(screen + QStringLiteral(".ListView1"), shape == Shape::Prices, this))
     , satisekrani1(new grid::ui::ListGrid(screen + QStringLiteral(".satisekrani1"), gridColumns(shape), this))
@@ -80,9 +82,11 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
     left->addWidget(m_list, 1);
     left->addLayout(m_transferRow);
 
-    CandyButton *satirsil = screenKey(QStringLiteral("satirsil"), QStringLiteral("SATIR SİL  (F2)"), this, 10);
+    CandyButton *satirsil = namedwidgets::touchButton(QStringLiteral("satirsil"), QStringLiteral("SATIR SİL  (F2)"),
+                                                      this, pricing::ui::kKey.withPoints(10));
     CandyButton *satisiptalet =
-        screenKey(QStringLiteral("satisiptalet"), QStringLiteral("LİSTEYİ TEMİZLE  (F5)"), this, 10);
+        namedwidgets::touchButton(QStringLiteral("satisiptalet"), QStringLiteral("LİSTEYİ TEMİZLE  (F5)"), this,
+                                  pricing::ui::kKey.withPoints(10));
     auto *rowKeys = new QHBoxLayout;
     for (CandyButton *button : {satirsil, satisiptalet})
         rowKeys->addWidget(button);

@@ -22,18 +22,8 @@
 namespace pricing::ui {
 
 namespace {
-constexpr int kKeyHeight = 46;
 constexpr int kShortestList = 10;
 }  // namespace
-
-CandyButton *screenKey(const QString &name, const QString &caption, QWidget *parent, int points)
-{
-    CandyButton *button = products::ui::touchKey(name, caption, parent, points);
-    button->setMinimumSize(1, screenfit::scaled(kKeyHeight));
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    screenfit::keepCaptionFitted(button, points);
-    return button;
-}
 
 void letShrink(QComboBox *box)
 {

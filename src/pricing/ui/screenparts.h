@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/namedwidgets.h"
 #include "pricing/bulkprice.h"
 
 #include <QList>
@@ -20,7 +21,11 @@ class QWidget;
 // takes a smaller type where the key is narrower than its caption.
 namespace pricing::ui {
 
-CandyButton *screenKey(const QString &name, const QString &caption, QWidget *parent, int points = 11);
+inline const namedwidgets::KeyLook kKey{.points = 11,
+                                       .fitted = true,
+                                       .least = {1, 46},
+                                       .scaled = true,
+                                       .growth = QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed)};
 // A list as narrow as its room allows; its items show in full when opened.
 void letShrink(QComboBox *box);
 

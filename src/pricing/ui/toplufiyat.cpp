@@ -4,6 +4,7 @@
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "pricing/labels.h"
@@ -27,10 +28,7 @@ using pricing::bulk::Operation;
 const QString kNoteHint = QStringLiteral("Kampanya hakkında not yazabilirsiniz");
 constexpr int kNoteLength = 250;
 
-CandyButton *commandKey(const QString &name, const QString &caption, QWidget *parent)
-{
-    return pricing::ui::screenKey(name, caption, parent, 11);
-}
+const namedwidgets::KeyLook kCommandKey = pricing::ui::kKey.withPoints(11);
 
 }  // namespace
 
@@ -39,11 +37,15 @@ Toplufiyat::Toplufiyat(QWidget *parent)
     , fisno(new QLineEdit(QStringLiteral("0"), this))
     , aciklama(new QLineEdit(this))
     , kullanimi(new QLineEdit(this))
-    , Button_XP1(commandKey(QStringLiteral("Button_XP1"), QStringLiteral("SABİT OLARAK DEĞİŞTİR"), this))
-    , Button_XP2(commandKey(QStringLiteral("Button_XP2"), QStringLiteral("KAMPANYA BİTİŞİ"), this))
-    , Button_XP3(commandKey(QStringLiteral("Button_XP3"), QStringLiteral("KAMPANYA BAŞLANGICI"), this))
-    , kaydet(commandKey(QStringLiteral("kaydet"), QStringLiteral("KAYDET VE BEKLET "), this))
-    , vkCommand1(commandKey(QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR"), this))
+    , Button_XP1(namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("SABİT OLARAK DEĞİŞTİR"), this,
+                                           kCommandKey))
+    , Button_XP2(namedwidgets::touchButton(QStringLiteral("Button_XP2"), QStringLiteral("KAMPANYA BİTİŞİ"), this,
+                                           kCommandKey))
+    , Button_XP3(namedwidgets::touchButton(QStringLiteral("Button_XP3"), QStringLiteral("KAMPANYA BAŞLANGICI"), this,
+                                           kCommandKey))
+    , kaydet(namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET VE BEKLET "), this,
+                                       kCommandKey))
+    , vkCommand1(namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR"), this, kCommandKey))
 {
     fisno->setObjectName(QStringLiteral("fisno"));
     // The number is the database's: it is shown, not typed.
@@ -61,9 +63,12 @@ Toplufiyat::Toplufiyat(QWidget *parent)
     auto *numberRow = new QHBoxLayout(numberFrame);
     numberRow->setContentsMargins(4, 0, 4, 2);
     numberRow->addWidget(fisno);
-    CandyButton *notekle = commandKey(QStringLiteral("notekle"), QStringLiteral("NOT EKLE "), this);
-    CandyButton *YARDIM = commandKey(QStringLiteral("YARDİM"), QStringLiteral("GEÇMİŞ FİŞLER"), this);
-    CandyButton *Command9 = commandKey(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this);
+    CandyButton *notekle = namedwidgets::touchButton(QStringLiteral("notekle"), QStringLiteral("NOT EKLE "), this,
+                                                     kCommandKey);
+    CandyButton *YARDIM = namedwidgets::touchButton(QStringLiteral("YARDİM"), QStringLiteral("GEÇMİŞ FİŞLER"), this,
+                                                    kCommandKey);
+    CandyButton *Command9 = namedwidgets::touchButton(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this,
+                                                      kCommandKey);
     topRow()->insertWidget(2, numberFrame);
     for (CandyButton *button : {YARDIM, Command9})
         topRow()->addWidget(button);

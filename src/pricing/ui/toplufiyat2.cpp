@@ -3,6 +3,7 @@
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "pricing/labels.h"
@@ -16,19 +17,18 @@
 
 namespace {
 
-CandyButton *commandKey(const QString &name, const QString &caption, QWidget *parent)
-{
-    return pricing::ui::screenKey(name, caption, parent, 12);
-}
+const namedwidgets::KeyLook kCommandKey = pricing::ui::kKey.withPoints(12);
 
 }  // namespace
 
 toplufiyat2::toplufiyat2(QWidget *parent)
     : BulkPriceScreen(QStringLiteral("toplufiyat2"), QStringLiteral("Form1"), parent)
-    , yazdir(commandKey(QStringLiteral("yazdir"), QStringLiteral("1 - YAZDIR"), this))
-    , Button_XP1(commandKey(QStringLiteral("Button_XP1"), QStringLiteral("2 - SABİT OLARAK DEĞİŞTİR"), this))
+    , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("1 - YAZDIR"), this, kCommandKey))
+    , Button_XP1(namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("2 - SABİT OLARAK DEĞİŞTİR"),
+                                           this, kCommandKey))
 {
-    CandyButton *Command9 = commandKey(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this);
+    CandyButton *Command9 = namedwidgets::touchButton(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this,
+                                                      kCommandKey);
     topRow()->addWidget(Command9);
     yazdirmaturu->addItems(pricing::labels::kindTexts());
     commandRow()->addWidget(yazdirmaturu);

@@ -67,8 +67,10 @@ toplufiyatraporu::toplufiyatraporu(QWidget *parent)
     , fisno(new QLineEdit(QStringLiteral("0"), this))
     , sayisi(shownBox(QStringLiteral("sayisi"), QStringLiteral("0"), this))
     , secenek(shownBox(QStringLiteral("secenek"), pricing::bulk::kFixedSale, this))
-    , cmdAdd(pricing::ui::screenKey(QStringLiteral("cmdAdd"), QStringLiteral("BİTİR"), this, 12))
-    , vkToggleButton1(pricing::ui::screenKey(QStringLiteral("vkToggleButton1"), QStringLiteral("YENİLE"), this, 12))
+    , cmdAdd(namedwidgets::touchButton(QStringLiteral("cmdAdd"), QStringLiteral("BİTİR"), this,
+                                       pricing::ui::kKey.withPoints(12)))
+    , vkToggleButton1(namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("YENİLE"), this,
+                                                pricing::ui::kKey.withPoints(12)))
 {
     setObjectName(QStringLiteral("toplufiyatraporu"));
     setWindowTitle(QStringLiteral("TOPLU FİYAT RAPORU"));
@@ -106,7 +108,8 @@ toplufiyatraporu::toplufiyatraporu(QWidget *parent)
     chosen->addWidget(secenek, 1, 1, 1, 2);
     chosen->setColumnStretch(1, 1);
 
-    CandyButton *kapat = pricing::ui::screenKey(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, 12);
+    CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this,
+                                                   pricing::ui::kKey.withPoints(12));
     auto *buttons = new QHBoxLayout;
     buttons->addLayout(chosen, 1);
     for (CandyButton *button : {cmdAdd, vkToggleButton1, kapat})

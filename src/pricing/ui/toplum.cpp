@@ -2,6 +2,7 @@
 
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "pricing/labels.h"
@@ -21,13 +22,15 @@ toplum::toplum(QWidget *parent)
     , collector(new pricing::ui::ProductCollector(QStringLiteral("toplum"), pricing::ui::ProductCollector::Shape::Labels,
                                                   this))
     , yazdirmaturu(new QComboBox(this))
-    , yazdir(pricing::ui::screenKey(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), this, 12))
+    , yazdir(namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), this,
+                                       pricing::ui::kKey.withPoints(12)))
 {
     setObjectName(QStringLiteral("toplum"));
     setWindowTitle(QStringLiteral("TOPLU ETİKET"));
     yazdirmaturu->setObjectName(QStringLiteral("yazdirmaturu"));
     yazdirmaturu->addItems(pricing::labels::kindTexts());
-    CandyButton *Command9 = pricing::ui::screenKey(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this, 12);
+    CandyButton *Command9 = namedwidgets::touchButton(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this,
+                                                      pricing::ui::kKey.withPoints(12));
 
     auto *heading = new QLabel(QStringLiteral("TOPLU ETİKET BASIMI"), this);
     heading->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: #1d3557;"));

@@ -14,12 +14,6 @@
 
 namespace {
 
-const char *const kStyle = R"(
-alimyapp { background: #e7edf5; }
-QLabel { font-size: 14pt; font-weight: bold; color: #1d3557; }
-QLabel#toplam, QLabel#satirsayisi { font-size: 20pt; color: #b00020; min-width: 140px; }
-)";
-
 }  // namespace
 
 alimyapp::alimyapp(QWidget *parent)
@@ -32,7 +26,6 @@ alimyapp::alimyapp(QWidget *parent)
     setWindowTitle(QStringLiteral("HAZIR ÜRÜN BULUTTAN ALMA"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     toplam->setObjectName(QStringLiteral("toplam"));
     satirsayisi->setObjectName(QStringLiteral("satirsayisi"));
 

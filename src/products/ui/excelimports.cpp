@@ -4,6 +4,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "products/excelimport.h"
 #include "products/ports.h"
@@ -49,15 +50,6 @@ QLabel *counter(const QString &name, const QString &caption, QGridLayout *grid, 
     return value;
 }
 
-const char *const kStyle = R"(
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px;
-            font-size: 13pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel.caption { font-size: 10pt; font-weight: bold; color: #1d3557; }
-QLabel.counter { font-size: 16pt; font-weight: bold; color: #b00020; }
-QLabel#not { color: #b00020; font-weight: bold; }
-)";
-
 }  // namespace
 
 WorkbookImportScreen::WorkbookImportScreen(const QString &name, const QStringList &headings, QWidget *parent)
@@ -65,16 +57,15 @@ WorkbookImportScreen::WorkbookImportScreen(const QString &name, const QStringLis
     , fg(new grid::ui::ListGrid(name + QStringLiteral(".fg"), textColumns(headings), this))
     , progress(new QProgressBar(this))
     , m_runner(new ImportRunner(progress, this))
-    , btnLoad(products::ui::touchKey(QStringLiteral("btnLoad"), QStringLiteral("Excel seç"), this, 12))
-    , kaydet(products::ui::touchKey(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), this, 12))
-    , kapat(products::ui::touchKey(QStringLiteral("cmdClose"), QStringLiteral("GERİ"), this, 12))
+    , btnLoad(namedwidgets::touchButton(QStringLiteral("btnLoad"), QStringLiteral("Excel seç"), this, {.points = 12}))
+    , kaydet(namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), this, {.points = 12}))
+    , kapat(namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("GERİ"), this, {.points = 12}))
     , m_headings(headings)
 {
     setObjectName(name);
     setWindowTitle(QStringLiteral("Excel aktarımı"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QLatin1String(kStyle));
     fg->setObjectName(QStringLiteral("fg"));
     fg->setFilterRowVisible(false);
     progress->setObjectName(QStringLiteral("progress"));

@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "platform/money.h"
 #include "products/ports.h"
@@ -23,15 +24,6 @@ namespace {
 using products::ui::kClearKey;
 const QString kZeroPrice = QStringLiteral("0,00");
 
-const char *const kStyle = R"(
-fiyatdegistirmeframe { background: #eef3f9; border: 2px solid #1d3557; border-radius: 6px; padding-top: 36px;
-                       font-size: 18pt; font-weight: bold; color: #1d3557; }
-fiyatdegistirmeframe::title { subcontrol-origin: padding; subcontrol-position: top center; top: 6px; }
-QLabel { font-size: 16pt; font-weight: bold; color: #1d3557; }
-QLabel#bilgi1, QLabel#bilgi2 { color: black; }
-QLineEdit { font-size: 26pt; font-weight: bold; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; }
-)";
-
 QLineEdit *priceBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(kZeroPrice, parent);
@@ -40,12 +32,7 @@ QLineEdit *priceBox(const QString &name, QWidget *parent)
     return box;
 }
 
-CandyButton *frameKey(const QString &name, const QString &caption, QWidget *parent, int points)
-{
-    CandyButton *button = products::ui::touchKey(name, caption, parent, points);
-    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return button;
-}
+const namedwidgets::KeyLook kFrameKey{.growth = QSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding)};
 
 }  // namespace
 
@@ -59,7 +46,6 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
 {
     setObjectName(QStringLiteral("fiyatdegistirmeframe"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     bilgi1->setObjectName(QStringLiteral("bilgi1"));
     bilgi2->setObjectName(QStringLiteral("bilgi2"));
     bilgi2->setWordWrap(true);
@@ -81,15 +67,18 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
     keypad->setSpacing(6);
     const QStringList captions{"7", "8", "9", "4", "5", "6", "1", "2", "3", ",", "0", kClearKey};
     for (int index = 0; index < captions.size(); ++index) {
-        CandyButton *key = frameKey(QStringLiteral("fiyattusu"), captions[index], this, 24);
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("fiyattusu"), captions[index], this,
+                                                     kFrameKey.withPoints(24));
         key->setProperty("index", index);
         key->setMinimumSize(90, 70);
         keypad->addWidget(key, index / 3, index % 3);
         connect(key, &QAbstractButton::clicked, this, [this, caption = captions[index]] { pressKey(caption); });
     }
 
-    auto *satiskalici = frameKey(QStringLiteral("satiskalici"), QStringLiteral("FİYAT DEĞİŞTİR"), this, 16);
-    auto *vkCommand18 = frameKey(QStringLiteral("vkCommand18"), QStringLiteral("KAPAT"), this, 16);
+    auto *satiskalici = namedwidgets::touchButton(QStringLiteral("satiskalici"), QStringLiteral("FİYAT DEĞİŞTİR"), this,
+                                                  kFrameKey.withPoints(16));
+    auto *vkCommand18 = namedwidgets::touchButton(QStringLiteral("vkCommand18"), QStringLiteral("KAPAT"), this,
+                                                  kFrameKey.withPoints(16));
     for (CandyButton *button : {satiskalici, vkCommand18})
         button->setMinimumHeight(64);
     connect(satiskalici, &QAbstractButton::clicked, this, &fiyatdegistirmeframe::changePrices);
@@ -109,7 +98,7 @@ fiyatdegistirmeframe::fiyatdegistirmeframe(QWidget *parent)
     auto *printRow = new QGridLayout;
     for (int i = 0; i < prints.size(); ++i) {
         const auto &[name, caption, kind] = prints[i];
-        CandyButton *button = frameKey(name, caption, this, 11);
+        CandyButton *button = namedwidgets::touchButton(name, caption, this, kFrameKey.withPoints(11));
         button->setMinimumHeight(56);
         printRow->addWidget(button, i / 2, i % 2);
         connect(button, &QAbstractButton::clicked, this, [this, kind = kind] { printAfterChange(kind); });

@@ -36,17 +36,6 @@ const QString kSheetFile = QStringLiteral("GENEL SATIŞ RAPORU.xls");
 
 enum ListColumn { When, Number, Payment, Customer, Total };
 
-const char *const kStyle = R"(
-frm_stok_hareket2 { background: #e7edf5; }
-QGroupBox#genelsatis { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-                       font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox#genelsatis::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLabel#toplamstok { font-size: 13pt; color: #b00020; }
-QFrame#saatpaneli, QFrame#dakikapaneli { background: #fffbe6; border: 2px solid #1d3557; }
-QDateEdit, QLineEdit, QComboBox { font-size: 12pt; min-height: 30px; }
-)";
-
 grid::Columns listColumns()
 {
     using grid::Column;
@@ -75,7 +64,6 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
     setWindowTitle(QStringLiteral("GENEL SATIŞ RAPORU"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     resize(1000, 700);
     ListView1->setTitle(QStringLiteral("ListView1"));
     ListView1->setFilterRowVisible(false);

@@ -29,20 +29,6 @@ namespace groups = products::groups;
 const QString kAddCaption = QStringLiteral("GRUP EKLE");
 const QString kEditCaption = QStringLiteral("GRUP DÜZENLE");
 
-const char *const kStyle = R"(
-grub { background: #e7edf5; }
-QGroupBox#frame { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 24px;
-                  font-size: 15pt; font-weight: bold; color: #1d3557; }
-QGroupBox#frame::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QGroupBox#urunduzenlemeframesi { background: #fff8dc; border: 2px solid #b08900; border-radius: 6px;
-                                 margin-top: 22px; font-size: 13pt; font-weight: bold; color: #6b5200; }
-QGroupBox#urunduzenlemeframesi::title { subcontrol-origin: margin; left: 10px; padding: 0 6px; }
-QLabel { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLineEdit { font-size: 13pt; padding: 3px; }
-QTreeWidget { font-size: 12pt; }
-QHeaderView::section { background: #1d3557; color: white; font-weight: bold; padding: 4px; border: none; }
-)";
-
 QLineEdit *makeBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -50,12 +36,7 @@ QLineEdit *makeBox(const QString &name, QWidget *parent)
     return box;
 }
 
-CandyButton *makeButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = products::ui::touchKey(name, caption, parent, 12);
-    button->setMinimumSize(120, 48);
-    return button;
-}
+const namedwidgets::KeyLook kCommandKey{.points = 12, .least = {120, 48}};
 
 // Typed letters become Turkish capitals at once.
 void upperCaseAsTyped(QLineEdit *box)
@@ -89,7 +70,6 @@ grub::grub(QWidget *parent)
     setWindowTitle(QStringLiteral("ÜRÜN GRUPLARI"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     resize(760, 600);
 
     barkod->hide();
@@ -123,8 +103,10 @@ grub::grub(QWidget *parent)
     editGrid->addWidget(new QLabel(QStringLiteral("KDV ORANI"), urunduzenlemeframesi), 1, 0);
     editGrid->addWidget(urunduzeleadi, 1, 1);
     editGrid->addWidget(new QLabel(QStringLiteral("%"), urunduzenlemeframesi), 1, 2);
-    auto *vkToggleButton1 = makeButton(QStringLiteral("vkToggleButton1"), QStringLiteral("KAYDET"), urunduzenlemeframesi);
-    auto *vkToggleButton12 = makeButton(QStringLiteral("vkToggleButton12"), QStringLiteral("VAZGEÇ"), urunduzenlemeframesi);
+    auto *vkToggleButton1 = namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("KAYDET"),
+                                                      urunduzenlemeframesi, kCommandKey);
+    auto *vkToggleButton12 = namedwidgets::touchButton(QStringLiteral("vkToggleButton12"), QStringLiteral("VAZGEÇ"),
+                                                       urunduzenlemeframesi, kCommandKey);
     editGrid->addWidget(vkToggleButton1, 2, 1);
     editGrid->addWidget(vkToggleButton12, 2, 2);
     urunduzenlemeframesi->setObjectName(QStringLiteral("urunduzenlemeframesi"));
@@ -142,7 +124,7 @@ grub::grub(QWidget *parent)
                                                  {QStringLiteral("vkCommand4"), QStringLiteral("KAPAT")}};
     QList<CandyButton *> made;
     for (const auto &[name, caption] : buttons) {
-        made << makeButton(name, caption, frame);
+        made << namedwidgets::touchButton(name, caption, frame, kCommandKey);
         commands->addWidget(made.last());
     }
     connect(made[0], &QAbstractButton::clicked, this, &grub::add);

@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/turkishtext.h"
 #include "products/productgroups.h"
@@ -42,9 +43,6 @@ hizligiris::hizligiris(QWidget *parent)
     , grupyenile(new QTimer(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    applyLook({14, 24, 11, QStringLiteral("QLineEdit, QComboBox { font-size: 13pt; padding: 3px; min-height: 30px; }"),
-               QStringLiteral("QLineEdit#bulunulamayaurun, QLineEdit#urunadi, QLineEdit#urunsatisi"
-                              " { font-weight: bold; }")});
 
     grubum->setObjectName(QStringLiteral("grubum"));
     grubum->setEditable(true);
@@ -101,8 +99,9 @@ QWidget *hizligiris::buildBoxes()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(6);
     const auto currency = [panel] { return makeLabel(QStringLiteral("T.L."), panel); };
-    CandyButton *bul = products::ui::touchKey(QStringLiteral("bul"), QStringLiteral("BUL"), panel, 12);
-    CandyButton *vkCommand1 = products::ui::touchKey(QStringLiteral("vkCommand1"), QStringLiteral("YOKSA EKLE"), panel, 10);
+    CandyButton *bul = namedwidgets::touchButton(QStringLiteral("bul"), QStringLiteral("BUL"), panel, {.points = 12});
+    CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YOKSA EKLE"),
+                                                        panel, {.points = 10});
     for (CandyButton *button : {bul, vkCommand1})
         button->setMinimumSize(110, 40);
     connect(bul, &QAbstractButton::clicked, this, &hizligiris::openPicker);
@@ -140,9 +139,10 @@ QWidget *hizligiris::buildBoxes()
 QWidget *hizligiris::buildKeypad()
 {
     CandyButton *kaydet =
-        products::ui::touchKey(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), this, 14);
+        namedwidgets::touchButton(QStringLiteral("urunbuunamadikaydet"), QStringLiteral("KAYDET"), this,
+                                  {.points = 14});
     CandyButton *kapat =
-        products::ui::touchKey(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), this, 14);
+        namedwidgets::touchButton(QStringLiteral("urunbulunamadikapat"), QStringLiteral("KAPAT"), this, {.points = 14});
     connect(kaydet, &QAbstractButton::clicked, this, &hizligiris::save);
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
     return keypadPanel({kaydet, kapat});

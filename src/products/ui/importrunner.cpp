@@ -10,13 +10,6 @@ ImportRunner::ImportRunner(QProgressBar *bar, QObject *parent) : QObject(parent)
     m_bar->setVisible(false);
 }
 
-ImportRunner::~ImportRunner()
-{
-    // The import posts to this object: it must end first.
-    if (m_thread)
-        m_thread->wait();
-}
-
 void ImportRunner::start(Work work, std::function<void(const QString &openError)> done)
 {
     static int runs = 0;
@@ -25,33 +18,26 @@ void ImportRunner::start(Work work, std::function<void(const QString &openError)
     m_bar->setRange(0, 0);
     m_bar->setValue(0);
     m_bar->setVisible(true);
-    m_thread = QThread::create([this, source, name, work = std::move(work), done = std::move(done)] {
-        QString openError;
-        {
-            // A connection belongs to the thread that opened it.
-            QSqlDatabase database = QSqlDatabase::cloneDatabase(source, name);
-            if (database.open())
-                work(database, [this](int doneRows, int total) {
-                    QMetaObject::invokeMethod(
-                        this,
-                        [this, doneRows, total] {
+    auto openError = std::make_shared<QString>();
+    m_runner.start(
+        [this, source, name, work = std::move(work), openError](background::Runner::Run run) {
+            {
+                // A connection belongs to the thread that opened it.
+                QSqlDatabase database = QSqlDatabase::cloneDatabase(source, name);
+                if (database.open())
+                    work(database, [this, run](int doneRows, int total) {
+                        m_runner.handBack(run, [this, doneRows, total] {
                             m_bar->setRange(0, total);
                             m_bar->setValue(doneRows);
-                        },
-                        Qt::QueuedConnection);
-                });
-            else
-                openError = database.lastError().text();
-        }
-        QSqlDatabase::removeDatabase(name);
-        QMetaObject::invokeMethod(
-            this,
-            [this, done, openError] {
-                m_bar->setVisible(false);
-                done(openError);
-            },
-            Qt::QueuedConnection);
-    });
-    connect(m_thread, &QThread::finished, m_thread, &QObject::deleteLater);
-    m_thread->start();
+                        });
+                    });
+                else
+                    *openError = database.lastError().text();
+            }
+            QSqlDatabase::removeDatabase(name);
+        },
+        [this, done = std::move(done), openError] {
+            m_bar->setVisible(false);
+            done(*openError);
+        });
 }

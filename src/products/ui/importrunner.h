@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/backgroundrunner.h"
+
 #include <QObject>
-#include <QPointer>
 #include <QSqlDatabase>
-#include <QThread>
 
 #include <functional>
 
@@ -19,13 +19,13 @@ public:
     using Work = std::function<void(QSqlDatabase database, const Progress &progress)>;
 
     ImportRunner(QProgressBar *bar, QObject *parent);
-    ~ImportRunner() override;
 
-    bool isRunning() const { return !m_thread.isNull(); }
+    bool isRunning() const { return m_runner.isPending(); }
     // `done` gets the reason when the database could not be opened.
     void start(Work work, std::function<void(const QString &openError)> done);
 
 private:
     QProgressBar *m_bar;
-    QPointer<QThread> m_thread;
+    // Waits for the import when it goes: the import reports to this object.
+    background::Runner m_runner;
 };

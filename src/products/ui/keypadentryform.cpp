@@ -23,24 +23,6 @@ KeypadEntryForm::KeypadEntryForm(const QString &name, const QString &title, QWid
     setAttribute(Qt::WA_StyledBackground);
 }
 
-void KeypadEntryForm::applyLook(const Look &look)
-{
-    setStyleSheet(QStringLiteral(R"(
-%1 { background: #e7edf5; }
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: %3px;
-            font-size: %2pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel.caption { font-size: %4pt; font-weight: bold; color: #1d3557; }
-%5
-%6
-)")
-                      .arg(QLatin1String(metaObject()->className()))
-                      .arg(look.framePoints)
-                      .arg(look.frameTop)
-                      .arg(look.captionPoints)
-                      .arg(look.boxes, look.more));
-}
-
 QLineEdit *KeypadEntryForm::makeBox(const QString &name, bool readOnly)
 {
     auto *box = new QLineEdit(this);

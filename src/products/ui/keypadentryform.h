@@ -11,7 +11,7 @@ class QLineEdit;
 namespace products::ui {
 
 // A product screen typed into with the scanner, the keyboard and a touch
-// keypad (quick entry, goods-in, recipes): its look, its boxes and captions,
+// keypad (quick entry, goods-in, recipes): its boxes and captions,
 // boxes that take only the keys they hold, and the figure keypad that types
 // into the box the cashier touched last.
 class KeypadEntryForm : public QWidget {
@@ -25,16 +25,6 @@ public:
 
 protected:
     KeypadEntryForm(const QString &name, const QString &title, QWidget *parent);
-
-    // The sizes of a screen's look; the rest is shared.
-    struct Look {
-        int framePoints;    // the titles of the framed boxes
-        int frameTop;       // room above a frame for its title
-        int captionPoints;  // the captions beside the boxes
-        QString boxes;      // the rule of the entry boxes
-        QString more;       // the screen's own rules
-    };
-    void applyLook(const Look &look);
 
     QLineEdit *makeBox(const QString &name, bool readOnly = false);
     static QLabel *makeLabel(const QString &text, QWidget *parent);

@@ -5,6 +5,7 @@
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/warning.h"
@@ -74,31 +75,12 @@ QLabel *makeCaption(const QString &text, QWidget *parent)
     return label;
 }
 
-CandyButton *makeButton(const QString &name, const QString &caption, QWidget *parent, int points = 11)
-{
-    CandyButton *button = products::ui::touchKey(name, caption, parent, points);
-    button->setMinimumHeight(40);
-    return button;
-}
+const namedwidgets::KeyLook kCommandKey{.points = 11, .least = {0, 40}};
 
 void showMessage(QWidget *parent, const QString &text)
 {
     msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), text);
 }
-
-const char *const kStyle = R"(
-kisiekle2 { background: #eef3f9; border: 2px solid #1d3557; border-radius: 6px; padding-top: 30px;
-            font-size: 15pt; font-weight: bold; color: #1d3557; }
-kisiekle2::title { subcontrol-origin: padding; subcontrol-position: top left; left: 12px; top: 4px; }
-QLabel { font-size: 10pt; font-weight: normal; color: black; }
-QLabel.caption { font-weight: bold; color: #1d3557; }
-QLabel#uyari { color: #0a7d22; font-size: 14pt; font-weight: bold; }
-QLabel#resim1 { background: white; border: 1px solid #8aa0b8; }
-QLabel#net, QLabel#tekgram { background: black; color: #5dff5d; font-size: 14pt; font-weight: bold; padding: 2px 6px; }
-QLineEdit, QComboBox, QDateEdit { font-size: 12pt; font-weight: normal; padding: 2px; min-height: 28px; }
-QLineEdit#barkod, QLineEdit#urun, QLineEdit#satisf { font-weight: bold; }
-QLineEdit#kar2 { background: white; }
-)";
 
 }  // namespace
 
@@ -140,7 +122,6 @@ kisiekle2::kisiekle2(QWidget *parent)
 {
     setObjectName(QStringLiteral("kisiekle2"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(screenfit::scaledStyleSheet(QLatin1String(kStyle)));
 
     grubum->setObjectName(QStringLiteral("grubum"));
     grubum->setEditable(true);
@@ -222,8 +203,10 @@ QWidget *kisiekle2::buildBoxes()
 
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(barkod, 1);
-    auto *barkodver = makeButton(QStringLiteral("barkodver"), QStringLiteral("BARKOD VER"), panel, 10);
-    vkCommand5 = makeButton(QStringLiteral("vkCommand5"), QStringLiteral("TERAZİ KODU VER"), panel, 10);
+    auto *barkodver = namedwidgets::touchButton(QStringLiteral("barkodver"), QStringLiteral("BARKOD VER"), panel,
+                                                kCommandKey.withPoints(10));
+    vkCommand5 = namedwidgets::touchButton(QStringLiteral("vkCommand5"), QStringLiteral("TERAZİ KODU VER"), panel,
+                                           kCommandKey.withPoints(10));
     codeRow->addWidget(barkodver);
     codeRow->addWidget(vkCommand5);
     connect(barkodver, &QAbstractButton::clicked, this, &kisiekle2::takeOwnBarcode);
@@ -231,8 +214,10 @@ QWidget *kisiekle2::buildBoxes()
 
     auto *groupRow = new QHBoxLayout;
     groupRow->addWidget(grubum, 1);
-    vkCfffff = makeButton(QStringLiteral("vkCfffff"), QStringLiteral("GRUBU YOKSA EKLE"), panel, 10);
-    auto *toplugrup = makeButton(QStringLiteral("toplugrup"), QStringLiteral("TOPLU GRUP DEĞİŞTİRME"), panel, 10);
+    vkCfffff = namedwidgets::touchButton(QStringLiteral("vkCfffff"), QStringLiteral("GRUBU YOKSA EKLE"), panel,
+                                         kCommandKey.withPoints(10));
+    auto *toplugrup = namedwidgets::touchButton(QStringLiteral("toplugrup"), QStringLiteral("TOPLU GRUP DEĞİŞTİRME"),
+                                                panel, kCommandKey.withPoints(10));
     groupRow->addWidget(vkCfffff);
     groupRow->addWidget(toplugrup);
     connect(vkCfffff, &QAbstractButton::clicked, this, &kisiekle2::groupEditorRequested);
@@ -271,7 +256,8 @@ QWidget *kisiekle2::buildBoxes()
     sampling = new QWidget(panel);
     auto *samplingRow = new QHBoxLayout(sampling);
     samplingRow->setContentsMargins(0, 0, 0, 0);
-    auto *baslat = makeButton(QStringLiteral("baslat"), QStringLiteral("ÖRNEKLEME BAŞLAT"), sampling, 10);
+    auto *baslat = namedwidgets::touchButton(QStringLiteral("baslat"), QStringLiteral("ÖRNEKLEME BAŞLAT"), sampling,
+                                             kCommandKey.withPoints(10));
     auto *aa = new QLabel(QStringLiteral("ADET SAYISINI GİRİN"), sampling);
     aa->setObjectName(QStringLiteral("aa"));
     auto *bb = new QLabel(QStringLiteral("NET ADET GRAMAJI"), sampling);
@@ -308,7 +294,9 @@ QWidget *kisiekle2::buildSide()
     // The picture and keypad, or the quick-sale keys in their place.
     auto *side = new QWidget(this);
     auto *stack = new QStackedLayout;
-    auto *switchKeys = makeButton(QStringLiteral("hizlituslarigoster"), QStringLiteral("HIZLI SATIŞ TUŞLARI"), side, 10);
+    auto *switchKeys = namedwidgets::touchButton(QStringLiteral("hizlituslarigoster"),
+                                                 QStringLiteral("HIZLI SATIŞ TUŞLARI"), side,
+                                                 kCommandKey.withPoints(10));
     auto *sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(4);
@@ -333,9 +321,12 @@ QWidget *kisiekle2::buildSide()
     column->setSpacing(4);
     column->addWidget(resim1, 0, Qt::AlignHCenter);
     auto *pictureRow = new QHBoxLayout;
-    auto *resimekle1 = makeButton(QStringLiteral("resimekle1"), QStringLiteral("ÜRÜN RESMİ EKLE"), panel, 10);
-    auto *resimsil1 = makeButton(QStringLiteral("resimsil1"), QStringLiteral("Sil"), panel, 10);
-    auto *Command1 = makeButton(QStringLiteral("Command1"), QStringLiteral("RESİM KODU VER"), panel, 10);
+    auto *resimekle1 = namedwidgets::touchButton(QStringLiteral("resimekle1"), QStringLiteral("ÜRÜN RESMİ EKLE"), panel,
+                                                 kCommandKey.withPoints(10));
+    auto *resimsil1 = namedwidgets::touchButton(QStringLiteral("resimsil1"), QStringLiteral("Sil"), panel,
+                                                kCommandKey.withPoints(10));
+    auto *Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RESİM KODU VER"), panel,
+                                               kCommandKey.withPoints(10));
     pictureRow->addWidget(resimekle1, 2);
     pictureRow->addWidget(resimsil1, 1);
     pictureRow->addWidget(Command1, 1);
@@ -353,7 +344,8 @@ QWidget *kisiekle2::buildSide()
     const QList<int> places{0, 1, 2, 3, 4, 5, 6, 9, 7, 8, 11, 10};
     for (int index = 0; index < keypadCaptions().size(); ++index) {
         const QString caption = keypadCaptions().at(index);
-        CandyButton *key = makeButton(QStringLiteral("tus"), caption, tuslar, 16);
+        CandyButton *key = namedwidgets::touchButton(QStringLiteral("tus"), caption, tuslar,
+                                                     kCommandKey.withPoints(16));
         key->setProperty("index", index);
         key->setMinimumSize(64, 48);
         key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -371,10 +363,14 @@ QWidget *kisiekle2::buildButtons()
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *kaydet = makeButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), panel, 13);
-    auto *cmdadd = makeButton(QStringLiteral("cmdadd"), QStringLiteral("KAYDET VE ÇIK"), panel, 13);
-    sayim = makeButton(QStringLiteral("sayim"), QStringLiteral("ÖRNEK KAYDET"), panel, 13);
-    auto *cmdClose = makeButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), panel, 13);
+    auto *kaydet = namedwidgets::touchButton(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), panel,
+                                             kCommandKey.withPoints(13));
+    auto *cmdadd = namedwidgets::touchButton(QStringLiteral("cmdadd"), QStringLiteral("KAYDET VE ÇIK"), panel,
+                                             kCommandKey.withPoints(13));
+    sayim = namedwidgets::touchButton(QStringLiteral("sayim"), QStringLiteral("ÖRNEK KAYDET"), panel,
+                                      kCommandKey.withPoints(13));
+    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), panel,
+                                               kCommandKey.withPoints(13));
     for (CandyButton *button : {kaydet, cmdadd, sayim, cmdClose}) {
         button->setMinimumHeight(52);
         row->addWidget(button);
@@ -395,9 +391,13 @@ QWidget *kisiekle2::buildLabelButtons()
     auto *panel = new QWidget(this);
     auto *row = new QHBoxLayout(panel);
     row->setContentsMargins(0, 0, 0, 0);
-    auto *vkCommand6 = makeButton(QStringLiteral("vkCommand6"), QStringLiteral("KAYDET VE ETİKET BAS"), panel, 10);
-    auto *vkCommand7 = makeButton(QStringLiteral("vkCommand7"), QStringLiteral("KAYDET VE FİŞ RAF ETİKETİ "), panel, 10);
-    auto *vkCommand10 = makeButton(QStringLiteral("vkCommand10"), QStringLiteral("TERAZİ BARKOD YAZDIR"), panel, 10);
+    auto *vkCommand6 = namedwidgets::touchButton(QStringLiteral("vkCommand6"), QStringLiteral("KAYDET VE ETİKET BAS"),
+                                                 panel, kCommandKey.withPoints(10));
+    auto *vkCommand7 = namedwidgets::touchButton(QStringLiteral("vkCommand7"),
+                                                 QStringLiteral("KAYDET VE FİŞ RAF ETİKETİ "), panel,
+                                                 kCommandKey.withPoints(10));
+    auto *vkCommand10 = namedwidgets::touchButton(QStringLiteral("vkCommand10"), QStringLiteral("TERAZİ BARKOD YAZDIR"),
+                                                  panel, kCommandKey.withPoints(10));
     for (CandyButton *button : {vkCommand6, vkCommand7, vkCommand10})
         row->addWidget(button);
     connect(vkCommand6, &QAbstractButton::clicked, this, &kisiekle2::saveAndShowQuickLabels);

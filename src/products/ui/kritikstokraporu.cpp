@@ -29,14 +29,6 @@ const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
 
 enum ReportColumn { Barcode, Name, Group, Stock, Critical, Cost, Price, CostTotal, SaleTotal, Expiry };
 
-const char *const kStyle = R"(
-kritikstokraporu { background: #e7edf5; }
-QGroupBox#stokraporu { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-                       font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox#stokraporu::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QComboBox#stokturu, QComboBox#gruplama, QDateEdit { font-size: 12pt; min-height: 30px; }
-)";
-
 grid::Columns reportColumns()
 {
     using grid::Column;
@@ -77,7 +69,6 @@ kritikstokraporu::kritikstokraporu(QWidget *parent)
     setWindowTitle(QStringLiteral("KRİTİK STOK RAPORU"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     resize(1000, 700);
     TDBGrid1->setTitle(QStringLiteral("KRİTİK STOK RAPORU"));
     // Empty until the costs are calculated.

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "products/productrecord.h"
 #include "products/quickkeys.h"
@@ -70,7 +71,8 @@ QuickKeyLayout::QuickKeyLayout(std::function<Shown()> shownProduct, QWidget *par
     connect(atasil, &QCheckBox::toggled, this, &QuickKeyLayout::colourKeys);
 
     CandyButton *vkCommand22 =
-        products::ui::touchKey(QStringLiteral("vkCommand22"), QStringLiteral("SEÇTİĞİMİ BURAYA TAŞI"), this, 10);
+        namedwidgets::touchButton(QStringLiteral("vkCommand22"), QStringLiteral("SEÇTİĞİMİ BURAYA TAŞI"), this,
+                                  {.points = 10});
     vkCommand22->setMinimumHeight(40);
     connect(vkCommand22, &QAbstractButton::clicked, this, &QuickKeyLayout::exchangePages);
     auto *hint = new QLabel(
@@ -104,7 +106,7 @@ QWidget *QuickKeyLayout::buildPages()
     grid->setSpacing(3);
     for (int page = 0; page < quickkeys::kPages; ++page) {
         CandyButton *button =
-            products::ui::touchKey(QStringLiteral("hizliayar%1").arg(page + 1), QString(), pages, 9);
+            namedwidgets::touchButton(QStringLiteral("hizliayar%1").arg(page + 1), QString(), pages, {.points = 9});
         button->setMinimumSize(60, 38);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         button->setStyle(kGlossy);
@@ -123,7 +125,7 @@ QWidget *QuickKeyLayout::buildKeys()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(3);
     for (int index = 0; index < quickkeys::kKeysPerPage; ++index) {
-        CandyButton *button = products::ui::touchKey(QStringLiteral("hizlitus1"), QString(), keys, 8);
+        CandyButton *button = namedwidgets::touchButton(QStringLiteral("hizlitus1"), QString(), keys, {.points = 8});
         button->setProperty("index", index);
         button->setMinimumSize(60, 44);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -146,7 +148,7 @@ QWidget *QuickKeyLayout::buildRenameFrame()
     kategorigirtexti->setObjectName(QStringLiteral("kategorigirtexti"));
     kategorigirtexti->setMaxLength(quickkeys::kPageCaptionLength);
     const auto button = [frame](const QString &name, const QString &caption) {
-        CandyButton *made = products::ui::touchKey(name, caption, frame, 11);
+        CandyButton *made = namedwidgets::touchButton(name, caption, frame, {.points = 11});
         made->setMinimumHeight(44);
         return made;
     };

@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
@@ -32,12 +33,7 @@ using stockcount::Layout;
 
 constexpr double kA4WidthMm = 210.0;
 
-CandyButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = products::ui::touchKey(name, caption, parent, 10);
-    button->setMinimumHeight(44);
-    return button;
-}
+const namedwidgets::KeyLook kCommandKey{.points = 10, .least = {0, 44}};
 
 struct Command {
     QString name;
@@ -50,7 +46,7 @@ QHBoxLayout *commandRow(QWidget *frame, const QList<Command> &commands)
 {
     auto *row = new QHBoxLayout;
     for (const Command &command : commands) {
-        CandyButton *button = commandButton(command.name, command.caption, frame);
+        CandyButton *button = namedwidgets::touchButton(command.name, command.caption, frame, kCommandKey);
         row->addWidget(button);
         QObject::connect(button, &QAbstractButton::clicked, frame, command.action);
     }
@@ -66,15 +62,6 @@ QLabel *summaryLabel(const QString &name, QWidget *parent)
     return label;
 }
 
-const char *const kStyle = R"(
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px;
-            font-size: 13pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLineEdit#barkod { background: #ffd6d6; font-size: 13pt; min-height: 30px; }
-QComboBox { font-size: 11pt; min-height: 28px; }
-QLabel#sonuc, QLabel#sonuc2 { font-size: 10pt; font-weight: bold; color: #1d3557; }
-)";
-
 }  // namespace
 
 CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
@@ -86,7 +73,6 @@ CountScreen::CountScreen(const QString &name, Layout layout, QWidget *parent)
 {
     setObjectName(name);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setFilterRowVisible(false);
     satisekrani1->setColumnHidden(0, true);  // the product's key
@@ -223,12 +209,16 @@ sayim::sayim(QWidget *parent)
     auto *frame = new QGroupBox(QStringLiteral("STOK SAYIMI"), this);
     auto *layout = new QVBoxLayout(frame);
     auto *choices = new QGridLayout;
-    CandyButton *ddded = commandButton(QStringLiteral("ddded"), QStringLiteral("BARKODDAN ARA"), frame);
-    CandyButton *tumunuode = commandButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA SAYIM"), frame);
+    CandyButton *ddded = namedwidgets::touchButton(QStringLiteral("ddded"), QStringLiteral("BARKODDAN ARA"), frame,
+                                                   kCommandKey);
+    CandyButton *tumunuode = namedwidgets::touchButton(QStringLiteral("tumunuode"),
+                                                       QStringLiteral("GRUB BAZINDA SAYIM"), frame, kCommandKey);
     CandyButton *vkToggleButton1 =
-        commandButton(QStringLiteral("vkToggleButton1"), QStringLiteral("FİRMA BAZINDA SAYIM"), frame);
+        namedwidgets::touchButton(QStringLiteral("vkToggleButton1"), QStringLiteral("FİRMA BAZINDA SAYIM"), frame,
+                                  kCommandKey);
     CandyButton *vkToggleButton2 =
-        commandButton(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA SAYIM"), frame);
+        namedwidgets::touchButton(QStringLiteral("vkToggleButton2"), QStringLiteral("GRUP VE FİRMA BAZINDA SAYIM"),
+                                  frame, kCommandKey);
     choices->addWidget(new QLabel(QStringLiteral("BARKOD"), frame), 0, 0);
     choices->addWidget(barkod, 0, 1);
     choices->addWidget(ddded, 0, 2);
@@ -351,7 +341,8 @@ sayim2::sayim2(QWidget *parent) : CountScreen(QStringLiteral("sayim2"), Layout::
     auto *frame = new QGroupBox(QStringLiteral("SAYIM MODÜLÜ"), this);
     auto *layout = new QVBoxLayout(frame);
     auto *scanRow = new QHBoxLayout;
-    CandyButton *urunbul = commandButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), frame);
+    CandyButton *urunbul = namedwidgets::touchButton(QStringLiteral("urunbul"), QStringLiteral("ÜRÜN BUL"), frame,
+                                                     kCommandKey);
     urunbul->setMinimumWidth(140);
     auto *caption = new QLabel(QStringLiteral("BARKOD OKUT"), frame);
     scanRow->addWidget(caption);

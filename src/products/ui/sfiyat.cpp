@@ -20,16 +20,6 @@ namespace {
 
 constexpr int kLongestCode = 30;
 
-const char *const kStyle = R"(
-sfiyat { background: #e7edf5; }
-QGroupBox#fiyatgor { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px;
-                     font-size: 16pt; font-weight: bold; color: #1d3557; }
-QGroupBox#fiyatgor::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-QLabel { font-size: 12pt; font-weight: bold; color: #1d3557; }
-QLineEdit { font-size: 16pt; padding: 4px; min-height: 36px; }
-QLineEdit#fiyargorfiyati { font-size: 40pt; font-weight: bold; color: #b00020; min-height: 80px; }
-)";
-
 QLineEdit *shownBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -51,7 +41,6 @@ sfiyat::sfiyat(QWidget *parent)
     setObjectName(QStringLiteral("sfiyat"));
     setWindowTitle(QStringLiteral("FİYAT GÖR"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     setMinimumWidth(640);
 
     fiyargorbarkodu->setObjectName(QStringLiteral("fiyargorbarkodu"));

@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "products/ui/touchkeys.h"
 
@@ -28,12 +29,9 @@ stokeklemenu::stokeklemenu(QWidget *parent)
     , alis(makeBox(QStringLiteral("alis")))
     , satis(makeBox(QStringLiteral("satis")))
     , GELEN(makeBox(QStringLiteral("GELEN")))
-    , TAMAM(products::ui::touchKey(QStringLiteral("TAMAM"), QStringLiteral("&KAYDET"), this, 14))
+    , TAMAM(namedwidgets::touchButton(QStringLiteral("TAMAM"), QStringLiteral("&KAYDET"), this, {.points = 14}))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    applyLook({14, 24, 11, QStringLiteral("QLineEdit { font-size: 14pt; padding: 3px; min-height: 32px; }"),
-               QStringLiteral("QLineEdit[readOnly=\"true\"] { background: #eef2f7; }\n"
-                              "QLineEdit[scanning=\"true\"] { background: #ffd6d6; }")});
     frameBody(QStringLiteral("stokekle"), QStringLiteral("STOK EKLE"), buildBoxes(), buildKeypad());
 
     barkod->installEventFilter(this);
@@ -63,7 +61,7 @@ QWidget *stokeklemenu::buildBoxes()
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setVerticalSpacing(6);
     CandyButton *Button_XP1 =
-        products::ui::touchKey(QStringLiteral("Button_XP1"), QStringLiteral("VEYA ÜRÜN ARA"), panel, 11);
+        namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("VEYA ÜRÜN ARA"), panel, {.points = 11});
     Button_XP1->setMinimumSize(150, 40);
     connect(Button_XP1, &QAbstractButton::clicked, this, [] { manuelsat::open(checkout::pickmode::GoodsIn); });
 
@@ -87,8 +85,10 @@ QWidget *stokeklemenu::buildBoxes()
 
 QWidget *stokeklemenu::buildKeypad()
 {
-    CandyButton *cmdClear = products::ui::touchKey(QStringLiteral("cmdClear"), QStringLiteral("EKRANI SİL"), this, 12);
-    CandyButton *vkCommand1 = products::ui::touchKey(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), this, 12);
+    CandyButton *cmdClear = namedwidgets::touchButton(QStringLiteral("cmdClear"), QStringLiteral("EKRANI SİL"), this,
+                                                      {.points = 12});
+    CandyButton *vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), this,
+                                                        {.points = 12});
     connect(TAMAM, &QAbstractButton::clicked, this, &stokeklemenu::save);
     connect(cmdClear, &QAbstractButton::clicked, this, &stokeklemenu::clearScreen);
     connect(vkCommand1, &QAbstractButton::clicked, this, &QWidget::close);

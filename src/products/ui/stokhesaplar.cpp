@@ -26,16 +26,6 @@ namespace {
 constexpr int kWaitShownMs = 50;
 const QString kChooseGroup = QStringLiteral("Ürün grubu seçiniz");
 
-const char *const kStyle = R"(
-stokhesaplar { background: #e7edf5; }
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px;
-            font-size: 12pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel { font-size: 12pt; font-weight: bold; color: #1d3557; }
-QLineEdit { font-size: 16pt; font-weight: bold; min-height: 36px; }
-QComboBox { font-size: 12pt; min-height: 32px; }
-)";
-
 QLineEdit *resultBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
@@ -60,7 +50,6 @@ stokhesaplar::stokhesaplar(QWidget *parent)
     setWindowTitle(QStringLiteral("STOK RAPORLARI"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     greubsec->setObjectName(QStringLiteral("greubsec"));
     greubsec->setEditable(true);
     greubsec->setMinimumWidth(240);

@@ -30,15 +30,6 @@ constexpr double kReceiptWidthMm = 80.0;
 const QString kPriceFormat = QStringLiteral("###,###,##0.00");
 const QString kSheetFile = QStringLiteral("STOK LİSTESİ.xls");
 
-const char *const kStyle = R"(
-stoklistesi { background: #e7edf5; }
-QGroupBox#stokmaliyet { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px;
-                        font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox#stokmaliyet::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel#sonuc { font-size: 12pt; font-weight: bold; color: #b00020; }
-QComboBox, QCheckBox { font-size: 12pt; min-height: 30px; }
-)";
-
 grid::Columns listColumns()
 {
     using grid::Column;
@@ -54,12 +45,7 @@ grid::Columns listColumns()
             Column(QStringLiteral("kar"), QStringLiteral("BEKLENEN KAR"), ValueKind::Money, 125).formatted(kPriceFormat)};
 }
 
-CandyButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(150, 48);
-    return button;
-}
+const namedwidgets::KeyLook kCommandKey{.least = {150, 48}};
 
 }  // namespace
 
@@ -75,7 +61,6 @@ stoklistesi::stoklistesi(QWidget *parent)
     setWindowTitle(QStringLiteral("STOK LİSTESİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     resize(1000, 700);
     satisekrani1->setTitle(QStringLiteral("satisekrani1"));
     satisekrani1->setColumnHidden(0, true);
@@ -88,11 +73,15 @@ stoklistesi::stoklistesi(QWidget *parent)
     sonuc->setWordWrap(true);
     say->setObjectName(QStringLiteral("say"));
 
-    tumunuode = commandButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA LİSTELE"), this);
-    CandyButton *yazdira4 = commandButton(QStringLiteral("yazdira4"), QStringLiteral("A4 KAĞITTAN YAZDIR"), this);
-    CandyButton *yazdir = commandButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN YAZDIR"), this);
-    CandyButton *exceleaktar = commandButton(QStringLiteral("exceleaktar"), QStringLiteral("EXCELE AKTAR"), this);
-    CandyButton *kapat = commandButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this);
+    tumunuode = namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("GRUB BAZINDA LİSTELE"), this,
+                                          kCommandKey);
+    CandyButton *yazdira4 = namedwidgets::touchButton(QStringLiteral("yazdira4"), QStringLiteral("A4 KAĞITTAN YAZDIR"),
+                                                      this, kCommandKey);
+    CandyButton *yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("FİŞ YAZICIDAN YAZDIR"),
+                                                    this, kCommandKey);
+    CandyButton *exceleaktar = namedwidgets::touchButton(QStringLiteral("exceleaktar"), QStringLiteral("EXCELE AKTAR"),
+                                                         this, kCommandKey);
+    CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), this, kCommandKey);
 
     auto *frame = new QGroupBox(QStringLiteral("STOK  MALİYET RAPORU"), this);
     frame->setObjectName(QStringLiteral("stokmaliyet"));

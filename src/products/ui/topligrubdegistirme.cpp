@@ -19,16 +19,6 @@ namespace {
 
 namespace groups = products::groups;
 
-const char *const kStyle = R"(
-topligrubdegistirme { background: #e7edf5; }
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 24px;
-            font-size: 14pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 10px; }
-QLabel { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLabel#say, QLabel#say1 { font-size: 18pt; color: black; }
-QLineEdit, QComboBox { font-size: 13pt; padding: 3px; }
-)";
-
 }  // namespace
 
 topligrubdegistirme::topligrubdegistirme(QWidget *parent)
@@ -43,7 +33,6 @@ topligrubdegistirme::topligrubdegistirme(QWidget *parent)
     setWindowTitle(QStringLiteral("Toplu grub adı değiştirme"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
     resize(640, 420);
 
     greubsec->setObjectName(QStringLiteral("greubsec"));

@@ -58,7 +58,7 @@ QGridLayout *figureKeypad(const QString &keyName, QWidget *parent,
     keys->setSpacing(4);
     for (int index = 0; index < figureCaptions().size(); ++index) {
         const QString caption = figureCaptions().at(index);
-        CandyButton *key = touchKey(keyName, caption, parent, 18);
+        CandyButton *key = namedwidgets::touchButton(keyName, caption, parent, {.points = 18});
         key->setProperty("index", index);
         key->setMinimumSize(70, 56);
         key->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -66,11 +66,6 @@ QGridLayout *figureKeypad(const QString &keyName, QWidget *parent,
         QObject::connect(key, &QAbstractButton::clicked, parent, [pressed, caption] { pressed(caption); });
     }
     return keys;
-}
-
-CandyButton *touchKey(const QString &name, const QString &caption, QWidget *parent, int points)
-{
-    return namedwidgets::touchButton(name, caption, parent, points);
 }
 
 QLineEdit *keypadBox(const QList<QLineEdit *> &boxes, int number)
@@ -105,7 +100,7 @@ QWidget *letterKeyboard(const QString &name, const QString &keyName, const QStri
         for (const LetterKey &key : letterRows().at(row)) {
             const QString caption = key.index == kLastLetterKey ? lastKey : key.caption;
             const int span = key.index == kSpaceIndex ? 8 : (caption.size() > 1 ? 2 : 1);
-            CandyButton *button = touchKey(keyName, caption, frame, 14);
+            CandyButton *button = namedwidgets::touchButton(keyName, caption, frame, {.points = 14});
             button->setProperty("index", key.index);
             button->setMinimumSize(50, 46);
             grid->addWidget(button, row, column, 1, span);

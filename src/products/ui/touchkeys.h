@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class CandyButton;
 class QGridLayout;
 class QLineEdit;
 class QWidget;
@@ -14,9 +13,6 @@ class QWidget;
 namespace products::ui {
 
 inline const QString kClearKey = QStringLiteral("SİL");
-
-// A touch button in bold type of that size that never takes the cursor.
-CandyButton *touchKey(const QString &name, const QString &caption, QWidget *parent, int points);
 
 // The box a keypad target number names, 1 being the first; none outside.
 QLineEdit *keypadBox(const QList<QLineEdit *> &boxes, int number);

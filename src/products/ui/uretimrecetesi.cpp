@@ -6,6 +6,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "products/owncodes.h"
@@ -30,12 +31,7 @@ namespace recipes = products::recipes;
 
 const QString kNoRecipe = QStringLiteral("0");
 
-CandyButton *commandButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = products::ui::touchKey(name, caption, parent, 10);
-    button->setMinimumHeight(42);
-    return button;
-}
+const namedwidgets::KeyLook kCommandKey{.points = 10, .least = {0, 42}};
 
 }  // namespace
 
@@ -69,9 +65,6 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
            grid::Column(QStringLiteral("miktar"), QStringLiteral("MiKTARI"), grid::ValueKind::Quantity, 80)},
           this))
 {
-    applyLook({12, 22, 10, QStringLiteral("QLineEdit, QComboBox { font-size: 12pt; min-height: 28px; }"),
-               QStringLiteral("QLabel#uretimmaliyeti { font-size: 14pt; font-weight: bold; color: #b00020; }\n"
-                              "QLabel#receteadi { font-size: 11pt; font-weight: bold; }")});
     uretimmaliyeti->setObjectName(QStringLiteral("uretimmaliyeti"));
     receteadi->setObjectName(QStringLiteral("receteadi"));
     recetekodu->setText(kNoRecipe);
@@ -141,8 +134,10 @@ QWidget *uretimrecetesi::buildList()
     layout->addWidget(receteadi);
     layout->addWidget(receteicerigi, 2);
     auto *buttons = new QHBoxLayout;
-    CandyButton *duzenle = commandButton(QStringLiteral("duzenle"), QStringLiteral("REÇETEYİ DÜZENLE"), frame);
-    CandyButton *sil = commandButton(QStringLiteral("sil"), QStringLiteral("REÇETEYİ SİL"), frame);
+    CandyButton *duzenle = namedwidgets::touchButton(QStringLiteral("duzenle"), QStringLiteral("REÇETEYİ DÜZENLE"),
+                                                     frame, kCommandKey);
+    CandyButton *sil = namedwidgets::touchButton(QStringLiteral("sil"), QStringLiteral("REÇETEYİ SİL"), frame,
+                                                 kCommandKey);
     buttons->addWidget(duzenle);
     buttons->addWidget(sil);
     layout->addLayout(buttons);
@@ -156,8 +151,9 @@ QWidget *uretimrecetesi::buildPreparation()
     auto *frame = new QGroupBox(QStringLiteral("ÜRETİM REÇETESİ HAZIRLA"), this);
     auto *layout = new QVBoxLayout(frame);
     auto *boxes = new QGridLayout;
-    brkodver = commandButton(QStringLiteral("brkodver"), QStringLiteral("BARKOD VER"), frame);
-    CandyButton *Button_XP2 = commandButton(QStringLiteral("Button_XP2"), QStringLiteral("ÜRÜN BUL"), frame);
+    brkodver = namedwidgets::touchButton(QStringLiteral("brkodver"), QStringLiteral("BARKOD VER"), frame, kCommandKey);
+    CandyButton *Button_XP2 = namedwidgets::touchButton(QStringLiteral("Button_XP2"), QStringLiteral("ÜRÜN BUL"), frame,
+                                                        kCommandKey);
     int row = 0;
     boxes->addWidget(makeLabel(QStringLiteral("ÜRETİM BARKODU"), frame), row, 0);
     boxes->addWidget(uretimkodu, row, 1, 1, 2);
@@ -182,9 +178,12 @@ QWidget *uretimrecetesi::buildPreparation()
     layout->addWidget(makeLabel(QStringLiteral("ÜRETİMDE KULLANILAN ÜRÜNLER"), frame));
     layout->addWidget(satisekrani1, 1);
     auto *buttons = new QHBoxLayout;
-    CandyButton *ekle = commandButton(QStringLiteral("ekle"), QStringLiteral("ÜRETİM REÇETESİ EKLE"), frame);
-    CandyButton *iptal = commandButton(QStringLiteral("iptal"), QStringLiteral("REÇETEYİ İPTAL ET"), frame);
-    CandyButton *kapat = commandButton(QStringLiteral("kapat"), QStringLiteral("&KAPAT"), frame);
+    CandyButton *ekle = namedwidgets::touchButton(QStringLiteral("ekle"), QStringLiteral("ÜRETİM REÇETESİ EKLE"), frame,
+                                                  kCommandKey);
+    CandyButton *iptal = namedwidgets::touchButton(QStringLiteral("iptal"), QStringLiteral("REÇETEYİ İPTAL ET"), frame,
+                                                   kCommandKey);
+    CandyButton *kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("&KAPAT"), frame,
+                                                   kCommandKey);
     for (CandyButton *button : {ekle, iptal, kapat})
         buttons->addWidget(button);
     layout->addLayout(buttons);

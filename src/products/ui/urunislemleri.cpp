@@ -27,21 +27,7 @@ const QString kRecipesOff = QStringLiteral(
     "Üretim reçeteleri kapalı. Açmak için AYARLAR ekranında işletme adı kutusunda F2'ye basıp yönetici panelinden "
     "\"REÇETE AÇIK\" seçin.");
 
-const char *const kStyle = R"(
-urunislemleri { background: #e7edf5; }
-QGroupBox#urunislemleriframe { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px;
-                               margin-top: 26px; font-size: 16pt; font-weight: bold; color: #1d3557; }
-QGroupBox#urunislemleriframe::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-)";
-
-CandyButton *menuButton(const QString &name, const QString &caption, QWidget *parent)
-{
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent);
-    button->setMinimumSize(220, 72);
-    // A long caption takes a smaller type, never a cut.
-    screenfit::keepCaptionFitted(button, 12);
-    return button;
-}
+const namedwidgets::KeyLook kMenuKey{.points = 12, .fitted = true, .least = {220, 72}};
 
 }  // namespace
 
@@ -51,7 +37,6 @@ urunislemleri::urunislemleri(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("ÜRÜN İŞLEMLERİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QLatin1String(kStyle));
 
     auto *frame = new QGroupBox(QStringLiteral("ÜRÜN İŞLEMLERİ"), this);
     frame->setObjectName(QStringLiteral("urunislemleriframe"));
@@ -59,7 +44,7 @@ urunislemleri::urunislemleri(QWidget *parent) : QWidget(parent, Qt::Window)
     grid->setSpacing(10);
     int placed = 0;
     const auto add = [&](const QString &name, const QString &caption, std::function<void()> action) {
-        CandyButton *button = menuButton(name, caption, frame);
+        CandyButton *button = namedwidgets::touchButton(name, caption, frame, kMenuKey);
         grid->addWidget(button, placed / kColumns, placed % kColumns);
         ++placed;
         connect(button, &CandyButton::clicked, this, std::move(action));

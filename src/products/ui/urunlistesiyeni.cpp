@@ -9,6 +9,7 @@
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -50,16 +51,6 @@ const QString kChooseLabelProduct = QStringLiteral("Önce bir ürün seçin!");
 // The on-screen keyboard's target code for the name column's filter.
 const QString kNameFilterTarget = QStringLiteral("25");
 
-const char *const kStyle = R"(
-urunlistesiyeni { background: #e7edf5; }
-QGroupBox#vkFs { background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px;
-                 font-size: 16pt; font-weight: bold; color: #1d3557; }
-QGroupBox#vkFs::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
-QLabel.caption { font-size: 11pt; font-weight: bold; color: #1d3557; }
-QLineEdit#arabarkod, QLineEdit#ara, QLineEdit#arama { font-size: 13pt; padding: 3px; min-height: 30px; }
-QLineEdit#arabarkod { background: #fffbe6; }
-)";
-
 void showMessage(QWidget *parent, const QString &text)
 {
     msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), text);
@@ -88,17 +79,26 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     setObjectName(QStringLiteral("urunlistesiyeni"));
     setWindowTitle(QStringLiteral("Ürün listesi"));
     setAttribute(Qt::WA_StyledBackground);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setStyleSheet(QLatin1String(kStyle));
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(6, 4, 6, 6);
+    connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
+    buildList();
+    // The rows are read while the rest of the screen is shown.
+    reload();
 
+    // The on-screen keyboard can type into the name column's filter.
+    klavye::TargetRegistry::shared().add(kNameFilterTarget, this, [this](const QString &text) {
+        TDBGrid1->setFilterText(productlist::Name, text);
+    });
+}
+
+void urunlistesiyeni::buildList()
+{
     auto *frame = new QGroupBox(QStringLiteral("ÜRÜN LİSTESİ"), this);
     frame->setObjectName(QStringLiteral("vkFs"));
     vkFs = frame;
     TDBGrid1 = new grid::ui::ListGrid(QStringLiteral("urunlistesiyeni.TDBGrid1"), productlist::columns(), frame);
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    // The rows are read while the rest of the screen is built.
-    connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
-    reload();
     TDBGrid1->setTitle(QStringLiteral("ÜRÜN LİSTESİ"));
     grubu = TDBGrid1->setFilterChoices(productlist::Group, products::groups::names(connection::Db()));
     grubu->setObjectName(QStringLiteral("grubu"));
@@ -121,14 +121,30 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     inner->addWidget(buildSearchRow());
     inner->addWidget(TDBGrid1, 1);
     inner->addWidget(buildButtons());
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 4, 6, 6);
-    root->addWidget(frame);
+    m_root->addWidget(frame);
+}
 
-    // The on-screen keyboard can type into the name column's filter.
-    klavye::TargetRegistry::shared().add(kNameFilterTarget, this, [this](const QString &text) {
-        TDBGrid1->setFilterText(productlist::Name, text);
-    });
+void urunlistesiyeni::unload()
+{
+    // What was made and typed goes, the rows too; the window stays, so that
+    // the next opening does not build it and its picture anew.
+    for (QWidget *made : {static_cast<QWidget *>(vkFs), static_cast<QWidget *>(m_editor),
+                          static_cast<QWidget *>(m_priceFrame), klavyemfrmae}) {
+        if (!made)
+            continue;
+        // Out of the window at once; gone later, since a key of it may be
+        // the one that closed the screen.
+        made->setParent(nullptr);
+        made->deleteLater();
+    }
+    m_editor = nullptr;
+    m_priceFrame = nullptr;
+    klavyemfrmae = nullptr;
+    m_caller = nullptr;
+    m_shownBeforeCaller = false;
+    m_searchColumn = 1;
+    buildList();
+    m_unread = true;
 }
 
 kisiekle2 *urunlistesiyeni::editor()
@@ -171,12 +187,10 @@ QWidget *urunlistesiyeni::buildSearchRow()
     ara = searchBox(QStringLiteral("ara"), row);
     arama = searchBox(QStringLiteral("arama"), row);
     arama->setPlaceholderText(QStringLiteral("Son tıklanan sütunda ara"));
-    htmlkaydet = products::ui::touchKey(QStringLiteral("htmlkaydet"),
-                                        ayarmodul::ReadProgramSetting(settings::key::ProductFormKeyboard)
+    htmlkaydet = namedwidgets::touchButton(QStringLiteral("htmlkaydet"), ayarmodul::ReadProgramSetting(settings::key::ProductFormKeyboard)
                                                 == QLatin1String("ON")
                                             ? kKeyboardOn
-                                            : kKeyboardOff,
-                                        row, 10);
+                                            : kKeyboardOff, row, {.points = 10});
     htmlkaydet->setMinimumSize(130, 40);
     line->addWidget(caption(QStringLiteral("BARKOD OKUT"), row));
     line->addWidget(arabarkod, 2);
@@ -208,7 +222,7 @@ QWidget *urunlistesiyeni::buildButtons()
     int placed = 0;
     constexpr int kPerRow = 8;  // three rows: every caption fits on a 1024-wide screen
     const auto add = [&](const QString &name, const QString &text, auto handler) {
-        CandyButton *button = products::ui::touchKey(name, text, panel, 9);
+        CandyButton *button = namedwidgets::touchButton(name, text, panel, {.points = 9});
         button->setMinimumHeight(46);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         grid->addWidget(button, placed / kPerRow, placed % kPerRow);
@@ -279,7 +293,10 @@ bool urunlistesiyeni::showScreen(QWidget *from)
 {
     if (!screens::permitted<urunlistesiyeni>(from))
         return false;
-    screenfit::fillScreen(&screen());
+    urunlistesiyeni &shown = screen();
+    if (std::exchange(shown.m_unread, false))
+        shown.reload();
+    screenfit::fillScreen(&shown);
     return true;
 }
 
@@ -569,6 +586,7 @@ void urunlistesiyeni::closeEvent(QCloseEvent *event)
         return;
     }
     QWidget::closeEvent(event);
+    unload();
 }
 
 void urunlistesiyeni::backToList()

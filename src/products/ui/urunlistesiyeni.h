@@ -6,6 +6,7 @@
 class CandyButton;
 class QComboBox;
 class QLineEdit;
+class QVBoxLayout;
 class fiyatdegistirmeframe;
 class kisiekle2;
 
@@ -19,7 +20,8 @@ enum class ListLabel;
 // The product screen: the product list, with the product editor `kisiekle2`
 // and the price-change frame over it. The functions below are its ways in,
 // each showing the screen in front to a user with the products permission.
-// Closing it unloads it: the next opening starts afresh.
+// Closing it unloads what it shows: the next opening starts afresh, in the
+// window kept from before.
 class urunlistesiyeni : public QWidget {
     Q_OBJECT
 public:
@@ -80,6 +82,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The list's frame with its grid, search row and keys; read by reload().
+    void buildList();
+    void unload();
     QWidget *buildSearchRow();
     QWidget *buildButtons();
     void showEditorForAdding();
@@ -110,4 +115,6 @@ private:
     CandyButton *vkCommand3 = nullptr;
     int m_searchColumn = 1;  // the column last clicked
     bool m_quickEdit = false;
+    bool m_unread = false;  // unloaded: the rows are read at the next opening
+    QVBoxLayout *m_root;
 };

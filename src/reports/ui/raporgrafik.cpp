@@ -9,6 +9,7 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/screenrights.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -163,8 +164,10 @@ QWidget *raporgrafik::buildChoices()
     form->setColumnStretch(1, 1);
 
     auto *commands = new QHBoxLayout;
-    CandyButton *show = reports::ui::key(QStringLiteral("grafikraporgoster"), QStringLiteral("  GÖSTER"), panel);
-    CandyButton *close = reports::ui::key(QStringLiteral("kapat"), QStringLiteral("KAPAT"), panel);
+    CandyButton *show = namedwidgets::touchButton(QStringLiteral("grafikraporgoster"), QStringLiteral("  GÖSTER"),
+                                                  panel, reports::ui::kKey);
+    CandyButton *close = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), panel,
+                                                   reports::ui::kKey);
     connect(show, &CandyButton::clicked, this, &raporgrafik::refresh);
     connect(close, &CandyButton::clicked, this, &QWidget::close);
     commands->addWidget(show);

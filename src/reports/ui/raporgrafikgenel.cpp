@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "reports/chartreports.h"
@@ -33,7 +34,7 @@ raporgrafikgenel::raporgrafikgenel(QWidget *parent)
     setWindowTitle(QStringLiteral("RAPOR"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(screenfit::scaledStyleSheet(reports::ui::styleFor(objectName())));
+    look::use(this, QStringLiteral("report"));
     FusionChart1->setObjectName(QStringLiteral("FusionChart1"));
     FusionChart1->setMinimumHeight(220);
 

@@ -4,6 +4,8 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
@@ -58,7 +60,7 @@ raporlar::raporlar(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("RAPORLAR"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(screenfit::scaledStyleSheet(reports::ui::styleFor(objectName())));
+    look::use(this, QStringLiteral("report"));
 
     auto *frame = new QGroupBox(QStringLiteral("RAPORLAR"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -66,7 +68,8 @@ raporlar::raporlar(QWidget *parent) : QWidget(parent, Qt::Window)
     grid->setSpacing(8);
     int index = 0;
     for (const Entry &entry : entries()) {
-        CandyButton *command = reports::ui::key(entry.name, entry.caption, frame, 11);
+        CandyButton *command = namedwidgets::touchButton(entry.name, entry.caption, frame,
+                                                         reports::ui::kKey.withPoints(11));
         command->setMinimumSize(screenfit::scaled(250), screenfit::scaled(64));
         command->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
         connect(command, &CandyButton::clicked, this,
@@ -74,7 +77,8 @@ raporlar::raporlar(QWidget *parent) : QWidget(parent, Qt::Window)
         grid->addWidget(command, index / kColumns, index % kColumns);
         ++index;
     }
-    CandyButton *back = reports::ui::key(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame, 11);
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("GERİ"), frame,
+                                                  reports::ui::kKey.withPoints(11));
     back->setMinimumHeight(screenfit::scaled(64));
     connect(back, &CandyButton::clicked, this, &QWidget::close);
     grid->addWidget(back, index / kColumns, index % kColumns, 1, kColumns - index % kColumns);

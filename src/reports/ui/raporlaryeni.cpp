@@ -9,6 +9,7 @@
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -114,7 +115,7 @@ QWidget *raporlaryeni::buildHeader()
         {QStringLiteral("bitenler"), {QStringLiteral("POS"), QStringLiteral("POS")}},
         {QStringLiteral("teslimedilenler"), {QStringLiteral("VERESİYE"), QStringLiteral("VERESİYE")}}};
     for (const auto &[name, choice] : buttons) {
-        CandyButton *button = reports::ui::key(name, choice.first, header, 9);
+        CandyButton *button = namedwidgets::touchButton(name, choice.first, header, reports::ui::kKey.withPoints(9));
         button->setMinimumWidth(90);
         connect(button, &CandyButton::clicked, this, [this, payment = choice.second] { choosePayment(payment); });
         bottom->addWidget(button);

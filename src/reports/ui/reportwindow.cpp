@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -22,28 +23,6 @@
 
 namespace reports::ui {
 
-QString styleFor(const QString &screenName)
-{
-    return QStringLiteral(R"(
-QWidget#%1 { background: #e7edf5; }
-QGroupBox { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 20px;
-            font-size: 11pt; font-weight: bold; color: #1d3557; }
-QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top center; padding: 0 8px; }
-QLabel { font-size: 10pt; font-weight: bold; color: #1d3557; }
-QLabel#sonuc, QLabel#toplamstok, QLabel#toplammaliyet { font-size: 11pt; color: #0b2545; }
-QComboBox, QDateEdit, QLineEdit { font-size: 10pt; min-height: 24px; }
-)")
-        .arg(screenName);
-}
-
-CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points)
-{
-    CandyButton *button = namedwidgets::touchButton(name, caption, parent, points);
-    button->setMinimumHeight(36);
-    screenfit::keepCaptionFitted(button, points);
-    return button;
-}
-
 QLabel *label(const QString &text, QWidget *parent)
 {
     return new QLabel(text, parent);
@@ -52,7 +31,7 @@ QLabel *label(const QString &text, QWidget *parent)
 CandyButton *addKey(QBoxLayout *row, QWidget *parent, const QString &name, const QString &caption,
                     const std::function<void()> &action, int points)
 {
-    CandyButton *button = key(name, caption, parent, points);
+    CandyButton *button = namedwidgets::touchButton(name, caption, parent, kKey.withPoints(points));
     QObject::connect(button, &CandyButton::clicked, button, action);
     row->addWidget(button);
     return button;
@@ -169,7 +148,7 @@ ReportWindow::ReportWindow(const QString &name, const QString &title, QWidget *p
     setWindowTitle(title);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(screenfit::scaledStyleSheet(styleFor(name)));
+    look::use(this, QStringLiteral("report"));
 }
 
 void ReportWindow::showInFront()

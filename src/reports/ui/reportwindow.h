@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/grid/gridcolumn.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "reports/reportbasics.h"
@@ -26,8 +27,8 @@ class ListGrid;
 // writing files, the quick periods.
 namespace reports::ui {
 
-QString styleFor(const QString &screenName);
-CandyButton *key(const QString &name, const QString &caption, QWidget *parent, int points = 10);
+// The look of a report screen's keys: bold 10 pt fitted, at least 36 high.
+inline const namedwidgets::KeyLook kKey{.points = 10, .fitted = true, .least = {0, 36}};
 QLabel *label(const QString &text, QWidget *parent);
 // A key (of `parent`) added at the end of `row`, doing `action` when pressed.
 CandyButton *addKey(QBoxLayout *row, QWidget *parent, const QString &name, const QString &caption,

@@ -80,8 +80,10 @@ supheliraporlar::supheliraporlar(QWidget *parent)
     totals->addWidget(toplammaliyet, 1);
     auto *commands = new QHBoxLayout;
     commands->addStretch(1);
-    CandyButton *excel = reports::ui::key(QStringLiteral("vkCommand1"), QStringLiteral("EXCEL "), frame, 10);
-    CandyButton *back = reports::ui::key(QStringLiteral("cmdClose"), QStringLiteral("GERİ"), frame, 10);
+    CandyButton *excel = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("EXCEL "), frame,
+                                                   reports::ui::kKey.withPoints(10));
+    CandyButton *back = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("GERİ"), frame,
+                                                  reports::ui::kKey.withPoints(10));
     for (CandyButton *button : {excel, back}) {
         button->setMinimumWidth(140);
         commands->addWidget(button);

@@ -209,15 +209,15 @@ void persoenraporlari::reload()
         return;
     connection::EnsureOpen();
     QString error;
-    const std::optional<QList<staff::ledger::Line>> lines =
-        staff::ledger::lines(connection::Db(), m_staffNo, ilktarih1->date(), ilktarih2->date(), &error);
+    const std::optional<QList<staff::payroll::Line>> lines =
+        staff::payroll::lines(connection::Db(), m_staffNo, ilktarih1->date(), ilktarih2->date(), &error);
     if (!lines) {
         modulegeneral::ShowWarning(error, this);
         return;
     }
     m_lines = *lines;
     QList<QVariantList> rows;
-    for (const staff::ledger::Line &line : *lines)
+    for (const staff::payroll::Line &line : *lines)
         rows << QVariantList{line.account, line.no, line.day, line.kind, amountValue(line.opening),
                              amountValue(line.earned), amountValue(line.paid), amountValue(line.closing)};
     TDBGrid1->model()->setRows(rows);
@@ -226,7 +226,7 @@ void persoenraporlari::reload()
 
 void persoenraporlari::refreshBalance()
 {
-    const std::optional<Money> balance = staff::ledger::balance(connection::Db(), m_staffNo);
+    const std::optional<Money> balance = staff::payroll::balance(connection::Db(), m_staffNo);
     if (!balance)
         return;
     const payroll::BalanceTexts texts = payroll::balanceTexts(*balance);
@@ -258,7 +258,7 @@ void persoenraporlari::openMovement()
     const std::optional<payroll::Kind> kind = payroll::kindOfText(text);
     if (!kind) {
         islem->hide();
-        tell(text.startsWith(payroll::kHired.left(10)) ? staff::ledger::kHireNotEditable : staff::ledger::kUnknownKind);
+        tell(text.startsWith(payroll::kHired.left(10)) ? staff::payroll::kHireNotEditable : staff::payroll::kUnknownKind);
         return;
     }
     m_opened = m_lines.value(row);
@@ -277,7 +277,7 @@ void persoenraporlari::saveMovement()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const core::Result result = staff::ledger::correct(database, {*m_opened, islemtutari->text(), aciklama->text()});
+    const core::Result result = staff::payroll::correct(database, {*m_opened, islemtutari->text(), aciklama->text()});
     if (result.hasFailed()) {
         modulegeneral::ShowWarning(result.message(), this);
         return;

@@ -71,6 +71,6 @@ private:
     void tell(const QString &text);
 
     int m_staffNo = 0;
-    QList<staff::ledger::Line> m_lines;        // as the grid lists them
-    std::optional<staff::ledger::Line> m_opened;  // the movement in the edit frame
+    QList<staff::payroll::Line> m_lines;        // as the grid lists them
+    std::optional<staff::payroll::Line> m_opened;  // the movement in the edit frame
 };

@@ -584,7 +584,7 @@ void personelistesi::startEditing()
         return;
     }
     if (row < 0) {
-        tell(staff::ledger::kNoStaffChosen);
+        tell(staff::payroll::kNoStaffChosen);
         return;
     }
     closePanel();
@@ -773,7 +773,7 @@ void personelistesi::openPanel()
 {
     const int row = TDBGrid1->currentRow();
     if (row < 0) {
-        tell(staff::ledger::kNoStaffChosen);
+        tell(staff::payroll::kNoStaffChosen);
         return;
     }
     cancelCard();
@@ -864,11 +864,11 @@ void personelistesi::computeOvertime()
 void personelistesi::saveMovement()
 {
     if (m_panelStaff == 0) {
-        tell(staff::ledger::kNoStaffChosen);
+        tell(staff::payroll::kNoStaffChosen);
         return;
     }
     const auto kind = payroll::Kind(islemturu->currentIndex());
-    staff::ledger::Movement movement;
+    staff::payroll::Movement movement;
     movement.kind = kind;
     QString amountText;
     switch (kind) {
@@ -905,19 +905,19 @@ void personelistesi::saveMovement()
         break;
     }
     if (amountText.trimmed().isEmpty()) {
-        tell(staff::ledger::kAmountMissing);
+        tell(staff::payroll::kAmountMissing);
         islemtutari->setFocus();
         return;
     }
     const std::optional<Money> amount = Money::parse(amountText);
     if (!amount) {
-        tell(staff::ledger::kAmountNotNumber);
+        tell(staff::payroll::kAmountNotNumber);
         return;
     }
     movement.amount = *amount;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const core::Result result = staff::ledger::post(database, m_panelStaff, movement, QDate::currentDate());
+    const core::Result result = staff::payroll::post(database, m_panelStaff, movement, QDate::currentDate());
     if (!result.ok()) {
         if (result.hasFailed())
             modulegeneral::ShowWarning(result.message(), this);
@@ -936,7 +936,7 @@ void personelistesi::openStatement()
 {
     const int row = TDBGrid1->currentRow();
     if (row < 0) {
-        tell(staff::ledger::kNoStaffChosen);
+        tell(staff::payroll::kNoStaffChosen);
         return;
     }
     const grid::GridModel *model = TDBGrid1->model();

@@ -7,6 +7,8 @@
 #include "core/controls/periodselector.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
+#include "core/ui/namedwidgets.h"
 #include "platform/turkishtext.h"
 
 #include <QComboBox>
@@ -44,7 +46,7 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("Kasaraporu"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()));
+    look::use(this, QStringLiteral("cash"));
     resize(1000, 700);
 
     auto *title = new QLabel(QStringLiteral("KASA RAPORU"), this);
@@ -59,9 +61,12 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     kodu_txt = cash::ui::box(QStringLiteral("kodu_txt"), this);
     kodu_txt->setMaxLength(50);
     kodu_txt->setText(kJournalFilter);
-    Button_XP1 = cash::ui::key(QStringLiteral("Button_XP1"), QStringLiteral("RAPOR AL"), this, 10);
-    Command1 = cash::ui::key(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this, 10);
-    auto *cmdClose = cash::ui::key(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this, 10);
+    Button_XP1 = namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("RAPOR AL"), this,
+                                           cash::ui::kKey.withPoints(10));
+    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this,
+                                         cash::ui::kKey.withPoints(10));
+    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this,
+                                               cash::ui::kKey.withPoints(10));
 
     ListView1 = new grid::ui::ListGrid(QStringLiteral("kasaraporuyeni.ListView1"), journalColumns(), this);
     ListView1->setObjectName(QStringLiteral("ListView1"));

@@ -14,7 +14,9 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 
@@ -90,9 +92,7 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     setWindowTitle(QStringLiteral("GENEL  SATIŞ RAPORU"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()) +
-                  QStringLiteral("QFrame#bekle { background: rgba(29, 53, 87, 210); }"
-                                 "QFrame#bekle QLabel { color: white; font-size: 16pt; }"));
+    look::use(this, QStringLiteral("cash"));
     resize(1000, 730);
 
     // Period, cashier and commands.
@@ -103,13 +103,20 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     satisiyapan->setObjectName(QStringLiteral("satisiyapan"));
     urunlerdahil = new QCheckBox(QStringLiteral("SATILAN ÜRÜNLERİDE YAZDIR"), this);
     urunlerdahil->setObjectName(QStringLiteral("urunlerdahil"));
-    Command3 = cash::ui::key(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this, 10);
-    Command1 = cash::ui::key(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this, 10);
-    Command6 = cash::ui::key(QStringLiteral("Command6"), QStringLiteral("MAİL GÖNDER"), this, 10);
-    Command2 = cash::ui::key(QStringLiteral("Command2"), QStringLiteral("SMS GÖNDER"), this, 10);
-    auto *totals = cash::ui::key(QStringLiteral("raporlartoplami"), QStringLiteral("RAPORLAR TOPLAMI"), this, 10);
-    auto *cashierReport = cash::ui::key(QStringLiteral("kasaraporu"), QStringLiteral("KASA RAPORU"), this, 10);
-    auto *cmdClose = cash::ui::key(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this, 10);
+    Command3 = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command6 = namedwidgets::touchButton(QStringLiteral("Command6"), QStringLiteral("MAİL GÖNDER"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command2 = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("SMS GÖNDER"), this,
+                                         cash::ui::kKey.withPoints(10));
+    auto *totals = namedwidgets::touchButton(QStringLiteral("raporlartoplami"), QStringLiteral("RAPORLAR TOPLAMI"),
+                                             this, cash::ui::kKey.withPoints(10));
+    auto *cashierReport = namedwidgets::touchButton(QStringLiteral("kasaraporu"), QStringLiteral("KASA RAPORU"), this,
+                                                    cash::ui::kKey.withPoints(10));
+    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this,
+                                               cash::ui::kKey.withPoints(10));
 
     auto *choices = new QHBoxLayout;
     choices->addWidget(period);

@@ -8,7 +8,9 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
+#include "core/ui/namedwidgets.h"
 #include "platform/programfolder.h"
 
 #include <QCloseEvent>
@@ -30,19 +32,26 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
     setWindowTitle(QStringLiteral("RAPORLAR TOPLAMI"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(cash::ui::styleFor(objectName()));
+    look::use(this, QStringLiteral("cash"));
     resize(900, 680);
 
     period = new PeriodSelector(PeriodSelector::Times::Shown, this);
     period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İlk satış"),
                         QStringLiteral("Son satış"));
-    auto *back = cash::ui::key(QStringLiteral("Image2"), QStringLiteral("◀ ÖNCEKİ GÜN"), this, 10);
-    auto *forward = cash::ui::key(QStringLiteral("Image1"), QStringLiteral("SONRAKİ GÜN ▶"), this, 10);
-    Command3 = cash::ui::key(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this, 10);
-    Command1 = cash::ui::key(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this, 10);
-    Command2 = cash::ui::key(QStringLiteral("Command2"), QStringLiteral("EXCEL KAYDET"), this, 10);
-    Command4 = cash::ui::key(QStringLiteral("Command4"), QStringLiteral("MAİL GÖNDER"), this, 10);
-    auto *cmdClose = cash::ui::key(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this, 10);
+    auto *back = namedwidgets::touchButton(QStringLiteral("Image2"), QStringLiteral("◀ ÖNCEKİ GÜN"), this,
+                                           cash::ui::kKey.withPoints(10));
+    auto *forward = namedwidgets::touchButton(QStringLiteral("Image1"), QStringLiteral("SONRAKİ GÜN ▶"), this,
+                                              cash::ui::kKey.withPoints(10));
+    Command3 = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command2 = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("EXCEL KAYDET"), this,
+                                         cash::ui::kKey.withPoints(10));
+    Command4 = namedwidgets::touchButton(QStringLiteral("Command4"), QStringLiteral("MAİL GÖNDER"), this,
+                                         cash::ui::kKey.withPoints(10));
+    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this,
+                                               cash::ui::kKey.withPoints(10));
 
     QGroupBox *figures = cash::ui::panel(QStringLiteral("rakamlar"), QStringLiteral("RAPORLAR TOPLAMI"), this);
     auto *grid = new QGridLayout(figures);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "books/moneybooks.h"
+#include "core/database.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 // What the customer ledger's rows say (books::ledger::customers() writes
-// them) and the loyalty points kept beside the balance.
-namespace accounts::ledger {
+// them), what a customer's payment books beside its row, and the loyalty
+// points kept beside the balance.
+namespace books::customerledger {
 
 // Kinds of row (`islem`) that readers select by their exact text.
 namespace kind {
@@ -31,7 +35,20 @@ inline const QString CashGiven = QStringLiteral("-2");
 inline const QString CardPayment = QStringLiteral("-3");
 }  // namespace reference
 
+// How a customer pays on the account.
+enum class Method { Cash, Card };
+
+// What a customer's payment books besides its ledger row: the money book of
+// its method and the cash journal. `reference` is the book row's `fisno`:
+// the card's own marker, or the receipt of a payment taken at the till.
+Booking paymentBooking(Method method, const QString &customerName, const QString &note,
+                       const QString &reference = books::reference::Manual);
+// What cash handed to the customer books: a cash-journal row only.
+Booking cashGivenBooking(const QString &customerName);
+
 // The loyalty points `kar` moved by `points` (negative takes them back).
 bool addPoints(QSqlDatabase &database, int customerNo, double points, QString *error = nullptr);
+// The UPDATE addPoints runs.
+db::Bound pointsChange(int customerNo, double points);
 
-}  // namespace accounts::ledger
+}  // namespace books::customerledger

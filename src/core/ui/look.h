@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The program's one look: a single style sheet for every screen, applied to
+// the application as it starts (in the program and in the tests that build
+// screens alike) and again when the display size changes, its sizes
+// shrinking with the display (screenfit). A screen's rules are kept under its
+// class name; screens that share rules name them with `use`.
+namespace look {
+
+// The whole sheet at the display's present size.
+QString programStyleSheet();
+
+// Gives the running application the sheet; nothing without widgets.
+void apply();
+
+// The screen takes the rules it shares with others of its kind: "cash",
+// "report", "supplier" (the supplier and customer screens) or "picker" (the
+// touch pickers). Called as the screen is built, before it is shown.
+void use(QWidget *screen, const QString &shared);
+
+}  // namespace look
