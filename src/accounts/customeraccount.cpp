@@ -4,10 +4,10 @@
 #include "books/customerledger.h"
 #include "accounts/customers.h"
 #include "books/ledger.h"
+#include "core/statements.h"
 #include "platform/turkishtext.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace accounts {
@@ -19,26 +19,8 @@ const QString kPlainPayment = QStringLiteral("Ödeme yaptı");
 const QString kStatementFigure = QStringLiteral("###0.00");
 const QDate kEarliestStart(2015, 1, 1);
 
-std::nullopt_t failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return std::nullopt;
-}
-
-bool failedWrite(const QSqlQuery &query, QString *error)
-{
-    failed(query, error);
-    return false;
-}
-
 namespace statement = books::statement;
 namespace customerledger = books::customerledger;
-
-core::Result failedOutcome(const QSqlQuery &query)
-{
-    return core::Result::failed(query.lastError().text());
-}
 
 QString figure(Money amount)
 {
@@ -50,8 +32,8 @@ QString figure(Money amount)
 std::optional<Money> totalReceivables(const QSqlDatabase &database, QString *error)
 {
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT COALESCE(SUM(toplamborcu), 0) FROM musteriler")) || !query.next())
-        return failed(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT COALESCE(SUM(toplamborcu), 0) FROM musteriler"), {}, error) || !query.next())
+        return std::nullopt;
     return Money::fromStored(query.value(0).toDouble());
 }
 
@@ -61,8 +43,8 @@ std::optional<int> convertOlderOpeningRows(QSqlDatabase &database, QString *erro
     if (!db::exec(query,
                   QStringLiteral("UPDATE musteriislemler SET islem = ?, urunaldi = COALESCE(ilkborcu, 0),"
                                  " ilkborcu = 0 WHERE islem = ?"),
-                  {customerledger::kind::Opening, kOlderOpeningKind}))
-        return failed(query, error);
+                  {customerledger::kind::Opening, kOlderOpeningKind}, error))
+        return std::nullopt;
     return query.numRowsAffected();
 }
 
@@ -70,10 +52,11 @@ core::Result deleteCustomer(QSqlDatabase &database, int customerNo)
 {
     // The stored balance decides, not the one a list showed a while ago.
     QSqlQuery query(database);
+    QString error;
     if (!db::exec(query,
                   QStringLiteral("DELETE FROM musteriler WHERE no = ? AND ABS(COALESCE(toplamborcu, 0)) < 0.005"),
-                  {customerNo}))
-        return failedOutcome(query);
+                  {customerNo}, &error))
+        return core::Result::failed(error);
     if (query.numRowsAffected() == 0)
         return core::Result::refused(kHasBalance, QStringLiteral(" "));
     return core::Result::done(kCustomerDeleted, QStringLiteral(" "));
@@ -83,8 +66,8 @@ std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT telefon FROM musteriler ORDER BY no")))
-        return failed(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT telefon FROM musteriler ORDER BY no"), {}, error))
+        return std::nullopt;
     QStringList telephones;
     *anyCustomer = false;
     while (query.next()) {
@@ -134,8 +117,9 @@ core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetai
                   {details.firstName.trimmed(), details.surname.trimmed(), details.phone, details.address,
                    limit->toDouble(), stored.toDouble(), details.cardNumber, details.taxOffice, details.taxNumber,
                    withholding, *points, details.secondPriceList ? QStringLiteral("2") : QStringLiteral("1"),
-                   customerNo}))
-        return failedOutcome(query);
+                   customerNo},
+                  &error))
+        return core::Result::failed(error);
     if (query.numRowsAffected() != 1)
         return core::Result::refused(kCustomerGone);
     return core::finish(database, transaction, true, {}, kDetailsSaved);
@@ -163,8 +147,8 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
                   QStringLiteral("SELECT no, urunaldi, odemesi FROM musteriislemler WHERE musterikod = ? AND %1"
                                  " ORDER BY tarih, no")
                       .arg(period.sql(QStringLiteral("tarih"))),
-                  values))
-        return failedWrite(rows, error);
+                  values, error))
+        return false;
     QList<QVariantList> updates;
     Money running;
     while (rows.next()) {
@@ -173,14 +157,10 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
         updates.append({before.toDouble(), running.toDouble(), rows.value(0)});
     }
     rows.finish();
-    QSqlQuery update(database);
-    if (!update.prepare(QStringLiteral("UPDATE musteriislemler SET sonborcu = ?, ilkborcu = ? WHERE no = ?")))
-        return failedWrite(update, error);
+    db::Statement update(database, QStringLiteral("UPDATE musteriislemler SET sonborcu = ?, ilkborcu = ? WHERE no = ?"));
     for (const QVariantList &row : updates) {
-        for (const QVariant &value : row)
-            update.addBindValue(value);
-        if (!update.exec())
-            return failedWrite(update, error);
+        if (!update.exec(row, error))
+            return false;
     }
     return transaction.commit(error);
 }
@@ -282,8 +262,8 @@ std::optional<InflationDifference> inflationDifference(const QSqlDatabase &datab
     if (!db::exec(lines,
                   QStringLiteral("SELECT s.toplam, s.adet, (%1) FROM satislar s WHERE s.musterikod = ? AND %2")
                       .arg(price, period.sql(QStringLiteral("s.tarih"))),
-                  values))
-        return failed(lines, error);
+                  values, error))
+        return std::nullopt;
     InflationDifference difference;
     while (lines.next()) {
         const Money total = Money::fromStored(lines.value(0).toDouble());
@@ -322,8 +302,8 @@ std::optional<QList<PaymentDay>> paymentDays(const QSqlDatabase &database, const
                   QStringLiteral("SELECT musterikod, tarih, odemesi FROM musteriislemler WHERE islem IN (?, ?) AND %1"
                                  " ORDER BY tarih, no")
                       .arg(period.sql(QStringLiteral("tarih"))),
-                  values))
-        return failed(payments, error);
+                  values, error))
+        return std::nullopt;
     QHash<QString, QPair<QDateTime, Money>> last;
     while (payments.next())
         last.insert(payments.value(0).toString().trimmed(),
@@ -331,8 +311,8 @@ std::optional<QList<PaymentDay>> paymentDays(const QSqlDatabase &database, const
 
     QSqlQuery customers(database);
     customers.setForwardOnly(true);
-    if (!db::exec(customers, QStringLiteral("SELECT no, ad, soyad, toplamborcu FROM musteriler ORDER BY no")))
-        return failed(customers, error);
+    if (!db::exec(customers, QStringLiteral("SELECT no, ad, soyad, toplamborcu FROM musteriler ORDER BY no"), {}, error))
+        return std::nullopt;
     QList<PaymentDay> days;
     while (customers.next()) {
         PaymentDay day;
