@@ -207,6 +207,27 @@ QWidget *siparistakip::buildListTab()
 {
     auto *tab = new QWidget(this);
     auto *layout = new QVBoxLayout(tab);
+    layout->addLayout(buildPeriodRow(tab));
+    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
+    TDBGrid1->setTitle(QStringLiteral("SİPARİŞLER"));
+    connect(TDBGrid1, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            sutun1->setText(TDBGrid1->model()->text(row, OrderNo));
+    });
+    connect(TDBGrid1, &grid::ui::ListGrid::activated, this, &siparistakip::LoadOrderLines);
+    layout->addWidget(TDBGrid1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("SİPARİŞİ ÇİFT TIKLAYARAK  AYRINTISNI GÖREBİLİRSİNİZ"), tab));
+
+    buildHeaderFrame();
+    layout->addWidget(kisiekle);
+    layout->addLayout(buildListCommands(tab));
+    sutun1->hide();
+    return tab;
+}
+
+// The period of the orders listed, its quick ranges, and the state and firm filters.
+QHBoxLayout *siparistakip::buildPeriodRow(QWidget *tab)
+{
     auto *period = new QHBoxLayout;
     period->addWidget(new QLabel(QStringLiteral("İki tarih arası siparişler"), tab));
     period->addWidget(ilktarih1);
@@ -257,24 +278,18 @@ QWidget *siparistakip::buildListTab()
     satan->setInsertPolicy(QComboBox::NoInsert);
     satan->setMinimumWidth(160);
     period->addWidget(satan);
-    layout->addLayout(period);
     for (QDateEdit *date : {ilktarih1, ilktarih2})
         connect(date, &QDateEdit::editingFinished, this, &siparistakip::ReloadOrderList);
     connect(durum, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { TDBGrid1->setFilterText(OrderState, text); });
     connect(satan, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { TDBGrid1->setFilterText(OrderSupplier, text); });
+    return period;
+}
 
-    TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
-    TDBGrid1->setTitle(QStringLiteral("SİPARİŞLER"));
-    connect(TDBGrid1, &grid::ui::ListGrid::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            sutun1->setText(TDBGrid1->model()->text(row, OrderNo));
-    });
-    connect(TDBGrid1, &grid::ui::ListGrid::activated, this, &siparistakip::LoadOrderLines);
-    layout->addWidget(TDBGrid1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("SİPARİŞİ ÇİFT TIKLAYARAK  AYRINTISNI GÖREBİLİRSİNİZ"), tab));
-
+// The frame that edits the chosen order's state and note.
+void siparistakip::buildHeaderFrame()
+{
     kisiekle->setObjectName(QStringLiteral("kisiekle"));
     auto *frame = new QGridLayout(kisiekle);
     frame->addWidget(new QLabel(QStringLiteral("DURUMU"), kisiekle), 0, 0);
@@ -288,8 +303,10 @@ QWidget *siparistakip::buildListTab()
     connect(save, &QPushButton::clicked, this, &siparistakip::saveOrderHeader);
     connect(back, &QPushButton::clicked, this, &siparistakip::hideHeaderFrame);
     kisiekle->hide();
-    layout->addWidget(kisiekle);
+}
 
+QHBoxLayout *siparistakip::buildListCommands(QWidget *tab)
+{
     auto *buttons = new QHBoxLayout;
     const auto add = [&](const QString &name, const QString &caption, void (siparistakip::*handler)()) {
         QPushButton *button = namedwidgets::button(name, caption, tab);
@@ -303,9 +320,7 @@ QWidget *siparistakip::buildListTab()
     QPushButton *close = namedwidgets::button(QStringLiteral("kapat0"), QStringLiteral("KAPAT"), tab);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(close);
-    layout->addLayout(buttons);
-    sutun1->hide();
-    return tab;
+    return buttons;
 }
 
 void siparistakip::setRange(const QDate &first, const QDate &last)

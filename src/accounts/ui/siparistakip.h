@@ -8,6 +8,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -108,6 +109,9 @@ protected:
 
 private:
     QWidget *buildListTab();
+    QHBoxLayout *buildPeriodRow(QWidget *tab);
+    void buildHeaderFrame();
+    QHBoxLayout *buildListCommands(QWidget *tab);
     QWidget *buildDetailTab();
     QWidget *buildEntryTab();
     void setRange(const QDate &first, const QDate &last);

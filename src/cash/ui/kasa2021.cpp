@@ -30,6 +30,24 @@ struct Figure {
     const char *label;
 };
 
+// A panel of figures, each a caption beside its box, kept by name in `boxes`.
+QGroupBox *figurePanel(const QString &name, const QString &caption, const QList<Figure> &figures,
+                       QHash<QString, QLineEdit *> &boxes, QWidget *parent)
+{
+    QGroupBox *box = cash::ui::panel(name, caption, parent);
+    auto *grid = new QGridLayout(box);
+    grid->setVerticalSpacing(4);
+    for (int row = 0; row < figures.size(); ++row) {
+        const QString figureName = QString::fromLatin1(figures[row].name);
+        QLineEdit *value = cash::ui::figureBox(figureName, box);
+        boxes.insert(figureName, value);
+        grid->addWidget(cash::ui::label(QString::fromUtf8(figures[row].label), box), row, 0);
+        grid->addWidget(value, row, 1);
+    }
+    grid->setColumnStretch(0, 1);
+    return box;
+}
+
 void markNegative(QLineEdit *box, bool negative)
 {
     box->setStyleSheet(negative ? QStringLiteral("background: #e63946; color: white;") : QString());
@@ -46,87 +64,39 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
     look::use(this, QStringLiteral("cash"));
     resize(1000, 680);
 
-    const auto makePanel = [this](const QString &name, const QString &caption, const QList<Figure> &figures) {
-        QGroupBox *box = cash::ui::panel(name, caption, this);
-        auto *grid = new QGridLayout(box);
-        grid->setVerticalSpacing(4);
-        for (int row = 0; row < figures.size(); ++row) {
-            const QString figureName = QString::fromLatin1(figures[row].name);
-            QLineEdit *value = cash::ui::figureBox(figureName, box);
-            m_figures.insert(figureName, value);
-            grid->addWidget(cash::ui::label(QString::fromUtf8(figures[row].label), box), row, 0);
-            grid->addWidget(value, row, 1);
-        }
-        grid->setColumnStretch(0, 1);
-        return box;
+    const auto panel = [this](const QString &name, const QString &caption, const QList<Figure> &figures) {
+        return figurePanel(name, caption, figures, m_figures, this);
     };
-
-    QGroupBox *carried = makePanel(QStringLiteral("devredenkasa"), QStringLiteral("DEVREDEN KASA"),
-                                   {{"a5d", "NAKİT"}, {"a6d", "POS"}, {"a9d", "TOPLAM"}});
-    QGroupBox *payments = makePanel(QStringLiteral("gunicodemeler"), QStringLiteral("GÜN İÇİ ÖDEMELER"),
-                                    {{"a10", "NAKİT ÖDEME"},
-                                     {"a11", "POSTAN ÖDEME"},
-                                     {"a12", "KREDİ KARTI İLE ÖDEME"},
-                                     {"a140", "TOPLAM ÖDEMELER"},
-                                     {"a22", "MASRAF  NAKİT"},
-                                     {"a21", "MASRAF  POS"},
-                                     {"a13", "MASRAF  KREDİ KARTI"},
-                                     {"a14", "TOPLAM MASRAFLAR"}});
-    QGroupBox *takings = makePanel(QStringLiteral("anlikkasa"), QStringLiteral("ANLIK KASA"),
-                                   {{"a5", "NAKİT SATIŞ"},
-                                    {"a20", "NAKİT DİĞER"},
-                                    {"a6", "POS"},
-                                    {"a7", "CARİ NAKİT"},
-                                    {"a8", "CARİ POS"},
-                                    {"a9", "TOPLAM"},
-                                    {"kar", "KAR"},
-                                    {"adisyon", "MÜŞTERİ SAYISI"}});
-    QGroupBox *debts = makePanel(QStringLiteral("borcdurumu"), QStringLiteral("BORÇ DURUMU"),
-                                 {{"a2", "TOPTANCI"}, {"a17", "KREDİ KARTI"}, {"a18", "TOPLAM"}});
-    QGroupBox *claims = makePanel(QStringLiteral("alacakdurumu"), QStringLiteral("ALACAK DURUMU"),
-                                  {{"a1", "VERESİYE"}, {"a3", "STOK"}, {"a4", "TOPLAM"}});
-    QGroupBox *summary = makePanel(QStringLiteral("ozetkasa"), QStringLiteral("ÖZET KASA"),
-                                   {{"a15", "NAKİT"}, {"a16", "POS"}, {"a19", "TOPLAM"}});
+    QGroupBox *carried = panel(QStringLiteral("devredenkasa"), QStringLiteral("DEVREDEN KASA"),
+                               {{"a5d", "NAKİT"}, {"a6d", "POS"}, {"a9d", "TOPLAM"}});
+    QGroupBox *payments = panel(QStringLiteral("gunicodemeler"), QStringLiteral("GÜN İÇİ ÖDEMELER"),
+                                {{"a10", "NAKİT ÖDEME"},
+                                 {"a11", "POSTAN ÖDEME"},
+                                 {"a12", "KREDİ KARTI İLE ÖDEME"},
+                                 {"a140", "TOPLAM ÖDEMELER"},
+                                 {"a22", "MASRAF  NAKİT"},
+                                 {"a21", "MASRAF  POS"},
+                                 {"a13", "MASRAF  KREDİ KARTI"},
+                                 {"a14", "TOPLAM MASRAFLAR"}});
+    QGroupBox *takings = panel(QStringLiteral("anlikkasa"), QStringLiteral("ANLIK KASA"),
+                               {{"a5", "NAKİT SATIŞ"},
+                                {"a20", "NAKİT DİĞER"},
+                                {"a6", "POS"},
+                                {"a7", "CARİ NAKİT"},
+                                {"a8", "CARİ POS"},
+                                {"a9", "TOPLAM"},
+                                {"kar", "KAR"},
+                                {"adisyon", "MÜŞTERİ SAYISI"}});
+    QGroupBox *debts = panel(QStringLiteral("borcdurumu"), QStringLiteral("BORÇ DURUMU"),
+                             {{"a2", "TOPTANCI"}, {"a17", "KREDİ KARTI"}, {"a18", "TOPLAM"}});
+    QGroupBox *claims = panel(QStringLiteral("alacakdurumu"), QStringLiteral("ALACAK DURUMU"),
+                              {{"a1", "VERESİYE"}, {"a3", "STOK"}, {"a4", "TOPLAM"}});
+    QGroupBox *summary = panel(QStringLiteral("ozetkasa"), QStringLiteral("ÖZET KASA"),
+                               {{"a15", "NAKİT"}, {"a16", "POS"}, {"a19", "TOPLAM"}});
     m_figures.value(QStringLiteral("adisyon"))->setText(QStringLiteral("0"));
 
-    // The transfer entry, under "KASA VİRMAN" in the summary panel.
-    auto *summaryGrid = static_cast<QGridLayout *>(summary->layout());
-    auto *heading = new QLabel(QStringLiteral("KASA VİRMAN"), summary);
-    heading->setAlignment(Qt::AlignCenter);
-    v1 = new QComboBox(summary);
-    v1->setObjectName(QStringLiteral("v1"));
-    v1->addItems({QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("KREDİ KARTI")});
-    v2 = new QComboBox(summary);
-    v2->setObjectName(QStringLiteral("v2"));
-    v2->addItems({QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("KREDİ KARTI"), QStringLiteral("MASRAF"),
-                  QStringLiteral("NAKİT TESLİM")});
-    aciklama = cash::ui::box(QStringLiteral("aciklama"), summary);
-    aciklama->setMaxLength(200);
-    toplam = amountbox::make(QStringLiteral("toplam"), summary);
-    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary,
-                                           cash::ui::kKey);
-    int row = summaryGrid->rowCount();
-    summaryGrid->addWidget(heading, row++, 0, 1, 2);
-    const QList<QPair<QString, QWidget *>> entry{{QStringLiteral("ÇIKAN KASA"), v1},
-                                                 {QStringLiteral("VİRMAN YERİ"), v2},
-                                                 {QStringLiteral("AÇIKLAMA"), aciklama},
-                                                 {QStringLiteral("TUTAR"), toplam}};
-    for (const auto &[caption, widget] : entry) {
-        summaryGrid->addWidget(cash::ui::label(caption, summary), row, 0);
-        summaryGrid->addWidget(widget, row++, 1);
-    }
-    summaryGrid->addWidget(vkCommand1, row, 0, 1, 2);
-    connect(vkCommand1, &CandyButton::clicked, this, &kasa2021::transfer);
-
-    QGroupBox *analysis = cash::ui::panel(QStringLiteral("analiz"), QStringLiteral("ANALİZ"), this);
-    QLineEdit *ason = cash::ui::figureBox(QStringLiteral("ason"), analysis);
-    m_figures.insert(QStringLiteral("ason"), ason);
-    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), analysis,
-                                            cash::ui::kKey);
-    connect(close, &CandyButton::clicked, this, &QWidget::close);
-    auto *analysisLayout = new QVBoxLayout(analysis);
-    analysisLayout->addWidget(ason);
-    analysisLayout->addWidget(close);
+    addTransferEntry(summary);
+    QGroupBox *analysis = buildAnalysis();
 
     auto *columns = new QGridLayout(this);
     columns->setContentsMargins(10, 6, 10, 10);
@@ -155,6 +125,52 @@ kasa2021::kasa2021(QWidget *parent) : QWidget(parent)
     toplam->installEventFilter(this);
 
     compute();
+}
+
+// The transfer entry, under "KASA VİRMAN" in the summary panel.
+void kasa2021::addTransferEntry(QGroupBox *summary)
+{
+    auto *summaryGrid = static_cast<QGridLayout *>(summary->layout());
+    auto *heading = new QLabel(QStringLiteral("KASA VİRMAN"), summary);
+    heading->setAlignment(Qt::AlignCenter);
+    v1 = new QComboBox(summary);
+    v1->setObjectName(QStringLiteral("v1"));
+    v1->addItems({QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("KREDİ KARTI")});
+    v2 = new QComboBox(summary);
+    v2->setObjectName(QStringLiteral("v2"));
+    v2->addItems({QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("KREDİ KARTI"), QStringLiteral("MASRAF"),
+                  QStringLiteral("NAKİT TESLİM")});
+    aciklama = cash::ui::box(QStringLiteral("aciklama"), summary);
+    aciklama->setMaxLength(200);
+    toplam = amountbox::make(QStringLiteral("toplam"), summary);
+    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("TRANSFER ET"), summary,
+                                           cash::ui::kKey);
+    int row = summaryGrid->rowCount();
+    summaryGrid->addWidget(heading, row++, 0, 1, 2);
+    const QList<QPair<QString, QWidget *>> entry{{QStringLiteral("ÇIKAN KASA"), v1},
+                                                 {QStringLiteral("VİRMAN YERİ"), v2},
+                                                 {QStringLiteral("AÇIKLAMA"), aciklama},
+                                                 {QStringLiteral("TUTAR"), toplam}};
+    for (const auto &[caption, widget] : entry) {
+        summaryGrid->addWidget(cash::ui::label(caption, summary), row, 0);
+        summaryGrid->addWidget(widget, row++, 1);
+    }
+    summaryGrid->addWidget(vkCommand1, row, 0, 1, 2);
+    connect(vkCommand1, &CandyButton::clicked, this, &kasa2021::transfer);
+}
+
+QGroupBox *kasa2021::buildAnalysis()
+{
+    auto *analysis = cash::ui::panel(QStringLiteral("analiz"), QStringLiteral("ANALİZ"), this);
+    QLineEdit *ason = cash::ui::figureBox(QStringLiteral("ason"), analysis);
+    m_figures.insert(QStringLiteral("ason"), ason);
+    auto *close = namedwidgets::touchButton(QStringLiteral("kasaeklekapat"), QStringLiteral("KAPAT"), analysis,
+                                            cash::ui::kKey);
+    connect(close, &CandyButton::clicked, this, &QWidget::close);
+    auto *analysisLayout = new QVBoxLayout(analysis);
+    analysisLayout->addWidget(ason);
+    analysisLayout->addWidget(close);
+    return analysis;
 }
 
 bool kasa2021::eventFilter(QObject *watched, QEvent *event)

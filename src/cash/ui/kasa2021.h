@@ -5,6 +5,7 @@
 
 class CandyButton;
 class QComboBox;
+class QGroupBox;
 class QLineEdit;
 
 // "KASA DURUMUM": where the shop's money stands today, and the transfers
@@ -33,5 +34,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void addTransferEntry(QGroupBox *summary);
+    QGroupBox *buildAnalysis();
+
     QHash<QString, QLineEdit *> m_figures;
 };

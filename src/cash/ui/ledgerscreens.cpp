@@ -87,8 +87,33 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     period->Tarih2->setObjectName(QStringLiteral("ilktarih2"));
     period->setCaptions(QStringLiteral("İki tarih arası sorgulama"), QString());
     connect(period, &PeriodSelector::changed, this, &LedgerScreen::applyPeriod);
+    QHBoxLayout *periods = buildPeriodKeys();
+    buildList(caption);
+    buildEntryPanel();
+    QVBoxLayout *commands = buildCommands();
 
-    const QString word = isExpense ? QStringLiteral("GİDER") : QStringLiteral("EK GELİR");
+    auto *header = new QHBoxLayout;
+    header->addWidget(title);
+    header->addStretch(1);
+    header->addWidget(period);
+    auto *body = new QHBoxLayout;
+    body->addLayout(buildListColumn(periods), 1);
+    body->addLayout(commands);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(10, 8, 10, 10);
+    root->addLayout(header);
+    root->addLayout(body, 1);
+    root->addWidget(kisiekle);
+
+    if (!isExpense)
+        connect(TDBGrid1->model(), &grid::GridModel::loaded, this, &LedgerScreen::total);
+    reloadGroups();
+    activation();
+}
+
+QHBoxLayout *LedgerScreen::buildPeriodKeys()
+{
+    const QString word = expense() ? QStringLiteral("GİDER") : QStringLiteral("EK GELİR");
     auto *periods = new QHBoxLayout;
     const QList<std::tuple<QString, QString, int>> periodButtons{
         {QStringLiteral("bugunkusatis"), QStringLiteral("BUGÜNKÜ ") + word, 0},
@@ -100,7 +125,13 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
         connect(button, &CandyButton::clicked, this, [this, days = days] { lastDays(days); });
         periods->addWidget(button);
     }
+    return periods;
+}
 
+// The list, the number of its chosen row and the total.
+void LedgerScreen::buildList(const QString &caption)
+{
+    const bool isExpense = expense();
     const grid::Columns gridColumns = columns(isExpense);
     TDBGrid1 = new grid::ui::ListGrid(objectName() + QStringLiteral(".TDBGrid1"), gridColumns, this);
     TDBGrid1->setTitle(caption);
@@ -120,8 +151,12 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
 
     borcu = cash::ui::figureBox(QStringLiteral("borcu"), this);
     borcu->setText(QStringLiteral("0"));
+}
 
-    // The entry panel.
+// The entry panel, hidden until an entry is added or edited.
+void LedgerScreen::buildEntryPanel()
+{
+    const bool isExpense = expense();
     kisiekle = cash::ui::panel(QStringLiteral("kisiekle"), addCaption(), this);
     tutar = amountbox::make(QStringLiteral("tutar"), kisiekle);
     notum = cash::ui::box(QStringLiteral("notum"), kisiekle);
@@ -150,46 +185,55 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     entry->addWidget(kaydet, 1, 5);
     entry->addWidget(vazgec, 1, 6);
     entry->setColumnStretch(1, 1);
-    if (isExpense) {
-        grub = new QComboBox(kisiekle);
-        grub->setObjectName(QStringLiteral("grub"));
-        grub->setEditable(true);
-        grub->setMinimumWidth(150);
-        auto *addGroup = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("YOKSA EKLE"), kisiekle,
-                                                   cash::ui::kKey.withPoints(9));
-        connect(addGroup, &CandyButton::clicked, this, [] { screens::show<gidergrub>(); });
-        musterisec = cash::ui::box(QStringLiteral("musterisec"), kisiekle);
-        musno = cash::ui::box(QStringLiteral("musno"), kisiekle);
-        musno->setMaxLength(12);
-        musno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), musno));
-        musterisec->setPlaceholderText(QStringLiteral("Müşteri adı"));
-        musno->setPlaceholderText(QStringLiteral("Müşteri no"));
-        auto *findCustomer = namedwidgets::touchButton(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"),
-                                                       kisiekle, cash::ui::kKey.withPoints(9));
-        connect(findCustomer, &CandyButton::clicked, this, &LedgerScreen::findPayingCustomer);
-        entry->addWidget(cash::ui::label(QStringLiteral("Gider grubu ekleyin"), kisiekle), 2, 0);
-        entry->addWidget(grub, 3, 0);
-        entry->addWidget(addGroup, 3, 1, Qt::AlignLeft);
-        entry->addWidget(cash::ui::label(QStringLiteral("Gideri  cari müşteriniz karşılamışsa seçin"), kisiekle), 2, 2,
-                         1, 3);
-        entry->addWidget(musterisec, 3, 2, 1, 2);
-        entry->addWidget(musno, 3, 4);
-        entry->addWidget(findCustomer, 3, 5);
-        klavyeyeni::RegisterBoxes(this, {{kNoteKeyboard, QStringLiteral("notum"), {}},
-                                         {kAmountKeyboard, QStringLiteral("tutar"), {},
-                                          [](const QString &text) -> std::optional<QString> {
-                                              if (Money::parse(text))
-                                                  return std::nullopt;
-                                              return QStringLiteral("Tutar kısmı boş olamaz.");
-                                          }}});
-        notum->installEventFilter(this);
-        tutar->installEventFilter(this);
-    }
+    if (isExpense)
+        addExpenseEntry(entry);
     kisiekle->hide();
     connect(kaydet, &CandyButton::clicked, this, &LedgerScreen::save);
     connect(vazgec, &CandyButton::clicked, this, &LedgerScreen::cancelEntry);
+}
 
-    // Commands beside the list.
+// An expense's group, and the customer who paid it, if one did.
+void LedgerScreen::addExpenseEntry(QGridLayout *entry)
+{
+    grub = new QComboBox(kisiekle);
+    grub->setObjectName(QStringLiteral("grub"));
+    grub->setEditable(true);
+    grub->setMinimumWidth(150);
+    auto *addGroup = namedwidgets::touchButton(QStringLiteral("vkCommand3"), QStringLiteral("YOKSA EKLE"), kisiekle,
+                                               cash::ui::kKey.withPoints(9));
+    connect(addGroup, &CandyButton::clicked, this, [] { screens::show<gidergrub>(); });
+    musterisec = cash::ui::box(QStringLiteral("musterisec"), kisiekle);
+    musno = cash::ui::box(QStringLiteral("musno"), kisiekle);
+    musno->setMaxLength(12);
+    musno->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), musno));
+    musterisec->setPlaceholderText(QStringLiteral("Müşteri adı"));
+    musno->setPlaceholderText(QStringLiteral("Müşteri no"));
+    auto *findCustomer = namedwidgets::touchButton(QStringLiteral("vkCommand12"), QStringLiteral("CARİ BUL"),
+                                                   kisiekle, cash::ui::kKey.withPoints(9));
+    connect(findCustomer, &CandyButton::clicked, this, &LedgerScreen::findPayingCustomer);
+    entry->addWidget(cash::ui::label(QStringLiteral("Gider grubu ekleyin"), kisiekle), 2, 0);
+    entry->addWidget(grub, 3, 0);
+    entry->addWidget(addGroup, 3, 1, Qt::AlignLeft);
+    entry->addWidget(cash::ui::label(QStringLiteral("Gideri  cari müşteriniz karşılamışsa seçin"), kisiekle), 2, 2,
+                     1, 3);
+    entry->addWidget(musterisec, 3, 2, 1, 2);
+    entry->addWidget(musno, 3, 4);
+    entry->addWidget(findCustomer, 3, 5);
+    klavyeyeni::RegisterBoxes(this, {{kNoteKeyboard, QStringLiteral("notum"), {}},
+                                     {kAmountKeyboard, QStringLiteral("tutar"), {},
+                                      [](const QString &text) -> std::optional<QString> {
+                                          if (Money::parse(text))
+                                              return std::nullopt;
+                                          return QStringLiteral("Tutar kısmı boş olamaz.");
+                                      }}});
+    notum->installEventFilter(this);
+    tutar->installEventFilter(this);
+}
+
+// Commands beside the list.
+QVBoxLayout *LedgerScreen::buildCommands()
+{
+    const bool isExpense = expense();
     auto *commands = new QVBoxLayout;
     const auto command = [&](const QString &name, const QString &text, auto slot) {
         CandyButton *button = namedwidgets::touchButton(name, text, this, cash::ui::kKey.withPoints(9));
@@ -231,18 +275,17 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
                                         this));
     commands->addWidget(borcu);
     command(QStringLiteral("vkToggleButton2"), QStringLiteral("KAPAT"), [this] { close(); });
+    return commands;
+}
 
-    auto *header = new QHBoxLayout;
-    header->addWidget(title);
-    header->addStretch(1);
-    header->addWidget(period);
-    auto *body = new QHBoxLayout;
+QVBoxLayout *LedgerScreen::buildListColumn(QHBoxLayout *periods)
+{
     auto *listColumn = new QVBoxLayout;
     // The period buttons over the list, beside the group filter: the screen
     // stays within a 1024-pixel display.
     auto *overList = new QHBoxLayout;
     listColumn->addLayout(overList);
-    if (isExpense) {
+    if (expense()) {
         grubu = new QComboBox(this);
         grubu->setObjectName(QStringLiteral("grubu"));
         grubu->setMinimumWidth(180);
@@ -255,18 +298,7 @@ LedgerScreen::LedgerScreen(ledgers::Ledger ledger, QWidget *parent) : QWidget(pa
     overList->addStretch(1);
     overList->addLayout(periods);
     listColumn->addWidget(TDBGrid1, 1);
-    body->addLayout(listColumn, 1);
-    body->addLayout(commands);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(10, 8, 10, 10);
-    root->addLayout(header);
-    root->addLayout(body, 1);
-    root->addWidget(kisiekle);
-
-    if (!isExpense)
-        connect(TDBGrid1->model(), &grid::GridModel::loaded, this, &LedgerScreen::total);
-    reloadGroups();
-    activation();
+    return listColumn;
 }
 
 QString LedgerScreen::addCaption() const

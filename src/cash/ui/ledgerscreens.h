@@ -9,8 +9,11 @@
 class CandyButton;
 class PeriodSelector;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace grid::ui {
 class ListGrid;
@@ -65,6 +68,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QHBoxLayout *buildPeriodKeys();
+    void buildList(const QString &caption);
+    void buildEntryPanel();
+    void addExpenseEntry(QGridLayout *entry);
+    QVBoxLayout *buildCommands();
+    QVBoxLayout *buildListColumn(QHBoxLayout *periods);
     bool expense() const { return m_ledger == cash::ledgers::Ledger::Expense; }
     void reloadGroups();
     void load(bool withPeriod);

@@ -18,16 +18,22 @@
 
 namespace checkout::ui {
 
-namespace {
-}  // namespace
-
 ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     : QFrame(parent)
     , m_session(session)
 {
     QGridLayout *grid =
         setUpFloatingFrame(this, QStringLiteral("paraustuframesi"), QStringLiteral("PARA ÜSTÜ HESAPLA"), 5);
+    buildFigures(grid);
+    buildMoneyKeys(grid);
+    buildMealCards(grid);
+    buildCommands(grid);
+    watchGiven();
+}
 
+// The total, the amount given and the change.
+void ChangeFrame::buildFigures(QGridLayout *grid)
+{
     const QStringList captions{QStringLiteral("TOPLAM TUTAR"), QStringLiteral("VERİLEN"), QStringLiteral("PARA ÜSTÜ")};
     for (int i = 0; i < captions.size(); ++i) {
         auto *label = frameTitle(captions[i], this);
@@ -41,7 +47,11 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     grid->addWidget(toplam1, 1, 2, 1, 3);
     grid->addWidget(verilen, 2, 2, 1, 3);
     grid->addWidget(paraustuetiketi, 3, 2, 1, 3);
+}
 
+// The keypad and the notes that type the amount given.
+void ChangeFrame::buildMoneyKeys(QGridLayout *grid)
+{
     // Keys by index as the keypad numbers them; there is no key 9.
     const KeypadKeys keys{{7, QStringLiteral("7")}, {8, QStringLiteral("8")}, {10, QStringLiteral("9")},
                           {11, QStringLiteral("4")}, {12, QStringLiteral("5")}, {0, QStringLiteral("6")},
@@ -78,7 +88,10 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
         });
     }
     grid->addLayout(notes, 4, 3, 1, 2);
+}
 
+void ChangeFrame::buildMealCards(QGridLayout *grid)
+{
     for (int i = 0; i < kMealCards; ++i) {
         CandyButton *card = namedwidgets::touchButton(QStringLiteral("yemekkarti"),
                                                       ayarmodul::ReadProgramSetting(settings::key::MealCard(i + 1)),
@@ -94,46 +107,47 @@ ChangeFrame::ChangeFrame(SaleSession &session, QWidget *parent)
     secilenkart = new QLabel(this);
     secilenkart->setObjectName(QStringLiteral("secilenkart"));
     grid->addWidget(secilenkart, 6, 0, 1, 5);
+}
 
-    kaydet2 = namedwidgets::touchButton(QStringLiteral("kaydet2"), QStringLiteral("KAYDET"), this, kFrameKey);
-    kaydetveyazarkasa2 = namedwidgets::touchButton(QStringLiteral("kaydetveyazarkasa2"), QStringLiteral("YAZARKASA"),
-                                                   this, kFrameKey);
-    paraustuyazdir = namedwidgets::touchButton(QStringLiteral("paraustuyazdir"), QStringLiteral("YAZDIR"), this,
-                                               kFrameKey);
-    paraustukapat = namedwidgets::touchButton(QStringLiteral("paraustukapat"), QStringLiteral("KAPAT"), this,
-                                              kFrameKey);
-    parcaliodeme = namedwidgets::touchButton(QStringLiteral("parcaliodeme"), QStringLiteral("PARÇALI ÖDEME"), this,
-                                             kFrameKey);
-    grid->addWidget(kaydet2, 7, 0);
-    grid->addWidget(kaydetveyazarkasa2, 7, 1);
-    grid->addWidget(paraustuyazdir, 7, 2);
-    grid->addWidget(paraustukapat, 7, 3, 1, 2);
-    grid->addWidget(parcaliodeme, 8, 0, 1, 5);
-    connect(parcaliodeme, &CandyButton::clicked, this, [this] {
-        hide();
-        emit splitRequested();
-    });
+// The keys that post, print, close or split the payment.
+void ChangeFrame::buildCommands(QGridLayout *grid)
+{
+    namedwidgets::placeKeys(this, grid, kFrameKey,
+                            {{&kaydet2, QStringLiteral("kaydet2"), QStringLiteral("KAYDET"), 7, 0, 1, 1,
+                              [this] {
+                                  if (!accepts())
+                                      return;
+                                  hide();
+                                  emit postRequested();
+                              }},
+                             {&kaydetveyazarkasa2, QStringLiteral("kaydetveyazarkasa2"), QStringLiteral("YAZARKASA"), 7,
+                              1, 1, 1,
+                              [this] {
+                                  if (!accepts())
+                                      return;
+                                  hide();
+                                  emit registerRequested();
+                              }},
+                             // The print reads the figures before the frame empties.
+                             {&paraustuyazdir, QStringLiteral("paraustuyazdir"), QStringLiteral("YAZDIR"), 7, 2, 1, 1,
+                              [this] {
+                                  if (!accepts())
+                                      return;
+                                  emit printRequested();
+                                  closeFrame();
+                              }},
+                             {&paraustukapat, QStringLiteral("paraustukapat"), QStringLiteral("KAPAT"), 7, 3, 1, 2,
+                              [this] { closeFrame(); }},
+                             {&parcaliodeme, QStringLiteral("parcaliodeme"), QStringLiteral("PARÇALI ÖDEME"), 8, 0, 1,
+                              5, [this] {
+                                  hide();
+                                  emit splitRequested();
+                              }}});
+}
 
-    connect(kaydet2, &CandyButton::clicked, this, [this] {
-        if (!accepts())
-            return;
-        hide();
-        emit postRequested();
-    });
-    // The print reads the figures before the frame empties.
-    connect(paraustuyazdir, &CandyButton::clicked, this, [this] {
-        if (!accepts())
-            return;
-        emit printRequested();
-        closeFrame();
-    });
-    connect(kaydetveyazarkasa2, &CandyButton::clicked, this, [this] {
-        if (!accepts())
-            return;
-        hide();
-        emit registerRequested();
-    });
-    connect(paraustukapat, &CandyButton::clicked, this, &ChangeFrame::closeFrame);
+// The change follows the amount given and the sale's total.
+void ChangeFrame::watchGiven()
+{
     connect(verilen, &QLineEdit::textChanged, this, [this](const QString &text) {
         if (Money::parse(text))
             ShowChangeOnDisplay();

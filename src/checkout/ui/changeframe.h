@@ -6,6 +6,7 @@
 #include <QList>
 
 class CandyButton;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -49,6 +50,11 @@ signals:
     void closed();
 
 private:
+    void buildFigures(QGridLayout *grid);
+    void buildMoneyKeys(QGridLayout *grid);
+    void buildMealCards(QGridLayout *grid);
+    void buildCommands(QGridLayout *grid);
+    void watchGiven();
     void ShowChangeOnDisplay();
     // False, with the message shown, when the figures refuse a posting (not
     // a number, or too little money).

@@ -80,7 +80,40 @@ frmcustomers::frmcustomers(QWidget *parent) : QWidget(parent, Qt::Window)
     DataGrid1 = new grid::ui::ListGrid(QStringLiteral("frmcustomers"), listColumns(), this);
     DataGrid1->setObjectName(QStringLiteral("DataGrid1"));
     DataGrid1->setFilterRowVisible(false);
+    connect(DataGrid1, &grid::ui::ListGrid::activated, this, &frmcustomers::editCurrent);
+    QGroupBox *navigation = buildNavigation();
+    QGroupBox *sorting = buildSorting();
+    QGroupBox *filtering = buildFiltering();
+    QGroupBox *operations = buildOperations();
+    Command1 = button(QStringLiteral("Kapat"), QStringLiteral("Command1"), this);
+    QPushButton *back = button(QStringLiteral("GERİ"), QStringLiteral("vkCommand1"), this);
+    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
+    connect(back, &QPushButton::clicked, this, &QWidget::close);
 
+    auto *side = new QVBoxLayout;
+    side->addWidget(sorting);
+    side->addWidget(filtering);
+    side->addWidget(operations);
+    side->addStretch(1);
+    side->addWidget(Command1);
+    side->addWidget(back);
+    auto *main = new QVBoxLayout;
+    main->addWidget(DataGrid1, 1);
+    main->addWidget(navigation);
+    auto *root = new QHBoxLayout(this);
+    root->addLayout(main, 1);
+    root->addLayout(side);
+
+    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &QWidget::close);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &QWidget::close);
+
+    resize(1000, 680);
+    reload();
+}
+
+// The first, previous, next and last keys under the list, and the count.
+QGroupBox *frmcustomers::buildNavigation()
+{
     auto *navigation = new QGroupBox(this);
     auto *navigationRow = new QHBoxLayout(navigation);
     const QStringList captions{QStringLiteral("İlk satışınız"), QStringLiteral("Geri"), QStringLiteral("İleri"),
@@ -96,7 +129,11 @@ frmcustomers::frmcustomers(QWidget *parent) : QWidget(parent, Qt::Window)
     lblttlrec = new QLabel(QStringLiteral("0"), navigation);
     lblttlrec->setObjectName(QStringLiteral("lblttlrec"));
     navigationRow->addWidget(lblttlrec);
+    return navigation;
+}
 
+QGroupBox *frmcustomers::buildSorting()
+{
     auto *sorting = new QGroupBox(QStringLiteral("SIRALAMA"), this);
     cbosort = new QComboBox(sorting);
     cbosort->setObjectName(QStringLiteral("cbosort"));
@@ -108,6 +145,19 @@ frmcustomers::frmcustomers(QWidget *parent) : QWidget(parent, Qt::Window)
     sortLayout->addRow(QStringLiteral("Sıralanacak Bölümü seçin:"), cbosort);
     sortLayout->addRow(ascending, descending);
 
+    const auto resort = [this] {
+        m_query.sortBy = static_cast<list::Field>(cbosort->currentIndex());
+        m_query.descending = descending->isChecked();
+        reload();
+    };
+    connect(cbosort, &QComboBox::activated, this, resort);
+    connect(ascending, &QRadioButton::clicked, this, resort);
+    connect(descending, &QRadioButton::clicked, this, resort);
+    return sorting;
+}
+
+QGroupBox *frmcustomers::buildFiltering()
+{
     auto *filtering = new QGroupBox(QStringLiteral("FİLTRELEME"), this);
     cbofield = new QComboBox(filtering);
     cbofield->setObjectName(QStringLiteral("cbofield"));
@@ -126,6 +176,14 @@ frmcustomers::frmcustomers(QWidget *parent) : QWidget(parent, Qt::Window)
     filterButtons->addWidget(cmdremfilter);
     filterLayout->addRow(filterButtons);
 
+    connect(cmdfilter, &QPushButton::clicked, this, &frmcustomers::applyFilter);
+    connect(txtvalue, &QLineEdit::returnPressed, this, &frmcustomers::applyFilter);
+    connect(cmdremfilter, &QPushButton::clicked, this, &frmcustomers::removeFilter);
+    return filtering;
+}
+
+QGroupBox *frmcustomers::buildOperations()
+{
     auto *operations = new QGroupBox(QStringLiteral("İşlemler"), this);
     cmdedit = button(QStringLiteral("&Düzenle"), QStringLiteral("cmdnewmod"), operations);
     cmdDelete = button(QStringLiteral("&Sil"), QStringLiteral("cmdDelete"), operations);
@@ -135,46 +193,11 @@ frmcustomers::frmcustomers(QWidget *parent) : QWidget(parent, Qt::Window)
     for (QPushButton *each : {cmdedit, cmdDelete, cmdsearch, cmddelall})
         operationLayout->addWidget(each);
 
-    Command1 = button(QStringLiteral("Kapat"), QStringLiteral("Command1"), this);
-    QPushButton *back = button(QStringLiteral("GERİ"), QStringLiteral("vkCommand1"), this);
-
-    auto *side = new QVBoxLayout;
-    side->addWidget(sorting);
-    side->addWidget(filtering);
-    side->addWidget(operations);
-    side->addStretch(1);
-    side->addWidget(Command1);
-    side->addWidget(back);
-    auto *main = new QVBoxLayout;
-    main->addWidget(DataGrid1, 1);
-    main->addWidget(navigation);
-    auto *root = new QHBoxLayout(this);
-    root->addLayout(main, 1);
-    root->addLayout(side);
-
-    const auto resort = [this] {
-        m_query.sortBy = static_cast<list::Field>(cbosort->currentIndex());
-        m_query.descending = descending->isChecked();
-        reload();
-    };
-    connect(cbosort, &QComboBox::activated, this, resort);
-    connect(ascending, &QRadioButton::clicked, this, resort);
-    connect(descending, &QRadioButton::clicked, this, resort);
-    connect(cmdfilter, &QPushButton::clicked, this, &frmcustomers::applyFilter);
-    connect(txtvalue, &QLineEdit::returnPressed, this, &frmcustomers::applyFilter);
-    connect(cmdremfilter, &QPushButton::clicked, this, &frmcustomers::removeFilter);
     connect(cmdedit, &QPushButton::clicked, this, &frmcustomers::editCurrent);
-    connect(DataGrid1, &grid::ui::ListGrid::activated, this, &frmcustomers::editCurrent);
     connect(cmdDelete, &QPushButton::clicked, this, &frmcustomers::deleteCurrent);
     connect(cmddelall, &QPushButton::clicked, this, &frmcustomers::deleteAll);
     connect(cmdsearch, &QPushButton::clicked, this, &frmcustomers::search);
-    connect(Command1, &QPushButton::clicked, this, &QWidget::close);
-    connect(back, &QPushButton::clicked, this, &QWidget::close);
-    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &QWidget::close);
-    connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &QWidget::close);
-
-    resize(1000, 680);
-    reload();
+    return operations;
 }
 
 void frmcustomers::open()

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -44,6 +45,10 @@ public:
     QPushButton *Command1 = nullptr;     // "Kapat"
 
 private:
+    QGroupBox *buildNavigation();
+    QGroupBox *buildSorting();
+    QGroupBox *buildFiltering();
+    QGroupBox *buildOperations();
     void enablecontrols(bool enabled);
     void applyFilter();
     void removeFilter();

@@ -78,19 +78,45 @@ QLabel *totalLabel(const QString &name, QWidget *parent)
 
 satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
 {
-    using checkout::ui::kFrameKey;
-    using checkout::ui::kScreenKey;
     setObjectName(QStringLiteral("satisduzenleme"));
     setWindowTitle(kTitle);
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *frame = new QGroupBox(QStringLiteral("GEÇMİŞ SATIŞLARINIZ"), this);
+    QGridLayout *header = buildFinder(frame);
+    satisekrani1 = new grid::ui::ListGrid(QStringLiteral("satisduzenleme"), lineColumns(), frame);
+    satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
+    satisekrani1->setFilterRowVisible(false);
+    QHBoxLayout *commands = buildCommands(frame);
+    buildInvoiceFrame(frame);
+    auto *inside = new QVBoxLayout(frame);
+    inside->addLayout(header);
+    inside->addWidget(satisekrani1, 1);
+    inside->addWidget(Frame1);
+    inside->addLayout(commands);
+    auto *root = new QVBoxLayout(this);
+    root->addWidget(frame);
+
+    // What the screen shows belongs to the user who opened it.
+    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &QWidget::close);
+    connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &QWidget::close);
+
+    resize(1000, 700);
+    connection::EnsureOpen();
+    showReceipt(pastsales::lastReceiptNumber(connection::Db()));
+    fisbul->setFocus();
+    fisbul->selectAll();
+}
+
+// The receipt number typed or stepped through, and the receipt's header.
+QGridLayout *satisduzenleme::buildFinder(QGroupBox *frame)
+{
     fisbul = new QLineEdit(QStringLiteral("0"), frame);
     fisbul->setObjectName(QStringLiteral("fisbul"));
     fisbul->setMaxLength(kNumberLength);
     fisbul->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), fisbul));
     fisbulboton = namedwidgets::touchButton(QStringLiteral("fisbulboton"), QStringLiteral("FİŞ BUL"), frame,
-                                            kScreenKey);
+                                            checkout::ui::kScreenKey);
     fisno = shownBox(QStringLiteral("fisno"), frame);
     fisno->setAlignment(Qt::AlignCenter);
     Image1 = new QPushButton(QStringLiteral("◀"), frame);
@@ -105,43 +131,10 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     alanmusteri = shownBox(QStringLiteral("alanmusteri"), frame);
     toplam2 = totalLabel(QStringLiteral("toplam2"), frame);
     toplam1 = totalLabel(QStringLiteral("toplam1"), frame);
-    satisekrani1 = new grid::ui::ListGrid(QStringLiteral("satisduzenleme"), lineColumns(), frame);
-    satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
-    satisekrani1->setFilterRowVisible(false);
-
-    yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), frame, kScreenKey);
-    kaydetyazarkasa = namedwidgets::touchButton(QStringLiteral("kaydetyazarkasa"), QStringLiteral("FATURA YAZDIR"),
-                                                frame, kScreenKey);
-    satissil = namedwidgets::touchButton(QStringLiteral("satissil"), QStringLiteral("SATIŞI DÜZENLE"), frame,
-                                         kScreenKey);
-    kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), frame, kScreenKey);
-
-    Frame1 = new QFrame(frame);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::StyledPanel);
-    firma = new QLineEdit(Frame1);
-    firma->setObjectName(QStringLiteral("firma"));
-    adres = new QLineEdit(Frame1);
-    adres->setObjectName(QStringLiteral("adres"));
-    adres2 = new QLineEdit(Frame1);
-    adres2->setObjectName(QStringLiteral("adres2"));
-    CandyButton1 = namedwidgets::touchButton(QStringLiteral("CandyButton1"), QStringLiteral(" YAZDIR"), Frame1,
-                                             kFrameKey);
-    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("T"), Frame1, kFrameKey);
-    vkCommand1->setToolTip(QStringLiteral("Fatura şablonunu düzenle"));
-    vkCommand2 = namedwidgets::touchButton(QStringLiteral("vkCommand2"), QStringLiteral("KAPAT"), Frame1, kFrameKey);
-    auto *invoice = new QGridLayout(Frame1);
-    invoice->addWidget(new QLabel(QStringLiteral("FİRMA ADI"), Frame1), 0, 0);
-    invoice->addWidget(firma, 0, 1, 1, 3);
-    invoice->addWidget(new QLabel(QStringLiteral("ADRES"), Frame1), 1, 0);
-    invoice->addWidget(adres, 1, 1, 1, 3);
-    invoice->addWidget(new QLabel(QStringLiteral("VERGİ NO"), Frame1), 2, 0);
-    invoice->addWidget(adres2, 2, 1, 1, 3);
-    invoice->addWidget(CandyButton1, 3, 1);
-    invoice->addWidget(vkCommand1, 3, 2);
-    invoice->addWidget(vkCommand2, 3, 3);
-    invoice->setColumnStretch(1, 1);
-    Frame1->hide();
+    connect(fisbulboton, &QAbstractButton::clicked, this, &satisduzenleme::findTyped);
+    connect(fisbul, &QLineEdit::returnPressed, this, &satisduzenleme::findTyped);
+    connect(Image1, &QPushButton::clicked, this, [this] { step(-1); });
+    connect(Image2, &QPushButton::clicked, this, [this] { step(1); });
 
     auto *header = new QGridLayout;
     header->addWidget(new QLabel(QStringLiteral("FİŞ NO  GİRİN"), frame), 0, 0);
@@ -167,41 +160,60 @@ satisduzenleme::satisduzenleme(QWidget *parent) : QWidget(parent, Qt::Window)
     header->addWidget(toplam1, 2, 6);
     header->setColumnStretch(1, 1);
     header->setColumnStretch(4, 1);
+    return header;
+}
 
+// The keys under the lines: reprint, invoice, edit, close.
+QHBoxLayout *satisduzenleme::buildCommands(QGroupBox *frame)
+{
+    using checkout::ui::kScreenKey;
+    yazdir = namedwidgets::touchButton(QStringLiteral("yazdir"), QStringLiteral("YAZDIR"), frame, kScreenKey);
+    kaydetyazarkasa = namedwidgets::touchButton(QStringLiteral("kaydetyazarkasa"), QStringLiteral("FATURA YAZDIR"),
+                                                frame, kScreenKey);
+    satissil = namedwidgets::touchButton(QStringLiteral("satissil"), QStringLiteral("SATIŞI DÜZENLE"), frame,
+                                         kScreenKey);
+    kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("KAPAT"), frame, kScreenKey);
+    connect(yazdir, &QAbstractButton::clicked, this, &satisduzenleme::reprint);
+    connect(kaydetyazarkasa, &QAbstractButton::clicked, this, &satisduzenleme::openInvoiceFrame);
+    connect(satissil, &QAbstractButton::clicked, this, &satisduzenleme::editSale);
+    connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
     auto *commands = new QHBoxLayout;
     for (CandyButton *button : {yazdir, kaydetyazarkasa, satissil, kapat}) {
         button->setMinimumHeight(56);
         commands->addWidget(button);
     }
-    auto *inside = new QVBoxLayout(frame);
-    inside->addLayout(header);
-    inside->addWidget(satisekrani1, 1);
-    inside->addWidget(Frame1);
-    inside->addLayout(commands);
-    auto *root = new QVBoxLayout(this);
-    root->addWidget(frame);
+    return commands;
+}
 
-    connect(fisbulboton, &QAbstractButton::clicked, this, &satisduzenleme::findTyped);
-    connect(fisbul, &QLineEdit::returnPressed, this, &satisduzenleme::findTyped);
-    connect(Image1, &QPushButton::clicked, this, [this] { step(-1); });
-    connect(Image2, &QPushButton::clicked, this, [this] { step(1); });
-    connect(yazdir, &QAbstractButton::clicked, this, &satisduzenleme::reprint);
-    connect(kaydetyazarkasa, &QAbstractButton::clicked, this, &satisduzenleme::openInvoiceFrame);
-    connect(CandyButton1, &QAbstractButton::clicked, this, &satisduzenleme::printInvoice);
-    connect(vkCommand1, &QAbstractButton::clicked, this,
-            [] { report::ui::openDesigner(pastsales::kInvoiceTemplate); });
-    connect(vkCommand2, &QAbstractButton::clicked, Frame1, &QWidget::hide);
-    connect(satissil, &QAbstractButton::clicked, this, &satisduzenleme::editSale);
-    connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
-    // What the screen shows belongs to the user who opened it.
-    connect(&signin::currentUser(), &signin::CurrentUser::signedOut, this, &QWidget::close);
-    connect(&signin::currentUser(), &signin::CurrentUser::signedIn, this, &QWidget::close);
-
-    resize(1000, 700);
-    connection::EnsureOpen();
-    showReceipt(pastsales::lastReceiptNumber(connection::Db()));
-    fisbul->setFocus();
-    fisbul->selectAll();
+// The invoice frame: the buyer's firm, address and tax number.
+void satisduzenleme::buildInvoiceFrame(QGroupBox *frame)
+{
+    Frame1 = new QFrame(frame);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    Frame1->setFrameShape(QFrame::StyledPanel);
+    firma = new QLineEdit(Frame1);
+    firma->setObjectName(QStringLiteral("firma"));
+    adres = new QLineEdit(Frame1);
+    adres->setObjectName(QStringLiteral("adres"));
+    adres2 = new QLineEdit(Frame1);
+    adres2->setObjectName(QStringLiteral("adres2"));
+    auto *invoice = new QGridLayout(Frame1);
+    invoice->addWidget(new QLabel(QStringLiteral("FİRMA ADI"), Frame1), 0, 0);
+    invoice->addWidget(firma, 0, 1, 1, 3);
+    invoice->addWidget(new QLabel(QStringLiteral("ADRES"), Frame1), 1, 0);
+    invoice->addWidget(adres, 1, 1, 1, 3);
+    invoice->addWidget(new QLabel(QStringLiteral("VERGİ NO"), Frame1), 2, 0);
+    invoice->addWidget(adres2, 2, 1, 1, 3);
+    namedwidgets::placeKeys(
+        Frame1, invoice, checkout::ui::kFrameKey,
+        {{&CandyButton1, QStringLiteral("CandyButton1"), QStringLiteral(" YAZDIR"), 3, 1, 1, 1,
+          [this] { printInvoice(); }},
+         {&vkCommand1, QStringLiteral("vkCommand1"), QStringLiteral("T"), 3, 2, 1, 1,
+          [] { report::ui::openDesigner(pastsales::kInvoiceTemplate); }},
+         {&vkCommand2, QStringLiteral("vkCommand2"), QStringLiteral("KAPAT"), 3, 3, 1, 1, [this] { Frame1->hide(); }}});
+    vkCommand1->setToolTip(QStringLiteral("Fatura şablonunu düzenle"));
+    invoice->setColumnStretch(1, 1);
+    Frame1->hide();
 }
 
 void satisduzenleme::open(satis &salesScreen)

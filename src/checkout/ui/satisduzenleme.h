@@ -8,6 +8,9 @@
 class CandyButton;
 class satis;
 class QFrame;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -59,6 +62,9 @@ public:
     CandyButton *vkCommand2 = nullptr;       // "KAPAT"
 
 private:
+    QGridLayout *buildFinder(QGroupBox *frame);
+    QHBoxLayout *buildCommands(QGroupBox *frame);
+    void buildInvoiceFrame(QGroupBox *frame);
     void findTyped();
     void step(int by);
     void reprint();

@@ -68,8 +68,28 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     setWindowTitle(QStringLiteral("PARÇALI ÖDEME"));
     setAttribute(Qt::WA_StyledBackground);
     auto *columns = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    left->addWidget(buildLines(), 1);
+    columns->addLayout(left, 3);
+    auto *middle = new QVBoxLayout;
+    middle->addWidget(buildParts());
+    left->addWidget(buildChange());
+    middle->addStretch(1);
+    columns->addLayout(middle, 2);
+    columns->addWidget(buildPad(), 2);
+    buildCovers();
 
-    // The lines, the receipt and the cashier.
+    accounts::picker::registerTarget(accounts::picker::mode::SplitPayment,
+                                     [screen = QPointer<satisodeme2>(this)](const accounts::Customer &customer) {
+                                         if (screen)
+                                             screen->takeCustomer({customer.no, customer.firstName + QLatin1Char(' ') + customer.surname,
+                                                                   customer.address, customer.phone});
+                                     });
+}
+
+// The lines, the receipt and the cashier.
+QFrame *satisodeme2::buildLines()
+{
     QGridLayout *lines = nullptr;
     QFrame *lineFrame = titledFrame(QStringLiteral("ÜRÜN LİSTESİ"), this, &lines);
     satisekrani1 = new QTableView(lineFrame);
@@ -84,11 +104,12 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     lines->addWidget(fisnumarasi, 2, 1);
     lines->addWidget(caption(QStringLiteral("KASİYER"), lineFrame), 2, 2);
     lines->addWidget(kasiyer, 2, 3);
-    auto *left = new QVBoxLayout;
-    left->addWidget(lineFrame, 1);
-    columns->addLayout(left, 3);
+    return lineFrame;
+}
 
-    auto *middle = new QVBoxLayout;
+// The parts paid so far, each with its key that clears it, and the customer.
+QFrame *satisodeme2::buildParts()
+{
     QGridLayout *parts = nullptr;
     QFrame *partFrame = titledFrame(QStringLiteral("TAHSİLAT YÖNTEMİ"), this, &parts);
     toplam = namedwidgets::touchButton(QStringLiteral("toplam"), QStringLiteral("0,00"), partFrame, kFrameKey);
@@ -110,12 +131,12 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
         parts->addWidget(caption(partRows[row].first, partFrame), row + 1, 0);
         parts->addWidget(partRows[row].second, row + 1, 1);
     }
-    nakitsil = namedwidgets::touchButton(QStringLiteral("nakitsil"), QStringLiteral("C"), partFrame, kFrameKey);
-    possil = namedwidgets::touchButton(QStringLiteral("possil"), QStringLiteral("C"), partFrame, kFrameKey);
-    carisil = namedwidgets::touchButton(QStringLiteral("carisil"), QStringLiteral("C"), partFrame, kFrameKey);
-    parts->addWidget(nakitsil, 2, 2);
-    parts->addWidget(possil, 3, 2);
-    parts->addWidget(carisil, 4, 2);
+    using split::Part;
+    namedwidgets::placeKeys(
+        partFrame, parts, kFrameKey,
+        {{&nakitsil, QStringLiteral("nakitsil"), QStringLiteral("C"), 2, 2, 1, 1, [this] { clearPart(Part::Cash); }},
+         {&possil, QStringLiteral("possil"), QStringLiteral("C"), 3, 2, 1, 1, [this] { clearPart(Part::Card); }},
+         {&carisil, QStringLiteral("carisil"), QStringLiteral("C"), 4, 2, 1, 1, [this] { clearPart(Part::Account); }}});
     parts->addWidget(kalansonuc, 5, 2);
     cariadi = namedLabel({}, QStringLiteral("cariadi"), partFrame);
     carino = namedLabel(QStringLiteral("0"), QStringLiteral("carino"), partFrame);
@@ -126,8 +147,12 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     parts->addWidget(carino, 6, 2);
     parts->addWidget(caritelefon, 7, 0, 1, 3);
     parts->addWidget(cariadres, 8, 0, 1, 3);
-    middle->addWidget(partFrame);
+    return partFrame;
+}
 
+// The change calculator: the notes given, and what is given back.
+QFrame *satisodeme2::buildChange()
+{
     QGridLayout *change = nullptr;
     QFrame *changeFrame = titledFrame(QStringLiteral("PARA ÜSTÜ HESAPLAMA"), this, &change);
     toplampara = namedwidgets::touchButton(QStringLiteral("toplampara"), QStringLiteral("0,00"), changeFrame,
@@ -145,27 +170,36 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     const QList<QPair<QString, qint64>> notes{{QStringLiteral("tl5"), 500},    {QStringLiteral("tl10"), 1000},
                                               {QStringLiteral("tl20"), 2000},  {QStringLiteral("tl50"), 5000},
                                               {QStringLiteral("tl100"), 10000}, {QStringLiteral("tl200"), 20000}};
+    QList<namedwidgets::GridKey> keys;
     for (int i = 0; i < notes.size(); ++i) {
         const qint64 kurus = notes[i].second;
-        CandyButton *note = namedwidgets::touchButton(notes[i].first, Money::fromKurus(kurus).text(), changeFrame,
-                                                      kFrameKey);
-        change->addWidget(note, 4 + i / 3, i % 3);
-        connect(note, &CandyButton::clicked, this, [this, kurus] { pressNote(kurus); });
+        keys.append({nullptr, notes[i].first, Money::fromKurus(kurus).text(), 4 + i / 3, i % 3, 1, 1,
+                     [this, kurus] { pressNote(kurus); }});
     }
-    tlekrandanal = namedwidgets::touchButton(QStringLiteral("tlekrandanal"), QStringLiteral("V"), changeFrame,
-                                             kFrameKey);
-    tlsil = namedwidgets::touchButton(QStringLiteral("tlsil"), QStringLiteral("C"), changeFrame, kFrameKey);
+    keys.append({&tlekrandanal, QStringLiteral("tlekrandanal"), QStringLiteral("V"), 6, 1, 1, 1,
+                 [this] { takeTypedAsGiven(); }});
+    keys.append({&tlsil, QStringLiteral("tlsil"), QStringLiteral("C"), 6, 2, 1, 1, [this] {
+                     m_payment.clearGiven();
+                     showGiven();
+                 }});
+    namedwidgets::placeKeys(changeFrame, change, kFrameKey, keys);
     change->addWidget(tkekleme, 6, 0);
-    change->addWidget(tlekrandanal, 6, 1);
-    change->addWidget(tlsil, 6, 2);
-    left->addWidget(changeFrame);
-    middle->addStretch(1);
-    columns->addLayout(middle, 2);
+    checkout::ui::hookEvents(verilen, [this] { tlsil->click(); }, {});
+    return changeFrame;
+}
 
+// The number pad and the keys that add the typed amount or post.
+QFrame *satisodeme2::buildPad()
+{
     QGridLayout *pad = nullptr;
     QFrame *padFrame = titledFrame(QStringLiteral("MİKTAR VE ÖDEME YÖNTEMİNİ GİRİN"), this, &pad);
     miktar = checkout::ui::numberBox(QStringLiteral("miktar"), padFrame, checkout::ui::kAmountBoxLength);
     pad->addWidget(miktar, 1, 0, 1, 4);
+    connect(miktar, &QLineEdit::textEdited, this, [this](const QString &text) {
+        m_payment.setTyped(text);
+        if (miktar->text() != m_payment.typed())
+            miktar->setText(m_payment.typed());
+    });
     const QStringList keys{QStringLiteral("7"),   QStringLiteral("8"),   QStringLiteral("9"),   QStringLiteral("1/2"),
                            QStringLiteral("4"),   QStringLiteral("5"),   QStringLiteral("6"),   QStringLiteral("1/3"),
                            QStringLiteral("1"),   QStringLiteral("2"),   QStringLiteral("3"),   QStringLiteral("1/4"),
@@ -180,36 +214,34 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
             miktar->setFocus();
         });
     }
-    nakitsec = namedwidgets::touchButton(QStringLiteral("nakitsec"), QStringLiteral("NAKİTE EKLE"), padFrame,
-                                         kFrameKey);
-    possec = namedwidgets::touchButton(QStringLiteral("possec"), QStringLiteral("POSA EKLE"), padFrame, kFrameKey);
-    carisec = namedwidgets::touchButton(QStringLiteral("carisec"), QStringLiteral("CARİYE EKLE"), padFrame, kFrameKey);
-    pad->addWidget(nakitsec, 6, 0, 1, 2);
-    pad->addWidget(possec, 6, 2, 1, 2);
-    pad->addWidget(carisec, 7, 0, 1, 2);
-    parcaliodemekaydet = namedwidgets::touchButton(QStringLiteral("parcaliodemekaydet"),
-                                                   QStringLiteral("PARÇALI ÖDEMELİ KAYDET"), padFrame, kFrameKey);
-    nakitkaydet = namedwidgets::touchButton(QStringLiteral("nakitkaydet"), QStringLiteral("KAYDET"), padFrame,
-                                            kFrameKey);
-    nakitkaydet1 = namedwidgets::touchButton(QStringLiteral("nakitkaydet1"), QStringLiteral("TÜMÜ NAKİT"), padFrame,
-                                             kFrameKey);
-    poskaydet1 = namedwidgets::touchButton(QStringLiteral("poskaydet1"), QStringLiteral("TÜMÜ POS"), padFrame,
-                                           kFrameKey);
-    vkCommand1 = namedwidgets::touchButton(QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR VE KAYDET"), padFrame,
-                                           kFrameKey);
-    kapat = namedwidgets::touchButton(QStringLiteral("kapat"), QStringLiteral("GERİ"), padFrame, kFrameKey);
-    pad->addWidget(nakitkaydet, 7, 2, 1, 2);
-    pad->addWidget(parcaliodemekaydet, 8, 0, 1, 4);
-    pad->addWidget(nakitkaydet1, 9, 0, 1, 2);
-    pad->addWidget(poskaydet1, 9, 2, 1, 2);
-    pad->addWidget(vkCommand1, 10, 0, 1, 2);
-    pad->addWidget(kapat, 10, 2, 1, 2);
+    using split::Part;
+    namedwidgets::placeKeys(
+        padFrame, pad, kFrameKey,
+        {{&nakitsec, QStringLiteral("nakitsec"), QStringLiteral("NAKİTE EKLE"), 6, 0, 1, 2,
+          [this] { addPart(Part::Cash); }},
+         {&possec, QStringLiteral("possec"), QStringLiteral("POSA EKLE"), 6, 2, 1, 2, [this] { addPart(Part::Card); }},
+         {&carisec, QStringLiteral("carisec"), QStringLiteral("CARİYE EKLE"), 7, 0, 1, 2,
+          [this] { addPart(Part::Account); }},
+         {&parcaliodemekaydet, QStringLiteral("parcaliodemekaydet"), QStringLiteral("PARÇALI ÖDEMELİ KAYDET"), 8, 0, 1,
+          4, [this] { postSplit(); }},
+         {&nakitkaydet, QStringLiteral("nakitkaydet"), QStringLiteral("KAYDET"), 7, 2, 1, 2,
+          [this] { postWhole(kCashMode, false); }},
+         {&nakitkaydet1, QStringLiteral("nakitkaydet1"), QStringLiteral("TÜMÜ NAKİT"), 9, 0, 1, 2,
+          [this] { askToPrint(kCashMode); }},
+         {&poskaydet1, QStringLiteral("poskaydet1"), QStringLiteral("TÜMÜ POS"), 9, 2, 1, 2,
+          [this] { askToPrint(kCardMode); }},
+         {&vkCommand1, QStringLiteral("vkCommand1"), QStringLiteral("YAZDIR VE KAYDET"), 10, 0, 1, 2,
+          [this] { postWhole(m_wholeMode, true); }},
+         {&kapat, QStringLiteral("kapat"), QStringLiteral("GERİ"), 10, 2, 1, 2, [this] { close(); }}});
     // The pad's keys take the column's height, as large as the display allows.
     for (CandyButton *key : padFrame->findChildren<CandyButton *>())
         key->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-    columns->addWidget(padFrame, 2);
+    return padFrame;
+}
 
-    // The covers: the warning and the print question.
+// The covers over the screen: the warning and the print question.
+void satisodeme2::buildCovers()
+{
     uyari = new QFrame(this);
     uyari->setObjectName(QStringLiteral("uyari"));
     uyariyazissi = namedLabel({}, QStringLiteral("uyariyazissi"), uyari);
@@ -227,55 +259,17 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     QLabel *asked = namedLabel(QStringLiteral("FİŞ YAZDIRILSINMI ?"), {}, yazdirmasecenegi);
     asked->setAlignment(Qt::AlignCenter);
     question->addWidget(asked, 0, 0, 1, 4);
-    yazdirarakkaydet = namedwidgets::touchButton(QStringLiteral("yazdirarakkaydet"), QStringLiteral("YAZDIR"),
-                                                 yazdirmasecenegi, kFrameKey);
-    yazdirmadankaydet = namedwidgets::touchButton(QStringLiteral("yazdirmadankaydet"), QStringLiteral("HAYIR"),
-                                                  yazdirmasecenegi, kFrameKey);
-    poskaydet = namedwidgets::touchButton(QStringLiteral("poskaydet"), QStringLiteral("TÜMÜ POS"), yazdirmasecenegi,
-                                          kFrameKey);
-    yazdirmaiptal = namedwidgets::touchButton(QStringLiteral("yazdirmaiptal"), QStringLiteral("GERİ"), yazdirmasecenegi,
-                                              kFrameKey);
-    question->addWidget(yazdirarakkaydet, 1, 0);
-    question->addWidget(yazdirmadankaydet, 1, 1);
-    question->addWidget(poskaydet, 1, 2);
-    question->addWidget(yazdirmaiptal, 1, 3);
+    namedwidgets::placeKeys(
+        yazdirmasecenegi, question, kFrameKey,
+        {{&yazdirarakkaydet, QStringLiteral("yazdirarakkaydet"), QStringLiteral("YAZDIR"), 1, 0, 1, 1,
+          [this] { postWhole(m_wholeMode, true); }},
+         {&yazdirmadankaydet, QStringLiteral("yazdirmadankaydet"), QStringLiteral("HAYIR"), 1, 1, 1, 1,
+          [this] { postWhole(m_wholeMode, false); }},
+         {&poskaydet, QStringLiteral("poskaydet"), QStringLiteral("TÜMÜ POS"), 1, 2, 1, 1,
+          [this] { postWhole(kCardMode, false); }},
+         {&yazdirmaiptal, QStringLiteral("yazdirmaiptal"), QStringLiteral("GERİ"), 1, 3, 1, 1,
+          [this] { yazdirmasecenegi->hide(); }}});
     yazdirmasecenegi->hide();
-
-    using split::Part;
-    connect(nakitsec, &CandyButton::clicked, this, [this] { addPart(Part::Cash); });
-    connect(possec, &CandyButton::clicked, this, [this] { addPart(Part::Card); });
-    connect(carisec, &CandyButton::clicked, this, [this] { addPart(Part::Account); });
-    connect(nakitsil, &CandyButton::clicked, this, [this] { clearPart(Part::Cash); });
-    connect(possil, &CandyButton::clicked, this, [this] { clearPart(Part::Card); });
-    connect(carisil, &CandyButton::clicked, this, [this] { clearPart(Part::Account); });
-    connect(tlekrandanal, &CandyButton::clicked, this, &satisodeme2::takeTypedAsGiven);
-    connect(tlsil, &CandyButton::clicked, this, [this] {
-        m_payment.clearGiven();
-        showGiven();
-    });
-    checkout::ui::hookEvents(verilen, [this] { tlsil->click(); }, {});
-    connect(miktar, &QLineEdit::textEdited, this, [this](const QString &text) {
-        m_payment.setTyped(text);
-        if (miktar->text() != m_payment.typed())
-            miktar->setText(m_payment.typed());
-    });
-    connect(parcaliodemekaydet, &CandyButton::clicked, this, &satisodeme2::postSplit);
-    connect(nakitkaydet, &CandyButton::clicked, this, [this] { postWhole(kCashMode, false); });
-    connect(nakitkaydet1, &CandyButton::clicked, this, [this] { askToPrint(kCashMode); });
-    connect(poskaydet1, &CandyButton::clicked, this, [this] { askToPrint(kCardMode); });
-    connect(vkCommand1, &CandyButton::clicked, this, [this] { postWhole(m_wholeMode, true); });
-    connect(kapat, &CandyButton::clicked, this, &QWidget::close);
-    connect(yazdirarakkaydet, &CandyButton::clicked, this, [this] { postWhole(m_wholeMode, true); });
-    connect(yazdirmadankaydet, &CandyButton::clicked, this, [this] { postWhole(m_wholeMode, false); });
-    connect(poskaydet, &CandyButton::clicked, this, [this] { postWhole(kCardMode, false); });
-    connect(yazdirmaiptal, &CandyButton::clicked, yazdirmasecenegi, &QWidget::hide);
-
-    accounts::picker::registerTarget(accounts::picker::mode::SplitPayment,
-                                     [screen = QPointer<satisodeme2>(this)](const accounts::Customer &customer) {
-                                         if (screen)
-                                             screen->takeCustomer({customer.no, customer.firstName + QLatin1Char(' ') + customer.surname,
-                                                                   customer.address, customer.phone});
-                                     });
 }
 
 void satisodeme2::open(satis &salesScreen)

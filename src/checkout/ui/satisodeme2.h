@@ -45,6 +45,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    QFrame *buildLines();
+    QFrame *buildParts();
+    QFrame *buildChange();
+    QFrame *buildPad();
+    void buildCovers();
     void start(satis &salesScreen);
     void UpdateRemaining();
     void showParts();

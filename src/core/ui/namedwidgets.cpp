@@ -4,6 +4,7 @@
 #include "core/ui/screenfit.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -44,6 +45,18 @@ CandyButton *touchButton(const QString &objectName, const QString &caption, QWid
         created->setFont(font);
     }
     return created;
+}
+
+void placeKeys(QWidget *parent, QGridLayout *grid, const KeyLook &look, const QList<GridKey> &keys)
+{
+    for (const GridKey &key : keys) {
+        CandyButton *made = touchButton(key.objectName, key.caption, parent, look);
+        if (key.kept)
+            *key.kept = made;
+        grid->addWidget(made, key.row, key.column, key.rowSpan, key.columnSpan);
+        if (key.pressed)
+            QObject::connect(made, &CandyButton::clicked, made, key.pressed);
+    }
 }
 
 QToolButton *clearButton(const QString &objectName, QLineEdit *box, QWidget *parent)

@@ -1,13 +1,16 @@
 #pragma once
 
+#include <QList>
 #include <QSize>
 #include <QSizePolicy>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class CandyButton;
 class QDateEdit;
+class QGridLayout;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -47,6 +50,23 @@ struct KeyLook {
 // keys of one array apart (the property "index").
 CandyButton *touchButton(const QString &objectName, const QString &caption, QWidget *parent, const KeyLook &look = {},
                          int index = -1);
+
+// One key of a screen's table of keys: the member that keeps it (or none),
+// its names, its cell in the grid and what a press does (or nothing).
+struct GridKey {
+    CandyButton **kept = nullptr;
+    QString objectName;
+    QString caption;
+    int row = 0;
+    int column = 0;
+    int rowSpan = 1;
+    int columnSpan = 1;
+    std::function<void()> pressed{};
+};
+
+// Makes the keys of the table in its order, each a touch button of `parent`
+// with one look, puts each in its cell of `grid` and connects its press.
+void placeKeys(QWidget *parent, QGridLayout *grid, const KeyLook &look, const QList<GridKey> &keys);
 
 // The picture beside a filter or search box that empties it.
 QToolButton *clearButton(const QString &objectName, QLineEdit *box, QWidget *parent);

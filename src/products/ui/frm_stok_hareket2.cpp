@@ -68,6 +68,32 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
     ListView1->setTitle(QStringLiteral("ListView1"));
     ListView1->setFilterRowVisible(false);
     ListView1->setFooterVisible(false);
+    QGridLayout *filters = buildFilters();
+    QHBoxLayout *commands = buildCommands();
+    saatpaneli = timePanel(QStringLiteral("saatpaneli"), QStringLiteral("SAAT SEÇİN"), 24);
+    dakikapaneli = timePanel(QStringLiteral("dakikapaneli"), QStringLiteral("DAKİKA SEÇİN"), 60);
+
+    auto *frame = new QGroupBox(QStringLiteral("GENEL SATIŞ RAPORU"), this);
+    frame->setObjectName(QStringLiteral("genelsatis"));
+    auto *inFrame = new QVBoxLayout(frame);
+    inFrame->addLayout(filters);
+    inFrame->addWidget(saatpaneli);
+    inFrame->addWidget(dakikapaneli);
+    inFrame->addWidget(ListView1, 1);
+    inFrame->addLayout(commands);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(10, 8, 10, 10);
+    root->addWidget(frame);
+    connect(ListView1->rows(), &grid::GridProxy::footersChanged, this, &frm_stok_hareket2::showTotals);
+    connect(ListView1->model(), &grid::GridModel::loaded, this, &frm_stok_hareket2::showTotals);
+
+    showTimes();
+    showTotals();
+}
+
+// The period with its times, the kind of sale and the receipt number.
+QGridLayout *frm_stok_hareket2::buildFilters()
+{
     Tarih1->setObjectName(QStringLiteral("Tarih1"));
     Tarih2->setObjectName(QStringLiteral("Tarih2"));
     for (QDateEdit *picker : {Tarih1, Tarih2}) {
@@ -90,75 +116,57 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
     fisno->setObjectName(QStringLiteral("fisno"));
     fisno->setMaxLength(12);
     fisno->setMaximumWidth(120);
-    toplamstok->setObjectName(QStringLiteral("toplamstok"));
-
-    const auto button = [this](const QString &name, const QString &caption) {
-        CandyButton *made = namedwidgets::touchButton(name, caption, this);
-        made->setMinimumSize(70, 40);
-        return made;
-    };
-    CandyButton *startHour = button(QStringLiteral("Button_XP12"), QStringLiteral("SAAT"));
-    CandyButton *startMinute = button(QStringLiteral("Button_XP13"), QStringLiteral("DAK."));
-    CandyButton *endHour = button(QStringLiteral("Button_XP14"), QStringLiteral("SAAT"));
-    CandyButton *endMinute = button(QStringLiteral("Button_XP15"), QStringLiteral("DAK."));
-    CandyButton *excel = button(QStringLiteral("excelaktar"), QStringLiteral("EXCEL AKTAR"));
-    CandyButton *back = button(QStringLiteral("geri"), QStringLiteral("GERİ"));
-    excel->setMinimumWidth(150);
-    back->setMinimumWidth(120);
-    saatpaneli = timePanel(QStringLiteral("saatpaneli"), QStringLiteral("SAAT SEÇİN"), 24);
-    dakikapaneli = timePanel(QStringLiteral("dakikapaneli"), QStringLiteral("DAKİKA SEÇİN"), 60);
 
     auto *filters = new QGridLayout;
+    const namedwidgets::KeyLook timeKey{.least = {70, 40}};
+    namedwidgets::placeKeys(this, filters, timeKey,
+                            {{nullptr, QStringLiteral("Button_XP12"), QStringLiteral("SAAT"), 0, 3, 1, 1,
+                              [this] { togglePanel(End::Start, Part::Hour); }},
+                             {nullptr, QStringLiteral("Button_XP13"), QStringLiteral("DAK."), 0, 4, 1, 1,
+                              [this] { togglePanel(End::Start, Part::Minute); }},
+                             {nullptr, QStringLiteral("Button_XP14"), QStringLiteral("SAAT"), 1, 3, 1, 1,
+                              [this] { togglePanel(End::Finish, Part::Hour); }},
+                             {nullptr, QStringLiteral("Button_XP15"), QStringLiteral("DAK."), 1, 4, 1, 1,
+                              [this] { togglePanel(End::Finish, Part::Minute); }}});
     filters->addWidget(new QLabel(QStringLiteral("İlk satış"), this), 0, 0);
     filters->addWidget(Tarih1, 0, 1);
     filters->addWidget(saat1, 0, 2);
-    filters->addWidget(startHour, 0, 3);
-    filters->addWidget(startMinute, 0, 4);
     filters->addWidget(new QLabel(QStringLiteral("İşlem"), this), 0, 5);
     filters->addWidget(odemesi, 0, 6);
     filters->addWidget(namedwidgets::clearButton(QStringLiteral("odemesitemizle"), odemesi->lineEdit(), this), 0, 7);
     filters->addWidget(new QLabel(QStringLiteral("Son satış"), this), 1, 0);
     filters->addWidget(Tarih2, 1, 1);
     filters->addWidget(saat2, 1, 2);
-    filters->addWidget(endHour, 1, 3);
-    filters->addWidget(endMinute, 1, 4);
     filters->addWidget(new QLabel(QStringLiteral("Fiş no"), this), 1, 5);
     filters->addWidget(fisno, 1, 6);
     filters->addWidget(namedwidgets::clearButton(QStringLiteral("fisnotemizle"), fisno, this), 1, 7);
     filters->setColumnStretch(8, 1);
-    auto *commands = new QHBoxLayout;
-    commands->addWidget(toplamstok, 1);
-    commands->addWidget(excel);
-    commands->addWidget(back);
-
-    auto *frame = new QGroupBox(QStringLiteral("GENEL SATIŞ RAPORU"), this);
-    frame->setObjectName(QStringLiteral("genelsatis"));
-    auto *inFrame = new QVBoxLayout(frame);
-    inFrame->addLayout(filters);
-    inFrame->addWidget(saatpaneli);
-    inFrame->addWidget(dakikapaneli);
-    inFrame->addWidget(ListView1, 1);
-    inFrame->addLayout(commands);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(10, 8, 10, 10);
-    root->addWidget(frame);
-
-    connect(startHour, &CandyButton::clicked, this, [this] { togglePanel(End::Start, Part::Hour); });
-    connect(startMinute, &CandyButton::clicked, this, [this] { togglePanel(End::Start, Part::Minute); });
-    connect(endHour, &CandyButton::clicked, this, [this] { togglePanel(End::Finish, Part::Hour); });
-    connect(endMinute, &CandyButton::clicked, this, [this] { togglePanel(End::Finish, Part::Minute); });
     connect(Tarih1, &QDateEdit::dateChanged, this, &frm_stok_hareket2::refresh);
     connect(Tarih2, &QDateEdit::dateChanged, this, &frm_stok_hareket2::refresh);
     connect(odemesi, &QComboBox::currentTextChanged, this,
             [this](const QString &text) { ListView1->setFilterText(Payment, text); });
     connect(fisno, &QLineEdit::textChanged, this, [this](const QString &text) { ListView1->setFilterText(Number, text); });
-    connect(ListView1->rows(), &grid::GridProxy::footersChanged, this, &frm_stok_hareket2::showTotals);
-    connect(ListView1->model(), &grid::GridModel::loaded, this, &frm_stok_hareket2::showTotals);
+    return filters;
+}
+
+// The total, the export and the way back.
+QHBoxLayout *frm_stok_hareket2::buildCommands()
+{
+    const auto button = [this](const QString &name, const QString &caption, int width) {
+        CandyButton *made = namedwidgets::touchButton(name, caption, this);
+        made->setMinimumSize(width, 40);
+        return made;
+    };
+    CandyButton *excel = button(QStringLiteral("excelaktar"), QStringLiteral("EXCEL AKTAR"), 150);
+    CandyButton *back = button(QStringLiteral("geri"), QStringLiteral("GERİ"), 120);
     connect(excel, &CandyButton::clicked, this, &frm_stok_hareket2::exportSheet);
     connect(back, &CandyButton::clicked, this, &QWidget::close);
-
-    showTimes();
-    showTotals();
+    toplamstok->setObjectName(QStringLiteral("toplamstok"));
+    auto *commands = new QHBoxLayout;
+    commands->addWidget(toplamstok, 1);
+    commands->addWidget(excel);
+    commands->addWidget(back);
+    return commands;
 }
 
 frm_stok_hareket2 &frm_stok_hareket2::open()

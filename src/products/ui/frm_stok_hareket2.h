@@ -6,6 +6,8 @@ class CandyButton;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 
@@ -49,6 +51,8 @@ protected:
 private:
     enum class End { Start, Finish };
     enum class Part { Hour, Minute };
+    QGridLayout *buildFilters();
+    QHBoxLayout *buildCommands();
     QFrame *timePanel(const QString &name, const QString &title, int values);
     void togglePanel(End end, Part part);
     void showTimes();
