@@ -7,18 +7,16 @@
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/changeframe.h"
-#include "checkout/ui/deliveryframe.h"
 #include "checkout/ui/discountframe.h"
-#include "checkout/ui/heldsalesframe.h"
 #include "checkout/ui/lineeditframe.h"
 #include "checkout/ui/missingproductframe.h"
+#include "checkout/ui/orderframes.h"
 #include "checkout/ui/quickkeyframes.h"
 #include "checkout/ui/returnframe.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/satisodeme2.h"
 #include "checkout/ui/scalepanelframe.h"
-#include "checkout/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
@@ -456,17 +454,7 @@ QWidget *satis::buildPaymentRow()
         row->addWidget(button);
     }
 
-    // The table frame takes the place of the payment buttons while it shows.
-    masaframe = new checkout::ui::TableFrame(
-        m_session, {garson, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_waiterCount; }},
-        panel);
-    row->insertWidget(0, masaframe, 4);
-    paketframe = new checkout::ui::DeliveryFrame(
-        m_session,
-        {motorcu, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_courierCount; },
-         [this] { return kullanici->text(); }},
-        panel);
-    row->insertWidget(0, paketframe, 4);
+    m_paymentKeyRow = row;
 
     column->addWidget(satisturu);
     column->addLayout(row);
@@ -549,20 +537,25 @@ void satis::buildFrames()
     perde->setAlignment(Qt::AlignCenter);
     perde->hide();
 
-    bekletmeframe = new checkout::ui::HeldSalesFrame(m_session, this);
+    checkout::ui::OrderFrameParts orderParts;
+    orderParts.screen = this;
+    orderParts.paymentKeys = m_paymentKeyRow;
+    orderParts.staffRow = qobject_cast<QBoxLayout *>(garson.first()->parentWidget()->layout());
+    orderParts.holdKey = beklet;
+    orderParts.waiters = garson;
+    orderParts.couriers = motorcu;
+    orderParts.paymentButtons = satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1);
+    orderParts.waiterCount = [this] { return m_waiterCount; };
+    orderParts.courierCount = [this] { return m_courierCount; };
+    orderParts.userName = [this] { return kullanici->text(); };
+    orderParts.finished = [this] { focusBarcode(); };
+    m_orderFrames = checkout::ui::orderFrames().make(m_session, orderParts);
     hizlisatisframesi = new checkout::ui::QuickKeyEditorFrame(this);
     kategorigirframesi = new checkout::ui::PageCaptionFrame(this);
 }
 
 void satis::connectOrders()
 {
-    auto *staffRow = qobject_cast<QBoxLayout *>(garson.first()->parentWidget()->layout());
-    staffRow->insertWidget(0, masaframe->masabilgisi);
-    staffRow->insertWidget(0, paketframe->paketbilgisi);
-    connect(beklet, &QAbstractButton::clicked, bekletmeframe, &checkout::ui::HeldSalesFrame::open);
-    connect(bekletmeframe, &checkout::ui::HeldSalesFrame::closed, this, &satis::focusBarcode);
-    connect(masaframe, &checkout::ui::TableFrame::done, this, &satis::focusBarcode);
-    connect(paketframe, &checkout::ui::DeliveryFrame::done, this, &satis::focusBarcode);
     connect(servis, &QAbstractButton::clicked, this, [] { checkout::orderScreen().showOrderScreen(); });
 }
 

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
+
 class CandyButton;
 class QBoxLayout;
 class QComboBox;
@@ -42,9 +44,7 @@ class LineEditFrame;
 class DiscountFrame;
 class ReturnFrame;
 class MissingProductFrame;
-class HeldSalesFrame;
-class TableFrame;
-class DeliveryFrame;
+class OrderFrames;
 class QuickKeyEditorFrame;
 class PageCaptionFrame;
 }
@@ -152,7 +152,7 @@ private:
     QWidget *buildKeypadAndActions();
     void buildFrames();
     void connectFrames();
-    // The held-sales frame, the table and delivery frames and the order buttons.
+    // The order button.
     void connectOrders();
 
     void load();
@@ -249,6 +249,7 @@ private:
     // Payment type.
     QTabBar *satisturu = nullptr;
     QList<CandyButton *> satisturu1;
+    QBoxLayout *m_paymentKeyRow = nullptr;
     QLineEdit *nakitmiktari = nullptr;
     QLineEdit *posmiktari = nullptr;
     CandyButton *secilenyemekkarti = nullptr;
@@ -278,9 +279,9 @@ private:
     checkout::ui::MissingProductFrame *urunbulunamadiframesi = nullptr;  // "urunbulunamadıframesi"
     QLabel *perde = nullptr;
     QFrame *uyari = nullptr;
-    checkout::ui::HeldSalesFrame *bekletmeframe = nullptr;
-    checkout::ui::TableFrame *masaframe = nullptr;
-    checkout::ui::DeliveryFrame *paketframe = nullptr;
+    // The held-sales frame `bekletmeframe`, the table frame `masaframe` and
+    // the delivery frame `paketframe`; none without the orders' screens.
+    std::unique_ptr<checkout::ui::OrderFrames> m_orderFrames;
     checkout::ui::QuickKeyEditorFrame *hizlisatisframesi = nullptr;
     checkout::ui::PageCaptionFrame *kategorigirframesi = nullptr;
 

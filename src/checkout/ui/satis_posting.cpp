@@ -6,8 +6,8 @@
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
 #include "checkout/tablerows.h"
-#include "checkout/ui/tableframe.h"
 #include "checkout/ui/changeframe.h"
+#include "checkout/ui/orderframes.h"
 #include "checkout/ui/satis.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
@@ -48,8 +48,8 @@ checkout::PostingResult satis::post(checkout::PostingOptions options, QWidget *t
     const checkout::PostingResult result = connection::RepeatIfDead(
         [&] { return checkout::SalePosting(connection::Db()).post(m_session, options); },
         [](const checkout::PostingResult &failed) { return failed.mayRepeat(); });
-    if (result.message == checkout::tablerows::kChangedElsewhere)
-        masaframe->reloadChangedTable(teller);
+    if (result.message == checkout::tablerows::kChangedElsewhere && m_orderFrames)
+        m_orderFrames->reloadChangedTable(teller);
     else if (!result.succeeded())
         modulegeneral::ShowWarning(result.message, teller);
     focusBarcode();
