@@ -27,14 +27,12 @@ class QTimer;
 namespace checkout {
 class SaleSession;
 struct RoleButtons;
-class ScanQueue;
 class LabelPrinter;
 struct Scan;
 struct Entry;
 struct EntryOptions;
 enum class PaymentTab;
 struct Editor;
-struct PostingOptions;
 struct PostingResult;
 namespace ui {
 class SaleGridModel;
@@ -45,8 +43,10 @@ class DiscountFrame;
 class ReturnFrame;
 class MissingProductFrame;
 class OrderFrames;
-class QuickKeyEditorFrame;
-class PageCaptionFrame;
+class PaymentKeys;
+class PostingEntry;
+class SaleDevices;
+class QuickKeyPages;
 }
 }  // namespace checkout
 
@@ -146,9 +146,7 @@ private:
     QWidget *buildSalePanel();
     QWidget *buildLinePanel();
     QWidget *buildTotalsStrip();
-    QWidget *buildQuickKeys();
     QWidget *buildStaffRow();
-    QWidget *buildPaymentRow();
     QWidget *buildKeypadAndActions();
     void buildFrames();
     void connectFrames();
@@ -164,27 +162,14 @@ private:
     void applyRole(const checkout::RoleButtons &buttons);
     void applyPostingPermission();
 
-    // ---- device links (satis_devices.cpp)
+    // The devices as they touch the screen.
     void connectDevices();
-    void startScale();
-    void confirmWeighing();
-    void takeScaleLine(const devices::ScaleSaleLine &line);
+    // The product being weighed: its name, and the empty picture once nothing is.
     void showWeighedProduct();
-    void pressTare();
-    void pressMixedMode();
-    void switchStaff(const QString &code);
-    void pressKeypadKey(const QString &caption);
-    void toggleThirdPrice();
-    void openDrawer();
-    // ---- end of device links
+    checkout::ui::SaleDevices *m_devices = nullptr;
 
     void showTotals();
     void showHeader();
-    // The chosen payment key white with a blue caption, the others blue.
-    void paintPaymentKeys();
-    // The meal card of the sale, shown until the sale ends; a press takes
-    // it back.
-    void showMealCard();
     // The panel of the last added or clicked line follows that line until
     // it is removed or the sale ends.
     void showLinePanel(int line);
@@ -204,7 +189,6 @@ private:
     checkout::SaleSession &m_session;
     checkout::ui::SaleGridModel *m_gridModel = nullptr;
     QPixmap m_defaultPicture;  // temresmi
-    bool m_loadTarePending = false;  // the tare after the load waits for the first sign-in
 
     // Top bar.
     QLineEdit *kullanici = nullptr;
@@ -237,22 +221,11 @@ private:
     QLabel *netim = nullptr;
 
     // Quick keys, couriers and waiters.
-    QFrame *hizlikategoriframe1 = nullptr;  // pages 1 to 6
-    QFrame *hizlikategoriframe2 = nullptr;  // pages 7 to 12
-    CandyButton *kategoridegis = nullptr;
-    CandyButton *kategoridegis2 = nullptr;
-    QList<CandyButton *> hizliayar;
-    QList<CandyButton *> hizlitus1;
+    checkout::ui::QuickKeyPages *m_quickKeys = nullptr;
     QList<CandyButton *> motorcu;
     QList<CandyButton *> garson;
 
-    // Payment type.
-    QTabBar *satisturu = nullptr;
-    QList<CandyButton *> satisturu1;
-    QBoxLayout *m_paymentKeyRow = nullptr;
-    QLineEdit *nakitmiktari = nullptr;
-    QLineEdit *posmiktari = nullptr;
-    CandyButton *secilenyemekkarti = nullptr;
+    checkout::ui::PaymentKeys *m_paymentKeys = nullptr;
 
     // Keypad and commands.
     QList<CandyButton *> tus;
@@ -282,8 +255,6 @@ private:
     // The held-sales frame `bekletmeframe`, the table frame `masaframe` and
     // the delivery frame `paketframe`; none without the orders' screens.
     std::unique_ptr<checkout::ui::OrderFrames> m_orderFrames;
-    checkout::ui::QuickKeyEditorFrame *hizlisatisframesi = nullptr;
-    checkout::ui::PageCaptionFrame *kategorigirframesi = nullptr;
 
     QTimer *zaman = nullptr;
     QTimer *uyarikapat = nullptr;
@@ -297,7 +268,6 @@ private:
     int m_waiterCount = 0;
     QString m_firstWaiter;
     int m_activations = 0;
-    signin::Gate m_staffGate;  // the staff quick switch
     int m_panelLine = -1;  // the line the line panel shows; -1 none
 
     // ---- barcode entry (satis_barcode.cpp)
@@ -314,7 +284,7 @@ private:
     void stepNewestQuantity(int step);
     void takePickedProduct(const QString &picked);
     void showProductMissing(const QString &code);
-    checkout::ScanQueue *m_scanQueue = nullptr;  // tartiliurunlistesi and its timer karekodlarısat
+    void takeScaleLine(const devices::ScaleSaleLine &line);
     // ---- end of barcode entry
 
     // ---- commands (satis_commands.cpp)
@@ -345,28 +315,9 @@ private:
     QTimer *sayamaybaslazamnal = nullptr;
     // ---- end of purchase mode
 
-    // ---- posting (satis_posting.cpp)
+    // The posting keys, the change frame's and the register's.
     void connectPosting();
-    // "KAY DET" and F3.
-    void postFromSaveButton();
-    // "KAYDET YAZDIR" and F5: nothing on an empty sale.
-    void postAndPrint();
-    // True when the sale was posted.
-    bool postSale(bool print);
-    // `fromPicker`: the customer picker started it, so its choices count.
-    bool postSaleWith(bool print, bool fromPicker);
-    // The one way a sale is posted: on the shared connection, repeated once
-    // when the connection proves dead; a table changed on another till is
-    // loaded afresh; what went wrong is told on `teller`.
-    checkout::PostingResult post(checkout::PostingOptions options, QWidget *teller);
-    // ---- end of posting
-
-    // ---- register hand-off (satis_register.cpp)
-    void connectRegister();
-    // "YAZARKASA": the sale to the register, terminal or e-archive program
-    // of the settings, then posted; not posted when it could not be handed over.
-    void handOffToRegister();
-    // ---- end of register hand-off
+    checkout::ui::PostingEntry *m_posting = nullptr;
 
     // ---- customer account (satis_account.cpp)
     void connectAccount();
@@ -376,36 +327,15 @@ private:
     void checkAccountTab();
     // Timer2: the account posting the picker started.
     void postOnAccount();
-    // The part paid at once of an account sale, asked when the settings say.
-    Money askPartPayment();
-    // "FİŞ YAZDIRILSINMI" after an account posting.
-    void askToPrint(const checkout::PostingResult &result);
     QTimer *Timer2 = nullptr;
     // ---- end of customer account
 
-    // ---- quick-sale keys (satis_quickkeys.cpp)
+    // The quick-sale keys: a named key is sold as if scanned (satis_barcode.cpp).
     void connectQuickKeys();
-    // Row 0 shows pages 1 to 6, row 1 pages 7 to 12.
-    void showQuickPageRow(int row);
-    // The 12 page captions; the current page is the first again.
-    void LoadQuickKeyPages();
-    // The 32 keys of the current page, pictures from the picture store.
-    void LoadQuickKeys();
-    void ResetQuickPageColours();
-    void pressQuickPage(int page);
-    void clickQuickKey(int key);
-    // Sells the current key: piece goods as if scanned, weighed goods onto
-    // the scale panel with the scale's weigh request.
-    void SellQuickKey();
-    int m_quickPage = 0;  // hizlikategori: 0 is page "a"
-    int m_quickKey = 1;   // hizlitext: 1 to 32
-    // ---- end of quick-sale keys
+    void SellQuickKey(int page, int key);
 
     // ---- payment, line steps and cancellation (satis_payment.cpp)
     void connectPayment();
-    QBoxLayout *buildPaymentParts(QWidget *panel);
-    void showPaymentParts();
-    void choosePayment(int index);
     // The keypad's + and − on a line; − on a line of 1 removes it.
     void stepLineQuantity(int line, int step);
     bool onQuantityKey(QKeyEvent *event);

@@ -1,6 +1,6 @@
-// The sales screen's payment side: the payment-type buttons and parts, the
-// keypad's steps on a line, the quantity box and the cancellation of the
-// sale. The frames of payment and line edits are classes of their own.
+// The sales screen's line side: the keypad's steps on a line, the quantity
+// box and the cancellation of the sale. The payment keys and the frames of
+// payment and line edits are classes of their own.
 #include "checkout/ui/satis.h"
 
 #include "checkout/lineedits.h"
@@ -10,6 +10,7 @@
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/lineeditframe.h"
+#include "checkout/ui/paymentkeys.h"
 #include "checkout/ui/returnframe.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
@@ -45,84 +46,17 @@ constexpr int kPoleAfterCancelMs = 100;
 
 void satis::connectPayment()
 {
-    checkout::keepPartsSettled(m_session);
-    connect(&m_session, &checkout::SaleSession::headerChanged, this, &satis::showPaymentParts);
-    connect(&m_session, &checkout::SaleSession::saleReset, this, &satis::showPaymentParts);
-
-    for (CandyButton *button : std::as_const(satisturu1))
-        connect(button, &CandyButton::clicked, this, [this, button] { choosePayment(button->property("index").toInt()); });
+    using checkout::ui::PaymentKeys;
+    m_paymentKeys->connectToSale();
+    connect(m_paymentKeys, &PaymentKeys::customerPickerRequested, this, [this] { openCustomerPicker(true); });
+    connect(m_paymentKeys, &PaymentKeys::returnOptionsRequested, this, [this] { iadesecenekleri->open(gridTopLeft()); });
+    connect(m_paymentKeys, &PaymentKeys::barcodeFocusRequested, this, &satis::focusBarcode);
+    connect(m_paymentKeys, &PaymentKeys::chosen, this, [this] {
+        focusBarcode();
+        gec->start(kFocusBackMs);
+    });
     connect(satisiptal, &CandyButton::clicked, this, &satis::cancelSale);
     checkout::ui::hookEvents(adet, {}, [this](QKeyEvent *event) { return onQuantityKey(event); });
-}
-
-QBoxLayout *satis::buildPaymentParts(QWidget *panel)
-{
-    auto *row = new QHBoxLayout;
-    const auto addPart = [&](const QString &caption, const QString &name) {
-        auto *label = new QLabel(caption, panel);
-        label->setProperty("class", QStringLiteral("caption"));
-        QLineEdit *box = checkout::ui::frameBox(name, panel, Qt::AlignRight | Qt::AlignVCenter);
-        box->setReadOnly(true);
-        box->setFocusPolicy(Qt::NoFocus);
-        box->setText(kZeroAmount);
-        screenfit::keepTextFitted(box);
-        row->addWidget(label);
-        row->addWidget(box, 1);
-        return box;
-    };
-    nakitmiktari = addPart(QStringLiteral("NAKİT"), QStringLiteral("nakitmiktari"));
-    posmiktari = addPart(QStringLiteral("POS"), QStringLiteral("posmiktari"));
-    secilenyemekkarti = namedwidgets::touchButton(QStringLiteral("secilenyemekkarti"), {}, panel,
-                                                  checkout::ui::kFrameKey);
-    checkout::ui::setBoldPointSize(secilenyemekkarti, 10);
-    secilenyemekkarti->setMinimumSize(1, screenfit::scaled(34));
-    // A long card name takes a smaller type, never a wider screen.
-    secilenyemekkarti->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    secilenyemekkarti->hide();
-    connect(secilenyemekkarti, &CandyButton::clicked, this, [this] {
-        checkout::chooseMealCard(m_session, {});
-        focusBarcode();
-    });
-    // The chosen card under the amounts, which keep the row's width.
-    auto *parts = new QVBoxLayout;
-    parts->setSpacing(4);
-    parts->addLayout(row);
-    parts->addWidget(secilenyemekkarti);
-    return parts;
-}
-
-// ---------------------------------------------------------------- payment type
-
-void satis::showPaymentParts()
-{
-    nakitmiktari->setText(m_session.header().cashPart.text());
-    posmiktari->setText(m_session.header().cardPart.text());
-}
-
-void satis::choosePayment(int index)
-{
-    const auto tab = static_cast<PaymentTab>(index);
-    switch (checkout::choosePaymentType(m_session, tab, adet->text())) {
-    case checkout::PaymentChoice::Done:
-        if (tab == PaymentTab::Cash || tab == PaymentTab::Card)
-            adet->clear();
-        break;
-    case checkout::PaymentChoice::AmountKept:
-        break;
-    case checkout::PaymentChoice::CustomerList:
-        checkout::accountScreens().openCustomerList();
-        break;
-    case checkout::PaymentChoice::CustomerPicker:
-        showHeader();
-        openCustomerPicker(true);
-        return;
-    case checkout::PaymentChoice::ReturnFrame:
-        iadesecenekleri->open(gridTopLeft());
-        break;
-    }
-    showHeader();
-    focusBarcode();
-    gec->start(kFocusBackMs);
 }
 
 // ---------------------------------------------------------------- lines
