@@ -34,7 +34,7 @@ public:
     QBoxLayout *keyRow() const { return m_keyRow; }
     const QList<CandyButton *> &keys() const { return satisturu1; }
     CandyButton *key(PaymentTab tab) const;
-    // The cash to return keys: those a table or delivery frame stands in for.
+    // The keys from cash to return: those a table or delivery frame stands in for.
     QList<CandyButton *> orderKeys() const;
 
     // The sale's payment type on the keys, the chosen one white with a blue

@@ -49,17 +49,14 @@
 #include <QLocale>
 #include <QMetaMethod>
 #include <QPainter>
-#include <QTabBar>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-using checkout::PaymentTab;
 using Column = checkout::ui::SaleGridModel::Column;
 
-using checkout::ui::kDiscountCaption;
 using checkout::ui::kLabelCaption;
 using checkout::ui::namedLabel;
 using checkout::ui::kScreenKey;
@@ -127,6 +124,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     connectPurchaseMode();
     connectPosting();
     connectPayment();
+    connectLines();
     connectOrders();
     connectAccount();
     connectDevices();
@@ -525,6 +523,19 @@ void satis::connectDevices()
     connect(m_devices, &SaleDevices::weighedProductChanged, this, &satis::showWeighedProduct);
     connect(m_devices, &SaleDevices::quantityTooLong, this, &satis::refuseLongQuantity);
     connect(m_devices, &SaleDevices::barcodeFocusRequested, this, &satis::focusBarcode);
+}
+
+void satis::connectPayment()
+{
+    using checkout::ui::PaymentKeys;
+    m_paymentKeys->connectToSale();
+    connect(m_paymentKeys, &PaymentKeys::customerPickerRequested, this, [this] { openCustomerPicker(true); });
+    connect(m_paymentKeys, &PaymentKeys::returnOptionsRequested, this, [this] { iadesecenekleri->open(gridTopLeft()); });
+    connect(m_paymentKeys, &PaymentKeys::barcodeFocusRequested, this, &satis::focusBarcode);
+    connect(m_paymentKeys, &PaymentKeys::chosen, this, [this] {
+        focusBarcode();
+        gec->start(kFocusBackMs);
+    });
 }
 
 void satis::connectQuickKeys()

@@ -11,7 +11,6 @@
 #include <memory>
 
 class CandyButton;
-class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -20,7 +19,6 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPoint;
-class QTabBar;
 class QTableView;
 class QTimer;
 
@@ -120,12 +118,12 @@ signals:
     void programEndRequested();
     // ---- end of commands
 
-    // ---- payment, line edits and returns (satis_payment.cpp)
+    // ---- line edits (the line-edit frame)
 signals:
     // The product's new price was stored: the quick label screen prints its
     // label (modal; the line is changed when it returns).
     void quickLabelRequested(const QString &barcode);
-    // ---- end of payment
+    // ---- end of line edits
 
 protected:
     bool event(QEvent *event) override;
@@ -162,11 +160,23 @@ private:
     void applyRole(const checkout::RoleButtons &buttons);
     void applyPostingPermission();
 
-    // The devices as they touch the screen.
+    // The parts of the screen by job, each with its own state: the screen
+    // lays them out and connects them.
+    void connectPayment();
+    void connectQuickKeys();
     void connectDevices();
+    // The posting keys, the change frame's and the register's.
+    void connectPosting();
+    checkout::ui::PaymentKeys *m_paymentKeys = nullptr;
+    checkout::ui::QuickKeyPages *m_quickKeys = nullptr;
+    checkout::ui::SaleDevices *m_devices = nullptr;
+    checkout::ui::PostingEntry *m_posting = nullptr;
+    // The held-sales frame `bekletmeframe`, the table frame `masaframe` and
+    // the delivery frame `paketframe`; none without the orders' screens.
+    std::unique_ptr<checkout::ui::OrderFrames> m_orderFrames;
+
     // The product being weighed: its name, and the empty picture once nothing is.
     void showWeighedProduct();
-    checkout::ui::SaleDevices *m_devices = nullptr;
 
     void showTotals();
     void showHeader();
@@ -220,12 +230,9 @@ private:
     QLabel *geneliskoto = nullptr;
     QLabel *netim = nullptr;
 
-    // Quick keys, couriers and waiters.
-    checkout::ui::QuickKeyPages *m_quickKeys = nullptr;
+    // Couriers and waiters.
     QList<CandyButton *> motorcu;
     QList<CandyButton *> garson;
-
-    checkout::ui::PaymentKeys *m_paymentKeys = nullptr;
 
     // Keypad and commands.
     QList<CandyButton *> tus;
@@ -252,9 +259,6 @@ private:
     checkout::ui::MissingProductFrame *urunbulunamadiframesi = nullptr;  // "urunbulunamadıframesi"
     QLabel *perde = nullptr;
     QFrame *uyari = nullptr;
-    // The held-sales frame `bekletmeframe`, the table frame `masaframe` and
-    // the delivery frame `paketframe`; none without the orders' screens.
-    std::unique_ptr<checkout::ui::OrderFrames> m_orderFrames;
 
     QTimer *zaman = nullptr;
     QTimer *uyarikapat = nullptr;
@@ -285,6 +289,9 @@ private:
     void takePickedProduct(const QString &picked);
     void showProductMissing(const QString &code);
     void takeScaleLine(const devices::ScaleSaleLine &line);
+    // A named quick-sale key: piece goods as if scanned, weighed goods onto
+    // the scale panel.
+    void SellQuickKey(int page, int key);
     // ---- end of barcode entry
 
     // ---- commands (satis_commands.cpp)
@@ -315,10 +322,6 @@ private:
     QTimer *sayamaybaslazamnal = nullptr;
     // ---- end of purchase mode
 
-    // The posting keys, the change frame's and the register's.
-    void connectPosting();
-    checkout::ui::PostingEntry *m_posting = nullptr;
-
     // ---- customer account (satis_account.cpp)
     void connectAccount();
     // The customer picker for the sale; the account button's is modal.
@@ -330,12 +333,8 @@ private:
     QTimer *Timer2 = nullptr;
     // ---- end of customer account
 
-    // The quick-sale keys: a named key is sold as if scanned (satis_barcode.cpp).
-    void connectQuickKeys();
-    void SellQuickKey(int page, int key);
-
-    // ---- payment, line steps and cancellation (satis_payment.cpp)
-    void connectPayment();
+    // ---- line steps, the quantity box and cancellation (satis_lines.cpp)
+    void connectLines();
     // The keypad's + and − on a line; − on a line of 1 removes it.
     void stepLineQuantity(int line, int step);
     bool onQuantityKey(QKeyEvent *event);
@@ -344,7 +343,7 @@ private:
     void cancelSale();
     void sendFeed(const QString &line);
     checkout::Editor editor() const;
-    // ---- end of payment
+    // ---- end of line steps
 };
 
 namespace checkout::ui {

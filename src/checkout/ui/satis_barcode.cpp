@@ -33,7 +33,6 @@
 namespace {
 
 using checkout::PaymentTab;
-using checkout::ui::kDiscountCaption;
 using checkout::ui::kPastSalesScreen;
 using checkout::ui::kPurchaseModeCaption;
 

@@ -28,9 +28,6 @@
 
 #include <functional>
 
-using checkout::PaymentTab;
-using checkout::ui::kDiscountCaption;
-
 namespace {
 
 const QString kShrink = QStringLiteral("UFALT");

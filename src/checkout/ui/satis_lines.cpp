@@ -1,60 +1,34 @@
 // The sales screen's line side: the keypad's steps on a line, the quantity
-// box and the cancellation of the sale. The payment keys and the frames of
-// payment and line edits are classes of their own.
+// box and the cancellation of the sale. The frames of payment and line
+// edits are classes of their own.
 #include "checkout/ui/satis.h"
 
 #include "checkout/lineedits.h"
-#include "checkout/payment.h"
 #include "checkout/ports.h"
 #include "checkout/returns.h"
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
-#include "checkout/ui/lineeditframe.h"
-#include "checkout/ui/paymentkeys.h"
-#include "checkout/ui/returnframe.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
-#include "core/ui/namedwidgets.h"
-#include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
 
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QTableView>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace {
 
-using checkout::PaymentTab;
 using checkout::ui::kPurchaseModeCaption;
-using checkout::ui::kZeroAmount;
-
-constexpr int kFocusBackMs = 700;
-constexpr int kLongestQuantity = 8;
-constexpr int kPoleAfterCancelMs = 100;
 
 }  // namespace
 
 // ---------------------------------------------------------------- set-up
 
-void satis::connectPayment()
+void satis::connectLines()
 {
-    using checkout::ui::PaymentKeys;
-    m_paymentKeys->connectToSale();
-    connect(m_paymentKeys, &PaymentKeys::customerPickerRequested, this, [this] { openCustomerPicker(true); });
-    connect(m_paymentKeys, &PaymentKeys::returnOptionsRequested, this, [this] { iadesecenekleri->open(gridTopLeft()); });
-    connect(m_paymentKeys, &PaymentKeys::barcodeFocusRequested, this, &satis::focusBarcode);
-    connect(m_paymentKeys, &PaymentKeys::chosen, this, [this] {
-        focusBarcode();
-        gec->start(kFocusBackMs);
-    });
     connect(satisiptal, &CandyButton::clicked, this, &satis::cancelSale);
     checkout::ui::hookEvents(adet, {}, [this](QKeyEvent *event) { return onQuantityKey(event); });
 }
