@@ -46,6 +46,7 @@
 #include "devices/ui/tilldevices.h"
 #include "devices/ui/vatgroupscreen.h"
 #include "orders/ui/orderdesk.h"
+#include "orders/ui/orderframes.h"
 #include "platform/programfolder.h"
 #include "platform/report/ui/systemprinter.h"
 #include "platform/singleinstance.h"
@@ -296,6 +297,7 @@ int main(int argc, char *argv[])
 
     // The devices are in place before the sales screen that uses them is made.
     checkout::installDevices(std::make_unique<devices::ui::TillDevices>());
+    checkout::ui::installOrderFrames(std::make_unique<orders::ui::OrderFramesMaker>());
     report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
     auto receiptPrinter = std::make_unique<checkout::ReceiptPrinter>();
     QObject::connect(receiptPrinter.get(), &checkout::ReceiptPrinter::finished, &screens::get<satis>(),

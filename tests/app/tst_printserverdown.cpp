@@ -9,7 +9,7 @@
 #include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
 #include "checkout/saleposting.h"
-#include "checkout/ui/heldsalesframe.h"
+#include "orders/ui/heldsalesframe.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"
@@ -165,7 +165,7 @@ private slots:
         sale().appendLine(checkoutfixture::saleLine("111", "ELMA", 2, 1000));
         sale().RecalculateTotals();
         testsupport::MessageCatcher messages;
-        auto *frame = screen().findChild<checkout::ui::HeldSalesFrame *>(QStringLiteral("bekletmeframe"));
+        auto *frame = screen().findChild<orders::ui::HeldSalesFrame *>(QStringLiteral("bekletmeframe"));
         QVERIFY(frame);
         frame->open();
         frame->bekletmeyapyaz->click();

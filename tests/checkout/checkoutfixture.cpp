@@ -4,6 +4,7 @@
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
+#include "orders/ui/orderframes.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -88,6 +89,7 @@ bool SalesFixture::setUpSales()
     auto orders = std::make_unique<FakeOrders>();
     m_orders = orders.get();
     checkout::installOrderScreen(std::move(orders));
+    checkout::ui::installOrderFrames(std::make_unique<orders::ui::OrderFramesMaker>());
 
     signin::currentUser().signOut();
     return true;
@@ -99,6 +101,7 @@ void SalesFixture::tearDownSales()
     m_sale.reset();
     checkout::installDevices(nullptr);
     checkout::installOrderScreen(nullptr);
+    checkout::ui::installOrderFrames(nullptr);
     checkout::installReceiptPrinter(nullptr);
     m_devices = nullptr;
     m_orders = nullptr;

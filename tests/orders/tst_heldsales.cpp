@@ -1,6 +1,6 @@
 #include "checkout/barcodescan.h"
 #include "checkout/printjob.h"
-#include "checkout/ui/heldsalesframe.h"
+#include "orders/ui/heldsalesframe.h"
 #include "checkout/checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -76,7 +76,7 @@ class tst_heldsales : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
 private:
-    checkout::ui::HeldSalesFrame &frame() { return *screen().findChild<checkout::ui::HeldSalesFrame *>("bekletmeframe"); }
+    orders::ui::HeldSalesFrame &frame() { return *screen().findChild<orders::ui::HeldSalesFrame *>("bekletmeframe"); }
 
     QList<CandyButton *> visibleListButtons()
     {

@@ -2,7 +2,7 @@
 #include "accounts/customers.h"
 #include "checkout/checkoutfixture.h"
 #include "checkout/printjob.h"
-#include "checkout/ui/deliveryframe.h"
+#include "orders/ui/deliveryframe.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/controls/messagefade.h"
@@ -132,9 +132,9 @@ private:
         qFatal("no call of %s", qPrintable(number));
     }
 
-    checkout::ui::DeliveryFrame &deliveryFrame()
+    orders::ui::DeliveryFrame &deliveryFrame()
     {
-        return *screen().findChild<checkout::ui::DeliveryFrame *>("paketframe");
+        return *screen().findChild<orders::ui::DeliveryFrame *>("paketframe");
     }
 
     urunnotu2 *registration()

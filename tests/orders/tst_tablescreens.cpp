@@ -1,5 +1,5 @@
 #include "checkout/checkoutfixture.h"
-#include "checkout/ui/tableframe.h"
+#include "orders/ui/tableframe.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -62,7 +62,7 @@ private:
         QTest::mousePress(map().tableBox(table), button);
     }
 
-    checkout::ui::TableFrame &tableFrame() { return *screen().findChild<checkout::ui::TableFrame *>("masaframe"); }
+    orders::ui::TableFrame &tableFrame() { return *screen().findChild<orders::ui::TableFrame *>("masaframe"); }
 
 private slots:
     void init()

@@ -7,18 +7,19 @@
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/changeframe.h"
-#include "checkout/ui/deliveryframe.h"
 #include "checkout/ui/discountframe.h"
-#include "checkout/ui/heldsalesframe.h"
 #include "checkout/ui/lineeditframe.h"
 #include "checkout/ui/missingproductframe.h"
-#include "checkout/ui/quickkeyframes.h"
+#include "checkout/ui/orderframes.h"
+#include "checkout/ui/paymentkeys.h"
+#include "checkout/ui/postingentry.h"
+#include "checkout/ui/quickkeypages.h"
 #include "checkout/ui/returnframe.h"
+#include "checkout/ui/saledevices.h"
 #include "checkout/ui/salegridmodel.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/satisodeme2.h"
 #include "checkout/ui/scalepanelframe.h"
-#include "checkout/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
@@ -47,17 +48,15 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMetaMethod>
-#include <QTabBar>
+#include <QPainter>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-using checkout::PaymentTab;
 using Column = checkout::ui::SaleGridModel::Column;
 
-using checkout::ui::kDiscountCaption;
 using checkout::ui::kLabelCaption;
 using checkout::ui::namedLabel;
 using checkout::ui::kScreenKey;
@@ -65,18 +64,7 @@ using checkout::ui::setBoldPointSize;
 
 const QString kUnfinishedSale = QStringLiteral("SATIŞTA BİTMEMİŞ İŞLEMİNİZ BULUNMAKTADIR.ÖNCE SATIŞI KAYDEDİN");
 
-constexpr int kQuickPages = 12;
-constexpr int kQuickKeys = 32;
-constexpr int kQuickKeyColumns = 8;
-constexpr int kQuickPagesPerRow = 6;
-
-QList<CandyButton *> makeButtons(const QStringList &captions, const QString &name, QWidget *parent)
-{
-    QList<CandyButton *> buttons;
-    for (int i = 0; i < captions.size(); ++i)
-        buttons << namedwidgets::touchButton(name, captions[i], parent, kScreenKey, i);
-    return buttons;
-}
+constexpr int kFocusBackMs = 700;
 
 QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true)
 {
@@ -86,6 +74,30 @@ QLineEdit *makeBox(const QString &name, QWidget *parent, bool readOnly = true)
     if (readOnly)
         box->setFocusPolicy(Qt::NoFocus);
     return box;
+}
+
+const QString kAddWeighedLine = QStringLiteral("EKLE");
+
+// The picture of free unit-price entry: a key that says what its press
+// does, the weighing at the typed price added to the sale.
+QPixmap freePricePicture(QSize size)
+{
+    QPixmap picture(size);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(0x1b, 0x5e, 0x20), 2));
+    painter.setBrush(QColor(0x2e, 0x7d, 0x32));
+    painter.drawRoundedRect(QRectF(picture.rect()).adjusted(1, 1, -1, -1), 6, 6);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(qMax(8, size.height() / 3));
+    while (font.pixelSize() > 6 && QFontMetrics(font).horizontalAdvance(kAddWeighedLine) > size.width() - 4)
+        font.setPixelSize(font.pixelSize() - 1);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect(), Qt::AlignCenter, kAddWeighedLine);
+    return picture;
 }
 
 }  // namespace
@@ -104,14 +116,15 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     setWindowTitle(modulegeneral::ProgramTitle());
     setAttribute(Qt::WA_StyledBackground);
     buildUi();
+    m_devices = new checkout::ui::SaleDevices(m_session, *m_scalePanel, adet, this);
     connectFrames();
     connectBarcodeEntry();
     connectCommands();
     connectPrinting();
     connectPurchaseMode();
     connectPosting();
-    connectRegister();
     connectPayment();
+    connectLines();
     connectOrders();
     connectAccount();
     connectDevices();
@@ -182,7 +195,8 @@ void satis::buildUi()
     right->setSpacing(6);
     toplamtutarframesi = new checkout::ui::ScalePanelFrame(*m_scalePanel, this);
     right->addWidget(toplamtutarframesi);
-    right->addWidget(buildPaymentRow());
+    m_paymentKeys = new checkout::ui::PaymentKeys(m_session, adet, this);
+    right->addWidget(m_paymentKeys->build());
     right->addWidget(buildKeypadAndActions(), 1);
     body->addLayout(right, 38);
     root->addLayout(body, 1);
@@ -285,7 +299,8 @@ QWidget *satis::buildSalePanel()
 
     column->addWidget(buildLinePanel());
     column->addWidget(buildTotalsStrip());
-    column->addWidget(buildQuickKeys());
+    m_quickKeys = new checkout::ui::QuickKeyPages(this, [this] { return gridTopLeft(); });
+    column->addWidget(m_quickKeys->build());
     column->addWidget(buildStaffRow());
     applyColumnWidths();
     return panel;
@@ -362,55 +377,6 @@ QWidget *satis::buildTotalsStrip()
     return frame;
 }
 
-QWidget *satis::buildQuickKeys()
-{
-    auto *panel = new QWidget(this);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *keys = new QGridLayout;
-    keys->setSpacing(4);
-    // Two rows of page buttons take turns, each with the button that shows the other.
-    for (QFrame **frame : {&hizlikategoriframe1, &hizlikategoriframe2}) {
-        *frame = new QFrame(panel);
-        auto *row = new QHBoxLayout(*frame);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
-        column->addWidget(*frame);
-    }
-    hizlikategoriframe1->setObjectName(QStringLiteral("hizlikategoriframe1"));
-    hizlikategoriframe2->setObjectName(QStringLiteral("hizlikategoriframe2"));
-    for (int i = 0; i < kQuickPages; ++i) {
-        QFrame *frame = i < kQuickPagesPerRow ? hizlikategoriframe1 : hizlikategoriframe2;
-        CandyButton *page = namedwidgets::touchButton(QStringLiteral("hizliayar"), {}, frame, kScreenKey, i);
-        page->setMinimumSize(1, screenfit::scaled(32));
-        page->setMaximumHeight(screenfit::scaled(32));
-        setBoldPointSize(page, 10);
-        hizliayar << page;
-        frame->layout()->addWidget(page);
-    }
-    kategoridegis = namedwidgets::touchButton(QStringLiteral("kategoridegis"), QStringLiteral("(1) 1/2"),
-                                              hizlikategoriframe1, kScreenKey);
-    kategoridegis2 = namedwidgets::touchButton(QStringLiteral("kategoridegis2"), QStringLiteral("(2) 1/2"),
-                                               hizlikategoriframe2, kScreenKey);
-    for (CandyButton *toggle : {kategoridegis, kategoridegis2}) {
-        toggle->setMinimumSize(1, screenfit::scaled(32));
-        toggle->setMaximumHeight(screenfit::scaled(32));
-        setBoldPointSize(toggle, 10);
-        toggle->parentWidget()->layout()->addWidget(toggle);
-    }
-    hizlikategoriframe2->hide();
-    for (int i = 0; i < kQuickKeys; ++i) {
-        CandyButton *key = namedwidgets::touchButton(QStringLiteral("hizlitus1"), {}, panel, kScreenKey, i);
-        key->setMinimumSize(1, screenfit::scaled(44));
-        setBoldPointSize(key, 12);
-        hizlitus1 << key;
-        keys->addWidget(key, i / kQuickKeyColumns, i % kQuickKeyColumns);
-    }
-    column->addLayout(keys);
-    return panel;
-}
-
 QWidget *satis::buildStaffRow()
 {
     auto *panel = new QWidget(this);
@@ -429,51 +395,6 @@ QWidget *satis::buildStaffRow()
     return panel;
 }
 
-QWidget *satis::buildPaymentRow()
-{
-    auto *panel = new QWidget(this);
-    auto *column = new QVBoxLayout(panel);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    const QStringList captions{QStringLiteral("NAKİT"), QStringLiteral("POS"), QStringLiteral("CARİ"),
-                               QStringLiteral("İADE"), QStringLiteral("İNDİRİMLİ")};
-
-    // The tab strip holds the payment type; the cashier sets it with the buttons.
-    satisturu = new QTabBar(panel);
-    satisturu->setObjectName(QStringLiteral("satisturu"));
-    for (const QString &caption : captions)
-        satisturu->addTab(caption);
-    satisturu->hide();
-
-    auto *row = new QHBoxLayout;
-    row->setSpacing(4);
-    satisturu1 = makeButtons(captions, QStringLiteral("satisturu1"), panel);
-    for (CandyButton *button : satisturu1) {
-        button->setCheckable(true);
-        // As wide as the row gives: the caption's type fits the key once it
-        // is laid out, so its first, larger type must not widen the screen.
-        button->setMinimumSize(1, screenfit::scaled(56));
-        row->addWidget(button);
-    }
-
-    // The table frame takes the place of the payment buttons while it shows.
-    masaframe = new checkout::ui::TableFrame(
-        m_session, {garson, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_waiterCount; }},
-        panel);
-    row->insertWidget(0, masaframe, 4);
-    paketframe = new checkout::ui::DeliveryFrame(
-        m_session,
-        {motorcu, satisturu1.mid(0, static_cast<int>(PaymentTab::Return) + 1), [this] { return m_courierCount; },
-         [this] { return kullanici->text(); }},
-        panel);
-    row->insertWidget(0, paketframe, 4);
-
-    column->addWidget(satisturu);
-    column->addLayout(row);
-    column->addLayout(buildPaymentParts(panel));
-    return panel;
-}
-
 QWidget *satis::buildKeypadAndActions()
 {
     auto *panel = new QWidget(this);
@@ -489,7 +410,7 @@ QWidget *satis::buildKeypadAndActions()
         {0, QStringLiteral("1")}, {1, QStringLiteral("2")},  {2, QStringLiteral("3")},
         {10, QStringLiteral(",")}, {11, QStringLiteral("0")}, {12, QStringLiteral("C")}};
     QGridLayout *keypad = checkout::ui::buildKeypad(keys, QStringLiteral("tus"), panel, tus,
-                                                    [this](CandyButton *key) { pressKeypadKey(key->text()); });
+                                                    [this](CandyButton *key) { m_devices->pressKeypadKey(key->text()); });
     keypad->setSpacing(4);
     for (CandyButton *key : std::as_const(tus)) {
         key->setMinimumSize(1, screenfit::scaled(50));
@@ -549,20 +470,83 @@ void satis::buildFrames()
     perde->setAlignment(Qt::AlignCenter);
     perde->hide();
 
-    bekletmeframe = new checkout::ui::HeldSalesFrame(m_session, this);
-    hizlisatisframesi = new checkout::ui::QuickKeyEditorFrame(this);
-    kategorigirframesi = new checkout::ui::PageCaptionFrame(this);
+    checkout::ui::OrderFrameParts orderParts;
+    orderParts.screen = this;
+    orderParts.paymentKeys = m_paymentKeys->keyRow();
+    orderParts.staffRow = qobject_cast<QBoxLayout *>(garson.first()->parentWidget()->layout());
+    orderParts.holdKey = beklet;
+    orderParts.waiters = garson;
+    orderParts.couriers = motorcu;
+    orderParts.paymentButtons = m_paymentKeys->orderKeys();
+    orderParts.waiterCount = [this] { return m_waiterCount; };
+    orderParts.courierCount = [this] { return m_courierCount; };
+    orderParts.userName = [this] { return kullanici->text(); };
+    orderParts.finished = [this] { focusBarcode(); };
+    m_orderFrames = checkout::ui::orderFrames().make(m_session, orderParts);
+    m_quickKeys->buildEditors();
+}
+
+void satis::connectPosting()
+{
+    m_posting = new checkout::ui::PostingEntry(
+        m_session, {[this] { return kullanici->text(); }, alici, paraustuframesi, [this] { return m_orderFrames.get(); }},
+        this);
+    connect(m_posting, &checkout::ui::PostingEntry::barcodeFocusRequested, this, &satis::focusBarcode);
+    connect(m_posting, &checkout::ui::PostingEntry::focusBackRequested, this, [this] { gec->start(kFocusBackMs); });
+    connect(kaydet, &CandyButton::clicked, this, [this] { m_posting->postSale(false); });
+    // The managers' "KAYDET" posts as "KAY DET" does.
+    connect(vkCommand8, &CandyButton::clicked, this, [this] { m_posting->postSale(false); });
+    connect(nakit, &CandyButton::clicked, m_posting, &checkout::ui::PostingEntry::postAndPrint);
+    connect(kaydetveyazarkasa, &CandyButton::clicked, m_posting, &checkout::ui::PostingEntry::handOffToRegister);
+    // The change frame has checked the money given and closed.
+    connect(paraustuframesi, &checkout::ui::ChangeFrame::registerRequested, m_posting,
+            &checkout::ui::PostingEntry::handOffToRegister);
+}
+
+QString satis::cashierName() const
+{
+    return kullanici->text();
+}
+
+checkout::PostingResult satis::postSplit(const checkout::split::Parts &parts,
+                                         const checkout::split::Customer &customer, bool print, Money given,
+                                         Money change, QWidget *screen)
+{
+    return m_posting->postSplit(parts, customer, print, given, change, screen);
+}
+
+void satis::connectDevices()
+{
+    using checkout::ui::SaleDevices;
+    m_devices->connectToScreen(toplamtutarframesi, satilanresim, kasaac);
+    connect(m_devices, &SaleDevices::lineRequested, this, &satis::takeScaleLine);
+    connect(m_devices, &SaleDevices::weighedProductChanged, this, &satis::showWeighedProduct);
+    connect(m_devices, &SaleDevices::quantityTooLong, this, &satis::refuseLongQuantity);
+    connect(m_devices, &SaleDevices::barcodeFocusRequested, this, &satis::focusBarcode);
+}
+
+void satis::connectPayment()
+{
+    using checkout::ui::PaymentKeys;
+    m_paymentKeys->connectToSale();
+    connect(m_paymentKeys, &PaymentKeys::customerPickerRequested, this, [this] { openCustomerPicker(true); });
+    connect(m_paymentKeys, &PaymentKeys::returnOptionsRequested, this, [this] { iadesecenekleri->open(gridTopLeft()); });
+    connect(m_paymentKeys, &PaymentKeys::barcodeFocusRequested, this, &satis::focusBarcode);
+    connect(m_paymentKeys, &PaymentKeys::chosen, this, [this] {
+        focusBarcode();
+        gec->start(kFocusBackMs);
+    });
+}
+
+void satis::connectQuickKeys()
+{
+    m_quickKeys->connectKeys();
+    connect(m_quickKeys, &checkout::ui::QuickKeyPages::keyPressed, this, &satis::SellQuickKey);
+    connect(m_quickKeys, &checkout::ui::QuickKeyPages::barcodeFocusRequested, this, &satis::focusBarcode);
 }
 
 void satis::connectOrders()
 {
-    auto *staffRow = qobject_cast<QBoxLayout *>(garson.first()->parentWidget()->layout());
-    staffRow->insertWidget(0, masaframe->masabilgisi);
-    staffRow->insertWidget(0, paketframe->paketbilgisi);
-    connect(beklet, &QAbstractButton::clicked, bekletmeframe, &checkout::ui::HeldSalesFrame::open);
-    connect(bekletmeframe, &checkout::ui::HeldSalesFrame::closed, this, &satis::focusBarcode);
-    connect(masaframe, &checkout::ui::TableFrame::done, this, &satis::focusBarcode);
-    connect(paketframe, &checkout::ui::DeliveryFrame::done, this, &satis::focusBarcode);
     connect(servis, &QAbstractButton::clicked, this, [] { checkout::orderScreen().showOrderScreen(); });
 }
 
@@ -577,7 +561,7 @@ void satis::connectFrames()
     // typed into the change frame.
     connect(paraustu, &CandyButton::clicked, gec, &QTimer::stop);
     connect(paraustu, &CandyButton::clicked, paraustuframesi, &ChangeFrame::toggle);
-    connect(paraustuframesi, &ChangeFrame::postRequested, this, [this] { postSale(false); });
+    connect(paraustuframesi, &ChangeFrame::postRequested, this, [this] { m_posting->postSale(false); });
     connect(paraustuframesi, &ChangeFrame::printRequested, nakit, &CandyButton::click);
     connect(paraustuframesi, &ChangeFrame::closed, this, &satis::focusBarcode);
     connect(paraustuframesi, &ChangeFrame::splitRequested, this, [this] { satisodeme2::open(*this); });
@@ -664,15 +648,13 @@ void satis::load()
     if (settings::module() == settings::Module::Market)
         toplamtutarframesi->useMarketLayout();
     if (settings::tradeCode() == settings::TradeCode::Cafe)
-        satisturu1[static_cast<int>(PaymentTab::Account)]->setText(kDiscountCaption);
+        m_paymentKeys->useDiscountCaption();
 
     // The session's reset brings the grid, the payment type and the order
     // to a walk-in sale and counts today's receipts.
     m_session.ResetSaleScreen();
 
-    hizlisatisframesi->hide();
-    kategorigirframesi->hide();
-    LoadQuickKeyPages();
+    m_quickKeys->LoadQuickKeyPages();
 
     checkout::pole::showThanks(::devices::pole::kDelayMs);
 
@@ -681,10 +663,9 @@ void satis::load()
 
     kayanyazitext->setText(checkout::printing::receiptFooter());
 
-    ResetQuickPageColours();
+    m_quickKeys->ResetQuickPageColours();
 
-    checkout::devices().zeroScale();
-    m_loadTarePending = true;
+    m_devices->zeroScale();
     urarikapat = new QTimer(this);
     urarikapat->setSingleShot(true);
     connect(urarikapat, &QTimer::timeout, this, [this] {
@@ -696,7 +677,7 @@ void satis::load()
     fillStaffButtons(motorcu, checkout::kCourierRole, &m_courierCount, &m_firstCourier);
     fillStaffButtons(garson, checkout::kWaiterRole, &m_waiterCount, &m_firstWaiter);
 
-    LoadQuickKeys();
+    m_quickKeys->LoadQuickKeys();
 
     toplamtutarframesi->applyScaleModel(settings::position(settings::key::ScaleModel));
     alici->start(settings::value(settings::key::FeedHost), settings::value(settings::key::FeedPort));
@@ -764,10 +745,10 @@ void satis::showSignedIn(const signin::User &)
 {
     applySignedInUser();
     screenfit::fillScreen(this);
-    LoadQuickKeys();
+    m_quickKeys->LoadQuickKeys();
     raise();
     activateWindow();
-    startScale();
+    m_devices->startScale();
     checkout::devices().placeCustomerScreen();
 }
 
@@ -817,28 +798,8 @@ void satis::showTotals()
 
 void satis::showHeader()
 {
-    const checkout::SaleHeader &header = m_session.header();
-    const int tab = static_cast<int>(header.paymentTab);
-    satisturu->setCurrentIndex(tab);
-    for (int i = 0; i < satisturu1.size(); ++i)
-        satisturu1[i]->setChecked(i == tab);
-    paintPaymentKeys();
-    showMealCard();
-    musteriadi2->setText(header.customerName);
-}
-
-void satis::paintPaymentKeys()
-{
-    for (CandyButton *key : std::as_const(satisturu1))
-        checkout::ui::showChosen(key, key->isChecked());
-}
-
-void satis::showMealCard()
-{
-    const QString card = m_session.header().MealCardName;
-    const bool chosen = card.size() > 1;
-    secilenyemekkarti->setText(chosen ? QStringLiteral("YEMEK KARTI: %1   X").arg(card) : QString());
-    secilenyemekkarti->setVisible(chosen);
+    m_paymentKeys->showHeader();
+    musteriadi2->setText(m_session.header().customerName);
 }
 
 void satis::showReceiptNumber(int number)
@@ -857,10 +818,7 @@ void satis::resetControls()
     // Only the buttons that have a courier or a waiter come back.
     for (CandyButton *button : motorcu + garson)
         button->setVisible(!button->text().isEmpty());
-    for (int i = 0; i <= static_cast<int>(PaymentTab::Return); ++i) {
-        satisturu1[i]->show();
-        satisturu1[i]->setEnabled(true);
-    }
+    m_paymentKeys->restore();
     for (CandyButton *button : {menu, beklet, fiyatgor, kasaac})
         button->setEnabled(true);
     applyPostingPermission();
@@ -919,6 +877,22 @@ void satis::onGridClicked(const QModelIndex &index)
         urunislemleri->open(index.row(), false, gridTopLeft());
     else if (index.column() != Column::Name)
         focusBarcode();
+}
+
+// The product being weighed: its name, and the empty picture once nothing is.
+void satis::showWeighedProduct()
+{
+    satilanurun->setText(m_scalePanel->productName());
+    switch (m_scalePanel->picture()) {
+    case devices::PanelPicture::Product:
+        break;
+    case devices::PanelPicture::Empty:
+        satilanresim->setPixmap(m_defaultPicture);
+        break;
+    case devices::PanelPicture::FreePrice:
+        satilanresim->setPixmap(freePricePicture(satilanresim->size()));
+        break;
+    }
 }
 
 void satis::moveEntryToGrid()

@@ -8,8 +8,9 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <memory>
+
 class CandyButton;
-class QBoxLayout;
 class QComboBox;
 class QFrame;
 class QGridLayout;
@@ -18,21 +19,18 @@ class QLabel;
 class QLineEdit;
 class QModelIndex;
 class QPoint;
-class QTabBar;
 class QTableView;
 class QTimer;
 
 namespace checkout {
 class SaleSession;
 struct RoleButtons;
-class ScanQueue;
 class LabelPrinter;
 struct Scan;
 struct Entry;
 struct EntryOptions;
 enum class PaymentTab;
 struct Editor;
-struct PostingOptions;
 struct PostingResult;
 namespace ui {
 class SaleGridModel;
@@ -42,11 +40,11 @@ class LineEditFrame;
 class DiscountFrame;
 class ReturnFrame;
 class MissingProductFrame;
-class HeldSalesFrame;
-class TableFrame;
-class DeliveryFrame;
-class QuickKeyEditorFrame;
-class PageCaptionFrame;
+class OrderFrames;
+class PaymentKeys;
+class PostingEntry;
+class SaleDevices;
+class QuickKeyPages;
 }
 }  // namespace checkout
 
@@ -120,12 +118,12 @@ signals:
     void programEndRequested();
     // ---- end of commands
 
-    // ---- payment, line edits and returns (satis_payment.cpp)
+    // ---- line edits (the line-edit frame)
 signals:
     // The product's new price was stored: the quick label screen prints its
     // label (modal; the line is changed when it returns).
     void quickLabelRequested(const QString &barcode);
-    // ---- end of payment
+    // ---- end of line edits
 
 protected:
     bool event(QEvent *event) override;
@@ -146,13 +144,11 @@ private:
     QWidget *buildSalePanel();
     QWidget *buildLinePanel();
     QWidget *buildTotalsStrip();
-    QWidget *buildQuickKeys();
     QWidget *buildStaffRow();
-    QWidget *buildPaymentRow();
     QWidget *buildKeypadAndActions();
     void buildFrames();
     void connectFrames();
-    // The held-sales frame, the table and delivery frames and the order buttons.
+    // The order button.
     void connectOrders();
 
     void load();
@@ -164,27 +160,26 @@ private:
     void applyRole(const checkout::RoleButtons &buttons);
     void applyPostingPermission();
 
-    // ---- device links (satis_devices.cpp)
+    // The parts of the screen by job, each with its own state: the screen
+    // lays them out and connects them.
+    void connectPayment();
+    void connectQuickKeys();
     void connectDevices();
-    void startScale();
-    void confirmWeighing();
-    void takeScaleLine(const devices::ScaleSaleLine &line);
+    // The posting keys, the change frame's and the register's.
+    void connectPosting();
+    checkout::ui::PaymentKeys *m_paymentKeys = nullptr;
+    checkout::ui::QuickKeyPages *m_quickKeys = nullptr;
+    checkout::ui::SaleDevices *m_devices = nullptr;
+    checkout::ui::PostingEntry *m_posting = nullptr;
+    // The held-sales frame `bekletmeframe`, the table frame `masaframe` and
+    // the delivery frame `paketframe`; none without the orders' screens.
+    std::unique_ptr<checkout::ui::OrderFrames> m_orderFrames;
+
+    // The product being weighed: its name, and the empty picture once nothing is.
     void showWeighedProduct();
-    void pressTare();
-    void pressMixedMode();
-    void switchStaff(const QString &code);
-    void pressKeypadKey(const QString &caption);
-    void toggleThirdPrice();
-    void openDrawer();
-    // ---- end of device links
 
     void showTotals();
     void showHeader();
-    // The chosen payment key white with a blue caption, the others blue.
-    void paintPaymentKeys();
-    // The meal card of the sale, shown until the sale ends; a press takes
-    // it back.
-    void showMealCard();
     // The panel of the last added or clicked line follows that line until
     // it is removed or the sale ends.
     void showLinePanel(int line);
@@ -204,7 +199,6 @@ private:
     checkout::SaleSession &m_session;
     checkout::ui::SaleGridModel *m_gridModel = nullptr;
     QPixmap m_defaultPicture;  // temresmi
-    bool m_loadTarePending = false;  // the tare after the load waits for the first sign-in
 
     // Top bar.
     QLineEdit *kullanici = nullptr;
@@ -236,22 +230,9 @@ private:
     QLabel *geneliskoto = nullptr;
     QLabel *netim = nullptr;
 
-    // Quick keys, couriers and waiters.
-    QFrame *hizlikategoriframe1 = nullptr;  // pages 1 to 6
-    QFrame *hizlikategoriframe2 = nullptr;  // pages 7 to 12
-    CandyButton *kategoridegis = nullptr;
-    CandyButton *kategoridegis2 = nullptr;
-    QList<CandyButton *> hizliayar;
-    QList<CandyButton *> hizlitus1;
+    // Couriers and waiters.
     QList<CandyButton *> motorcu;
     QList<CandyButton *> garson;
-
-    // Payment type.
-    QTabBar *satisturu = nullptr;
-    QList<CandyButton *> satisturu1;
-    QLineEdit *nakitmiktari = nullptr;
-    QLineEdit *posmiktari = nullptr;
-    CandyButton *secilenyemekkarti = nullptr;
 
     // Keypad and commands.
     QList<CandyButton *> tus;
@@ -278,11 +259,6 @@ private:
     checkout::ui::MissingProductFrame *urunbulunamadiframesi = nullptr;  // "urunbulunamadıframesi"
     QLabel *perde = nullptr;
     QFrame *uyari = nullptr;
-    checkout::ui::HeldSalesFrame *bekletmeframe = nullptr;
-    checkout::ui::TableFrame *masaframe = nullptr;
-    checkout::ui::DeliveryFrame *paketframe = nullptr;
-    checkout::ui::QuickKeyEditorFrame *hizlisatisframesi = nullptr;
-    checkout::ui::PageCaptionFrame *kategorigirframesi = nullptr;
 
     QTimer *zaman = nullptr;
     QTimer *uyarikapat = nullptr;
@@ -296,7 +272,6 @@ private:
     int m_waiterCount = 0;
     QString m_firstWaiter;
     int m_activations = 0;
-    signin::Gate m_staffGate;  // the staff quick switch
     int m_panelLine = -1;  // the line the line panel shows; -1 none
 
     // ---- barcode entry (satis_barcode.cpp)
@@ -313,7 +288,10 @@ private:
     void stepNewestQuantity(int step);
     void takePickedProduct(const QString &picked);
     void showProductMissing(const QString &code);
-    checkout::ScanQueue *m_scanQueue = nullptr;  // tartiliurunlistesi and its timer karekodlarısat
+    void takeScaleLine(const devices::ScaleSaleLine &line);
+    // A named quick-sale key: piece goods as if scanned, weighed goods onto
+    // the scale panel.
+    void SellQuickKey(int page, int key);
     // ---- end of barcode entry
 
     // ---- commands (satis_commands.cpp)
@@ -344,29 +322,6 @@ private:
     QTimer *sayamaybaslazamnal = nullptr;
     // ---- end of purchase mode
 
-    // ---- posting (satis_posting.cpp)
-    void connectPosting();
-    // "KAY DET" and F3.
-    void postFromSaveButton();
-    // "KAYDET YAZDIR" and F5: nothing on an empty sale.
-    void postAndPrint();
-    // True when the sale was posted.
-    bool postSale(bool print);
-    // `fromPicker`: the customer picker started it, so its choices count.
-    bool postSaleWith(bool print, bool fromPicker);
-    // The one way a sale is posted: on the shared connection, repeated once
-    // when the connection proves dead; a table changed on another till is
-    // loaded afresh; what went wrong is told on `teller`.
-    checkout::PostingResult post(checkout::PostingOptions options, QWidget *teller);
-    // ---- end of posting
-
-    // ---- register hand-off (satis_register.cpp)
-    void connectRegister();
-    // "YAZARKASA": the sale to the register, terminal or e-archive program
-    // of the settings, then posted; not posted when it could not be handed over.
-    void handOffToRegister();
-    // ---- end of register hand-off
-
     // ---- customer account (satis_account.cpp)
     void connectAccount();
     // The customer picker for the sale; the account button's is modal.
@@ -375,36 +330,11 @@ private:
     void checkAccountTab();
     // Timer2: the account posting the picker started.
     void postOnAccount();
-    // The part paid at once of an account sale, asked when the settings say.
-    Money askPartPayment();
-    // "FİŞ YAZDIRILSINMI" after an account posting.
-    void askToPrint(const checkout::PostingResult &result);
     QTimer *Timer2 = nullptr;
     // ---- end of customer account
 
-    // ---- quick-sale keys (satis_quickkeys.cpp)
-    void connectQuickKeys();
-    // Row 0 shows pages 1 to 6, row 1 pages 7 to 12.
-    void showQuickPageRow(int row);
-    // The 12 page captions; the current page is the first again.
-    void LoadQuickKeyPages();
-    // The 32 keys of the current page, pictures from the picture store.
-    void LoadQuickKeys();
-    void ResetQuickPageColours();
-    void pressQuickPage(int page);
-    void clickQuickKey(int key);
-    // Sells the current key: piece goods as if scanned, weighed goods onto
-    // the scale panel with the scale's weigh request.
-    void SellQuickKey();
-    int m_quickPage = 0;  // hizlikategori: 0 is page "a"
-    int m_quickKey = 1;   // hizlitext: 1 to 32
-    // ---- end of quick-sale keys
-
-    // ---- payment, line steps and cancellation (satis_payment.cpp)
-    void connectPayment();
-    QBoxLayout *buildPaymentParts(QWidget *panel);
-    void showPaymentParts();
-    void choosePayment(int index);
+    // ---- line steps, the quantity box and cancellation (satis_lines.cpp)
+    void connectLines();
     // The keypad's + and − on a line; − on a line of 1 removes it.
     void stepLineQuantity(int line, int step);
     bool onQuantityKey(QKeyEvent *event);
@@ -413,7 +343,7 @@ private:
     void cancelSale();
     void sendFeed(const QString &line);
     checkout::Editor editor() const;
-    // ---- end of payment
+    // ---- end of line steps
 };
 
 namespace checkout::ui {

@@ -1,24 +1,20 @@
 // The sales screen's side of the customer account: the customer picker it
-// opens, the account posting the picker starts (`Timer2`), and the
-// questions of an account posting.
+// opens and the account posting the picker starts (`Timer2`).
 #include "checkout/ui/satis.h"
 
 #include "checkout/accountsale.h"
-#include "checkout/ports.h"
 #include "checkout/saleposting.h"
+#include "checkout/ports.h"
 #include "checkout/salesession.h"
-#include "core/connection.h"
-#include "core/ui/msgbox.h"
+#include "checkout/ui/postingentry.h"
 #include "core/ui/warning.h"
 
-#include <QInputDialog>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 
 constexpr int kAccountPostingDelayMs = 9;
-constexpr int kFocusBackMs = 700;
 
 }  // namespace
 
@@ -77,30 +73,5 @@ void satis::postOnAccount()
         return;
     }
     checkout::prepareAccountPosting(m_session);
-    postSaleWith(false, true);
-}
-
-Money satis::askPartPayment()
-{
-    const std::optional<QString> answer = checkout::partPaymentDefault(m_session);
-    if (!answer)
-        return Money();
-    QString typed = *answer;
-    for (;;) {
-        bool accepted = false;
-        typed = QInputDialog::getText(this, checkout::kPartPaymentTitle, checkout::kPartPaymentPrompt,
-                                      QLineEdit::Normal, typed, &accepted);
-        const checkout::PartPaymentAnswer read = checkout::readPartPayment(typed, !accepted);
-        if (read.amount)
-            return *read.amount;
-        modulegeneral::ShowWarning(read.refusal, this);
-    }
-}
-
-void satis::askToPrint(const checkout::PostingResult &result)
-{
-    if (checkout::asksToPrintAccountReceipt()
-        && msgbox::ask(this, QMessageBox::Warning, modulegeneral::ProgramTitle(), checkout::kPrintQuestion))
-        checkout::receiptPrinter().printReceipt(result.sale);
-    gec->start(kFocusBackMs);
+    m_posting->postSale(false, true);
 }

@@ -1,6 +1,6 @@
 // The barcode box of the sales screen: entering codes, the queue of scale
-// and count codes, its keys, and the hand-over of codes the product master
-// does not know to their frame.
+// and count codes, its keys, the quick-sale keys' sales, and the hand-over
+// of codes the product master does not know to their frame.
 #include "checkout/ui/satis.h"
 
 #include "checkout/barcodescan.h"
@@ -9,8 +9,9 @@
 #include "checkout/ports.h"
 #include "checkout/saleentry.h"
 #include "checkout/salesession.h"
-#include "checkout/scanqueue.h"
 #include "checkout/ui/missingproductframe.h"
+#include "checkout/ui/paymentkeys.h"
+#include "checkout/ui/saledevices.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/scalepanelframe.h"
 #include "checkout/ui/touchparts.h"
@@ -21,6 +22,7 @@
 #include "core/settingschoices.h"
 #include "core/ui/warning.h"
 #include "devices/scalepanel.h"
+#include "orders/quicksale.h"
 #include "platform/programfolder.h"
 #include "products/productrecord.h"
 
@@ -31,9 +33,10 @@
 namespace {
 
 using checkout::PaymentTab;
-using checkout::ui::kDiscountCaption;
 using checkout::ui::kPastSalesScreen;
 using checkout::ui::kPurchaseModeCaption;
+
+constexpr int kFocusBackMs = 700;
 
 }  // namespace
 
@@ -41,8 +44,7 @@ using checkout::ui::kPurchaseModeCaption;
 
 void satis::connectBarcodeEntry()
 {
-    m_scanQueue = new checkout::ScanQueue(this);
-    connect(m_scanQueue, &checkout::ScanQueue::due, this, &satis::enterQueued);
+    connect(m_devices, &checkout::ui::SaleDevices::scanDue, this, &satis::enterQueued);
 
     checkout::ui::hookEvents(barkod, {}, [this](QKeyEvent *event) { return onBarcodeKey(event); });
 }
@@ -131,8 +133,7 @@ void satis::switchPaymentTab(PaymentTab tab)
 // further F4 takes 10 % of the new amount.
 void satis::takeTenPercentOff()
 {
-    CandyButton *account = satisturu1[static_cast<int>(PaymentTab::Account)];
-    if (account->text() != kDiscountCaption) {
+    if (!m_paymentKeys->accountKeyDiscounts()) {
         switchPaymentTab(PaymentTab::Account);
         return;
     }
@@ -141,10 +142,7 @@ void satis::takeTenPercentOff()
         modulegeneral::ShowWarning(discount.notice.text, this);
         return;
     }
-    for (CandyButton *button : satisturu1)
-        button->setChecked(false);
-    paintPaymentKeys();
-    account->setEnabled(false);
+    m_paymentKeys->showDiscountTaken();
 }
 
 void satis::stepNewestQuantity(int step)
@@ -176,7 +174,7 @@ void satis::enterBarcode()
         return;
     case checkout::ScanKind::Queued:
         barkod->clear();
-        m_scanQueue->push(scan);
+        m_devices->queueScan(scan);
         focusBarcode();
         return;
     case checkout::ScanKind::Unreadable:
@@ -207,6 +205,15 @@ checkout::EntryOptions satis::entryOptions() const
     options.purchaseMode = lkontor->text() == kPurchaseModeCaption;
     options.freeUnitPrice = m_scalePanel->lineUnitPrice();
     return options;
+}
+
+void satis::takeScaleLine(const devices::ScaleSaleLine &line)
+{
+    barkod->setText(line.code);
+    adet->setText(line.quantityText);
+    checkout::EntryOptions options = entryOptions();
+    options.freeUnitPrice = line.unitPrice;
+    enterLine(line.code, checkout::entryQuantity(line.quantityText), options);
 }
 
 void satis::AddSaleLine(const QString &code, Quantity quantity)
@@ -281,6 +288,46 @@ void satis::takePickedProduct(const QString &picked)
         return;
     }
     AddSaleLine(picked, checkout::entryQuantity(adet->text()));
+}
+
+// ---------------------------------------------------------------- quick-sale keys
+
+// Piece goods as if scanned, weighed goods onto the scale panel with the
+// scale's weigh request.
+void satis::SellQuickKey(int page, int key)
+{
+    checkout::ui::playSound(QStringLiteral("tik.wav"), this);
+    connection::EnsureOpen();
+    const checkout::SaleHeader &header = m_session.header();
+    const std::optional<orders::quicksale::Press> press =
+        orders::quicksale::pressKey(connection::Db(), page, key, header, header.discountToggle);
+    if (!press)
+        return;
+    m_session.setEntryCode(barkod->text());
+    satilanurun->setText(press->caption);
+    satilanresim->setPixmap(m_defaultPicture);
+    switch (press->action) {
+    case orders::quicksale::Action::NoProduct:
+        // The caption and code wait on the panel without a price.
+        m_scalePanel->pickForWeighing({press->caption, press->code, {}, false}, false);
+        return;
+    case orders::quicksale::Action::Sell:
+        barkod->setText(press->code);
+        focusBarcode();
+        AddSaleLine(press->code, checkout::entryQuantity(adet->text()));
+        return;
+    case orders::quicksale::Action::Weigh:
+        break;
+    }
+    m_session.setEntryCode(press->code);
+    const QPixmap picture(press->picturePath);
+    if (!picture.isNull())
+        satilanresim->setPixmap(picture);
+    // The panel's pick sends the scale model's weigh request.
+    m_scalePanel->pickForWeighing({press->caption, press->code, press->unitPriceText, press->countMode}, true);
+    checkout::devices().showWeighedProduct(press->picturePath, press->description);
+    if (press->returnsFocus)
+        gec->start(kFocusBackMs);
 }
 
 // ---------------------------------------------------------------- missing products

@@ -6,6 +6,7 @@
 #include "checkout/picktargets.h"
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/manuelsat.h"
+#include "checkout/ui/paymentkeys.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/satisduzenleme.h"
 #include "core/glossy/candybutton.h"
@@ -26,9 +27,6 @@
 #include <QTimer>
 
 #include <functional>
-
-using checkout::PaymentTab;
-using checkout::ui::kDiscountCaption;
 
 namespace {
 
@@ -151,7 +149,7 @@ void satis::showShortcutHelp()
 {
     // F4 takes 10 % off while the account button reads "İND.", and opens the
     // account tab otherwise; F10 shows the cash report.
-    const bool f4Discounts = satisturu1[static_cast<int>(PaymentTab::Account)]->text() == kDiscountCaption;
+    const bool f4Discounts = m_paymentKeys->accountKeyDiscounts();
     const QStringList keys{QStringLiteral("KISA YOL TUŞLARI "),
                            QStringLiteral(" F1 Nakit "),
                            QStringLiteral(" F2 Pos "),

@@ -5,6 +5,7 @@
 #include "checkout/ports.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/changeframe.h"
+#include "checkout/ui/paymentkeys.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satis_constants.h"
 #include "core/glossy/candybutton.h"
@@ -23,8 +24,6 @@ const QString kPurchaseModeQuestion = QStringLiteral("  ALIŞ FATURASI MODU SEÇ
 const QString kCancelPurchaseCaption = QStringLiteral("ALIŞ İPTAL");
 constexpr int kHoldTickMs = 1000;
 constexpr int kHoldTicks = 4;
-// Payment buttons 0 to 3 rest in purchase mode; 4 (return) stays.
-constexpr int kPaymentButtonsOff = 4;
 
 }  // namespace
 
@@ -70,8 +69,7 @@ void satis::AskPurchaseMode()
     for (CandyButton *button : {menu, beklet, fiyatgor, kasaac, paraustu, kaydet, nakit, kaydetveyazarkasa})
         button->setEnabled(false);
     paraustuframesi->setPostingAllowed(false);
-    for (int i = 0; i < kPaymentButtonsOff; ++i)
-        satisturu1[i]->setEnabled(false);
+    m_paymentKeys->restForPurchase();
     satisiptal->setText(kCancelPurchaseCaption);
 }
 

@@ -13,11 +13,11 @@ class SaleSession;
 struct OrderContext;
 }
 
-namespace checkout::ui {
+namespace orders::ui {
 
 // A table or a delivery order is being taken: its frame stands where the
 // first four payment buttons are.
-bool orderFrameShows(const OrderContext &order);
+bool orderFrameShows(const checkout::OrderContext &order);
 
 // The table frame `masaframe` of the sales screen: shown while a table of the
 // map is on the sale and its bill not yet taken, in place of the first four
@@ -33,7 +33,7 @@ public:
         std::function<int()> waiterCount;     // WaiterCount of the sales screen
     };
 
-    TableFrame(SaleSession &sale, const Parts &parts, QWidget *parent);
+    TableFrame(checkout::SaleSession &sale, const Parts &parts, QWidget *parent);
 
     // After another till changed the table: puts it on the sale afresh from
     // its stored rows, the lines not yet sent kept on top, and tells the
@@ -61,11 +61,11 @@ private:
     void cancelTable();
     void takeBill();
 
-    SaleSession &m_sale;
+    checkout::SaleSession &m_sale;
     Parts m_parts;
     QLabel *siparisturu2 = nullptr;
     QLabel *masanumarasiyazi = nullptr;
     QString m_shownTable;
 };
 
-}  // namespace checkout::ui
+}  // namespace orders::ui

@@ -1,4 +1,4 @@
-#include "checkout/ui/heldsalesframe.h"
+#include "orders/ui/heldsalesframe.h"
 
 #include "checkout/printjob.h"
 #include "checkout/salesession.h"
@@ -22,7 +22,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace checkout::ui {
+namespace orders::ui {
+
+using namespace checkout;
+using namespace checkout::ui;
 
 namespace {
 
@@ -326,4 +329,4 @@ void HeldSalesFrame::showFigures(const QString &staff, Money subtotal, Money dis
     beklettoplam->setText(total.text());
 }
 
-}  // namespace checkout::ui
+}  // namespace orders::ui

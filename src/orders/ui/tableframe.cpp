@@ -1,4 +1,4 @@
-#include "checkout/ui/tableframe.h"
+#include "orders/ui/tableframe.h"
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
@@ -19,7 +19,10 @@
 #include <QVBoxLayout>
 #include <QLabel>
 
-namespace checkout::ui {
+namespace orders::ui {
+
+using namespace checkout;
+using namespace checkout::ui;
 
 namespace {
 
@@ -206,4 +209,4 @@ void TableFrame::takeBill()
     emit done();
 }
 
-}  // namespace checkout::ui
+}  // namespace orders::ui

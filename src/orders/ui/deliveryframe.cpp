@@ -1,9 +1,9 @@
-#include "checkout/ui/deliveryframe.h"
+#include "orders/ui/deliveryframe.h"
 
 #include "checkout/payment.h"
 #include "checkout/printjob.h"
 #include "checkout/salesession.h"
-#include "checkout/ui/tableframe.h"
+#include "orders/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
@@ -21,7 +21,10 @@
 
 #include <algorithm>
 
-namespace checkout::ui {
+namespace orders::ui {
+
+using namespace checkout;
+using namespace checkout::ui;
 
 namespace {
 
@@ -197,4 +200,4 @@ void DeliveryFrame::dropEdits()
     emit done();
 }
 
-}  // namespace checkout::ui
+}  // namespace orders::ui

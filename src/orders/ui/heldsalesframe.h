@@ -20,7 +20,7 @@ namespace orders::prints {
 class SlipPrinter;
 }
 
-namespace checkout::ui {
+namespace orders::ui {
 
 // The held-sales frame `bekletmeframe` over the whole sales screen. With a
 // sale on the screen it holds it ("SATIŞI BEKLET", with or without the
@@ -29,7 +29,7 @@ namespace checkout::ui {
 class HeldSalesFrame : public QFrame {
     Q_OBJECT
 public:
-    HeldSalesFrame(SaleSession &sale, QWidget *salesScreen);
+    HeldSalesFrame(checkout::SaleSession &sale, QWidget *salesScreen);
 
     // The hold button `beklet` and F6.
     void open();
@@ -62,7 +62,7 @@ private:
     void showFigures(const QString &staff, Money subtotal, Money discount, Money total);
     void coverScreen();
 
-    SaleSession &m_sale;
+    checkout::SaleSession &m_sale;
     QList<int> m_listedKeys;  // bekleyenfisno
     int m_chosenKey = 0;      // bekleyenfisnosu; 0 when none is chosen
     QLabel *bekletaratoplam = nullptr;
@@ -73,4 +73,4 @@ private:
     QTimer *urarikapat = nullptr;
 };
 
-}  // namespace checkout::ui
+}  // namespace orders::ui

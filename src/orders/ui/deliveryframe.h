@@ -15,7 +15,7 @@ namespace orders::prints {
 class SlipPrinter;
 }
 
-namespace checkout::ui {
+namespace orders::ui {
 
 // The delivery frame `paketframe` of the sales screen: shown while a
 // delivery or takeaway order is being taken, in place of the first four
@@ -32,7 +32,7 @@ public:
         std::function<QString()> userName;    // kullanici: who takes the order
     };
 
-    DeliveryFrame(SaleSession &sale, const Parts &parts, QWidget *parent);
+    DeliveryFrame(checkout::SaleSession &sale, const Parts &parts, QWidget *parent);
 
     CandyButton *paketkaydet = nullptr;
     CandyButton *paketiptal = nullptr;
@@ -54,11 +54,11 @@ private:
     bool fillTicket();
     void dropEdits();
 
-    SaleSession &m_sale;
+    checkout::SaleSession &m_sale;
     Parts m_parts;
     QLabel *siparisturu = nullptr;
     QLabel *paketmusterisi = nullptr;
     QLabel *kuryesec = nullptr;  // "KURYE SEÇ", for a delivery
 };
 
-}  // namespace checkout::ui
+}  // namespace orders::ui

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class CandyButton;
+class QAbstractButton;
+class QBoxLayout;
+class QWidget;
+
+namespace checkout {
+class SaleSession;
+}
+
+namespace checkout::ui {
+
+// What the order frames take from the sales screen.
+struct OrderFrameParts {
+    QWidget *screen = nullptr;             // the held-sales frame covers it
+    QBoxLayout *paymentKeys = nullptr;     // the table and delivery frames stand first in its row
+    QBoxLayout *staffRow = nullptr;        // their captions stand first beside the staff buttons
+    QAbstractButton *holdKey = nullptr;    // beklet: opens the held-sales frame
+    QList<CandyButton *> waiters;          // garson(0..3)
+    QList<CandyButton *> couriers;         // motorcu(0..3)
+    QList<CandyButton *> paymentButtons;   // satisturu1(0..3), hidden while a table or delivery frame shows
+    std::function<int()> waiterCount;      // WaiterCount of the sales screen
+    std::function<int()> courierCount;     // CourierCount of the sales screen
+    std::function<QString()> userName;     // kullanici: who takes the order
+    std::function<void()> finished;        // a frame ended its work: the barcode box takes the focus
+};
+
+// The held-sales, table and delivery frames of one sales screen.
+class OrderFrames {
+public:
+    virtual ~OrderFrames() = default;
+    // After another till changed the table: puts it on the sale afresh and
+    // tells the cashier so on `teller`.
+    virtual void reloadChangedTable(QWidget *teller) = 0;
+};
+
+// The frames belong to the orders' screens; the program installs their maker.
+class OrderFramesPort {
+public:
+    virtual ~OrderFramesPort() = default;
+    // Makes the frames on the screen's parts; none until a maker is installed.
+    virtual std::unique_ptr<OrderFrames> make(SaleSession &, const OrderFrameParts &) { return nullptr; }
+};
+
+OrderFramesPort &orderFrames();
+void installOrderFrames(std::unique_ptr<OrderFramesPort> port);
+
+}  // namespace checkout::ui

@@ -1,0 +1,140 @@
+#include "checkout/ui/postingentry.h"
+
+#include "checkout/accountsale.h"
+#include "checkout/payment.h"
+#include "checkout/ports.h"
+#include "checkout/saleposting.h"
+#include "checkout/salesession.h"
+#include "checkout/tablerows.h"
+#include "checkout/ui/changeframe.h"
+#include "checkout/ui/orderframes.h"
+#include "core/connection.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/warning.h"
+
+#include <QInputDialog>
+#include <QLineEdit>
+
+namespace checkout::ui {
+
+namespace {
+
+const QString kNotHandedOver =
+    QStringLiteral("SATIŞ YAZARKASAYA AKTARILAMADI. Satış kaydedilmedi, ekranda duruyor.\n\n");
+
+}  // namespace
+
+PostingEntry::PostingEntry(SaleSession &sale, Till till, QWidget *screen)
+    : QObject(screen)
+    , m_sale(sale)
+    , m_till(std::move(till))
+    , m_screen(screen)
+{
+}
+
+PostingResult PostingEntry::post(PostingOptions options, QWidget *teller)
+{
+    options.userName = m_till.cashierName();
+    options.feed = m_till.feed;
+    const PostingResult result = connection::RepeatIfDead(
+        [&] { return SalePosting(connection::Db()).post(m_sale, options); },
+        [](const PostingResult &failed) { return failed.mayRepeat(); });
+    OrderFrames *orderFrames = m_till.orderFrames();
+    if (result.message == tablerows::kChangedElsewhere && orderFrames)
+        orderFrames->reloadChangedTable(teller);
+    else if (!result.succeeded())
+        modulegeneral::ShowWarning(result.message, teller);
+    emit barcodeFocusRequested();
+    return result;
+}
+
+PostingResult PostingEntry::postSplit(const split::Parts &parts, const split::Customer &customer, bool print,
+                                      Money given, Money change, QWidget *teller)
+{
+    PostingOptions options;
+    options.print = print;
+    options.given = given;
+    options.change = change;
+    options.split = parts;
+    options.splitCustomer = customer;
+    return post(options, teller);
+}
+
+bool PostingEntry::postSale(bool print, bool fromPicker)
+{
+    PostingOptions options;
+    if (postsToAccount(m_sale.header())) {
+        prepareAccountPosting(m_sale);
+        options.paidNow = askPartPayment();
+    }
+    options.pickerChoices = fromPicker;
+    options.mealCardIndex = m_till.changeFrame->MealCardIndex();
+    options.print = print;
+    const ChangeFigures change = m_till.changeFrame->figures();
+    options.given = change.given;
+    options.change = change.change;
+    const PostingResult result = post(options, m_screen);
+    if (result.succeeded() && result.onAccount && !print)
+        askToPrint(result);
+    return result.succeeded();
+}
+
+void PostingEntry::postAndPrint()
+{
+    if (m_sale.isEmpty())
+        return;
+    postSale(true);
+}
+
+// A sale that did not reach the register is not posted; one that reached it
+// and could not be posted is taken back from it.
+void PostingEntry::handOffToRegister()
+{
+    if (m_sale.isEmpty())
+        return;
+    if (!SaleSession::canPost()) {
+        modulegeneral::ShowWarning(kNoSaleRoleRefusal, m_screen);
+        return;
+    }
+    using Status = RegisterOutcome::Status;
+    const RegisterOutcome outcome = devices().handOffToRegister(m_sale);
+    if (outcome.status != Status::Written) {
+        if (outcome.status == Status::Failed)
+            modulegeneral::ShowWarning(kNotHandedOver + outcome.message, m_screen);
+        else if (!outcome.message.isEmpty())
+            modulegeneral::ShowWarning(outcome.message, m_screen);
+        emit barcodeFocusRequested();
+        return;
+    }
+    const bool posted = postSale(false);
+    const QString problem = devices().finishRegisterHandOff(posted);
+    if (!problem.isEmpty())
+        modulegeneral::ShowWarning(problem, m_screen);
+}
+
+Money PostingEntry::askPartPayment()
+{
+    const std::optional<QString> answer = partPaymentDefault(m_sale);
+    if (!answer)
+        return Money();
+    QString typed = *answer;
+    for (;;) {
+        bool accepted = false;
+        typed = QInputDialog::getText(m_screen, kPartPaymentTitle, kPartPaymentPrompt, QLineEdit::Normal, typed,
+                                      &accepted);
+        const PartPaymentAnswer read = readPartPayment(typed, !accepted);
+        if (read.amount)
+            return *read.amount;
+        modulegeneral::ShowWarning(read.refusal, m_screen);
+    }
+}
+
+void PostingEntry::askToPrint(const PostingResult &result)
+{
+    if (asksToPrintAccountReceipt()
+        && msgbox::ask(m_screen, QMessageBox::Warning, modulegeneral::ProgramTitle(), kPrintQuestion))
+        receiptPrinter().printReceipt(result.sale);
+    emit focusBackRequested();
+}
+
+}  // namespace checkout::ui
