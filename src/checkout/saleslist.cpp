@@ -45,11 +45,6 @@ const FieldInfo &infoOf(Field field)
 
 const QString kColumns = QStringLiteral("no, tarih, musterikod, barkod2, urun2, musteriadi, adet, fiyat, toplam");
 
-Outcome failed(const QString &reason)
-{
-    return {false, reason};
-}
-
 struct StoredLine {
     SaleLine line;
     QString customerCode;
@@ -59,8 +54,8 @@ struct StoredLine {
 };
 
 // The line as it is now, locked until the transaction ends: another till
-// editing or deleting it waits, then finds it changed or gone.
-std::optional<StoredLine> readLine(const QSqlDatabase &database, qint64 no, QString *error)
+// editing or deleting it waits, then finds it changed or gone (refused).
+std::optional<StoredLine> readLine(const QSqlDatabase &database, qint64 no, core::Result *whyNot)
 {
     QSqlQuery query(database);
     if (!db::exec(query,
@@ -68,11 +63,11 @@ std::optional<StoredLine> readLine(const QSqlDatabase &database, qint64 no, QStr
                                  " urunlernosu, grub2 FROM satislar WHERE no = ?")
                       + db::Dialect::of(database).forUpdate(),
                   {no})) {
-        *error = query.lastError().text();
+        *whyNot = core::Result::failed(query.lastError().text());
         return std::nullopt;
     }
     if (!query.next()) {
-        *error = kLineGone;
+        *whyNot = core::Result::refused(kLineGone);
         return std::nullopt;
     }
     StoredLine stored;
@@ -152,19 +147,20 @@ QString listSql(const Query &query, QVariantList *values)
          + direction;
 }
 
-Outcome updateLine(QSqlDatabase database, qint64 no, const LineEdit &edit, const QString &user, const QDateTime &at)
+core::Result updateLine(QSqlDatabase database, qint64 no, const LineEdit &edit, const QString &user,
+                        const QDateTime &at)
 {
     if (!isManager())
-        return failed(kManagerOnly);
+        return core::Result::refused(kManagerOnly);
     if (edit.barcode.trimmed().isEmpty() || edit.product.trimmed().isEmpty() || edit.customer.trimmed().isEmpty())
-        return failed(kEmptyBoxRefusal);
+        return core::Result::refused(kEmptyBoxRefusal);
     db::Transaction transaction(database, db::Begin::ForWriting);
-    QString error;
     if (!transaction.isActive())
-        return failed(transaction.error());
-    const std::optional<StoredLine> stored = readLine(database, no, &error);
+        return core::Result::failed(transaction.error());
+    core::Result whyNot = core::Result::done();
+    const std::optional<StoredLine> stored = readLine(database, no, &whyNot);
     if (!stored)
-        return failed(error);
+        return whyNot;
     SaleLine after = stored->line;
     after.barcode = edit.barcode.trimmed();
     after.name = edit.product.trimmed();
@@ -176,63 +172,61 @@ Outcome updateLine(QSqlDatabase database, qint64 no, const LineEdit &edit, const
                                  " toplam = ? WHERE no = ?"),
                   {after.barcode, after.name, edit.customer.trimmed(), edit.quantity.toDouble(), edit.price.toDouble(),
                    (edit.quantity * edit.price).toDouble(), no}))
-        return failed(query.lastError().text());
+        return core::Result::failed(query.lastError().text());
     if (query.numRowsAffected() != 1)
-        return failed(kLineGone);
+        return core::Result::refused(kLineGone);
     // A changed name or code alone leaves no audit row of its own kind;
     // the row of the line is logged whole then.
     const audit::Context context = contextOf(*stored, user, at);
+    QString error;
     const bool figuresChanged = after.quantity != stored->line.quantity || after.unitPrice != stored->line.unitPrice;
     const bool logged = figuresChanged ? audit::logLineEdit(database, stored->line, after, context, kAuditEdited, &error)
                                        : audit::logLine(database, after, context, kAuditEdited, &error);
-    if (!logged || !transaction.commit(&error))
-        return failed(error);
-    return {true, {}};
+    return core::finish(database, transaction, logged, error, {});
 }
 
-Outcome deleteLine(QSqlDatabase database, qint64 no, const QString &user, const QDateTime &at)
+core::Result deleteLine(QSqlDatabase database, qint64 no, const QString &user, const QDateTime &at)
 {
     if (!isManager())
-        return failed(kManagerOnly);
+        return core::Result::refused(kManagerOnly);
     db::Transaction transaction(database, db::Begin::ForWriting);
-    QString error;
     if (!transaction.isActive())
-        return failed(transaction.error());
-    const std::optional<StoredLine> stored = readLine(database, no, &error);
+        return core::Result::failed(transaction.error());
+    core::Result whyNot = core::Result::done();
+    const std::optional<StoredLine> stored = readLine(database, no, &whyNot);
     if (!stored)
-        return failed(error);
+        return whyNot;
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("DELETE FROM satislar WHERE no = ?"), {no}))
-        return failed(query.lastError().text());
+        return core::Result::failed(query.lastError().text());
     if (query.numRowsAffected() != 1)
-        return failed(kLineGone);
+        return core::Result::refused(kLineGone);
     books::JournalRow journal;
     journal.at = at;
     journal.text = kDeletedJournalText;
     journal.out = stored->total;
     journal.user = user;
-    if (!books::appendJournalRow(database, journal, &error)
-        || !audit::logLine(database, stored->line, contextOf(*stored, user, at), kAuditDeleted, &error)
-        || !transaction.commit(&error))
-        return failed(error);
-    return {true, {}};
+    QString error;
+    const bool written = books::appendJournalRow(database, journal, &error)
+                         && audit::logLine(database, stored->line, contextOf(*stored, user, at), kAuditDeleted, &error);
+    return core::finish(database, transaction, written, error, {});
 }
 
-Outcome deleteAll(QSqlDatabase database, const QString &user, const QDateTime &at)
+core::Result deleteAll(QSqlDatabase database, const QString &user, const QDateTime &at)
 {
     if (!isManager())
-        return failed(kManagerOnly);
-    const backup::Outcome copied = backup::copyMainDatabase(backup::deletionCopyPath(at));
-    if (!copied.ok)
-        return failed(copied.error + QStringLiteral("\n\nSatışlar silinmedi."));
+        return core::Result::refused(kManagerOnly);
+    const core::Result copied = backup::copyMainDatabase(backup::deletionCopyPath(at));
+    if (!copied.ok())
+        return core::Result::failed(QStringLiteral("Satışlar silinmedi."), copied.message() + QLatin1Char('\n'));
     // The lines summed are the lines deleted: no till posts in between.
     db::Transaction transaction(database, db::Begin::ForWriting);
     QString lockError;
     if (!transaction.isActive() || !db::Dialect::of(database).lockTable(database, QStringLiteral("satislar"), &lockError))
-        return failed(transaction.isActive() ? lockError : transaction.error());
+        return core::Result::failed(transaction.isActive() ? lockError : transaction.error());
     QSqlQuery sums(database);
     if (!db::exec(sums, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(toplam), 0) FROM satislar")) || !sums.next())
-        return failed(sums.lastError().text());
+        return core::Result::failed(sums.lastError().text());
     // One audit row stands for every line deleted.
     SaleLine summary;
     summary.name = QStringLiteral("%1 satır").arg(sums.value(0).toLongLong());
@@ -244,10 +238,9 @@ Outcome deleteAll(QSqlDatabase database, const QString &user, const QDateTime &a
     QSqlQuery query(database);
     QString error;
     if (!db::exec(query, QStringLiteral("DELETE FROM satislar")))
-        return failed(query.lastError().text());
-    if (!audit::logLine(database, summary, context, kAuditAllDeleted, &error) || !transaction.commit(&error))
-        return failed(error);
-    return {true, {}};
+        return core::Result::failed(query.lastError().text());
+    const bool logged = audit::logLine(database, summary, context, kAuditAllDeleted, &error);
+    return core::finish(database, transaction, logged, error, {});
 }
 
 }  // namespace checkout::saleslist

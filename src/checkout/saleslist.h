@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -44,11 +45,6 @@ inline const QString kEmptyBoxRefusal = QStringLiteral("Boş alan bırakmayın")
 // Another till deleted the line first.
 inline const QString kLineGone = QStringLiteral("Satış satırı bulunamadı; başka bir kasada silinmiş olabilir.");
 
-struct Outcome {
-    bool ok = false;
-    QString message;  // why not, in Turkish
-};
-
 // The values the edit form stores into a line.
 struct LineEdit {
     QString barcode;   // barkod2
@@ -59,10 +55,13 @@ struct LineEdit {
 };
 
 // Each in one transaction, with the audit row; `user` is the acting user.
-Outcome updateLine(QSqlDatabase database, qint64 no, const LineEdit &edit, const QString &user, const QDateTime &at);
+// Refused for a user who is no manager and for a line another till
+// deleted first.
+core::Result updateLine(QSqlDatabase database, qint64 no, const LineEdit &edit, const QString &user,
+                        const QDateTime &at);
 // Also books the deleted line's total out of the cash journal.
-Outcome deleteLine(QSqlDatabase database, qint64 no, const QString &user, const QDateTime &at);
+core::Result deleteLine(QSqlDatabase database, qint64 no, const QString &user, const QDateTime &at);
 // Only after a copy of the main database was made and checked.
-Outcome deleteAll(QSqlDatabase database, const QString &user, const QDateTime &at);
+core::Result deleteAll(QSqlDatabase database, const QString &user, const QDateTime &at);
 
 }  // namespace checkout::saleslist

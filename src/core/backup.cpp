@@ -31,17 +31,12 @@ constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 constexpr int kDumpTimeoutMs = 30 * 60 * 1000;
 const QString kDumpComplete = QStringLiteral("-- PostgreSQL database dump complete");
 
-Outcome failed(const QString &what, const QString &detail)
-{
-    QString error = what;
-    if (!detail.trimmed().isEmpty())
-        error += QLatin1Char('\n') + detail.trimmed();
-    return {false, error};
-}
+// The lead of every message of a backup, with a blank line below it.
+const QString kNotFinished = QStringLiteral("Yedekleme tamamlanamadı.\n");
 
-Outcome notCopied(const QString &source, const QString &target, const QString &detail)
+core::Result notCopied(const QString &source, const QString &target, const QString &detail)
 {
-    return failed(QStringLiteral("Yedeklenemedi: %1\nHedef: %2").arg(source, target), detail);
+    return core::Result::failed(detail.trimmed(), QStringLiteral("Yedeklenemedi: %1\nHedef: %2").arg(source, target));
 }
 
 std::optional<int> sqliteTableCount(const QSqlDatabase &database)
@@ -149,10 +144,10 @@ QString copyChecked(const QString &source, const QString &target, QFileDevice::P
 
 namespace {
 
-Outcome copyFile(const QString &source, const QString &target, QFileDevice::Permissions permissions)
+core::Result copyFile(const QString &source, const QString &target, QFileDevice::Permissions permissions)
 {
     const QString error = copyChecked(source, target, permissions);
-    return error.isEmpty() ? Outcome{true, {}} : notCopied(source, target, error);
+    return error.isEmpty() ? core::Result::done() : notCopied(source, target, error);
 }
 
 // Secrets written in the clear, or under the program's fixed key, are
@@ -266,7 +261,7 @@ QString mainDatabaseCopyName()
     return QFileInfo(ayarmodul::ReadProgramSetting(settings::key::DatabaseFile)).fileName();
 }
 
-Outcome copyItem(const Item &item)
+core::Result copyItem(const Item &item)
 {
     switch (item.kind) {
     case Item::Kind::Database:
@@ -279,12 +274,12 @@ Outcome copyItem(const Item &item)
         encipherClearSecrets();
         return copyFile(item.source, item.target, kOwnerOnly);
     }
-    return {};
+    return core::Result::done();
 }
 
 }  // namespace
 
-Outcome copySqlite(const QString &source, const QString &target)
+core::Result copySqlite(const QString &source, const QString &target)
 {
     // Opening a missing file would create an empty database.
     if (!QFileInfo(source).isFile())
@@ -309,12 +304,12 @@ Outcome copySqlite(const QString &source, const QString &target)
     if (error.isEmpty())
         error = checkSqliteCopy(partial, *tables);
     if (error.isEmpty() && replaceFile(partial, target, &error))
-        return {true, {}};
+        return core::Result::done();
     QFile::remove(partial);
     return notCopied(source, target, error);
 }
 
-Outcome dumpServer(const QString &target)
+core::Result dumpServer(const QString &target)
 {
     const QString source = serverName();
     if (target.isEmpty())
@@ -327,12 +322,12 @@ Outcome dumpServer(const QString &target)
     if (error.isEmpty())
         error = checkDump(partial);
     if (error.isEmpty() && replaceFile(partial, target, &error))
-        return {true, {}};
+        return core::Result::done();
     QFile::remove(partial);
     return notCopied(source, target, error);
 }
 
-Outcome copyMainDatabase(const QString &target)
+core::Result copyMainDatabase(const QString &target)
 {
     if (connection::ServerEngineChosen())
         return dumpServer(target);
@@ -376,16 +371,17 @@ std::optional<QString> spaceProblem(qint64 needed, qint64 available)
         .arg(megabytes(needed), megabytes(available));
 }
 
-Outcome run(const QString &location, const std::function<void(const Item &)> &progress)
+core::Result run(const QString &location, const std::function<void(const Item &)> &progress)
 {
     const QString missing =
         QStringLiteral("Yedek yeri bulunamadı: %1\nFlash bellek ya da disk takılı değil veya çıkarılmış.").arg(location);
     if (!QFileInfo(location).isDir())
-        return {false, missing};
+        return core::Result::refused(kNotFinished + QLatin1Char('\n') + missing);
     const QString folder = QDir(location).filePath(FolderName);
     if (!QDir().mkpath(folder))
-        return failed(QStringLiteral("Yedek klasörü oluşturulamadı: ") + folder,
-                      QStringLiteral("Sürücü salt okunur ya da yazma izni yok."));
+        return core::Result::failed(QStringLiteral("Yedek klasörü oluşturulamadı: ") + folder
+                                        + QStringLiteral("\nSürücü salt okunur ya da yazma izni yok."),
+                                    kNotFinished);
     const QList<Item> items = plan(location);
     const auto sizeOf = [](const Item &item) {
         return item.kind == Item::Kind::MainDatabase && connection::ServerEngineChosen() ? 0
@@ -395,27 +391,27 @@ Outcome run(const QString &location, const std::function<void(const Item &)> &pr
     for (const Item &item : items)
         needed += sizeOf(item);
     if (const auto problem = spaceProblem(needed, QStorageInfo(folder).bytesAvailable()))
-        return {false, *problem};
+        return core::Result::refused(kNotFinished + QLatin1Char('\n') + *problem);
 
     QStringList failures;
     for (const Item &item : items) {
         if (progress)
             progress(item);
-        Outcome copied = item.target.isEmpty()
-                             ? notCopied(item.source, folder, QStringLiteral("Yedek dosyasının adı geçersiz."))
-                             : copyItem(item);
+        const core::Result copied =
+            item.target.isEmpty() ? notCopied(item.source, folder, QStringLiteral("Yedek dosyasının adı geçersiz."))
+                                  : copyItem(item);
+        if (copied.ok())
+            continue;
         // The platform's words for a drive taken out or filled up are not the user's.
-        if (!copied.ok && !QFileInfo(folder).isDir())
-            copied.error = missing;
-        else if (!copied.ok)
-            copied.error = spaceProblem(sizeOf(item), QStorageInfo(folder).bytesAvailable()).value_or(copied.error);
-        if (!copied.ok)
-            failures << copied.error;
+        if (!QFileInfo(folder).isDir())
+            failures << missing;
+        else
+            failures << spaceProblem(sizeOf(item), QStorageInfo(folder).bytesAvailable()).value_or(copied.message());
     }
     failures.removeDuplicates();
     if (!failures.isEmpty())
-        return {false, failures.join(QStringLiteral("\n\n"))};
-    return {true, {}};
+        return core::Result::failed(failures.join(QStringLiteral("\n\n")), kNotFinished);
+    return core::Result::done();
 }
 
 }  // namespace backup

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QDateTime>
 #include <QFileDevice>
 #include <QLatin1String>
@@ -19,28 +21,25 @@ namespace backup {
 // inside the chosen folder.
 inline constexpr QLatin1String FolderName("DUVEVEROZ-Eraro");
 
-struct Outcome {
-    bool ok = false;
-    QString error;  // Turkish, naming what failed
-};
-
 // Copies a file byte for byte under a temporary name beside the target,
 // checks the copy against the source and only then puts it in the target's
 // place, so a failure leaves the older file as it was. Empty on success,
 // else the reason in Turkish.
 QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions);
 
+// A copy that cannot be made fails, naming the file and why in Turkish.
+
 // Copies a live SQLite database: committed rows still in its write-ahead log
 // are included, a write transaction still open elsewhere is not. An older
 // target is replaced only by a copy that passed its check.
-Outcome copySqlite(const QString &source, const QString &target);
+core::Result copySqlite(const QString &source, const QString &target);
 
 // Dumps the server database the settings name (veritabani = 2) with pg_dump.
-Outcome dumpServer(const QString &target);
+core::Result dumpServer(const QString &target);
 
 // The main database as the settings name it: the SQLite file at `ip`, or the
 // server database.
-Outcome copyMainDatabase(const QString &target);
+core::Result copyMainDatabase(const QString &target);
 
 // The copy made before bulk deletions, in the program folder:
 // "zelto" + ddMMyyyyHHmmss + ".ocx" (".sql" for a server dump).
@@ -59,9 +58,10 @@ QList<Item> plan(const QString &location);
 
 // Copies every item of the plan; progress is told each item before it is
 // copied. Fails when any item failed, naming each one. A location that is
-// missing (a drive taken out) or too full is told as such before anything
-// is copied, and again if it happens while copying.
-Outcome run(const QString &location, const std::function<void(const Item &)> &progress = {});
+// missing (a drive taken out) or too full is refused before anything is
+// copied, and told again if it happens while copying. Every message leads
+// with "Yedekleme tamamlanamadı.".
+core::Result run(const QString &location, const std::function<void(const Item &)> &progress = {});
 
 // Why `needed` bytes do not fit into the `available` bytes of the backup's
 // volume, in Turkish; empty when they fit.

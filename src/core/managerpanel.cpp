@@ -23,9 +23,11 @@ bool closesConnection(Deletion deletion)
     return deletion == Deletion::Sales || deletion == Deletion::Suspicious;
 }
 
-QString openFailure()
+const QString kWalkNotWritten = QStringLiteral("urunler tablosu değiştirilemedi.");
+
+core::Result openFailure()
 {
-    return QStringLiteral("Veritabanı açılamadı.\n") + connection::LastOpenError();
+    return core::Result::failed(connection::LastOpenError(), QStringLiteral("Veritabanı açılamadı."));
 }
 
 struct Statement {
@@ -108,57 +110,57 @@ const QStringList &tablesOf(Deletion deletion)
     return suspicious;
 }
 
-Outcome runDeletion(Deletion deletion)
+core::Result runDeletion(Deletion deletion)
 {
     if (!signin::currentUser().IsManager())
-        return {false, kManagerOnly};
+        return core::Result::refused(kManagerOnly);
     if (!connection::EnsureOpen())
-        return {false, openFailure()};
+        return openFailure();
     {
         QSqlDatabase database = connection::Db();
         db::Transaction transaction(database);
         if (!transaction.isActive())
-            return {false, QStringLiteral("Silme başlatılamadı.\n") + database.lastError().text()};
+            return core::Result::failed(database.lastError().text(), QStringLiteral("Silme başlatılamadı."));
         QSqlQuery query(database);
         for (const QString &table : tablesOf(deletion)) {
             // Table names come from the fixed lists above, never from input.
             if (!db::exec(query, QStringLiteral("DELETE FROM ") + table)) {
-                return {false, QStringLiteral("%1 tablosu silinemedi; hiçbir kayıt silinmedi.\n%2")
-                                   .arg(table, query.lastError().text())};
+                const QString lead = QStringLiteral("%1 tablosu silinemedi; hiçbir kayıt silinmedi.").arg(table);
+                return core::Result::failed(query.lastError().text(), lead);
             }
         }
         query.finish();
         if (!transaction.commit()) {
-            return {false, QStringLiteral("%1 silinemedi; hiçbir kayıt silinmedi.\n%2")
-                               .arg(tablesOf(deletion).join(QStringLiteral(", ")), transaction.error())};
+            return core::Result::failed(transaction.error(), QStringLiteral("%1 silinemedi; hiçbir kayıt silinmedi.")
+                                                                 .arg(tablesOf(deletion).join(QStringLiteral(", "))));
         }
         // Statistics of the full tables would send lookups the long way.
         db::analyze(database, tablesOf(deletion));
     }
     if (closesConnection(deletion))
         connection::CloseDatabase();
-    return {true, QStringLiteral("silindi")};
+    return core::Result::done(QStringLiteral("silindi"));
 }
 
 WalkOutcome runWalk(ProductWalk walk)
 {
     if (!signin::currentUser().IsManager())
-        return {false, 0, kManagerOnly};
+        return {core::Result::refused(kManagerOnly)};
     if (!connection::EnsureOpen())
-        return {false, 0, openFailure()};
+        return {openFailure()};
     QSqlDatabase database = connection::Db();
     db::Transaction transaction(database, db::Begin::ForWriting);
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) || !query.next())
-        return {false, 0, QStringLiteral("urunler tablosu açılamadı.\n") + query.lastError().text()};
+        return {core::Result::failed(query.lastError().text(), QStringLiteral("urunler tablosu açılamadı."))};
     const int walked = query.value(0).toInt();
     const Statement change = walkStatement(walk);
     if (!db::exec(query, change.sql, change.values))
-        return {false, 0, QStringLiteral("urunler tablosu değiştirilemedi.\n") + query.lastError().text()};
+        return {core::Result::failed(query.lastError().text(), kWalkNotWritten)};
     query.finish();
     if (!transaction.commit())
-        return {false, 0, QStringLiteral("urunler tablosu değiştirilemedi.\n") + transaction.error()};
-    return {true, walked, {}};
+        return {core::Result::failed(transaction.error(), kWalkNotWritten)};
+    return {core::Result::done(), walked};
 }
 
 }  // namespace managerpanel

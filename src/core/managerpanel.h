@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "core/settingschoices.h"
 
 #include <QString>
@@ -41,15 +42,10 @@ const QStringList &tablesOf(Deletion deletion);
 
 inline const QString kManagerOnly = QStringLiteral("Bu işlem için yönetici olarak giriş yapın.");
 
-struct Outcome {
-    bool ok = false;
-    QString message;  // "silindi", or what failed, naming the table
-};
-
 // Empties the deletion's tables in one transaction on the shared connection:
-// all of them or none.
+// all of them or none. Done with "silindi"; a failure names the table.
 // Only for a manager signed in now.
-Outcome runDeletion(Deletion deletion);
+core::Result runDeletion(Deletion deletion);
 
 enum class ProductWalk {
     ZeroAllStock,       // stok, STOK2 and kritikstok of every product to 0
@@ -58,9 +54,8 @@ enum class ProductWalk {
 };
 
 struct WalkOutcome {
-    bool ok = false;
-    int walked = 0;   // products walked, changed or not
-    QString error;
+    core::Result result = core::Result::done();
+    int walked = 0;  // products walked, changed or not
 };
 
 WalkOutcome runWalk(ProductWalk walk);

@@ -32,6 +32,12 @@ public:
     const QString &message() const { return m_message; }
     // The title of the message box, where the screen's message has one.
     const QString &title() const { return m_title; }
+    // A failure's title, where its screen titles every message.
+    Result &withTitle(const QString &title)
+    {
+        m_title = title;
+        return *this;
+    }
 
     // The record the action made (a new account's number); 0 for none.
     int key() const { return m_key; }

@@ -20,29 +20,29 @@ constexpr int kUserOperationsPermission = 9;
 const QString kColumns = QStringLiteral("kullanici, ad, soyad, gorevi, yetki, yetki1, yetki2, yetki3, "
                                         "yetki4, yetki5, yetki6, yetki7, yetki8, yetki9, yetki10");
 
-Result refused(Problem problem, const QString &text, const QString &title = kAttention)
+Answer refused(Problem problem, const QString &text, const QString &title = kAttention)
 {
-    return Result{problem, text, title};
+    return {core::Result::refused(text, title), problem};
 }
 
-Result done(const QString &text, const QString &title)
+Answer done(const QString &text, const QString &title)
 {
-    return Result{Problem::None, text, title};
+    return {core::Result::done(text, title)};
 }
 
-Result databaseFailed(const QSqlQuery &query)
+Answer databaseFailed(const QString &reason)
 {
-    return refused(Problem::DatabaseFailed, QStringLiteral("Kayıt yapılamadı:\n") + query.lastError().text());
+    return {core::Result::failed(reason, QStringLiteral("Kayıt yapılamadı:")).withTitle(kAttention)};
 }
 
-std::optional<Result> lacksPermission()
+std::optional<Answer> lacksPermission()
 {
     if (signin::currentUser().Yetki(kUserOperationsPermission))
         return std::nullopt;
     return refused(Problem::NoPermission, QStringLiteral("KULLANICI İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
 }
 
-std::optional<Result> checkNew(const Entry &entry)
+std::optional<Answer> checkNew(const Entry &entry)
 {
     if (entry.kullanici.trimmed().isEmpty())
         return refused(Problem::NameMissing, QStringLiteral("Kullsnıcı adını boş bırakmayın"));
@@ -57,7 +57,7 @@ std::optional<Result> checkNew(const Entry &entry)
     return std::nullopt;
 }
 
-std::optional<Result> checkChange(const Entry &entry)
+std::optional<Answer> checkChange(const Entry &entry)
 {
     if (entry.kullanici.trimmed().isEmpty())
         return refused(Problem::NameMissing, QStringLiteral("Kullanıcı adı kısmını boş bırakmayın"));
@@ -75,12 +75,12 @@ std::optional<Result> checkChange(const Entry &entry)
 
 // Every other row's password is checked, hashes included: the sign-in could
 // not tell two users with one password apart.
-std::optional<Result> checkPasswordFree(QSqlDatabase &database, const QString &password, int exceptNo)
+std::optional<Answer> checkPasswordFree(QSqlDatabase &database, const QString &password, int exceptNo)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT no, sifre FROM yetki")))
-        return databaseFailed(query);
+        return databaseFailed(query.lastError().text());
     while (query.next()) {
         if (query.value(0).toInt() != exceptNo && signin::passwordMatches(password, query.value(1).toString()))
             return refused(Problem::PasswordTaken,
@@ -89,12 +89,12 @@ std::optional<Result> checkPasswordFree(QSqlDatabase &database, const QString &p
     return std::nullopt;
 }
 
-std::optional<Result> checkLoginFree(QSqlDatabase &database, const QString &kullanici)
+std::optional<Answer> checkLoginFree(QSqlDatabase &database, const QString &kullanici)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT kullanici FROM yetki")))
-        return databaseFailed(query);
+        return databaseFailed(query.lastError().text());
     while (query.next()) {
         if (trtext::equalsFolded(query.value(0).toString().trimmed(), kullanici.trimmed()))
             return refused(Problem::LoginTaken, QStringLiteral("Kullanıcı adı zaten alınmış!"), kBlankTitle);
@@ -171,7 +171,7 @@ std::optional<Account> load(QSqlDatabase database, int no)
     return account;
 }
 
-Result add(QSqlDatabase database, const Entry &entry)
+Answer add(QSqlDatabase database, const Entry &entry)
 {
     if (auto problem = lacksPermission())
         return *problem;
@@ -185,11 +185,11 @@ Result add(QSqlDatabase database, const Entry &entry)
     fields.append({QStringLiteral("sifre"), passwordhash::hash(entry.password)});
     QString error;
     if (!db::appendRow(database, QStringLiteral("yetki"), fields, &error))
-        return refused(Problem::DatabaseFailed, QStringLiteral("Kayıt yapılamadı:\n") + error);
+        return databaseFailed(error);
     return done(QStringLiteral("Kullanıcı kaydedildi"), kBlankTitle);
 }
 
-Result update(QSqlDatabase database, int no, const Entry &entry)
+Answer update(QSqlDatabase database, int no, const Entry &entry)
 {
     if (auto problem = lacksPermission())
         return *problem;
@@ -214,13 +214,13 @@ Result update(QSqlDatabase database, int no, const Entry &entry)
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("UPDATE yetki SET %1 WHERE no = ?").arg(assignments.join(QStringLiteral(", "))),
                   values))
-        return databaseFailed(query);
+        return databaseFailed(query.lastError().text());
     if (query.numRowsAffected() == 0)
         return refused(Problem::NotFound, QStringLiteral("Kullanıcı bulunamadı."));
     return done(QStringLiteral("Güncellendi"), kBlankTitle);
 }
 
-Result removable(QSqlDatabase database, int no)
+Answer removable(QSqlDatabase database, int no)
 {
     if (auto problem = lacksPermission())
         return *problem;
@@ -233,17 +233,17 @@ Result removable(QSqlDatabase database, int no)
                        QStringLiteral("Yetkisi Yönetici olan hesabı  silemezsiniz.Önce düzenle yaparak "
                                       "yetkisini personel yapınız"),
                        kBlankTitle);
-    return {};
+    return {core::Result::done()};
 }
 
-Result remove(QSqlDatabase database, int no)
+Answer remove(QSqlDatabase database, int no)
 {
-    Result check = removable(database, no);
+    Answer check = removable(database, no);
     if (!check.ok())
         return check;
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("DELETE FROM yetki WHERE no = ?"), {no}))
-        return databaseFailed(query);
+        return databaseFailed(query.lastError().text());
     return done(QStringLiteral("Kayıt başarıyla silindi."), QStringLiteral("Silindi"));
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QSqlDatabase>
 #include <QSqlQueryModel>
 #include <QString>
@@ -55,26 +57,26 @@ enum class Problem {
     PasswordTaken,
     ManagerRow,
     NotFound,
-    DatabaseFailed,
 };
 
-// The outcome with the message the screen shows: critical icon when
-// refused, information icon when done (empty text: nothing to show).
-struct Result {
+// What a write of the user screens came to, with the message and title the
+// screen shows: critical icon when not done, information icon when done
+// (empty message: nothing to show). `problem` names the check that refused,
+// so that the form goes back to its box; None when done or failed.
+struct Answer {
+    core::Result result;
     Problem problem = Problem::None;
-    QString text;
-    QString title;
-    bool ok() const { return problem == Problem::None; }
+    bool ok() const { return result.ok(); }
 };
 
 std::optional<Account> load(QSqlDatabase database, int no);
 
-Result add(QSqlDatabase database, const Entry &entry);
+Answer add(QSqlDatabase database, const Entry &entry);
 // An empty password with an empty confirmation keeps the stored password.
-Result update(QSqlDatabase database, int no, const Entry &entry);
+Answer update(QSqlDatabase database, int no, const Entry &entry);
 // Whether the row may be deleted; remove() checks it again.
-Result removable(QSqlDatabase database, int no);
-Result remove(QSqlDatabase database, int no);
+Answer removable(QSqlDatabase database, int no);
+Answer remove(QSqlDatabase database, int no);
 
 // The user list: every column but the password, the key `no` first.
 class AccountList : public QSqlQueryModel {

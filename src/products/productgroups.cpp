@@ -26,21 +26,21 @@ QString vatText(const QVariant &stored)
     return stored.isNull() ? QString() : trtext::formatNumber(stored.toDouble(), QStringLiteral("0.##"));
 }
 
-Outcome failed(const QString &reason)
+core::Result failed(const QString &reason)
 {
-    return {Status::Failed, saveFailed(reason)};
+    return core::Result::failed(reason, kNotSaved);
 }
 
-Outcome failed(const QSqlQuery &query)
+core::Result failed(const QSqlQuery &query)
 {
     return failed(query.lastError().text());
 }
 
-std::optional<Outcome> refusedByPermission()
+std::optional<core::Result> refusedByPermission()
 {
     if (mayChangeProducts())
         return std::nullopt;
-    return Outcome{Status::Failed, kNoProductPermission};
+    return core::Result::refused(kNoProductPermission);
 }
 
 // The key of the first group with exactly that name. Equality, not a
@@ -150,50 +150,50 @@ Check check(const QString &name, const QString &vatText)
     return {std::nullopt, {}, vatText};
 }
 
-Outcome add(QSqlDatabase database, const QString &name, const QString &vatText)
+core::Result add(QSqlDatabase database, const QString &name, const QString &vatText)
 {
     if (const auto refused = refusedByPermission())
         return *refused;
     const Check checked = check(name, vatText);
     if (checked.refused)
-        return {Status::Failed, checked.message};
+        return core::Result::refused(checked.message);
     QString error;
     if (!db::appendRow(database, QStringLiteral("grub"),
                        {{QStringLiteral("grubu"), upperName(name)},
                         {QStringLiteral("kdv"), *trtext::parseNumber(checked.vat)}},
                        &error))
         return failed(error);
-    return {Status::Done, QStringLiteral("Grup eklendi")};
+    return core::Result::done(QStringLiteral("Grup eklendi"));
 }
 
-Outcome rename(QSqlDatabase database, const QString &chosen, const QString &name, const QString &vatText)
+core::Result rename(QSqlDatabase database, const QString &chosen, const QString &name, const QString &vatText)
 {
     if (const auto refused = refusedByPermission())
         return *refused;
     const Check checked = check(name, vatText);
     if (checked.refused)
-        return {Status::Failed, checked.message};
+        return core::Result::refused(checked.message);
     QSqlQuery query(database);
     const std::optional<qint64> no = firstNamed(database, chosen, query);
     if (!no)
-        return {Status::NotFound, {}};
+        return core::Result::refused({});
     if (!db::exec(query, QStringLiteral("UPDATE grub SET grubu = ?, kdv = ? WHERE no = ?"),
                   {name, *trtext::parseNumber(checked.vat), *no}))
         return failed(query);
-    return {Status::Done, QStringLiteral("Grup düzenlendi")};
+    return core::Result::done(QStringLiteral("Grup düzenlendi"));
 }
 
-Outcome remove(QSqlDatabase database, const QString &chosen)
+core::Result remove(QSqlDatabase database, const QString &chosen)
 {
     if (const auto refused = refusedByPermission())
         return *refused;
     QSqlQuery query(database);
     const std::optional<qint64> no = firstNamed(database, chosen, query);
     if (!no)
-        return {Status::NotFound, {}};
+        return core::Result::refused({});
     if (!db::exec(query, QStringLiteral("DELETE FROM grub WHERE no = ?"), {*no}))
         return failed(query);
-    return {Status::Done, QStringLiteral("Grup silindi")};
+    return core::Result::done(QStringLiteral("Grup silindi"));
 }
 
 Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText)

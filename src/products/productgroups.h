@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -45,19 +47,14 @@ struct Check {
 };
 Check check(const QString &name, const QString &vatText);
 
-enum class Status { Done, NotFound, Failed };
-
-struct Outcome {
-    Status status = Status::Done;
-    QString message;  // "Grup eklendi", "Grup düzenlendi", "Grup silindi", or the database's reason
-};
-
-// The writes check the name and VAT again; a refused check writes nothing
-// and fails with the check's message.
-Outcome add(QSqlDatabase database, const QString &name, const QString &vatText);
+// Done with "Grup eklendi", "Grup düzenlendi" or "Grup silindi". The writes
+// check the name and VAT again; a refused check writes nothing and is
+// refused with the check's message. A chosen group no longer there is
+// refused without a message: the editor closes quietly.
+core::Result add(QSqlDatabase database, const QString &name, const QString &vatText);
 // The first group named `chosen` gets the name as typed and the VAT.
-Outcome rename(QSqlDatabase database, const QString &chosen, const QString &name, const QString &vatText);
-Outcome remove(QSqlDatabase database, const QString &chosen);
+core::Result rename(QSqlDatabase database, const QString &chosen, const QString &name, const QString &vatText);
+core::Result remove(QSqlDatabase database, const QString &chosen);
 
 struct Regrouped {
     bool ok = true;

@@ -21,14 +21,9 @@ bool validPage(int page)
     return page >= 0 && page < kPages;
 }
 
-Outcome refused(const QString &message)
+core::Result failed(const QString &reason)
 {
-    return {false, message};
-}
-
-Outcome failed(const QSqlQuery &query)
-{
-    return {false, saveFailed(query.lastError().text())};
+    return core::Result::failed(reason, kNotSaved);
 }
 
 // Moves every key of the page with letter `from` to the letter `to`.
@@ -160,14 +155,14 @@ bool writePageCaption(QSqlDatabase &database, int page, const QString &caption, 
     return false;
 }
 
-Outcome assign(QSqlDatabase database, int page, int keyNumber, const QString &code, const QString &name,
-               bool hasPicture)
+core::Result assign(QSqlDatabase database, int page, int keyNumber, const QString &code, const QString &name,
+                    bool hasPicture)
 {
     if (!mayChangeProducts())
-        return refused(kNoProductPermission);
+        return core::Result::refused(kNoProductPermission);
     const QString trimmed = code.trimmed();
     if (trimmed.isEmpty())
-        return refused(QStringLiteral("BOŞ BARKOD ATAMA OLMAZ"));
+        return core::Result::refused(QStringLiteral("BOŞ BARKOD ATAMA OLMAZ"));
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query,
@@ -175,69 +170,69 @@ Outcome assign(QSqlDatabase database, int page, int keyNumber, const QString &co
                       QStringLiteral("SELECT hizlisatisno FROM hizlisatis WHERE hizlibarkod = ?"),
                       QStringLiteral("hizlisatisno")),
                   {trimmed}))
-        return failed(query);
+        return failed(query.lastError().text());
     if (query.next())
-        return refused(QStringLiteral("Bu ürün Atanmıştır "));
+        return core::Result::refused(QStringLiteral("Bu ürün Atanmıştır "));
     QString error;
     if (!validPage(page)
         || !writeKey(database, page, keyNumber,
                      {trimmed, name.left(kCaptionLength), trimmed + QStringLiteral(".jpg"), hasPicture}, &error))
-        return {false, saveFailed(error)};
-    return {true, {}};
+        return failed(error);
+    return core::Result::done();
 }
 
-Outcome clear(QSqlDatabase database, int page, int keyNumber)
+core::Result clear(QSqlDatabase database, int page, int keyNumber)
 {
     if (!mayChangeProducts())
-        return refused(kNoProductPermission);
+        return core::Result::refused(kNoProductPermission);
     QString error;
     if (!validPage(page) || !writeKey(database, page, keyNumber, clearedKey(), &error))
-        return {false, saveFailed(error)};
-    return {true, {}};
+        return failed(error);
+    return core::Result::done();
 }
 
-Outcome renamePage(QSqlDatabase database, int page, const QString &caption)
+core::Result renamePage(QSqlDatabase database, int page, const QString &caption)
 {
     if (!mayChangeProducts())
-        return refused(kNoProductPermission);
+        return core::Result::refused(kNoProductPermission);
     if (!validPage(page))
-        return refused({});
+        return core::Result::refused({});
     QString error;
     if (!writePageCaption(database, page, caption, &error))
-        return {false, saveFailed(error)};
-    return {true, {}};
+        return failed(error);
+    return core::Result::done();
 }
 
-Outcome exchangePages(QSqlDatabase database, int source, int target)
+core::Result exchangePages(QSqlDatabase database, int source, int target)
 {
     if (!mayChangeProducts())
-        return refused(kNoProductPermission);
+        return core::Result::refused(kNoProductPermission);
     if (source == target)
-        return refused(QStringLiteral("İki kategoride aynı olmamalı"));
+        return core::Result::refused(QStringLiteral("İki kategoride aynı olmamalı"));
     if (!validPage(source) || !validPage(target))
-        return refused({});
+        return core::Result::refused({});
     const QString from = pageLetters().at(source);
     const QString to = pageLetters().at(target);
     // The captions read are the captions exchanged.
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return {false, saveFailed(transaction.error())};
+        return failed(transaction.error());
     QString lockError;
     if (!db::Dialect::of(database).lockTable(database, QStringLiteral("hizlikategori"), &lockError))
-        return {false, saveFailed(lockError)};
+        return failed(lockError);
     QSqlQuery query(database);
     const std::optional<QString> sourceCaption = pageCaption(query, source);
     const std::optional<QString> targetCaption = pageCaption(query, target);
     if (!sourceCaption || !targetCaption)
-        return failed(query);
+        return failed(query.lastError().text());
     const QString setCaption = QStringLiteral("UPDATE hizlikategori SET hizlibaslik = ? WHERE hizlisatisno = ?");
     if (!db::exec(query, setCaption, {targetCaption->trimmed().left(kPageCaptionLength), from})
         || !db::exec(query, setCaption, {sourceCaption->trimmed().left(kPageCaptionLength), to})
         || !moveKeys(query, from, kMovingLetter) || !moveKeys(query, to, from) || !moveKeys(query, kMovingLetter, to))
-        return failed(query);
+        return failed(query.lastError().text());
     if (!transaction.commit())
-        return {false, saveFailed(transaction.error())};
-    return {true, {}};
+        return failed(transaction.error());
+    return core::Result::done();
 }
 
 }  // namespace products::quickkeys

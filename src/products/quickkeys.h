@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -60,21 +62,17 @@ KeyView readKey(const QSqlDatabase &database, int page, int keyNumber);
 // the database refused.
 bool writePageCaption(QSqlDatabase &database, int page, const QString &caption, QString *error = nullptr);
 
-// What the layout editor's writes answer.
-struct Outcome {
-    bool written = false;
-    QString message;  // the refusal or the database's reason; empty when written
-};
-
+// The layout editor's writes: refused for a user who may not change
+// products; a failure leads with "Kayıt yapılamadı:".
 // A product onto a key: its trimmed code, the first 40 characters of its
 // name, and whether it has a picture. Refused for an empty code and for a
 // code some key of any page already holds.
-Outcome assign(QSqlDatabase database, int page, int keyNumber, const QString &code, const QString &name,
-               bool hasPicture);
-Outcome clear(QSqlDatabase database, int page, int keyNumber);
-Outcome renamePage(QSqlDatabase database, int page, const QString &caption);
+core::Result assign(QSqlDatabase database, int page, int keyNumber, const QString &code, const QString &name,
+                    bool hasPicture);
+core::Result clear(QSqlDatabase database, int page, int keyNumber);
+core::Result renamePage(QSqlDatabase database, int page, const QString &caption);
 // Pages `source` and `target` change places with their captions (trimmed,
 // 50 characters at most) and all their keys. Refused for one page twice.
-Outcome exchangePages(QSqlDatabase database, int source, int target);
+core::Result exchangePages(QSqlDatabase database, int source, int target);
 
 }  // namespace products::quickkeys

@@ -16,7 +16,7 @@ bool mayChangeProducts()
 
 QString saveFailed(const QString &reason)
 {
-    return QStringLiteral("Kayıt yapılamadı:\n") + reason;
+    return kNotSaved + QLatin1Char('\n') + reason;
 }
 
 QString notANumber(const QString &box)

@@ -11,6 +11,9 @@ namespace products {
 bool mayChangeProducts();
 inline const QString kNoProductPermission = QStringLiteral("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR");
 
+// The lead of a write the database refused, above its reason: the lead of
+// core::Result::failed for the product writes.
+inline const QString kNotSaved = QStringLiteral("Kayıt yapılamadı:");
 // The message of a write the database refused, with its reason.
 QString saveFailed(const QString &reason);
 

@@ -9,10 +9,10 @@
 
 namespace staff::card {
 
-Outcome handOver(QSqlDatabase &database, const Card &card, const QString &photoFile, const QString &businessName)
+core::Result handOver(QSqlDatabase &database, const Card &card, const QString &photoFile, const QString &businessName)
 {
     if (card.ad.trimmed().isEmpty())
-        return {false, kNameMissing};
+        return core::Result::refused(kNameMissing);
     db::Transaction transaction(database, db::Begin::ForWriting);
     QSqlQuery query(database);
     QString error;
@@ -35,15 +35,16 @@ Outcome handOver(QSqlDatabase &database, const Card &card, const QString &photoF
                          &error);
     if (!written || !transaction.commit(&error)) {
         const QString reason = !error.isEmpty() ? error : query.lastError().text();
-        return {false, QStringLiteral("Personel kartı yazdırılamadı: kart bilgileri kaydedilemedi.\n") + reason};
+        return core::Result::failed(reason,
+                                    QStringLiteral("Personel kartı yazdırılamadı: kart bilgileri kaydedilemedi."));
     }
     const QDir folder = platform::programFolder();
     const QString source = photoFile.isEmpty() ? folder.filePath(kPlaceholder) : photoFile;
     const QString problem =
         backup::copyChecked(source, folder.filePath(kPhoto), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!problem.isEmpty())
-        return {true, QStringLiteral("Personel resmi karta aktarılamadı: ") + problem};
-    return {true, {}};
+        return core::Result::done(QStringLiteral("Personel resmi karta aktarılamadı: ") + problem);
+    return core::Result::done();
 }
 
 }  // namespace staff::card

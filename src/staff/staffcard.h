@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "staff/staffrecords.h"
 
 #include <QSqlDatabase>
@@ -18,14 +19,10 @@ inline const QString kPhoto = QStringLiteral("1.jpg");
 inline const QString kSaveFirst = QStringLiteral("Personeli kayıt ettikten sonra kartı yazdırabilirsiniz.!");
 inline const QString kNameMissing = QStringLiteral("Ad kısmı boş olamaz!");
 
-struct Outcome {
-    bool ok = false;
-    QString problem;  // Turkish: what did not happen and why
-};
-
 // The card's row replaces the table's rows in one transaction; then the
 // photo (or, without one, the placeholder) is copied to `1.jpg`. A photo
-// that cannot be copied leaves the older `1.jpg` and is told.
-Outcome handOver(QSqlDatabase &database, const Card &card, const QString &photoFile, const QString &businessName);
+// that cannot be copied leaves the older `1.jpg` and is told: done, with
+// the warning as its message.
+core::Result handOver(QSqlDatabase &database, const Card &card, const QString &photoFile, const QString &businessName);
 
 }  // namespace staff::card

@@ -498,18 +498,18 @@ private slots:
         const QDateTime at = QDateTime::currentDateTime();
 
         // Staff may not change the list.
-        QCOMPARE(list::deleteLine(db(), no, kUser, at).message, list::kManagerOnly);
+        QCOMPARE(list::deleteLine(db(), no, kUser, at).message(), list::kManagerOnly);
         testsupport::signInUser({}, signin::Role::Manager);
         QCOMPARE(list::updateLine(db(), no, {"00111", "", "PEŞİN", Quantity::units(3), Money::fromKurus(250)}, kUser, at)
-                     .message,
+                     .message(),
                  list::kEmptyBoxRefusal);
         QVERIFY(list::updateLine(db(), no, {"00111", "ELMA", "PEŞİN", Quantity::units(3), Money::fromKurus(250)}, kUser, at)
-                    .ok);
+                    .ok());
         QCOMPARE(rows("SELECT adet, fiyat, toplam FROM satislar WHERE no = ?", {no}, db()).value(0),
                  (QVariantList{3.0, 2.5, 7.5}));
         QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditEdited}).toInt(), 1);
 
-        QVERIFY(list::deleteLine(db(), no, kUser, at).ok);
+        QVERIFY(list::deleteLine(db(), no, kUser, at).ok());
         QCOMPARE(scalar("SELECT COUNT(*) FROM satislar WHERE no = ?", {no}).toInt(), 0);
         QCOMPARE(rows("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan FROM kasadefteri", {}, db()),
                  (QList<QVariantList>{{list::kDeletedJournalText, 0.0, 7.5, -7.5, kUser}}));
@@ -521,10 +521,10 @@ private slots:
         const QString file = ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::DatabaseFile, folder.filePath("yok.db"),
                                 folder.settingsFile());
-        QVERIFY(!list::deleteAll(db(), kUser, at).ok);
+        QVERIFY(!list::deleteAll(db(), kUser, at).ok());
         QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), 1);
         ayarmodul::WriteSetting(settings::section::Ayar, settings::key::DatabaseFile, file, folder.settingsFile());
-        QVERIFY(list::deleteAll(db(), kUser, at).ok);
+        QVERIFY(list::deleteAll(db(), kUser, at).ok());
         QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), 0);
         QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditAllDeleted}).toInt(), 1);
     }
@@ -546,8 +546,8 @@ private slots:
         const qint64 edited = scalar("SELECT MAX(no) FROM satislar WHERE fisno = ?", {QString::number(first)}).toLongLong();
         const Books before = books();
         constexpr int kTills = 4;
-        QList<list::Outcome> deletions(kTills);
-        QList<list::Outcome> edits(kTills);
+        QList<core::Result> deletions(kTills, core::Result::failed({}));
+        QList<core::Result> edits(kTills, core::Result::failed({}));
         QList<checkout::saleedit::ReceiptReversal> reversals(kTills);
         QVERIFY(testsupport::onTills(
             kTills, QStringLiteral("tst_pastsales_tills"),
@@ -562,15 +562,15 @@ private slots:
             }));
 
         int done = 0;
-        for (const list::Outcome &outcome : deletions) {
-            QVERIFY2(outcome.ok || outcome.message == list::kLineGone, qPrintable(outcome.message));
-            done += outcome.ok;
+        for (const core::Result &outcome : deletions) {
+            QVERIFY2(outcome.ok() || outcome.message() == list::kLineGone, qPrintable(outcome.message()));
+            done += outcome.ok();
         }
         QCOMPARE(done, 1);
         QCOMPARE(rows("SELECT COUNT(*) FROM kasadefteri", {}, db()).value(0).value(0).toInt(), 1);
         QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditDeleted}).toInt(), 1);
-        for (const list::Outcome &outcome : edits)
-            QVERIFY2(outcome.ok, qPrintable(outcome.message));
+        for (const core::Result &outcome : edits)
+            QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditEdited}).toInt(), kTills);
         done = 0;
         for (const checkout::saleedit::ReceiptReversal &result : reversals) {

@@ -110,8 +110,8 @@ private slots:
         QCOMPARE(rowsIn(plainCopy, "grub"), 0);  // the fixture shows the fault
 
         const QString copy = target.filePath("copy.db");
-        const backup::Outcome outcome = backup::copySqlite(source, copy);
-        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        const core::Result outcome = backup::copySqlite(source, copy);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         QCOMPARE(rowsIn(copy, "grub"), 1);
         QVERIFY(isOwnerOnly(copy));
         QVERIFY(!QFile::exists(copy + ".part"));
@@ -119,25 +119,25 @@ private slots:
 
         // Copying again replaces the older copy.
         QVERIFY(writer.run("INSERT INTO grub (grubu) VALUES ('later')"));
-        QVERIFY(backup::copySqlite(source, copy).ok);
+        QVERIFY(backup::copySqlite(source, copy).ok());
         QCOMPARE(rowsIn(copy, "grub"), 2);
     }
 
     void failuresNameWhatFailed()
     {
-        const backup::Outcome unwritable = backup::copySqlite(mainDatabase(), "/dev/null/x/copy.db");
-        QVERIFY(!unwritable.ok);
-        QVERIFY2(unwritable.error.contains("/dev/null/x/copy.db"), qPrintable(unwritable.error));
+        const core::Result unwritable = backup::copySqlite(mainDatabase(), "/dev/null/x/copy.db");
+        QVERIFY(!unwritable.ok());
+        QVERIFY2(unwritable.message().contains("/dev/null/x/copy.db"), qPrintable(unwritable.message()));
 
         QTemporaryDir target;
-        const backup::Outcome missing = backup::copySqlite(m_folder->filePath("yok.db"), target.filePath("c.db"));
-        QVERIFY(!missing.ok);
-        QVERIFY(missing.error.contains("yok.db"));
+        const core::Result missing = backup::copySqlite(m_folder->filePath("yok.db"), target.filePath("c.db"));
+        QVERIFY(!missing.ok());
+        QVERIFY(missing.message().contains("yok.db"));
         QVERIFY(!QFile::exists(m_folder->filePath("yok.db")));  // no empty database left behind
 
-        const backup::Outcome folder = backup::run("/dev/null/x");
-        QVERIFY(!folder.ok);
-        QVERIFY2(folder.error.contains("/dev/null/x"), qPrintable(folder.error));
+        const core::Result folder = backup::run("/dev/null/x");
+        QVERIFY(!folder.ok());
+        QVERIFY2(folder.message().contains("/dev/null/x"), qPrintable(folder.message()));
     }
 
     void backupCopiesTheFourFiles()
@@ -148,8 +148,8 @@ private slots:
 
         QTemporaryDir volume;
         QStringList told;
-        const backup::Outcome outcome = backup::run(volume.path(), [&told](const backup::Item &item) { told << item.target; });
-        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        const core::Result outcome = backup::run(volume.path(), [&told](const backup::Item &item) { told << item.target; });
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         const QDir folder(volume.filePath(QString(backup::FolderName)));
         const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QCOMPARE(told, QStringList({folder.filePath("ZELTO.ocx"), folder.filePath(programName),
@@ -169,10 +169,10 @@ private slots:
 
         // A missing main database fails the backup by name; the rest is copied.
         ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, m_folder->filePath("kayip.db"), ayarmodul::SettingsFile());
-        const backup::Outcome missing = backup::run(volume.path());
-        QVERIFY(!missing.ok);
-        QVERIFY2(missing.error.contains("kayip.db"), qPrintable(missing.error));
-        QVERIFY(!missing.error.contains("ZELTO.ocx"));
+        const core::Result missing = backup::run(volume.path());
+        QVERIFY(!missing.ok());
+        QVERIFY2(missing.message().contains("kayip.db"), qPrintable(missing.message()));
+        QVERIFY(!missing.message().contains("ZELTO.ocx"));
     }
 
     void serverDatabaseIsDumped()
@@ -200,8 +200,8 @@ private slots:
 
         const QString target = backup::deletionCopyPath(QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)));
         QVERIFY(target.endsWith("zelto05032024140709.sql"));
-        const backup::Outcome outcome = backup::copyMainDatabase(target);
-        QVERIFY2(outcome.ok, qPrintable(outcome.error));
+        const core::Result outcome = backup::copyMainDatabase(target);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         QVERIFY(isOwnerOnly(target));
         QFile dump(target);
         QVERIFY(dump.open(QIODevice::ReadOnly));

@@ -70,9 +70,9 @@ private slots:
         for (const signin::Role role : {signin::Role::Staff, signin::Role::Manager}) {
             testsupport::signInUser({}, role);
             signin::currentUser().signOut();
-            const Outcome outcome = runDeletion(Deletion::Products);
-            QVERIFY(!outcome.ok);
-            QCOMPARE(outcome.message, kManagerOnly);
+            const core::Result outcome = runDeletion(Deletion::Products);
+            QVERIFY(!outcome.ok());
+            QCOMPARE(outcome.message(), kManagerOnly);
             QCOMPARE(rows("urunler"), 1);
         }
     }
@@ -141,9 +141,9 @@ private slots:
         const int usersBefore = rows("yetki");
         const int productsBefore = rows("urunler");
 
-        const Outcome outcome = runDeletion(which);
-        QVERIFY2(outcome.ok, qPrintable(outcome.message));
-        QCOMPARE(outcome.message, QString("silindi"));
+        const core::Result outcome = runDeletion(which);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
+        QCOMPARE(outcome.message(), QString("silindi"));
         QCOMPARE(connection::IsOpen(), !closesConnection);
 
         QVERIFY(connection::EnsureOpen());
@@ -158,10 +158,10 @@ private slots:
     {
         run("INSERT INTO fisno DEFAULT VALUES");
         run("DROP TABLE satislar");
-        const Outcome outcome = runDeletion(Deletion::Sales);
-        QVERIFY(!outcome.ok);
-        QVERIFY2(outcome.message.contains("satislar"), qPrintable(outcome.message));
-        QVERIFY(!outcome.message.contains("silindi"));
+        const core::Result outcome = runDeletion(Deletion::Sales);
+        QVERIFY(!outcome.ok());
+        QVERIFY2(outcome.message().contains("satislar"), qPrintable(outcome.message()));
+        QVERIFY(!outcome.message().contains("silindi"));
         QVERIFY(connection::IsOpen());
         QCOMPARE(rows("fisno"), 1);  // the first statement was rolled back
     }
@@ -173,7 +173,7 @@ private slots:
         addProduct("270", 0);
 
         WalkOutcome walked = runWalk(ProductWalk::ZeroNegativeStock);
-        QVERIFY2(walked.ok, qPrintable(walked.error));
+        QVERIFY2(walked.result.ok(), qPrintable(walked.result.message()));
         QCOMPARE(walked.walked, 3);
         QSqlQuery query(connection::Db());
         QVERIFY(db::exec(query, "SELECT barkod, stok, STOK2, kritikstok FROM urunler ORDER BY no"));
@@ -187,7 +187,7 @@ private slots:
         query.finish();
 
         walked = runWalk(ProductWalk::ScaleCodesFrom270);
-        QVERIFY2(walked.ok, qPrintable(walked.error));
+        QVERIFY2(walked.result.ok(), qPrintable(walked.result.message()));
         QVERIFY(db::exec(query, "SELECT barkod FROM urunler ORDER BY no"));
         QStringList barcodes;
         while (query.next())
@@ -196,7 +196,7 @@ private slots:
         query.finish();
 
         walked = runWalk(ProductWalk::ZeroAllStock);
-        QVERIFY(walked.ok);
+        QVERIFY(walked.result.ok());
         QVERIFY(db::exec(query, "SELECT COUNT(*) FROM urunler WHERE stok <> 0 OR STOK2 <> 0 OR kritikstok <> 0"));
         QVERIFY(query.next());
         QCOMPARE(query.value(0).toInt(), 0);
@@ -204,7 +204,7 @@ private slots:
 
         run("DELETE FROM urunler");
         walked = runWalk(ProductWalk::ZeroAllStock);
-        QVERIFY(walked.ok);
+        QVERIFY(walked.result.ok());
         QCOMPARE(walked.walked, 0);
     }
 };

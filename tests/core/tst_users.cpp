@@ -88,10 +88,10 @@ private slots:
             password = confirm = database.managerPassword();
         grantUserOperations(permitted);
 
-        const users::Result result = users::add(database.db(), entry(kullanici, password, confirm, role));
-        QVERIFY(!result.ok());
-        QCOMPARE(result.text, text);
-        QCOMPARE(result.title, title);
+        const users::Answer answer = users::add(database.db(), entry(kullanici, password, confirm, role));
+        QVERIFY(!answer.ok());
+        QCOMPARE(answer.result.message(), text);
+        QCOMPARE(answer.result.title(), title);
         QCOMPARE(database.userCount(), 1);
     }
 
@@ -104,10 +104,10 @@ private slots:
 
         users::Entry added = entry("veli", "7777", "7777", "Personel-SatisYok");
         added.flags[1] = added.flags[9] = true;
-        const users::Result result = users::add(database.db(), added);
-        QVERIFY(result.ok());
-        QCOMPARE(result.text, QString("Kullanıcı kaydedildi"));
-        QCOMPARE(result.title, kBlank);
+        const users::Answer answer = users::add(database.db(), added);
+        QVERIFY(answer.ok());
+        QCOMPARE(answer.result.message(), QString("Kullanıcı kaydedildi"));
+        QCOMPARE(answer.result.title(), kBlank);
 
         QSqlQuery query(database.db());
         QVERIFY(db::exec(query, "SELECT no, sifre, gorevi, yetki1, yetki2, yetki10 FROM yetki WHERE kullanici = ?",
@@ -172,9 +172,9 @@ private slots:
         if (password == "MANAGER")
             password = confirm = database.managerPassword();
 
-        const users::Result result = users::update(database.db(), no, entry(kullanici, password, confirm, role));
-        QCOMPARE(result.text, text);
-        QCOMPARE(result.title, title);
+        const users::Answer answer = users::update(database.db(), no, entry(kullanici, password, confirm, role));
+        QCOMPARE(answer.result.message(), text);
+        QCOMPARE(answer.result.title(), title);
         QCOMPARE(users::load(database.db(), no)->role, QString("Garson"));
         QCOMPARE(database.storedPassword(no), stored);
     }
@@ -192,10 +192,10 @@ private slots:
         users::Entry changed = entry("veli2", "", "", "Paketci");
         changed.gorevi = "07";
         changed.flags[4] = true;
-        const users::Result result = users::update(database.db(), no, changed);
-        QVERIFY(result.ok());
-        QCOMPARE(result.text, QString("Güncellendi"));
-        QCOMPARE(result.title, kBlank);
+        const users::Answer answer = users::update(database.db(), no, changed);
+        QVERIFY(answer.ok());
+        QCOMPARE(answer.result.message(), QString("Güncellendi"));
+        QCOMPARE(answer.result.title(), kBlank);
         const users::Account account = *users::load(database.db(), no);
         QCOMPARE(account.kullanici, QString("veli2"));
         QCOMPARE(account.gorevi, QString("07"));
@@ -222,21 +222,22 @@ private slots:
         const int manager = database.managerNo();
         const int staff = database.addUser("veli", "VELİ", "Personel", passwordhash::hash("7777"));
 
-        const users::Result refused = users::remove(database.db(), manager);
+        const users::Answer refused = users::remove(database.db(), manager);
         QCOMPARE(refused.problem, users::Problem::ManagerRow);
-        QCOMPARE(refused.text, QString("Yetkisi Yönetici olan hesabı  silemezsiniz.Önce düzenle yaparak yetkisini "
-                                       "personel yapınız"));
-        QCOMPARE(refused.title, kBlank);
+        QCOMPARE(refused.result.message(),
+                 QString("Yetkisi Yönetici olan hesabı  silemezsiniz.Önce düzenle yaparak yetkisini "
+                         "personel yapınız"));
+        QCOMPARE(refused.result.title(), kBlank);
         QCOMPARE(database.userCount(), 2);
 
         grantUserOperations(false);
         QCOMPARE(users::remove(database.db(), staff).problem, users::Problem::NoPermission);
         grantUserOperations(true);
 
-        const users::Result removed = users::remove(database.db(), staff);
+        const users::Answer removed = users::remove(database.db(), staff);
         QVERIFY(removed.ok());
-        QCOMPARE(removed.text, QString("Kayıt başarıyla silindi."));
-        QCOMPARE(removed.title, QString("Silindi"));
+        QCOMPARE(removed.result.message(), QString("Kayıt başarıyla silindi."));
+        QCOMPARE(removed.result.title(), QString("Silindi"));
         QCOMPARE(database.userCount(), 1);
 
         // Demoted first, the former manager can go.

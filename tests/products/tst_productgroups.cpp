@@ -100,24 +100,26 @@ private slots:
 
     void addRenameAndDelete()
     {
-        QCOMPARE(groups::add(connection::Db(), "içki", "18").message, QString("Grup eklendi"));
-        QCOMPARE(groups::add(connection::Db(), "meyve", "150").message, QString("Grup eklendi"));
+        QCOMPARE(groups::add(connection::Db(), "içki", "18").message(), QString("Grup eklendi"));
+        QCOMPARE(groups::add(connection::Db(), "meyve", "150").message(), QString("Grup eklendi"));
         QCOMPARE(listed(), (QStringList{"İÇKİ/18", "MEYVE/8"}));
         QVERIFY(addProduct("1", "MEYVE"));
 
         // A rename changes the group alone; its products keep the old name.
-        QCOMPARE(groups::rename(connection::Db(), "MEYVE", "SEBZE MEYVE", "1").message, QString("Grup düzenlendi"));
+        QCOMPARE(groups::rename(connection::Db(), "MEYVE", "SEBZE MEYVE", "1").message(), QString("Grup düzenlendi"));
         QCOMPARE(listed(), (QStringList{"İÇKİ/18", "SEBZE MEYVE/1"}));
         QCOMPARE(rows("SELECT grub FROM urunler"), (QList<QVariantList>{{"MEYVE"}}));
-        QCOMPARE(groups::rename(connection::Db(), "MEYVE", "X", "1").status, groups::Status::NotFound);
+        const core::Result gone = groups::rename(connection::Db(), "MEYVE", "X", "1");
+        QVERIFY(gone.wasRefused() && gone.message().isEmpty());
 
-        QCOMPARE(groups::remove(connection::Db(), "İÇKİ").message, QString("Grup silindi"));
-        QCOMPARE(groups::remove(connection::Db(), "İÇKİ").status, groups::Status::NotFound);
+        QCOMPARE(groups::remove(connection::Db(), "İÇKİ").message(), QString("Grup silindi"));
+        const core::Result goneAlready = groups::remove(connection::Db(), "İÇKİ");
+        QVERIFY(goneAlready.wasRefused() && goneAlready.message().isEmpty());
         QCOMPARE(listed(), (QStringList{"SEBZE MEYVE/1"}));
 
         mayChangeProducts(false);
-        QCOMPARE(groups::add(connection::Db(), "SÜT", "8").message, QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
-        QCOMPARE(groups::remove(connection::Db(), "SEBZE MEYVE").status, groups::Status::Failed);
+        QCOMPARE(groups::add(connection::Db(), "SÜT", "8").message(), QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
+        QVERIFY(groups::remove(connection::Db(), "SEBZE MEYVE").wasRefused());
         QCOMPARE(listed(), (QStringList{"SEBZE MEYVE/1"}));
     }
 
@@ -125,9 +127,9 @@ private slots:
     {
         QVERIFY(addGroup("MEYVE", 1));
         QVERIFY(addGroup("MEYVE", 18));
-        QCOMPARE(groups::rename(connection::Db(), "MEYVE", "MEYVE", "8").status, groups::Status::Done);
+        QVERIFY(groups::rename(connection::Db(), "MEYVE", "MEYVE", "8").ok());
         QCOMPARE(listed(), (QStringList{"MEYVE/8", "MEYVE/18"}));
-        QCOMPARE(groups::remove(connection::Db(), "MEYVE").status, groups::Status::Done);
+        QVERIFY(groups::remove(connection::Db(), "MEYVE").ok());
         QCOMPARE(listed(), (QStringList{"MEYVE/18"}));
     }
 

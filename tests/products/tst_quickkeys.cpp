@@ -54,25 +54,25 @@ private slots:
         QSqlDatabase database = connection::Db();
         const QString longName = QString("ÇOK UZUN BİR ÜRÜN ADI ") + QString(23, u'X');
         QCOMPARE(longName.size(), 45);
-        QVERIFY(quickkeys::assign(database, 1, 7, " 8690001 ", longName, true).written);
+        QVERIFY(quickkeys::assign(database, 1, 7, " 8690001 ", longName, true).ok());
         QCOMPARE(slot("b7"), (QVariantList{"8690001", longName.left(40), "8690001.jpg", 1}));
         QCOMPARE(quickkeys::pageKeys(database, 1).at(6).caption, longName.left(40));
-        QVERIFY(quickkeys::assign(database, 0, 1, "8690002", "ELMA", false).written);
+        QVERIFY(quickkeys::assign(database, 0, 1, "8690002", "ELMA", false).ok());
         QCOMPARE(slot("a1"), (QVariantList{"8690002", "ELMA", "8690002.jpg", 0}));
 
         // A code already on a key of any page, and an empty code, are refused.
-        const quickkeys::Outcome twice = quickkeys::assign(database, 5, 3, "8690001", "AYNI", false);
-        QVERIFY(!twice.written);
-        QCOMPARE(twice.message, QString("Bu ürün Atanmıştır "));
-        const quickkeys::Outcome empty = quickkeys::assign(database, 5, 3, "  ", "BOŞ", false);
-        QCOMPARE(empty.message, QString("BOŞ BARKOD ATAMA OLMAZ"));
+        const core::Result twice = quickkeys::assign(database, 5, 3, "8690001", "AYNI", false);
+        QVERIFY(!twice.ok());
+        QCOMPARE(twice.message(), QString("Bu ürün Atanmıştır "));
+        const core::Result empty = quickkeys::assign(database, 5, 3, "  ", "BOŞ", false);
+        QCOMPARE(empty.message(), QString("BOŞ BARKOD ATAMA OLMAZ"));
         QCOMPARE(slot("f3"), kCleared);
 
         // Clearing writes the cleared values; the key shows nothing.
-        QVERIFY(quickkeys::clear(database, 1, 7).written);
+        QVERIFY(quickkeys::clear(database, 1, 7).ok());
         QCOMPARE(slot("b7"), kCleared);
         QCOMPARE(quickkeys::pageKeys(database, 1).at(6).caption, QString());
-        QVERIFY(quickkeys::assign(database, 2, 2, "8690001", "ARTIK BOŞ", false).written);
+        QVERIFY(quickkeys::assign(database, 2, 2, "8690001", "ARTIK BOŞ", false).ok());
     }
 
     void aSlotWithoutItsRowTakesNothing()
@@ -81,33 +81,33 @@ private slots:
         QSqlQuery query(database);
         QVERIFY(db::exec(query, "DELETE FROM hizlisatis WHERE hizlisatisno = 'c36'"));
         QVERIFY(!quickkeys::pageKeys(database, 2).at(35).exists);
-        QVERIFY(quickkeys::assign(database, 2, 36, "8690009", "YOK", false).written);
+        QVERIFY(quickkeys::assign(database, 2, 36, "8690009", "YOK", false).ok());
         QCOMPARE(firstRow("SELECT COUNT(*) FROM hizlisatis WHERE hizlibarkod = '8690009'").value(0).toInt(), 0);
     }
 
     void renamesAPage()
     {
-        QVERIFY(quickkeys::renamePage(connection::Db(), 2, "İÇECEKLER").written);
+        QVERIFY(quickkeys::renamePage(connection::Db(), 2, "İÇECEKLER").ok());
         QCOMPARE(caption("c"), QString("İÇECEKLER"));
         QCOMPARE(quickkeys::pageCaptions(connection::Db()).at(2), QString("İÇECEKLER"));
-        QVERIFY(quickkeys::renamePage(connection::Db(), 2, QString()).written);
+        QVERIFY(quickkeys::renamePage(connection::Db(), 2, QString()).ok());
         QCOMPARE(caption("c"), QString());
     }
 
     void exchangesTwoPages()
     {
         QSqlDatabase database = connection::Db();
-        QVERIFY(quickkeys::renamePage(database, 1, "  EKMEK  ").written);
-        QVERIFY(quickkeys::renamePage(database, 4, QString("SEBZE ") + QString(50, u'Z')).written);
-        QVERIFY(quickkeys::assign(database, 1, 7, "111", "SİMİT", false).written);
-        QVERIFY(quickkeys::assign(database, 4, 7, "444", "DOMATES", true).written);
-        QVERIFY(quickkeys::assign(database, 4, 12, "445", "BİBER", false).written);
+        QVERIFY(quickkeys::renamePage(database, 1, "  EKMEK  ").ok());
+        QVERIFY(quickkeys::renamePage(database, 4, QString("SEBZE ") + QString(50, u'Z')).ok());
+        QVERIFY(quickkeys::assign(database, 1, 7, "111", "SİMİT", false).ok());
+        QVERIFY(quickkeys::assign(database, 4, 7, "444", "DOMATES", true).ok());
+        QVERIFY(quickkeys::assign(database, 4, 12, "445", "BİBER", false).ok());
 
-        const quickkeys::Outcome same = quickkeys::exchangePages(database, 3, 3);
-        QVERIFY(!same.written);
-        QCOMPARE(same.message, QString("İki kategoride aynı olmamalı"));
+        const core::Result same = quickkeys::exchangePages(database, 3, 3);
+        QVERIFY(!same.ok());
+        QCOMPARE(same.message(), QString("İki kategoride aynı olmamalı"));
 
-        QVERIFY(quickkeys::exchangePages(database, 1, 4).written);
+        QVERIFY(quickkeys::exchangePages(database, 1, 4).ok());
         QCOMPARE(caption("b"), (QString("SEBZE ") + QString(50, u'Z')).left(50));
         QCOMPARE(caption("e"), QString("EKMEK"));
         QCOMPARE(slot("b7").value(0).toString(), QString("444"));
@@ -122,11 +122,11 @@ private slots:
     {
         mayChangeProducts(false);
         QSqlDatabase database = connection::Db();
-        for (const quickkeys::Outcome &outcome :
+        for (const core::Result &outcome :
              {quickkeys::assign(database, 0, 1, "1", "X", false), quickkeys::clear(database, 0, 1),
               quickkeys::renamePage(database, 0, "X"), quickkeys::exchangePages(database, 0, 1)}) {
-            QVERIFY(!outcome.written);
-            QCOMPARE(outcome.message, QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
+            QVERIFY(!outcome.ok());
+            QCOMPARE(outcome.message(), QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
         }
         QCOMPARE(slot("a1"), kCleared);
         QCOMPARE(caption("a"), QString());
@@ -139,10 +139,10 @@ private slots:
         QSqlDatabase database = pg.open("tst_quickkeys_pg");
         QString error;
         QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
-        QVERIFY(quickkeys::renamePage(database, 0, "MEYVE").written);
-        QVERIFY(quickkeys::assign(database, 0, 5, "501", "ELMA", true).written);
-        QVERIFY(!quickkeys::assign(database, 11, 1, "501", "ELMA", true).written);
-        QVERIFY(quickkeys::exchangePages(database, 0, 11).written);
+        QVERIFY(quickkeys::renamePage(database, 0, "MEYVE").ok());
+        QVERIFY(quickkeys::assign(database, 0, 5, "501", "ELMA", true).ok());
+        QVERIFY(!quickkeys::assign(database, 11, 1, "501", "ELMA", true).ok());
+        QVERIFY(quickkeys::exchangePages(database, 0, 11).ok());
         QCOMPARE(caption("n", database), QString("MEYVE"));
         QCOMPARE(slot("n5", database), (QVariantList{"501", "ELMA", "501.jpg", 1}));
         QCOMPARE(slot("a5", database), kCleared);

@@ -285,10 +285,10 @@ void frmcustomers::deleteCurrent()
     const qint64 no = currentNo();
     if (no < 0 || !msgbox::ask(this, QMessageBox::Question, QStringLiteral("     "), QStringLiteral("Kayıt silinsinmi?")))
         return;
-    const list::Outcome outcome =
+    const core::Result outcome =
         list::deleteLine(connection::Db(), no, signin::currentUser().CurrentUserName(), QDateTime::currentDateTime());
-    if (!outcome.ok)
-        msgbox::show(this, QMessageBox::Critical, kTitle, outcome.message);
+    if (!outcome.ok())
+        msgbox::show(this, QMessageBox::Critical, kTitle, outcome.message());
     reload();
 }
 
@@ -298,10 +298,10 @@ void frmcustomers::deleteAll()
         || !msgbox::ask(this, QMessageBox::Question, kDanger,
                         QStringLiteral("BUNUN DÖNÜŞÜ YOK TÜM SATIŞLAR SİLİNMESİNİ ONAYLAYIN?")))
         return;
-    const list::Outcome outcome =
+    const core::Result outcome =
         list::deleteAll(connection::Db(), signin::currentUser().CurrentUserName(), QDateTime::currentDateTime());
-    if (!outcome.ok)
-        msgbox::show(this, QMessageBox::Critical, kTitle, outcome.message);
+    if (!outcome.ok())
+        msgbox::show(this, QMessageBox::Critical, kTitle, outcome.message());
     cmdremfilter->setEnabled(false);
     m_query.filterBy.reset();
     reload();
@@ -459,12 +459,12 @@ void frmcustomer_addmod::save()
         amountbox::read(txtemail_addr, QStringLiteral("Fiyat rakam olmalıdır ÖRNEK : 8,45"), windowTitle());
     if (!price)
         return;
-    const list::Outcome outcome = list::updateLine(
+    const core::Result outcome = list::updateLine(
         connection::Db(), m_no,
         {txtc_addr->text(), txtc_name->text(), txtc_cont_no->currentText(), *quantity, *price},
         signin::currentUser().CurrentUserName(), QDateTime::currentDateTime());
-    if (!outcome.ok) {
-        msgbox::show(this, QMessageBox::Critical, QStringLiteral("Hata"), outcome.message);
+    if (!outcome.ok()) {
+        msgbox::show(this, QMessageBox::Critical, QStringLiteral("Hata"), outcome.message());
         return;
     }
     accept();

@@ -106,9 +106,9 @@ void AccountForm::clearPasswords()
     txtconfirm->clear();
 }
 
-void AccountForm::showRefusal(const users::Result &refusal)
+void AccountForm::showRefusal(const users::Answer &refusal)
 {
-    msgbox::show(window(), QMessageBox::Critical, refusal.title, refusal.text);
+    msgbox::show(window(), QMessageBox::Critical, refusal.result.title(), refusal.result.message());
     if (refusal.problem == users::Problem::LoginTaken) {
         clearTexts();
         txtusername->setFocus();

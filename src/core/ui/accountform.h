@@ -22,7 +22,7 @@ public:
     void clearTexts();
     void clearPasswords();
     // Shows why a save was refused and clears and focuses the boxes at fault.
-    void showRefusal(const users::Result &refusal);
+    void showRefusal(const users::Answer &refusal);
 
     QLineEdit *txtname;
     QLineEdit *txtsurname;

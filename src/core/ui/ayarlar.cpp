@@ -445,8 +445,8 @@ void ayarlar::walkProducts(managerpanel::ProductWalk walk, const QString &questi
         return;
     say->setText(QStringLiteral("0"));
     const managerpanel::WalkOutcome outcome = managerpanel::runWalk(walk);
-    if (!outcome.ok) {
-        modulegeneral::ShowWarning(outcome.error, this);
+    if (!outcome.result.ok()) {
+        modulegeneral::ShowWarning(outcome.result.message(), this);
         return;
     }
     say->setText(QString::number(outcome.walked));

@@ -99,17 +99,18 @@ void FrmAccount::deleteAccount()
     const int no = currentNo();
     if (no == 0)
         return;
-    const users::Result check = users::removable(connection::Db(), no);
+    const users::Answer check = users::removable(connection::Db(), no);
     if (!check.ok()) {
-        if (!check.text.isEmpty())
-            msgbox::show(this, QMessageBox::Critical, check.title, check.text);
+        if (!check.result.message().isEmpty())
+            msgbox::show(this, QMessageBox::Critical, check.result.title(), check.result.message());
         return;
     }
     if (!msgbox::ask(this, QMessageBox::Critical, QStringLiteral("     "),
                      QStringLiteral("Bu kaydı silmek istediğinizden emin misiniz?")))
         return;
-    const users::Result result = users::remove(connection::Db(), no);
-    msgbox::show(this, result.ok() ? QMessageBox::Information : QMessageBox::Critical, result.title, result.text);
+    const users::Answer answer = users::remove(connection::Db(), no);
+    msgbox::show(this, answer.ok() ? QMessageBox::Information : QMessageBox::Critical, answer.result.title(),
+                 answer.result.message());
     refresh();
 }
 

@@ -31,12 +31,12 @@ FrmAddAccount::FrmAddAccount(QWidget *parent)
 
 void FrmAddAccount::save()
 {
-    const users::Result result = users::add(connection::Db(), m_form->entry());
-    if (!result.ok()) {
-        m_form->showRefusal(result);
+    const users::Answer answer = users::add(connection::Db(), m_form->entry());
+    if (!answer.ok()) {
+        m_form->showRefusal(answer);
         return;
     }
-    msgbox::show(this, QMessageBox::Information, result.title, result.text);
+    msgbox::show(this, QMessageBox::Information, answer.result.title(), answer.result.message());
     emit saved();
     close();
 }

@@ -107,14 +107,14 @@ void frmBackUp::backUp()
         return;
     cmdOK->setEnabled(false);
     vkCommand1->setEnabled(false);
-    const backup::Outcome outcome = backup::run(location, [this](const backup::Item &item) {
+    const core::Result outcome = backup::run(location, [this](const backup::Item &item) {
         yedeklenecek->setText(item.source);
         yedekyeri->setText(item.target);
     });
     cmdOK->setEnabled(true);
     vkCommand1->setEnabled(true);
-    if (!outcome.ok) {
-        modulegeneral::ShowWarning(QStringLiteral("Yedekleme tamamlanamadı.\n\n") + outcome.error, this);
+    if (!outcome.ok()) {
+        modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }
     msgbox::show(this, QMessageBox::Information, modulegeneral::ProgramTitle(), QStringLiteral("YEDEKLENDİ."));

@@ -42,12 +42,12 @@ frmEditAccount::frmEditAccount(int no, QWidget *parent)
 
 void frmEditAccount::save()
 {
-    const users::Result result = users::update(connection::Db(), m_no, m_form->entry());
-    if (!result.ok()) {
-        m_form->showRefusal(result);
+    const users::Answer answer = users::update(connection::Db(), m_no, m_form->entry());
+    if (!answer.ok()) {
+        m_form->showRefusal(answer);
         return;
     }
     emit saved();
-    msgbox::show(this, QMessageBox::Information, result.title, result.text);
+    msgbox::show(this, QMessageBox::Information, answer.result.title(), answer.result.message());
     close();
 }

@@ -175,9 +175,9 @@ void ManagerPanelFrame::changeBusinessName()
 void ManagerPanelFrame::copyDatabaseForDeletion()
 {
     const QString target = backup::deletionCopyPath(QDateTime::currentDateTime());
-    const backup::Outcome copied = backup::copyMainDatabase(target);
-    if (!copied.ok) {
-        modulegeneral::ShowWarning(copied.error + QStringLiteral("\n\nSilme ekranı açılmadı."), this);
+    const core::Result copied = backup::copyMainDatabase(target);
+    if (!copied.ok()) {
+        modulegeneral::ShowWarning(copied.message() + QStringLiteral("\n\nSilme ekranı açılmadı."), this);
         return;
     }
     inform(this, QStringLiteral("VERİTABANI ") + target + QStringLiteral(" DİZİNE YEDEKLENDİ "));
@@ -191,10 +191,10 @@ void ManagerPanelFrame::deletion(QPushButton *button, managerpanel::Deletion del
     connect(button, &QPushButton::clicked, this, [this, deletion] {
         if (!managerSignedIn())
             return;
-        const managerpanel::Outcome outcome = managerpanel::runDeletion(deletion);
-        if (outcome.ok)
-            inform(this, outcome.message);
+        const core::Result outcome = managerpanel::runDeletion(deletion);
+        if (outcome.ok())
+            inform(this, outcome.message());
         else
-            modulegeneral::ShowWarning(outcome.message, this);
+            modulegeneral::ShowWarning(outcome.message(), this);
     });
 }

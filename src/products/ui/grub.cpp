@@ -226,17 +226,17 @@ void grub::save()
         urunduzeleadi->setText(checked.vat);
     }
     const bool adding = urunduzenlemeframesi->title() == kAddCaption;
-    const groups::Outcome outcome =
+    const core::Result outcome =
         adding ? groups::add(connection::Db(), urunkodu->text(), checked.vat)
                : groups::rename(connection::Db(), barkod->text(), urunkodu->text(), checked.vat);
-    if (outcome.status == groups::Status::Failed) {
-        msgbox::show(this, QMessageBox::Critical, QString(), outcome.message);
+    if (!outcome.ok() && !outcome.message().isEmpty()) {
+        msgbox::show(this, QMessageBox::Critical, QString(), outcome.message());
         return;
     }
-    if (outcome.status == groups::Status::Done) {
+    if (outcome.ok()) {
         barkodu->clear();
         Hareket();
-        tell(this, outcome.message);
+        tell(this, outcome.message());
     }
     cancel();
 }
@@ -257,14 +257,13 @@ void grub::remove()
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Ürün grubu silme onayı"),
                      QStringLiteral(" Ürün grubu silinsinmi  ?  ")))
         return;
-    const groups::Outcome outcome = groups::remove(connection::Db(), barkod->text());
-    if (outcome.status == groups::Status::Failed) {
-        msgbox::show(this, QMessageBox::Critical, QString(), outcome.message);
+    const core::Result outcome = groups::remove(connection::Db(), barkod->text());
+    if (!outcome.ok()) {
+        if (!outcome.message().isEmpty())
+            msgbox::show(this, QMessageBox::Critical, QString(), outcome.message());
         return;
     }
-    if (outcome.status != groups::Status::Done)
-        return;
-    tell(this, outcome.message);
+    tell(this, outcome.message());
     barkodu->clear();
     Hareket();
 }

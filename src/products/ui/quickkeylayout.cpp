@@ -227,15 +227,15 @@ void QuickKeyLayout::pressKey(int index)
 {
     const int keyNumber = index + 1;
     const QSqlDatabase database = connection::Db();
-    quickkeys::Outcome outcome;
+    core::Result outcome = core::Result::done();
     if (atasil->isChecked()) {
         outcome = quickkeys::clear(database, m_page, keyNumber);
     } else {
         const Shown shown = m_shownProduct();
         outcome = quickkeys::assign(database, m_page, keyNumber, shown.code, shown.name, shown.hasPicture);
     }
-    if (!outcome.written && !outcome.message.isEmpty()) {
-        showMessage(outcome.message);
+    if (!outcome.ok() && !outcome.message().isEmpty()) {
+        showMessage(outcome.message());
         return;
     }
     showPageKeys();
@@ -243,10 +243,10 @@ void QuickKeyLayout::pressKey(int index)
 
 void QuickKeyLayout::exchangePages()
 {
-    const quickkeys::Outcome outcome =
+    const core::Result outcome =
         quickkeys::exchangePages(connection::Db(), m_openedPage, secilenkategori->currentIndex());
-    if (!outcome.written) {
-        showMessage(outcome.message);
+    if (!outcome.ok()) {
+        showMessage(outcome.message());
         return;
     }
     loadPages();
@@ -255,11 +255,11 @@ void QuickKeyLayout::exchangePages()
 
 void QuickKeyLayout::saveRename(const QString &caption)
 {
-    const quickkeys::Outcome outcome = quickkeys::renamePage(connection::Db(), m_page, caption);
+    const core::Result outcome = quickkeys::renamePage(connection::Db(), m_page, caption);
     kategorigirtexti->clear();
     kategorigirframesi->hide();
-    if (!outcome.written)
-        showMessage(outcome.message);
+    if (!outcome.ok())
+        showMessage(outcome.message());
     loadPages();
     openPage(0);
 }

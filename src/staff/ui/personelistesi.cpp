@@ -745,11 +745,11 @@ void personelistesi::printCard()
         photo = staff::photoPath(m_editedStaff);
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const staff::card::Outcome handed =
+    const core::Result handed =
         staff::card::handOver(database, cardFromBoxes(), photo, ayarmodul::ReadProgramSetting(settings::key::BusinessName));
-    if (!handed.problem.isEmpty())
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), handed.problem);
-    if (!handed.ok)
+    if (!handed.message().isEmpty())
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), handed.message());
+    if (!handed.ok())
         return;
     QTimer::singleShot(2000, this, [this] {
         QString error;
