@@ -17,11 +17,6 @@ namespace {
 constexpr int kRemovePermission = 6;
 constexpr int kPricePermission = 7;
 
-EditResult refused(const QString &message)
-{
-    return {false, message};
-}
-
 bool validIndex(const SaleSession &sale, int index)
 {
     return index >= 0 && index < sale.lineCount();
@@ -57,13 +52,13 @@ TypedLine typedLine(const SaleLine &before, const QString &quantityText, const Q
     return {after, {}};
 }
 
-EditResult applyTyped(SaleSession &sale, const Editor &editor, int index, const SaleLine &after)
+core::Result applyTyped(SaleSession &sale, const Editor &editor, int index, const SaleLine &after)
 {
     const SaleLine before = sale.line(index);
     sale.updateLine(index, after);
     logEdit(sale, editor, before, after);
     sale.RecalculateTotals();
-    return {true, {}};
+    return core::Result::done();
 }
 
 // The first product row of the code, as posting updates it.
@@ -94,29 +89,29 @@ bool mayChangePriceOf(const SaleLine &line)
     return line.unitPrice.isZero() || mayChangePrice();
 }
 
-EditResult applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
-                         const QString &priceText)
+core::Result applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
+                           const QString &priceText)
 {
     if (!validIndex(sale, index))
-        return refused({});
+        return core::Result::refused({});
     const TypedLine typed = typedLine(sale.line(index), quantityText, priceText);
     if (!typed.line)
-        return refused(typed.refusal);
+        return core::Result::refused(typed.refusal);
     return applyTyped(sale, editor, index, *typed.line);
 }
 
-EditResult changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
-                              const QString &priceText)
+core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
+                                const QString &priceText)
 {
     if (!validIndex(sale, index))
-        return refused({});
+        return core::Result::refused({});
     if (!Money::parse(priceText))
-        return refused(kNewPriceNotNumber);
+        return core::Result::refused(kNewPriceNotNumber);
     if (!mayChangePrice())
-        return refused(kNoPricePermission);
+        return core::Result::refused(kNoPricePermission);
     const TypedLine typed = typedLine(sale.line(index), quantityText, priceText);
     if (!typed.line)
-        return refused(typed.refusal);
+        return core::Result::refused(typed.refusal);
     // A product missing from the master changes nothing there; the line
     // still takes the new price.
     writeProductPrices(editor.database, sale.line(index).barcode, typed.line->unitPrice);
@@ -134,25 +129,25 @@ void addVariant(SaleSession &sale, int index, const QString &variant)
     sale.updateLine(index, line);
 }
 
-EditResult removeLine(SaleSession &sale, const Editor &editor, int index, QString *feedLine)
+core::Result removeLine(SaleSession &sale, const Editor &editor, int index, QString *feedLine)
 {
     if (!mayRemoveLine())
-        return refused(kNoRemovePermission);
+        return core::Result::refused(kNoRemovePermission);
     if (!validIndex(sale, index))
-        return refused({});
+        return core::Result::refused({});
     QSqlDatabase database = editor.database;
     audit::logLine(database, sale.line(index), audit::contextOf(sale, editor.userName), audit::kLineRemoved);
     if (feedLine)
         *feedLine = lineRemovedFeedLine(QDateTime::currentDateTime());
     sale.removeLine(index);
     sale.RecalculateTotals();
-    return {true, {}};
+    return core::Result::done();
 }
 
-EditResult stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine)
+core::Result stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine)
 {
     if (!validIndex(sale, index))
-        return refused({});
+        return core::Result::refused({});
     SaleLine line = sale.line(index);
     const Quantity one = Quantity::units(1);
     if (step < 0 && line.quantity <= one)
@@ -162,7 +157,7 @@ EditResult stepQuantity(SaleSession &sale, const Editor &editor, int index, int 
         line.quantity = one;
     sale.updateLine(index, line);
     sale.RecalculateTotals();
-    return {true, {}};
+    return core::Result::done();
 }
 
 QString lineRemovedFeedLine(const QDateTime &at)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "core/result.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -26,12 +27,6 @@ bool mayRemoveLine();   // permission 6
 // Giving a line priced 0 its first price needs no permission.
 bool mayChangePriceOf(const SaleLine &line);
 
-// What an edit did; a refused edit changed nothing and says why.
-struct EditResult {
-    bool applied = false;
-    QString message;
-};
-
 // Who edits, for the audit rows.
 struct Editor {
     QSqlDatabase database;
@@ -43,25 +38,26 @@ struct Editor {
 // price must be a number; a price other than the line's needs flag 7, except
 // for the first price of a line priced 0. The changed line gets one audit
 // row ("Fiyat değişti" when its price changed, else "Adet değişti"); the
-// sale is re-totalled.
-EditResult applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
-                         const QString &priceText);
+// sale is re-totalled. Each edit here is done, or refused with why (an empty
+// message says nothing) and changed nothing.
+core::Result applyLineEdit(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
+                           const QString &priceText);
 
 // Writes the typed price as the product's prices 1, 2 and 3 for good
 // (flag 7), then applies the edit as above, the new prices on the line too.
-EditResult changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
-                              const QString &priceText);
+core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int index, const QString &quantityText,
+                                const QString &priceText);
 
 // Adds " -" and the variant to the line's name; no re-total, no audit row.
 void addVariant(SaleSession &sale, int index, const QString &variant);
 
 // Removes the line (flag 6) with its audit row "Listeden çıkarma";
 // re-totals. `feedLine` gets the line for the sales-event feed.
-EditResult removeLine(SaleSession &sale, const Editor &editor, int index, QString *feedLine = nullptr);
+core::Result removeLine(SaleSession &sale, const Editor &editor, int index, QString *feedLine = nullptr);
 
 // The keypad's + and − on the line: + adds 1; − takes 1 off but never goes
 // below 1, and on a line of 1 or less removes it as removeLine does.
-EditResult stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine = nullptr);
+core::Result stepQuantity(SaleSession &sale, const Editor &editor, int index, int step, QString *feedLine = nullptr);
 
 // "TARİH=…=SAAT=… ÜRÜN LİSTEDEN ÇIKARILDI ".
 QString lineRemovedFeedLine(const QDateTime &at);

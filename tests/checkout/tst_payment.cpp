@@ -316,9 +316,9 @@ private slots:
         QFETCH(QString, audit);
         scan(code);
         grantOnly(Price, mayChangePrice);
-        const checkout::EditResult result = checkout::applyLineEdit(sale(), editor(), 0, quantity, price);
-        QCOMPARE(result.message, message);
-        QCOMPARE(result.applied, message.isEmpty());
+        const core::Result result = checkout::applyLineEdit(sale(), editor(), 0, quantity, price);
+        QCOMPARE(result.message(), message);
+        QCOMPARE(result.ok(), message.isEmpty());
         const checkout::SaleLine &edited = sale().line(0);
         QCOMPARE(QString("%1@%2").arg(edited.quantity.toDouble()).arg(edited.unitPrice.kurus()), line);
         QCOMPARE(sale().totals().net, edited.quantity * edited.unitPrice);
@@ -336,7 +336,7 @@ private slots:
     {
         scan("1");
         grantOnly(Price, true);
-        QVERIFY(checkout::applyLineEdit(sale(), editor(), 0, {}, "8").applied);
+        QVERIFY(checkout::applyLineEdit(sale(), editor(), 0, {}, "8").ok());
         for (const PaymentTab tab : {PaymentTab::Card, PaymentTab::Cash}) {
             checkout::choosePaymentType(sale(), tab, {});
             QCOMPARE(sale().line(0).unitPrice.kurus(), 800);
@@ -366,7 +366,7 @@ private slots:
         QFETCH(QVariantList, stored);
         scan("1");
         grantOnly(Price, mayChangePrice);
-        QCOMPARE(checkout::changePriceForGood(sale(), editor(), 0, {}, price).message, message);
+        QCOMPARE(checkout::changePriceForGood(sale(), editor(), 0, {}, price).message(), message);
         QCOMPARE(rows("SELECT satis, satis2, satis3 FROM urunler WHERE barkod = ?", {"1"}).value(0), stored);
         if (message.isEmpty()) {
             QCOMPARE(sale().line(0).unitPrice.kurus(), 1100);
@@ -416,9 +416,9 @@ private slots:
         scan("1", quantity);
         grantOnly(Remove, mayRemove);
         QString feed;
-        const checkout::EditResult result = step == 0 ? checkout::removeLine(sale(), editor(), 0, &feed)
+        const core::Result result = step == 0 ? checkout::removeLine(sale(), editor(), 0, &feed)
                                                       : checkout::stepQuantity(sale(), editor(), 0, step, &feed);
-        QCOMPARE(result.message, message);
+        QCOMPARE(result.message(), message);
         if (left < 0) {
             QCOMPARE(sale().lineCount(), 1);
             QCOMPARE(sale().line(0).name, QString("ARMUT"));

@@ -113,11 +113,11 @@ void LineEditFrame::selectBox(int mode)
 
 void LineEditFrame::applyEdit()
 {
-    const EditResult result =
+    const core::Result result =
         applyLineEdit(m_session, m_editor(), m_editedLine, adetdegis->text(), fiyatdegis->text());
-    if (!result.applied && !result.message.isEmpty()) {
-        modulegeneral::ShowWarning(result.message, this);
-        if (result.message == kPriceNotNumber)
+    if (!result.ok() && !result.message().isEmpty()) {
+        modulegeneral::ShowWarning(result.message(), this);
+        if (result.message() == kPriceNotNumber)
             fiyatdegis->clear();
         else
             fiyatdegis->setText(m_session.line(m_editedLine).unitPrice.text());
@@ -125,7 +125,7 @@ void LineEditFrame::applyEdit()
         return;
     }
     closeFrame(false);
-    if (result.applied)
+    if (result.ok())
         pole::showAmountToPay(m_session.totals().net, ::devices::pole::kDelayMs);
 }
 
@@ -136,11 +136,11 @@ void LineEditFrame::changePriceForGood(bool printLabel)
         return;
     }
     const int line = m_editedLine;
-    const EditResult result =
+    const core::Result result =
         checkout::changePriceForGood(m_session, m_editor(), line, adetdegis->text(), fiyatdegis->text());
-    if (!result.applied) {
-        if (!result.message.isEmpty())
-            modulegeneral::ShowWarning(result.message, this);
+    if (!result.ok()) {
+        if (!result.message().isEmpty())
+            modulegeneral::ShowWarning(result.message(), this);
         return;
     }
     if (printLabel)
@@ -158,13 +158,13 @@ void LineEditFrame::addVariant(const QString &variant)
 void LineEditFrame::removeEditedLine()
 {
     QString line;
-    const EditResult result = removeLine(m_session, m_editor(), m_editedLine, &line);
-    if (!result.applied && !result.message.isEmpty()) {
-        modulegeneral::ShowWarning(result.message, this);
+    const core::Result result = removeLine(m_session, m_editor(), m_editedLine, &line);
+    if (!result.ok() && !result.message().isEmpty()) {
+        modulegeneral::ShowWarning(result.message(), this);
         emit barcodeFocusRequested();
         return;
     }
-    if (result.applied) {
+    if (result.ok()) {
         emit feedLine(line);
         pole::showLineRemoved(m_session.totals().net, ::devices::pole::kLineChangeDelayMs);
     }

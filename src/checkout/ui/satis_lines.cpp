@@ -38,9 +38,9 @@ void satis::connectLines()
 void satis::stepLineQuantity(int line, int step)
 {
     QString feedLine;
-    const checkout::EditResult result = checkout::stepQuantity(m_session, editor(), line, step, &feedLine);
-    if (!result.applied && !result.message.isEmpty())
-        modulegeneral::ShowWarning(result.message, this);
+    const core::Result result = checkout::stepQuantity(m_session, editor(), line, step, &feedLine);
+    if (!result.ok() && !result.message().isEmpty())
+        modulegeneral::ShowWarning(result.message(), this);
     // Only a removed line has a feed line.
     if (!feedLine.isEmpty()) {
         sendFeed(feedLine);
