@@ -204,6 +204,17 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
     return finished ? Step::Finished : Step::Applied;
 }
 
+// Whether the products' pages keep room for price changes (or there are no
+// products): db/schema/31-products.postgresql.sql.
+bool roomForChanges(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    return query.exec(QStringLiteral("SELECT 1 WHERE to_regclass('urunler') IS NULL OR EXISTS (SELECT 1 FROM pg_class"
+                                     " WHERE oid = to_regclass('urunler')"
+                                     " AND array_to_string(reloptions, ',') LIKE '%fillfactor=%')"))
+           && query.next();
+}
+
 }  // namespace
 
 bool ensureTables(QSqlDatabase &database, QString *error)
@@ -211,7 +222,8 @@ bool ensureTables(QSqlDatabase &database, QString *error)
     const auto exists = [&database] {
         return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0"))
                && QSqlQuery(database).exec(QStringLiteral("SELECT id FROM uzunyazim WHERE 1 = 0"))
-               && QSqlQuery(database).exec(QStringLiteral("SELECT no FROM uzunyazimbildirim WHERE 1 = 0"));
+               && QSqlQuery(database).exec(QStringLiteral("SELECT no FROM uzunyazimbildirim WHERE 1 = 0"))
+               && (engineOf(database) != Engine::Postgres || roomForChanges(database));
     };
     if (exists())
         return true;

@@ -112,9 +112,12 @@ bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantLis
         *error = reason(statement.query());
         return false;
     }
+    // The driver builds the record anew at each call: read its width once.
+    const int columns = rows ? statement.query().record().count() : 0;
     while (rows && statement.query().next()) {
         QVariantList row;
-        for (int column = 0; column < statement.query().record().count(); ++column)
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
             row.append(statement.query().value(column));
         rows->append(row);
     }
@@ -343,50 +346,62 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
 {
     if (!plainName(table) || !plainName(keyColumn) || !plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    QList<QVariantList> keys;
-    for (const auto &[key, value] : values)
-        keys.append(QVariantList{key});
-    const RowSource wanted = rowSource(m_database, QStringLiteral("k"), {QStringLiteral("BIGINT")}, keys);
-    // The values replaced, locked until the step ends, in the order of
+    // Each key once, with the last value given for it.
+    QList<qint64> order;
+    QHash<qint64, double> last;
+    for (const auto &[key, value] : values) {
+        if (!last.contains(key))
+            order.append(key);
+        last.insert(key, value);
+    }
+    QList<QVariantList> newValues;
+    for (qint64 key : std::as_const(order))
+        newValues.append({key, last.value(key)});
+    if (newValues.isEmpty())
+        return true;
+    const RowSource source = keyedNumbers(m_database, newValues, 2);
+    // The values replaced are locked until the step ends, in the order of
     // their keys: a sale that locks products in that order too never
-    // deadlocks with the step.
-    QList<QVariantList> read;
+    // deadlocks with the step. On the server one statement locks, writes
+    // and returns them; a row another till changed meanwhile gives its
+    // newest value.
+    QList<QVariantList> replaced;
     QString error;
-    if (!runKept(m_database,
-                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT column1 FROM %4) ORDER BY %1%5")
-                     .arg(keyColumn, column, table, wanted.sql, Dialect::of(m_database).forUpdate()),
-                 wanted.values, &error, &read))
+    const bool written =
+        isServer(m_database)
+            ? runKept(m_database,
+                      QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, v.column2 AS m FROM %3 JOIN %4"
+                                     " ON %3.%1 = v.column1 ORDER BY %3.%1 FOR UPDATE OF %3)"
+                                     " UPDATE %3 SET %2 = old.m FROM old WHERE %3.%1 = old.k RETURNING old.k, old.n")
+                          .arg(keyColumn, column, table, source.sql),
+                      source.values, &error, &replaced)
+            : runKept(m_database,
+                      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT column1 FROM %4)")
+                          .arg(keyColumn, column, table, source.sql),
+                      source.values, &error, &replaced)
+                  && runKept(m_database,
+                             QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                                 .arg(table, keyColumn, column, source.sql),
+                             source.values, &error);
+    if (!written)
         return fail(error);
     QHash<qint64, QVariant> current;
-    for (const QVariantList &row : read)
+    for (const QVariantList &row : std::as_const(replaced))
         current.insert(row[0].toLongLong(), row[1]);
+    // Every value each key held, in the order given: a key twice replaces
+    // its own first new value.
     QString undo;
-    QList<qint64> order;
-    QSet<qint64> ordered;
+    QSet<qint64> changed;
     for (const auto &[key, value] : values) {
         const auto found = current.find(key);
         if (found == current.end())
             continue;
         undo += QString::number(key) + QLatin1Char('\t') + exactText(found.value()) + QLatin1Char('\t')
                 + exactText(value) + QLatin1Char('\n');
-        if (!ordered.contains(key)) {
-            ordered.insert(key);
-            order.append(key);
-        }
+        changed.insert(key);
         found.value() = value;
     }
-    if (order.isEmpty())
-        return true;
-    QList<QVariantList> newValues;
-    for (qint64 key : order)
-        newValues.append({key, current.value(key)});
-    m_changed[table].unite(ordered);
-    const RowSource source = keyedNumbers(m_database, newValues, 2);
-    if (!runKept(m_database,
-                 QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
-                     .arg(table, keyColumn, column, source.sql),
-                 source.values, &error))
-        return fail(error);
+    m_changed[table].unite(changed);
     return undo.isEmpty() || keepUndo({kNumbers, table, keyColumn, column, undo});
 }
 
