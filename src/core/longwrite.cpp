@@ -2,6 +2,7 @@
 
 #include "core/bulkchange.h"
 #include "core/database.h"
+#include "core/lockpacer.h"
 #include "core/statements.h"
 #include "core/writeowner.h"
 
@@ -13,7 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThread>
 
 #include <algorithm>
 
@@ -31,50 +31,15 @@ const QString kLeft = QStringLiteral("K");
 const QString kNotices = QStringLiteral("uzunyazimbildirim");
 // Undo rows taken back in one step (a step of a write leaves one for each
 // number column it set), rows it added removed in one step, and undo rows
-// removed at once after a finished write.
+// removed in one batch after a finished write (each holds a step's values).
 constexpr int kUndoRowsPerStep = 4;
 constexpr int kAddedRowsPerStep = LongWrite::kRowsPerStep;
-constexpr int kCleanupRows = 1000;
+constexpr int kCleanupRows = 10;
 
 bool isServer(const QSqlDatabase &database)
 {
     return engineOf(database) == Engine::Postgres;
 }
-
-}  // namespace
-
-// SQLite's one write lock, between steps. A writer that finds it taken (a
-// sale) tries again 1, 3, 8, 18, 33, 53 ms after its first try, then less
-// and less often: come at any moment of a hold of kHoldMs, it tries again
-// within 20 ms of the hold's end. So a write holds the lock for at most
-// kHoldMs in steps, then leaves it free for kLetInMs: the sale is in after
-// about 60 ms at the most. On the server a step locks only the rows it
-// changes, for as long as it runs.
-class LockPacer {
-public:
-    explicit LockPacer(const QSqlDatabase &database) : m_paced(!isServer(database)) {}
-
-    // After a step that held the lock for stepMs, with more steps to come.
-    void stepEnded(qint64 stepMs)
-    {
-        if (!m_paced)
-            return;
-        // The next step would hold the lock past kHoldMs.
-        m_heldMs += stepMs;
-        if (m_heldMs + stepMs > kHoldMs) {
-            QThread::msleep(kLetInMs);
-            m_heldMs = 0;
-        }
-    }
-
-private:
-    static constexpr qint64 kHoldMs = 40;
-    static constexpr unsigned long kLetInMs = 25;
-    bool m_paced;
-    qint64 m_heldMs = 0;
-};
-
-namespace {
 
 // Table and column names are the program's own or read from the journal,
 // which the program wrote; anything else is refused before it reaches SQL.
@@ -278,16 +243,22 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
     }
 }
 
-// The undo rows of a finished write, removed a batch at a time so that the
-// write lock is never held long; what is left over goes at the next recover().
-void removeUndoRows(QSqlDatabase &database, qint64 write)
+// The undo rows of a finished write, removed a batch at a time, paced like
+// the steps, so that the write lock is never held long; what is left over
+// goes at the next recover().
+void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer)
 {
     QSqlQuery cleanup(database);
-    while (db::exec(cleanup,
-                    QStringLiteral("DELETE FROM %1 WHERE no IN (SELECT no FROM %1 WHERE yazim = ?%2)")
-                        .arg(kUndo, Dialect::of(database).limit(kCleanupRows)),
-                    {write})
-           && cleanup.numRowsAffected() > 0) {
+    for (;;) {
+        QElapsedTimer held;
+        held.start();
+        if (!db::exec(cleanup,
+                      QStringLiteral("DELETE FROM %1 WHERE no IN (SELECT no FROM %1 WHERE yazim = ?%2)")
+                          .arg(kUndo, Dialect::of(database).limit(kCleanupRows)),
+                      {write})
+            || cleanup.numRowsAffected() < kCleanupRows)
+            return;
+        pacer.stepEnded(held.elapsed());
     }
 }
 
@@ -497,13 +468,13 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     m_write = step.m_write;
     for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed)
         m_changed[changed.key()].unite(changed.value());
-    if (!last)
-        m_pacer->stepEnded(held.elapsed());
+    // The last step is followed by the removal of the undo rows.
+    m_pacer->stepEnded(held.elapsed());
     if (last) {
         m_finished = true;
         m_owner.reset();
         m_changed.clear();
-        removeUndoRows(m_database, m_write);
+        removeUndoRows(m_database, m_write, *m_pacer);
     }
     return true;
 }

@@ -1,3 +1,4 @@
+#include "core/bulkchange.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/statements.h"
@@ -108,6 +109,36 @@ private slots:
         receiptNumbersAreUnique(server);
         datesRoundTrip(lite);
         datesRoundTrip(server);
+        server.close();
+    }
+
+    // On the server the product pages keep room for a new version of every
+    // row (a price change then leaves the indexes alone): new databases from
+    // the start, those made before at their first long write; a fill factor
+    // the shop chose stays.
+    void productPagesKeepRoomForPriceChanges()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        QSqlDatabase server = pg.open("room");
+        QString error;
+        QVERIFY2(db::schema::create(server, db::schema::Target::Main, &error), qPrintable(error));
+        const auto options = [&server] {
+            QSqlQuery query(server);
+            return query.exec("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = to_regclass('urunler')")
+                           && query.next()
+                       ? query.value(0).toString()
+                       : QStringLiteral("?");
+        };
+        QCOMPARE(options(), QStringLiteral("fillfactor=50"));
+
+        QVERIFY(QSqlQuery(server).exec("ALTER TABLE urunler RESET (fillfactor)"));
+        QVERIFY2(db::bulk::ensureTables(server, &error), qPrintable(error));
+        QCOMPARE(options(), QStringLiteral("fillfactor=50"));
+
+        QVERIFY(QSqlQuery(server).exec("ALTER TABLE urunler SET (fillfactor = 80)"));
+        QVERIFY2(db::bulk::ensureTables(server, &error), qPrintable(error));
+        QCOMPARE(options(), QStringLiteral("fillfactor=80"));
         server.close();
     }
 
