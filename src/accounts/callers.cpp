@@ -13,13 +13,6 @@ const QString kBlank = QStringLiteral(" ");
 const QString kCallerLimit = QStringLiteral("500");
 const QString kNothing = QStringLiteral("0");
 
-bool fail(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 }  // namespace
 
 std::optional<Caller> findByPhone(const QSqlDatabase &database, const QString &phone, QString *error)
@@ -30,10 +23,8 @@ std::optional<Caller> findByPhone(const QSqlDatabase &database, const QString &p
                   dialect.firstByKey(QStringLiteral("SELECT no, ad, soyad, telefon, adres, adres2, adres3, toplamborcu"
                                                     " FROM musteriler WHERE telefon = ?"),
                                      QStringLiteral("no")),
-                  {phone})) {
-        fail(query, error);
+                  {phone}, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     Caller caller;
@@ -58,8 +49,7 @@ bool registerCaller(QSqlDatabase &database, const Entry &entry, const QDate &tod
                     {entry.name.left(kNameLength), kBlank, entry.phone.left(kPhoneLength),
                      entry.address.left(kAddressLength), entry.address2.left(kAddressLength),
                      entry.address3.left(kAddressLength), db::toDb(today), kCallerLimit.toDouble(), 0.0, 0.0, kNothing,
-                     kNothing, kBlank, kBlank})
-           || fail(insert, error);
+                     kNothing, kBlank, kBlank}, error);
 }
 
 EditStatus editCaller(QSqlDatabase &database, const Entry &entry, QString *error)
@@ -69,10 +59,9 @@ EditStatus editCaller(QSqlDatabase &database, const Entry &entry, QString *error
                   QStringLiteral("UPDATE musteriler SET ad = ?, adres = ?, adres2 = ?, adres3 = ?"
                                  " WHERE no = (SELECT MIN(no) FROM musteriler WHERE telefon = ?)"),
                   {entry.name.left(kNameLength), entry.address.left(kAddressLength),
-                   entry.address2.left(kAddressLength), entry.address3.left(kAddressLength), entry.phone.trimmed()})) {
-        fail(update, error);
+                   entry.address2.left(kAddressLength), entry.address3.left(kAddressLength), entry.phone.trimmed()},
+                  error))
         return EditStatus::Failed;
-    }
     return update.numRowsAffected() > 0 ? EditStatus::Edited : EditStatus::NoCustomer;
 }
 
@@ -80,8 +69,8 @@ bool assignPhone(QSqlDatabase &database, int customerNo, const QString &phone, Q
 {
     QSqlQuery update(database);
     if (!db::exec(update, QStringLiteral("UPDATE musteriler SET telefon = ? WHERE no = ?"),
-                  {phone.left(kPhoneLength), customerNo}))
-        return fail(update, error);
+                  {phone.left(kPhoneLength), customerNo}, error))
+        return false;
     if (update.numRowsAffected() > 0)
         return true;
     if (error)

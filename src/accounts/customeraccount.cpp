@@ -4,10 +4,10 @@
 #include "books/customerledger.h"
 #include "accounts/customers.h"
 #include "books/ledger.h"
+#include "core/statements.h"
 #include "platform/turkishtext.h"
 
 #include <QHash>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace accounts {
@@ -19,26 +19,8 @@ const QString kPlainPayment = QStringLiteral("Ödeme yaptı");
 const QString kStatementFigure = QStringLiteral("###0.00");
 const QDate kEarliestStart(2015, 1, 1);
 
-std::nullopt_t failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return std::nullopt;
-}
-
-bool failedWrite(const QSqlQuery &query, QString *error)
-{
-    failed(query, error);
-    return false;
-}
-
 namespace statement = books::statement;
 namespace customerledger = books::customerledger;
-
-books::Result failedOutcome(const QSqlQuery &query)
-{
-    return books::Result::failed(query.lastError().text());
-}
 
 QString figure(Money amount)
 {
@@ -50,8 +32,8 @@ QString figure(Money amount)
 std::optional<Money> totalReceivables(const QSqlDatabase &database, QString *error)
 {
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT COALESCE(SUM(toplamborcu), 0) FROM musteriler")) || !query.next())
-        return failed(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT COALESCE(SUM(toplamborcu), 0) FROM musteriler"), {}, error) || !query.next())
+        return std::nullopt;
     return Money::fromStored(query.value(0).toDouble());
 }
 
@@ -61,30 +43,31 @@ std::optional<int> convertOlderOpeningRows(QSqlDatabase &database, QString *erro
     if (!db::exec(query,
                   QStringLiteral("UPDATE musteriislemler SET islem = ?, urunaldi = COALESCE(ilkborcu, 0),"
                                  " ilkborcu = 0 WHERE islem = ?"),
-                  {customerledger::kind::Opening, kOlderOpeningKind}))
-        return failed(query, error);
+                  {customerledger::kind::Opening, kOlderOpeningKind}, error))
+        return std::nullopt;
     return query.numRowsAffected();
 }
 
-books::Result deleteCustomer(QSqlDatabase &database, int customerNo)
+core::Result deleteCustomer(QSqlDatabase &database, int customerNo)
 {
     // The stored balance decides, not the one a list showed a while ago.
     QSqlQuery query(database);
+    QString error;
     if (!db::exec(query,
                   QStringLiteral("DELETE FROM musteriler WHERE no = ? AND ABS(COALESCE(toplamborcu, 0)) < 0.005"),
-                  {customerNo}))
-        return failedOutcome(query);
+                  {customerNo}, &error))
+        return core::Result::failed(error);
     if (query.numRowsAffected() == 0)
-        return books::Result::refused(kHasBalance, QStringLiteral(" "));
-    return books::Result::done(kCustomerDeleted, QStringLiteral(" "));
+        return core::Result::refused(kHasBalance, QStringLiteral(" "));
+    return core::Result::done(kCustomerDeleted, QStringLiteral(" "));
 }
 
 std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool *anyCustomer, QString *error)
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT telefon FROM musteriler ORDER BY no")))
-        return failed(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT telefon FROM musteriler ORDER BY no"), {}, error))
+        return std::nullopt;
     QStringList telephones;
     *anyCustomer = false;
     while (query.next()) {
@@ -96,36 +79,36 @@ std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool
     return telephones;
 }
 
-books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
+core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
 {
     const std::optional<Money> limit =
         details.limit.trimmed().isEmpty() ? Money() : Money::parseExact(details.limit);
     if (!limit)
-        return books::Result::refused(kLimitNotNumber);
+        return core::Result::refused(kLimitNotNumber);
     const std::optional<Money> balance =
         details.balance.trimmed().isEmpty() ? Money() : Money::parseExact(details.balance);
     if (!balance)
-        return books::Result::refused(kBalanceNotNumber);
+        return core::Result::refused(kBalanceNotNumber);
     const std::optional<double> points =
         details.points.trimmed().isEmpty() ? 0.0 : trtext::parseNumber(details.points);
     if (!points)
-        return books::Result::refused(kPointsNotNumber);
+        return core::Result::refused(kPointsNotNumber);
     const QString withholding = details.withholding.isEmpty() ? QStringLiteral("0") : details.withholding;
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return books::Result::failed(transaction.error());
+        return core::Result::failed(transaction.error());
     QString error;
     const std::optional<books::ledger::Held> held =
         books::ledger::lockAccount(database, books::ledger::customers(), customerNo, &error);
     if (!held)
-        return books::Result::failed(error);
+        return core::Result::failed(error);
     if (!held->found)
-        return books::Result::refused(kCustomerGone);
+        return core::Result::refused(kCustomerGone);
     Money stored = *balance;
     if (details.shownBalance && *balance == *details.shownBalance)
         stored = held->cachedBalance;
     else if (details.shownBalance && held->cachedBalance != *details.shownBalance)
-        return books::Result::refused(kBalanceMoved);
+        return core::Result::refused(kBalanceMoved);
     QSqlQuery query(database);
     if (!db::exec(query,
                   QStringLiteral("UPDATE musteriler SET ad = ?, soyad = ?, telefon = ?, adres = ?, \"limit\" = ?,"
@@ -134,11 +117,12 @@ books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDeta
                   {details.firstName.trimmed(), details.surname.trimmed(), details.phone, details.address,
                    limit->toDouble(), stored.toDouble(), details.cardNumber, details.taxOffice, details.taxNumber,
                    withholding, *points, details.secondPriceList ? QStringLiteral("2") : QStringLiteral("1"),
-                   customerNo}))
-        return failedOutcome(query);
+                   customerNo},
+                  &error))
+        return core::Result::failed(error);
     if (query.numRowsAffected() != 1)
-        return books::Result::refused(kCustomerGone);
-    return books::finish(database, transaction, true, {}, kDetailsSaved);
+        return core::Result::refused(kCustomerGone);
+    return core::finish(database, transaction, true, {}, kDetailsSaved);
 }
 
 bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period,
@@ -163,8 +147,8 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
                   QStringLiteral("SELECT no, urunaldi, odemesi FROM musteriislemler WHERE musterikod = ? AND %1"
                                  " ORDER BY tarih, no")
                       .arg(period.sql(QStringLiteral("tarih"))),
-                  values))
-        return failedWrite(rows, error);
+                  values, error))
+        return false;
     QList<QVariantList> updates;
     Money running;
     while (rows.next()) {
@@ -173,14 +157,10 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
         updates.append({before.toDouble(), running.toDouble(), rows.value(0)});
     }
     rows.finish();
-    QSqlQuery update(database);
-    if (!update.prepare(QStringLiteral("UPDATE musteriislemler SET sonborcu = ?, ilkborcu = ? WHERE no = ?")))
-        return failedWrite(update, error);
+    db::Statement update(database, QStringLiteral("UPDATE musteriislemler SET sonborcu = ?, ilkborcu = ? WHERE no = ?"));
     for (const QVariantList &row : updates) {
-        for (const QVariant &value : row)
-            update.addBindValue(value);
-        if (!update.exec())
-            return failedWrite(update, error);
+        if (!update.exec(row, error))
+            return false;
     }
     return transaction.commit(error);
 }
@@ -213,17 +193,17 @@ const statement::Rules &correctionRules()
     return rules;
 }
 
-books::Result changeAmount(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QString &typed,
+core::Result changeAmount(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QString &typed,
                            const QDateTime &at)
 {
     const std::optional<Money> amount = Money::parseExact(typed);
     if (!amount)
-        return books::Result::refused(kNotANumber);
+        return core::Result::refused(kNotANumber);
     return statement::editAmount(database, books::ledger::customers(), customerNo, shown, correctionRules(), *amount,
                                  at);
 }
 
-books::Result deleteRow(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QDateTime &at)
+core::Result deleteRow(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QDateTime &at)
 {
     return statement::deleteRow(database, books::ledger::customers(), customerNo, shown, correctionRules(), at);
 }
@@ -282,8 +262,8 @@ std::optional<InflationDifference> inflationDifference(const QSqlDatabase &datab
     if (!db::exec(lines,
                   QStringLiteral("SELECT s.toplam, s.adet, (%1) FROM satislar s WHERE s.musterikod = ? AND %2")
                       .arg(price, period.sql(QStringLiteral("s.tarih"))),
-                  values))
-        return failed(lines, error);
+                  values, error))
+        return std::nullopt;
     InflationDifference difference;
     while (lines.next()) {
         const Money total = Money::fromStored(lines.value(0).toDouble());
@@ -322,8 +302,8 @@ std::optional<QList<PaymentDay>> paymentDays(const QSqlDatabase &database, const
                   QStringLiteral("SELECT musterikod, tarih, odemesi FROM musteriislemler WHERE islem IN (?, ?) AND %1"
                                  " ORDER BY tarih, no")
                       .arg(period.sql(QStringLiteral("tarih"))),
-                  values))
-        return failed(payments, error);
+                  values, error))
+        return std::nullopt;
     QHash<QString, QPair<QDateTime, Money>> last;
     while (payments.next())
         last.insert(payments.value(0).toString().trimmed(),
@@ -331,8 +311,8 @@ std::optional<QList<PaymentDay>> paymentDays(const QSqlDatabase &database, const
 
     QSqlQuery customers(database);
     customers.setForwardOnly(true);
-    if (!db::exec(customers, QStringLiteral("SELECT no, ad, soyad, toplamborcu FROM musteriler ORDER BY no")))
-        return failed(customers, error);
+    if (!db::exec(customers, QStringLiteral("SELECT no, ad, soyad, toplamborcu FROM musteriler ORDER BY no"), {}, error))
+        return std::nullopt;
     QList<PaymentDay> days;
     while (customers.next()) {
         PaymentDay day;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/result.h"
+#include "core/result.h"
 #include "books/statement.h"
 #include "core/database.h"
 #include "platform/money.h"
@@ -34,7 +34,7 @@ inline const QString kHasBalance = QStringLiteral("Bakiyesi olan müşteri silin
 inline const QString kDeleteQuestion = QStringLiteral("Müşteriyi silmek istediğinize eminmisiniz ?");
 inline const QString kCustomerDeleted = QStringLiteral("Müşteri silindi!");
 // Deletes the customer when its stored balance is 0; the ledger rows stay.
-books::Result deleteCustomer(QSqlDatabase &database, int customerNo);
+core::Result deleteCustomer(QSqlDatabase &database, int customerNo);
 
 // The telephones of every customer that has one, in table order, for the
 // bulk SMS; *anyCustomer tells whether there is a customer at all.
@@ -75,7 +75,7 @@ inline const QString kCustomerGone = QStringLiteral("Müşteri bulunamadı; baş
 // when the limit, the balance or the points are not numbers, when the
 // customer is gone, or when a balance typed over the one shown meets a
 // balance another till has moved since (kBalanceMoved).
-books::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details);
+core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details);
 
 // The payment report: every row of the customer in the period, in date
 // order, gets the running balance before it in `sonborcu` and after it in
@@ -102,9 +102,9 @@ inline const QString kRowDeleteQuestion = QStringLiteral("  İŞLEM SİLİNSİNM
 // stored on its side, or the row deleted; audited, with the cache recomputed
 // from the whole ledger, in one transaction, for a manager only, and only
 // while the row is as shown.
-books::Result changeAmount(QSqlDatabase &database, int customerNo, const books::statement::Line &shown,
+core::Result changeAmount(QSqlDatabase &database, int customerNo, const books::statement::Line &shown,
                            const QString &typed, const QDateTime &at);
-books::Result deleteRow(QSqlDatabase &database, int customerNo, const books::statement::Line &shown,
+core::Result deleteRow(QSqlDatabase &database, int customerNo, const books::statement::Line &shown,
                         const QDateTime &at);
 
 // The period choices of the statement, in their list order.

@@ -26,7 +26,7 @@ Booked book(QSqlDatabase &database, const Payer &payer, const books::ledger::Row
     Booked booked;
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive()) {
-        booked.result = books::Result::failed(database.lastError().text());
+        booked.result = core::Result::failed(database.lastError().text());
         return booked;
     }
     QString error;
@@ -38,7 +38,7 @@ Booked book(QSqlDatabase &database, const Payer &payer, const books::ledger::Row
         written = false;
     }
     written = written && books::book(database, booking, amount, movement.user, movement.at, &error);
-    booked.result = books::finish(database, transaction, written, error, message);
+    booked.result = core::finish(database, transaction, written, error, message);
     if (posted) {
         booked.balanceBefore = posted->balanceBefore;
         booked.balanceAfter = posted->balanceAfter;

@@ -2,7 +2,7 @@
 
 #include "books/customerledger.h"
 #include "books/moneybooks.h"
-#include "books/result.h"
+#include "core/result.h"
 #include "platform/money.h"
 #include "platform/report/fields.h"
 
@@ -47,7 +47,7 @@ struct Movement {
 };
 
 struct Booked {
-    books::Result result = books::Result::done();
+    core::Result result = core::Result::done();
     Money balanceBefore;  // the cached balance the movement moved
     Money balanceAfter;
 };

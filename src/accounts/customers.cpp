@@ -42,9 +42,9 @@ Customer customerOf(const QSqlQuery &query)
     return customer;
 }
 
-books::Result failure(const QString &error)
+core::Result failure(const QString &error)
 {
-    return books::Result::failed(error, kCustomerNotAdded);
+    return core::Result::failed(error, kCustomerNotAdded);
 }
 
 }  // namespace
@@ -85,18 +85,18 @@ std::optional<Customer> findCustomer(const QSqlDatabase &database, const QString
     return customerOf(query);
 }
 
-books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, const QDateTime &at)
+core::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, const QDateTime &at)
 {
     if (entry.firstName.trimmed().isEmpty())
-        return books::Result::refused(kFirstNameMissing, kEntryTitle);
+        return core::Result::refused(kFirstNameMissing, kEntryTitle);
     const std::optional<Money> openingDebt =
         entry.openingDebt.trimmed().isEmpty() ? Money() : Money::parseExact(entry.openingDebt);
     if (!openingDebt)
-        return books::Result::refused(kOpeningDebtNotAmount, kEntryTitle);
+        return core::Result::refused(kOpeningDebtNotAmount, kEntryTitle);
     const std::optional<Money> limit =
         entry.limit.trimmed().isEmpty() ? Money() : Money::parseExact(entry.limit);
     if (!limit)
-        return books::Result::refused(kLimitNotNumber, kEntryTitle);
+        return core::Result::refused(kLimitNotNumber, kEntryTitle);
     // An empty surname is a blank: trimmed in the row, kept in the opening
     // row's name.
     const QString surname = entry.surname.isEmpty() ? QStringLiteral(" ") : entry.surname;
@@ -122,7 +122,7 @@ books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, co
         opening, &error);
     if (!no)
         return failure(error);
-    return books::Result::done(kCustomerAdded, kCustomerAddedTitle).withKey(*no);
+    return core::Result::done(kCustomerAdded, kCustomerAddedTitle).withKey(*no);
 }
 
 Credit creditOf(Money balance, Money limit, Money extraLimit)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "books/result.h"
 #include "core/database.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -83,7 +83,7 @@ struct CustomerEntry {
 // opening debt becomes `ilkborcu`, the cached balance and the opening row's
 // debit. Refused, writing nothing, without a first name, or with an opening
 // debt or a limit that is not an amount held to the kuruş. Done carries the new customer's number as its key.
-books::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry,
+core::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry,
                       const QDateTime &at = QDateTime::currentDateTime());
 
 // ---------------------------------------------------------------- credit

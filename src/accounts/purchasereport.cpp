@@ -191,12 +191,12 @@ public:
     {
     }
 
-    books::Result run()
+    core::Result run()
     {
         // It takes back stock and the supplier's ledger row: the product
         // right is checked here, where the change is made.
         if (!products::mayChangeProducts())
-            return books::Result::refused(products::kNoProductPermission);
+            return core::Result::refused(products::kNoProductPermission);
         db::Transaction transaction(m_database, db::Begin::ForWriting);
         if (!transaction.isActive()
             || !db::Dialect::of(m_database).lockTable(m_database, QStringLiteral("alislar"), &m_error)
@@ -205,7 +205,7 @@ public:
         if (!readLines())
             return failed();
         if (m_lines.isEmpty())
-            return books::Result::refused(kNothingToReverse);
+            return core::Result::refused(kNothingToReverse);
         if (!readLedgerRow())
             return failed();
         m_reversal.supplierCode = m_code;
@@ -221,13 +221,13 @@ public:
         }
         if (!transaction.commit(&m_error))
             return failed();
-        return books::Result::done();
+        return core::Result::done();
     }
 
     const Reversal &reversal() const { return m_reversal; }
 
 private:
-    books::Result failed() const { return books::Result::failed(m_error, kNotReversed); }
+    core::Result failed() const { return core::Result::failed(m_error, kNotReversed); }
 
     // The supplier's row first, as every movement of its ledger holds it.
     bool holdSupplier()
@@ -394,11 +394,11 @@ private:
 
 }  // namespace
 
-books::Result reverseInvoice(QSqlDatabase &database, const QString &supplierCode, const QString &number,
+core::Result reverseInvoice(QSqlDatabase &database, const QString &supplierCode, const QString &number,
                              Reversal *reversal)
 {
     Reverser reverser(database, supplierCode, number);
-    const books::Result result = reverser.run();
+    const core::Result result = reverser.run();
     if (result.ok() && reversal)
         *reversal = reverser.reversal();
     return result;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/purchaseinvoice.h"
-#include "books/result.h"
+#include "core/result.h"
 #include "core/grid/gridcolumn.h"
 #include "platform/money.h"
 
@@ -120,7 +120,7 @@ struct Reversal {
 // payment where from a card's book. Prices, the cash journal and the money
 // books stay. Refused when there is no such invoice; *reversal tells what
 // was taken back.
-books::Result reverseInvoice(QSqlDatabase &database, const QString &supplierCode, const QString &number,
+core::Result reverseInvoice(QSqlDatabase &database, const QString &supplierCode, const QString &number,
                              Reversal *reversal);
 
 }  // namespace accounts::purchases

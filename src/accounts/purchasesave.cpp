@@ -21,9 +21,9 @@ const QString kCashJournal = QStringLiteral("KASA ");
 const QString kCardJournal = QStringLiteral("POS K.KART ");
 const QString kJournalPayment = QStringLiteral("  ÖDEME ");
 
-books::Result failure(const QString &error)
+core::Result failure(const QString &error)
 {
-    return books::Result::failed(error, kNotSaved);
+    return core::Result::failed(error, kNotSaved);
 }
 
 books::Book bookOf(Payment payment)
@@ -235,7 +235,7 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
     return check;
 }
 
-books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
+core::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
                         const QDateTime &now)
 {
     const Money grandTotal = invoice.total();
@@ -244,7 +244,7 @@ books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const 
     const Money paid = invoice.mode == Mode::Purchase ? invoice.paidNow.toMoney() : Money();
     const std::optional<int> supplierNo = books::ledger::accountNumber(invoice.supplierCode);
     if (!products::mayChangeProducts())
-        return books::Result::refused(products::kNoProductPermission);
+        return core::Result::refused(products::kNoProductPermission);
 
     db::Transaction transaction(database, db::Begin::ForWriting);
     QString error;
@@ -256,7 +256,7 @@ books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const 
     // Checked once this transaction writes: on the embedded engine the
     // first write holds the database until the commit.
     if (invoiceNumberUsed(database, invoice.supplierCode, invoice.number))
-        return books::Result::refused(kInvoiceNumberUsed);
+        return core::Result::refused(kInvoiceNumberUsed);
 
     QList<std::optional<Quantity>> stockChanges(invoice.lines.size());
     for (qsizetype i = 0; i < invoice.lines.size(); ++i) {
@@ -289,7 +289,7 @@ books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const 
     }
     if (!transaction.commit())
         return failure(transaction.error());
-    return books::Result::done(invoice.mode == Mode::Purchase ? kPurchaseSaved : kReturnSaved);
+    return core::Result::done(invoice.mode == Mode::Purchase ? kPurchaseSaved : kReturnSaved);
 }
 
 }  // namespace accounts::purchases

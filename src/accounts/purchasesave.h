@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/purchaseinvoice.h"
-#include "books/result.h"
+#include "core/result.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -97,7 +97,7 @@ Check checkInvoice(InvoiceEntry &entry, const InvoiceHeader &header, const QDate
 // Writes the invoice, all or nothing. Refused when the supplier already has
 // an invoice of that number, or the user may not change products (it
 // changes prices and stock).
-books::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
+core::Result saveInvoice(QSqlDatabase &database, const Invoice &invoice, const QString &userName,
                         const QDateTime &now);
 
 }  // namespace accounts::purchases

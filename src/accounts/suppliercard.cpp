@@ -60,7 +60,7 @@ books::Booking cashPaymentBooking(const QString &supplierName)
     return booking;
 }
 
-books::Result postCardEntry(QSqlDatabase &database, int no, const QString &supplierName, const CardEntry &entry,
+core::Result postCardEntry(QSqlDatabase &database, int no, const QString &supplierName, const CardEntry &entry,
                             const QString &userName, const QDateTime &now, books::ledger::Sums *after)
 {
     namespace ledger = books::ledger;
@@ -79,7 +79,7 @@ books::Result postCardEntry(QSqlDatabase &database, int no, const QString &suppl
 
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return books::Result::failed(database.lastError().text(), kNotStored);
+        return core::Result::failed(database.lastError().text(), kNotStored);
     QString error;
     bool written = ledger::post(database, ledger::suppliers(), {no, {row}, ledger::Cache::Keep}, &error).has_value();
     if (written && payment && entry.method == PaymentMethod::Cash)
@@ -89,8 +89,8 @@ books::Result postCardEntry(QSqlDatabase &database, int no, const QString &suppl
         sums = ledger::recomputeCache(database, ledger::suppliers(), no, &error);
         written = sums.has_value();
     }
-    const books::Result result =
-        books::finish(database, transaction, written, error, payment ? kPaymentDone : kEntryDone, kNotStored);
+    const core::Result result =
+        core::finish(database, transaction, written, error, payment ? kPaymentDone : kEntryDone, kNotStored);
     if (result.ok() && after)
         *after = *sums;
     return result;

@@ -3,7 +3,7 @@
 #include "accounts/suppliers.h"
 #include "books/ledger.h"
 #include "books/moneybooks.h"
-#include "books/result.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -66,7 +66,7 @@ books::Booking cashPaymentBooking(const QString &supplierName);
 // transaction: the ledger row, the cash-journal row of a cash payment and
 // the recomputed cache. Done with the card's message, and the ledger's sums
 // after the entry in *after.
-books::Result postCardEntry(QSqlDatabase &database, int no, const QString &supplierName, const CardEntry &entry,
+core::Result postCardEntry(QSqlDatabase &database, int no, const QString &supplierName, const CardEntry &entry,
                             const QString &userName, const QDateTime &now, books::ledger::Sums *after = nullptr);
 
 }  // namespace accounts::suppliers

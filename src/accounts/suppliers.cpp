@@ -22,16 +22,9 @@ Supplier supplierOf(const QSqlQuery &query)
             money(10)};
 }
 
-bool failed(const QSqlQuery &query, QString *error)
+core::Result failure(const QString &error)
 {
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
-books::Result failure(const QString &error)
-{
-    return books::Result::failed(error, kNotStored);
+    return core::Result::failed(error, kNotStored);
 }
 
 }  // namespace
@@ -39,10 +32,8 @@ books::Result failure(const QString &error)
 std::optional<Supplier> findSupplier(const QSqlDatabase &database, int no, QString *error)
 {
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT %1 FROM toptanci WHERE no = ?").arg(kColumns), {no})) {
-        failed(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM toptanci WHERE no = ?").arg(kColumns), {no}, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     return supplierOf(query);
@@ -52,10 +43,8 @@ std::optional<QList<Supplier>> allSuppliers(const QSqlDatabase &database, QStrin
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, QStringLiteral("SELECT %1 FROM toptanci ORDER BY no").arg(kColumns))) {
-        failed(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM toptanci ORDER BY no").arg(kColumns), {}, error))
         return std::nullopt;
-    }
     QList<Supplier> suppliers;
     while (query.next())
         suppliers.append(supplierOf(query));
@@ -68,20 +57,18 @@ std::optional<int> carryOverOpeningRows(QSqlDatabase &database, QString *error)
     if (!db::exec(query,
                   QStringLiteral("UPDATE toptanciislemleri SET islem = ?, aldiklarin = borcun, borcun = 0"
                                  " WHERE islem = ?"),
-                  {kind::CarriedOver, kind::Registered})) {
-        failed(query, error);
+                  {kind::CarriedOver, kind::Registered}, error))
         return std::nullopt;
-    }
     return query.numRowsAffected();
 }
 
-books::Result addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt, const QDateTime &at)
+core::Result addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt, const QDateTime &at)
 {
     if (details.firma.trimmed().isEmpty())
-        return books::Result::refused(kNameMissing, kEntryTitle);
+        return core::Result::refused(kNameMissing, kEntryTitle);
     const std::optional<Money> debt = openingDebt.isEmpty() ? Money() : Money::parseExact(openingDebt);
     if (!debt)
-        return books::Result::refused(kOpeningDebtNotNumber, kEntryTitle);
+        return core::Result::refused(kOpeningDebtNotNumber, kEntryTitle);
     const QString contact = details.yetkili.isEmpty() ? QStringLiteral(" ") : details.yetkili;
 
     books::ledger::Row opening;
@@ -107,10 +94,10 @@ books::Result addSupplier(QSqlDatabase &database, const Details &details, const 
                                    opening, &error);
     if (!no)
         return failure(error);
-    return books::Result::done(kSupplierAdded, kSupplierAddedTitle).withKey(*no);
+    return core::Result::done(kSupplierAdded, kSupplierAddedTitle).withKey(*no);
 }
 
-books::Result updateDetails(QSqlDatabase &database, int no, const Details &details)
+core::Result updateDetails(QSqlDatabase &database, int no, const Details &details)
 {
     QSqlQuery query(database);
     if (!db::exec(query,
@@ -120,8 +107,8 @@ books::Result updateDetails(QSqlDatabase &database, int no, const Details &detai
                    details.site, no}))
         return failure(query.lastError().text());
     if (query.numRowsAffected() == 0)
-        return books::Result::refused(kSupplierGone);
-    return books::Result::done(kDetailsStored, QStringLiteral("  ")).withKey(no);
+        return core::Result::refused(kSupplierGone);
+    return core::Result::done(kDetailsStored, QStringLiteral("  ")).withKey(no);
 }
 
 bool mayDelete(const Supplier &supplier)
@@ -129,7 +116,7 @@ bool mayDelete(const Supplier &supplier)
     return supplier.borcun.isZero();
 }
 
-books::Result deleteSupplier(QSqlDatabase &database, int no)
+core::Result deleteSupplier(QSqlDatabase &database, int no)
 {
     // The balance is read again in the deleting statement: a purchase saved
     // meanwhile keeps its supplier.
@@ -138,8 +125,8 @@ books::Result deleteSupplier(QSqlDatabase &database, int no)
                   {no}))
         return failure(query.lastError().text());
     if (query.numRowsAffected() == 0)
-        return books::Result::refused(kHasBalance, QStringLiteral(" "));
-    return books::Result::done(kDeleted, QStringLiteral("   ")).withKey(no);
+        return core::Result::refused(kHasBalance, QStringLiteral(" "));
+    return core::Result::done(kDeleted, QStringLiteral("   ")).withKey(no);
 }
 
 }  // namespace accounts::suppliers

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/result.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -89,7 +89,7 @@ struct Details {
 // opening debt counts as 0, an empty contact person is stored as a blank.
 // Refused, writing nothing, without a firm name or with an opening debt
 // that is not an amount. Done carries the new supplier's number as its key.
-books::Result addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt,
+core::Result addSupplier(QSqlDatabase &database, const Details &details, const QString &openingDebt,
                     const QDateTime &at = QDateTime::currentDateTime());
 
 // Stores the card's details into the supplier's row, refused with
@@ -97,13 +97,13 @@ books::Result addSupplier(QSqlDatabase &database, const Details &details, const 
 // rows were written with.
 inline const QString kDetailsStored = QStringLiteral("Tedarikci hesabı güncellendi!");
 inline const QString kSupplierGone = QStringLiteral("Tedarikçi bulunamadı; başka bir kasada silinmiş olabilir.");
-books::Result updateDetails(QSqlDatabase &database, int no, const Details &details);
+core::Result updateDetails(QSqlDatabase &database, int no, const Details &details);
 
 // Deletes the supplier when its cached balance is 0; its ledger rows stay.
 inline const QString kHasBalance = QStringLiteral("Bakiyesi olan Toptancı  silinemez!");
 inline const QString kDeleteQuestion = QStringLiteral("Toptacıyı silmek istediğinize eminmisiniz ?");
 inline const QString kDeleted = QStringLiteral("Toptancı silindi!");
 bool mayDelete(const Supplier &supplier);
-books::Result deleteSupplier(QSqlDatabase &database, int no);
+core::Result deleteSupplier(QSqlDatabase &database, int no);
 
 }  // namespace accounts::suppliers

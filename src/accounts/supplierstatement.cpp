@@ -33,16 +33,16 @@ const statement::Rules &correctionRules()
     return rules;
 }
 
-books::Result editMovement(QSqlDatabase &database, int no, const statement::Line &shown, const QString &amountText,
+core::Result editMovement(QSqlDatabase &database, int no, const statement::Line &shown, const QString &amountText,
                            const QDateTime &at)
 {
     const std::optional<Money> amount = Money::parseExact(amountText);
     if (!amount)
-        return books::Result::refused(kNotANumber);
+        return core::Result::refused(kNotANumber);
     return statement::editAmount(database, books::ledger::suppliers(), no, shown, correctionRules(), *amount, at);
 }
 
-books::Result deleteMovement(QSqlDatabase &database, int no, const statement::Line &shown, const QDateTime &at)
+core::Result deleteMovement(QSqlDatabase &database, int no, const statement::Line &shown, const QDateTime &at)
 {
     return statement::deleteRow(database, books::ledger::suppliers(), no, shown, correctionRules(), at);
 }

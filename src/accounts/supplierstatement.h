@@ -1,7 +1,7 @@
 #pragma once
 
 #include "accounts/suppliers.h"
-#include "books/result.h"
+#include "core/result.h"
 #include "books/statement.h"
 
 #include <QDateTime>
@@ -32,9 +32,9 @@ inline const QString kChooseInvoice = QStringLiteral("Alış Faturası seçiniz"
 // The amount typed for the movement of supplier `no`, as the statement
 // showed it, stored on the side its kind allows, audited, with the cache
 // recomputed; only while the movement is as shown.
-books::Result editMovement(QSqlDatabase &database, int no, const books::statement::Line &shown,
+core::Result editMovement(QSqlDatabase &database, int no, const books::statement::Line &shown,
                            const QString &amountText, const QDateTime &at);
-books::Result deleteMovement(QSqlDatabase &database, int no, const books::statement::Line &shown,
+core::Result deleteMovement(QSqlDatabase &database, int no, const books::statement::Line &shown,
                              const QDateTime &at);
 
 // A purchase or return invoice row of the statement, for the purchase

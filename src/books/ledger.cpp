@@ -10,13 +10,6 @@ namespace books::ledger {
 
 namespace {
 
-bool failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 QString cut(const QString &text, int limit)
 {
     return limit > 0 ? text.left(limit) : text;
@@ -263,10 +256,8 @@ std::optional<Sums> sums(const QSqlDatabase &database, const Shape &shape, const
     const db::Bound read = sumsRead(shape, account);
     db::Statement statement(database, read.sql);
     QSqlQuery &query = statement.query();
-    if (!statement.exec(read.values) || !query.next()) {
-        failed(query, error);
+    if (!statement.exec(read.values, error) || !query.next())
         return std::nullopt;
-    }
     return storedSums(QVariantList{query.value(0), query.value(1)});
 }
 
@@ -277,19 +268,15 @@ std::optional<Held> lockAccount(QSqlDatabase &database, const Shape &shape, int 
         // no other till writes between this read and the caller's commit.
         db::Statement lock(database,
                            QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(shape.accountTable, shape.accountKey));
-        if (!lock.exec({account})) {
-            failed(lock.query(), error);
+        if (!lock.exec({account}, error))
             return std::nullopt;
-        }
         if (lock.query().numRowsAffected() <= 0)
             return Held{};
     }
     const db::Bound read = holdRead(db::engineOf(database), shape, account);
     db::Statement statement(database, read.sql);
-    if (!statement.exec(read.values)) {
-        failed(statement.query(), error);
+    if (!statement.exec(read.values, error))
         return std::nullopt;
-    }
     if (!statement.query().next())
         return Held{};
     return Held{true, Money::fromStored(statement.query().value(0).toDouble())};
@@ -328,8 +315,8 @@ bool adjustCache(QSqlDatabase &database, const Shape &shape, int account, const 
         return true;
     const db::Bound adjustment = cacheAdjustment(shape, account, change);
     db::Statement statement(database, adjustment.sql);
-    if (!statement.exec(adjustment.values))
-        return failed(statement.query(), error);
+    if (!statement.exec(adjustment.values, error))
+        return false;
     if (found)
         *found = statement.query().numRowsAffected() > 0;
     return true;
@@ -415,10 +402,8 @@ std::optional<Account> findAccount(const QSqlDatabase &database, const Shape &sh
     if (!db::exec(query,
                   QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                       .arg(shape.accountNameColumns.join(QStringLiteral(", ")), shape.accountTable, shape.accountKey),
-                  {*number})) {
-        failed(query, error);
+                  {*number}, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     QStringList parts;

@@ -13,13 +13,6 @@ namespace {
 
 constexpr int kTextLimit = 50;
 
-bool failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 // The row of the account, read inside the correction's transaction and
 // held until it ends.
 std::optional<StoredRow> readRow(QSqlDatabase &database, const ledger::Shape &shape, const QString &account,
@@ -32,10 +25,8 @@ std::optional<StoredRow> readRow(QSqlDatabase &database, const ledger::Shape &sh
                           .arg(shape.kindColumn, shape.debitColumn, shape.creditColumn, column(shape.nameColumn),
                                column(shape.referenceColumn), shape.table, shape.accountColumn)
                       + db::Dialect::of(database).forUpdate(),
-                  {rowNo, account})) {
-        failed(query, error);
+                  {rowNo, account}, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     return StoredRow{query.value(0).toString(), query.value(3).toString(), query.value(4).toString(),
@@ -56,32 +47,32 @@ struct Change {
     Money bookedAfter;   // and the amount booked in its place
 };
 
-using Changer = std::function<std::optional<Result>(QSqlDatabase &, const StoredRow &, Change &)>;
+using Changer = std::function<std::optional<core::Result>(QSqlDatabase &, const StoredRow &, Change &)>;
 
 // The shared frame of both corrections: the role, the transaction, the
 // account and the row held, the change, the books, the audit row and the
 // cache.
-Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+core::Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
                const Rules &rules, const QDateTime &at, const Changer &changer,
                const std::function<bool()> &permitted = {}, const QString &refusal = {})
 {
     const signin::CurrentUser &user = signin::currentUser();
     if (permitted ? !permitted() : !user.IsManager())
-        return Result::refused(permitted ? refusal : kManagerOnly);
+        return core::Result::refused(permitted ? refusal : kManagerOnly);
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return Result::failed(database.lastError().text());
+        return core::Result::failed(database.lastError().text());
     QString error;
     // Another till's correction of this account waits here until this one
     // has committed, then reads what it left.
     if (!ledger::lockAccount(database, shape, account, &error))
-        return Result::failed(error);
+        return core::Result::failed(error);
     const QString code = QString::number(account);
     const std::optional<StoredRow> stored = readRow(database, shape, code, shown.no, &error);
     if (!stored)
-        return error.isEmpty() ? Result::refused(kRowMissing) : Result::failed(error);
+        return error.isEmpty() ? core::Result::refused(kRowMissing) : core::Result::failed(error);
     if (stored->kind != shown.kind || stored->debit != shown.debit || stored->credit != shown.credit)
-        return Result::refused(kChangedElsewhere);
+        return core::Result::refused(core::kChangedElsewhere);
     Change change;
     change.correction.table = shape.table;
     change.correction.rowNo = shown.no;
@@ -89,7 +80,7 @@ Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, 
     change.correction.kind = stored->kind;
     change.correction.userName = user.CurrentUserName();
     change.correction.at = at;
-    if (const std::optional<Result> stopped = changer(database, *stored, change))
+    if (const std::optional<core::Result> stopped = changer(database, *stored, change))
         return *stopped;
     const std::optional<Booking> booking = rules.booking ? rules.booking(*stored) : std::nullopt;
     const QString userName = user.CurrentUserName().trimmed().left(kTextLimit);
@@ -98,18 +89,18 @@ Result correct(QSqlDatabase &database, const ledger::Shape &shape, int account, 
                       && rebook(database, *booking, change.bookedAfter, userName, at, &error)))
         && audit::logLedgerCorrection(database, change.correction, &error)
         && ledger::recomputeCache(database, shape, account, &error);
-    return finish(database, transaction, written, error, QString());
+    return core::finish(database, transaction, written, error, QString());
 }
 
 // Runs the statement that changes the row; none when it did, else why not
 // (another till deleted the row in between: the late one is refused).
-std::optional<Result> changeRow(QSqlDatabase &database, const QString &sql, const QVariantList &values)
+std::optional<core::Result> changeRow(QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
     QSqlQuery query(database);
     if (!db::exec(query, sql, values))
-        return Result::failed(query.lastError().text());
+        return core::Result::failed(query.lastError().text());
     if (query.numRowsAffected() <= 0)
-        return Result::refused(kRowMissing);
+        return core::Result::refused(kRowMissing);
     return std::nullopt;
 }
 
@@ -125,11 +116,9 @@ std::optional<Money> carriedOver(const QSqlDatabase &database, const ledger::Sha
                   QStringLiteral("SELECT COALESCE(SUM(%1), 0) - COALESCE(SUM(%2), 0) FROM %3 WHERE %4 = ? AND %5")
                       .arg(shape.debitColumn, shape.creditColumn, shape.table, shape.accountColumn,
                            db::DayRange::beforeSql(shape.dateColumn)),
-                  {account, range.beforeValue(kind)})
-        || !query.next()) {
-        failed(query, error);
+                  {account, range.beforeValue(kind)}, error)
+        || !query.next())
         return std::nullopt;
-    }
     return Money::fromStored(query.value(0).toDouble());
 }
 
@@ -153,10 +142,8 @@ std::optional<Statement> read(const QSqlDatabase &database, const ledger::Shape 
                                  " ORDER BY %1 %9, no %9")
                       .arg(shape.dateColumn, shape.kindColumn, shape.debitColumn, shape.creditColumn, document,
                            shape.table, shape.accountColumn, range.sql(shape.dateColumn), direction),
-                  values)) {
-        failed(query, error);
+                  values, error))
         return std::nullopt;
-    }
     Money balance = statement.carriedOver;
     while (query.next()) {
         Line line;
@@ -175,15 +162,15 @@ std::optional<Statement> read(const QSqlDatabase &database, const ledger::Shape 
     return statement;
 }
 
-Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+core::Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
                   const Rules &rules, Money amount, const QDateTime &at, const EditOptions &options)
 {
     const int rowNo = shown.no;
     return correct(database, shape, account, shown, rules, at,
-                   [&](QSqlDatabase &db, const StoredRow &stored, Change &change) -> std::optional<Result> {
+                   [&](QSqlDatabase &db, const StoredRow &stored, Change &change) -> std::optional<core::Result> {
                        const std::optional<Side> side = rules.side ? rules.side(stored.kind) : std::nullopt;
                        if (!side)
-                           return Result::refused(kNotEditable);
+                           return core::Result::refused(kNotEditable);
                        const QString column = *side == Side::Debit ? shape.debitColumn : shape.creditColumn;
                        change.correction.before = *side == Side::Debit ? stored.debit : stored.credit;
                        change.correction.after = amount;
@@ -208,11 +195,11 @@ Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int accoun
                    options.permitted, options.refusal);
 }
 
-Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+core::Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
                  const Rules &rules, const QDateTime &at)
 {
     return correct(database, shape, account, shown, rules, at,
-                   [&](QSqlDatabase &db, const StoredRow &stored, Change &change) -> std::optional<Result> {
+                   [&](QSqlDatabase &db, const StoredRow &stored, Change &change) -> std::optional<core::Result> {
                        change.correction.before = stored.debit - stored.credit;
                        change.bookedBefore = stored.debit.isZero() ? stored.credit : stored.debit;
                        return changeRow(db, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(shape.table),
@@ -220,9 +207,9 @@ Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account
                    });
 }
 
-bool listIsStale(const Result &result)
+bool listIsStale(const core::Result &result)
 {
-    return result.wasRefused() && (result.message() == kRowMissing || result.message() == kChangedElsewhere);
+    return result.wasRefused() && (result.message() == kRowMissing || result.message() == core::kChangedElsewhere);
 }
 
 }  // namespace books::statement

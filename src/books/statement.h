@@ -2,7 +2,7 @@
 
 #include "books/ledger.h"
 #include "books/moneybooks.h"
-#include "books/result.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -100,16 +100,16 @@ struct EditOptions {
 // as the statement listed it (its number, kind and amounts). Refused unless
 // the signed-in user is a manager (or passes the options' own check), when
 // another till deleted the row first (kRowMissing), and when another till
-// changed it since it was listed (books::kChangedElsewhere).
-Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+// changed it since it was listed (core::kChangedElsewhere).
+core::Result editAmount(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
                   const Rules &rules, Money amount, const QDateTime &at, const EditOptions &options = {});
 
 // The same for deleting the row: what it booked taken back; the audit row
 // keeps its effect on the balance.
-Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
+core::Result deleteRow(QSqlDatabase &database, const ledger::Shape &shape, int account, const Line &shown,
                  const Rules &rules, const QDateTime &at);
 
 // Whether a refusal means the statement no longer shows the stored rows.
-bool listIsStale(const Result &result);
+bool listIsStale(const core::Result &result);
 
 }  // namespace books::statement

@@ -121,13 +121,13 @@ grid::Columns listColumns()
             grid::Column("fisno", "FİŞ NO", ValueKind::Text, 80)};
 }
 
-books::Result book(QSqlDatabase &database, books::Book book, const Entry &entry)
+core::Result book(QSqlDatabase &database, books::Book book, const Entry &entry)
 {
     if (entry.note.isEmpty())
-        return books::Result::refused(QStringLiteral("Açıklama Giriniz"));
+        return core::Result::refused(QStringLiteral("Açıklama Giriniz"));
     const std::optional<Money> amount = Money::parse(entry.amountText);
     if (!amount)
-        return books::Result::refused(QStringLiteral("Toplam Sayı Giriniz"));
+        return core::Result::refused(QStringLiteral("Toplam Sayı Giriniz"));
 
     const bool adding = entry.direction == Direction::Add;
     books::BookRow row{entry.at, books::kind::Transfer, adding ? *amount : Money(), adding ? Money() : *amount,
@@ -136,7 +136,7 @@ books::Result book(QSqlDatabase &database, books::Book book, const Entry &entry)
     db::Transaction transaction(database);
     const bool written = books::appendBookRow(database, book, row, &error);
     const QString prefix = book == books::Book::Card ? QStringLiteral("POS") : QStringLiteral("KASA");
-    return books::finish(database, transaction, written, error,
+    return core::finish(database, transaction, written, error,
                          prefix + (adding ? QStringLiteral(" EKLEME YAPILDI") : QStringLiteral(" ÇIKIŞ YAPILDI")));
 }
 

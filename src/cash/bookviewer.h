@@ -1,8 +1,8 @@
 #pragma once
 
 #include "books/moneybooks.h"
-#include "books/result.h"
 #include "core/backgroundrunner.h"
+#include "core/result.h"
 #include "core/grid/gridcolumn.h"
 
 #include <QDateTime>
@@ -81,6 +81,6 @@ struct Entry {
 // A manual "Vriman" row into the cash or POS book. Refused with "Açıklama
 // Giriniz" for an empty note (checked first) and "Toplam Sayı Giriniz" for
 // an amount that is no number; done with the book's saved message.
-books::Result book(QSqlDatabase &database, books::Book book, const Entry &entry);
+core::Result book(QSqlDatabase &database, books::Book book, const Entry &entry);
 
 }  // namespace cash::viewer

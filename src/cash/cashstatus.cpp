@@ -132,18 +132,18 @@ std::optional<Figures> compute(const QSqlDatabase &database, const QDateTime &no
     return f;
 }
 
-books::Result transfer(QSqlDatabase &database, const Transfer &request)
+core::Result transfer(QSqlDatabase &database, const Transfer &request)
 {
     if (request.source == request.target)
-        return books::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri aynı olamaz"));
+        return core::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri aynı olamaz"));
     if (request.note.isEmpty())
-        return books::Result::refused(QStringLiteral("Açıklama Giriniz"));
+        return core::Result::refused(QStringLiteral("Açıklama Giriniz"));
     const std::optional<Money> amount = Money::parse(request.amountText);
     if (!amount)
-        return books::Result::refused(QStringLiteral("Toplam Sayı Giriniz"));
+        return core::Result::refused(QStringLiteral("Toplam Sayı Giriniz"));
     const std::optional<books::Book> source = books::bookAt(request.source);
     if (!source || request.target < 0 || request.target > static_cast<int>(Target::HandedOver))
-        return books::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri seçin"));
+        return core::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri seçin"));
 
     const auto target = static_cast<Target>(request.target);
     const bool expense = target == Target::Expense;
@@ -160,7 +160,7 @@ books::Result transfer(QSqlDatabase &database, const Transfer &request)
                                 {request.at, books::kind::Transfer, *amount, Money(), request.user, books::reference::TransferIn,
                                  request.note},
                                 &error);
-    return books::finish(database, transaction, written, error,
+    return core::finish(database, transaction, written, error,
                          expense ? QStringLiteral("Masraf Eklendi") : QStringLiteral("Virman Yapıldı"));
 }
 

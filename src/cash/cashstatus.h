@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/moneybooks.h"
-#include "books/result.h"
+#include "core/result.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -75,6 +75,6 @@ struct Transfer {
 // source book ("Masraf" to MASRAF, with its expense ledger row, group "KASA
 // ÇIKIŞ"), and the incoming row of a target book (none for MASRAF and NAKİT
 // TESLİM, whose money leaves the books).
-books::Result transfer(QSqlDatabase &database, const Transfer &transfer);
+core::Result transfer(QSqlDatabase &database, const Transfer &transfer);
 
 }  // namespace cash::status

@@ -139,19 +139,19 @@ bool bookRows(QSqlDatabase &database, Ledger ledger, const Booked &booked, int s
 
 struct Checked {
     Money amount;
-    std::optional<books::Result> refusal;
+    std::optional<core::Result> refusal;
 };
 
 Checked check(const Input &input)
 {
     if (input.note.isEmpty())
-        return {{}, books::Result::refused(QStringLiteral("Lütfen açıklama kısmına işlem hakkında bilgi yazın"))};
+        return {{}, core::Result::refused(QStringLiteral("Lütfen açıklama kısmına işlem hakkında bilgi yazın"))};
     const std::optional<Money> amount = Money::parse(input.amountText);
     if (input.amountText.trimmed().isEmpty() || !amount)
-        return {{}, books::Result::refused(QStringLiteral("Tutar kısmı boş olamaz."))};
+        return {{}, core::Result::refused(QStringLiteral("Tutar kısmı boş olamaz."))};
     const QString customer = input.customerNo.trimmed();
     if (!customer.isEmpty() && customer != QLatin1String("0") && !books::ledger::accountNumber(customer))
-        return {{}, books::Result::refused(QStringLiteral("Müşteri numarası rakam olmalı."))};
+        return {{}, core::Result::refused(QStringLiteral("Müşteri numarası rakam olmalı."))};
     return {*amount, std::nullopt};
 }
 
@@ -231,39 +231,39 @@ bool deleteRow(QSqlDatabase &database, const QString &table, int key, bool *gone
 struct Existing {
     int key = 0;
     Booked booked;
-    std::optional<books::Result> outcome;
+    std::optional<core::Result> outcome;
 };
 
 Existing readExisting(QSqlDatabase &database, Ledger ledger, const Listed &listed)
 {
     const std::optional<int> key = keyOf(listed.no);
     if (!key)
-        return {0, {}, books::Result::refused({})};
+        return {0, {}, core::Result::refused({})};
     QString error;
     bool found = false;
     const std::optional<Booked> booked = readBooked(database, ledger, *key, &error, &found);
     if (!booked)
-        return {*key, {}, books::Result::failed(error)};
+        return {*key, {}, core::Result::failed(error)};
     if (!found)
-        return {*key, {}, books::Result::refused(kEntryGone)};
+        return {*key, {}, core::Result::refused(kEntryGone)};
     if (!isAsListed(ledger, *booked, listed))
-        return {*key, {}, books::Result::refused(books::kChangedElsewhere)};
+        return {*key, {}, core::Result::refused(core::kChangedElsewhere)};
     return {*key, *booked, std::nullopt};
 }
 
 // The write of an edit or a delete: what the entry booked taken back, its
 // row changed, and the late one of two tills refused.
-books::Result finishChange(QSqlDatabase &database, db::Transaction &transaction, bool written, bool gone,
+core::Result finishChange(QSqlDatabase &database, db::Transaction &transaction, bool written, bool gone,
                            const QString &error, const QString &message)
 {
     if (gone)
-        return books::Result::refused(kEntryGone);
-    return books::finish(database, transaction, written, error, message);
+        return core::Result::refused(kEntryGone);
+    return core::finish(database, transaction, written, error, message);
 }
 
 }  // namespace
 
-books::Result add(QSqlDatabase &database, Ledger ledger, const Input &input)
+core::Result add(QSqlDatabase &database, Ledger ledger, const Input &input)
 {
     const Checked checked = check(input);
     if (checked.refusal)
@@ -273,17 +273,17 @@ books::Result add(QSqlDatabase &database, Ledger ledger, const Input &input)
     const bool written =
         db::appendRow(database, wordingOf(ledger).table, ledgerFields(ledger, input, checked.amount, true), &error)
         && bookRows(database, ledger, bookedBy(input, checked.amount), 1, input.user, input.at, &error);
-    return books::finish(database, transaction, written, error, wordingOf(ledger).added);
+    return core::finish(database, transaction, written, error, wordingOf(ledger).added);
 }
 
-books::Result edit(QSqlDatabase &database, Ledger ledger, const Listed &listed, const Input &input)
+core::Result edit(QSqlDatabase &database, Ledger ledger, const Listed &listed, const Input &input)
 {
     const Checked checked = check(input);
     if (checked.refusal)
         return *checked.refusal;
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return books::Result::failed(transaction.error());
+        return core::Result::failed(transaction.error());
     const Existing old = readExisting(database, ledger, listed);
     if (old.outcome)
         return *old.outcome;
@@ -297,12 +297,12 @@ books::Result edit(QSqlDatabase &database, Ledger ledger, const Listed &listed, 
     return finishChange(database, transaction, written, gone, error, wordingOf(ledger).edited);
 }
 
-books::Result remove(QSqlDatabase &database, Ledger ledger, const Listed &listed, const QString &user,
+core::Result remove(QSqlDatabase &database, Ledger ledger, const Listed &listed, const QString &user,
                      const QDateTime &at)
 {
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return books::Result::failed(transaction.error());
+        return core::Result::failed(transaction.error());
     const Existing old = readExisting(database, ledger, listed);
     if (old.outcome)
         return *old.outcome;
@@ -313,9 +313,9 @@ books::Result remove(QSqlDatabase &database, Ledger ledger, const Listed &listed
     return finishChange(database, transaction, written, gone, error, QStringLiteral("Silindi"));
 }
 
-bool listIsStale(const books::Result &result)
+bool listIsStale(const core::Result &result)
 {
-    return result.wasRefused() && (result.message() == kEntryGone || result.message() == books::kChangedElsewhere);
+    return result.wasRefused() && (result.message() == kEntryGone || result.message() == core::kChangedElsewhere);
 }
 
 QString listSql(Ledger ledger, bool withPeriod)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/moneybooks.h"
-#include "books/result.h"
+#include "core/result.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -38,7 +38,7 @@ struct Input {
 
 // Checks (an empty note first, then an empty amount or one that is no
 // number), then everything in one transaction.
-books::Result add(QSqlDatabase &database, Ledger ledger, const Input &input);
+core::Result add(QSqlDatabase &database, Ledger ledger, const Input &input);
 // Said to the later of two tills changing one entry, once the first has
 // deleted it.
 inline const QString kEntryGone =
@@ -59,13 +59,13 @@ struct Listed {
 
 // The entry listed, held until the change ends and changed only while it
 // is as listed: refused with an empty message for no entry chosen, with
-// kEntryGone when another till deleted it, with books::kChangedElsewhere
+// kEntryGone when another till deleted it, with core::kChangedElsewhere
 // when another till changed it since it was listed.
-books::Result edit(QSqlDatabase &database, Ledger ledger, const Listed &listed, const Input &input);
-books::Result remove(QSqlDatabase &database, Ledger ledger, const Listed &listed, const QString &user,
+core::Result edit(QSqlDatabase &database, Ledger ledger, const Listed &listed, const Input &input);
+core::Result remove(QSqlDatabase &database, Ledger ledger, const Listed &listed, const QString &user,
                      const QDateTime &at);
 // Whether a refusal means the list no longer shows the stored entries.
-bool listIsStale(const books::Result &result);
+bool listIsStale(const core::Result &result);
 
 // The list, newest first: the whole ledger, or the days of a period (both
 // ends included). Expense columns tarih, eskibakiye, gelen, sonbakiye,

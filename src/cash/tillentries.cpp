@@ -11,18 +11,18 @@ const QString kNotANumber = QStringLiteral("Nakit miktarını RAKAM GİRİNİZ")
 
 }  // namespace
 
-books::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after)
+core::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after)
 {
     if (entry.amountText.isEmpty()) {
         if (after)
             *after = AfterRefusal::KeepOpen;
-        return books::Result::refused(QStringLiteral("Nakit miktarınıi giriniz"));
+        return core::Result::refused(QStringLiteral("Nakit miktarınıi giriniz"));
     }
     const std::optional<Money> amount = Money::parse(entry.amountText);
     if (!amount) {
         if (after)
             *after = AfterRefusal::Close;
-        return books::Result::refused(kNotANumber);
+        return core::Result::refused(kNotANumber);
     }
     const bool adding = entry.move == CashMove::Add;
     QString error;
@@ -31,16 +31,16 @@ books::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefus
                                           {entry.at, QStringLiteral("KASA ") + entry.note, adding ? *amount : Money(),
                                            adding ? Money() : *amount, entry.user},
                                           &error);
-    return books::finish(database, transaction, written, error,
+    return core::finish(database, transaction, written, error,
                   adding ? QStringLiteral("Kasaya  eklendi") : QStringLiteral("Kasadan çıkartıldı"));
 }
 
-books::Result handOver(QSqlDatabase &database, const HandOverEntry &entry)
+core::Result handOver(QSqlDatabase &database, const HandOverEntry &entry)
 {
     const std::optional<Money> left =
         entry.leftText.isEmpty() ? std::optional<Money>(Money()) : Money::parse(entry.leftText);
     if (!left)
-        return books::Result::refused(kNotANumber);
+        return core::Result::refused(kNotANumber);
     const std::optional<Money> declared = Money::parse(entry.rightText);
     const bool takingOver = entry.mode == HandOverMode::TakeOver;
 
@@ -57,7 +57,7 @@ books::Result handOver(QSqlDatabase &database, const HandOverEntry &entry)
                                    takingOver ? QStringLiteral("KASA TESLİM ALDI") : QStringLiteral("KASA TESLİM ETTİ"),
                                    takingOver ? *left : Money(), takingOver ? Money() : *left, entry.user},
                                   &error);
-    return books::finish(database, transaction, written, error,
+    return core::finish(database, transaction, written, error,
                   takingOver ? QStringLiteral("KASA TESLİMİ ALINDI") : QStringLiteral("KASA TESLİMİ EDİLDİ"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/moneybooks.h"
-#include "books/result.h"
+#include "core/result.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -27,7 +27,7 @@ enum class AfterRefusal { KeepOpen, Close };
 
 // Refused with "Nakit miktarınıi giriniz" (keep open) or "Nakit miktarını
 // RAKAM GİRİNİZ" (close); done with "Kasaya  eklendi" / "Kasadan çıkartıldı".
-books::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after = nullptr);
+core::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after = nullptr);
 
 enum class HandOverMode { TakeOver, HandOver };  // nereye "1", any other
 
@@ -42,7 +42,7 @@ struct HandOverEntry {
 // Checks the drawer amount before writing anything ("Nakit miktarını RAKAM
 // GİRİNİZ"), then the declaration and the hand-over rows in one transaction;
 // done with "KASA TESLİMİ EDİLDİ" / "KASA TESLİMİ ALINDI".
-books::Result handOver(QSqlDatabase &database, const HandOverEntry &entry);
+core::Result handOver(QSqlDatabase &database, const HandOverEntry &entry);
 
 // What an amount box keeps of a typed text: digits and the comma.
 QString amountCharacters(const QString &text);

@@ -22,13 +22,6 @@ constexpr int kBoxLimit = 50;
 // The invoice has four boxes for its VAT classes; further rates share the last.
 constexpr int kVatBoxes = 4;
 
-bool failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 double rateOf(const QString &text)
 {
     return trtext::parseNumber(text).value_or(0);
@@ -92,10 +85,8 @@ std::optional<PastReceipt> findReceipt(const QSqlDatabase &database, int number,
     if (!db::exec(header,
                   QStringLiteral("SELECT tarih, saat, odemesi, musteriadi, musterikodu, toplam, satisiyapan"
                                  " FROM fisno WHERE fisno = ? ORDER BY tarih DESC, no DESC"),
-                  {number})) {
-        failed(header, error);
+                  {number}, error))
         return std::nullopt;
-    }
     if (header.next()) {
         receipt.found = true;
         receipt.date = db::dateFromDb(header.value(0));
@@ -111,10 +102,8 @@ std::optional<PastReceipt> findReceipt(const QSqlDatabase &database, int number,
     if (!db::exec(lines,
                   QStringLiteral("SELECT barkod2, urun2, adet, fiyat, urunlernosu, teslim, grub2, aciklama"
                                  " FROM satislar WHERE fisno = ? ORDER BY no"),
-                  {QString::number(number)})) {
-        failed(lines, error);
+                  {QString::number(number)}, error))
         return std::nullopt;
-    }
     while (lines.next()) {
         PastLine line;
         line.barcode = lines.value(0).toString();

@@ -67,24 +67,12 @@ public:
     bool gone() const { return m_gone; }
 
 private:
-    bool fail(const QSqlQuery &query)
-    {
-        m_error = query.lastError().text();
-        return false;
-    }
-
-    bool fail(const QString &error)
-    {
-        m_error = error;
-        return false;
-    }
-
     // First, so that of two tills editing the same receipt only one finds it.
     bool deleteHeader()
     {
         QSqlQuery query(m_database);
-        if (!db::exec(query, QStringLiteral("DELETE FROM fisno WHERE fisno = ?"), {m_receipt.number}))
-            return fail(query);
+        if (!db::exec(query, QStringLiteral("DELETE FROM fisno WHERE fisno = ?"), {m_receipt.number}, &m_error))
+            return false;
         m_gone = query.numRowsAffected() <= 0;
         return !m_gone;
     }
@@ -107,22 +95,19 @@ private:
             row.user = m_user;
             row.reference = m_number;
             row.note = books::note::SaleEdit;
-            QString error;
-            if (!books::appendBookRow(m_database, book, row, &error))
-                return fail(error);
+            if (!books::appendBookRow(m_database, book, row, &m_error))
+                return false;
         }
         const std::optional<Money> paid = bookedBy(books::Book::Cash, books::kind::CustomerCash);
         if (!paid)
             return false;
         namespace customerledger = books::customerledger;
-        QString error;
         return paid->isZero()
                || books::book(m_database,
                               customerledger::paymentBooking(customerledger::Method::Cash,
                                                              m_receipt.customerName.simplified(),
                                                              books::note::SaleEdit, m_number),
-                              -*paid, m_user, m_request.at, &error)
-               || fail(error);
+                              -*paid, m_user, m_request.at, &m_error);
     }
 
     // The sum of the receipt's rows of that kind in the book.
@@ -132,11 +117,9 @@ private:
         if (!db::exec(query,
                       QStringLiteral("SELECT COALESCE(SUM(farkbakiye), 0) FROM %1 WHERE fisno = ? AND islem = ?")
                           .arg(books::tableOf(book)),
-                      {m_number, kind})
-            || !query.next()) {
-            fail(query);
+                      {m_number, kind}, &m_error)
+            || !query.next())
             return std::nullopt;
-        }
         return Money::fromStored(query.value(0).toDouble());
     }
 
@@ -153,9 +136,9 @@ private:
         if (!db::exec(query,
                       QStringLiteral("SELECT COUNT(*), COALESCE(SUM(urunaldi), 0), COALESCE(SUM(odemesi), 0)"
                                      " FROM musteriislemler WHERE fisno = ? AND musterikod = ?"),
-                      {m_number, code})
+                      {m_number, code}, &m_error)
             || !query.next())
-            return fail(query);
+            return false;
         if (query.value(0).toInt() == 0)
             return true;
         ledger::Row row;
@@ -165,15 +148,14 @@ private:
         row.debit = -Money::fromStored(query.value(1).toDouble());
         row.credit = -Money::fromStored(query.value(2).toDouble());
         row.reference = m_number;
-        QString error;
         const std::optional<ledger::Posted> posted =
-            ledger::post(m_database, ledger::customers(), {*customer, {row}, ledger::Cache::Adjust}, &error);
+            ledger::post(m_database, ledger::customers(), {*customer, {row}, ledger::Cache::Adjust}, &m_error);
         if (!posted)
-            return fail(error);
+            return false;
         if (!posted->accountFound)
             return true;
         const double points = pointsGiven();
-        return points == 0 || books::customerledger::addPoints(m_database, *customer, -points, &error) || fail(error);
+        return points == 0 || books::customerledger::addPoints(m_database, *customer, -points, &m_error);
     }
 
     // The points are not stored with the receipt: they are what the lines
@@ -196,17 +178,19 @@ private:
             return a.barcode.trimmed() < b.barcode.trimmed();
         });
         QSqlQuery query(m_database);
-        if (!query.prepare(QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(STOK2, 0) + ?"
-                                          " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)")))
-            return fail(query);
+        if (!db::prepare(query,
+                         QStringLiteral("UPDATE urunler SET stok = COALESCE(stok, 0) + ?, STOK2 = COALESCE(STOK2, 0) + ?"
+                                        " WHERE no = (SELECT MIN(no) FROM urunler WHERE barkod = ?)"),
+                         &m_error))
+            return false;
         for (const SaleLine &line : lines) {
             // A sale took the goods out, a return brought them in.
             const double change = (m_isReturn ? -line.quantity : line.quantity).toDouble();
             query.addBindValue(change);
             query.addBindValue(change);
             query.addBindValue(line.barcode.trimmed());
-            if (!query.exec())
-                return fail(query);
+            if (!db::exec(query, &m_error))
+                return false;
         }
         return true;
     }
@@ -218,13 +202,12 @@ private:
         QList<products::recipes::SoldQuantity> sold;
         for (const SaleLine &line : m_lines)
             sold.append({line.barcode, line.quantity});
-        QString error;
-        const auto uses = products::recipes::ingredientsUsedBy(m_database, sold, &error);
+        const auto uses = products::recipes::ingredientsUsedBy(m_database, sold, &m_error);
         if (!uses)
-            return fail(error);
+            return false;
         const auto direction = m_isReturn ? products::recipes::Direction::Deduct
                                           : products::recipes::Direction::GiveBack;
-        return products::recipes::applyIngredients(m_database, *uses, direction, &error) || fail(error);
+        return products::recipes::applyIngredients(m_database, *uses, direction, &m_error);
     }
 
     bool logAudit()
@@ -237,14 +220,13 @@ private:
         context.isReturn = m_isReturn;
         context.soldOn = m_receipt.date;
         context.at = m_request.at;
-        QString error;
-        return audit::logSale(m_database, m_lines, context, kAuditReason, &error) || fail(error);
+        return audit::logSale(m_database, m_lines, context, kAuditReason, &m_error);
     }
 
     bool deleteLines()
     {
         QSqlQuery query(m_database);
-        return db::exec(query, QStringLiteral("DELETE FROM satislar WHERE fisno = ?"), {m_number}) || fail(query);
+        return db::exec(query, QStringLiteral("DELETE FROM satislar WHERE fisno = ?"), {m_number}, &m_error);
     }
 
     QSqlDatabase &m_database;
@@ -258,14 +240,19 @@ private:
     bool m_gone = false;
 };
 
-Result refused(const QString &message)
+ReceiptReversal refused(const QString &message)
 {
-    return {Status::Refused, message, {}};
+    return {core::Result::refused(message), {}};
+}
+
+ReceiptReversal failed(const QString &reason)
+{
+    return {core::Result::failed(reason, kNotEdited), {}};
 }
 
 }  // namespace
 
-Result reverseReceipt(QSqlDatabase database, const Request &request)
+ReceiptReversal reverseReceipt(QSqlDatabase database, const Request &request)
 {
     if (!signin::currentUser().Yetki(kPermission))
         return refused(kNoPermission);
@@ -273,29 +260,29 @@ Result reverseReceipt(QSqlDatabase database, const Request &request)
     // The receipt is read, then taken back: the write lock from the start.
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return {Status::Failed, kNotEdited + QLatin1Char('\n') + transaction.error(), {}};
+        return failed(transaction.error());
     QString error;
     const std::optional<pastsales::PastReceipt> receipt = pastsales::findReceipt(database, request.receiptNumber, &error);
     if (!receipt)
-        return {Status::Failed, kNotEdited + QLatin1Char('\n') + error, {}};
+        return failed(error);
     if (!receipt->found)
         return refused(kNoReceipt);
     if (receipt->paymentKind == kEditedKind)
         return refused(kAlreadyEdited);
 
-    Result result;
+    ReceiptReversal result;
     {
         Reversal reversal(database, request, *receipt);
         if (!reversal.run()) {
             if (reversal.gone())
                 return refused(kNoReceipt);
-            return {Status::Failed, kNotEdited + QLatin1Char('\n') + reversal.error(), {}};
+            return failed(reversal.error());
         }
         result.lines = reversal.lines();
     }
     if (!transaction.commit())
-        return {Status::Failed, kNotEdited + QLatin1Char('\n') + transaction.error(), {}};
-    result.status = Status::Reversed;
+        return failed(transaction.error());
+    result.outcome = core::Result::done();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "core/result.h"
 
 #include <QDateTime>
 #include <QList>
@@ -40,11 +41,8 @@ struct Request {
     QDateTime at;
 };
 
-enum class Status { Reversed, Refused, Failed };
-
-struct Result {
-    Status status = Status::Failed;
-    QString message;
+struct ReceiptReversal {
+    core::Result outcome = core::Result::refused(QString());
     QList<SaleLine> lines;  // the receipt's lines, for the sales screen
 };
 
@@ -55,7 +53,7 @@ struct Result {
 // lines and header deleted. The lines are read from the stored sale lines
 // first, so a product deleted since loses no line. Checks permission 10 of
 // the signed-in user itself.
-Result reverseReceipt(QSqlDatabase database, const Request &request);
+ReceiptReversal reverseReceipt(QSqlDatabase database, const Request &request);
 
 // The sale in progress becomes a walk-in cash sale of the lines at their
 // stored unit prices, with the product's current details where the product

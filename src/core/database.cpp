@@ -227,9 +227,25 @@ std::optional<qint64> appendRowReturning(QSqlDatabase &database, const QString &
     return std::nullopt;
 }
 
-bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns)
+namespace {
+
+bool withError(const QSqlQuery &query, bool ran, QString *error)
 {
-    return query.prepare(insertSql(table, columns));
+    if (!ran && error)
+        *error = query.lastError().text();
+    return ran;
+}
+
+}  // namespace
+
+bool prepare(QSqlQuery &query, const QString &sql, QString *error)
+{
+    return withError(query, query.prepare(sql), error);
+}
+
+bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns, QString *error)
+{
+    return prepare(query, insertSql(table, columns), error);
 }
 
 QString likeContaining(const QString &text)
@@ -241,17 +257,22 @@ QString likeContaining(const QString &text)
     return QLatin1Char('%') + escaped + QLatin1Char('%');
 }
 
-bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values)
+bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values, QString *error)
 {
     // Without values there is nothing to bind: run as it stands, one round
     // trip on the server where a prepare, a run and a release take three.
     if (values.isEmpty())
-        return query.exec(sql);
+        return withError(query, query.exec(sql), error);
     if (!query.prepare(sql))
-        return false;
+        return withError(query, false, error);
     for (const QVariant &value : values)
         query.addBindValue(value);
-    return query.exec();
+    return withError(query, query.exec(), error);
+}
+
+bool exec(QSqlQuery &query, QString *error)
+{
+    return withError(query, query.exec(), error);
 }
 
 bool execFixed(QSqlDatabase &database, const QString &sql, QString *error)

@@ -61,9 +61,12 @@ bool appendRow(QSqlDatabase &database, const QString &table, const Fields &field
 std::optional<qint64> appendRowReturning(QSqlDatabase &database, const QString &table, const Fields &fields,
                                          const QString &keyColumn, QString *error = nullptr);
 
-// Prepares one INSERT of the columns, for rows bound and run one after
-// another (one prepare for many rows: on the server each costs a round trip).
-bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns);
+// Prepares a statement for rows bound and run one after another with
+// exec(query, error) (one prepare for many rows: on the server each costs a
+// round trip). False and the driver's text in *error on failure.
+bool prepare(QSqlQuery &query, const QString &sql, QString *error);
+// Prepares one INSERT of the columns, as prepare does.
+bool prepareInsert(QSqlQuery &query, const QString &table, const QStringList &columns, QString *error = nullptr);
 
 // The bound value of "column LIKE ?" + kLikeEscape that finds `text`
 // anywhere in the column: the wildcards % and _ typed in it match
@@ -72,8 +75,11 @@ QString likeContaining(const QString &text);
 inline const QString kLikeEscape = QStringLiteral(" ESCAPE '!'");
 
 // Prepares and runs a statement with positional bound values (one without
-// values runs unprepared).
-bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {});
+// values runs unprepared). False and the driver's text in *error on failure.
+bool exec(QSqlQuery &query, const QString &sql, const QVariantList &values = {}, QString *error = nullptr);
+// Runs a query prepared before (prepare, prepareInsert) with the values
+// bound to it since. False and the driver's text in *error on failure.
+bool exec(QSqlQuery &query, QString *error);
 // Runs a fixed statement as it stands, unprepared: the server prepares no
 // savepoint. False and *error on failure.
 bool execFixed(QSqlDatabase &database, const QString &sql, QString *error = nullptr);

@@ -117,18 +117,18 @@ Statement::~Statement()
         m_cache->giveBack(m_sql, keep);
 }
 
-bool Statement::exec(const QVariantList &values)
+bool Statement::exec(const QVariantList &values, QString *error)
 {
-    if (!m_prepared) {
-        if (!m_query->prepare(m_sql)) {
-            m_failed = true;
-            return false;
-        }
+    if (!m_prepared && !m_query->prepare(m_sql)) {
+        m_failed = true;
+    } else {
         m_prepared = true;
+        for (int i = 0; i < values.size(); ++i)
+            m_query->bindValue(i, values[i]);
+        m_failed = !m_query->exec();
     }
-    for (int i = 0; i < values.size(); ++i)
-        m_query->bindValue(i, values[i]);
-    m_failed = !m_query->exec();
+    if (m_failed && error)
+        *error = m_query->lastError().text();
     return !m_failed;
 }
 

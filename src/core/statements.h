@@ -28,7 +28,8 @@ public:
     Statement(const Statement &) = delete;
     Statement &operator=(const Statement &) = delete;
 
-    bool exec(const QVariantList &values = {});
+    // False and the driver's text in *error on failure.
+    bool exec(const QVariantList &values = {}, QString *error = nullptr);
     QSqlQuery &query() { return *m_query; }
 
 private:

@@ -11,24 +11,24 @@ namespace grantall {
 
 namespace {
 
-Outcome failed(const QString &reason)
+core::Result failed(const QString &reason)
 {
-    return {Outcome::Status::Failed, kNotGranted + QLatin1Char('\n') + reason};
+    return core::Result::failed(reason, kNotGranted);
 }
 
 }  // namespace
 
-Outcome grantToEveryone(QSqlDatabase database, const QString &name, const QString &password, signin::Gate &gate)
+core::Result grantToEveryone(QSqlDatabase database, const QString &name, const QString &password, signin::Gate &gate)
 {
     const signin::Attempt attempt = gate.signIn(database, password);
     if (attempt.outcome == signin::Outcome::Waiting) {
         const auto seconds = std::chrono::ceil<std::chrono::seconds>(attempt.wait).count();
-        return {Outcome::Status::Refused,
-                QStringLiteral("Çok fazla hatalı deneme: %1 saniye sonra yeniden deneyin.").arg(seconds)};
+        return core::Result::refused(
+            QStringLiteral("Çok fazla hatalı deneme: %1 saniye sonra yeniden deneyin.").arg(seconds));
     }
     if (attempt.outcome != signin::Outcome::SignedIn || attempt.user.role != signin::Role::Manager
         || attempt.user.kullanici.trimmed() != name.trimmed())
-        return {Outcome::Status::Refused, kWrongManager};
+        return core::Result::refused(kWrongManager);
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return failed(transaction.error());
@@ -39,7 +39,7 @@ Outcome grantToEveryone(QSqlDatabase database, const QString &name, const QStrin
     }
     if (!transaction.commit())
         return failed(transaction.error());
-    return {Outcome::Status::Done, kDone};
+    return core::Result::done(kDone);
 }
 
 }  // namespace grantall

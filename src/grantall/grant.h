@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "core/signin.h"
 
 #include <QSqlDatabase>
@@ -14,15 +15,8 @@ inline const QString kDone = QStringLiteral(" YAPILDI");
 inline const QString kWrongManager = QStringLiteral("Yönetici adı veya şifresi yanlış; hiçbir yetki verilmedi.");
 inline const QString kNotGranted = QStringLiteral("Yetkiler verilemedi, hiçbir kullanıcı değişmedi.");
 
-struct Outcome {
-    enum class Status { Done, Refused, Failed };
-    Status status = Status::Failed;
-    QString message;
-    bool done() const { return status == Status::Done; }
-};
-
 // Both permissions set for every user in one transaction, when `name` is
 // the login name of a manager whose password `password` is.
-Outcome grantToEveryone(QSqlDatabase database, const QString &name, const QString &password, signin::Gate &gate);
+core::Result grantToEveryone(QSqlDatabase database, const QString &name, const QString &password, signin::Gate &gate);
 
 }  // namespace grantall

@@ -59,11 +59,11 @@ int main(int argc, char *argv[])
     if (!askManager(&name, &password))
         return 1;
     signin::Gate gate;
-    const grantall::Outcome outcome = grantall::grantToEveryone(connection::Db(), name, password, gate);
-    if (!outcome.done()) {
-        QMessageBox::critical(nullptr, kTitle, outcome.message);
+    const core::Result outcome = grantall::grantToEveryone(connection::Db(), name, password, gate);
+    if (!outcome.ok()) {
+        QMessageBox::critical(nullptr, kTitle, outcome.message());
         return 1;
     }
-    QMessageBox::information(nullptr, kTitle, outcome.message);
+    QMessageBox::information(nullptr, kTitle, outcome.message());
     return 0;
 }

@@ -15,13 +15,6 @@ namespace {
 const QString kColumns =
     QStringLiteral("id, tarih, saat, mus_tel, mus_no, mus_adi, adres, adres2, bakiye, motorcu, durumu, siparisturu");
 
-bool fail(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 Call callOf(const QSqlQuery &query)
 {
     Call call;
@@ -43,8 +36,7 @@ Call callOf(const QSqlQuery &query)
 bool updateOne(QSqlDatabase &database, const QString &column, int id, const QString &value, QString *error)
 {
     QSqlQuery update(database);
-    return db::exec(update, QStringLiteral("UPDATE telefon SET %1 = ? WHERE id = ?").arg(column), {value, id})
-           || fail(update, error);
+    return db::exec(update, QStringLiteral("UPDATE telefon SET %1 = ? WHERE id = ?").arg(column), {value, id}, error);
 }
 
 }  // namespace
@@ -103,10 +95,8 @@ std::optional<QList<Call>> callsBetween(const QSqlDatabase &database, const QDat
     if (!db::exec(query,
                   QStringLiteral("SELECT %1 FROM telefon WHERE tarih >= ? AND tarih <= ? ORDER BY tarih DESC, id DESC")
                       .arg(kColumns),
-                  {db::toDb(first), db::toDb(last)})) {
-        fail(query, error);
+                  {db::toDb(first), db::toDb(last)}, error))
         return std::nullopt;
-    }
     QList<Call> calls;
     while (query.next())
         calls.append(callOf(query));
@@ -116,10 +106,8 @@ std::optional<QList<Call>> callsBetween(const QSqlDatabase &database, const QDat
 std::optional<Call> call(const QSqlDatabase &database, int id, QString *error)
 {
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT %1 FROM telefon WHERE id = ?").arg(kColumns), {id})) {
-        fail(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT %1 FROM telefon WHERE id = ?").arg(kColumns), {id}, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     return callOf(query);
@@ -152,8 +140,8 @@ bool renameCaller(QSqlDatabase &database, const QList<int> &listed, const QStrin
     QSqlQuery update(database);
     for (const int id : listed) {
         if (!db::exec(update, QStringLiteral("UPDATE telefon SET mus_adi = ?, adres2 = ? WHERE id = ? AND mus_tel = ?"),
-                      {name, directions, id, phone}))
-            return fail(update, error);
+                      {name, directions, id, phone}, error))
+            return false;
     }
     return transaction.commit(error);
 }

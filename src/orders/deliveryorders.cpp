@@ -12,13 +12,6 @@ namespace orders::delivery {
 
 namespace {
 
-bool fail(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 std::optional<int> callId(const QString &key)
 {
     bool ok = false;
@@ -37,8 +30,8 @@ QString numberText(const QVariant &value)
 bool removeStoredLines(QSqlDatabase &database, const QString &table, const QString &key, bool *gone, QString *error)
 {
     QSqlQuery remove(database);
-    if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(table), {key}))
-        return fail(remove, error);
+    if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(table), {key}, error))
+        return false;
     *gone = remove.numRowsAffected() <= 0;
     return !*gone;
 }
@@ -49,8 +42,7 @@ bool lockCall(QSqlDatabase &database, int id, QString *error)
 {
     QSqlQuery lock(database);
     return db::exec(lock, QStringLiteral("SELECT id FROM telefon WHERE id = ?") + db::Dialect::of(database).forUpdate(),
-                    {id})
-           || fail(lock, error);
+                    {id}, error);
 }
 
 bool appendLines(QSqlDatabase &database, const QString &table, const Save &save, QString *error)
@@ -121,8 +113,8 @@ bool waitingOrderOf(const QSqlDatabase &database, int callId, std::optional<Call
                       db::Dialect::of(database).firstByKey(
                           QStringLiteral("SELECT musteri FROM %1 WHERE masa = ?").arg(tableOf(kind)),
                           db::Dialect::of(database).insertionOrder()),
-                      {key}))
-            return fail(query, error);
+                      {key}, error))
+            return false;
         if (query.next()) {
             *found = CallOrder{kind, key, query.value(0).toString().trimmed()};
             return true;
@@ -254,10 +246,8 @@ std::optional<QList<WaitingOrder>> waitingOrders(const QSqlDatabase &database, O
                   QStringLiteral("SELECT %1 FROM %2 p LEFT JOIN telefon t ON CAST(t.id AS TEXT) = p.masa"
                                  " WHERE p.durum = ? GROUP BY %1 ORDER BY p.tarih, p.masa")
                       .arg(grouped, tableOf(kind)),
-                  {kWaiting})) {
-        fail(query, error);
+                  {kWaiting}, error))
         return std::nullopt;
-    }
     QList<WaitingOrder> orders;
     while (query.next()) {
         WaitingOrder order;
@@ -285,10 +275,8 @@ std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind
                   QStringLiteral("SELECT barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, musteri,"
                                  " musterino, adres, hazirlanis FROM %1 WHERE masa = ? ORDER BY %2")
                       .arg(tableOf(kind), db::Dialect::of(database).insertionOrder()),
-                  {key.trimmed()})) {
-        fail(query, error);
+                  {key.trimmed()}, error))
         return std::nullopt;
-    }
     QList<StoredLine> lines;
     while (query.next()) {
         tablemap::TableLine stored;
@@ -339,8 +327,7 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
 bool cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key, QString *error)
 {
     QSqlQuery remove(database);
-    return db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(tableOf(kind)), {key.trimmed()})
-           || fail(remove, error);
+    return db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(tableOf(kind)), {key.trimmed()}, error);
 }
 
 }  // namespace orders::delivery

@@ -24,13 +24,6 @@ constexpr int kStaffAttempts = 5;
 
 const QString kHeaderColumns = QStringLiteral("id, tarih, musteriid, musteriadi, musteriiskontosu, aratoplam, indirim, toplam");
 
-bool fail(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 Money moneyOf(const QVariant &value)
 {
     return Money::fromStored(value.toDouble());
@@ -87,8 +80,8 @@ bool readLines(const QSqlDatabase &database, HeldSale &held, QString *error)
                   QStringLiteral("SELECT barkod, urun, adet, satisfiyati, toplam, stokid, normalfiyati, alisfiyati"
                                  " FROM bekleyensatis WHERE fisno = ? ORDER BY ")
                       + db::Dialect::of(database).insertionOrder(),
-                  {QString::number(held.key)}))
-        return fail(query, error);
+                  {QString::number(held.key)}, error))
+        return false;
     while (query.next())
         held.lines.append(lineFrom(query));
     return true;
@@ -101,8 +94,8 @@ bool appendLines(QSqlDatabase &database, int key, const QList<checkout::SaleLine
                            {QStringLiteral("fisno"), QStringLiteral("stokid"), QStringLiteral("barkod"),
                             QStringLiteral("urun"), QStringLiteral("adet"), QStringLiteral("normalfiyati"),
                             QStringLiteral("alisfiyati"), QStringLiteral("inidrim"), QStringLiteral("satisfiyati"),
-                            QStringLiteral("toplam")}))
-        return fail(query, error);
+                            QStringLiteral("toplam")}, error))
+        return false;
     for (const checkout::SaleLine &line : lines) {
         const double productNo = numberIn(line.productNo);
         const double price = line.unitPrice.toDouble();
@@ -118,8 +111,8 @@ bool appendLines(QSqlDatabase &database, int key, const QList<checkout::SaleLine
                                   line.lineTotal.toDouble()};
         for (const QVariant &value : values)
             query.addBindValue(value);
-        if (!query.exec())
-            return fail(query, error);
+        if (!db::exec(query, error))
+            return false;
     }
     return true;
 }
@@ -131,10 +124,8 @@ std::optional<HeldSale> takeHeaderAndLines(QSqlDatabase &database, const QString
                                            const QVariantList &values, QString *error)
 {
     QSqlQuery header(database);
-    if (!db::exec(header, deleteHeader + QStringLiteral(" RETURNING ") + kHeaderColumns, values)) {
-        fail(header, error);
+    if (!db::exec(header, deleteHeader + QStringLiteral(" RETURNING ") + kHeaderColumns, values, error))
         return std::nullopt;
-    }
     if (!header.next())
         return std::nullopt;
     HeldSale held = headerFrom(header);
@@ -142,10 +133,9 @@ std::optional<HeldSale> takeHeaderAndLines(QSqlDatabase &database, const QString
     if (!readLines(database, held, error))
         return std::nullopt;
     QSqlQuery lines(database);
-    if (!db::exec(lines, QStringLiteral("DELETE FROM bekleyensatis WHERE fisno = ?"), {QString::number(held.key)})) {
-        fail(lines, error);
+    if (!db::exec(lines, QStringLiteral("DELETE FROM bekleyensatis WHERE fisno = ?"), {QString::number(held.key)},
+                  error))
         return std::nullopt;
-    }
     return held;
 }
 
@@ -169,8 +159,8 @@ std::optional<HeldSale> takeOnce(QSqlDatabase &database, const QString &deleteHe
 bool staffHasHeldSales(const QSqlDatabase &database, const QString &staff, QString *error)
 {
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM bekleyengenel WHERE musteriadi = ?"), {staff}))
-        return fail(query, error);
+    if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM bekleyengenel WHERE musteriadi = ?"), {staff}, error))
+        return false;
     return query.next() && query.value(0).toInt() > 0;
 }
 
@@ -205,11 +195,10 @@ std::optional<int> hold(QSqlDatabase &database, const QList<checkout::SaleLine> 
         QStringLiteral("INSERT INTO bekleyengenel (tarih, musteriid, musteriadi, musteriiskontosu, aratoplam, indirim,"
                        " toplam) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id"),
         {db::toDb(at), QStringLiteral("0"), staff.trimmed(), QStringLiteral("0"),
-         (totals.net + totals.generalDiscount).toDouble(), totals.generalDiscount.toDouble(), totals.net.toDouble()});
-    if (!stored || !header.next()) {
-        fail(header, error);
+         (totals.net + totals.generalDiscount).toDouble(), totals.generalDiscount.toDouble(), totals.net.toDouble()},
+        error);
+    if (!stored || !header.next())
         return std::nullopt;
-    }
     const int key = header.value(0).toInt();
     header.finish();
     if (!appendLines(database, key, lines, error))
@@ -224,10 +213,8 @@ std::optional<QList<HeldSale>> newest(const QSqlDatabase &database, int count, Q
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("SELECT ") + kHeaderColumns
                              + QStringLiteral(" FROM bekleyengenel ORDER BY tarih DESC, id DESC")
-                             + db::Dialect::of(database).limit(count))) {
-        fail(query, error);
+                             + db::Dialect::of(database).limit(count), {}, error))
         return std::nullopt;
-    }
     QList<HeldSale> list;
     while (query.next())
         list.append(headerFrom(query));
@@ -238,10 +225,8 @@ std::optional<HeldSale> read(const QSqlDatabase &database, int key, QString *err
 {
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("SELECT ") + kHeaderColumns + QStringLiteral(" FROM bekleyengenel WHERE id = ?"),
-                  {key})) {
-        fail(query, error);
+                  {key}, error))
         return std::nullopt;
-    }
     if (!query.next())
         return std::nullopt;
     HeldSale held = headerFrom(query);

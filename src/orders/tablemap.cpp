@@ -23,12 +23,6 @@ const QString kTableCustomer = QStringLiteral("MASA");
 const QString kLoadedUnit = QStringLiteral("ADET");
 const QString kLoadedNote = QStringLiteral("0");
 
-bool fail(const QSqlQuery &query, QString *error)
-{
-    *error = query.lastError().text();
-    return false;
-}
-
 QString readName(const QString &key)
 {
     return ayarmodul::ReadSetting(settings::section::Tables, key, ayarmodul::SettingsFile());
@@ -95,10 +89,8 @@ std::optional<QMap<int, OpenTable>> openTables(const QSqlDatabase &database, QSt
 {
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("SELECT masa, MAX(garson), MIN(saat), MIN(COALESCE(hesapfisi, 0)), SUM(toplam)"
-                                        " FROM masalar GROUP BY masa"))) {
-        fail(query, error);
+                                        " FROM masalar GROUP BY masa"), {}, error))
         return std::nullopt;
-    }
     QMap<int, OpenTable> tables;
     while (query.next()) {
         const std::optional<int> table = tableNumberOf(query.value(0));
@@ -141,10 +133,8 @@ std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table,
                       + QStringLiteral(", barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, durum,"
                                        " hazirlanis, garson, fisno FROM masalar WHERE masa = ? ORDER BY ")
                       + db::Dialect::of(database).insertionOrder(),
-                  {tableKey(table)})) {
-        fail(query, error);
+                  {tableKey(table)}, error))
         return std::nullopt;
-    }
     QList<TableLine> lines;
     checkout::tablerows::Version read;
     while (query.next()) {
@@ -206,19 +196,16 @@ MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error)
     if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), error))
         return MoveStatus::Failed;
     QSqlQuery target(database);
-    if (!db::exec(target, QStringLiteral("SELECT COUNT(*) FROM masalar WHERE masa = ?"), {tableKey(to)})
-        || !target.next()) {
-        fail(target, error);
+    if (!db::exec(target, QStringLiteral("SELECT COUNT(*) FROM masalar WHERE masa = ?"), {tableKey(to)}, error)
+        || !target.next())
         return MoveStatus::Failed;
-    }
     if (target.value(0).toInt() > 0)
         return MoveStatus::TargetOccupied;
     target.finish();
     QSqlQuery move(database);
-    if (!db::exec(move, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"), {tableKey(to), tableKey(from)})) {
-        fail(move, error);
+    if (!db::exec(move, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"), {tableKey(to), tableKey(from)},
+                  error))
         return MoveStatus::Failed;
-    }
     if (!transaction.commit()) {
         *error = transaction.error();
         return MoveStatus::Failed;
@@ -239,8 +226,8 @@ bool mergeTables(QSqlDatabase &database, int from, int to, QString *error)
     QSqlQuery first(database);
     if (!db::exec(first, dialect.firstByKey(QStringLiteral("SELECT tarih, fisno, saat, garson FROM masalar WHERE masa = ?"),
                                             dialect.insertionOrder()),
-                  {tableKey(to)}))
-        return fail(first, error);
+                  {tableKey(to)}, error))
+        return false;
     QSqlQuery merge(database);
     bool merged = false;
     if (first.next()) {
@@ -251,13 +238,13 @@ bool mergeTables(QSqlDatabase &database, int from, int to, QString *error)
         merged = db::exec(merge,
                           QStringLiteral("UPDATE masalar SET tarih = ?, fisno = ?, saat = ?, garson = ?, masa = ?"
                                          " WHERE masa = ?"),
-                          values);
+                          values, error);
     } else {
         merged = db::exec(merge, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"),
-                          {tableKey(to), tableKey(from)});
+                          {tableKey(to), tableKey(from)}, error);
     }
     if (!merged)
-        return fail(merge, error);
+        return false;
     if (transaction.commit())
         return true;
     *error = transaction.error();
@@ -267,8 +254,7 @@ bool mergeTables(QSqlDatabase &database, int from, int to, QString *error)
 bool markBilled(QSqlDatabase &database, int table, QString *error)
 {
     QSqlQuery query(database);
-    return db::exec(query, QStringLiteral("UPDATE masalar SET hesapfisi = 1 WHERE masa = ?"), {tableKey(table)})
-           || fail(query, error);
+    return db::exec(query, QStringLiteral("UPDATE masalar SET hesapfisi = 1 WHERE masa = ?"), {tableKey(table)}, error);
 }
 
 void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QString &version,

@@ -21,12 +21,6 @@ const QString kBlockedTable = QStringLiteral("-1");
 const QString kCounterPrefix = QStringLiteral("3000");
 constexpr int kNameLength = 50;
 
-bool fail(const QSqlQuery &query, QString *error)
-{
-    *error = query.lastError().text();
-    return false;
-}
-
 QVariant wholeNumberOf(const QString &text)
 {
     bool ok = false;
@@ -55,7 +49,6 @@ KitchenState kitchenStateOf(const checkout::SaleLine &line)
         result.state = kitchen::kSent;
     return result;
 }
-
 
 OrderSave saveOfHeader(const QList<checkout::SaleLine> &lines, const checkout::SaleHeader &header, Money total,
                        int receiptNumber, const QDateTime &at)
@@ -149,8 +142,8 @@ bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const Store
     if (how.address)
         columns.append(QStringLiteral("adres"));
     QSqlQuery query(database);
-    if (!db::prepareInsert(query, how.table, columns))
-        return fail(query, error);
+    if (!db::prepareInsert(query, how.table, columns, error))
+        return false;
     for (const checkout::SaleLine &line : save.lines) {
         const KitchenState state = how.state.isEmpty() ? kitchenStateOf(line) : KitchenState{how.state, how.place};
         QVariantList values{how.order,
@@ -185,8 +178,8 @@ bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const Store
             values.append(*how.address);
         for (const QVariant &value : values)
             query.addBindValue(value);
-        if (!query.exec())
-            return fail(query, error);
+        if (!db::exec(query, error))
+            return false;
     }
     return true;
 }

@@ -11,7 +11,7 @@ namespace staff::payroll {
 
 namespace {
 
-using books::Result;
+using core::Result;
 using payroll::Kind;
 
 std::optional<Money> storedAmount(const QVariant &value)
@@ -78,7 +78,7 @@ Result post(QSqlDatabase &database, int staffNo, const Movement &movement, const
         return Result::failed(error);
     if (!posted->accountFound)
         return Result::refused(kCardGone);
-    return books::finish(database, transaction, true, error, kSaved);
+    return core::finish(database, transaction, true, error, kSaved);
 }
 
 std::optional<QList<Line>> lines(const QSqlDatabase &database, int staffNo, const QDate &first, const QDate &last,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/ledger.h"
-#include "books/result.h"
+#include "core/result.h"
 #include "platform/money.h"
 #include "staff/payroll.h"
 
@@ -44,7 +44,7 @@ struct Movement {
 // Posts the movement for the member in a transaction of its own, the
 // member's card held first. Refused without the permission, for a member
 // that no longer exists, and for an amount that is not above zero.
-books::Result post(QSqlDatabase &database, int staffNo, const Movement &movement, const QDate &today);
+core::Result post(QSqlDatabase &database, int staffNo, const Movement &movement, const QDate &today);
 
 // A ledger row as the staff statement lists it.
 struct Line {
@@ -71,6 +71,6 @@ struct Correction {
     QString amount;       // typed, decimal comma
     QString description;  // deductions and bonuses only
 };
-books::Result correct(QSqlDatabase &database, const Correction &correction);
+core::Result correct(QSqlDatabase &database, const Correction &correction);
 
 }  // namespace staff::payroll

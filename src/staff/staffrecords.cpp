@@ -15,14 +15,9 @@ namespace staff {
 
 namespace {
 
-Outcome refused(const QString &message)
+core::Result failed(const QString &reason)
 {
-    return {Outcome::Status::Refused, message, 0};
-}
-
-Outcome failed(const QString &reason)
-{
-    return {Outcome::Status::Failed, kNotSaved + QLatin1Char('\n') + reason, 0};
+    return core::Result::failed(reason, kNotSaved);
 }
 
 QString cut(const QString &text)
@@ -31,17 +26,17 @@ QString cut(const QString &text)
 }
 
 // The checks of the editor, and the salary read from its box.
-std::optional<Outcome> check(const Card &card, Money *salary)
+std::optional<core::Result> check(const Card &card, Money *salary)
 {
     if (!mayManageStaff())
-        return refused(kNoPermission);
+        return core::Result::refused(kNoPermission);
     if (card.ad.trimmed().isEmpty())
-        return refused(kNameMissing);
+        return core::Result::refused(kNameMissing);
     if (card.salary.trimmed().isEmpty())
-        return refused(kSalaryMissing);
+        return core::Result::refused(kSalaryMissing);
     const std::optional<Money> parsed = Money::parse(card.salary);
     if (!parsed || parsed->isNegative())
-        return refused(kSalaryNotNumber);
+        return core::Result::refused(kSalaryNotNumber);
     *salary = *parsed;
     return std::nullopt;
 }
@@ -121,10 +116,10 @@ QString photoPath(int no)
     return platform::programFolder().filePath(QStringLiteral("resim/personel-%1.jpg").arg(no));
 }
 
-Outcome addCard(QSqlDatabase &database, const Card &card, const PhotoChoice &photo, const QDate &today)
+core::Result addCard(QSqlDatabase &database, const Card &card, const PhotoChoice &photo, const QDate &today)
 {
     Money salary;
-    if (const std::optional<Outcome> refusal = check(card, &salary))
+    if (const std::optional<core::Result> refusal = check(card, &salary))
         return *refusal;
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
@@ -156,13 +151,13 @@ Outcome addCard(QSqlDatabase &database, const Card &card, const PhotoChoice &pho
         return failed(problem->text());
     if (!transaction.commit())
         return failed(transaction.error());
-    return {Outcome::Status::Done, withProblem(kAdded, placed.problem), no};
+    return core::Result::done(withProblem(kAdded, placed.problem)).withKey(no);
 }
 
-Outcome editCard(QSqlDatabase &database, int no, const Card &card, const PhotoChoice &photo)
+core::Result editCard(QSqlDatabase &database, int no, const Card &card, const PhotoChoice &photo)
 {
     Money salary;
-    if (const std::optional<Outcome> refusal = check(card, &salary))
+    if (const std::optional<core::Result> refusal = check(card, &salary))
         return *refusal;
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
@@ -181,7 +176,7 @@ Outcome editCard(QSqlDatabase &database, int no, const Card &card, const PhotoCh
             values))
         return failed(problem->text());
     if (query.numRowsAffected() <= 0)
-        return refused(kCardGone);
+        return core::Result::refused(kCardGone);
     const PhotoResult placed = placePhoto(no, photo, false);
     if (placed.resimyolu) {
         if (const auto problem = runChecked(query, QStringLiteral("UPDATE personel SET resimyolu = ? WHERE no = ?"),
@@ -190,13 +185,13 @@ Outcome editCard(QSqlDatabase &database, int no, const Card &card, const PhotoCh
     }
     if (!transaction.commit())
         return failed(transaction.error());
-    return {Outcome::Status::Done, withProblem(kEdited, placed.problem), no};
+    return core::Result::done(withProblem(kEdited, placed.problem)).withKey(no);
 }
 
-Outcome deleteCard(QSqlDatabase &database, int no)
+core::Result deleteCard(QSqlDatabase &database, int no)
 {
     if (!mayManageStaff())
-        return refused(kNoPermission);
+        return core::Result::refused(kNoPermission);
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
         return failed(transaction.error());
@@ -205,18 +200,18 @@ Outcome deleteCard(QSqlDatabase &database, int no)
     if (!held)
         return failed(error);
     if (!held->found)
-        return refused(kCardGone);
+        return core::Result::refused(kCardGone);
     const std::optional<Money> balance = payroll::balance(database, no, &error);
     if (!balance)
         return failed(error);
     if (!balance->isZero())
-        return refused(kHasBalance);
+        return core::Result::refused(kHasBalance);
     QSqlQuery query(database);
     if (const auto problem = runChecked(query, QStringLiteral("DELETE FROM personel WHERE no = ?"), {no}))
         return failed(problem->text());
     if (!transaction.commit())
         return failed(transaction.error());
-    return {Outcome::Status::Done, kDeleted, no};
+    return core::Result::done(kDeleted).withKey(no);
 }
 
 // --------------------------------------------------------------- lookups
@@ -237,14 +232,14 @@ QStringList column(const QSqlDatabase &database, const QString &sql, const QVari
     return found;
 }
 
-Outcome lookupWrite(QSqlDatabase &database, const QString &sql, const QVariantList &values)
+core::Result lookupWrite(QSqlDatabase &database, const QString &sql, const QVariantList &values)
 {
     if (!mayManageStaff())
-        return refused(kNoPermission);
+        return core::Result::refused(kNoPermission);
     QSqlQuery query(database);
     if (const auto problem = runChecked(query, sql, values))
         return failed(problem->text());
-    return {Outcome::Status::Done, {}, 0};
+    return core::Result::done();
 }
 
 }  // namespace
@@ -277,23 +272,23 @@ QStringList lookupNames(const QSqlDatabase &database, Lookup lookup)
     return column(database, QStringLiteral("SELECT birim FROM %1 ORDER BY no").arg(tableOf(lookup)));
 }
 
-Outcome addLookup(QSqlDatabase &database, Lookup lookup, const QString &name)
+core::Result addLookup(QSqlDatabase &database, Lookup lookup, const QString &name)
 {
     if (name.trimmed().isEmpty())
-        return refused(QStringLiteral("Ad boş olamaz."));
+        return core::Result::refused(QStringLiteral("Ad boş olamaz."));
     return lookupWrite(database, QStringLiteral("INSERT INTO %1 (birim) VALUES (?)").arg(tableOf(lookup)),
                        {cut(name)});
 }
 
-Outcome renameLookup(QSqlDatabase &database, Lookup lookup, int no, const QString &name)
+core::Result renameLookup(QSqlDatabase &database, Lookup lookup, int no, const QString &name)
 {
     if (name.trimmed().isEmpty())
-        return refused(QStringLiteral("Ad boş olamaz."));
+        return core::Result::refused(QStringLiteral("Ad boş olamaz."));
     return lookupWrite(database, QStringLiteral("UPDATE %1 SET birim = ? WHERE no = ?").arg(tableOf(lookup)),
                        {cut(name), no});
 }
 
-Outcome deleteLookup(QSqlDatabase &database, Lookup lookup, int no)
+core::Result deleteLookup(QSqlDatabase &database, Lookup lookup, int no)
 {
     return lookupWrite(database, QStringLiteral("DELETE FROM %1 WHERE no = ?").arg(tableOf(lookup)), {no});
 }

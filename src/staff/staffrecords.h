@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "core/screenrights.h"
 #include "platform/money.h"
 
@@ -64,15 +65,6 @@ struct Card {
 inline constexpr int kTextLimit = 100;
 inline constexpr int kNoteLimit = 1000;
 
-// What a save or a delete came to.
-struct Outcome {
-    enum class Status { Done, Refused, Failed };
-    Status status = Status::Failed;
-    QString message;  // what the screen says
-    int no = 0;       // the card's number
-    bool done() const { return status == Status::Done; }
-};
-
 // A card's photo file: `resim/personel-<no>.jpg` in the program folder.
 QString photoPath(int no);
 
@@ -87,13 +79,13 @@ struct PhotoChoice {
 // A new card, with its hire row in the staff ledger, in one transaction;
 // then the chosen photo is copied to the card's photo file. Refused
 // without a name or salary, or without the permission.
-Outcome addCard(QSqlDatabase &database, const Card &card, const PhotoChoice &photo, const QDate &today);
+core::Result addCard(QSqlDatabase &database, const Card &card, const PhotoChoice &photo, const QDate &today);
 
 // The card of that number rewritten (its adding date kept).
-Outcome editCard(QSqlDatabase &database, int no, const Card &card, const PhotoChoice &photo);
+core::Result editCard(QSqlDatabase &database, int no, const Card &card, const PhotoChoice &photo);
 
 // The card deleted when its ledger's balance is zero; its ledger rows stay.
-Outcome deleteCard(QSqlDatabase &database, int no);
+core::Result deleteCard(QSqlDatabase &database, int no);
 
 // --------------------------------------------------------------- lookups
 
@@ -107,8 +99,8 @@ enum class Lookup { Departments, JobTitles };
 QString tableOf(Lookup lookup);
 // The non-empty names of the table, in stored order.
 QStringList lookupNames(const QSqlDatabase &database, Lookup lookup);
-Outcome addLookup(QSqlDatabase &database, Lookup lookup, const QString &name);
-Outcome renameLookup(QSqlDatabase &database, Lookup lookup, int no, const QString &name);
-Outcome deleteLookup(QSqlDatabase &database, Lookup lookup, int no);
+core::Result addLookup(QSqlDatabase &database, Lookup lookup, const QString &name);
+core::Result renameLookup(QSqlDatabase &database, Lookup lookup, int no, const QString &name);
+core::Result deleteLookup(QSqlDatabase &database, Lookup lookup, int no);
 
 }  // namespace staff

@@ -126,7 +126,7 @@ private slots:
         QSqlDatabase db = database();
         DALVEX_REQUIRE_SERVICE(db.isOpen(), m_rows.error());
 
-        const books::Result result = accounts::addCustomer(db, add.entry, kAt);
+        const core::Result result = accounts::addCustomer(db, add.entry, kAt);
         QCOMPARE(result.ok(), add.added);
         QCOMPARE(result.message(), add.message);
         const QList<QVariantList> customers =
@@ -166,7 +166,7 @@ private slots:
                                      {}, db));
             accounts::CustomerEntry entry;
             entry.firstName = "ALİ";
-            const books::Result result = accounts::addCustomer(db, entry, kAt);
+            const core::Result result = accounts::addCustomer(db, entry, kAt);
             QVERIFY(result.hasFailed());
             QVERIFY(result.message().startsWith(accounts::kCustomerNotAdded));
             QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriler"), (QList<QVariantList>{{0}}));

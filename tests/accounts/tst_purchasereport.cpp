@@ -55,7 +55,7 @@ public:
                && accountsfixture::addProduct({"222", "ARMUT", 10.8, 8, 12, 4, "MEYVE"}, database);
     }
 
-    books::Result save(int who, Mode mode, const QString &paid, const QString &quantity1, const QString &quantity2)
+    core::Result save(int who, Mode mode, const QString &paid, const QString &quantity1, const QString &quantity2)
     {
         entry.grid().clear();
         entry.appendProduct("111");
@@ -66,13 +66,13 @@ public:
         return saveEntry(who, mode, paid);
     }
 
-    books::Result saveEntry(int who, Mode mode, const QString &paid)
+    core::Result saveEntry(int who, Mode mode, const QString &paid)
     {
         const InvoiceHeader header{mode,    Payment::Cash, QString::number(who), who == supplier ? "ACME GIDA" : "BETA",
                                    "F-1",   kInvoiceDate,  paid};
         const Check check = checkInvoice(entry, header, kNow);
         if (!check.ready())
-            return books::Result::failed(check.message);
+            return core::Result::failed(check.message);
         return saveInvoice(database, check.invoice, QStringLiteral("AYŞE"), kNow);
     }
 
@@ -119,12 +119,12 @@ private slots:
         // The other supplier's invoice of the same number stays untouched.
         QVERIFY(shop.save(shop.other, Mode::Purchase, "0", "1", "1").ok());
         const Snapshot withOther = snapshot(shop.database);
-        const books::Result saved = shop.save(shop.supplier, Mode(mode), paid, "3", "7");
+        const core::Result saved = shop.save(shop.supplier, Mode(mode), paid, "3", "7");
         QVERIFY2(saved.ok(), qPrintable(saved.message()));
         const Snapshot afterSave = snapshot(shop.database);
 
         Reversal reversal;
-        const books::Result outcome =
+        const core::Result outcome =
             reverseInvoice(shop.database, QStringLiteral(" %1 ").arg(shop.supplier), QStringLiteral("F-1"), &reversal);
         QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         QCOMPARE(int(reversal.mode), mode);
@@ -150,7 +150,7 @@ private slots:
         // first save left them, the cache equal to the ledger.
         shop.entry.grid().clear();
         shop.entry.takeIncoming(reversal.lines);
-        const books::Result again = shop.saveEntry(shop.supplier, Mode(mode), "0");
+        const core::Result again = shop.saveEntry(shop.supplier, Mode(mode), "0");
         QVERIFY2(again.ok(), qPrintable(again.message()));
         const Snapshot resaved = snapshot(shop.database);
         QCOMPARE(resaved.stock, afterSave.stock);
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(shop.save(shop.other, Mode::Purchase, "0", "1", "1").ok());
         const Snapshot before = snapshot(database);
         // The number is another supplier's.
-        const books::Result outcome = reverseInvoice(database, QString::number(shop.supplier), "F-1", nullptr);
+        const core::Result outcome = reverseInvoice(database, QString::number(shop.supplier), "F-1", nullptr);
         QVERIFY(outcome.wasRefused());
         QCOMPARE(snapshot(database), before);
     }
@@ -191,7 +191,7 @@ private slots:
         QVERIFY(shop.open());
         const Snapshot before = snapshot(database);
         testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 9, 10}, signin::Role::Staff, QStringLiteral("AYŞE"));
-        const books::Result refused = shop.save(shop.supplier, Mode::Purchase, "0", "2", "2");
+        const core::Result refused = shop.save(shop.supplier, Mode::Purchase, "0", "2", "2");
         QVERIFY(refused.wasRefused());
         QCOMPARE(refused.message(), products::kNoProductPermission);
         QCOMPARE(snapshot(database), before);
@@ -200,7 +200,7 @@ private slots:
         QVERIFY(shop.save(shop.supplier, Mode::Purchase, "0", "2", "2").ok());
         const Snapshot saved = snapshot(database);
         testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("AYŞE"));
-        const books::Result notReversed = reverseInvoice(database, QString::number(shop.supplier), "F-1", nullptr);
+        const core::Result notReversed = reverseInvoice(database, QString::number(shop.supplier), "F-1", nullptr);
         QVERIFY(notReversed.wasRefused());
         QCOMPARE(notReversed.message(), products::kNoProductPermission);
         QCOMPARE(snapshot(database), saved);

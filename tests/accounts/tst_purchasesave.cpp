@@ -95,11 +95,11 @@ public:
         return {mode, payment, QString::number(supplier), QStringLiteral("ACME GIDA"), number, kInvoiceDate, paid};
     }
 
-    books::Result save(const InvoiceHeader &header)
+    core::Result save(const InvoiceHeader &header)
     {
         const Check check = checkInvoice(entry, header, kNow);
         if (!check.ready())
-            return books::Result::failed(check.message);
+            return core::Result::failed(check.message);
         return saveInvoice(m_database, check.invoice, kUser, kNow);
     }
 
@@ -175,7 +175,7 @@ private slots:
         Fixture shop(connection::Db());
         QVERIFY(shop.addShop());
         shop.enterLines();
-        const books::Result outcome = shop.save(shop.header(expected.mode, expected.payment, expected.paid));
+        const core::Result outcome = shop.save(shop.header(expected.mode, expected.payment, expected.paid));
         QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         QCOMPARE(outcome.message(), expected.message);
 
@@ -230,7 +230,7 @@ private slots:
         const QVariantList cache = rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci").value(0);
 
         shop.enterLines();
-        const books::Result again = shop.save(shop.header(Mode::Return, Payment::Cash, "0", "F-1"));
+        const core::Result again = shop.save(shop.header(Mode::Return, Payment::Cash, "0", "F-1"));
         QVERIFY(again.wasRefused());
         QCOMPARE(again.message(), kInvoiceNumberUsed);
         QCOMPARE(writtenRows(), written);
@@ -252,7 +252,7 @@ private slots:
         QVERIFY(shop.addShop());
         shop.enterLines();
         QVERIFY(accountsfixture::run("DROP TABLE kredikarti"));
-        const books::Result outcome = shop.save(shop.header(Mode::Purchase, Payment::CreditCard, "10"));
+        const core::Result outcome = shop.save(shop.header(Mode::Purchase, Payment::CreditCard, "10"));
         QVERIFY(outcome.hasFailed());
         QVERIFY(outcome.message().startsWith(kNotSaved));
         QCOMPARE(writtenRows(), 0);
@@ -355,7 +355,7 @@ private slots:
             shop.entry.grid().setCell(row, col::Price, line[2]);
         }
         shop.entry.recalculate();
-        const books::Result outcome = shop.save(shop.header(invoice.mode, Payment::Cash, "0"));
+        const core::Result outcome = shop.save(shop.header(invoice.mode, Payment::Cash, "0"));
         QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
 
         QVariantList booked;
@@ -386,7 +386,7 @@ private slots:
             Fixture shop(database);
             QVERIFY(shop.addShop());
             shop.enterLines();
-            const books::Result outcome = shop.save(shop.header(Mode::Purchase, Payment::Cash, "100"));
+            const core::Result outcome = shop.save(shop.header(Mode::Purchase, Payment::Cash, "100"));
             QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
             QCOMPARE(rows("SELECT borcun, aldiklarin, ödemelerin FROM toptanci", {}, database).value(0),
                      (QVariantList{116.6, 216.6, 100.0}));

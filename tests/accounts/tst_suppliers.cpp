@@ -55,7 +55,7 @@ private slots:
         QFETCH(QString, contact);
         QFETCH(QString, debt);
         QSqlDatabase database = connection::Db();
-        const books::Result added = addSupplier(
+        const core::Result added = addSupplier(
             database, {QStringLiteral("ACME"), contact, QStringLiteral("0212"), {}, {}, {}, QStringLiteral("www.")},
             debt, kNow);
         QVERIFY2(added.ok(), qPrintable(added.message()));
@@ -87,7 +87,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, debt);
         QSqlDatabase database = connection::Db();
-        const books::Result refused = addSupplier(database, {name, {}, {}, {}, {}, {}, {}}, debt, kNow);
+        const core::Result refused = addSupplier(database, {name, {}, {}, {}, {}, {}, {}}, debt, kNow);
         QVERIFY(refused.wasRefused());
         QTEST(refused.message(), "message");
         QCOMPARE(refused.title(), kEntryTitle);
@@ -100,7 +100,7 @@ private slots:
     void openingRowsAreCarriedOver()
     {
         QSqlDatabase database = connection::Db();
-        const books::Result added = addSupplier(database, {QStringLiteral("ACME"), {}, {}, {}, {}, {}, {}}, "300", kNow);
+        const core::Result added = addSupplier(database, {QStringLiteral("ACME"), {}, {}, {}, {}, {}, {}}, "300", kNow);
         QVERIFY(added.ok());
         QCOMPARE(ledger::sums(database, ledger::suppliers(), QString::number(added.key()))->balance(), Money());
         QVERIFY(addLedgerRow(added.key(), kind::Registered + QStringLiteral(" ESKİ"), 0, 0, 50));
@@ -164,7 +164,7 @@ private slots:
         CardEntry entry{EntryKind(kind), PaymentMethod(method), Money::fromKurus(kurus), description, document,
                         QDate(2024, 3, 1)};
         ledger::Sums sums;
-        const books::Result posted =
+        const core::Result posted =
             postCardEntry(database, no, QStringLiteral("ACME GIDA"), entry, QStringLiteral("AYŞE"), kNow, &sums);
         QVERIFY2(posted.ok(), qPrintable(posted.message()));
 
@@ -226,7 +226,7 @@ private slots:
             const auto open = [&server](const QString &name) { return server.openAnother(name); };
             QVERIFY(testsupport::onTills(2, QStringLiteral("tst_suppliers"), open, [&](int till, QSqlDatabase &db) {
                 for (int i = 0; i < kEach; ++i) {
-                    books::Result result = books::Result::done();
+                    core::Result result = core::Result::done();
                     if (till == 0) {
                         const CardEntry payment{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(1000), {},
                                                 {}, kNow.date()};
@@ -265,7 +265,7 @@ private slots:
         const int no = addSupplierRow(QStringLiteral("ACME"), 5, 5, 0);
         QVERIFY(accountsfixture::run("DROP TABLE kasadefteri"));
         CardEntry entry{EntryKind::Payment, PaymentMethod::Cash, Money::fromKurus(100), {}, {}, {}};
-        const books::Result failed = postCardEntry(database, no, QStringLiteral("ACME"), entry, {}, kNow);
+        const core::Result failed = postCardEntry(database, no, QStringLiteral("ACME"), entry, {}, kNow);
         QVERIFY(failed.hasFailed());
         QVERIFY(failed.message().startsWith(kNotStored));
         QCOMPARE(scalar("SELECT COUNT(*) FROM toptanciislemleri").toInt(), 0);
@@ -290,7 +290,7 @@ private slots:
         // The ledger does not sum to 0: the cache alone decides.
         QVERIFY(addLedgerRow(no, kind::CarriedOver, 40, 0));
         QCOMPARE(mayDelete(*findSupplier(database, no)), deleted);
-        const books::Result outcome = deleteSupplier(database, no);
+        const core::Result outcome = deleteSupplier(database, no);
         QCOMPARE(outcome.ok(), deleted);
         QCOMPARE(outcome.message(), deleted ? kDeleted : kHasBalance);
         QCOMPARE(findSupplier(database, no).has_value(), !deleted);
@@ -302,7 +302,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const int no = addSupplierRow(QStringLiteral("ESKİ AD"));
         QVERIFY(addLedgerRow(no, kind::CarriedOver, 1, 0));
-        const books::Result stored = updateDetails(database, no,
+        const core::Result stored = updateDetails(database, no,
                                              {QStringLiteral("YENİ AD"), QStringLiteral("Y"), QStringLiteral("T"),
                                               QStringLiteral("C"), QStringLiteral("A"), QStringLiteral("VD"),
                                               QStringLiteral("VN")});

@@ -133,7 +133,7 @@ private slots:
 
         // A cashier may not, whatever the screen showed.
         testsupport::signInUser({1, 2, 3}, signin::Role::Staff, QStringLiteral("KASİYER"));
-        const books::Result refused = suppliers::editMovement(database, acme, shown(purchase), "120", at);
+        const core::Result refused = suppliers::editMovement(database, acme, shown(purchase), "120", at);
         QVERIFY(refused.wasRefused());
         QCOMPARE(refused.message(), statement::kManagerOnly);
         QVERIFY(suppliers::deleteMovement(database, acme, shown(card), at).wasRefused());

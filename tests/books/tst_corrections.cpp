@@ -44,21 +44,21 @@ const statement::Rules &cashPaymentRules()
 
 struct Outcomes {
     QMutex mutex;
-    QList<books::Result> results;
-    void add(const books::Result &result)
+    QList<core::Result> results;
+    void add(const core::Result &result)
     {
         const QMutexLocker lock(&mutex);
         results << result;
     }
-    int count(books::Result::Status status) const
+    int count(core::Result::Status status) const
     {
         return int(std::count_if(results.cbegin(), results.cend(),
-                                 [status](const books::Result &result) { return result.status() == status; }));
+                                 [status](const core::Result &result) { return result.status() == status; }));
     }
     QStringList failures() const
     {
         QStringList messages;
-        for (const books::Result &result : results) {
+        for (const core::Result &result : results) {
             if (result.hasFailed())
                 messages << result.message();
         }
@@ -163,9 +163,9 @@ private slots:
                                                                            shown, cashPaymentRules(), kAt));
                                      }));
         QVERIFY2(outcomes.failures().isEmpty(), qPrintable(outcomes.failures().join('\n')));
-        QCOMPARE(outcomes.count(books::Result::Status::Done), 1);
-        QCOMPARE(outcomes.count(books::Result::Status::Refused), writers - 1);
-        for (const books::Result &result : std::as_const(outcomes.results)) {
+        QCOMPARE(outcomes.count(core::Result::Status::Done), 1);
+        QCOMPARE(outcomes.count(core::Result::Status::Refused), writers - 1);
+        for (const core::Result &result : std::as_const(outcomes.results)) {
             if (result.wasRefused())
                 QCOMPARE(result.message(), statement::kRowMissing);
         }
@@ -196,11 +196,11 @@ private slots:
                                                                             Money::fromKurus(100 * (till + 1)), kAt));
                                      }));
         QVERIFY2(outcomes.failures().isEmpty(), qPrintable(outcomes.failures().join('\n')));
-        QCOMPARE(outcomes.count(books::Result::Status::Done), 1);
-        QCOMPARE(outcomes.count(books::Result::Status::Refused), writers - 1);
-        for (const books::Result &result : std::as_const(outcomes.results)) {
+        QCOMPARE(outcomes.count(core::Result::Status::Done), 1);
+        QCOMPARE(outcomes.count(core::Result::Status::Refused), writers - 1);
+        for (const core::Result &result : std::as_const(outcomes.results)) {
             if (result.wasRefused()) {
-                QCOMPARE(result.message(), books::kChangedElsewhere);
+                QCOMPARE(result.message(), core::kChangedElsewhere);
                 QVERIFY(statement::listIsStale(result));
             }
         }

@@ -117,14 +117,14 @@ private slots:
         QFETCH(double, out);
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("manualEntries"));
         const QDateTime at(kToday, QTime(10, 11, 12));
-        const books::Result outcome = viewer::book(bookDb, books::Book(book),
+        const core::Result outcome = viewer::book(bookDb, books::Book(book),
                                                    {viewer::Direction(direction), note, amount, QStringLiteral("ALİ"), at});
         QTEST(outcome.message(), "message");
         const QString table = books::tableOf(books::Book(book));
         const QList<QVariantList> rows = CashFixture::rows(
             bookDb, QStringLiteral("SELECT islem, gelen, cıkan, farkbakiye, satisiyapan, fisno, aciklama FROM ") + table);
         if (in < 0) {
-            QCOMPARE(outcome.status(), books::Result::Status::Refused);
+            QCOMPARE(outcome.status(), core::Result::Status::Refused);
             QVERIFY(rows.isEmpty());
             return;
         }

@@ -185,7 +185,7 @@ private slots:
         QFETCH(QStringList, rows);
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("transfers"));
         const QDateTime at(kToday, QTime(14, 30, 5));
-        const books::Result outcome = status::transfer(bookDb, {source, target, note, amount, "ALİ", at});
+        const core::Result outcome = status::transfer(bookDb, {source, target, note, amount, "ALİ", at});
         QTEST(outcome.message(), "message");
         QCOMPARE(outcome.ok(), !rows.isEmpty());
 
@@ -222,9 +222,9 @@ private slots:
     {
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("allOrNothing"));
         QSqlQuery(bookDb).exec(QStringLiteral("ALTER TABLE gider RENAME TO gider_eski"));
-        const books::Result outcome =
+        const core::Result outcome =
             status::transfer(bookDb, {0, 3, "kira", "100", "ALİ", QDateTime(kToday, QTime(9, 0))});
-        QCOMPARE(outcome.status(), books::Result::Status::Failed);
+        QCOMPARE(outcome.status(), core::Result::Status::Failed);
         QCOMPARE(CashFixture::count(bookDb, "kasa"), 0);
     }
 };

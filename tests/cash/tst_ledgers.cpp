@@ -131,8 +131,8 @@ private slots:
         QFETCH(QString, note);
         QFETCH(QString, amount);
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("refusals"));
-        const books::Result outcome = ledgers::add(bookDb, Ledger(ledger), input(amount, note, 0));
-        QCOMPARE(outcome.status(), books::Result::Status::Refused);
+        const core::Result outcome = ledgers::add(bookDb, Ledger(ledger), input(amount, note, 0));
+        QCOMPARE(outcome.status(), core::Result::Status::Refused);
         QTEST(outcome.message(), "message");
         QCOMPARE(CashFixture::count(bookDb, "gider") + CashFixture::count(bookDb, "gelir")
                      + CashFixture::count(bookDb, "kasa") + CashFixture::count(bookDb, "kasadefteri"),
@@ -175,7 +175,7 @@ private slots:
 
         ledgers::Input changed = input("25", "su ve çay", 1, kLater);
         changed.carriedIn = CashFixture::money("10");
-        const books::Result edited = ledgers::edit(bookDb, Ledger(ledger), listed(bookDb, Ledger(ledger), no), changed);
+        const core::Result edited = ledgers::edit(bookDb, Ledger(ledger), listed(bookDb, Ledger(ledger), no), changed);
         QVERIFY2(edited.ok(), qPrintable(edited.message()));
         QTEST(state(bookDb), "afterEdit");
         const QVariantList row =
@@ -188,8 +188,8 @@ private slots:
         const ledgers::Listed stale = listed(bookDb, Ledger(ledger), no);
         ledgers::Listed before = stale;
         before.amount = CashFixture::money("40");
-        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), before, "ALİ", kLater).message(), books::kChangedElsewhere);
-        QCOMPARE(ledgers::edit(bookDb, Ledger(ledger), before, changed).message(), books::kChangedElsewhere);
+        QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), before, "ALİ", kLater).message(), core::kChangedElsewhere);
+        QCOMPARE(ledgers::edit(bookDb, Ledger(ledger), before, changed).message(), core::kChangedElsewhere);
         QTEST(state(bookDb), "afterEdit");
 
         QCOMPARE(ledgers::remove(bookDb, Ledger(ledger), stale, "ALİ", kLater).message(), QStringLiteral("Silindi"));
@@ -231,11 +231,11 @@ private slots:
         const ledgers::Listed shown = listed(bookDb, Ledger::Expense, lastNo(bookDb, "gider"));
 
         QMutex mutex;
-        QList<books::Result> outcomes;
+        QList<core::Result> outcomes;
         QVERIFY(testsupport::onTills(
             tills, QStringLiteral("tst_ledgers_tills"), [&shared](const QString &name) { return shared.openAnother(name); },
             [&](int till, QSqlDatabase &connection) {
-                const books::Result outcome =
+                const core::Result outcome =
                     deleting ? ledgers::remove(connection, Ledger::Expense, shown, "ALİ", kLater)
                              : ledgers::edit(connection, Ledger::Expense, shown,
                                              input(QString::number(10 * (till + 1)), "su", 0));
@@ -244,8 +244,8 @@ private slots:
             }));
         QStringList failures;
         int done = 0;
-        for (const books::Result &outcome : std::as_const(outcomes)) {
-            const QString late = deleting ? ledgers::kEntryGone : books::kChangedElsewhere;
+        for (const core::Result &outcome : std::as_const(outcomes)) {
+            const QString late = deleting ? ledgers::kEntryGone : core::kChangedElsewhere;
             if (outcome.hasFailed() || (outcome.wasRefused() && outcome.message() != late))
                 failures << outcome.message();
             done += outcome.ok();

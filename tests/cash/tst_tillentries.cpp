@@ -55,7 +55,7 @@ private slots:
         QFETCH(int, after);
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("addCash"));
         till::AfterRefusal refusal = till::AfterRefusal::KeepOpen;
-        const books::Result outcome =
+        const core::Result outcome =
             till::addCash(bookDb, {till::CashMove(move), amount, note, QStringLiteral("AYŞE"), kAt}, &refusal);
         QTEST(outcome.message(), "message");
         if (after >= 0)
@@ -90,7 +90,7 @@ private slots:
         QFETCH(QString, left);
         QFETCH(QString, right);
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("handOver"));
-        const books::Result outcome =
+        const core::Result outcome =
             till::handOver(bookDb, {till::HandOverMode(mode), left, right, QStringLiteral("AYŞE"), kAt});
         QTEST(outcome.message(), "message");
         QTEST(journal(bookDb), "rows");

@@ -178,7 +178,7 @@ private:
         return result.sale.receiptNumber;
     }
 
-    checkout::saleedit::Result edit(int number)
+    checkout::saleedit::ReceiptReversal edit(int number)
     {
         return checkout::saleedit::reverseReceipt(db(), {number, kUser, false, QDateTime::currentDateTime()});
     }
@@ -385,8 +385,8 @@ private slots:
         const Books posted = books();
         QVERIFY(posted != before);
 
-        const checkout::saleedit::Result result = edit(number);
-        QCOMPARE(result.status, checkout::saleedit::Status::Reversed);
+        const checkout::saleedit::ReceiptReversal result = edit(number);
+        QCOMPARE(result.outcome.status(), core::Result::Status::Done);
         QCOMPARE(result.lines.size(), 2);
         QCOMPARE(result.lines[0].barcode, QStringLiteral("00111"));
         QCOMPARE(result.lines[0].quantity, Quantity::units(2));
@@ -403,7 +403,7 @@ private slots:
         QVERIFY(reversing.isEmpty() || reversing == (QList<QVariantList>{{"Satış", QString::number(number)}}));
 
         // Taken back once only.
-        QCOMPARE(edit(number).status, checkout::saleedit::Status::Refused);
+        QCOMPARE(edit(number).outcome.status(), core::Result::Status::Refused);
 
         QVERIFY(post(sale) > 0);
         Books again = books();
@@ -419,12 +419,12 @@ private slots:
         const int number = post({});
         const Books posted = books();
 
-        QCOMPARE(edit(number + 1).status, checkout::saleedit::Status::Refused);
+        QCOMPARE(edit(number + 1).outcome.status(), core::Result::Status::Refused);
         QVERIFY(testsupport::run("UPDATE fisno SET odemesi = ?", {checkout::saleedit::kEditedKind}, db()));
-        QCOMPARE(edit(number).message, checkout::saleedit::kAlreadyEdited);
+        QCOMPARE(edit(number).outcome.message(), checkout::saleedit::kAlreadyEdited);
         QVERIFY(testsupport::run("UPDATE fisno SET odemesi = 'PEŞİN'", {}, db()));
         testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9});
-        QCOMPARE(edit(number).message, checkout::saleedit::kNoPermission);
+        QCOMPARE(edit(number).outcome.message(), checkout::saleedit::kNoPermission);
         QCOMPARE(books(), posted);
     }
 
@@ -443,8 +443,8 @@ private slots:
         const int number = post({.tab = PaymentTab::Account, .customer = true});
         QVERIFY(testsupport::run("DELETE FROM urunler WHERE barkod = '222'", {}, db()));
         QVERIFY(testsupport::run("UPDATE urunler SET satis = 12", {}, db()));
-        const checkout::saleedit::Result result = edit(number);
-        QCOMPARE(result.status, checkout::saleedit::Status::Reversed);
+        const checkout::saleedit::ReceiptReversal result = edit(number);
+        QCOMPARE(result.outcome.status(), core::Result::Status::Done);
 
         checkout::SaleSession sale;
         checkout::saleedit::loadIntoSale(sale, db(), result.lines);
@@ -548,7 +548,7 @@ private slots:
         constexpr int kTills = 4;
         QList<list::Outcome> deletions(kTills);
         QList<list::Outcome> edits(kTills);
-        QList<checkout::saleedit::Result> reversals(kTills);
+        QList<checkout::saleedit::ReceiptReversal> reversals(kTills);
         QVERIFY(testsupport::onTills(
             kTills, QStringLiteral("tst_pastsales_tills"),
             [this](const QString &name) { return m_engine->openAnother(name); },
@@ -573,11 +573,9 @@ private slots:
             QVERIFY2(outcome.ok, qPrintable(outcome.message));
         QCOMPARE(scalar("SELECT COUNT(*) FROM suphelisatislar WHERE odemesi = ?", {list::kAuditEdited}).toInt(), kTills);
         done = 0;
-        for (const checkout::saleedit::Result &result : reversals) {
-            QVERIFY2(result.status == checkout::saleedit::Status::Reversed
-                         || result.status == checkout::saleedit::Status::Refused,
-                     qPrintable(result.message));
-            done += result.status == checkout::saleedit::Status::Reversed;
+        for (const checkout::saleedit::ReceiptReversal &result : reversals) {
+            QVERIFY2(result.outcome.ok() || result.outcome.wasRefused(), qPrintable(result.outcome.message()));
+            done += result.outcome.ok();
         }
         QCOMPARE(done, 1);
         QCOMPARE(books().receipts, before.receipts - 1);

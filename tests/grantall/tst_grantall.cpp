@@ -72,10 +72,10 @@ private slots:
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QVERIFY(seedUsers(shared.database()));
         signin::Gate gate{QString()};
-        const grantall::Outcome outcome =
+        const core::Result outcome =
             grantall::grantToEveryone(shared.database(), QStringLiteral(" patron "), kManagerPassword, gate);
-        QVERIFY2(outcome.done(), qPrintable(outcome.message));
-        QCOMPARE(outcome.message, grantall::kDone);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
+        QCOMPARE(outcome.message(), grantall::kDone);
         QCOMPARE(flags(shared.database()), (QList<QVariantList>{{"patron", 1, 1, 1}, {"kasa", 1, 1, 1},
                                                                 {"garson", 1, 1, 1}}));
     }
@@ -115,12 +115,12 @@ private slots:
         const QList<QVariantList> before =
             rows(QStringLiteral("SELECT kullanici, yetki8, yetki4 FROM yetki ORDER BY no"), {}, database);
         signin::Gate gate{QString()};
-        const grantall::Outcome outcome = grantall::grantToEveryone(database, name, password, gate);
-        QVERIFY(!outcome.done());
+        const core::Result outcome = grantall::grantToEveryone(database, name, password, gate);
+        QVERIFY(!outcome.ok());
         if (message.isEmpty())
-            QVERIFY2(outcome.message.startsWith(grantall::kNotGranted), qPrintable(outcome.message));
+            QVERIFY2(outcome.message().startsWith(grantall::kNotGranted), qPrintable(outcome.message()));
         else
-            QCOMPARE(outcome.message, message);
+            QCOMPARE(outcome.message(), message);
         QCOMPARE(rows(QStringLiteral("SELECT kullanici, yetki8, yetki4 FROM yetki ORDER BY no"), {}, database),
                  before);
     }

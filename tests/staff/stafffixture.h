@@ -48,7 +48,7 @@ public:
     // A card added as the editor adds it; its number, 0 when refused.
     static int addCard(const QString &name, const QString &salary, QSqlDatabase database = connection::Db())
     {
-        return staff::addCard(database, card(name, salary), {}, QDate::currentDate()).no;
+        return staff::addCard(database, card(name, salary), {}, QDate::currentDate()).key();
     }
 
 private:

@@ -33,7 +33,7 @@ int count(const QString &table, QSqlDatabase database = connection::Db())
     return rows(QStringLiteral("SELECT COUNT(*) FROM ") + table, {}, database).value(0).value(0).toInt();
 }
 
-books::Result post(int staffNo, Kind kind, const QString &amount, const QString &text,
+core::Result post(int staffNo, Kind kind, const QString &amount, const QString &text,
                    QSqlDatabase database = connection::Db())
 {
     return payroll::post(database, staffNo, {kind, *Money::parse(amount), text}, kToday);
@@ -77,16 +77,16 @@ private slots:
         staff::Card card = StaffFolder::card(QStringLiteral("ayşe"), QStringLiteral("17.002,50"), QStringLiteral("işçi"));
         card.adres = QStringLiteral("çınar sk. 5");
         card.bolum = QStringLiteral("KASA");
-        const staff::Outcome added = staff::addCard(database, card, {}, kToday);
-        QVERIFY2(added.done(), qPrintable(added.message));
-        QCOMPARE(added.message, staff::kAdded);
+        const core::Result added = staff::addCard(database, card, {}, kToday);
+        QVERIFY2(added.ok(), qPrintable(added.message()));
+        QCOMPARE(added.message(), staff::kAdded);
         QCOMPARE(rows("SELECT ad, soyadi, adres, \"limit\", tarih, durumu, bolum, resimyolu FROM personel WHERE no = ?",
-                      {added.no}),
+                      {added.key()}),
                  (QList<QVariantList>{{"AYŞE", "İŞÇİ", "ÇINAR SK. 5", 17002.5, "2024-03-15", "AKTİF", "KASA", "boş"}}));
         QCOMPARE(rows("SELECT musterino, tarih, islem, alinan, odeme, fark FROM personelislem"),
-                 (QList<QVariantList>{{QString::number(added.no), "2024-03-15", payroll::kHired, QVariant(),
+                 (QList<QVariantList>{{QString::number(added.key()), "2024-03-15", payroll::kHired, QVariant(),
                                        QVariant(), QVariant()}}));
-        QCOMPARE(rows("SELECT \"Topla  fark\" FROM personelim WHERE no = ?", {added.no}), (QList<QVariantList>{{0.0}}));
+        QCOMPARE(rows("SELECT \"Topla  fark\" FROM personelim WHERE no = ?", {added.key()}), (QList<QVariantList>{{0.0}}));
     }
 
     void refusedCardsWriteNothing_data()
@@ -112,27 +112,27 @@ private slots:
         if (!permitted)
             testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10}, signin::Role::Manager);
         QSqlDatabase database = connection::Db();
-        const staff::Outcome outcome = staff::addCard(database, card(name, salary), {}, kToday);
-        QCOMPARE(outcome.status, staff::Outcome::Status::Refused);
-        QTEST(outcome.message, "message");
+        const core::Result outcome = staff::addCard(database, card(name, salary), {}, kToday);
+        QCOMPARE(outcome.status(), core::Result::Status::Refused);
+        QTEST(outcome.message(), "message");
         QCOMPARE(count("personel") + count("personelislem"), 0);
     }
 
     void editingKeepsTheAddingDateAndAMissingCardIsTold()
     {
         QSqlDatabase database = connection::Db();
-        const int no = staff::addCard(database, card(QStringLiteral("ALİ"), QStringLiteral("9.000")), {}, kToday).no;
+        const int no = staff::addCard(database, card(QStringLiteral("ALİ"), QStringLiteral("9.000")), {}, kToday).key();
         staff::Card changed = card(QStringLiteral("ALİ"), QStringLiteral("9.500,25"));
         changed.durumu = staff::kPassive;
         changed.telefon = QStringLiteral("(212)5550000");
-        const staff::Outcome edited = staff::editCard(database, no, changed, {});
-        QVERIFY2(edited.done(), qPrintable(edited.message));
-        QCOMPARE(edited.message, staff::kEdited);
+        const core::Result edited = staff::editCard(database, no, changed, {});
+        QVERIFY2(edited.ok(), qPrintable(edited.message()));
+        QCOMPARE(edited.message(), staff::kEdited);
         QCOMPARE(rows("SELECT \"limit\", durumu, telefon, tarih FROM personel WHERE no = ?", {no}),
                  (QList<QVariantList>{{9500.25, "PASİF", "(212)5550000", "2024-03-15"}}));
-        const staff::Outcome gone = staff::editCard(database, no + 1, changed, {});
-        QCOMPARE(gone.status, staff::Outcome::Status::Refused);
-        QCOMPARE(gone.message, staff::kCardGone);
+        const core::Result gone = staff::editCard(database, no + 1, changed, {});
+        QCOMPARE(gone.status(), core::Result::Status::Refused);
+        QCOMPARE(gone.message(), staff::kCardGone);
     }
 
     // Photos are named by the card's number: two people of one name keep
@@ -144,30 +144,30 @@ private slots:
         const QString red = folder().filePath(QStringLiteral("red.jpg"));
         const QString blue = folder().filePath(QStringLiteral("blue.jpg"));
         QVERIFY(writePicture(red, Qt::red) && writePicture(blue, Qt::blue));
-        const int first = staff::addCard(database, card("ALİ", "1"), {staff::PhotoChoice::Kind::File, red}, kToday).no;
-        const int second = staff::addCard(database, card("ALİ", "1"), {staff::PhotoChoice::Kind::File, blue}, kToday).no;
+        const int first = staff::addCard(database, card("ALİ", "1"), {staff::PhotoChoice::Kind::File, red}, kToday).key();
+        const int second = staff::addCard(database, card("ALİ", "1"), {staff::PhotoChoice::Kind::File, blue}, kToday).key();
         QVERIFY(first > 0 && second > first);
         QCOMPARE(rows("SELECT resimyolu FROM personel ORDER BY no"),
                  (QList<QVariantList>{{staff::photoPath(first)}, {staff::photoPath(second)}}));
         QVERIFY(qRed(colourOf(staff::photoPath(first))) > 200);
         QVERIFY(qBlue(colourOf(staff::photoPath(second))) > 200);
 
-        const staff::Outcome again =
+        const core::Result again =
             staff::editCard(database, first, card("ALİ", "1"), {staff::PhotoChoice::Kind::File, staff::photoPath(first)});
-        QVERIFY2(again.done(), qPrintable(again.message));
-        QCOMPARE(again.message, staff::kEdited);
+        QVERIFY2(again.ok(), qPrintable(again.message()));
+        QCOMPARE(again.message(), staff::kEdited);
         QVERIFY(qRed(colourOf(staff::photoPath(first))) > 200);
 
-        QVERIFY(staff::editCard(database, first, card("ALİ", "1"), {staff::PhotoChoice::Kind::Remove, {}}).done());
+        QVERIFY(staff::editCard(database, first, card("ALİ", "1"), {staff::PhotoChoice::Kind::Remove, {}}).ok());
         QCOMPARE(rows("SELECT resimyolu FROM personel WHERE no = ?", {first}), (QList<QVariantList>{{"boş"}}));
         QVERIFY(QFile::exists(staff::photoPath(first)));
 
-        const staff::Outcome unreadable = staff::addCard(
+        const core::Result unreadable = staff::addCard(
             database, card("VELİ", "1"), {staff::PhotoChoice::Kind::File, folder().filePath("yok.jpg")}, kToday);
-        QVERIFY(unreadable.done());
-        QVERIFY2(unreadable.message.startsWith(staff::kAdded + "\n" + staff::kPhotoNotCopied),
-                 qPrintable(unreadable.message));
-        QCOMPARE(rows("SELECT resimyolu FROM personel WHERE no = ?", {unreadable.no}), (QList<QVariantList>{{"boş"}}));
+        QVERIFY(unreadable.ok());
+        QVERIFY2(unreadable.message().startsWith(staff::kAdded + "\n" + staff::kPhotoNotCopied),
+                 qPrintable(unreadable.message()));
+        QCOMPARE(rows("SELECT resimyolu FROM personel WHERE no = ?", {unreadable.key()}), (QList<QVariantList>{{"boş"}}));
     }
 
     void deletingNeedsAZeroBalance_data()
@@ -192,9 +192,9 @@ private slots:
                         " VALUES (?, '2024-03-15', 'Maaş ödemesi', ?, ?, ?)",
                         {QString::number(no), amount > 0 ? QVariant(amount) : QVariant(),
                          amount < 0 ? QVariant(-amount) : QVariant(), amount}));
-        const staff::Outcome outcome = staff::deleteCard(database, no);
-        QCOMPARE(outcome.done(), deleted);
-        QCOMPARE(outcome.message, deleted ? staff::kDeleted : staff::kHasBalance);
+        const core::Result outcome = staff::deleteCard(database, no);
+        QCOMPARE(outcome.ok(), deleted);
+        QCOMPARE(outcome.message(), deleted ? staff::kDeleted : staff::kHasBalance);
         QCOMPARE(count("personel"), deleted ? 0 : 1);
         QCOMPARE(count("personelislem"), 1 + amounts.size());
     }
@@ -219,7 +219,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, amount);
         const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"));
-        const books::Result result = post(no, Kind(kind), amount, QStringLiteral("METİN"));
+        const core::Result result = post(no, Kind(kind), amount, QStringLiteral("METİN"));
         QVERIFY2(result.ok(), qPrintable(result.message()));
         QFETCH(QVariant, alinan);
         QFETCH(QVariant, odeme);
@@ -264,7 +264,7 @@ private slots:
             QVERIFY(run("DELETE FROM personel"));
         if (!permitted)
             testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10});
-        const books::Result result = post(staffNo == 0 ? 0 : no, Kind::Pay, amount, payroll::kPaid);
+        const core::Result result = post(staffNo == 0 ? 0 : no, Kind::Pay, amount, payroll::kPaid);
         QVERIFY(result.wasRefused());
         QTEST(result.message(), "message");
         QCOMPARE(count("personelislem"), 1);
@@ -297,7 +297,7 @@ private slots:
         QFETCH(QString, amount);
         QFETCH(QString, description);
         QSqlDatabase database = connection::Db();
-        const books::Result result = payroll::correct(database, {listed(no, row), amount, description});
+        const core::Result result = payroll::correct(database, {listed(no, row), amount, description});
         QVERIFY2(result.ok(), qPrintable(result.message()));
         QCOMPARE(result.message(), payroll::kSaved);
         QFETCH(QVariantList, stored);
@@ -332,7 +332,7 @@ private slots:
         if (!permitted)
             testsupport::signInUser({1, 2, 3, 5, 6, 7, 8, 9, 10});
         QSqlDatabase database = connection::Db();
-        const books::Result result = payroll::correct(database, {listed(no, row), amount, QString()});
+        const core::Result result = payroll::correct(database, {listed(no, row), amount, QString()});
         QVERIFY(result.wasRefused());
         QTEST(result.message(), "message");
         QCOMPARE(rows("SELECT * FROM personelislem ORDER BY no"), before);
@@ -357,17 +357,17 @@ private slots:
         for (int round = 0; round < 10; ++round) {
             const int no = addCard(QStringLiteral("ALİ"), QStringLiteral("900"), database);
             QVERIFY(no > 0);
-            staff::Outcome deleted;
-            books::Result paid = books::Result::refused(QString());
+            core::Result deleted = core::Result::refused(QString());
+            core::Result paid = core::Result::refused(QString());
             QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
                 if (till == 0)
                     deleted = staff::deleteCard(connection, no);
                 else
                     paid = payroll::post(connection, no, {Kind::Advance, Money::fromKurus(500), payroll::kAdvance}, kToday);
             }));
-            QVERIFY2(deleted.done() != paid.ok(), qPrintable(deleted.message + " / " + paid.message()));
+            QVERIFY2(deleted.ok() != paid.ok(), qPrintable(deleted.message() + " / " + paid.message()));
             const int cards = rows("SELECT COUNT(*) FROM personel WHERE no = ?", {no}, database).value(0).value(0).toInt();
-            QCOMPARE(cards, deleted.done() ? 0 : 1);
+            QCOMPARE(cards, deleted.ok() ? 0 : 1);
         }
     }
 };

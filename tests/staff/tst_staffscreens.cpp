@@ -100,7 +100,7 @@ private slots:
         staff::Card passive = card(QStringLiteral("VELİ"), QStringLiteral("1"));
         passive.durumu = staff::kPassive;
         QSqlDatabase database = connection::Db();
-        const int hidden = staff::addCard(database, passive, {}, QDate::currentDate()).no;
+        const int hidden = staff::addCard(database, passive, {}, QDate::currentDate()).key();
         QVERIFY(rowOf(list(), active) >= 0);
         QCOMPARE(rowOf(list(), hidden), -1);
         button(&list(), "tumliste")->click();
@@ -147,7 +147,7 @@ private slots:
         const int second =
             staff::addCard(database, card(QStringLiteral("MEHMET"), QStringLiteral("1.000"), QStringLiteral("KAYA")), {},
                            QDate::currentDate())
-                .no;
+                .key();
         QVERIFY(staff::payroll::post(database, second, {payroll::Kind::Advance, Money::fromKurus(30000), payroll::kAdvance},
                                     QDate::currentDate())
                     .ok());

@@ -74,7 +74,7 @@ void AccountEntryForm::build(QWidget *boxes, QWidget *buttons, const QList<Keybo
         move(shownOn->availableGeometry().topLeft());
 }
 
-bool AccountEntryForm::tell(const books::Result &result)
+bool AccountEntryForm::tell(const core::Result &result)
 {
     if (result.hasFailed())
         modulegeneral::ShowWarning(result.message(), this);

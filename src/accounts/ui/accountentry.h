@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/result.h"
+#include "core/result.h"
 #include "core/controls/keyboardtargets.h"
 
 #include <QList>
@@ -40,7 +40,7 @@ protected:
 
     // A failure as a warning, any other result in a message box with its
     // title; true when it was done.
-    bool tell(const books::Result &result);
+    bool tell(const core::Result &result);
 
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -130,7 +130,7 @@ void AccountListScreen::deleteAccount()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result outcome = deleteRecord(database, currentAccount());
+    const core::Result outcome = deleteRecord(database, currentAccount());
     if (outcome.hasFailed())
         modulegeneral::ShowWarning(outcome.message(), this);
     else

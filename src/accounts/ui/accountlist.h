@@ -1,6 +1,6 @@
 #pragma once
 
-#include "books/result.h"
+#include "core/result.h"
 #include "core/grid/gridcolumn.h"
 
 #include <QSqlDatabase>
@@ -79,7 +79,7 @@ protected:
     // After every reading of the list (the totals a screen shows).
     virtual void loaded() {}
     virtual void openCard(int no) = 0;
-    virtual books::Result deleteRecord(QSqlDatabase &database, int no) = 0;
+    virtual core::Result deleteRecord(QSqlDatabase &database, int no) = 0;
 
     // The first account whose column begins with the box's text (Turkish
     // letters folded) becomes current; "KAYIT BULUNAMADI!" and a reload

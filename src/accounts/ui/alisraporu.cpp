@@ -446,7 +446,7 @@ void alisraporu::reverseAndEdit()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     purchases::Reversal reversal;
-    const books::Result outcome =
+    const core::Result outcome =
         purchases::reverseInvoice(database, m_invoice->supplierCode, faturano->text(), &reversal);
     if (!outcome.ok()) {
         modulegeneral::ShowWarning(outcome.message(), this);

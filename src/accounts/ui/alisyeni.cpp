@@ -746,19 +746,19 @@ void alisyeni::save()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result outcome =
+    const core::Result outcome =
         purchases::saveInvoice(database, check.invoice, signin::currentUser().CurrentUserName(), now);
     switch (outcome.status()) {
-    case books::Result::Status::Done:
+    case core::Result::Status::Done:
         msgbox::show(this, QMessageBox::Information, purchases::kSavedTitle, outcome.message());
         ResetInvoice();
         barkodokut1->setFocus();
         return;
-    case books::Result::Status::Refused:
+    case core::Result::Status::Refused:
         msgbox::show(this, QMessageBox::Warning, QString(), outcome.message());
         faturano->setFocus();
         return;
-    case books::Result::Status::Failed:
+    case core::Result::Status::Failed:
         modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }

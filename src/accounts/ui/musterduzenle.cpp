@@ -87,7 +87,7 @@ QString balanceText(Money amount)
     return trtext::formatScaled(amount.kurus(), 2, kBalancePattern);
 }
 
-void tell(QWidget *parent, const books::Result &outcome)
+void tell(QWidget *parent, const core::Result &outcome)
 {
     if (outcome.hasFailed())
         modulegeneral::ShowWarning(outcome.message(), parent);
@@ -355,7 +355,7 @@ void musterduzenle::saveDetails()
     details.shownBalance = m_shownBalance;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result outcome = accounts::saveDetails(database, m_no, details);
+    const core::Result outcome = accounts::saveDetails(database, m_no, details);
     tell(this, outcome);
     if (outcome.ok())
         close();

@@ -325,7 +325,7 @@ void musterihareketler2::deleteRow()
     finishCorrection(accounts::deleteRow(database, m_no, duzenle->line(), QDateTime::currentDateTime()));
 }
 
-void musterihareketler2::finishCorrection(const books::Result &outcome)
+void musterihareketler2::finishCorrection(const core::Result &outcome)
 {
     if (outcome.hasFailed()) {
         modulegeneral::ShowWarning(outcome.message(), this);

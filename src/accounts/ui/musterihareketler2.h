@@ -74,7 +74,7 @@ private:
     QGroupBox *buildPrintFrame();
     QWidget *buildButtons();
     books::statement::Period period() const;
-    void finishCorrection(const books::Result &outcome);
+    void finishCorrection(const core::Result &outcome);
 
     int m_no;
     QString m_name;

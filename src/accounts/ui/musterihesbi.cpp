@@ -172,7 +172,7 @@ void musterihesbi::openCard(int no)
     connect(&card, &musterduzenle::listRefreshAsked, this, &musterihesbi::reload, Qt::UniqueConnection);
 }
 
-books::Result musterihesbi::deleteRecord(QSqlDatabase &database, int no)
+core::Result musterihesbi::deleteRecord(QSqlDatabase &database, int no)
 {
     return accounts::deleteCustomer(database, no);
 }

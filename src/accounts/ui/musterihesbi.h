@@ -46,7 +46,7 @@ protected:
     QString listSql() const override;
     void loaded() override;
     void openCard(int no) override;
-    books::Result deleteRecord(QSqlDatabase &database, int no) override;
+    core::Result deleteRecord(QSqlDatabase &database, int no) override;
 
 private:
     QWidget *buildSearchRow();

@@ -474,7 +474,7 @@ void toptanciduzenle2::editMovement(int row)
 
 namespace {
 
-void showOutcome(const books::Result &outcome, QWidget *parent)
+void showOutcome(const core::Result &outcome, QWidget *parent)
 {
     if (!outcome.ok())
         modulegeneral::ShowWarning(outcome.message(), parent);
@@ -486,7 +486,7 @@ void toptanciduzenle2::saveMovement()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result outcome =
+    const core::Result outcome =
         suppliers::editMovement(database, m_no, islemframe->line(), tutar->text(), QDateTime::currentDateTime());
     showOutcome(outcome, this);
     if (outcome.message() == suppliers::kNotANumber)
@@ -647,7 +647,7 @@ bool toptanciduzenle2::post(int kind, Money amount, QLineEdit *amountBox, const 
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     books::ledger::Sums sums;
-    const books::Result result =
+    const core::Result result =
         suppliers::postCardEntry(database, m_no, txtLName->text().trimmed(), entry,
                                  signin::currentUser().CurrentUserName(), QDateTime::currentDateTime(), &sums);
     if (!result.ok()) {
@@ -694,7 +694,7 @@ void toptanciduzenle2::saveDetails()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result outcome = suppliers::updateDetails(
+    const core::Result outcome = suppliers::updateDetails(
         database, m_no,
         {txtLName->text(), txtFName->text(), txtCourse->text(), fax->text(), adres->text(), mail->text(), site->text()});
     if (!outcome.ok()) {

@@ -109,7 +109,7 @@ void toptanciekle::addSupplier()
                                      adres->text(), mail->text(), site->text()};
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result outcome = suppliers::addSupplier(database, details, ilkborcu->text());
+    const core::Result outcome = suppliers::addSupplier(database, details, ilkborcu->text());
     if (outcome.ok())
         Text1->setText(QString::number(outcome.key()));
     if (!tell(outcome))

@@ -158,7 +158,7 @@ void toptancihesabi::openCard(int no)
     connect(&card, &toptanciduzenle2::closed, this, &toptancihesabi::reload, Qt::UniqueConnection);
 }
 
-books::Result toptancihesabi::deleteRecord(QSqlDatabase &database, int no)
+core::Result toptancihesabi::deleteRecord(QSqlDatabase &database, int no)
 {
     return accounts::suppliers::deleteSupplier(database, no);
 }

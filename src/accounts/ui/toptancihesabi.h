@@ -33,7 +33,7 @@ protected:
 
     QString listSql() const override;
     void openCard(int no) override;
-    books::Result deleteRecord(QSqlDatabase &database, int no) override;
+    core::Result deleteRecord(QSqlDatabase &database, int no) override;
 
 private:
     QWidget *buildSearchRow();

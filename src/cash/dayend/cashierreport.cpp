@@ -14,13 +14,6 @@ namespace {
 
 const QString kLira = QStringLiteral("  T.L.");
 
-bool failed(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 }  // namespace
 
 std::optional<QList<JournalRow>> journalRows(const QSqlDatabase &database, const Period &period, const QString &filter,
@@ -31,10 +24,8 @@ std::optional<QList<JournalRow>> journalRows(const QSqlDatabase &database, const
     if (!db::exec(query,
                   QStringLiteral("SELECT tarih, saat, satisiyapan, islem, gelen, cıkan, farkbakiye FROM kasadefteri"
                                  " WHERE tarih >= ? AND tarih < ? AND farkbakiye <> 0 ORDER BY tarih"),
-                  period.momentValues())) {
-        failed(query, error);
+                  period.momentValues(), error))
         return std::nullopt;
-    }
     QList<JournalRow> rows;
     while (query.next()) {
         JournalRow row{db::dateTimeFromDb(query.value(0)), query.value(1).toString(), query.value(2).toString(),
@@ -63,10 +54,8 @@ std::optional<CashierFigures> cashierFigures(const QSqlDatabase &database, const
         lineSql += QStringLiteral(" AND satisiyapan = ?");
         lineValues << cashier;
     }
-    if (!db::exec(query, lineSql, lineValues) || !query.next()) {
-        failed(query, error);
+    if (!db::exec(query, lineSql, lineValues, error) || !query.next())
         return std::nullopt;
-    }
     f.credit = books::storedSum(query.value(0));
     f.returns = books::storedSum(query.value(1));
     f.split = books::storedSum(query.value(2));
@@ -79,10 +68,8 @@ std::optional<CashierFigures> cashierFigures(const QSqlDatabase &database, const
             sql += QStringLiteral(" AND satisiyapan = ?");
             values << cashier.trimmed();
         }
-        if (!db::exec(query, sql, values) || !query.next()) {
-            failed(query, error);
+        if (!db::exec(query, sql, values, error) || !query.next())
             return std::nullopt;
-        }
         (book == QLatin1String("kasa") ? f.cashSales : f.cardSales) = books::storedSum(query.value(0));
     }
 

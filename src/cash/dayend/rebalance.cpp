@@ -21,13 +21,6 @@ struct Receipt {
     Money card;
 };
 
-bool fail(const QSqlQuery &query, QString *error)
-{
-    if (error)
-        *error = query.lastError().text();
-    return false;
-}
-
 bool readReceipts(QSqlDatabase &database, const QDate &today, const QString &cashier, QList<Receipt> *receipts,
                   QString *error)
 {
@@ -43,8 +36,8 @@ bool readReceipts(QSqlDatabase &database, const QDate &today, const QString &cas
     sql += QStringLiteral(" ORDER BY no");
     QSqlQuery query(database);
     query.setForwardOnly(true);
-    if (!db::exec(query, sql, values))
-        return fail(query, error);
+    if (!db::exec(query, sql, values, error))
+        return false;
     while (query.next()) {
         Receipt receipt{query.value(0), query.value(1).toString(), query.value(2).toString(),
                         books::storedSum(query.value(3)) - books::storedSum(query.value(4)), Money(),
@@ -86,10 +79,8 @@ std::optional<QList<Repair>> rebalanceReceipts(QSqlDatabase &database, const QDa
                             before + gap};
         const QString sql = onCash ? QStringLiteral("UPDATE fisno SET nakit = ? WHERE no = ?")
                                    : QStringLiteral("UPDATE fisno SET pos = ? WHERE no = ?");
-        if (!db::exec(update, sql, {repair.after.toDouble(), receipt.key})) {
-            fail(update, error);
+        if (!db::exec(update, sql, {repair.after.toDouble(), receipt.key}, error))
             return std::nullopt;
-        }
         if (!books::audit::logPaymentRepair(
                 database, {repair.receiptNumber, repair.part, repair.before, repair.after, receipt.cashier}, userName,
                 at, error))

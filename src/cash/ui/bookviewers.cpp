@@ -195,7 +195,7 @@ void BookViewer::save()
         return;
     vkCommand4->setEnabled(false);
     QSqlDatabase database = connection::Db();
-    const books::Result outcome =
+    const core::Result outcome =
         viewer::book(database, m_book,
                      {v2->currentIndex() == 1 ? viewer::Direction::TakeOut : viewer::Direction::Add, aciklama->text(),
                       toplam->text(), cash::ui::userName(), QDateTime::currentDateTime()});

@@ -45,7 +45,7 @@ QString userName()
     return signin::currentUser().CurrentUserName();
 }
 
-bool tell(QWidget *parent, const books::Result &outcome, const QString &title)
+bool tell(QWidget *parent, const core::Result &outcome, const QString &title)
 {
     if (!outcome.message().isEmpty()) {
         const QMessageBox::Icon icon = outcome.hasFailed() ? QMessageBox::Warning

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "books/moneybooks.h"
-#include "books/result.h"
+#include "core/result.h"
 #include "core/ui/namedwidgets.h"
 
 #include <QString>
@@ -27,6 +27,6 @@ QLabel *label(const QString &text, QWidget *parent);
 QString userName();
 
 // Shows the outcome's message (none for an empty one); true when it was done.
-bool tell(QWidget *parent, const books::Result &outcome, const QString &title = QStringLiteral(" "));
+bool tell(QWidget *parent, const core::Result &outcome, const QString &title = QStringLiteral(" "));
 
 }  // namespace cash::ui

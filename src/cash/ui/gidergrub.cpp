@@ -196,7 +196,7 @@ void gidergrub::save()
     QString error;
     if (urunduzenlemeframesi->title() == kAddCaption) {
         if (!groups::add(database, urunkodu->text(), &error)) {
-            cash::ui::tell(this, books::Result::failed(error));
+            cash::ui::tell(this, core::Result::failed(error));
             return;
         }
         barkodu->clear();
@@ -205,7 +205,7 @@ void gidergrub::save()
     } else {
         bool found = false;
         if (!groups::rename(database, m_no, urunkodu->text(), &found, &error)) {
-            cash::ui::tell(this, books::Result::failed(error));
+            cash::ui::tell(this, core::Result::failed(error));
             return;
         }
         if (found) {
@@ -235,7 +235,7 @@ void gidergrub::remove()
     QString error;
     QSqlDatabase database = connection::Db();
     if (!groups::remove(database, m_no, &found, &error)) {
-        cash::ui::tell(this, books::Result::failed(error));
+        cash::ui::tell(this, core::Result::failed(error));
         return;
     }
     if (!found)

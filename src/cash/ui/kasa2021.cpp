@@ -171,7 +171,7 @@ void kasa2021::compute()
     const std::optional<status::Figures> f = status::compute(connection::Db(), QDateTime::currentDateTime(), &error);
     vkCommand1->setEnabled(true);
     if (!f) {
-        cash::ui::tell(this, books::Result::failed(error));
+        cash::ui::tell(this, core::Result::failed(error));
         return;
     }
     const QList<QPair<const char *, Money>> plain{
@@ -192,7 +192,7 @@ void kasa2021::transfer()
 {
     vkCommand1->setEnabled(false);
     QSqlDatabase database = connection::Db();
-    const books::Result outcome =
+    const core::Result outcome =
         status::transfer(database, {v1->currentIndex(), v2->currentIndex(), aciklama->text(), toplam->text(),
                                     cash::ui::userName(), QDateTime::currentDateTime()});
     vkCommand1->setEnabled(true);

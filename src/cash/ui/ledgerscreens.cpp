@@ -464,7 +464,7 @@ void LedgerScreen::save()
     const bool adding = kisiekle->title() != kEditCaption;
     kaydet->setEnabled(false);
     QSqlDatabase database = connection::Db();
-    const books::Result outcome = adding ? ledgers::add(database, m_ledger, input)
+    const core::Result outcome = adding ? ledgers::add(database, m_ledger, input)
                                          : ledgers::edit(database, m_ledger, m_chosen, input);
     kaydet->setEnabled(true);
     if (ledgers::listIsStale(outcome)) {
@@ -495,7 +495,7 @@ void LedgerScreen::remove()
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Silme onayı"), QStringLiteral("  Silinsinmi  ?  ")))
         return;
     QSqlDatabase database = connection::Db();
-    const books::Result outcome =
+    const core::Result outcome =
         ledgers::remove(database, m_ledger, m_chosen, cash::ui::userName(), QDateTime::currentDateTime());
     // Refused when another till changed or deleted it first: the list shows that too.
     if (cash::ui::tell(this, outcome) || outcome.wasRefused())

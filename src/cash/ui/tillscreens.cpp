@@ -65,7 +65,7 @@ void kasaekleyeni::save()
     kasaeklenakitekle->setEnabled(false);
     QSqlDatabase database = connection::Db();
     till::AfterRefusal after = till::AfterRefusal::KeepOpen;
-    const books::Result outcome = till::addCash(database,
+    const core::Result outcome = till::addCash(database,
                                                 {m_move, kasaekletutar->text(), kasaekleciklama->text(),
                                                  cash::ui::userName(), QDateTime::currentDateTime()},
                                                 &after);
@@ -186,7 +186,7 @@ void kasateslimal::save()
 {
     cmdOk->setEnabled(false);
     QSqlDatabase database = connection::Db();
-    const books::Result outcome = till::handOver(
+    const core::Result outcome = till::handOver(
         database, {m_mode, ilkborcu->text(), Text1->text(), cash::ui::userName(), QDateTime::currentDateTime()});
     cmdOk->setEnabled(true);
     if (cash::ui::tell(this, outcome))

@@ -322,11 +322,11 @@ void satisduzenleme::editSale()
     if (!msgbox::ask(this, QMessageBox::Warning, kTitle, saleedit::kEditQuestion, QMessageBox::No))
         return;
     connection::EnsureOpen();
-    const saleedit::Result result = saleedit::reverseReceipt(
+    const saleedit::ReceiptReversal result = saleedit::reverseReceipt(
         connection::Db(), {m_receipt.number, signin::currentUser().CurrentUserName(), settings::recipesOn(),
                            QDateTime::currentDateTime()});
-    if (result.status != saleedit::Status::Reversed) {
-        msgbox::show(this, QMessageBox::Warning, kTitle, result.message);
+    if (!result.outcome.ok()) {
+        msgbox::show(this, QMessageBox::Warning, kTitle, result.outcome.message());
         showReceipt(m_receipt.number);
         return;
     }

@@ -36,10 +36,10 @@ birimekle::birimekle(QWidget *parent)
     TDBGrid1->setObjectName(QStringLiteral("TDBGrid1"));
     TDBGrid1->model()->setCellWriter([this](int row, int, const QString &typed) -> std::optional<QVariant> {
         QSqlDatabase database = connection::Db();
-        const staff::Outcome outcome =
+        const core::Result outcome =
             staff::renameLookup(database, m_lookup, int(TDBGrid1->model()->number(row, 0)), typed);
         tellIfNotDone(outcome);
-        return outcome.done() ? std::optional<QVariant>(typed.trimmed().left(staff::kTextLimit)) : std::nullopt;
+        return outcome.ok() ? std::optional<QVariant>(typed.trimmed().left(staff::kTextLimit)) : std::nullopt;
     });
     QPushButton *add = namedwidgets::button(QStringLiteral("ekle"), QStringLiteral("EKLE"), this);
     QPushButton *remove = namedwidgets::button(QStringLiteral("sil"), QStringLiteral("SİL"), this);
@@ -87,20 +87,20 @@ void birimekle::reload()
                    + QStringLiteral(" Kayıt"));
 }
 
-void birimekle::tellIfNotDone(const staff::Outcome &outcome)
+void birimekle::tellIfNotDone(const core::Result &outcome)
 {
-    if (outcome.status == staff::Outcome::Status::Failed)
-        modulegeneral::ShowWarning(outcome.message, this);
-    else if (!outcome.done())
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), outcome.message);
+    if (outcome.hasFailed())
+        modulegeneral::ShowWarning(outcome.message(), this);
+    else if (!outcome.ok())
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), outcome.message());
 }
 
 void birimekle::addName()
 {
     QSqlDatabase database = connection::Db();
-    const staff::Outcome outcome = staff::addLookup(database, m_lookup, yeni->text());
+    const core::Result outcome = staff::addLookup(database, m_lookup, yeni->text());
     tellIfNotDone(outcome);
-    if (outcome.done()) {
+    if (outcome.ok()) {
         yeni->clear();
         reload();
     }
@@ -112,7 +112,7 @@ void birimekle::deleteName()
     if (row < 0)
         return;
     QSqlDatabase database = connection::Db();
-    const staff::Outcome outcome =
+    const core::Result outcome =
         staff::deleteLookup(database, m_lookup, int(TDBGrid1->model()->number(row, 0)));
     tellIfNotDone(outcome);
     reload();

@@ -35,7 +35,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void tellIfNotDone(const staff::Outcome &outcome);
+    void tellIfNotDone(const core::Result &outcome);
 
     staff::Lookup m_lookup = staff::Lookup::JobTitles;
 };

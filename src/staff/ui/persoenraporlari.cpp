@@ -277,7 +277,7 @@ void persoenraporlari::saveMovement()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result result = staff::payroll::correct(database, {*m_opened, islemtutari->text(), aciklama->text()});
+    const core::Result result = staff::payroll::correct(database, {*m_opened, islemtutari->text(), aciklama->text()});
     if (result.hasFailed()) {
         modulegeneral::ShowWarning(result.message(), this);
         return;

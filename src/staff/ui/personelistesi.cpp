@@ -639,24 +639,24 @@ void personelistesi::saveCard()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const staff::Card card = cardFromBoxes();
-    const staff::Outcome outcome = isAdding() ? staff::addCard(database, card, m_photo, QDate::currentDate())
+    const core::Result outcome = isAdding() ? staff::addCard(database, card, m_photo, QDate::currentDate())
                                               : staff::editCard(database, m_editedStaff, card, m_photo);
-    if (outcome.status == staff::Outcome::Status::Failed) {
-        modulegeneral::ShowWarning(outcome.message, this);
+    if (outcome.hasFailed()) {
+        modulegeneral::ShowWarning(outcome.message(), this);
         return;
     }
-    tell(outcome.message);
-    if (!outcome.done()) {
-        if (outcome.message == staff::kNameMissing)
+    tell(outcome.message());
+    if (!outcome.ok()) {
+        if (outcome.message() == staff::kNameMissing)
             ad->setFocus();
-        else if (outcome.message == staff::kSalaryMissing || outcome.message == staff::kSalaryNotNumber)
+        else if (outcome.message() == staff::kSalaryMissing || outcome.message() == staff::kSalaryNotNumber)
             limit->setFocus();
         return;
     }
     cancelCard();
     reload();
     for (int row = 0; row < TDBGrid1->model()->rowCount(); ++row) {
-        if (int(TDBGrid1->model()->number(row, NoColumn)) == outcome.no)
+        if (int(TDBGrid1->model()->number(row, NoColumn)) == outcome.key())
             TDBGrid1->setCurrentRow(row);
     }
 }
@@ -691,11 +691,11 @@ void personelistesi::deleteCard()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const staff::Outcome outcome = staff::deleteCard(database, no);
-    if (outcome.status == staff::Outcome::Status::Failed)
-        modulegeneral::ShowWarning(outcome.message, this);
+    const core::Result outcome = staff::deleteCard(database, no);
+    if (outcome.hasFailed())
+        modulegeneral::ShowWarning(outcome.message(), this);
     else
-        tell(outcome.message);
+        tell(outcome.message());
     reload();
 }
 
@@ -917,7 +917,7 @@ void personelistesi::saveMovement()
     movement.amount = *amount;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const books::Result result = staff::payroll::post(database, m_panelStaff, movement, QDate::currentDate());
+    const core::Result result = staff::payroll::post(database, m_panelStaff, movement, QDate::currentDate());
     if (!result.ok()) {
         if (result.hasFailed())
             modulegeneral::ShowWarning(result.message(), this);

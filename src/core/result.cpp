@@ -1,8 +1,8 @@
-#include "books/result.h"
+#include "core/result.h"
 
 #include <QSqlError>
 
-namespace books {
+namespace core {
 
 Result Result::done(const QString &message, const QString &title)
 {
@@ -28,4 +28,4 @@ Result finish(QSqlDatabase &database, db::Transaction &transaction, bool written
     return Result::done(message);
 }
 
-}  // namespace books
+}  // namespace core

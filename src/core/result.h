@@ -5,11 +5,11 @@
 #include <QSqlDatabase>
 #include <QString>
 
-// What a money action came to, for the screen that asked for it: done (with
+// What a write came to, for the screen that asked for it: done (with
 // what to say), refused by a check before anything was written (with the
 // check's Turkish message), or failed in the database with nothing written
 // (a Turkish lead sentence, then the driver's text).
-namespace books {
+namespace core {
 
 inline const QString kNothingWritten = QStringLiteral("Kayıt yapılamadı, hiçbir satır yazılmadı.");
 // Said to the later of two tills changing one record: it is no longer as
@@ -58,4 +58,4 @@ private:
 Result finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,
               const QString &message, const QString &lead = kNothingWritten);
 
-}  // namespace books
+}  // namespace core
