@@ -124,11 +124,12 @@ private slots:
         QString error;
         QVERIFY2(db::schema::create(server, db::schema::Target::Main, &error), qPrintable(error));
         const auto options = [&server] {
-            QSqlQuery query(server);
-            return query.exec("SELECT array_to_string(reloptions, ',') FROM pg_class WHERE oid = to_regclass('urunler')")
-                           && query.next()
-                       ? query.value(0).toString()
-                       : QStringLiteral("?");
+            return testsupport::rows("SELECT array_to_string(reloptions, ',') FROM pg_class"
+                                     " WHERE oid = to_regclass('urunler')",
+                                     {}, server)
+                .value(0)
+                .value(0)
+                .toString();
         };
         QCOMPARE(options(), QStringLiteral("fillfactor=50"));
 
