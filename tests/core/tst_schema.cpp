@@ -118,11 +118,10 @@ private slots:
     // the shop chose stays.
     void productPagesKeepRoomForPriceChanges()
     {
-        testsupport::PgDatabase pg;
-        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
-        QSqlDatabase server = pg.open("room");
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("room"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase server = database.database();
         QString error;
-        QVERIFY2(db::schema::create(server, db::schema::Target::Main, &error), qPrintable(error));
         const auto options = [&server] {
             return testsupport::rows("SELECT array_to_string(reloptions, ',') FROM pg_class"
                                      " WHERE oid = to_regclass('urunler')",
@@ -140,7 +139,6 @@ private slots:
         QVERIFY(QSqlQuery(server).exec("ALTER TABLE urunler SET (fillfactor = 80)"));
         QVERIFY2(db::bulk::ensureTables(server, &error), qPrintable(error));
         QCOMPARE(options(), QStringLiteral("fillfactor=80"));
-        server.close();
     }
 
     // Many rows handed to one statement come back as they went, on both
