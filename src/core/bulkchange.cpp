@@ -1,6 +1,7 @@
 #include "core/bulkchange.h"
 
 #include "core/database.h"
+#include "core/lockpacer.h"
 #include "core/schema.h"
 #include "core/statements.h"
 #include "core/writeowner.h"
@@ -12,7 +13,6 @@
 #include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 
 namespace db::bulk {
 
@@ -22,7 +22,7 @@ const QString kStaging = QStringLiteral("HAZIRLANIYOR");
 const QString kReady = QStringLiteral("HAZIR");
 const QString kApplied = QStringLiteral("BITTI");
 // Rows read for one step; a step ends sooner when its time is up.
-constexpr int kRowsPerRead = 5000;
+constexpr int kRowsPerRead = 1000;
 constexpr int kRowsPerInsert = 1000;
 constexpr int kStepAttempts = 2;
 
@@ -32,11 +32,10 @@ bool failed(const QSqlQuery &query, QString *error)
     return false;
 }
 
-// Writers waiting for SQLite's one write lock get it between two steps.
-void letWritersIn(const QSqlDatabase &database)
+// Whether a step that started `clock` ago has used up its time.
+bool timeIsUp(const QElapsedTimer &clock)
 {
-    if (engineOf(database) == Engine::Sqlite)
-        QThread::msleep(static_cast<unsigned long>(kSqlitePause.count()));
+    return clock.elapsed() >= LockPacer::kHold.count();
 }
 
 // Days and moments are kept apart from text, for the engines that store
@@ -84,10 +83,12 @@ Row decodeRow(const QString &text)
 
 namespace {
 
-// One short transaction holding the write lock; false with *error when it
-// could not be written.
-bool inStep(QSqlDatabase &database, const std::function<bool(QString *)> &work, QString *error)
+// One short transaction holding the write lock, paced; false with *error
+// when it could not be written.
+bool inStep(QSqlDatabase &database, LockPacer &pacer, const std::function<bool(QString *)> &work, QString *error)
 {
+    QElapsedTimer held;
+    held.start();
     Transaction transaction(database, Begin::ForWriting);
     if (!transaction.isActive()) {
         *error = transaction.error();
@@ -95,10 +96,12 @@ bool inStep(QSqlDatabase &database, const std::function<bool(QString *)> &work, 
     }
     if (!work(error))
         return false;
-    if (transaction.commit())
-        return true;
-    *error = transaction.error();
-    return false;
+    if (!transaction.commit()) {
+        *error = transaction.error();
+        return false;
+    }
+    pacer.stepEnded(held.elapsed());
+    return true;
 }
 
 bool run(QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error,
@@ -118,21 +121,21 @@ QVariant now()
 }
 
 // Removes the change's rows in short steps, then the change.
-bool discard(QSqlDatabase &database, qint64 change, QString *error)
+bool discard(QSqlDatabase &database, qint64 change, LockPacer &pacer, QString *error)
 {
     const QString removeSome = QStringLiteral("DELETE FROM toplu_is_satir WHERE id IN (SELECT id FROM toplu_is_satir"
                                               " WHERE isno = ? ORDER BY id")
                                + Dialect::of(database).limit(kRowsPerRead) + QLatin1Char(')');
     for (;;) {
         int removed = 0;
-        if (!inStep(database, [&](QString *why) { return run(database, removeSome, {change}, why, &removed); }, error))
+        if (!inStep(database, pacer, [&](QString *why) { return run(database, removeSome, {change}, why, &removed); },
+                    error))
             return false;
         if (removed < kRowsPerRead)
             break;
-        letWritersIn(database);
     }
     return inStep(
-        database, [&](QString *why) { return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why); },
+        database, pacer, [&](QString *why) { return run(database, QStringLiteral("DELETE FROM toplu_is WHERE id = ?"), {change}, why); },
         error);
 }
 
@@ -148,7 +151,7 @@ std::optional<qint64> count(QSqlDatabase &database, const QString &sql, const QV
 
 enum class Step { Applied, Finished, Failed };
 
-// One step: the rows after the last applied, for at most kStepTime.
+// One step: the rows after the last applied, for at most LockPacer::kHold.
 Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qint64 *applied, QString *error)
 {
     Transaction transaction(database, Begin::ForWriting);
@@ -156,6 +159,8 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
         *error = transaction.error();
         return Step::Failed;
     }
+    QElapsedTimer clock;
+    clock.start();
     // The change's row is locked first: two runs completing one change take
     // its steps in turn.
     int ready = 0;
@@ -168,7 +173,8 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
         count(database, QStringLiteral("SELECT uygulanan FROM toplu_is WHERE id = ?"), {change}, error);
     if (!last)
         return Step::Failed;
-    QList<QPair<qint64, Row>> rows;
+    // Each row is read from its text only when its turn comes.
+    QList<QPair<qint64, QString>> rows;
     {
         QSqlQuery read(database);
         read.setForwardOnly(true);
@@ -180,15 +186,13 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
             return Step::Failed;
         }
         while (read.next())
-            rows.append({read.value(0).toLongLong(), decodeRow(read.value(1).toString())});
+            rows.append({read.value(0).toLongLong(), read.value(1).toString()});
     }
     qint64 through = *last;
-    QElapsedTimer clock;
-    clock.start();
-    for (const auto &[id, row] : std::as_const(rows)) {
-        if (through != *last && clock.elapsed() >= kStepTime.count())
+    for (const auto &[id, text] : std::as_const(rows)) {
+        if (through != *last && timeIsUp(clock))
             break;
-        if (!applier(database, row, error))
+        if (!applier(database, decodeRow(text), error))
             return Step::Failed;
         through = id;
         ++*applied;
@@ -204,6 +208,17 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
     return finished ? Step::Finished : Step::Applied;
 }
 
+// Whether the products' pages keep room for price changes (or there are no
+// products): db/schema/31-products.postgresql.sql.
+bool roomForChanges(const QSqlDatabase &database)
+{
+    QSqlQuery query(database);
+    return query.exec(QStringLiteral("SELECT 1 WHERE to_regclass('urunler') IS NULL OR EXISTS (SELECT 1 FROM pg_class"
+                                     " WHERE oid = to_regclass('urunler')"
+                                     " AND array_to_string(reloptions, ',') LIKE '%fillfactor=%')"))
+           && query.next();
+}
+
 }  // namespace
 
 bool ensureTables(QSqlDatabase &database, QString *error)
@@ -211,7 +226,8 @@ bool ensureTables(QSqlDatabase &database, QString *error)
     const auto exists = [&database] {
         return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0"))
                && QSqlQuery(database).exec(QStringLiteral("SELECT id FROM uzunyazim WHERE 1 = 0"))
-               && QSqlQuery(database).exec(QStringLiteral("SELECT no FROM uzunyazimbildirim WHERE 1 = 0"));
+               && QSqlQuery(database).exec(QStringLiteral("SELECT no FROM uzunyazimbildirim WHERE 1 = 0"))
+               && (engineOf(database) != Engine::Postgres || roomForChanges(database));
     };
     if (exists())
         return true;
@@ -224,13 +240,14 @@ namespace {
 // Stages the rows as a change of the kind, owned by *owner from its first
 // step on; nothing is left staged when it fails.
 std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
-                            const Progress &progress, QString *error, std::unique_ptr<WriteOwner> *owner)
+                            const Progress &progress, QString *error, std::unique_ptr<WriteOwner> *owner,
+                            LockPacer &pacer)
 {
     if (!ensureTables(database, error))
         return std::nullopt;
     std::optional<qint64> change;
     const bool opened = inStep(
-        database,
+        database, pacer,
         [&](QString *why) {
             QSqlQuery insert(database);
             if (!exec(insert,
@@ -255,11 +272,11 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
     bool staged = true;
     while (staged && next < rows.size()) {
         staged = inStep(
-            database,
+            database, pacer,
             [&](QString *why) {
                 QElapsedTimer clock;
                 clock.start();
-                while (next < rows.size() && clock.elapsed() < kStepTime.count()) {
+                while (next < rows.size() && !timeIsUp(clock)) {
                     QList<QVariantList> values;
                     for (const qsizetype end = std::min(next + kRowsPerInsert, rows.size()); next < end; ++next)
                         values.append({*change, encodeRow(rows.at(next))});
@@ -272,12 +289,11 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
             error);
         if (progress)
             progress(next, total);
-        letWritersIn(database);
     }
     // The change is bound to happen from here on.
     if (staged)
         staged = inStep(
-            database,
+            database, pacer,
             [&](QString *why) {
                 return run(database, QStringLiteral("UPDATE toplu_is SET durum = ? WHERE id = ?"), {kReady, *change},
                            why);
@@ -286,7 +302,7 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
     if (staged)
         return change;
     QString ignored;
-    discard(database, *change, &ignored);
+    discard(database, *change, pacer, &ignored);
     return std::nullopt;
 }
 
@@ -295,7 +311,7 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
 // *stop was set between two steps: the change stays staged, to be
 // completed later.
 bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const Progress &progress, QString *error,
-           const std::atomic_bool *stop, const StepEnded &stepEnded)
+           const std::atomic_bool *stop, const StepEnded &stepEnded, LockPacer &pacer)
 {
     const std::optional<qint64> rows =
         count(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is_satir WHERE isno = ?"), {change}, error);
@@ -311,6 +327,8 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const 
         if (stop && stop->load())
             return false;
         qint64 stepped = 0;
+        QElapsedTimer held;
+        held.start();
         const Step step = applyStep(database, change, applier, &stepped, error);
         if (stepEnded)
             stepEnded(step != Step::Failed);
@@ -318,16 +336,16 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const 
         case Step::Failed:
             if (++failures >= kStepAttempts)
                 return false;
-            letWritersIn(database);
+            pacer.stepEnded(held.elapsed());
             continue;
         case Step::Finished:
-            return discard(database, change, error);
+            return discard(database, change, pacer, error);
         case Step::Applied:
             failures = 0;
             applied += stepped;
             if (progress)
                 progress(*rows + applied, 2 * *rows);
-            letWritersIn(database);
+            pacer.stepEnded(held.elapsed());
             continue;
         }
     }
@@ -339,10 +357,12 @@ Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
             const Progress &progress, QString *error, const StepEnded &stepEnded)
 {
     std::unique_ptr<WriteOwner> owner;
-    const std::optional<qint64> change = stage(database, kind, rows, progress, error, &owner);
+    LockPacer pacer(database);
+    const std::optional<qint64> change = stage(database, kind, rows, progress, error, &owner, pacer);
     if (!change)
         return Outcome::NotStaged;
-    return apply(database, *change, applier, progress, error, nullptr, stepEnded) ? Outcome::Done : Outcome::Unfinished;
+    return apply(database, *change, applier, progress, error, nullptr, stepEnded, pacer) ? Outcome::Done
+                                                                                           : Outcome::Unfinished;
 }
 
 bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,
@@ -366,8 +386,9 @@ bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &a
         WriteOwner owner(database, WriteOwner::Of::BulkChange, change);
         if (!owner.take())
             continue;
-        const bool done =
-            state == kStaging ? discard(database, change, error) : apply(database, change, applier, {}, error, stop, {});
+        LockPacer pacer(database);
+        const bool done = state == kStaging ? discard(database, change, pacer, error)
+                                            : apply(database, change, applier, {}, error, stop, {}, pacer);
         if (!done)
             return false;
     }

@@ -6,7 +6,6 @@
 #include <QVariantList>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -26,16 +25,12 @@
 // A change of db::bulk has its rows staged first, in short steps, in tables
 // no sale writes; the change is bound to happen once the last row is staged.
 // It is then applied in steps that each hold the write lock for at most
-// kStepTime, with a pause between them on SQLite in which waiting writers
-// get the lock. The run that stages a change owns it until it ends; a change
-// whose owner is gone (the program ended, the database failed) is completed
-// by any running till from the last row applied: finishPending.
+// LockPacer::kHold, paced on SQLite as the steps of db::LongWrite are
+// (core/lockpacer.h), so that waiting writers get the lock. The run that
+// stages a change owns it until it ends; a change whose owner is gone (the
+// program ended, the database failed) is completed by any running till from
+// the last row applied: finishPending.
 namespace db::bulk {
-
-using namespace std::chrono_literals;
-inline constexpr std::chrono::milliseconds kStepTime = 100ms;
-// Longer than SQLite's longest wait between two tries of a busy writer.
-inline constexpr std::chrono::milliseconds kSqlitePause = 110ms;
 
 // The values of one staged row: text, numbers, nulls, days and moments.
 using Row = QVariantList;

@@ -2,6 +2,7 @@
 
 #include "core/bulkchange.h"
 #include "core/database.h"
+#include "core/lockpacer.h"
 #include "core/statements.h"
 #include "core/writeowner.h"
 
@@ -13,7 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QThread>
 
 #include <algorithm>
 
@@ -31,50 +31,15 @@ const QString kLeft = QStringLiteral("K");
 const QString kNotices = QStringLiteral("uzunyazimbildirim");
 // Undo rows taken back in one step (a step of a write leaves one for each
 // number column it set), rows it added removed in one step, and undo rows
-// removed at once after a finished write.
+// removed in one batch after a finished write (each holds a step's values).
 constexpr int kUndoRowsPerStep = 4;
 constexpr int kAddedRowsPerStep = LongWrite::kRowsPerStep;
-constexpr int kCleanupRows = 1000;
+constexpr int kCleanupRows = 10;
 
 bool isServer(const QSqlDatabase &database)
 {
     return engineOf(database) == Engine::Postgres;
 }
-
-}  // namespace
-
-// SQLite's one write lock, between steps. A writer that finds it taken (a
-// sale) tries again 1, 3, 8, 18, 33, 53 ms after its first try, then less
-// and less often: come at any moment of a hold of kHoldMs, it tries again
-// within 20 ms of the hold's end. So a write holds the lock for at most
-// kHoldMs in steps, then leaves it free for kLetInMs: the sale is in after
-// about 60 ms at the most. On the server a step locks only the rows it
-// changes, for as long as it runs.
-class LockPacer {
-public:
-    explicit LockPacer(const QSqlDatabase &database) : m_paced(!isServer(database)) {}
-
-    // After a step that held the lock for stepMs, with more steps to come.
-    void stepEnded(qint64 stepMs)
-    {
-        if (!m_paced)
-            return;
-        // The next step would hold the lock past kHoldMs.
-        m_heldMs += stepMs;
-        if (m_heldMs + stepMs > kHoldMs) {
-            QThread::msleep(kLetInMs);
-            m_heldMs = 0;
-        }
-    }
-
-private:
-    static constexpr qint64 kHoldMs = 40;
-    static constexpr unsigned long kLetInMs = 25;
-    bool m_paced;
-    qint64 m_heldMs = 0;
-};
-
-namespace {
 
 // Table and column names are the program's own or read from the journal,
 // which the program wrote; anything else is refused before it reaches SQL.
@@ -112,9 +77,12 @@ bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantLis
         *error = reason(statement.query());
         return false;
     }
+    // The driver builds the record anew at each call: read its width once.
+    const int columns = rows ? statement.query().record().count() : 0;
     while (rows && statement.query().next()) {
         QVariantList row;
-        for (int column = 0; column < statement.query().record().count(); ++column)
+        row.reserve(columns);
+        for (int column = 0; column < columns; ++column)
             row.append(statement.query().value(column));
         rows->append(row);
     }
@@ -275,16 +243,22 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
     }
 }
 
-// The undo rows of a finished write, removed a batch at a time so that the
-// write lock is never held long; what is left over goes at the next recover().
-void removeUndoRows(QSqlDatabase &database, qint64 write)
+// The undo rows of a finished write, removed a batch at a time, paced like
+// the steps, so that the write lock is never held long; what is left over
+// goes at the next recover().
+void removeUndoRows(QSqlDatabase &database, qint64 write, LockPacer &pacer)
 {
     QSqlQuery cleanup(database);
-    while (db::exec(cleanup,
-                    QStringLiteral("DELETE FROM %1 WHERE no IN (SELECT no FROM %1 WHERE yazim = ?%2)")
-                        .arg(kUndo, Dialect::of(database).limit(kCleanupRows)),
-                    {write})
-           && cleanup.numRowsAffected() > 0) {
+    for (;;) {
+        QElapsedTimer held;
+        held.start();
+        if (!db::exec(cleanup,
+                      QStringLiteral("DELETE FROM %1 WHERE no IN (SELECT no FROM %1 WHERE yazim = ?%2)")
+                          .arg(kUndo, Dialect::of(database).limit(kCleanupRows)),
+                      {write})
+            || cleanup.numRowsAffected() < kCleanupRows)
+            return;
+        pacer.stepEnded(held.elapsed());
     }
 }
 
@@ -343,50 +317,62 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
 {
     if (!plainName(table) || !plainName(keyColumn) || !plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
-    QList<QVariantList> keys;
-    for (const auto &[key, value] : values)
-        keys.append(QVariantList{key});
-    const RowSource wanted = rowSource(m_database, QStringLiteral("k"), {QStringLiteral("BIGINT")}, keys);
-    // The values replaced, locked until the step ends, in the order of
+    // Each key once, with the last value given for it.
+    QList<qint64> order;
+    QHash<qint64, double> last;
+    for (const auto &[key, value] : values) {
+        if (!last.contains(key))
+            order.append(key);
+        last.insert(key, value);
+    }
+    QList<QVariantList> newValues;
+    for (qint64 key : std::as_const(order))
+        newValues.append({key, last.value(key)});
+    if (newValues.isEmpty())
+        return true;
+    const RowSource source = keyedNumbers(m_database, newValues, 2);
+    // The values replaced are locked until the step ends, in the order of
     // their keys: a sale that locks products in that order too never
-    // deadlocks with the step.
-    QList<QVariantList> read;
+    // deadlocks with the step. On the server one statement locks, writes
+    // and returns them; a row another till changed meanwhile gives its
+    // newest value.
+    QList<QVariantList> replaced;
     QString error;
-    if (!runKept(m_database,
-                 QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT column1 FROM %4) ORDER BY %1%5")
-                     .arg(keyColumn, column, table, wanted.sql, Dialect::of(m_database).forUpdate()),
-                 wanted.values, &error, &read))
+    const bool written =
+        isServer(m_database)
+            ? runKept(m_database,
+                      QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, v.column2 AS m FROM %3 JOIN %4"
+                                     " ON %3.%1 = v.column1 ORDER BY %3.%1 FOR UPDATE OF %3)"
+                                     " UPDATE %3 SET %2 = old.m FROM old WHERE %3.%1 = old.k RETURNING old.k, old.n")
+                          .arg(keyColumn, column, table, source.sql),
+                      source.values, &error, &replaced)
+            : runKept(m_database,
+                      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT column1 FROM %4)")
+                          .arg(keyColumn, column, table, source.sql),
+                      source.values, &error, &replaced)
+                  && runKept(m_database,
+                             QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                                 .arg(table, keyColumn, column, source.sql),
+                             source.values, &error);
+    if (!written)
         return fail(error);
     QHash<qint64, QVariant> current;
-    for (const QVariantList &row : read)
+    for (const QVariantList &row : std::as_const(replaced))
         current.insert(row[0].toLongLong(), row[1]);
+    // Every value each key held, in the order given: a key twice replaces
+    // its own first new value.
     QString undo;
-    QList<qint64> order;
-    QSet<qint64> ordered;
+    QSet<qint64> changed;
     for (const auto &[key, value] : values) {
         const auto found = current.find(key);
         if (found == current.end())
             continue;
         undo += QString::number(key) + QLatin1Char('\t') + exactText(found.value()) + QLatin1Char('\t')
                 + exactText(value) + QLatin1Char('\n');
-        if (!ordered.contains(key)) {
-            ordered.insert(key);
-            order.append(key);
-        }
+        changed.insert(key);
         found.value() = value;
     }
-    if (order.isEmpty())
-        return true;
-    QList<QVariantList> newValues;
-    for (qint64 key : order)
-        newValues.append({key, current.value(key)});
-    m_changed[table].unite(ordered);
-    const RowSource source = keyedNumbers(m_database, newValues, 2);
-    if (!runKept(m_database,
-                 QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
-                     .arg(table, keyColumn, column, source.sql),
-                 source.values, &error))
-        return fail(error);
+    m_changed[table].unite(changed);
     return undo.isEmpty() || keepUndo({kNumbers, table, keyColumn, column, undo});
 }
 
@@ -482,13 +468,13 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     m_write = step.m_write;
     for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed)
         m_changed[changed.key()].unite(changed.value());
-    if (!last)
-        m_pacer->stepEnded(held.elapsed());
+    // The last step is followed by the removal of the undo rows.
+    m_pacer->stepEnded(held.elapsed());
     if (last) {
         m_finished = true;
         m_owner.reset();
         m_changed.clear();
-        removeUndoRows(m_database, m_write);
+        removeUndoRows(m_database, m_write, *m_pacer);
     }
     return true;
 }

@@ -32,6 +32,8 @@ QStringList filesFor(Engine engine, Target target)
     case Target::Notes:
         return {QStringLiteral(":/db/notes.sql")};
     case Target::BulkChanges:
+        if (engine == Engine::Postgres)
+            return {QStringLiteral(":/db/schema/15-bulk.sql"), QStringLiteral(":/db/schema/31-products.postgresql.sql")};
         return {QStringLiteral(":/db/schema/15-bulk.sql")};
     case Target::TerminalOutbox:
         return {QStringLiteral(":/db/paycell.sql")};

@@ -1,3 +1,4 @@
+#include "core/bulkchange.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/statements.h"
@@ -109,6 +110,35 @@ private slots:
         datesRoundTrip(lite);
         datesRoundTrip(server);
         server.close();
+    }
+
+    // On the server the product pages keep room for a new version of every
+    // row (a price change then leaves the indexes alone): new databases from
+    // the start, those made before at their first long write; a fill factor
+    // the shop chose stays.
+    void productPagesKeepRoomForPriceChanges()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("room"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase server = database.database();
+        QString error;
+        const auto options = [&server] {
+            return testsupport::rows("SELECT array_to_string(reloptions, ',') FROM pg_class"
+                                     " WHERE oid = to_regclass('urunler')",
+                                     {}, server)
+                .value(0)
+                .value(0)
+                .toString();
+        };
+        QCOMPARE(options(), QStringLiteral("fillfactor=50"));
+
+        QVERIFY(QSqlQuery(server).exec("ALTER TABLE urunler RESET (fillfactor)"));
+        QVERIFY2(db::bulk::ensureTables(server, &error), qPrintable(error));
+        QCOMPARE(options(), QStringLiteral("fillfactor=50"));
+
+        QVERIFY(QSqlQuery(server).exec("ALTER TABLE urunler SET (fillfactor = 80)"));
+        QVERIFY2(db::bulk::ensureTables(server, &error), qPrintable(error));
+        QCOMPARE(options(), QStringLiteral("fillfactor=80"));
     }
 
     // Many rows handed to one statement come back as they went, on both
