@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace db::bulk {
@@ -25,12 +24,6 @@ const QString kApplied = QStringLiteral("BITTI");
 constexpr int kRowsPerRead = 1000;
 constexpr int kRowsPerInsert = 1000;
 constexpr int kStepAttempts = 2;
-
-bool failed(const QSqlQuery &query, QString *error)
-{
-    *error = query.lastError().text();
-    return false;
-}
 
 // Whether a step that started `clock` ago has used up its time.
 bool timeIsUp(const QElapsedTimer &clock)
@@ -108,8 +101,8 @@ bool run(QSqlDatabase &database, const QString &sql, const QVariantList &values,
          int *affected = nullptr)
 {
     QSqlQuery query(database);
-    if (!exec(query, sql, values))
-        return failed(query, error);
+    if (!exec(query, sql, values, error))
+        return false;
     if (affected)
         *affected = query.numRowsAffected();
     return true;
@@ -142,10 +135,8 @@ bool discard(QSqlDatabase &database, qint64 change, LockPacer &pacer, QString *e
 std::optional<qint64> count(QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error)
 {
     QSqlQuery query(database);
-    if (!exec(query, sql, values) || !query.next()) {
-        failed(query, error);
+    if (!exec(query, sql, values, error) || !query.next())
         return std::nullopt;
-    }
     return query.value(0).toLongLong();
 }
 
@@ -181,10 +172,8 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
         if (!exec(read,
                   QStringLiteral("SELECT id, veri FROM toplu_is_satir WHERE isno = ? AND id > ? ORDER BY id")
                       + Dialect::of(database).limit(kRowsPerRead),
-                  {change, *last})) {
-            failed(read, error);
+                  {change, *last}, error))
             return Step::Failed;
-        }
         while (read.next())
             rows.append({read.value(0).toLongLong(), read.value(1).toString()});
     }
@@ -253,9 +242,9 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
             if (!exec(insert,
                       QStringLiteral("INSERT INTO toplu_is (tur, durum, uygulanan, dokunma) VALUES (?, ?, 0, ?)"
                                      " RETURNING id"),
-                      {kind, kStaging, now()})
+                      {kind, kStaging, now()}, why)
                 || !insert.next())
-                return failed(insert, why);
+                return false;
             change = insert.value(0).toLongLong();
             // Owned before anyone can see it.
             *owner = std::make_unique<WriteOwner>(database, WriteOwner::Of::BulkChange, *change);
@@ -375,8 +364,8 @@ bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &a
         QSqlQuery query(database);
         if (!exec(query, QStringLiteral("SELECT id, durum FROM toplu_is WHERE (tur = ? AND durum <> ?) OR durum = ?"
                                         " ORDER BY id"),
-                  {kind, kStaging, kStaging}))
-            return failed(query, error);
+                  {kind, kStaging, kStaging}, error))
+            return false;
         while (query.next())
             changes.append({query.value(0).toLongLong(), query.value(1).toString()});
     }
