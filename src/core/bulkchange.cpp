@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace db::bulk {
@@ -208,6 +210,28 @@ bool roomForChanges(const QSqlDatabase &database)
            && query.next();
 }
 
+// Gives the products' pages their room once per database and program run
+// where it is missing. Only the table's owner may: a till whose login may
+// not still writes its long changes, only slower, and is not held up by
+// asking again.
+void keepRoomForChanges(QSqlDatabase &database)
+{
+    if (engineOf(database) != Engine::Postgres || roomForChanges(database))
+        return;
+    static QMutex guard;
+    static QSet<QString> tried;
+    const QString server =
+        database.hostName() + QLatin1Char(':') + QString::number(database.port()) + QLatin1Char('/') + database.databaseName();
+    {
+        const QMutexLocker lock(&guard);
+        if (tried.contains(server))
+            return;
+        tried.insert(server);
+    }
+    for (const QString &sql : schema::statements(Engine::Postgres, schema::Target::ProductRoom))
+        execFixed(database, sql);
+}
+
 }  // namespace
 
 bool ensureTables(QSqlDatabase &database, QString *error)
@@ -215,13 +239,13 @@ bool ensureTables(QSqlDatabase &database, QString *error)
     const auto exists = [&database] {
         return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0"))
                && QSqlQuery(database).exec(QStringLiteral("SELECT id FROM uzunyazim WHERE 1 = 0"))
-               && QSqlQuery(database).exec(QStringLiteral("SELECT no FROM uzunyazimbildirim WHERE 1 = 0"))
-               && (engineOf(database) != Engine::Postgres || roomForChanges(database));
+               && QSqlQuery(database).exec(QStringLiteral("SELECT no FROM uzunyazimbildirim WHERE 1 = 0"));
     };
-    if (exists())
-        return true;
     // Another till may make them at the same moment.
-    return schema::create(database, schema::Target::BulkChanges, error) || exists();
+    if (!exists() && !schema::create(database, schema::Target::BulkChanges, error) && !exists())
+        return false;
+    keepRoomForChanges(database);
+    return true;
 }
 
 namespace {

@@ -32,9 +32,11 @@ QStringList filesFor(Engine engine, Target target)
     case Target::Notes:
         return {QStringLiteral(":/db/notes.sql")};
     case Target::BulkChanges:
-        if (engine == Engine::Postgres)
-            return {QStringLiteral(":/db/schema/15-bulk.sql"), QStringLiteral(":/db/schema/31-products.postgresql.sql")};
         return {QStringLiteral(":/db/schema/15-bulk.sql")};
+    case Target::ProductRoom:
+        if (engine == Engine::Postgres)
+            return {QStringLiteral(":/db/schema/31-products.postgresql.sql")};
+        return {};
     case Target::TerminalOutbox:
         return {QStringLiteral(":/db/paycell.sql")};
     case Target::EArchiveOutbox:

@@ -15,8 +15,9 @@ enum class Target {
     PrintDatabase,  // ZELTO.ocx: the print scratch tables
     Catalogue,      // barcode.data: the ready-products catalogue
     Notes,          // ZELTO.mdb: the note screen's one note
-    BulkChanges,    // the staging tables of long changes and the room they need in the products,
-                    // added to a main database made before them
+    BulkChanges,    // the staging tables of long changes, added to a main database made before them
+    ProductRoom,    // on the server: the room price changes need in the products' pages, for a
+                    // main database made before it
     TerminalOutbox, // Paycell.mdb: sales for the payment terminal
     EArchiveOutbox, // fatura.mdb: sales for the e-archive program
 };

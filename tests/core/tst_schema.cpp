@@ -141,6 +141,36 @@ private slots:
         QCOMPARE(options(), QStringLiteral("fillfactor=80"));
     }
 
+    // A till whose login may write the tables but not change them still
+    // writes its long changes, without the room.
+    void aTillThatMayNotMakeRoomStillWritesLongChanges()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("noroom"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase server = database.database();
+        const QString role = QStringLiteral("kasa_%1").arg(QCoreApplication::applicationPid());
+        for (const QString &sql : {QStringLiteral("ALTER TABLE urunler RESET (fillfactor)"),
+                                   QStringLiteral("CREATE ROLE %1 LOGIN").arg(role),
+                                   QStringLiteral("GRANT ALL ON ALL TABLES IN SCHEMA public TO %1").arg(role),
+                                   QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role)})
+            QVERIFY2(QSqlQuery(server).exec(sql), qPrintable(sql));
+        {
+            QSqlDatabase till = QSqlDatabase::cloneDatabase(server, QStringLiteral("noroom_till"));
+            till.setUserName(role);
+            QVERIFY2(till.open(), qPrintable(till.lastError().text()));
+            QString error;
+            QVERIFY2(db::bulk::ensureTables(till, &error), qPrintable(error));
+            QVERIFY2(db::bulk::ensureTables(till, &error), qPrintable(error));
+            till.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("noroom_till"));
+        QCOMPARE(testsupport::rows("SELECT reloptions IS NULL FROM pg_class WHERE oid = to_regclass('urunler')", {},
+                                   server),
+                 (QList<QVariantList>{{true}}));
+        for (const QString &sql : {QStringLiteral("DROP OWNED BY %1").arg(role), QStringLiteral("DROP ROLE %1").arg(role)})
+            QVERIFY2(QSqlQuery(server).exec(sql), qPrintable(sql));
+    }
+
     // Many rows handed to one statement come back as they went, on both
     // engines: texts that need escaping, reals to the last bit, whole
     // numbers past a double's, nulls.
