@@ -16,7 +16,8 @@ Result Result::refused(const QString &message, const QString &title)
 
 Result Result::failed(const QString &driverText, const QString &lead)
 {
-    return {Status::Failed, lead + QLatin1Char('\n') + driverText, QString()};
+    // Without the driver's text the lead stands alone.
+    return {Status::Failed, driverText.trimmed().isEmpty() ? lead : lead + QLatin1Char('\n') + driverText, QString()};
 }
 
 Result finish(QSqlDatabase &database, db::Transaction &transaction, bool written, const QString &error,

@@ -22,7 +22,8 @@ public:
 
     static Result done(const QString &message = {}, const QString &title = {});
     static Result refused(const QString &message, const QString &title = {});
-    // The lead on a line of its own, then the driver's text.
+    // The lead on a line of its own, then the driver's text; the lead alone
+    // when there is none.
     static Result failed(const QString &driverText, const QString &lead = kNothingWritten);
 
     Status status() const { return m_status; }
