@@ -466,8 +466,7 @@ private slots:
     {
         logCall("02125556677");
         QSqlDatabase database = connection::Db();
-        QString error;
-        QVERIFY(calls::setCourier(database, 1, "KEMAL", &error));
+        QVERIFY(calls::setCourier(database, 1, "KEMAL").ok());
         testsupport::MessageCatcher messages;
         signIn("AYŞE", "Personel");
         orderScreen().show();

@@ -404,9 +404,9 @@ void CallLogPage::takeAddress(int index)
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!calls::setAddress(database, *id, adresler[index]->text(), &error))
-        modulegeneral::ShowWarning(QStringLiteral("Adres kaydedilemedi.\n") + error, this);
+    const core::Result saved = calls::setAddress(database, *id, adresler[index]->text());
+    if (!saved.ok())
+        modulegeneral::ShowWarning(saved.message(), this);
     RefreshCallLog();
 }
 
@@ -428,9 +428,9 @@ void CallLogPage::takeRegistration(const QString &phone, const QString &name, co
         listed.append(call.id);
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!calls::renameCaller(database, listed, phone, name, address, &error))
-        modulegeneral::ShowWarning(QStringLiteral("Arama listesine yazılamadı.\n") + error, this);
+    const core::Result renamed = calls::renameCaller(database, listed, phone, name, address);
+    if (!renamed.ok())
+        modulegeneral::ShowWarning(renamed.message(), this);
     RefreshCallLog();
     window()->raise();
     window()->activateWindow();
