@@ -132,23 +132,23 @@ QString alreadyWaitingMessage(const CallOrder &order, const QString &notDone)
         .arg(captionOf(order.kind), order.key, customer, notDone, list);
 }
 
-PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
-                              const calls::Call &call, QString *error)
+core::Result prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
+                             const calls::Call &call)
 {
     const checkout::OrderContext &onSale = sale.header().order;
     const bool otherOrder = !onSale.ActiveTable.trimmed().isEmpty() || onSale.TableLoaded || onSale.OrderLoaded
                          || (!onSale.ActiveOrder.isEmpty() && onSale.ActiveOrder != QString::number(call.id));
     if (otherOrder)
-        return PrepareStatus::OtherOrderOnSale;
+        return core::Result::refused(kOtherOrderOnSale);
+    const QString lead = QStringLiteral("Sipariş hazırlanamadı.");
     std::optional<CallOrder> waiting;
-    if (!waitingOrderOf(database, call.id, &waiting, error))
-        return PrepareStatus::Failed;
-    if (waiting) {
-        *error = alreadyWaitingMessage(*waiting, kNoSecondOrder);
-        return PrepareStatus::AlreadyWaiting;
-    }
-    if (!calls::setOrderKind(database, call.id, callKindOf(kind), error))
-        return PrepareStatus::Failed;
+    QString error;
+    if (!waitingOrderOf(database, call.id, &waiting, &error))
+        return core::Result::failed(error, lead);
+    if (waiting)
+        return core::Result::refused(alreadyWaitingMessage(*waiting, kNoSecondOrder));
+    if (!calls::setOrderKind(database, call.id, callKindOf(kind), &error))
+        return core::Result::failed(error, lead);
     checkout::SaleHeader header = sale.header();
     header.customerName = call.callerName;
     header.customerCode = call.customerNo;
@@ -162,7 +162,7 @@ PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &databas
     order.OrderCustomerBalance = checkout::plainAmount(Money::fromStored(call.balance));
     order.AssignedStaff = call.courier;
     sale.setHeader(header);
-    return PrepareStatus::Prepared;
+    return core::Result::done();
 }
 
 Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QDateTime &at)

@@ -70,15 +70,13 @@ QString alreadyWaitingMessage(const CallOrder &order, const QString &notDone);
 inline const QString kNoSecondOrder = QStringLiteral("Yeni sipariş açılmadı");
 inline const QString kLinesNotSaved = QStringLiteral("Ekrandaki satırlar kaydedilmedi");
 
-enum class PrepareStatus { Prepared, OtherOrderOnSale, AlreadyWaiting, Failed };
-
 // "PAKET SERVİS HAZIRLA" / "GEL AL HAZIRLA": the call's caller, number,
 // address and courier become the order on the sale; the lines already on
 // the sale stay and become part of it. The call notes the kind. Refused
-// while another order is on the sale, and for a call that already has its
-// waiting order (*error then names it).
-PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
-                              const calls::Call &call, QString *error);
+// while another order is on the sale (kOtherOrderOnSale), and for a call
+// that already has its waiting order (naming it).
+core::Result prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
+                             const calls::Call &call);
 
 // ---------------------------------------------------------------- saving
 

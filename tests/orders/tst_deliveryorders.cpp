@@ -82,8 +82,9 @@ private:
         const auto call = calls::call(database, id, &error);
         if (!call)
             qFatal("no call");
-        if (delivery::prepareFromCall(sale(), database, kind, *call, &error) != delivery::PrepareStatus::Prepared)
-            qFatal("not prepared: %s", qPrintable(error));
+        const core::Result prepared = delivery::prepareFromCall(sale(), database, kind, *call);
+        if (!prepared.ok())
+            qFatal("not prepared: %s", qPrintable(prepared.message()));
         return id;
     }
 
@@ -292,12 +293,11 @@ private slots:
         const auto first = calls::call(database, lastCallId() - 1, &error);
         const auto second = calls::call(database, lastCallId(), &error);
         QVERIFY(first && second);
-        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Delivery, *first, &error),
-                 delivery::PrepareStatus::Prepared);
-        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *second, &error),
-                 delivery::PrepareStatus::OtherOrderOnSale);
-        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *first, &error),
-                 delivery::PrepareStatus::Prepared);
+        QVERIFY(delivery::prepareFromCall(sale(), database, OrderKind::Delivery, *first).ok());
+        const core::Result other = delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *second);
+        QVERIFY(other.wasRefused());
+        QCOMPARE(other.message(), delivery::kOtherOrderOnSale);
+        QVERIFY(delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *first).ok());
         QCOMPARE(rows("SELECT siparisturu FROM telefon ORDER BY id"), (QList<QVariantList>{{"GEL AL"}, {""}}));
     }
 
@@ -486,10 +486,11 @@ private slots:
         QString error;
         const auto call = calls::call(database, id, &error);
         QVERIFY(call);
-        QCOMPARE(delivery::prepareFromCall(sale(), database, secondKind, *call, &error),
-                 delivery::PrepareStatus::AlreadyWaiting);
-        QVERIFY2(error.contains(QStringLiteral(" no %1 ").arg(id)) && error.contains(delivery::kNoSecondOrder),
-                 qPrintable(error));
+        const core::Result refused = delivery::prepareFromCall(sale(), database, secondKind, *call);
+        QVERIFY(refused.wasRefused());
+        QVERIFY2(refused.message().contains(QStringLiteral(" no %1 ").arg(id))
+                     && refused.message().contains(delivery::kNoSecondOrder),
+                 qPrintable(refused.message()));
         QVERIFY(!delivery::isBeingTaken(sale().header().order));
         const delivery::SaveResult again = delivery::saveOrder(database, first);
         QVERIFY(again.result.wasRefused() && again.waiting);

@@ -460,20 +460,11 @@ void CallLogPage::prepare(OrderKind kind)
             modulegeneral::ShowWarning(QStringLiteral("Arama okunamadı.\n") + error, this);
         return;
     }
-    switch (delivery::prepareFromCall(m_sale, database, kind, *call, &error)) {
-    case delivery::PrepareStatus::Prepared:
+    const core::Result prepared = delivery::prepareFromCall(m_sale, database, kind, *call);
+    if (prepared.ok())
         emit orderPrepared();
-        return;
-    case delivery::PrepareStatus::OtherOrderOnSale:
-        modulegeneral::ShowWarning(delivery::kOtherOrderOnSale, this);
-        return;
-    case delivery::PrepareStatus::AlreadyWaiting:
-        modulegeneral::ShowWarning(error, this);
-        return;
-    case delivery::PrepareStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Sipariş hazırlanamadı.\n") + error, this);
-        return;
-    }
+    else
+        modulegeneral::ShowWarning(prepared.message(), this);
 }
 
 }  // namespace orders::ui
