@@ -74,16 +74,17 @@ Logged logCall(QSqlDatabase &database, const QString &number, const Staff &staff
     logged.notice = caller ? name.left(kNoticeNameLength) : kUnregisteredNotice;
 
     QSqlQuery insert(database);
-    logged.stored = db::exec(
+    QString error;
+    const bool stored = db::exec(
         insert,
         QStringLiteral("INSERT INTO telefon (tarih, saat, mus_no, mus_adi, mus_tel, adres, adres2, durumu, bakiye,"
                        " motorcu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {db::toDb(now.date()), trtext::formatTime(now.time()).trimmed(),
          caller ? QString::number(caller->no) : QStringLiteral("0"), name, number,
          caller ? caller->address : QString(), QString(), kNotLooked, caller ? caller->balance.toDouble() : 0.0,
-         courierForNewCall(staff)});
-    if (!logged.stored)
-        logged.error = insert.lastError().text();
+         courierForNewCall(staff)},
+        &error);
+    logged.result = stored ? core::Result::done() : core::Result::failed(error, QStringLiteral("Arama kaydedilemedi."));
     return logged;
 }
 

@@ -60,11 +60,11 @@ QString courierForNewCall(const Staff &staff);
 
 bool isLoggable(const QString &number);
 
-// What the call writer logged, for the incoming-call message.
+// What the call writer logged, for the incoming-call message: done when
+// the row was appended, refused with nothing to say for a number too short.
 struct Logged {
-    bool stored = false;   // the row was appended
-    QString notice;        // the caller's name (cut) or "KAYITLI DEĞİL"
-    QString error;
+    core::Result result = core::Result::refused(QString());
+    QString notice;  // the caller's name (cut) or "KAYITLI DEĞİL"
 };
 
 // Looks the number up among the customers (the whole number, exactly) and

@@ -155,7 +155,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const calls::Logged logged = calls::logCall(database, number, staff(1, 0), kCallAt);
         QCOMPARE(logged.notice, notice);
-        QCOMPARE(logged.stored, !row.isEmpty());
+        QCOMPARE(logged.result.ok(), !row.isEmpty());
         const auto stored = rows("SELECT mus_no, mus_adi, mus_tel, adres, adres2, bakiye, durumu, motorcu, tarih, saat,"
                                  " siparisturu FROM telefon");
         if (row.isEmpty()) {

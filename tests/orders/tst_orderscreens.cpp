@@ -66,7 +66,7 @@ bool addCustomer(const QString &name, const QString &surname, const QString &pho
 void logCall(const QString &number, const QDateTime &at = QDateTime::currentDateTime())
 {
     QSqlDatabase database = connection::Db();
-    if (!calls::logCall(database, number, calls::staffOf(database), at).stored)
+    if (!calls::logCall(database, number, calls::staffOf(database), at).result.ok())
         qFatal("call not logged");
 }
 
