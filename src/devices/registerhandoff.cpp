@@ -26,13 +26,12 @@ HandOffSettings settingsNow()
     return now;
 }
 
-RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &settings,
-                                                  const QDateTime &now)
+core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &settings, const QDateTime &now)
 {
     m_pending = false;
     m_drawerAfterPosting = false;
     if (sale.lines.isEmpty() || !settings.registerOn)
-        return {Status::NotHandled, {}};
+        return core::Result::refused({});
     m_model = static_cast<Model>(settings.model);
     const QDir folder(settings.programFolder);
     QString error;
@@ -42,7 +41,7 @@ RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOf
         m_path = folder.filePath(kRegisterFolder + QLatin1Char('/')
                                  + fileName(m_model, sale.tab, now, sale.todaysReceiptCount));
         if (!scalefields::writeFileText(m_path, fileText(m_model, sale, settings.vatRates), true, &error))
-            return {Status::Failed, QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error};
+            return core::Result::failed({}, QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error);
         m_drawerAfterPosting = m_model == Model::Perkon && sale.tab == Tab::Cash;
         break;
     }
@@ -51,7 +50,7 @@ RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOf
         const std::optional<QString> code =
             writeTerminalOutbox(m_path, sale, now, settings.terminalSerialNumber, &error);
         if (!code)
-            return {Status::Failed, error};
+            return core::Result::failed({}, error);
         m_orderCode = *code;
         break;
     }
@@ -59,15 +58,15 @@ RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOf
         m_path = folder.filePath(kEArchiveOutboxFile);
         const std::optional<qint64> id = writeEArchiveOutbox(m_path, sale, now, &error);
         if (!id)
-            return {Status::Failed, error};
+            return core::Result::failed({}, error);
         m_invoiceId = *id;
         break;
     }
     default:
-        return {Status::NotHandled, kNoHandOffModel};
+        return core::Result::refused(kNoHandOffModel);
     }
     m_pending = true;
-    return {Status::Written, {}};
+    return core::Result::done();
 }
 
 QString RegisterHandOff::finish(bool posted)
