@@ -80,8 +80,9 @@ public:
     virtual core::Result handOffToRegister(const SaleSession &sale) { return core::Result::refused({}); }
     // After the posting of a handed-off sale: starts the model's companion
     // program, or takes back what was handed over when the sale was not
-    // posted. Empty, or what went wrong in Turkish.
-    virtual QString finishRegisterHandOff(bool posted) { return {}; }
+    // posted. Done (with what did not start, when a program did not), or
+    // failed when what was handed over could not be taken back.
+    virtual core::Result finishRegisterHandOff(bool posted) { return core::Result::done(); }
     // Hands a line to the sales screen's feed, which sends it while it is
     // connected.
     virtual void sendFeedLine(::devices::SalesFeed &feed, const QString &line) { feed.send(line); }

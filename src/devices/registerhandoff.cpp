@@ -69,10 +69,10 @@ core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &s
     return core::Result::done();
 }
 
-QString RegisterHandOff::finish(bool posted)
+core::Result RegisterHandOff::finish(bool posted)
 {
     if (!m_pending)
-        return {};
+        return core::Result::done();
     m_pending = false;
     QString error;
     if (!posted) {
@@ -84,9 +84,9 @@ QString RegisterHandOff::finish(bool posted)
         else
             withdrawn = QFile::remove(m_path) || !QFile::exists(m_path);
         if (withdrawn)
-            return {};
-        return QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")
-            .arg(error.isEmpty() ? QDir::toNativeSeparators(m_path) : error);
+            return core::Result::done();
+        return core::Result::failed({}, QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")
+                                            .arg(error.isEmpty() ? QDir::toNativeSeparators(m_path) : error));
     }
     // The drawer opens only for a cash sale the register has and the till posted.
     if (m_drawerAfterPosting) {
@@ -99,10 +99,11 @@ QString RegisterHandOff::finish(bool posted)
     else if (m_model == Model::EArchive)
         started = outsideprogram::start(settings::key::EArchiveProgram, {}, &error);
     if (started)
-        return {};
+        return core::Result::done();
     const QString program = m_model == Model::PaymentTerminal ? QStringLiteral("Ödeme terminali programı")
                                                               : QStringLiteral("E-arşiv programı");
-    return QStringLiteral("Satış kaydedildi ve aktarıldı, ancak %1 başlatılamadı:\n%2").arg(program, error);
+    // The sale stands: what did not start is said, nothing is undone.
+    return core::Result::done(QStringLiteral("Satış kaydedildi ve aktarıldı, ancak %1 başlatılamadı:\n%2").arg(program, error));
 }
 
 }  // namespace devices::cashregister

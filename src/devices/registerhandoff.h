@@ -38,9 +38,10 @@ public:
 
     // After the posting of a written sale: a posted sale starts the model's
     // companion program (the PERKON model opens the cash drawer for a cash
-    // sale); one that was not posted is taken back. Empty, or what went
-    // wrong in Turkish.
-    QString finish(bool posted);
+    // sale); one that was not posted is taken back. Done, with what did not
+    // start when the companion program did not; failed when what was
+    // handed over could not be taken back.
+    core::Result finish(bool posted);
 
     // The file or outbox entry of the pending sale (for the tests).
     QString writtenPath() const { return m_path; }

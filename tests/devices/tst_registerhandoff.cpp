@@ -272,23 +272,23 @@ private slots:
         ayarmodul::WriteSetting("ayar", settings::key::PaymentTerminalProgram, bridge, folder().settingsFile());
         cr::RegisterHandOff handOff;
         QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::PaymentTerminal), kNow).ok());
-        QCOMPARE(handOff.finish(true), QString());
+        QCOMPARE(handOff.finish(true).message(), QString());
         QTRY_COMPARE(testsupport::readTextFile(log).trimmed(), QString("gonder"));
 
         QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::PaymentTerminal), kNow).ok());
-        QCOMPARE(handOff.finish(false), QString());
+        QCOMPARE(handOff.finish(false).message(), QString());
         QCOMPARE(rowsOf(out().filePath("Paycell.mdb"), "SELECT order_code FROM fis"),
                  (QList<QVariantList>{{"20240305090807"}}));
 
         QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::Perkon), kNow).ok());
         const QString file = handOff.writtenPath();
         QVERIFY(QFile::exists(file));
-        QCOMPARE(handOff.finish(false), QString());
+        QCOMPARE(handOff.finish(false).message(), QString());
         QVERIFY(!QFile::exists(file));
 
         // A missing e-archive program is told after the posting.
         QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::EArchive), kNow).ok());
-        QVERIFY(handOff.finish(true).contains("E-arşiv programı başlatılamadı"));
+        QVERIFY(handOff.finish(true).message().contains("E-arşiv programı başlatılamadı"));
     }
 };
 

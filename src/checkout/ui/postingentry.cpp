@@ -106,9 +106,9 @@ void PostingEntry::handOffToRegister()
         return;
     }
     const bool posted = postSale(false);
-    const QString problem = devices().finishRegisterHandOff(posted);
-    if (!problem.isEmpty())
-        modulegeneral::ShowWarning(problem, m_screen);
+    const core::Result finished = devices().finishRegisterHandOff(posted);
+    if (!finished.message().isEmpty())
+        modulegeneral::ShowWarning(finished.message(), m_screen);
 }
 
 Money PostingEntry::askPartPayment()

@@ -90,7 +90,7 @@ core::Result TillDevices::handOffToRegister(const checkout::SaleSession &sale)
     return m_register.handOff(handed, cashregister::settingsNow(), QDateTime::currentDateTime());
 }
 
-QString TillDevices::finishRegisterHandOff(bool posted)
+core::Result TillDevices::finishRegisterHandOff(bool posted)
 {
     return m_register.finish(posted);
 }

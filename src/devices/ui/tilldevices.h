@@ -30,7 +30,7 @@ public:
     void placeCustomerScreen() override;
     void showWeighedProduct(const QString &picturePath, const QString &description) override;
     core::Result handOffToRegister(const checkout::SaleSession &sale) override;
-    QString finishRegisterHandOff(bool posted) override;
+    core::Result finishRegisterHandOff(bool posted) override;
 
     ScaleLink &scale() { return m_scale; }
     PoleDisplay &poleDisplay() { return m_pole; }
