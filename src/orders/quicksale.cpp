@@ -116,11 +116,11 @@ bool emptyKey(QSqlDatabase database, int page, int key, QString *error)
     return quickkeys::writeKey(database, page, key, quickkeys::clearedKey(), error);
 }
 
-products::pricechange::Result savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
+products::pricechange::Answer savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
                                          const QString &purchasePrice)
 {
     if (!Money::parse(salePrice))
-        return {products::pricechange::Status::Refused, kPriceNotANumber};
+        return {core::Result::refused(kPriceNotANumber)};
     return products::pricechange::write(database, code, purchasePrice, salePrice, salePrice, salePrice);
 }
 
