@@ -230,8 +230,8 @@ private slots:
         // the count, found by key, must not reach it.
         QVERIFY(testsupport::run("DELETE FROM urunler WHERE barkod = '3'", {}, database));
         QVERIFY(addProduct("3", "YENİ C", 5, 1, 2, "GIDA", {}, database));
-        const stockcount::WriteOutcome written = stockcount::writeCounts(database, listed, stockcount::FindBy::Key);
-        QVERIFY2(written.ok, qPrintable(written.message));
+        const stockcount::WriteAnswer written = stockcount::writeCounts(database, listed, stockcount::FindBy::Key);
+        QVERIFY2(written.result.ok(), qPrintable(written.result.message()));
         QCOMPARE(written.written, 1);
         QCOMPARE(written.skipped, QStringList{"3"});
         QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no", {}, database),
@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(stockcount::typedWholeCount(""), std::optional<qint64>(0));
         QVERIFY(!stockcount::typedWholeCount("2,5"));
         list[1].counted = Quantity::units(*stockcount::typedWholeCount(""));
-        QVERIFY(stockcount::writeCounts(connection::Db(), list, stockcount::FindBy::Barcode).ok);
+        QVERIFY(stockcount::writeCounts(connection::Db(), list, stockcount::FindBy::Barcode).result.ok());
         QCOMPARE(stockOf("8690001"), (QVariantList{3.0, 3.0}));
         QCOMPARE(stockOf("8690002"), (QVariantList{0.0, 0.0}));
     }
