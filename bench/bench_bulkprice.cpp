@@ -161,7 +161,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     for (auto _ : state) {
         if (timeTheUndo)
             state.PauseTiming();
-        pricing::WriteOutcome change;
+        pricing::WriteAnswer change;
         {
             std::unique_ptr<Till> till(timeTheUndo ? nullptr : new Till(*data.database));
             change = pricing::bulk::run(database, request(data.tenPercent), [](int, int) {});
@@ -174,7 +174,7 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
             state.ResumeTiming();
         else
             state.PauseTiming();
-        pricing::WriteOutcome undo;
+        pricing::WriteAnswer undo;
         {
             std::unique_ptr<Till> till(timeTheUndo ? new Till(*data.database) : nullptr);
             undo = pricing::bulk::run(database, request(undoRows(database, change.number)), [](int, int) {});
@@ -185,8 +185,8 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
         }
         if (!timeTheUndo)
             state.ResumeTiming();
-        if (!change.ok || !undo.ok) {
-            state.SkipWithError(qPrintable(change.message + undo.message));
+        if (!change.result.ok() || !undo.result.ok()) {
+            state.SkipWithError(qPrintable(change.result.message() + undo.result.message()));
             return;
         }
     }

@@ -121,11 +121,11 @@ core::Result emptyKey(QSqlDatabase database, int page, int key)
     return core::Result::done();
 }
 
-products::pricechange::Result savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
+products::pricechange::Answer savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
                                          const QString &purchasePrice)
 {
     if (!Money::parse(salePrice))
-        return {products::pricechange::Status::Refused, kPriceNotANumber};
+        return {core::Result::refused(kPriceNotANumber)};
     return products::pricechange::write(database, code, purchasePrice, salePrice, salePrice, salePrice);
 }
 

@@ -98,7 +98,7 @@ core::Result emptyKey(QSqlDatabase database, int page, int key);
 // One sale price for prices 1, 2 and 3, and the purchase price when it is a
 // number; refused when the sale price is not a number. A code the product
 // master does not know writes nothing.
-products::pricechange::Result savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
+products::pricechange::Answer savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
                                          const QString &purchasePrice);
 
 core::Result savePageCaption(QSqlDatabase database, int page, const QString &caption);

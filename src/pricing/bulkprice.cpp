@@ -25,11 +25,9 @@ const QStringList kHistoryColumns{QStringLiteral("tarih"),     QStringLiteral("s
 constexpr int kNumberTries = 3;
 const QString kNextNumber = QStringLiteral("SELECT COALESCE(MAX(CAST(sirano AS INTEGER)), 0) + 1 FROM toplufiyatgenel");
 
-WriteOutcome refused(const QString &message)
+WriteAnswer refused(const QString &message)
 {
-    WriteOutcome outcome;
-    outcome.message = message;
-    return outcome;
+    return {core::Result::refused(message)};
 }
 
 QString productCount(int rows)
@@ -38,12 +36,12 @@ QString productCount(int rows)
 }
 
 // Nothing of the write stays; or, when its take-back failed too, what stays.
-WriteOutcome notWritten(const db::LongWrite &write, const QString &reason)
+WriteAnswer notWritten(const db::LongWrite &write, const QString &reason)
 {
     if (write.takeBackError().isEmpty())
-        return refused(kNotWritten + reason);
-    return refused(kPartlyWritten.arg(productCount(write.rowsLeftChanged(kProducts))) + reason + QStringLiteral("\n")
-                   + write.takeBackError());
+        return {core::Result::failed(reason, kNotWritten)};
+    return {core::Result::failed(reason + QLatin1Char('\n') + write.takeBackError(),
+                                 kPartlyWritten.arg(productCount(write.rowsLeftChanged(kProducts))))};
 }
 
 QString when(const QDateTime &at)
@@ -155,7 +153,7 @@ QString questionTitle(Operation operation)
     }
 }
 
-WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &progress)
+WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &progress)
 {
     if (!products::mayChangeProducts())
         return refused(products::kNoProductPermission);
@@ -168,14 +166,14 @@ WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &
     const int total = int(request.rows.size());
 
     db::LongWrite write(database, QStringLiteral("toplu fiyat"));
-    WriteOutcome outcome;
+    WriteAnswer answer;
     QString error;
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
         const QList<Row> part = request.rows.mid(first, db::LongWrite::kRowsPerStep);
         const auto work = [&](db::LongWrite::Step &step) {
             if (first == 0
-                && !(recordHeader(step, request, total, &outcome.number)
-                     && leaveTakenBack(step, request, total, outcome.number)))
+                && !(recordHeader(step, request, total, &answer.number)
+                     && leaveTakenBack(step, request, total, answer.number)))
                 return false;
             QStringList codes;
             for (const Row &row : part)
@@ -199,12 +197,12 @@ WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &
                         current = row.newPrice;
                     }
                 }
-                history.append({date, time, outcome.number, row.barcode.trimmed(), row.name, row.group, oldPrice,
+                history.append({date, time, answer.number, row.barcode.trimmed(), row.name, row.group, oldPrice,
                                 row.newPrice.text(), request.user});
             }
             return step.setNumbers(kProducts, kKey, column, prices)
                    && step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"),
-                                            outcome.number);
+                                            answer.number);
         };
         const bool last = first + int(part.size()) >= total;
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))
@@ -212,9 +210,9 @@ WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &
         if (progress)
             progress(first + int(part.size()), total);
     }
-    outcome.ok = true;
-    outcome.rows = total;
-    return outcome;
+    answer.result = core::Result::done();
+    answer.rows = total;
+    return answer;
 }
 
 QString nextNumber(const QSqlDatabase &database)
@@ -227,7 +225,7 @@ QString nextNumber(const QSqlDatabase &database)
 
 }  // namespace bulk
 
-WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const QString &user,
+WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const QString &user,
                          const Progress &progress)
 {
     if (!products::mayChangeProducts())
@@ -265,10 +263,7 @@ WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &change
         if (progress)
             progress(first + int(part.size()), total);
     }
-    WriteOutcome outcome;
-    outcome.ok = true;
-    outcome.rows = total;
-    return outcome;
+    return {core::Result::done(), {}, total};
 }
 
 }  // namespace pricing

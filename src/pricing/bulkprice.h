@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 #include "pricing/priceentry.h"
 
@@ -25,20 +26,20 @@ namespace pricing {
 // Called now and then with the rows done and the rows in all.
 using Progress = std::function<void(int done, int total)>;
 
-// What a price write tells its screen.
-struct WriteOutcome {
-    bool ok = false;
-    QString number;   // the operation number (bulk operations)
-    int rows = 0;     // rows processed
-    QString message;  // why nothing was written
-};
-
-inline const QString kNotWritten = QStringLiteral("Fiyatlar değiştirilemedi, hiçbir değişiklik yapılmadı:\n");
+// The lead of a failed write, above the database's reason.
+inline const QString kNotWritten = QStringLiteral("Fiyatlar değiştirilemedi, hiçbir değişiklik yapılmadı:");
 // A failed write whose take-back failed too: how many products keep the
 // new price until a running till takes the write back.
 inline const QString kPartlyWritten = QStringLiteral(
     "Fiyatlar değiştirilemedi ve yazılanlar geri alınamadı: %1 ürünün yeni fiyatı şimdilik duruyor. "
-    "Açık bir kasa birkaç saniye içinde bunları eski fiyatlarına döndürecek.\n");
+    "Açık bir kasa birkaç saniye içinde bunları eski fiyatlarına döndürecek.");
+
+// What a price write tells its screen; failed until the write says.
+struct WriteAnswer {
+    core::Result result = core::Result::failed({}, kNotWritten);
+    QString number{};  // the operation number (bulk operations)
+    int rows = 0;      // rows processed
+};
 inline const QString kNoRows = QStringLiteral("Lütfen önce ürün seçiniz ");
 
 namespace bulk {
@@ -82,7 +83,7 @@ struct Request {
 // of the first product with each code; none for a saved list) and a history
 // row per grid row with the price it replaced. A row whose code no product
 // has changes no price and is recorded with the old price shown.
-WriteOutcome run(QSqlDatabase database, const Request &request, const Progress &progress = {});
+WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &progress = {});
 
 // The number the next operation will most likely get (another till may
 // take it first), for the screen to show.
@@ -100,7 +101,7 @@ struct PriceChange {
 
 // Writes the prices without any history; products removed meanwhile are
 // passed over. `user` started it.
-WriteOutcome writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const QString &user,
+WriteAnswer writePrices(QSqlDatabase database, const QList<PriceChange> &changes, const QString &user,
                          const Progress &progress = {});
 
 }  // namespace pricing

@@ -19,14 +19,14 @@ QVariant stored(const std::optional<Money> &amount)
     return amount ? QVariant(amount->toDouble()) : kNoNumber;
 }
 
-Outcome failed(const QString &reason)
+Answer failed(const QString &reason)
 {
-    return {Outcome::Status::Failed, saveFailed(reason)};
+    return {core::Result::failed(reason, kNotSaved)};
 }
 
-Outcome refused(Outcome::Box box, const QString &caption)
+Answer refused(Box box, const QString &caption)
 {
-    return {Outcome::Status::Refused, notANumber(caption), box};
+    return {core::Result::refused(notANumber(caption)), box};
 }
 
 }  // namespace
@@ -44,21 +44,21 @@ QString documentNumber(const QDateTime &now)
     return trtext::formatDate(now.date()) + now.time().toString(QStringLiteral("HHmm"));
 }
 
-Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
+Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
 {
     if (entry.received.isEmpty())
         return {};
     if (!mayChangeProducts())
-        return {Outcome::Status::Refused, kNoProductPermission};
+        return {core::Result::refused(kNoProductPermission)};
     const std::optional<Quantity> received = Quantity::parse(entry.received);
     if (!received)
-        return refused(Outcome::Box::Received, QStringLiteral("Gelen ürün adedi"));
+        return refused(Box::Received, QStringLiteral("Gelen ürün adedi"));
     const std::optional<Money> cost = Money::parse(entry.cost);
     if (!cost && !entry.cost.trimmed().isEmpty())
-        return refused(Outcome::Box::Cost, QStringLiteral("Ürün alış fiyatı"));
+        return refused(Box::Cost, QStringLiteral("Ürün alış fiyatı"));
     const std::optional<Money> price = Money::parse(entry.price);
     if (!price && !entry.price.trimmed().isEmpty())
-        return refused(Outcome::Box::Price, QStringLiteral("Ürün satış fiyatı"));
+        return refused(Box::Price, QStringLiteral("Ürün satış fiyatı"));
 
     db::Transaction transaction(database);
     if (!transaction.isActive())
@@ -79,14 +79,14 @@ Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
     assignments << QStringLiteral("stok = COALESCE(stok, 0) + ?") << QStringLiteral("STOK2 = COALESCE(stok, 0) + ?");
     values << added << added << entry.product.no;
     QSqlQuery update(database);
+    QString error;
     if (!db::exec(update, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
                               + QStringLiteral(" WHERE no = ?"),
-                  values))
-        return failed(update.lastError().text());
+                  values, &error))
+        return failed(error);
     if (update.numRowsAffected() == 0)
-        return {Outcome::Status::Refused, kProductGone};
+        return {core::Result::refused(kProductGone)};
 
-    QString error;
     const QVariant today = db::toDb(now.date());
     const QVariant receivedNumber = received->toDouble();
     const QVariant newStock = (entry.product.stok + *received).toDouble();
@@ -122,7 +122,7 @@ Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
         return failed(error);
     if (!transaction.commit(&error))
         return failed(error);
-    return {Outcome::Status::Saved, kSaved};
+    return {core::Result::done(kSaved)};
 }
 
 }  // namespace products::goodsin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -42,20 +43,19 @@ struct Entry {
     QString received;  // GELEN
 };
 
-struct Outcome {
-    enum class Status { Saved, NothingToSave, Refused, Failed };
-    enum class Box { None, Cost, Price, Received };
-    Status status = Status::NothingToSave;
-    QString message;
+enum class Box { None, Cost, Price, Received };
+
+struct Answer {
+    // Done without a message when there was nothing to save.
+    core::Result result = core::Result::done();
     Box focus = Box::None;  // the box a refusal is about
-    bool saved() const { return status == Status::Saved; }
 };
 
 // An empty quantity saves nothing and says nothing; an empty price leaves
 // that price as stored. A quantity or price that is no number the field
 // can hold is refused, and nothing is written. The stock is added to the
 // stored one, so a sale posted since the lookup is kept.
-Outcome save(QSqlDatabase database, const Entry &entry, const QDateTime &now);
+Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now);
 
 // The purchase line's document number: "05.03.20241435".
 QString documentNumber(const QDateTime &now);

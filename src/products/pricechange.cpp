@@ -5,20 +5,19 @@
 #include "products/productrecord.h"
 #include "products/writerules.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 
 namespace products::pricechange {
 
-Result write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
+Answer write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
              const QString &cardPrice, const QString &thirdPrice)
 {
     if (!mayChangeProducts())
-        return {Status::Refused, kNoProductPermission};
+        return {core::Result::refused(kNoProductPermission)};
     const std::optional<Product> product = findByBarcode(database, code);
     if (!product)
-        return {Status::NotFound, {}};
+        return {core::Result::done(), false};
     QStringList assignments;
     QVariantList values;
     for (const auto &[column, text] : {std::pair{QStringLiteral("gelis"), cost}, std::pair{QStringLiteral("satis"), price},
@@ -33,9 +32,10 @@ Result write(QSqlDatabase database, const QString &code, const QString &cost, co
         return {};
     values << product->no;
     QSqlQuery query(database);
+    QString error;
     if (!db::exec(query, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
-                             + QStringLiteral(" WHERE no = ?"), values))
-        return {Status::Failed, saveFailed(query.lastError().text())};
+                             + QStringLiteral(" WHERE no = ?"), values, &error))
+        return {core::Result::failed(error, kNotSaved)};
     return {};
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -7,18 +9,18 @@
 // and card price from three boxes.
 namespace products::pricechange {
 
-enum class Status { Written, NotFound, Refused, Failed };
-
-struct Result {
-    Status status = Status::Written;
-    QString message;  // why not, when refused or failed
+struct Answer {
+    core::Result result = core::Result::done();
+    // False when no product has the code: nothing is written, and the
+    // screens close as after a write.
+    bool productFound = true;
 };
 
 // Writes, to the first product with the trimmed code, `gelis` from the cost
 // box, `satis` from the price box and `satis2` from the card-price box; a
 // box that does not hold a number leaves its field as it is; so does
 // `thirdPrice` for `satis3`. Nothing else of the product changes.
-Result write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
+Answer write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
              const QString &cardPrice, const QString &thirdPrice = {});
 
 }  // namespace products::pricechange

@@ -18,16 +18,14 @@ namespace products::editor {
 
 namespace {
 
-const QString kAdded = QStringLiteral("Kayıt Yapıldı");
-const QString kEdited = QStringLiteral("Kayıt Düzenlendi");
 const QString kZero = QStringLiteral("0");
 const QString kDefaultShelfLife = QStringLiteral("1");
 
 enum class Kind { Normal, Sample };
 
-SaveResult refused(Box box, const QString &message)
+SaveAnswer refused(std::optional<Box> box, const QString &message)
 {
-    return {Status::Refused, box, message, {}, {}};
+    return {core::Result::refused(message), box};
 }
 
 bool isEmpty(const QString &text)
@@ -37,7 +35,7 @@ bool isEmpty(const QString &text)
 
 // The checks of a save, in their order, with the defaults they give the
 // boxes on the way; empty when the save may go on.
-std::optional<SaveResult> prepare(Form &form, Kind kind)
+std::optional<SaveAnswer> prepare(Form &form, Kind kind)
 {
     if (isEmpty(form.barkod))
         return refused(Box::Barcode, QStringLiteral("Barkod alanı boş bırakmayın"));
@@ -263,16 +261,16 @@ private:
     QString m_staged;
 };
 
-SaveResult failed(const QString &reason)
+SaveAnswer failed(const QString &reason)
 {
-    return {Status::Failed, std::nullopt, saveFailed(reason), {}, {}};
+    return {core::Result::failed(reason, kNotSaved)};
 }
 
-SaveResult write(QSqlDatabase database, Form &form, Kind kind)
+SaveAnswer write(QSqlDatabase database, Form &form, Kind kind)
 {
     if (!mayChangeProducts())
-        return {Status::Refused, std::nullopt, kNoProductPermission, {}, {}};
-    if (const std::optional<SaveResult> refusal = prepare(form, kind))
+        return refused(std::nullopt, kNoProductPermission);
+    if (const std::optional<SaveAnswer> refusal = prepare(form, kind))
         return *refusal;
 
     const QString code = form.barkod.trimmed();
@@ -287,7 +285,7 @@ SaveResult write(QSqlDatabase database, Form &form, Kind kind)
     if (!adding) {
         stored = findByNo(database, form.no);
         if (!stored)
-            return {Status::NotFound, std::nullopt, {}, {}, {}};
+            return {.result = core::Result::done(), .gone = true};
     }
     if (adding || stored->barkod != code) {
         // Two tills must not both give the code away: the check holds the
@@ -328,7 +326,7 @@ SaveResult write(QSqlDatabase database, Form &form, Kind kind)
             devices().writeScaleFiles();
         orders().reloadQuickKeyPictures();
     }
-    return {adding ? Status::Added : Status::Edited, std::nullopt, adding ? kAdded : kEdited, code, picture.problem()};
+    return {core::Result::done(adding ? kAdded : kEdited), std::nullopt, code, picture.problem()};
 }
 
 }  // namespace
@@ -391,36 +389,37 @@ Form fromProduct(const Product &product)
     return form;
 }
 
-SaveResult save(QSqlDatabase database, Form &form)
+SaveAnswer save(QSqlDatabase database, Form &form)
 {
     return write(database, form, Kind::Normal);
 }
 
-SaveResult saveSample(QSqlDatabase database, Form &form)
+SaveAnswer saveSample(QSqlDatabase database, Form &form)
 {
     return write(database, form, Kind::Sample);
 }
 
-DeleteResult remove(QSqlDatabase database, qint64 no)
+DeleteAnswer remove(QSqlDatabase database, qint64 no)
 {
+    const DeleteAnswer gone{.result = core::Result::done(), .gone = true};
     if (!mayChangeProducts())
-        return {Status::Refused, kNoProductPermission, {}};
+        return {core::Result::refused(kNoProductPermission)};
     const std::optional<Product> product = findByNo(database, no);
     if (!product)
-        return {Status::NotFound, {}, {}};
+        return gone;
     db::Transaction transaction(database);
+    if (!transaction.isActive())
+        return {core::Result::failed(transaction.error(), kNotSaved)};
     QSqlQuery query(database);
     QString error;
-    if (!transaction.isActive() || !db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no = ?"), {no}))
-        return {Status::Failed, saveFailed(query.lastError().text()), {}};
+    if (!db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no = ?"), {no}, &error))
+        return {core::Result::failed(error, kNotSaved)};
     // Another till deleted it first.
     if (query.numRowsAffected() == 0)
-        return {Status::NotFound, {}, {}};
-    if (!quickkeys::clearKeysOf(database, product->barkod, &error))
-        return {Status::Failed, saveFailed(error), {}};
-    if (!transaction.commit(&error))
-        return {Status::Failed, saveFailed(error), {}};
-    return {Status::Deleted, QStringLiteral("Ürün silindi"), product->barkod};
+        return gone;
+    if (!quickkeys::clearKeysOf(database, product->barkod, &error) || !transaction.commit(&error))
+        return {core::Result::failed(error, kNotSaved)};
+    return {core::Result::done(kDeleted), product->barkod};
 }
 
 bool hasProductNamed(const QSqlDatabase &database, const QString &name)

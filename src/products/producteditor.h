@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 #include "products/productrecord.h"
 
@@ -65,45 +66,41 @@ Form fromProduct(const Product &product);
 
 enum class Box { Barcode, Name, Price, Cost, CardPrice, SecondPrice, FourthPrice, Stock, CriticalStock, Vat, Points };
 
-enum class Status {
-    Refused,   // a required box is empty, a figure cannot be read, the code is
-               // another product's, or the user may not change products
-    Added,
-    Edited,
-    Deleted,
-    NotFound,  // an edit whose row is gone: nothing written
-    Failed,    // the database refused: nothing written
-};
+inline const QString kAdded = QStringLiteral("Kayıt Yapıldı");
+inline const QString kEdited = QStringLiteral("Kayıt Düzenlendi");
+inline const QString kDeleted = QStringLiteral("Ürün silindi");
 
-struct SaveResult {
-    Status status = Status::Refused;
-    std::optional<Box> focus;  // the box to go back to when refused
-    QString message;           // refusal, "Kayıt Yapıldı", "Kayıt Düzenlendi" or the database's reason
-    QString savedCode;         // the code saved, for the label buttons
-    QString pictureProblem;    // why the picture was not kept; empty when it was
-    bool saved() const { return status == Status::Added || status == Status::Edited; }
+// Refused when a required box is empty, a figure cannot be read, the code
+// is another product's, or the user may not change products.
+struct SaveAnswer {
+    core::Result result;       // done with kAdded or kEdited
+    std::optional<Box> focus{};  // the box to go back to when refused
+    QString savedCode{};         // the code saved, for the label buttons
+    QString pictureProblem{};    // why the picture was not kept; empty when it was
+    bool gone = false;           // an edit whose row is gone: done, nothing written
+    bool saved() const { return result.ok() && !gone; }
 };
 
 // "KAYDET": checks, then adds the product (with its opening stock as a
 // purchase line) or rewrites the stored one, in one transaction, and keeps
 // the chosen picture. The form receives the defaults of empty boxes and a
 // new product's name in capitals, as the screen shows them afterwards.
-SaveResult save(QSqlDatabase database, Form &form);
+SaveAnswer save(QSqlDatabase database, Form &form);
 
 // "ÖRNEK KAYDET" of a product counted by weight: as the save, with the
 // sample's piece weight and count, the name as typed, and in edit mode the
 // row found by its key.
-SaveResult saveSample(QSqlDatabase database, Form &form);
+SaveAnswer saveSample(QSqlDatabase database, Form &form);
 
-struct DeleteResult {
-    Status status = Status::NotFound;
-    QString message;  // "Ürün silindi", or why not
-    QString code;     // the deleted product's code
+struct DeleteAnswer {
+    core::Result result;  // done with kDeleted
+    QString code{};       // the deleted product's code
+    bool gone = false;    // no such row (another till deleted it): done, nothing said
 };
 
 // Deletes the row with that key and clears every quick-sale key that held
 // its code, in one transaction.
-DeleteResult remove(QSqlDatabase database, qint64 no);
+DeleteAnswer remove(QSqlDatabase database, qint64 no);
 
 // Whether some product has exactly that name (a picture naming a product).
 bool hasProductNamed(const QSqlDatabase &database, const QString &name);

@@ -17,14 +17,14 @@ namespace {
 
 const QString kZero = QStringLiteral("0");
 
-SaveResult refused(std::optional<Box> box, const QString &message)
+Answer refused(std::optional<Box> box, const QString &message)
 {
-    return {Status::Refused, box, message};
+    return {core::Result::refused(message), box};
 }
 
-SaveResult failed(const QString &reason)
+Answer failed(const QString &reason)
 {
-    return {Status::Failed, std::nullopt, saveFailed(reason)};
+    return {core::Result::failed(reason, kNotSaved)};
 }
 
 void putMoney(db::Fields &fields, const QString &column, const QString &text)
@@ -146,7 +146,7 @@ Found lookUp(const QSqlDatabase &database, Boxes &boxes)
     return boxes.name.isEmpty() ? Found::Nowhere : Found::Catalogue;
 }
 
-SaveResult save(QSqlDatabase database, Boxes &boxes)
+Answer save(QSqlDatabase database, Boxes &boxes)
 {
     if (!mayChangeProducts())
         return refused(std::nullopt, kNoProductPermission);
@@ -176,8 +176,7 @@ SaveResult save(QSqlDatabase database, Boxes &boxes)
         return failed(error);
     if (!transaction.commit())
         return failed(transaction.error());
-    return stored ? SaveResult{Status::Edited, std::nullopt, QStringLiteral("Ürün Düzenlendi")}
-                  : SaveResult{Status::Added, std::nullopt, QStringLiteral("Ürün Eklendi")};
+    return {core::Result::done(stored ? kEdited : kAdded)};
 }
 
 }  // namespace products::quickentry

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QSqlDatabase>
@@ -39,20 +40,20 @@ struct Boxes {
 enum class Found { Product, Catalogue, Nowhere };
 Found lookUp(const QSqlDatabase &database, Boxes &boxes);
 
-enum class Status { Added, Edited, Refused, Failed };
 enum class Box { Code, Name, Price };
 
-struct SaveResult {
-    Status status = Status::Refused;
-    std::optional<Box> focus;  // the box to go back to when refused
-    QString message;           // "Ürün Eklendi", "Ürün Düzenlendi", the refusal or the database's reason
-    bool saved() const { return status == Status::Added || status == Status::Edited; }
+inline const QString kAdded = QStringLiteral("Ürün Eklendi");
+inline const QString kEdited = QStringLiteral("Ürün Düzenlendi");
+
+struct Answer {
+    core::Result result;         // done with kAdded or kEdited
+    std::optional<Box> focus{};  // the box to go back to when refused
 };
 
 // "KAYDET": checks the code, the name and the sale price; adds the product
 // or updates the first one with the code, and appends its purchase line, in
 // one transaction. The boxes receive the name in capitals and "0" in
 // empty price boxes, as the screen shows them.
-SaveResult save(QSqlDatabase database, Boxes &boxes);
+Answer save(QSqlDatabase database, Boxes &boxes);
 
 }  // namespace products::quickentry

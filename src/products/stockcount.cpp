@@ -295,18 +295,17 @@ QString resultLine(const Summary &summary)
            + QStringLiteral(" Sayım sonunda ürünlerinizin maliyeti ") + summary.countedValue.text();
 }
 
-WriteOutcome writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy)
+WriteAnswer writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy)
 {
-    WriteOutcome outcome;
-    const auto failed = [&outcome](const QString &reason) {
-        outcome.written = 0;
-        outcome.message = saveFailed(reason) + QStringLiteral("\nHiçbir stok değişmedi.");
-        return outcome;
+    const auto failed = [](const QString &reason) {
+        const QString nothingChanged = QStringLiteral("Hiçbir stok değişmedi.");
+        return WriteAnswer{core::Result::failed(
+            reason.trimmed().isEmpty() ? nothingChanged : reason + QLatin1Char('\n') + nothingChanged, kNotSaved)};
     };
-    if (!mayChangeProducts()) {
-        outcome.message = kNoProductPermission;
-        return outcome;
-    }
+    if (!mayChangeProducts())
+        return {core::Result::refused(kNoProductPermission)};
+    int written = 0;
+    QStringList skipped;
     db::Transaction transaction(database);
     if (!transaction.isActive())
         return failed(database.lastError().text());
@@ -325,19 +324,18 @@ WriteOutcome writeCounts(QSqlDatabase database, const QList<CountRow> &rows, Fin
         if (!update.exec())
             return failed(update.lastError().text());
         if (update.numRowsAffected() > 0)
-            ++outcome.written;
+            ++written;
         else
-            outcome.skipped << row.barkod;
+            skipped << row.barkod;
     }
     if (!transaction.commit())
         return failed(transaction.error());
-    outcome.ok = true;
-    outcome.message = kOverwritten + QStringLiteral("\nGüncellenen ürün sayısı: %1").arg(outcome.written);
-    if (!outcome.skipped.isEmpty())
-        outcome.message += QStringLiteral("\nArtık kayıtlı olmadığı için yazılmayan ürün: %1 (%2)")
-                               .arg(outcome.skipped.size())
-                               .arg(outcome.skipped.join(QStringLiteral(", ")));
-    return outcome;
+    QString message = kOverwritten + QStringLiteral("\nGüncellenen ürün sayısı: %1").arg(written);
+    if (!skipped.isEmpty())
+        message += QStringLiteral("\nArtık kayıtlı olmadığı için yazılmayan ürün: %1 (%2)")
+                       .arg(skipped.size())
+                       .arg(skipped.join(QStringLiteral(", ")));
+    return {core::Result::done(message), written, skipped};
 }
 
 spreadsheet::Table exportTable(const QList<CountRow> &rows, Layout layout, const Summary &summary)

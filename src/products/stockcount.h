@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/grid/gridmodel.h"
+#include "core/result.h"
 #include "platform/money.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -100,13 +101,12 @@ QString resultLine(const Summary &summary);    // sonuc
 // (the first product with it). A product deleted since it was listed is
 // skipped and named in the message; nothing else is written for it.
 enum class FindBy { Key, Barcode };
-struct WriteOutcome {
-    bool ok = false;
+struct WriteAnswer {
+    core::Result result;
     int written = 0;
-    QStringList skipped;  // codes of the products no longer there
-    QString message;
+    QStringList skipped{};  // codes of the products no longer there
 };
-WriteOutcome writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy);
+WriteAnswer writeCounts(QSqlDatabase database, const QList<CountRow> &rows, FindBy findBy);
 
 // The sheet of an export: the headings from column C on, the rows, then the
 // two summary lines in column A.

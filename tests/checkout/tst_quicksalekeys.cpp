@@ -284,8 +284,7 @@ private slots:
 
     void aSalePriceThatIsNotANumberIsRefused()
     {
-        QCOMPARE(quicksale::savePrices(connection::Db(), "8690001", "", "1").status,
-                 products::pricechange::Status::Refused);
+        QVERIFY(quicksale::savePrices(connection::Db(), "8690001", "", "1").result.wasRefused());
         QCOMPARE(checkoutfixture::rows("SELECT satis FROM urunler WHERE barkod = ?", {"8690001"}).value(0),
                  QVariantList{10.0});
     }

@@ -167,8 +167,8 @@ private slots:
                                         {QStringLiteral("404"), QStringLiteral("YOK"), {}, QStringLiteral("3,00"),
                                          Money::fromKurus(400)}};
 
-        const pricing::WriteOutcome sale = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
-        QVERIFY2(sale.ok, qPrintable(sale.message));
+        const pricing::WriteAnswer sale = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        QVERIFY2(sale.result.ok(), qPrintable(sale.result.message()));
         QCOMPARE(sale.number, QStringLiteral("1"));
         QCOMPARE(prices(db, "satis", 1, 3), QStringList({"6,00", "7,00", "3,50"}));
         QCOMPARE(prices(db, "satis2", 1, 2), QStringList({"2,00", "4,00"}));
@@ -185,23 +185,23 @@ private slots:
 
         // Both buttons take a fixed change back, to the kuruş.
         PriceMode mode = PriceMode::Purchase;
-        const pricing::WriteOutcome undone =
+        const pricing::WriteAnswer undone =
             pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, pushedBack(db, "1", Button::Renew, &mode)));
-        QVERIFY2(undone.ok, qPrintable(undone.message));
+        QVERIFY2(undone.result.ok(), qPrintable(undone.result.message()));
         QCOMPARE(mode, PriceMode::Sale);
         QCOMPARE(undone.number, QStringLiteral("2"));
         QCOMPARE(prices(db, "satis", 1, 3), QStringList({"1,50", "2,50", "3,50"}));
 
         // A cost change: only gelis, recorded as such, undone in the cost mode.
-        const pricing::WriteOutcome cost =
+        const pricing::WriteAnswer cost =
             pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Purchase, {row(3, "0,99")}));
-        QVERIFY2(cost.ok, qPrintable(cost.message));
+        QVERIFY2(cost.result.ok(), qPrintable(cost.result.message()));
         QCOMPARE(price(db, code(3), "gelis").text(), QStringLiteral("0,99"));
         QCOMPARE(price(db, code(3)).text(), QStringLiteral("3,50"));
         QCOMPARE(pricing::history::operation(db, cost.number)->kind, pricing::bulk::kFixedPurchase);
         const QList<pricing::bulk::Row> back = pushedBack(db, cost.number, Button::Finish, &mode);
         QCOMPARE(mode, PriceMode::Purchase);
-        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, mode, back)).ok);
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, mode, back)).result.ok());
         QCOMPARE(price(db, code(3), "gelis").text(), QStringLiteral("3,00"));
     }
 
@@ -219,14 +219,14 @@ private slots:
         const QStringList before{"1,50", "2,50"};
         const QStringList campaign{"1,00", "2,00"};
 
-        const pricing::WriteOutcome start =
+        const pricing::WriteAnswer start =
             pricing::bulk::run(db, request(Operation::CampaignStart, PriceMode::Sale, {row(1, "1"), row(2, "2")}));
-        QVERIFY2(start.ok, qPrintable(start.message));
+        QVERIFY2(start.result.ok(), qPrintable(start.result.message()));
         QCOMPARE(prices(db, "satis", 1, 2), campaign);
 
-        const pricing::WriteOutcome end = pricing::bulk::run(
+        const pricing::WriteAnswer end = pricing::bulk::run(
             db, request(Operation::CampaignEnd, PriceMode::Sale, pushedBack(db, start.number, Button::Finish)));
-        QVERIFY(end.ok);
+        QVERIFY(end.result.ok());
         QCOMPARE(prices(db, "satis", 1, 2), before);
         QCOMPARE(testsupport::rows("SELECT eskifiyati FROM toplufiyatdegisenler WHERE sirano = ? ORDER BY no",
                                    {end.number}, db),
@@ -234,24 +234,24 @@ private slots:
 
         QVERIFY(pricing::bulk::run(
                     db, request(Operation::CampaignStart, PriceMode::Sale, pushedBack(db, start.number, Button::Renew)))
-                    .ok);
+                    .result.ok());
         QCOMPARE(prices(db, "satis", 1, 2), campaign);
         QVERIFY(pricing::bulk::run(db, request(Operation::CampaignEnd, PriceMode::Sale,
                                                pushedBack(db, start.number, Button::Finish)))
-                    .ok);
+                    .result.ok());
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale,
                                                pushedBack(db, end.number, Button::Finish)))
-                    .ok);
+                    .result.ok());
         QCOMPARE(prices(db, "satis", 1, 2), campaign);
 
-        const pricing::WriteOutcome saved =
+        const pricing::WriteAnswer saved =
             pricing::bulk::run(db, request(Operation::SaveList, PriceMode::Sale, {row(1, "9"), row(2, "8")}));
-        QVERIFY(saved.ok);
+        QVERIFY(saved.result.ok());
         QCOMPARE(prices(db, "satis", 1, 2), campaign);
         QCOMPARE(pricing::history::operation(db, saved.number)->kind, pricing::bulk::kSavedList);
         QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale,
                                                pushedBack(db, saved.number, Button::Finish)))
-                    .ok);
+                    .result.ok());
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"9,00", "8,00"}));
     }
 
@@ -271,10 +271,10 @@ private slots:
             rows.append(row(n, "99"));
         QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(2300))));
 
-        const pricing::WriteOutcome failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
-        QVERIFY(!failed.ok);
-        QVERIFY2(failed.message.startsWith(pricing::kNotWritten) && failed.message.contains("deneme hatası"),
-                 qPrintable(failed.message));
+        const pricing::WriteAnswer failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        QVERIFY(failed.result.hasFailed());
+        QVERIFY2(failed.result.message().startsWith(pricing::kNotWritten) && failed.result.message().contains("deneme hatası"),
+                 qPrintable(failed.result.message()));
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
         QCOMPARE(price(db, code(2299)).text(), QStringLiteral("2.299,50"));
         for (const char *table : {"toplufiyatdegisenler", "toplufiyatgenel", "uzunyazim", "uzunyazimgeri"})
@@ -286,7 +286,7 @@ private slots:
         QList<pricing::PriceChange> changes;
         for (int n = 1; n <= kProducts; ++n)
             changes.append({n, Money::fromKurus(100), std::nullopt});
-        QVERIFY(!pricing::writePrices(db, changes, QStringLiteral("AYŞE")).ok);
+        QVERIFY(pricing::writePrices(db, changes, QStringLiteral("AYŞE")).result.hasFailed());
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
         QCOMPARE(prices(db, "satis2", 1, 2), QStringList({"2,00", "4,00"}));
         QCOMPARE(count(db, "uzunyazimgeri"), 0);
@@ -308,10 +308,10 @@ private slots:
         QList<pricing::bulk::Row> rows;
         for (int n = 1; n <= 2500; ++n)
             rows.append(row(n, "99"));
-        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).ok);
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).result.ok());
         QCOMPARE(synchronous(), kFull);
         QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(2300))));
-        QVERIFY(!pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).ok);
+        QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).result.hasFailed());
         QCOMPARE(synchronous(), kFull);
     }
 
@@ -332,9 +332,9 @@ private slots:
         QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(1400))));
         QVERIFY(failWhen(db, "silinmez", "uzunyazimgeri", "DELETE", QStringLiteral("1 = 1")));
 
-        const pricing::WriteOutcome failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
-        QVERIFY(!failed.ok);
-        QVERIFY2(failed.message.startsWith(pricing::kPartlyWritten.arg("1.000")), qPrintable(failed.message));
+        const pricing::WriteAnswer failed = pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows));
+        QVERIFY(failed.result.hasFailed());
+        QVERIFY2(failed.result.message().startsWith(pricing::kPartlyWritten.arg("1.000")), qPrintable(failed.result.message()));
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("99,00"));
         QCOMPARE(count(db, "uzunyazim"), 1);
 
@@ -418,14 +418,14 @@ private slots:
             testsupport::TwoTills tills(engine == QLatin1String("postgres"), local, "bulk_" + engine);
             DALVEX_REQUIRE_SERVICE(tills.isAvailable(), tills.error());
             QVERIFY(addProducts(tills.database(), 1200));
-            std::array<pricing::WriteOutcome, 2> outcomes;
+            std::array<pricing::WriteAnswer, 2> outcomes;
             QVERIFY(tills.run([&](int till, QSqlDatabase &database) {
                 QList<pricing::bulk::Row> rows;
                 for (int n = 1; n <= 1200; ++n)
                     rows.append(row(n, till == 0 ? "10" : "20"));
                 outcomes[size_t(till)] = pricing::bulk::run(database, request(Operation::SaveList, PriceMode::Sale, rows));
             }));
-            QVERIFY2(outcomes[0].ok && outcomes[1].ok, qPrintable(outcomes[0].message + outcomes[1].message));
+            QVERIFY2(outcomes[0].result.ok() && outcomes[1].result.ok(), qPrintable(outcomes[0].result.message() + outcomes[1].result.message()));
             QCOMPARE(QSet<QString>({outcomes[0].number, outcomes[1].number}), QSet<QString>({"1", "2"}));
             for (int till = 0; till < 2; ++till)
                 QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM toplufiyatdegisenler WHERE sirano = ? AND yenifiyati = ?",
@@ -471,7 +471,7 @@ private slots:
         for (int i = 0; i < made.size(); ++i) {
             pricing::bulk::Request asked = request(made[i].first, i == 0 ? PriceMode::Purchase : PriceMode::Sale, {row(1, "3")});
             asked.at = QDateTime(made[i].second, QTime(9, 0));
-            QVERIFY(pricing::bulk::run(db, asked).ok);
+            QVERIFY(pricing::bulk::run(db, asked).result.ok());
         }
         QList<pricing::history::Operation> found;
         QString error;
@@ -510,7 +510,7 @@ private slots:
             if (const auto change = pricing::quick::changeOf(no, cost, sale))
                 changes.append(*change);
         QCOMPARE(changes.size(), 2);
-        QVERIFY(pricing::writePrices(db, changes, QStringLiteral("AYŞE")).ok);
+        QVERIFY(pricing::writePrices(db, changes, QStringLiteral("AYŞE")).result.ok());
         QCOMPARE(prices(db, "satis", 1, 3), QStringList({"9,75", "2,50", "3,50"}));
         QCOMPARE(prices(db, "satis2", 1, 3), QStringList({"9,75", "4,00", "6,00"}));
         QCOMPARE(prices(db, "satis3", 1, 1), QStringList({"9,75"}));
@@ -524,11 +524,11 @@ private slots:
         testsupport::EngineDatabase database("sqlite", "refused");
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, 1));
-        QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {})).message, pricing::kNoRows);
+        QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {})).result.message(), pricing::kNoRows);
         testsupport::signInUser({});
-        QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "3")})).message,
+        QCOMPARE(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, {row(1, "3")})).result.message(),
                  products::kNoProductPermission);
-        QCOMPARE(pricing::writePrices(db, {{1, Money::fromKurus(1), {}}}, QStringLiteral("AYŞE")).message, products::kNoProductPermission);
+        QCOMPARE(pricing::writePrices(db, {{1, Money::fromKurus(1), {}}}, QStringLiteral("AYŞE")).result.message(), products::kNoProductPermission);
         QCOMPARE(price(db, code(1)).text(), QStringLiteral("1,50"));
     }
 };

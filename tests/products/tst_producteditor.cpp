@@ -172,7 +172,7 @@ private slots:
         QFETCH(QString, message);
         editor::Form added = newProduct("8690010", "ELMA", "5");
         added.stok = "7";
-        QCOMPARE(editor::save(connection::Db(), added).status, editor::Status::Added);
+        QCOMPARE(editor::save(connection::Db(), added).result.message(), editor::kAdded);
         editor::Form stored = editor::fromProduct(*products::findByBarcode(connection::Db(), "8690010"));
         for (editor::Form form : {newProduct("8690011", "ARMUT", "5"), stored}) {
             QMap<editor::Box, QString *> boxes{{editor::Box::Stock, &form.stok},         {editor::Box::Price, &form.satisf},
@@ -181,11 +181,11 @@ private slots:
             *boxes.value(editor::Box(box)) = text;
             for (const bool sample : {false, true}) {
                 editor::Form attempt = form;
-                const editor::SaveResult result = sample ? editor::saveSample(connection::Db(), attempt)
+                const editor::SaveAnswer answer = sample ? editor::saveSample(connection::Db(), attempt)
                                                          : editor::save(connection::Db(), attempt);
-                QCOMPARE(result.status, editor::Status::Refused);
-                QCOMPARE(int(*result.focus), box);
-                QCOMPARE(result.message, message);
+                QVERIFY(answer.result.wasRefused());
+                QCOMPARE(int(*answer.focus), box);
+                QCOMPARE(answer.result.message(), message);
             }
         }
         QCOMPARE(count("urunler"), 1);
@@ -201,11 +201,11 @@ private slots:
         QFETCH(QString, message);
         for (const bool sample : {false, true}) {
             editor::Form form = newProduct(code, name, price);
-            const editor::SaveResult result = sample ? editor::saveSample(connection::Db(), form)
+            const editor::SaveAnswer answer = sample ? editor::saveSample(connection::Db(), form)
                                                      : editor::save(connection::Db(), form);
-            QCOMPARE(result.status, editor::Status::Refused);
-            QCOMPARE(int(*result.focus), box);
-            QCOMPARE(result.message, message);
+            QVERIFY(answer.result.wasRefused());
+            QCOMPARE(int(*answer.focus), box);
+            QCOMPARE(answer.result.message(), message);
         }
         QCOMPARE(count("urunler"), 0);
         QCOMPARE(count("alislar"), 0);
@@ -215,9 +215,9 @@ private slots:
     {
         mayChangeProducts(false);
         editor::Form form = newProduct("123", "ELMA", "5");
-        QCOMPARE(editor::save(connection::Db(), form).message, QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
+        QCOMPARE(editor::save(connection::Db(), form).result.message(), QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
         testsupport::signInUser({}, signin::Role::Manager);
-        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
+        QCOMPARE(editor::save(connection::Db(), form).result.message(), editor::kAdded);
     }
 
     // ---------------------------------------------------------- writes
@@ -229,10 +229,10 @@ private slots:
         form.a = "KİLOGRAM";
         form.Puan = "";
         form.numara = "bir hafta";
-        const editor::SaveResult result = editor::save(connection::Db(), form);
-        QCOMPARE(result.status, editor::Status::Added);
-        QCOMPARE(result.message, QString("Kayıt Yapıldı"));
-        QCOMPARE(result.savedCode, QString("8690001"));
+        const editor::SaveAnswer answer = editor::save(connection::Db(), form);
+        QVERIFY(answer.saved());
+        QCOMPARE(answer.result.message(), QString("Kayıt Yapıldı"));
+        QCOMPARE(answer.savedCode, QString("8690001"));
         QVERIFY(form.urun.startsWith("ÇİĞ SÜT ISPANAK X"));
 
         const QVariantList stored = firstRow("SELECT urun, satis, satis2, satis3, satis4, birim, numara, kalankar, stok, STOK2,"
@@ -260,7 +260,7 @@ private slots:
         editor::Form form = newProduct("8690002", "elma", "4");
         form.stok = "5";
         form.gelis = "3";
-        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
+        QCOMPARE(editor::save(connection::Db(), form).result.message(), editor::kAdded);
         const QVariantList line = firstRow("SELECT barkod, urun, adet, gelenstok, fiyat, alisfiyati, toplam, toptanciadi,"
                                       " toptancikodu, grub, tarih FROM alislar");
         QCOMPARE(line.at(0).toString(), QString("8690002"));
@@ -283,9 +283,9 @@ private slots:
         QVERIFY(ddl.exec("DROP TABLE alislar"));
         editor::Form form = newProduct("8690003", "armut", "4");
         form.stok = "2";
-        const editor::SaveResult result = editor::save(connection::Db(), form);
-        QCOMPARE(result.status, editor::Status::Failed);
-        QVERIFY(result.message.startsWith("Kayıt yapılamadı:\n"));
+        const editor::SaveAnswer answer = editor::save(connection::Db(), form);
+        QVERIFY(answer.result.hasFailed());
+        QVERIFY(answer.result.message().startsWith("Kayıt yapılamadı:\n"));
         QCOMPARE(count("urunler"), 0);
         QCOMPARE(m_pictureReloads, 0);
     }
@@ -294,7 +294,7 @@ private slots:
     {
         editor::Form added = newProduct("8690004", "elma şekeri", "4");
         added.stok = "10";
-        QCOMPARE(editor::save(connection::Db(), added).status, editor::Status::Added);
+        QCOMPARE(editor::save(connection::Db(), added).result.message(), editor::kAdded);
         QSqlQuery query(connection::Db());
         QVERIFY(db::exec(query, "UPDATE urunler SET tedarikci = 'TEDARİK', tedarikcino = '5' WHERE barkod = '8690004'"));
 
@@ -306,15 +306,15 @@ private slots:
         form.urun = "elma şekeri";
         form.stok = "12";
         form.satisf = "4,75";
-        const editor::SaveResult result = editor::save(connection::Db(), form);
-        QCOMPARE(result.status, editor::Status::Edited);
-        QCOMPARE(result.message, QString("Kayıt Düzenlendi"));
+        const editor::SaveAnswer answer = editor::save(connection::Db(), form);
+        QVERIFY(answer.saved());
+        QCOMPARE(answer.result.message(), QString("Kayıt Düzenlendi"));
         QCOMPARE(firstRow("SELECT urun, stok, STOK2, satis, tedarikci, tedarikcino FROM urunler"),
                  (QVariantList{"elma şekeri", 9.0, 9.0, 4.75, "TEDARİK", "5"}));
         QCOMPARE(count("alislar"), 1);
 
         QVERIFY(db::exec(query, "DELETE FROM urunler"));
-        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::NotFound);
+        QVERIFY(editor::save(connection::Db(), form).gone);
         QCOMPARE(count("urunler"), 0);
     }
 
@@ -325,15 +325,15 @@ private slots:
     {
         editor::Form first = newProduct("12345", "ELMA", "5");
         first.stok = "10";
-        QCOMPARE(editor::save(connection::Db(), first).status, editor::Status::Added);
+        QCOMPARE(editor::save(connection::Db(), first).result.message(), editor::kAdded);
         for (const QString &code : {QString("12345"), QString(" 12345 ")}) {
             for (const bool sample : {false, true}) {
                 editor::Form again = newProduct(code, "armut", "7");
-                const editor::SaveResult result = sample ? editor::saveSample(connection::Db(), again)
+                const editor::SaveAnswer answer = sample ? editor::saveSample(connection::Db(), again)
                                                          : editor::save(connection::Db(), again);
-                QCOMPARE(result.status, editor::Status::Refused);
-                QCOMPARE(*result.focus, editor::Box::Barcode);
-                QCOMPARE(result.message, QString("Bu ürün kayıtlıdır Lütfen stok ekleyi kullanın"));
+                QVERIFY(answer.result.wasRefused());
+                QCOMPARE(*answer.focus, editor::Box::Barcode);
+                QCOMPARE(answer.result.message(), QString("Bu ürün kayıtlıdır Lütfen stok ekleyi kullanın"));
                 QCOMPARE(again.urun, QString("armut"));
             }
         }
@@ -349,7 +349,7 @@ private slots:
         edited.urun = "İKİZ ÜRÜN";
         edited.satisf = "11";
         edited.stok = "3";
-        QCOMPARE(editor::save(connection::Db(), edited).status, editor::Status::Edited);
+        QCOMPARE(editor::save(connection::Db(), edited).result.message(), editor::kEdited);
         QCOMPARE(firstRow("SELECT urun, satis, stok, STOK2 FROM urunler WHERE no = ?", {twin}),
                  (QVariantList{"İKİZ ÜRÜN", 11.0, 3.0, 3.0}));
         QCOMPARE(firstRow("SELECT urun, satis, stok, STOK2 FROM urunler WHERE no <> ?", {twin}),
@@ -357,16 +357,16 @@ private slots:
 
         // A product given a new code.
         editor::Form other = newProduct("777", "ARMUT", "3");
-        QCOMPARE(editor::save(connection::Db(), other).status, editor::Status::Added);
+        QCOMPARE(editor::save(connection::Db(), other).result.message(), editor::kAdded);
         for (const bool sample : {false, true}) {
             editor::Form moved = editor::fromProduct(*products::findByBarcode(connection::Db(), sample ? "778" : "777"));
             moved.barkod = "12345";
             const auto saveIt = [sample](editor::Form &form) {
                 return sample ? editor::saveSample(connection::Db(), form) : editor::save(connection::Db(), form);
             };
-            QCOMPARE(saveIt(moved).message, QString("Bu ürün kayıtlıdır Lütfen stok ekleyi kullanın"));
+            QCOMPARE(saveIt(moved).result.message(), QString("Bu ürün kayıtlıdır Lütfen stok ekleyi kullanın"));
             moved.barkod = sample ? "779" : "778";
-            QCOMPARE(saveIt(moved).status, editor::Status::Edited);
+            QCOMPARE(saveIt(moved).result.message(), editor::kEdited);
             QCOMPARE(firstRow("SELECT barkod FROM urunler WHERE no = ?", {moved.no}).value(0).toString(), moved.barkod);
         }
         QCOMPARE(count("urunler"), 3);
@@ -381,8 +381,8 @@ private slots:
         form.stok = "100";
         form.gelis = "0,2";
         form.numara = "7";
-        const editor::SaveResult added = editor::saveSample(connection::Db(), form);
-        QCOMPARE(added.status, editor::Status::Added);
+        const editor::SaveAnswer added = editor::saveSample(connection::Db(), form);
+        QCOMPARE(added.result.message(), editor::kAdded);
         const QVariantList stored = firstRow("SELECT urun, tedarikcino, tedarikci, a, stok, numara, birim, cesit FROM urunler");
         QCOMPARE(stored.mid(0, 5), (QVariantList{"vida m4", "0,025", "10", "Sayim", 100.0}));
         for (int column = 5; column < stored.size(); ++column)
@@ -394,10 +394,10 @@ private slots:
         editor::Form edited = editor::fromProduct(*products::findByBarcode(connection::Db(), "0042"));
         edited.tekgram = "kayıp";
         edited.adet = "20";
-        QCOMPARE(editor::saveSample(connection::Db(), edited).status, editor::Status::Edited);
+        QCOMPARE(editor::saveSample(connection::Db(), edited).result.message(), editor::kEdited);
         QCOMPARE(firstRow("SELECT tedarikcino, tedarikci FROM urunler"), (QVariantList{"0", "20"}));
         edited.no = 999;
-        QCOMPARE(editor::saveSample(connection::Db(), edited).status, editor::Status::NotFound);
+        QVERIFY(editor::saveSample(connection::Db(), edited).gone);
     }
 
     void pictureIsCopiedUnderItsCode_data()
@@ -421,9 +421,9 @@ private slots:
         QVERIFY(!picture.isEmpty());
         editor::Form form = newProduct(code, "ELMA", "5");
         form.yol1 = picture;
-        const editor::SaveResult result = editor::save(connection::Db(), form);
-        QCOMPARE(result.status, editor::Status::Added);
-        QCOMPARE(!result.pictureProblem.isEmpty(), problem);
+        const editor::SaveAnswer answer = editor::save(connection::Db(), form);
+        QCOMPARE(answer.result.message(), editor::kAdded);
+        QCOMPARE(!answer.pictureProblem.isEmpty(), problem);
         QCOMPARE(firstRow("SELECT resimyolu FROM urunler").value(0).toString(), stored);
         const QStringList kept = QDir(products::pictures::folder()).entryList(QDir::Files);
         QCOMPARE(kept, problem ? QStringList() : QStringList{stored});
@@ -434,12 +434,12 @@ private slots:
         const QString picture = writePicture("elma.png");
         editor::Form form = newProduct("4001", "ELMA", "5");
         form.yol1 = picture;
-        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
+        QCOMPARE(editor::save(connection::Db(), form).result.message(), editor::kAdded);
         editor::Form edited = editor::fromProduct(*products::findByBarcode(connection::Db(), "4001"));
         QCOMPARE(edited.yol1, QDir(products::pictures::folder()).filePath("4001.jpg"));
-        const editor::SaveResult result = editor::save(connection::Db(), edited);
-        QCOMPARE(result.status, editor::Status::Edited);
-        QVERIFY(result.pictureProblem.isEmpty());
+        const editor::SaveAnswer answer = editor::save(connection::Db(), edited);
+        QCOMPARE(answer.result.message(), editor::kEdited);
+        QVERIFY(answer.pictureProblem.isEmpty());
         QVERIFY(!QImage(edited.yol1).isNull());
         QCOMPARE(QDir(products::pictures::folder()).entryList(QDir::Files), QStringList{"4001.jpg"});
     }
@@ -459,7 +459,7 @@ private slots:
     void deleteClearsOnlyItsQuickKeys()
     {
         editor::Form form = newProduct("8690005", "ELMA", "5");
-        QCOMPARE(editor::save(connection::Db(), form).status, editor::Status::Added);
+        QCOMPARE(editor::save(connection::Db(), form).result.message(), editor::kAdded);
         QSqlQuery query(connection::Db());
         QVERIFY(db::exec(query, "UPDATE hizlisatis SET hizlibarkod = ?, hizliurunadi = ?, resimyolu = ?, gorunen = 1"
                                 " WHERE hizlisatisno IN ('a1', 'c7')", {"8690005", "ELMA", "8690005.jpg"}));
@@ -468,18 +468,18 @@ private slots:
         const qint64 no = products::findByBarcode(connection::Db(), "8690005")->no;
 
         mayChangeProducts(false);
-        QCOMPARE(editor::remove(connection::Db(), no).status, editor::Status::Refused);
+        QVERIFY(editor::remove(connection::Db(), no).result.wasRefused());
         mayChangeProducts(true);
-        const editor::DeleteResult result = editor::remove(connection::Db(), no);
-        QCOMPARE(result.status, editor::Status::Deleted);
-        QCOMPARE(result.message, QString("Ürün silindi"));
+        const editor::DeleteAnswer answer = editor::remove(connection::Db(), no);
+        QVERIFY(answer.result.ok());
+        QCOMPARE(answer.result.message(), QString("Ürün silindi"));
         QCOMPARE(count("urunler"), 0);
         for (const char *key : {"a1", "c7"})
             QCOMPARE(firstRow("SELECT hizlibarkod, hizliurunadi, resimyolu, gorunen FROM hizlisatis WHERE hizlisatisno = ?", {key}),
                      (QVariantList{"0", "boş", "boş", 0}));
         QCOMPARE(firstRow("SELECT hizlibarkod, hizliurunadi FROM hizlisatis WHERE hizlisatisno = 'a2'"),
                  (QVariantList{"777", "ARMUT"}));
-        QCOMPARE(editor::remove(connection::Db(), no).status, editor::Status::NotFound);
+        QVERIFY(editor::remove(connection::Db(), no).gone);
     }
 
     void clearingKeepsGroupUnitAndVat()
@@ -514,16 +514,16 @@ private slots:
         editor::Form form = newProduct("8690006", "ıhlamur", "7,25");
         form.stok = "4";
         form.gelis = "2,5";
-        QCOMPARE(editor::save(database, form).status, editor::Status::Added);
+        QCOMPARE(editor::save(database, form).result.message(), editor::kAdded);
         QCOMPARE(firstRow("SELECT toplam FROM alislar", {}, database).value(0).toDouble(), 10.0);
         editor::Form edited = editor::fromProduct(*products::findByBarcode(database, "8690006"));
         QSqlQuery query(database);
         QVERIFY(db::exec(query, "UPDATE urunler SET stok = stok - 1, STOK2 = STOK2 - 1"));
         edited.stok = "6";
-        QCOMPARE(editor::save(database, edited).status, editor::Status::Edited);
+        QCOMPARE(editor::save(database, edited).result.message(), editor::kEdited);
         QCOMPARE(firstRow("SELECT urun, stok, STOK2 FROM urunler", {}, database), (QVariantList{"IHLAMUR", 5.0, 5.0}));
         QVERIFY(db::exec(query, "UPDATE hizlisatis SET hizlibarkod = '8690006' WHERE hizlisatisno = 'b3'"));
-        QCOMPARE(editor::remove(database, edited.no).status, editor::Status::Deleted);
+        QCOMPARE(editor::remove(database, edited.no).result.message(), editor::kDeleted);
         QCOMPARE(firstRow("SELECT hizlibarkod FROM hizlisatis WHERE hizlisatisno = 'b3'", {}, database).value(0).toString(),
                  QString("0"));
     }

@@ -192,7 +192,8 @@ private slots:
         QFETCH(QVariantList, stored);
         QVERIFY(addProduct("8690001", "MEYVE"));
         QVERIFY(addProduct("8690001", "MEYVE"));
-        QCOMPARE(pricechange::write(connection::Db(), " 8690001 ", cost, price, card).status, pricechange::Status::Written);
+        const pricechange::Answer written = pricechange::write(connection::Db(), " 8690001 ", cost, price, card);
+        QVERIFY(written.result.ok() && written.productFound);
         const QList<QVariantList> after = rows("SELECT gelis, satis, satis2, satis3, stok FROM urunler ORDER BY no");
         QCOMPARE(after.at(0), stored);
         QCOMPARE(after.at(1), (QVariantList{2.0, 3.0, 3.5, 2.9, 4.0}));
@@ -200,10 +201,11 @@ private slots:
 
     void priceChangeOfAMissingProductWritesNothing()
     {
-        QCOMPARE(pricechange::write(connection::Db(), "404", "1", "2", "3").status, pricechange::Status::NotFound);
+        const pricechange::Answer missing = pricechange::write(connection::Db(), "404", "1", "2", "3");
+        QVERIFY(missing.result.ok() && !missing.productFound);
         QVERIFY(addProduct("1", "MEYVE"));
         mayChangeProducts(false);
-        QCOMPARE(pricechange::write(connection::Db(), "1", "1", "2", "3").status, pricechange::Status::Refused);
+        QVERIFY(pricechange::write(connection::Db(), "1", "1", "2", "3").result.wasRefused());
         QCOMPARE(rows("SELECT satis FROM urunler"), (QList<QVariantList>{{3.0}}));
     }
 };

@@ -85,9 +85,9 @@ private slots:
         quickentry::Boxes boxes = typed("8690010", "çay bardağı ince", "4,5", "2,5");
         boxes.cardPrice.clear();
         boxes.discountedPrice = "abc";
-        const quickentry::SaveResult saved = quickentry::save(connection::Db(), boxes);
-        QCOMPARE(saved.status, quickentry::Status::Added);
-        QCOMPARE(saved.message, QString("Ürün Eklendi"));
+        const core::Result saved = quickentry::save(connection::Db(), boxes).result;
+        QVERIFY(saved.ok());
+        QCOMPARE(saved.message(), QString("Ürün Eklendi"));
         QCOMPARE(boxes.name, QString("ÇAY BARDAĞI İNCE"));
         QCOMPARE(boxes.stock, QString("0"));
         QCOMPARE(firstRow(kProductRow, {"8690010"}),
@@ -105,7 +105,7 @@ private slots:
         // A purchase price of 2,5 and a stock of 40: a line of 100.
         quickentry::Boxes counted = typed("8690011", "süt", "6", "2,5", "40");
         counted.unit = "KİLOGRAM";
-        QCOMPARE(quickentry::save(connection::Db(), counted).status, quickentry::Status::Added);
+        QCOMPARE(quickentry::save(connection::Db(), counted).result.message(), quickentry::kAdded);
         QCOMPARE(firstRow(kProductRow, {"8690011"}).mid(7), (QVariantList{40.0, 40.0, "KİLOGRAM", "boş"}));
         QCOMPARE(firstRow(kPurchaseLine).value(4).toDouble(), 100.0);
     }
@@ -118,7 +118,7 @@ private slots:
         boxes.vat = "1";
         boxes.unit = "Sayim";
         // No stock typed: the stock stays, the line has no total.
-        QCOMPARE(quickentry::save(connection::Db(), boxes).message, QString("Ürün Düzenlendi"));
+        QCOMPARE(quickentry::save(connection::Db(), boxes).result.message(), QString("Ürün Düzenlendi"));
         QCOMPARE(firstRow(kProductRow, {"8690001"}),
                  (QVariantList{"YEŞİL ELMA", "GIDA", 2.25, 4.0, 4.25, 4.0, 1.0, 12.0, 12.0, "KİLOGRAM", "boş"}));
         QCOMPARE(db::dateFromDb(firstRow("SELECT kayittarih FROM urunler").value(0)), QDate(2020, 1, 2));
@@ -133,12 +133,12 @@ private slots:
         counted.stock = "20";
         QSqlQuery query(connection::Db());
         QVERIFY(db::exec(query, "UPDATE urunler SET stok = stok - 3, STOK2 = STOK2 - 3"));
-        QCOMPARE(quickentry::save(connection::Db(), counted).status, quickentry::Status::Edited);
+        QCOMPARE(quickentry::save(connection::Db(), counted).result.message(), quickentry::kEdited);
         QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler"), (QVariantList{17.0, 17.0}));
         QCOMPARE(firstRow(kPurchaseLine).value(4).toDouble(), 45.0);  // the stored cost, 2,25
         // Typed without a lookup: the stock becomes the figure.
         quickentry::Boxes direct = typed("8690001", "ELMA", "4", "2", "30");
-        QCOMPARE(quickentry::save(connection::Db(), direct).status, quickentry::Status::Edited);
+        QCOMPARE(quickentry::save(connection::Db(), direct).result.message(), quickentry::kEdited);
         QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler"), (QVariantList{30.0, 30.0}));
     }
 
@@ -162,11 +162,11 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, price);
         quickentry::Boxes boxes = typed(code, name, price);
-        const quickentry::SaveResult result = quickentry::save(connection::Db(), boxes);
-        QCOMPARE(result.status, quickentry::Status::Refused);
+        const quickentry::Answer answer = quickentry::save(connection::Db(), boxes);
+        QVERIFY(answer.result.wasRefused());
         QFETCH(int, box);
-        QCOMPARE(int(*result.focus), box);
-        QTEST(result.message, "message");
+        QCOMPARE(int(*answer.focus), box);
+        QTEST(answer.result.message(), "message");
         QCOMPARE(firstRow("SELECT COUNT(*) FROM urunler").value(0).toInt(), 0);
         QCOMPARE(firstRow("SELECT COUNT(*) FROM alislar").value(0).toInt(), 0);
     }
@@ -175,7 +175,7 @@ private slots:
     {
         mayChangeProducts(false);
         quickentry::Boxes boxes = typed("1", "ELMA", "3");
-        QCOMPARE(quickentry::save(connection::Db(), boxes).message, QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
+        QCOMPARE(quickentry::save(connection::Db(), boxes).result.message(), QString("ÜRÜN İŞLEMLERİ YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(firstRow("SELECT COUNT(*) FROM urunler").value(0).toInt(), 0);
     }
 
@@ -194,11 +194,11 @@ private slots:
         testsupport::TwoTills tills(server, connection::Db(), QStringLiteral("tst_quickentry"));
         DALVEX_REQUIRE_SERVICE(tills.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + tills.error());
         constexpr int kCodes = 20;
-        QList<quickentry::Status> statuses[2];
+        QStringList said[2];
         QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
             for (int code = 0; code < kCodes; ++code) {
                 quickentry::Boxes boxes = typed(QString::number(8691000 + code), "ELMA", "3");
-                statuses[till].append(quickentry::save(connection, boxes).status);
+                said[till].append(quickentry::save(connection, boxes).result.message());
             }
         }));
         const QSqlDatabase database = tills.database();
@@ -206,9 +206,9 @@ private slots:
         QCOMPARE(counts.value(0).toInt(), kCodes);
         QCOMPARE(counts.value(1).toInt(), kCodes);
         for (int code = 0; code < kCodes; ++code) {
-            QList<quickentry::Status> both{statuses[0].value(code), statuses[1].value(code)};
-            std::sort(both.begin(), both.end());
-            QCOMPARE(both, (QList<quickentry::Status>{quickentry::Status::Added, quickentry::Status::Edited}));
+            QStringList both{said[0].value(code), said[1].value(code)};
+            both.sort();
+            QCOMPARE(both, (QStringList{quickentry::kEdited, quickentry::kAdded}));
         }
     }
 
@@ -220,9 +220,9 @@ private slots:
         QString error;
         QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
         quickentry::Boxes boxes = typed("8690020", "ıhlamur", "7,25", "2,5", "4");
-        QCOMPARE(quickentry::save(database, boxes).status, quickentry::Status::Added);
+        QCOMPARE(quickentry::save(database, boxes).result.message(), quickentry::kAdded);
         quickentry::Boxes again = typed("8690020", "IHLAMUR", "8", "2,5");
-        QCOMPARE(quickentry::save(database, again).status, quickentry::Status::Edited);
+        QCOMPARE(quickentry::save(database, again).result.message(), quickentry::kEdited);
         QCOMPARE(firstRow("SELECT urun, satis, stok FROM urunler", {}, database), (QVariantList{"IHLAMUR", 8.0, 4.0}));
         QCOMPARE(firstRow("SELECT COUNT(*), SUM(toplam) FROM alislar", {}, database).value(1).toDouble(), 10.0);
     }

@@ -57,9 +57,9 @@ private slots:
         QVERIFY(testsupport::run("UPDATE urunler SET stok = 9, STOK2 = 9"));
 
         const QDateTime now(QDate(2024, 3, 5), QTime(14, 35));
-        const goodsin::Outcome outcome = goodsin::save(connection::Db(), {*found, "4,20", "7,50", "2,5"}, now);
-        QVERIFY2(outcome.saved(), qPrintable(outcome.message));
-        QCOMPARE(outcome.message, goodsin::kSaved);
+        const core::Result saved = goodsin::save(connection::Db(), {*found, "4,20", "7,50", "2,5"}, now).result;
+        QVERIFY2(saved.ok(), qPrintable(saved.message()));
+        QCOMPARE(saved.message(), goodsin::kSaved);
         QCOMPARE(firstRow("SELECT gelis, satis, satis2, satis3, satis4, stok, STOK2 FROM urunler"),
                  (QVariantList{4.2, 7.5, 7.5, 7.5, 99.0, 11.5, 11.5}));
         QCOMPARE(firstRow("SELECT alisfiyateski, alisfiyatyeni, satisfiyateski, satisfiyatyeni, adeteski, adetyeni,"
@@ -75,27 +75,27 @@ private slots:
         QVERIFY(addProduct("8690001", "ÇAY", 10, 4, 6));
         const goodsin::Found found = *goodsin::lookUp(connection::Db(), "8690001");
         // An empty quantity writes nothing at all.
-        QCOMPARE(goodsin::save(connection::Db(), {found, "5", "8", ""}, QDateTime::currentDateTime()).status,
-                 goodsin::Outcome::Status::NothingToSave);
+        const core::Result nothing = goodsin::save(connection::Db(), {found, "5", "8", ""}, QDateTime::currentDateTime()).result;
+        QVERIFY(nothing.ok() && nothing.message().isEmpty());
         // What cannot be read is refused, never booked as nothing.
-        const QList<std::tuple<goodsin::Entry, goodsin::Outcome::Box, QString>> refusals{
-            {{found, "5", "8", ","}, goodsin::Outcome::Box::Received, "Gelen ürün adedi alanına geçerli bir sayı girin"},
-            {{found, "5", "8", "1,2,3"}, goodsin::Outcome::Box::Received, "Gelen ürün adedi alanına geçerli bir sayı girin"},
-            {{found, "5", "8", QString(20, '9')}, goodsin::Outcome::Box::Received,
+        const QList<std::tuple<goodsin::Entry, goodsin::Box, QString>> refusals{
+            {{found, "5", "8", ","}, goodsin::Box::Received, "Gelen ürün adedi alanına geçerli bir sayı girin"},
+            {{found, "5", "8", "1,2,3"}, goodsin::Box::Received, "Gelen ürün adedi alanına geçerli bir sayı girin"},
+            {{found, "5", "8", QString(20, '9')}, goodsin::Box::Received,
              "Gelen ürün adedi alanına geçerli bir sayı girin"},
-            {{found, "x", "8", "2"}, goodsin::Outcome::Box::Cost, "Ürün alış fiyatı alanına geçerli bir sayı girin"},
-            {{found, "5", QString(20, '9'), "2"}, goodsin::Outcome::Box::Price,
+            {{found, "x", "8", "2"}, goodsin::Box::Cost, "Ürün alış fiyatı alanına geçerli bir sayı girin"},
+            {{found, "5", QString(20, '9'), "2"}, goodsin::Box::Price,
              "Ürün satış fiyatı alanına geçerli bir sayı girin"}};
         for (const auto &[entry, box, message] : refusals) {
-            const goodsin::Outcome outcome = goodsin::save(connection::Db(), entry, QDateTime::currentDateTime());
-            QCOMPARE(outcome.status, goodsin::Outcome::Status::Refused);
-            QCOMPARE(outcome.focus, box);
-            QCOMPARE(outcome.message, message);
+            const goodsin::Answer answer = goodsin::save(connection::Db(), entry, QDateTime::currentDateTime());
+            QVERIFY(answer.result.wasRefused());
+            QCOMPARE(answer.focus, box);
+            QCOMPARE(answer.result.message(), message);
         }
         QCOMPARE(rows("SELECT * FROM stokgirilen").size() + rows("SELECT * FROM alislar").size(), 0);
 
         // Empty prices stay as stored.
-        QVERIFY(goodsin::save(connection::Db(), {found, "", " ", "2"}, QDateTime::currentDateTime()).saved());
+        QVERIFY(goodsin::save(connection::Db(), {found, "", " ", "2"}, QDateTime::currentDateTime()).result.ok());
         QCOMPARE(firstRow("SELECT gelis, satis, stok, STOK2 FROM urunler"), (QVariantList{4.0, 6.0, 12.0, 12.0}));
         const QVariantList logged = firstRow("SELECT alisfiyatyeni, satisfiyatyeni, adetyeni, gelenadet FROM stokgirilen");
         QVERIFY(logged.at(0).isNull() && logged.at(1).isNull());
@@ -112,15 +112,14 @@ private slots:
         QVERIFY(!goodsin::lookUp(connection::Db(), "abc1"));
         const goodsin::Found found = *goodsin::lookUp(connection::Db(), "ABC1");
         QVERIFY(testsupport::run("DELETE FROM urunler"));
-        const goodsin::Outcome gone = goodsin::save(connection::Db(), {found, "1", "2", "3"}, QDateTime::currentDateTime());
-        QCOMPARE(gone.message, goodsin::kProductGone);
+        const core::Result gone = goodsin::save(connection::Db(), {found, "1", "2", "3"}, QDateTime::currentDateTime()).result;
+        QCOMPARE(gone.message(), goodsin::kProductGone);
         QCOMPARE(rows("SELECT * FROM stokgirilen").size() + rows("SELECT * FROM alislar").size(), 0);
 
         QVERIFY(addProduct("ABC1", "KALEM", 1, 1, 2));
         mayChangeProducts(false);
         const goodsin::Found again = *goodsin::lookUp(connection::Db(), "ABC1");
-        QCOMPARE(goodsin::save(connection::Db(), {again, "1", "2", "3"}, QDateTime::currentDateTime()).status,
-                 goodsin::Outcome::Status::Refused);
+        QVERIFY(goodsin::save(connection::Db(), {again, "1", "2", "3"}, QDateTime::currentDateTime()).result.wasRefused());
         QCOMPARE(stockOf("ABC1"), (QVariantList{1.0, 1.0}));
     }
 
@@ -231,8 +230,8 @@ private slots:
         // the count, found by key, must not reach it.
         QVERIFY(testsupport::run("DELETE FROM urunler WHERE barkod = '3'", {}, database));
         QVERIFY(addProduct("3", "YENİ C", 5, 1, 2, "GIDA", {}, database));
-        const stockcount::WriteOutcome written = stockcount::writeCounts(database, listed, stockcount::FindBy::Key);
-        QVERIFY2(written.ok, qPrintable(written.message));
+        const stockcount::WriteAnswer written = stockcount::writeCounts(database, listed, stockcount::FindBy::Key);
+        QVERIFY2(written.result.ok(), qPrintable(written.result.message()));
         QCOMPARE(written.written, 1);
         QCOMPARE(written.skipped, QStringList{"3"});
         QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no", {}, database),
@@ -256,7 +255,7 @@ private slots:
         QCOMPARE(stockcount::typedWholeCount(""), std::optional<qint64>(0));
         QVERIFY(!stockcount::typedWholeCount("2,5"));
         list[1].counted = Quantity::units(*stockcount::typedWholeCount(""));
-        QVERIFY(stockcount::writeCounts(connection::Db(), list, stockcount::FindBy::Barcode).ok);
+        QVERIFY(stockcount::writeCounts(connection::Db(), list, stockcount::FindBy::Barcode).result.ok());
         QCOMPARE(stockOf("8690001"), (QVariantList{3.0, 3.0}));
         QCOMPARE(stockOf("8690002"), (QVariantList{0.0, 0.0}));
     }

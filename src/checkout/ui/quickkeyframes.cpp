@@ -258,18 +258,16 @@ void QuickKeyEditorFrame::hideAndEmpty()
 void QuickKeyEditorFrame::savePrices()
 {
     connection::EnsureOpen();
-    const products::pricechange::Result result = quicksale::savePrices(
-        connection::Db(), hizlisatisbarkod->text(), fiyatdegisss->text(), fiyatdegisssss->text());
-    switch (result.status) {
-    case products::pricechange::Status::Refused:
-        warnPlain(this, result.message);
+    const core::Result result = quicksale::savePrices(connection::Db(), hizlisatisbarkod->text(),
+                                                      fiyatdegisss->text(), fiyatdegisssss->text())
+                                    .result;
+    if (result.wasRefused()) {
+        warnPlain(this, result.message());
         return;
-    case products::pricechange::Status::Failed:
-        modulegeneral::ShowWarning(result.message, this);
+    }
+    if (result.hasFailed()) {
+        modulegeneral::ShowWarning(result.message(), this);
         return;
-    case products::pricechange::Status::NotFound:
-    case products::pricechange::Status::Written:
-        break;
     }
     hizlisatisbarkod->clear();
     hide();

@@ -225,16 +225,12 @@ void hizlifiyatdegis::savePrices()
         if (const auto change = quick::changeOf(qint64(rows->number(row, No)), rows->text(row, NewCost),
                                                 rows->text(row, NewPrice)))
             changes.append(*change);
-    const auto finished = [this](const pricing::WriteOutcome &outcome) {
-        if (!outcome.ok) {
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), outcome.message);
-            return;
-        }
+    const auto finished = [this] {
         msgbox::show(this, QMessageBox::NoIcon, QStringLiteral(" "), quick::kSaved);
         listByGroup();
     };
     if (changes.isEmpty()) {
-        finished({true, {}, 0, {}});
+        finished();
         return;
     }
     runWrite({this},

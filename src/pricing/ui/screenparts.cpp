@@ -40,27 +40,29 @@ PricingWindow::PricingWindow(QWidget *parent)
     ilerleme->setObjectName(QStringLiteral("ilerleme"));
 }
 
-void PricingWindow::runWrite(const QList<QWidget *> &held, Write write,
-                             std::function<void(const WriteOutcome &outcome)> done)
+void PricingWindow::runWrite(const QList<QWidget *> &held, Write write, std::function<void()> written)
 {
     m_writing = true;
     for (QWidget *part : held)
         part->setEnabled(false);
-    auto outcome = std::make_shared<WriteOutcome>();
+    auto answer = std::make_shared<WriteAnswer>();
     connection::EnsureOpen();
     m_runner->start(
-        [write = std::move(write), outcome](QSqlDatabase database, const ImportRunner::Progress &progress) {
-            *outcome = write(database, progress);
+        [write = std::move(write), answer](QSqlDatabase database, const ImportRunner::Progress &progress) {
+            *answer = write(database, progress);
         },
-        [this, held, outcome, done = std::move(done)](const QString &openError) {
+        [this, held, answer, written = std::move(written)](const QString &openError) {
             m_writing = false;
             for (QWidget *part : held)
                 part->setEnabled(true);
             if (!openError.isEmpty())
-                outcome->message = kNotWritten + openError;
-            if (outcome->ok)
-                products::cataloguePort().productsWritten();
-            done(*outcome);
+                answer->result = core::Result::failed(openError, kNotWritten);
+            if (!answer->result.ok()) {
+                msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), answer->result.message());
+                return;
+            }
+            products::cataloguePort().productsWritten();
+            written();
         });
 }
 

@@ -46,11 +46,11 @@ protected:
     virtual bool holdsWork() const { return false; }
     virtual QString workLostQuestion() const;
 
-    using Write = std::function<WriteOutcome(QSqlDatabase database, const Progress &progress)>;
-    // Runs a write beside the screen, `held` disabled meanwhile; `done` gets
-    // its outcome on the screen. Prices written, the sales side's copy of
-    // the products is read anew.
-    void runWrite(const QList<QWidget *> &held, Write write, std::function<void(const WriteOutcome &outcome)> done);
+    using Write = std::function<WriteAnswer(QSqlDatabase database, const Progress &progress)>;
+    // Runs a write beside the screen, `held` disabled meanwhile. Prices
+    // written, the sales side's copy of the products is read anew and
+    // `written` runs; otherwise the screen warns why not.
+    void runWrite(const QList<QWidget *> &held, Write write, std::function<void()> written);
 
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;

@@ -136,11 +136,7 @@ void Toplufiyat::runOperation(Operation operation)
     runWrite({collector, faturatipi}, [request](QSqlDatabase database, const pricing::Progress &progress) {
                  return pricing::bulk::run(database, request, progress);
              },
-             [this, operation](const pricing::WriteOutcome &outcome) {
-                 if (!outcome.ok) {
-                     msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), outcome.message);
-                     return;
-                 }
+             [this, operation] {
                  collector->clearGrid();
                  collector->reloadList();
                  if (operation == Operation::SaveList)

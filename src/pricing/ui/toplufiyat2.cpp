@@ -73,11 +73,7 @@ void toplufiyat2::writePrices()
                                                                       const pricing::Progress &progress) {
                  return pricing::writePrices(database, changes, user, progress);
              },
-             [this](const pricing::WriteOutcome &outcome) {
-                 if (!outcome.ok) {
-                     msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), outcome.message);
-                     return;
-                 }
+             [this] {
                  collector->clearGrid();
                  collector->reloadList();
              });

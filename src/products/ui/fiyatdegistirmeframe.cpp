@@ -151,11 +151,10 @@ void fiyatdegistirmeframe::pressKey(const QString &caption)
 
 bool fiyatdegistirmeframe::changePrices()
 {
-    const products::pricechange::Result result =
-        products::pricechange::write(connection::Db(), urunbarkodu, al1->text(), al2->text(), al3->text());
-    if (result.status == products::pricechange::Status::Refused
-        || result.status == products::pricechange::Status::Failed) {
-        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message);
+    const core::Result result =
+        products::pricechange::write(connection::Db(), urunbarkodu, al1->text(), al2->text(), al3->text()).result;
+    if (!result.ok()) {
+        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message());
         return false;
     }
     emit productsChanged();

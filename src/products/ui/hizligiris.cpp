@@ -209,18 +209,18 @@ void hizligiris::lookUpCode()
 bool hizligiris::save()
 {
     quickentry::Boxes typed = boxes();
-    const quickentry::SaveResult result = quickentry::save(connection::Db(), typed);
-    if (!result.saved()) {
-        showMessage(result.message);
+    const quickentry::Answer answer = quickentry::save(connection::Db(), typed);
+    if (!answer.result.ok()) {
+        showMessage(answer.result.message());
         const QHash<quickentry::Box, QLineEdit *> boxFor{{quickentry::Box::Code, bulunulamayaurun},
                                                          {quickentry::Box::Name, urunadi},
                                                          {quickentry::Box::Price, urunsatisi}};
-        if (result.focus)
-            boxFor.value(*result.focus)->setFocus();
+        if (answer.focus)
+            boxFor.value(*answer.focus)->setFocus();
         return false;
     }
     urunadi->setText(typed.name);
-    showMessage(result.message);
+    showMessage(answer.result.message());
     // Group, VAT and unit stay for the next product.
     for (QLineEdit *box : {bulunulamayaurun, urunadi, urunsatisi, gelis, stok, satis2, satis3})
         box->clear();

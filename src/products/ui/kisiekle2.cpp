@@ -942,27 +942,26 @@ bool kisiekle2::save()
 {
     stopSampling();
     editor::Form typed = form();
-    const editor::SaveResult result = editor::save(connection::Db(), typed);
+    const editor::SaveAnswer answer = editor::save(connection::Db(), typed);
     showForm(typed);
-    return finishSave(result);
+    return finishSave(answer);
 }
 
 bool kisiekle2::saveSample()
 {
     editor::Form typed = form();
-    const editor::SaveResult result = editor::saveSample(connection::Db(), typed);
+    const editor::SaveAnswer answer = editor::saveSample(connection::Db(), typed);
     showForm(typed);
     stopSampling();
-    return finishSave(result);
+    return finishSave(answer);
 }
 
 // After a save the editor is emptied for the next product; an edit also
 // closes it. A refused or failed save keeps everything typed.
-bool kisiekle2::finishSave(const editor::SaveResult &result)
+bool kisiekle2::finishSave(const editor::SaveAnswer &answer)
 {
-    switch (result.status) {
-    case editor::Status::Refused: {
-        showMessage(this, result.message);
+    if (answer.result.wasRefused()) {
+        showMessage(this, answer.result.message());
         const QMap<editor::Box, QLineEdit *> boxes{
             {editor::Box::Barcode, barkod},     {editor::Box::Name, urun},
             {editor::Box::Price, satisf},       {editor::Box::Cost, gelis},
@@ -970,22 +969,19 @@ bool kisiekle2::finishSave(const editor::SaveResult &result)
             {editor::Box::FourthPrice, satis4}, {editor::Box::Stock, stok},
             {editor::Box::CriticalStock, kritikstok}, {editor::Box::Vat, kdv},
             {editor::Box::Points, Puan}};
-        if (result.focus && boxes.contains(*result.focus))
-            boxes.value(*result.focus)->setFocus();
+        if (answer.focus && boxes.contains(*answer.focus))
+            boxes.value(*answer.focus)->setFocus();
         return false;
     }
-    case editor::Status::Failed:
-        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message);
+    if (answer.result.hasFailed()) {
+        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), answer.result.message());
         return false;
-    case editor::Status::Added:
-    case editor::Status::Edited:
-        m_savedCode = result.savedCode;
-        showNotice(result.message);
-        if (!result.pictureProblem.isEmpty())
-            msgbox::show(this, QMessageBox::Information, modulegeneral::ProgramTitle(), result.pictureProblem);
-        break;
-    default:
-        break;
+    }
+    if (answer.saved()) {
+        m_savedCode = answer.savedCode;
+        showNotice(answer.result.message());
+        if (!answer.pictureProblem.isEmpty())
+            msgbox::show(this, QMessageBox::Information, modulegeneral::ProgramTitle(), answer.pictureProblem);
     }
     const bool editing = mode() != editor::kModeAdd;
     clearEditor();
@@ -994,7 +990,7 @@ bool kisiekle2::finishSave(const editor::SaveResult &result)
         closeEditor();
     setMode(editor::kModeAdd);
     barkod->setFocus();
-    return result.saved();
+    return answer.saved();
 }
 
 void kisiekle2::showNotice(const QString &text)

@@ -121,7 +121,7 @@ private:
     void sample();
     void stopSampling();
     void showNotice(const QString &text);
-    bool finishSave(const products::editor::SaveResult &result);
+    bool finishSave(const products::editor::SaveAnswer &answer);
     QList<QLineEdit *> keypadTargets() const;
 
     QLineEdit *barkod;

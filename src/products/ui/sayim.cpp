@@ -180,12 +180,14 @@ bool CountScreen::overwrite()
 {
     if (!wholeCount() || !msgbox::ask(this, QMessageBox::Warning, QString(), stockcount::kOverwriteQuestion))
         return false;
-    const stockcount::WriteOutcome outcome = stockcount::writeCounts(
-        connection::Db(), countRows(), m_layout == Layout::List ? stockcount::FindBy::Key : stockcount::FindBy::Barcode);
-    msgbox::show(this, outcome.ok ? QMessageBox::NoIcon : QMessageBox::Warning, QString(), outcome.message);
-    if (outcome.ok)
+    const core::Result result =
+        stockcount::writeCounts(connection::Db(), countRows(),
+                                m_layout == Layout::List ? stockcount::FindBy::Key : stockcount::FindBy::Barcode)
+            .result;
+    msgbox::show(this, result.ok() ? QMessageBox::NoIcon : QMessageBox::Warning, QString(), result.message());
+    if (result.ok())
         afterOverwrite();
-    return outcome.ok;
+    return result.ok();
 }
 
 sayim::sayim(QWidget *parent)

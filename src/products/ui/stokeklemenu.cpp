@@ -130,23 +130,23 @@ void stokeklemenu::save()
 {
     if (!m_product || !TAMAM->isEnabled())
         return;
-    const goodsin::Outcome outcome =
+    const goodsin::Answer answer =
         goodsin::save(connection::Db(), {*m_product, alis->text(), satis->text(), GELEN->text()},
                       QDateTime::currentDateTime());
-    if (outcome.status == goodsin::Outcome::Status::NothingToSave)
+    if (answer.result.message().isEmpty())
         return;
-    if (!outcome.saved()) {
-        msgbox::show(this, QMessageBox::Warning, goodsin::kNotFoundTitle, outcome.message);
-        if (outcome.focus == goodsin::Outcome::Box::Cost)
+    if (!answer.result.ok()) {
+        msgbox::show(this, QMessageBox::Warning, goodsin::kNotFoundTitle, answer.result.message());
+        if (answer.focus == goodsin::Box::Cost)
             alis->setFocus();
-        else if (outcome.focus == goodsin::Outcome::Box::Price)
+        else if (answer.focus == goodsin::Box::Price)
             satis->setFocus();
-        else if (outcome.focus == goodsin::Outcome::Box::Received)
+        else if (answer.focus == goodsin::Box::Received)
             GELEN->setFocus();
         return;
     }
     clearScreen();
-    msgbox::show(this, QMessageBox::NoIcon, goodsin::kSavedTitle, outcome.message);
+    msgbox::show(this, QMessageBox::NoIcon, goodsin::kSavedTitle, answer.result.message());
     open();
     barkod->setFocus();
 }

@@ -392,15 +392,17 @@ void urunlistesiyeni::deleteProduct(qint64 no)
     if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral("ÜRÜN SİLME ONAYI"),
                      product->urun + QStringLiteral(" ÜRÜNÜ  SİLİNSİN Mİ?")))
         return;
-    const products::editor::DeleteResult result = products::editor::remove(connection::Db(), no);
-    if (result.status == products::editor::Status::Deleted) {
-        showMessage(this, result.message);
-        if (m_editor)
-            m_editor->quickKeys()->showPageKeys();
-        emit productsChanged();
-    } else if (!result.message.isEmpty()) {
-        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), result.message);
+    const products::editor::DeleteAnswer answer = products::editor::remove(connection::Db(), no);
+    if (answer.gone)
+        return;
+    if (!answer.result.ok()) {
+        msgbox::show(this, QMessageBox::Critical, modulegeneral::ProgramTitle(), answer.result.message());
+        return;
     }
+    showMessage(this, answer.result.message());
+    if (m_editor)
+        m_editor->quickKeys()->showPageKeys();
+    emit productsChanged();
 }
 
 void urunlistesiyeni::reload()
