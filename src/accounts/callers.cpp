@@ -39,43 +39,50 @@ std::optional<Caller> findByPhone(const QSqlDatabase &database, const QString &p
     return caller;
 }
 
-bool registerCaller(QSqlDatabase &database, const Entry &entry, const QDate &today, QString *error)
+core::Result registerCaller(QSqlDatabase &database, const Entry &entry, const QDate &today)
 {
     QSqlQuery insert(database);
-    return db::exec(insert,
-                    QStringLiteral("INSERT INTO musteriler (ad, soyad, telefon, adres, adres2, adres3, tarih, \"limit\","
-                                   " ilkborcu, toplamborcu, kartno, stopaj, vergidairesi, vergino)"
-                                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {entry.name.left(kNameLength), kBlank, entry.phone.left(kPhoneLength),
-                     entry.address.left(kAddressLength), entry.address2.left(kAddressLength),
-                     entry.address3.left(kAddressLength), db::toDb(today), kCallerLimit.toDouble(), 0.0, 0.0, kNothing,
-                     kNothing, kBlank, kBlank}, error);
+    QString error;
+    if (!db::exec(insert,
+                  QStringLiteral("INSERT INTO musteriler (ad, soyad, telefon, adres, adres2, adres3, tarih, \"limit\","
+                                 " ilkborcu, toplamborcu, kartno, stopaj, vergidairesi, vergino)"
+                                 " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  {entry.name.left(kNameLength), kBlank, entry.phone.left(kPhoneLength),
+                   entry.address.left(kAddressLength), entry.address2.left(kAddressLength),
+                   entry.address3.left(kAddressLength), db::toDb(today), kCallerLimit.toDouble(), 0.0, 0.0, kNothing,
+                   kNothing, kBlank, kBlank},
+                  &error))
+        return core::Result::failed(error, QStringLiteral("Müşteri kaydedilemedi. Hiçbir kayıt yazılmadı."));
+    return core::Result::done(kCustomerRegistered);
 }
 
-EditStatus editCaller(QSqlDatabase &database, const Entry &entry, QString *error)
+core::Result editCaller(QSqlDatabase &database, const Entry &entry)
 {
     QSqlQuery update(database);
+    QString error;
     if (!db::exec(update,
                   QStringLiteral("UPDATE musteriler SET ad = ?, adres = ?, adres2 = ?, adres3 = ?"
                                  " WHERE no = (SELECT MIN(no) FROM musteriler WHERE telefon = ?)"),
                   {entry.name.left(kNameLength), entry.address.left(kAddressLength),
                    entry.address2.left(kAddressLength), entry.address3.left(kAddressLength), entry.phone.trimmed()},
-                  error))
-        return EditStatus::Failed;
-    return update.numRowsAffected() > 0 ? EditStatus::Edited : EditStatus::NoCustomer;
+                  &error))
+        return core::Result::failed(error, QStringLiteral("Müşteri bilgileri kaydedilemedi."));
+    if (update.numRowsAffected() == 0)
+        return core::Result::refused(kNoCustomerWithPhone + QStringLiteral(" Hiçbir değişiklik yapılmadı."));
+    return core::Result::done(kCustomerEdited);
 }
 
-bool assignPhone(QSqlDatabase &database, int customerNo, const QString &phone, QString *error)
+core::Result assignPhone(QSqlDatabase &database, int customerNo, const QString &phone)
 {
+    const QString lead = QStringLiteral("Telefon numarası müşteriye eklenemedi.");
     QSqlQuery update(database);
+    QString error;
     if (!db::exec(update, QStringLiteral("UPDATE musteriler SET telefon = ? WHERE no = ?"),
-                  {phone.left(kPhoneLength), customerNo}, error))
-        return false;
-    if (update.numRowsAffected() > 0)
-        return true;
-    if (error)
-        *error = QStringLiteral("Müşteri bulunamadı; başka bir kasada silinmiş olabilir.");
-    return false;
+                  {phone.left(kPhoneLength), customerNo}, &error))
+        return core::Result::failed(error, lead);
+    if (update.numRowsAffected() == 0)
+        return core::Result::refused(lead + QStringLiteral("\nMüşteri bulunamadı; başka bir kasada silinmiş olabilir."));
+    return core::Result::done();
 }
 
 }  // namespace accounts::callers

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -51,15 +52,15 @@ struct Entry {
 
 // A new customer from a caller: the name as first name, a blank surname,
 // a limit of 500 and nothing owed. Each text is cut to its stored length.
-bool registerCaller(QSqlDatabase &database, const Entry &entry, const QDate &today, QString *error);
+core::Result registerCaller(QSqlDatabase &database, const Entry &entry, const QDate &today);
 
-enum class EditStatus { Edited, NoCustomer, Failed };
-// The name and addresses of the first customer with the entry's telephone.
-EditStatus editCaller(QSqlDatabase &database, const Entry &entry, QString *error);
+// The name and addresses of the first customer with the entry's telephone;
+// refused when no customer has it.
+core::Result editCaller(QSqlDatabase &database, const Entry &entry);
 
-// Gives the customer the telephone number; false with *error when the
-// statement fails or the customer is gone.
-bool assignPhone(QSqlDatabase &database, int customerNo, const QString &phone, QString *error);
+// Gives the customer the telephone number; refused when the customer is
+// gone.
+core::Result assignPhone(QSqlDatabase &database, int customerNo, const QString &phone);
 
 // The phone customer list: number (hidden), first name, surname,
 // telephone and address of every customer.

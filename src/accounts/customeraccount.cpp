@@ -125,20 +125,17 @@ core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetai
     return core::finish(database, transaction, true, {}, kDetailsSaved);
 }
 
-bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period,
-                          QString *error)
+core::Result writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period)
 {
     db::Transaction transaction(database, db::Begin::ForWriting);
     // A movement of another till holds the account's row first: none slips
     // between the rows read and the balances written.
-    if (!transaction.isActive()) {
-        if (error)
-            *error = transaction.error();
-        return false;
-    }
+    if (!transaction.isActive())
+        return core::Result::failed(transaction.error());
+    QString error;
     const std::optional<int> account = books::ledger::accountNumber(customerCode);
-    if (account && !books::ledger::lockAccount(database, books::ledger::customers(), *account, error))
-        return false;
+    if (account && !books::ledger::lockAccount(database, books::ledger::customers(), *account, &error))
+        return core::Result::failed(error);
     QSqlQuery rows(database);
     rows.setForwardOnly(true);
     QVariantList values{customerCode};
@@ -147,8 +144,8 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
                   QStringLiteral("SELECT no, urunaldi, odemesi FROM musteriislemler WHERE musterikod = ? AND %1"
                                  " ORDER BY tarih, no")
                       .arg(period.sql(QStringLiteral("tarih"))),
-                  values, error))
-        return false;
+                  values, &error))
+        return core::Result::failed(error);
     QList<QVariantList> updates;
     Money running;
     while (rows.next()) {
@@ -158,11 +155,13 @@ bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, c
     }
     rows.finish();
     db::Statement update(database, QStringLiteral("UPDATE musteriislemler SET sonborcu = ?, ilkborcu = ? WHERE no = ?"));
+    bool written = true;
     for (const QVariantList &row : updates) {
-        if (!update.exec(row, error))
-            return false;
+        written = update.exec(row, &error);
+        if (!written)
+            break;
     }
-    return transaction.commit(error);
+    return core::finish(database, transaction, written, error, QString());
 }
 
 std::optional<statement::Side> correctableSide(const QString &kind)

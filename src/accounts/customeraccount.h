@@ -80,8 +80,7 @@ core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetai
 // The payment report: every row of the customer in the period, in date
 // order, gets the running balance before it in `sonborcu` and after it in
 // `ilkborcu`, counted from 0 at the first day.
-bool writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period,
-                          QString *error = nullptr);
+core::Result writeRunningBalances(QSqlDatabase &database, const QString &customerCode, const db::DayRange &period);
 
 // ---------------------------------------------------------------- statement
 

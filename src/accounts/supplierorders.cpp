@@ -38,15 +38,13 @@ QString printedLine(Quantity quantity, const QString &name, Money price)
            + printedPrice(price) + kCrLf;
 }
 
-std::optional<bool> changed(QSqlDatabase &database, const QString &sql, const QVariantList &values, QString *error)
+core::Result changed(QSqlDatabase &database, const QString &sql, const QVariantList &values, const QString &message)
 {
     QSqlQuery query(database);
-    if (!db::exec(query, sql, values)) {
-        if (error)
-            *error = query.lastError().text();
-        return std::nullopt;
-    }
-    return query.numRowsAffected() > 0;
+    QString error;
+    if (!db::exec(query, sql, values, &error))
+        return core::Result::failed(error);
+    return query.numRowsAffected() > 0 ? core::Result::done(message) : core::Result::refused(QString());
 }
 
 }  // namespace
@@ -112,12 +110,12 @@ std::optional<QString> refusal(const QList<OrderLine> &lines)
     return std::nullopt;
 }
 
-SaveOutcome saveOrder(QSqlDatabase &database, const OrderHeader &header, const QList<OrderLine> &lines)
+core::Result saveOrder(QSqlDatabase &database, const OrderHeader &header, const QList<OrderLine> &lines)
 {
     if (const std::optional<QString> refused = refusal(lines))
-        return {false, 0, *refused};
+        return core::Result::refused(*refused);
     const OrderTotals totals = totalsOf(lines);
-    const auto failure = [](const QString &error) { return SaveOutcome{false, 0, kNotSaved + '\n' + error}; };
+    const auto failure = [](const QString &error) { return core::Result::failed(error, kNotSaved); };
 
     db::Transaction transaction(database);
     if (!transaction.isActive())
@@ -154,7 +152,7 @@ SaveOutcome saveOrder(QSqlDatabase &database, const OrderHeader &header, const Q
     }
     if (!transaction.commit())
         return failure(transaction.error());
-    return {true, no, kSaved};
+    return core::Result::done(kSaved).withKey(no);
 }
 
 QString entryPrintout(const QString &businessName, const QDateTime &now, const QString &supplierName,
@@ -195,29 +193,28 @@ QString orderLinesSql()
                           " kritikmiktari, urunnotu FROM siparisayrinti WHERE siparisgenelno = ? ORDER BY no");
 }
 
-std::optional<bool> editHeader(QSqlDatabase &database, int no, const QString &state, const QString &note,
-                               QString *error)
+core::Result editHeader(QSqlDatabase &database, int no, const QString &state, const QString &note)
 {
     return changed(database, QStringLiteral("UPDATE siparisgenel SET durumu = ?, siparisnotu = ? WHERE no = ?"),
-                   {state, note, no}, error);
+                   {state, note, no}, kOrderEdited);
 }
 
-std::optional<bool> cancelOrder(QSqlDatabase &database, int no, QString *error)
+core::Result cancelOrder(QSqlDatabase &database, int no)
 {
     return changed(database, QStringLiteral("UPDATE siparisgenel SET durumu = ? WHERE no = ?"), {kCancelled, no},
-                   error);
+                   kOrderCancelled);
 }
 
-std::optional<bool> editLine(QSqlDatabase &database, int no, Quantity quantity, const QString &note, QString *error)
+core::Result editLine(QSqlDatabase &database, int no, Quantity quantity, const QString &note)
 {
     return changed(database, QStringLiteral("UPDATE siparisayrinti SET miktar = ?, urunnotu = ? WHERE no = ?"),
-                   {quantity.toDouble(), note, no}, error);
+                   {quantity.toDouble(), note, no}, kLineEdited);
 }
 
-std::optional<bool> removeLine(QSqlDatabase &database, int no, QString *error)
+core::Result removeLine(QSqlDatabase &database, int no)
 {
     return changed(database, QStringLiteral("UPDATE siparisayrinti SET miktar = 0, urunnotu = ? WHERE no = ?"),
-                   {kLineRemovedNote, no}, error);
+                   {kLineRemovedNote, no}, kLineRemoved);
 }
 
 QString orderPrintout(const QString &businessName, const QString &dateText, const QString &supplierName,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -75,14 +76,10 @@ struct OrderHeader {
 // without barcode, name, a quantity or a purchase price that is a number.
 std::optional<QString> refusal(const QList<OrderLine> &lines);
 
-struct SaveOutcome {
-    bool saved = false;
-    int no = 0;
-    QString message;
-};
 // The header and its lines in one transaction, the totals computed from the
-// lines now.
-SaveOutcome saveOrder(QSqlDatabase &database, const OrderHeader &header, const QList<OrderLine> &lines);
+// lines now: done with kSaved and the order's number as its key, refused
+// with the refusal, or failed with kNotSaved.
+core::Result saveOrder(QSqlDatabase &database, const OrderHeader &header, const QList<OrderLine> &lines);
 
 // The plain-text paper of the order being entered.
 QString entryPrintout(const QString &businessName, const QDateTime &now, const QString &supplierName,
@@ -113,15 +110,14 @@ inline const QString kRemoveQuestionTitle = QStringLiteral("Ürün silme onayı"
 inline const QString kLineRemoved = QStringLiteral("Ürün silindi");
 inline const QString kListEmpty = QStringLiteral("Liste boş");
 
-// Each edit gives whether the row was there; empty with *error when the
-// statement failed. The header's totals and last-change date stay.
-std::optional<bool> editHeader(QSqlDatabase &database, int no, const QString &state, const QString &note,
-                               QString *error = nullptr);
-std::optional<bool> cancelOrder(QSqlDatabase &database, int no, QString *error = nullptr);
+// Each edit is done with what the screen says, or refused with nothing to
+// say when the row is no longer there. The header's totals and last-change
+// date stay.
+core::Result editHeader(QSqlDatabase &database, int no, const QString &state, const QString &note);
+core::Result cancelOrder(QSqlDatabase &database, int no);
 // A quantity that is not a number is refused with kEnterNewQuantity.
-std::optional<bool> editLine(QSqlDatabase &database, int no, Quantity quantity, const QString &note,
-                             QString *error = nullptr);
-std::optional<bool> removeLine(QSqlDatabase &database, int no, QString *error = nullptr);
+core::Result editLine(QSqlDatabase &database, int no, Quantity quantity, const QString &note);
+core::Result removeLine(QSqlDatabase &database, int no);
 
 // The plain-text paper of a saved order, from its header labels and lines.
 struct SavedOrderLine {

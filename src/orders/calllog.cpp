@@ -74,16 +74,17 @@ Logged logCall(QSqlDatabase &database, const QString &number, const Staff &staff
     logged.notice = caller ? name.left(kNoticeNameLength) : kUnregisteredNotice;
 
     QSqlQuery insert(database);
-    logged.stored = db::exec(
+    QString error;
+    const bool stored = db::exec(
         insert,
         QStringLiteral("INSERT INTO telefon (tarih, saat, mus_no, mus_adi, mus_tel, adres, adres2, durumu, bakiye,"
                        " motorcu) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {db::toDb(now.date()), trtext::formatTime(now.time()).trimmed(),
          caller ? QString::number(caller->no) : QStringLiteral("0"), name, number,
          caller ? caller->address : QString(), QString(), kNotLooked, caller ? caller->balance.toDouble() : 0.0,
-         courierForNewCall(staff)});
-    if (!logged.stored)
-        logged.error = insert.lastError().text();
+         courierForNewCall(staff)},
+        &error);
+    logged.result = stored ? core::Result::done() : core::Result::failed(error, QStringLiteral("Arama kaydedilemedi."));
     return logged;
 }
 
@@ -118,14 +119,20 @@ bool setState(QSqlDatabase &database, int id, const QString &state, QString *err
     return updateOne(database, QStringLiteral("durumu"), id, state.left(kLongestState), error);
 }
 
-bool setAddress(QSqlDatabase &database, int id, const QString &address, QString *error)
+core::Result setAddress(QSqlDatabase &database, int id, const QString &address)
 {
-    return updateOne(database, QStringLiteral("adres"), id, address, error);
+    QString error;
+    if (!updateOne(database, QStringLiteral("adres"), id, address, &error))
+        return core::Result::failed(error, QStringLiteral("Adres kaydedilemedi."));
+    return core::Result::done();
 }
 
-bool setCourier(QSqlDatabase &database, int id, const QString &courier, QString *error)
+core::Result setCourier(QSqlDatabase &database, int id, const QString &courier)
 {
-    return updateOne(database, QStringLiteral("motorcu"), id, courier, error);
+    QString error;
+    if (!updateOne(database, QStringLiteral("motorcu"), id, courier, &error))
+        return core::Result::failed(error, QStringLiteral("Kurye çağrıya yazılamadı."));
+    return core::Result::done();
 }
 
 bool setOrderKind(QSqlDatabase &database, int id, const QString &kind, QString *error)
@@ -133,17 +140,21 @@ bool setOrderKind(QSqlDatabase &database, int id, const QString &kind, QString *
     return updateOne(database, QStringLiteral("siparisturu"), id, kind, error);
 }
 
-bool renameCaller(QSqlDatabase &database, const QList<int> &listed, const QString &phone, const QString &name,
-                  const QString &directions, QString *error)
+core::Result renameCaller(QSqlDatabase &database, const QList<int> &listed, const QString &phone,
+                          const QString &name, const QString &directions)
 {
     db::Transaction transaction(database);
     QSqlQuery update(database);
+    QString error;
+    bool written = true;
     for (const int id : listed) {
-        if (!db::exec(update, QStringLiteral("UPDATE telefon SET mus_adi = ?, adres2 = ? WHERE id = ? AND mus_tel = ?"),
-                      {name, directions, id, phone}, error))
-            return false;
+        written = db::exec(update, QStringLiteral("UPDATE telefon SET mus_adi = ?, adres2 = ? WHERE id = ? AND mus_tel = ?"),
+                           {name, directions, id, phone}, &error);
+        if (!written)
+            break;
     }
-    return transaction.commit(error);
+    return core::finish(database, transaction, written, error, QString(),
+                        QStringLiteral("Arama listesine yazılamadı."));
 }
 
 }  // namespace orders::calls

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -59,11 +60,11 @@ QString courierForNewCall(const Staff &staff);
 
 bool isLoggable(const QString &number);
 
-// What the call writer logged, for the incoming-call message.
+// What the call writer logged, for the incoming-call message: done when
+// the row was appended, refused with nothing to say for a number too short.
 struct Logged {
-    bool stored = false;   // the row was appended
-    QString notice;        // the caller's name (cut) or "KAYITLI DEĞİL"
-    QString error;
+    core::Result result = core::Result::refused(QString());
+    QString notice;  // the caller's name (cut) or "KAYITLI DEĞİL"
 };
 
 // Looks the number up among the customers (the whole number, exactly) and
@@ -76,15 +77,17 @@ std::optional<QList<Call>> callsBetween(const QSqlDatabase &database, const QDat
                                         QString *error);
 std::optional<Call> call(const QSqlDatabase &database, int id, QString *error);
 
-// Each changes one call; false with *error when the statement fails.
+// Each changes one call; false with *error when the statement fails. Also
+// steps of the delivery save, which tells its own failure.
 bool setState(QSqlDatabase &database, int id, const QString &state, QString *error);
-bool setAddress(QSqlDatabase &database, int id, const QString &address, QString *error);
-bool setCourier(QSqlDatabase &database, int id, const QString &courier, QString *error);
 bool setOrderKind(QSqlDatabase &database, int id, const QString &kind, QString *error);
+// The screens' changes of one call.
+core::Result setAddress(QSqlDatabase &database, int id, const QString &address);
+core::Result setCourier(QSqlDatabase &database, int id, const QString &courier);
 
 // A caller registered or renamed: the calls listed with exactly this
 // number take the name and, as directions, the first address.
-bool renameCaller(QSqlDatabase &database, const QList<int> &listed, const QString &phone, const QString &name,
-                  const QString &directions, QString *error);
+core::Result renameCaller(QSqlDatabase &database, const QList<int> &listed, const QString &phone,
+                          const QString &name, const QString &directions);
 
 }  // namespace orders::calls

@@ -132,23 +132,23 @@ QString alreadyWaitingMessage(const CallOrder &order, const QString &notDone)
         .arg(captionOf(order.kind), order.key, customer, notDone, list);
 }
 
-PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
-                              const calls::Call &call, QString *error)
+core::Result prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
+                             const calls::Call &call)
 {
     const checkout::OrderContext &onSale = sale.header().order;
     const bool otherOrder = !onSale.ActiveTable.trimmed().isEmpty() || onSale.TableLoaded || onSale.OrderLoaded
                          || (!onSale.ActiveOrder.isEmpty() && onSale.ActiveOrder != QString::number(call.id));
     if (otherOrder)
-        return PrepareStatus::OtherOrderOnSale;
+        return core::Result::refused(kOtherOrderOnSale);
+    const QString lead = QStringLiteral("Sipariş hazırlanamadı.");
     std::optional<CallOrder> waiting;
-    if (!waitingOrderOf(database, call.id, &waiting, error))
-        return PrepareStatus::Failed;
-    if (waiting) {
-        *error = alreadyWaitingMessage(*waiting, kNoSecondOrder);
-        return PrepareStatus::AlreadyWaiting;
-    }
-    if (!calls::setOrderKind(database, call.id, callKindOf(kind), error))
-        return PrepareStatus::Failed;
+    QString error;
+    if (!waitingOrderOf(database, call.id, &waiting, &error))
+        return core::Result::failed(error, lead);
+    if (waiting)
+        return core::Result::refused(alreadyWaitingMessage(*waiting, kNoSecondOrder));
+    if (!calls::setOrderKind(database, call.id, callKindOf(kind), &error))
+        return core::Result::failed(error, lead);
     checkout::SaleHeader header = sale.header();
     header.customerName = call.callerName;
     header.customerCode = call.customerNo;
@@ -162,7 +162,7 @@ PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &databas
     order.OrderCustomerBalance = checkout::plainAmount(Money::fromStored(call.balance));
     order.AssignedStaff = call.courier;
     sale.setHeader(header);
-    return PrepareStatus::Prepared;
+    return core::Result::done();
 }
 
 Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QDateTime &at)
@@ -177,62 +177,42 @@ Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QD
     return save;
 }
 
-QString SaveResult::message() const
-{
-    switch (status) {
-    case SaveStatus::Saved:
-        return {};
-    case SaveStatus::Gone:
-        return QStringLiteral("Bu sipariş başka bir kasada ödendi ya da iptal edildi; kaydedilmedi. "
-                              "Ekrandaki siparişten vazgeçin.");
-    case SaveStatus::AlreadyWaiting:
-        if (waiting)
-            return alreadyWaitingMessage(*waiting, kLinesNotSaved);
-        break;
-    case SaveStatus::Failed:
-        break;
-    }
-    return QStringLiteral("SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.\n")
-           + error;
-}
-
 SaveResult saveOrder(QSqlDatabase &database, const Save &save)
 {
     SaveResult result;
+    const auto failed = [&result](const QString &error) {
+        result.result = core::Result::failed(error, kSaveFailed);
+        return result;
+    };
     const QString table = tableOf(save.kind);
     const QString key = save.sale.order.ActiveOrder.trimmed();
     const std::optional<int> id = callId(key);
     db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive()) {
-        result.error = transaction.error();
-        return result;
-    }
+    if (!transaction.isActive())
+        return failed(transaction.error());
+    QString error;
     // Two tills saving one order queue here, so its lines are stored once.
-    if (!db::Dialect::of(database).lockTable(database, table, &result.error))
-        return result;
+    if (!db::Dialect::of(database).lockTable(database, table, &error))
+        return failed(error);
     if (save.sale.order.OrderReopened) {
         bool gone = false;
-        if (!removeStoredLines(database, table, key, &gone, &result.error)) {
-            if (gone)
-                result.status = SaveStatus::Gone;
+        if (!removeStoredLines(database, table, key, &gone, &error)) {
+            if (!gone)
+                return failed(error);
+            result.result = core::Result::refused(kOrderGone);
             return result;
         }
     } else if (id) {
-        if (!lockCall(database, *id, &result.error)
-            || !waitingOrderOf(database, *id, &result.waiting, &result.error))
-            return result;
+        if (!lockCall(database, *id, &error) || !waitingOrderOf(database, *id, &result.waiting, &error))
+            return failed(error);
         if (result.waiting) {
-            result.status = SaveStatus::AlreadyWaiting;
+            result.result = core::Result::refused(alreadyWaitingMessage(*result.waiting, kLinesNotSaved));
             return result;
         }
     }
-    if (!appendLines(database, table, save, &result.error))
-        return result;
-    if (id && !calls::setState(database, *id, calls::kInProgress, &result.error))
-        return result;
-    if (!transaction.commit(&result.error))
-        return result;
-    result.status = SaveStatus::Saved;
+    if (!appendLines(database, table, save, &error) || (id && !calls::setState(database, *id, calls::kInProgress, &error))
+        || !transaction.commit(&error))
+        return failed(error);
     return result;
 }
 
@@ -324,10 +304,13 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
     sale.RecalculateTotals();
 }
 
-bool cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key, QString *error)
+core::Result cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key)
 {
     QSqlQuery remove(database);
-    return db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(tableOf(kind)), {key.trimmed()}, error);
+    QString error;
+    if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(tableOf(kind)), {key.trimmed()}, &error))
+        return core::Result::failed(error, QStringLiteral("Sipariş silinemedi."));
+    return core::Result::done();
 }
 
 }  // namespace orders::delivery

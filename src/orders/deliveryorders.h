@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "core/result.h"
 #include "orders/calllog.h"
 #include "orders/tableorders.h"
 #include "platform/money.h"
@@ -69,15 +70,13 @@ QString alreadyWaitingMessage(const CallOrder &order, const QString &notDone);
 inline const QString kNoSecondOrder = QStringLiteral("Yeni sipariş açılmadı");
 inline const QString kLinesNotSaved = QStringLiteral("Ekrandaki satırlar kaydedilmedi");
 
-enum class PrepareStatus { Prepared, OtherOrderOnSale, AlreadyWaiting, Failed };
-
 // "PAKET SERVİS HAZIRLA" / "GEL AL HAZIRLA": the call's caller, number,
 // address and courier become the order on the sale; the lines already on
 // the sale stay and become part of it. The call notes the kind. Refused
-// while another order is on the sale, and for a call that already has its
-// waiting order (*error then names it).
-PrepareStatus prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
-                              const calls::Call &call, QString *error);
+// while another order is on the sale (kOtherOrderOnSale), and for a call
+// that already has its waiting order (naming it).
+core::Result prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database, OrderKind kind,
+                             const calls::Call &call);
 
 // ---------------------------------------------------------------- saving
 
@@ -91,19 +90,16 @@ struct Save {
 // "  GÖNDER" on the sales screen.
 Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QDateTime &at);
 
-enum class SaveStatus {
-    Saved,
-    Gone,            // a reloaded order was paid or cancelled meanwhile: nothing written
-    AlreadyWaiting,  // a new order of a call that has its waiting order: nothing written
-    Failed,          // rolled back; nothing written
-};
+inline const QString kOrderGone = QStringLiteral("Bu sipariş başka bir kasada ödendi ya da iptal edildi; kaydedilmedi. "
+                                                 "Ekrandaki siparişten vazgeçin.");
 
+// Refused with kOrderGone when a reloaded order was paid or cancelled
+// meanwhile; refused naming the order the call has (waiting) when a new
+// order's call already has its waiting order; failed (rolled back) with
+// kSaveFailed. Nothing is written unless done.
 struct SaveResult {
-    SaveStatus status = SaveStatus::Failed;
-    QString error;
-    std::optional<CallOrder> waiting;  // AlreadyWaiting: the order the call has
-    // What the cashier is told; empty when it was saved.
-    QString message() const;
+    core::Result result = core::Result::done();
+    std::optional<CallOrder> waiting;
 };
 
 // In one transaction: a reloaded order's stored lines are replaced, every
@@ -149,6 +145,6 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
                 const QList<StoredLine> &lines, const QString &callCourier, bool forPayment);
 
 // "İPTAL": every line of the order goes; the call keeps its state.
-bool cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key, QString *error);
+core::Result cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key);
 
 }  // namespace orders::delivery

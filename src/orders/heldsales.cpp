@@ -179,33 +179,28 @@ void addDiscount(checkout::SaleSession &sale, Money discount)
 
 }  // namespace
 
-std::optional<int> hold(QSqlDatabase &database, const QList<checkout::SaleLine> &lines,
-                        const checkout::SaleTotals &totals, const QString &staff, const QDateTime &at,
-                        QString *error)
+core::Result hold(QSqlDatabase &database, const QList<checkout::SaleLine> &lines, const checkout::SaleTotals &totals,
+                  const QString &staff, const QDateTime &at)
 {
     db::Transaction transaction(database);
-    if (!transaction.isActive()) {
-        if (error)
-            *error = database.lastError().text();
-        return std::nullopt;
-    }
+    if (!transaction.isActive())
+        return core::Result::failed(database.lastError().text(), kHoldFailed);
     QSqlQuery header(database);
+    QString error;
     const bool stored = db::exec(
         header,
         QStringLiteral("INSERT INTO bekleyengenel (tarih, musteriid, musteriadi, musteriiskontosu, aratoplam, indirim,"
                        " toplam) VALUES (?, ?, ?, ?, ?, ?, ?) RETURNING id"),
         {db::toDb(at), QStringLiteral("0"), staff.trimmed(), QStringLiteral("0"),
          (totals.net + totals.generalDiscount).toDouble(), totals.generalDiscount.toDouble(), totals.net.toDouble()},
-        error);
+        &error);
     if (!stored || !header.next())
-        return std::nullopt;
+        return core::Result::failed(error, kHoldFailed);
     const int key = header.value(0).toInt();
     header.finish();
-    if (!appendLines(database, key, lines, error))
-        return std::nullopt;
-    if (!transaction.commit(error))
-        return std::nullopt;
-    return key;
+    if (!appendLines(database, key, lines, &error) || !transaction.commit(&error))
+        return core::Result::failed(error, kHoldFailed);
+    return core::Result::done().withKey(key);
 }
 
 std::optional<QList<HeldSale>> newest(const QSqlDatabase &database, int count, QString *error)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -35,11 +36,12 @@ struct HeldSale {
     QList<checkout::SaleLine> lines;
 };
 
-// Stores the sale under the staff name, header and lines in one transaction,
-// and gives the new key.
-std::optional<int> hold(QSqlDatabase &database, const QList<checkout::SaleLine> &lines,
-                        const checkout::SaleTotals &totals, const QString &staff, const QDateTime &at,
-                        QString *error);
+inline const QString kHoldFailed = QStringLiteral("SATIŞ BEKLETİLEMEDİ. Satış ekranda duruyor, yeniden deneyin.");
+
+// Stores the sale under the staff name, header and lines in one transaction;
+// done with the new key.
+core::Result hold(QSqlDatabase &database, const QList<checkout::SaleLine> &lines, const checkout::SaleTotals &totals,
+                  const QString &staff, const QDateTime &at);
 
 // The newest held sales, newest first, without their lines.
 std::optional<QList<HeldSale>> newest(const QSqlDatabase &database, int count, QString *error);

@@ -58,6 +58,21 @@ std::optional<QString> printTicket(const report::DataTable &lines, int kitchen, 
     return ticket.errorString();
 }
 
+core::Result resultOf(const QList<Failure> &failures)
+{
+    if (failures.isEmpty())
+        return core::Result::done();
+    QStringList lines;
+    for (const Failure &failure : failures) {
+        const QString printer = failure.printer.trimmed().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.printer);
+        lines << QStringLiteral("%1 siparişi yazdırılamadı%2: %3").arg(kitchenName(failure.kitchen), printer, failure.reason);
+    }
+    lines << (failures.size() == 1 ? QStringLiteral("Bu mutfağın") : QStringLiteral("Bu mutfakların"))
+                 + QStringLiteral(" satırları HAZIRLANIYOR olarak bekliyor; yazıcıyı düzeltip siparişi yeniden gönderin.");
+    // Each line already carries the printer's or the database's reason.
+    return core::Result::failed(QString(), lines.join(QLatin1Char('\n')));
+}
+
 }  // namespace
 
 QString kitchenName(int kitchen)
@@ -73,20 +88,6 @@ QString ticketTemplate(int kitchen)
 QString printerOf(int kitchen)
 {
     return ayarmodul::ReadProgramSetting(settings::key::KitchenPrinter(kitchen));
-}
-
-QString Outcome::message() const
-{
-    if (failures.isEmpty())
-        return {};
-    QStringList lines;
-    for (const Failure &failure : failures) {
-        const QString printer = failure.printer.trimmed().isEmpty() ? QString() : QStringLiteral(" (%1)").arg(failure.printer);
-        lines << QStringLiteral("%1 siparişi yazdırılamadı%2: %3").arg(kitchenName(failure.kitchen), printer, failure.reason);
-    }
-    lines << (failures.size() == 1 ? QStringLiteral("Bu mutfağın") : QStringLiteral("Bu mutfakların"))
-                 + QStringLiteral(" satırları HAZIRLANIYOR olarak bekliyor; yazıcıyı düzeltip siparişi yeniden gönderin.");
-    return lines.join(QLatin1Char('\n'));
 }
 
 Outcome printWaiting(QSqlDatabase &database, const QString &order)
@@ -111,6 +112,7 @@ Outcome printWaiting(QSqlDatabase &database, const QString &order)
         markSent(database, number, kitchen, &error);
         outcome.printed.append(kitchen);
     }
+    outcome.result = resultOf(outcome.failures);
     return outcome;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -31,11 +33,11 @@ struct Failure {
 };
 
 struct Outcome {
+    // Done when every waiting ticket printed; else failed, telling the
+    // waiter which kitchen failed and that its lines wait to be sent again.
+    core::Result result = core::Result::done();
     QList<int> printed;        // kitchens that got their ticket, in order
     QList<Failure> failures;   // kitchens whose ticket did not print
-    // For the waiter: which kitchen failed and that its lines wait to be
-    // sent again; empty when nothing failed.
-    QString message() const;
 };
 
 // Prints, for kitchens 1 to 5 in turn, the waiting lines of the order with

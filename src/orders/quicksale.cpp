@@ -101,19 +101,24 @@ SaveResult saveKey(QSqlDatabase database, int page, int key, const QString &code
 {
     const std::optional<products::Product> product = products::findByBarcode(database, code);
     if (!product)
-        return {SaveStatus::NotFound, {}, {}};
+        return {core::Result::refused(kProductNotFound, kProductNotFoundTitle), {}};
     const QString picture = product->resimyolu.trimmed().isEmpty() ? products::kNoPicture : product->resimyolu;
     const bool showPicture = pictureKey && picture != products::kNoPicture;
     const quickkeys::KeyContent content{code, product->urun.left(kKeyCaptionLength), picture, showPicture};
     QString error;
     if (!quickkeys::writeKey(database, page, key, content, &error))
-        return {SaveStatus::Failed, picture, error};
-    return {pictureKey && !showPicture ? SaveStatus::SavedAsNameKey : SaveStatus::Saved, picture, {}};
+        return {core::Result::failed(error, QStringLiteral("Tuş kaydedilemedi.")), {}};
+    if (pictureKey && !showPicture)
+        return {core::Result::done(kNoPictureYet), {}};
+    return {core::Result::done(), showPicture ? picture : QString()};
 }
 
-bool emptyKey(QSqlDatabase database, int page, int key, QString *error)
+core::Result emptyKey(QSqlDatabase database, int page, int key)
 {
-    return quickkeys::writeKey(database, page, key, quickkeys::clearedKey(), error);
+    QString error;
+    if (!quickkeys::writeKey(database, page, key, quickkeys::clearedKey(), &error))
+        return core::Result::failed(error, QStringLiteral("Tuş boşaltılamadı."));
+    return core::Result::done();
 }
 
 products::pricechange::Result savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
@@ -124,9 +129,12 @@ products::pricechange::Result savePrices(QSqlDatabase database, const QString &c
     return products::pricechange::write(database, code, purchasePrice, salePrice, salePrice, salePrice);
 }
 
-bool savePageCaption(QSqlDatabase database, int page, const QString &caption, QString *error)
+core::Result savePageCaption(QSqlDatabase database, int page, const QString &caption)
 {
-    return quickkeys::writePageCaption(database, page, caption, error);
+    QString error;
+    if (!quickkeys::writePageCaption(database, page, caption, &error))
+        return core::Result::failed(error, QStringLiteral("Kategori adı kaydedilemedi."));
+    return core::Result::done();
 }
 
 // ---------------------------------------------------------------- pictures

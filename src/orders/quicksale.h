@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "core/result.h"
 #include "products/pricechange.h"
 #include "products/productrecord.h"
 #include "products/quickkeys.h"
@@ -76,11 +77,11 @@ struct EditorView {
 };
 EditorView loadEditor(const QSqlDatabase &database, int page, int key);
 
-enum class SaveStatus { Saved, SavedAsNameKey, NotFound, Failed };
+// Refused (kProductNotFound, titled) for a code the product master does not
+// know; done with kNoPictureYet when a picture key became a name key.
 struct SaveResult {
-    SaveStatus status = SaveStatus::Failed;
-    QString picture;  // the picture file the key took, or "boş"
-    QString message;  // the database's reason when failed
+    core::Result result = core::Result::done();
+    QString picture;  // the picture file the key shows; empty on a name key
 };
 inline const QString kProductNotFound = QStringLiteral("Ürün Bulunamadı!.Önce ürünü kaydedin");
 inline const QString kProductNotFoundTitle = QStringLiteral("Ürün bulunamadı");
@@ -92,7 +93,7 @@ inline const QString kPriceNotANumber = QStringLiteral("Yeni fiyat sayı olmalı
 // a name key.
 SaveResult saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey);
 // The free-key markers.
-bool emptyKey(QSqlDatabase database, int page, int key, QString *error = nullptr);
+core::Result emptyKey(QSqlDatabase database, int page, int key);
 
 // One sale price for prices 1, 2 and 3, and the purchase price when it is a
 // number; refused when the sale price is not a number. A code the product
@@ -100,7 +101,7 @@ bool emptyKey(QSqlDatabase database, int page, int key, QString *error = nullptr
 products::pricechange::Result savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
                                          const QString &purchasePrice);
 
-bool savePageCaption(QSqlDatabase database, int page, const QString &caption, QString *error = nullptr);
+core::Result savePageCaption(QSqlDatabase database, int page, const QString &caption);
 
 // ---- the picture store
 

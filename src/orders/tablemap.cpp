@@ -185,49 +185,48 @@ checkout::SaleLine saleLineOf(const TableLine &stored)
     return line;
 }
 
-MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error)
+core::Result moveTable(QSqlDatabase &database, int from, int to)
 {
+    const auto failed = [](const QString &error) { return core::Result::failed(error, QStringLiteral("Masa aktarılamadı.")); };
     // The target is read free and stays free until the move is in.
     db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive()) {
-        *error = transaction.error();
-        return MoveStatus::Failed;
-    }
-    if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), error))
-        return MoveStatus::Failed;
+    if (!transaction.isActive())
+        return failed(transaction.error());
+    QString error;
+    if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), &error))
+        return failed(error);
     QSqlQuery target(database);
-    if (!db::exec(target, QStringLiteral("SELECT COUNT(*) FROM masalar WHERE masa = ?"), {tableKey(to)}, error)
+    if (!db::exec(target, QStringLiteral("SELECT COUNT(*) FROM masalar WHERE masa = ?"), {tableKey(to)}, &error)
         || !target.next())
-        return MoveStatus::Failed;
+        return failed(error);
     if (target.value(0).toInt() > 0)
-        return MoveStatus::TargetOccupied;
+        return core::Result::refused(kTargetOccupied);
     target.finish();
     QSqlQuery move(database);
     if (!db::exec(move, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"), {tableKey(to), tableKey(from)},
-                  error))
-        return MoveStatus::Failed;
-    if (!transaction.commit()) {
-        *error = transaction.error();
-        return MoveStatus::Failed;
-    }
-    return MoveStatus::Moved;
+                  &error)
+        || !transaction.commit(&error))
+        return failed(error);
+    return core::Result::done();
 }
 
-bool mergeTables(QSqlDatabase &database, int from, int to, QString *error)
+core::Result mergeTables(QSqlDatabase &database, int from, int to)
 {
+    const auto failed = [](const QString &error) {
+        return core::Result::failed(error, QStringLiteral("Masalar birleştirilemedi."));
+    };
     db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive()) {
-        *error = transaction.error();
-        return false;
-    }
+    if (!transaction.isActive())
+        return failed(transaction.error());
+    QString error;
     const db::Dialect dialect = db::Dialect::of(database);
-    if (!dialect.lockTable(database, QStringLiteral("masalar"), error))
-        return false;
+    if (!dialect.lockTable(database, QStringLiteral("masalar"), &error))
+        return failed(error);
     QSqlQuery first(database);
     if (!db::exec(first, dialect.firstByKey(QStringLiteral("SELECT tarih, fisno, saat, garson FROM masalar WHERE masa = ?"),
                                             dialect.insertionOrder()),
-                  {tableKey(to)}, error))
-        return false;
+                  {tableKey(to)}, &error))
+        return failed(error);
     QSqlQuery merge(database);
     bool merged = false;
     if (first.next()) {
@@ -238,17 +237,14 @@ bool mergeTables(QSqlDatabase &database, int from, int to, QString *error)
         merged = db::exec(merge,
                           QStringLiteral("UPDATE masalar SET tarih = ?, fisno = ?, saat = ?, garson = ?, masa = ?"
                                          " WHERE masa = ?"),
-                          values, error);
+                          values, &error);
     } else {
         merged = db::exec(merge, QStringLiteral("UPDATE masalar SET masa = ? WHERE masa = ?"),
-                          {tableKey(to), tableKey(from)}, error);
+                          {tableKey(to), tableKey(from)}, &error);
     }
-    if (!merged)
-        return false;
-    if (transaction.commit())
-        return true;
-    *error = transaction.error();
-    return false;
+    if (!merged || !transaction.commit(&error))
+        return failed(error);
+    return core::Result::done();
 }
 
 bool markBilled(QSqlDatabase &database, int table, QString *error)

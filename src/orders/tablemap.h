@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/saleline.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QList>
@@ -81,18 +82,19 @@ std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table,
 // marked as one the kitchen has unless it still waits for its ticket.
 checkout::SaleLine saleLineOf(const TableLine &stored);
 
-enum class MoveStatus { Moved, TargetOccupied, Failed };
+inline const QString kTargetOccupied = QStringLiteral("AKTARMAK İSTEDİĞİNİZ MASA DOLU BOŞ MASA SEÇİNİZ");
 
 // Moves the order of one table onto a free one, in one transaction that
-// keeps other tills' writers of the tables waiting.
-MoveStatus moveTable(QSqlDatabase &database, int from, int to, QString *error);
+// keeps other tills' writers of the tables waiting; refused with
+// kTargetOccupied when the other table has lines.
+core::Result moveTable(QSqlDatabase &database, int from, int to);
 
 // Puts the lines of one table under another, in one transaction; they take
 // the date, receipt number, opening time and waiter of the other table's
 // first line. Onto a free table the lines keep their own.
-bool mergeTables(QSqlDatabase &database, int from, int to, QString *error);
+core::Result mergeTables(QSqlDatabase &database, int from, int to);
 
-// Marks every line of the table as billed, in one transaction.
+// Marks every line of the table as billed; a step of the bill's transaction.
 bool markBilled(QSqlDatabase &database, int table, QString *error);
 
 // Puts a table's order on the sale: the lines as the kitchen has them, the

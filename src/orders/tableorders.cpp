@@ -105,23 +105,29 @@ namespace {
 
 // Inside the save's or the cancel's transaction: the table's rows locked and
 // as this till loaded them, then removed.
-SaveStatus takeLoadedRows(QSqlDatabase &database, const checkout::OrderContext &order, QString *openedAt,
-                          QString *error)
+// Removes the rows this till loaded; refused when another till changed
+// them, failed (with the lead) when the database did not answer.
+SaveResult takeLoadedRows(QSqlDatabase &database, const checkout::OrderContext &order, QString *openedAt,
+                          const QString &lead)
 {
-    switch (checkout::tablerows::lockAndCheck(database, order.ActiveTable, order.LoadedVersion, error, openedAt)) {
+    SaveResult result;
+    result.order = order.ActiveTable.trimmed();
+    QString error;
+    switch (checkout::tablerows::lockAndCheck(database, order.ActiveTable, order.LoadedVersion, &error, openedAt)) {
     case checkout::tablerows::Check::Failed:
-        return SaveStatus::Failed;
+        result.result = core::Result::failed(error, lead);
+        return result;
     case checkout::tablerows::Check::Changed:
-        *error = checkout::tablerows::kChangedElsewhere;
-        return SaveStatus::Changed;
+        result.result = core::Result::refused(checkout::tablerows::kChangedElsewhere);
+        result.changedElsewhere = true;
+        return result;
     case checkout::tablerows::Check::Unchanged:
         break;
     }
     QSqlQuery remove(database);
-    if (db::exec(remove, QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable.trimmed()}))
-        return SaveStatus::Saved;
-    *error = remove.lastError().text();
-    return SaveStatus::Failed;
+    if (!db::exec(remove, QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {result.order}, &error))
+        result.result = core::Result::failed(error, lead);
+    return result;
 }
 
 }  // namespace
@@ -188,29 +194,29 @@ SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
 {
     SaveResult result;
     if (save.order.ActiveTable.trimmed() == kBlockedTable) {
-        result.status = SaveStatus::Blocked;
+        result.result = core::Result::refused(QString());
         return result;
     }
+    const auto failed = [&result](const QString &error) {
+        result.result = core::Result::failed(error, kSaveFailed);
+        return result;
+    };
     db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive()) {
-        result.error = transaction.error();
-        return result;
-    }
+    if (!transaction.isActive())
+        return failed(transaction.error());
+    QString error;
     QString openedAt;
     if (isCounterOrder(save.order)) {
         // Tills count on their own: the lock keeps two from taking one free number at once.
-        if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), &result.error))
-            return result;
+        if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), &error))
+            return failed(error);
         result.order = takeCounterNumber(database);
+    } else if (save.order.OrderReopened) {
+        result = takeLoadedRows(database, save.order, &openedAt, kSaveFailed);
+        if (!result.result.ok())
+            return result;
     } else {
         result.order = save.order.ActiveTable.trimmed();
-        if (save.order.OrderReopened) {
-            const SaveStatus taken = takeLoadedRows(database, save.order, &openedAt, &result.error);
-            if (taken != SaveStatus::Saved) {
-                result.status = taken;
-                return result;
-            }
-        }
     }
     if (openedAt.isEmpty())
         openedAt = trtext::formatTime(save.at.time());
@@ -222,36 +228,16 @@ SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
     how.customerName = save.customerName.trimmed();
     how.receipt = save.receiptNumber;
     how.balance = QStringLiteral("0");
-    if (!appendOrderLines(database, save, how, &result.error))
-        return result;
-    if (!transaction.commit()) {
-        result.error = transaction.error();
-        return result;
-    }
-    result.status = SaveStatus::Saved;
+    if (!appendOrderLines(database, save, how, &error) || !transaction.commit(&error))
+        return failed(error.isEmpty() ? transaction.error() : error);
     return result;
-}
-
-QString SendResult::message() const
-{
-    switch (save.status) {
-    case SaveStatus::Failed:
-        return QStringLiteral("SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.\n")
-               + save.error;
-    case SaveStatus::Changed:
-        return checkout::tablerows::kChangedElsewhere;
-    case SaveStatus::Saved:
-    case SaveStatus::Blocked:
-        break;
-    }
-    return kitchen.message();
 }
 
 SendResult sendOrder(QSqlDatabase &database, const OrderSave &save)
 {
     SendResult result;
     result.save = saveOrder(database, save);
-    if (result.saved())
+    if (result.save.result.ok())
         result.kitchen = kitchen::printWaiting(database, result.save.order);
     return result;
 }
@@ -261,21 +247,20 @@ SaveResult cancelTable(QSqlDatabase &database, const checkout::OrderContext &ord
 {
     SaveResult result;
     result.order = order.ActiveTable.trimmed();
+    const auto failed = [&result](const QString &error) {
+        result.result = core::Result::failed(error, kCancelFailed);
+        return result;
+    };
     db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive()) {
-        result.error = transaction.error();
-        return result;
-    }
-    if (!checkout::audit::logSale(database, lines, context, checkout::audit::kBillCancelled, &result.error))
-        return result;
+    if (!transaction.isActive())
+        return failed(transaction.error());
+    QString error;
+    if (!checkout::audit::logSale(database, lines, context, checkout::audit::kBillCancelled, &error))
+        return failed(error);
     QString openedAt;
-    result.status = takeLoadedRows(database, order, &openedAt, &result.error);
-    if (result.status != SaveStatus::Saved)
-        return result;
-    if (!transaction.commit()) {
-        result.status = SaveStatus::Failed;
-        result.error = transaction.error();
-    }
+    result = takeLoadedRows(database, order, &openedAt, kCancelFailed);
+    if (result.result.ok() && !transaction.commit(&error))
+        return failed(error);
     return result;
 }
 

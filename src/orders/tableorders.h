@@ -2,6 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/saleline.h"
+#include "core/result.h"
 #include "orders/kitchen.h"
 #include "platform/money.h"
 
@@ -73,32 +74,33 @@ bool isCounterOrder(const checkout::OrderContext &order);
 // that rows still carry; the counter moves past it at once.
 QString takeCounterNumber(const QSqlDatabase &database);
 
-enum class SaveStatus {
-    Saved,
-    Blocked,  // the table was closed by the posting (ActiveTable "-1")
-    Changed,  // another till changed the table since it was loaded; nothing written
-    Failed,   // rolled back; nothing written
-};
+inline const QString kSaveFailed =
+    QStringLiteral("SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.");
+inline const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Masa olduğu gibi duruyor, yeniden deneyin.");
 
+// Refused with nothing to say when the posting closed the table (ActiveTable
+// "-1"); refused with kChangedElsewhere, and changedElsewhere set, when
+// another till changed the table since it was loaded; failed (rolled back)
+// with nothing written.
 struct SaveResult {
-    SaveStatus status = SaveStatus::Failed;
+    core::Result result = core::Result::done();
     QString order;  // the masa the rows went under
-    QString error;
+    bool changedElsewhere = false;
 };
 
 // Writes the order in one transaction: a reloaded table's stored rows are
 // replaced (keeping the time it was first opened) while they are as this
-// till loaded them, else nothing is written (Changed); every line gets its
+// till loaded them, else nothing is written; every line gets its
 // kitchen state: ready-made "HAZIR ÜRÜN", a line the kitchen already has
 // "HAZIRLANDI", any other "HAZIRLANIYOR".
 SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save);
 
 struct SendResult {
     SaveResult save;
-    kitchen::Outcome kitchen;
-    bool saved() const { return save.status == SaveStatus::Saved; }
-    // What the waiter must be told; empty when all went well.
-    QString message() const;
+    kitchen::Outcome kitchen;  // the tickets, once saved
+    // What the waiter is told: the save's refusal or failure, else the
+    // tickets'; its message is empty when all went well.
+    const core::Result &result() const { return save.result.ok() ? kitchen.result : save.result; }
 };
 
 // Saves the order and prints its waiting kitchen lines.
@@ -106,7 +108,7 @@ SendResult sendOrder(QSqlDatabase &database, const OrderSave &save);
 
 // "MASA İPTAL": every line goes to the audit log as a cancelled bill and the
 // table's rows are removed, in one transaction, while they are as this till
-// loaded them (Saved); else nothing changes (Changed).
+// loaded them; else nothing changes.
 SaveResult cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
                        const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context);
 

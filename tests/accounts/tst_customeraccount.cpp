@@ -429,7 +429,7 @@ private slots:
                  (QVariantList{"Devir", 120.0, 0.0}));
         QCOMPARE(accounts::totalReceivables(db), std::optional<Money>(lira(0.5)));
 
-        QVERIFY(accounts::writeRunningBalances(db, QString::number(clear), {kAt.date().addDays(-2), kAt.date()}));
+        QVERIFY(accounts::writeRunningBalances(db, QString::number(clear), {kAt.date().addDays(-2), kAt.date()}).ok());
         const QList<QVariantList> running = rows(db, "SELECT sonborcu, ilkborcu FROM musteriislemler ORDER BY no");
         QCOMPARE(running.mid(0, 2), (QList<QVariantList>{{0.0, 120.0}, {120.0, 100.0}}));
         QVERIFY(running[2][0].isNull());
@@ -452,7 +452,9 @@ private slots:
         QString error;
         {
             const testsupport::FullDisk full(db);
-            QVERIFY(!accounts::writeRunningBalances(db, QString::number(customer), {kAt.date(), kAt.date()}, &error));
+            const core::Result written = accounts::writeRunningBalances(db, QString::number(customer), {kAt.date(), kAt.date()});
+            QVERIFY(written.hasFailed());
+            error = written.message();
         }
         QVERIFY2(error.contains("disk I/O error") && !error.contains("rollback"), qPrintable(error));
         QVERIFY(rows(db, "SELECT sonborcu FROM musteriislemler").value(0).value(0).isNull());

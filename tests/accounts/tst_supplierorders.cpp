@@ -68,8 +68,8 @@ private slots:
         QSqlDatabase database = engineDb.database();
         QVERIFY(accountsfixture::addProduct({"111", "ELMA", 11.8, 18, 15, 10}, database));
 
-        QCOMPARE(saveOrder(database, {kDay, "ACME", "3", ""}, {}).message, kNoLines);
-        QCOMPARE(saveOrder(database, {kDay, "ACME", "3", ""}, {line("1", "2", "")}).message, kEmptyField);
+        QCOMPARE(saveOrder(database, {kDay, "ACME", "3", ""}, {}).message(), kNoLines);
+        QCOMPARE(saveOrder(database, {kDay, "ACME", "3", ""}, {line("1", "2", "")}).message(), kEmptyField);
         QCOMPARE(rows("SELECT COUNT(*) FROM siparisgenel", {}, database).value(0).value(0).toInt(), 0);
 
         std::optional<OrderLine> looked = lookUpProduct(database, " 111 ");
@@ -79,9 +79,9 @@ private slots:
         QVERIFY(!lookUpProduct(database, "999"));
         looked->quantity = QStringLiteral("3");
         // The totals are those of the lines at saving, whatever was shown.
-        const SaveOutcome saved = saveOrder(database, {kDay, kNoSupplierChosen, "0", "ACELE"},
+        const core::Result saved = saveOrder(database, {kDay, kNoSupplierChosen, "0", "ACELE"},
                                             {*looked, line("222", "0", "2,5")});
-        QVERIFY2(saved.saved, qPrintable(saved.message));
+        QVERIFY2(saved.ok(), qPrintable(saved.message()));
         const QVariantList header = rows("SELECT siparistarihi, sondegisiklik, musteriadi, musterino, durumu,"
                                          " siparisnotu, toplammiktar, toplamkoli FROM siparisgenel",
                                          {}, database)
@@ -92,32 +92,32 @@ private slots:
         // Figures left empty on a line stay empty.
         QCOMPARE(rows("SELECT barkod, miktar, alisfiyati, COALESCE(satisfiyati, -1), COALESCE(mevcutstok, -1), urunnotu,"
                       " durumu FROM siparisayrinti WHERE siparisgenelno = ? ORDER BY no",
-                      {saved.no}, database),
+                      {saved.key()}, database),
                  (QList<QVariantList>{{"111", 3.0, 11.8, 15.0, 10.0, "ACELE", kActive},
                                       {"222", 0.0, 2.5, -1.0, -1.0, "ACELE", kActive}}));
 
         // The list holds the order's days whole, newest first.
-        QVERIFY(saveOrder(database, {kDay.addDays(-1), "BETA", "4", ""}, {line("1", "1", "1")}).saved);
+        QVERIFY(saveOrder(database, {kDay.addDays(-1), "BETA", "4", ""}, {line("1", "1", "1")}).ok());
         const auto listed = [&](const QDate &first, const QDate &last) {
             QList<int> numbers;
             for (const QVariantList &row : rows(orderListSql(), orderListValues(first, last), database))
                 numbers << row.value(0).toInt();
             return numbers;
         };
-        QCOMPARE(listed(kDay.addDays(-1), kDay), (QList<int>{saved.no, saved.no + 1}));
-        QCOMPARE(listed(kDay, kDay), (QList<int>{saved.no}));
+        QCOMPARE(listed(kDay.addDays(-1), kDay), (QList<int>{saved.key(), saved.key() + 1}));
+        QCOMPARE(listed(kDay, kDay), (QList<int>{saved.key()}));
 
-        QCOMPARE(editHeader(database, saved.no, kPassive, "YENİ NOT"), std::optional<bool>(true));
-        QCOMPARE(editHeader(database, 999, kPassive, ""), std::optional<bool>(false));
-        QCOMPARE(cancelOrder(database, saved.no + 1), std::optional<bool>(true));
-        const QList<QVariantList> lines = rows(orderLinesSql(), {saved.no}, database);
+        QVERIFY(editHeader(database, saved.key(), kPassive, "YENİ NOT").ok());
+        QVERIFY(editHeader(database, 999, kPassive, "").wasRefused());
+        QVERIFY(cancelOrder(database, saved.key() + 1).ok());
+        const QList<QVariantList> lines = rows(orderLinesSql(), {saved.key()}, database);
         QCOMPARE(lines.size(), 2);
-        QCOMPARE(editLine(database, lines[0][0].toInt(), Quantity::units(8), "8 KOLİ"), std::optional<bool>(true));
-        QCOMPARE(removeLine(database, lines[1][0].toInt()), std::optional<bool>(true));
+        QVERIFY(editLine(database, lines[0][0].toInt(), Quantity::units(8), "8 KOLİ").ok());
+        QVERIFY(removeLine(database, lines[1][0].toInt()).ok());
         QCOMPARE(rows("SELECT durumu, siparisnotu, toplammiktar, toplamkoli FROM siparisgenel ORDER BY no", {},
                       database),
                  (QList<QVariantList>{{kPassive, "YENİ NOT", 35.4, 3.0}, {kCancelled, "", 1.0, 1.0}}));
-        QCOMPARE(rows("SELECT miktar, urunnotu FROM siparisayrinti WHERE siparisgenelno = ? ORDER BY no", {saved.no},
+        QCOMPARE(rows("SELECT miktar, urunnotu FROM siparisayrinti WHERE siparisgenelno = ? ORDER BY no", {saved.key()},
                       database),
                  (QList<QVariantList>{{8.0, "8 KOLİ"}, {0.0, kLineRemovedNote}}));
     }

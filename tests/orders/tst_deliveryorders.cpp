@@ -82,8 +82,9 @@ private:
         const auto call = calls::call(database, id, &error);
         if (!call)
             qFatal("no call");
-        if (delivery::prepareFromCall(sale(), database, kind, *call, &error) != delivery::PrepareStatus::Prepared)
-            qFatal("not prepared: %s", qPrintable(error));
+        const core::Result prepared = delivery::prepareFromCall(sale(), database, kind, *call);
+        if (!prepared.ok())
+            qFatal("not prepared: %s", qPrintable(prepared.message()));
         return id;
     }
 
@@ -154,7 +155,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const calls::Logged logged = calls::logCall(database, number, staff(1, 0), kCallAt);
         QCOMPARE(logged.notice, notice);
-        QCOMPARE(logged.stored, !row.isEmpty());
+        QCOMPARE(logged.result.ok(), !row.isEmpty());
         const auto stored = rows("SELECT mus_no, mus_adi, mus_tel, adres, adres2, bakiye, durumu, motorcu, tarih, saat,"
                                  " siparisturu FROM telefon");
         if (row.isEmpty()) {
@@ -215,7 +216,7 @@ private slots:
         sale().insertLineAtTop(line("101", "LAHMACUN", 2, 6000));
         sale().RecalculateTotals();
         const delivery::SaveResult first = save(kFirstSave);
-        QVERIFY2(first.status == delivery::SaveStatus::Saved, qPrintable(first.message()));
+        QVERIFY2(first.result.ok(), qPrintable(first.result.message()));
         QCOMPARE(rows("SELECT masa, masa2, barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, kisi, durum,"
                       " hazirlanis, \"Not\", hesapfisi, garsonpirimi, gercektutar, saat, garson, garsonno, notu, fisno,"
                       " musterino, musteri, telefon, bakiye, adres FROM paket"),
@@ -234,14 +235,14 @@ private slots:
         QVERIFY(delivery::isBeingTaken(sale().header().order));
         sale().insertLineAtTop(line("102", "AYRAN", 1, 1500));
         sale().RecalculateTotals();
-        QVERIFY(save(kSecondSave).status == delivery::SaveStatus::Saved);
+        QVERIFY(save(kSecondSave).result.ok());
         QCOMPARE(rows("SELECT urun, saat, gercektutar FROM paket ORDER BY urun"),
                  (QList<QVariantList>{{"AYRAN", "12:55:30", 135.0}, {"LAHMACUN", "12:55:30", 135.0}}));
 
         // Its lines reach the kitchen table, with a kitchen line added, as
         // ready ones that the kitchen has had: none without its preparation.
         QSqlDatabase database = connection::Db();
-        QCOMPARE(orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave)).status, orders::SaveStatus::Saved);
+        QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave)).result.ok());
         QCOMPARE(rows("SELECT urun, durum, hazirlanis FROM masalar ORDER BY urun"),
                  (QList<QVariantList>{{"AYRAN", "HAZIR ÜRÜN", "HAZIR"}, {"LAHMACUN", "HAZIRLANDI", "HAZIR"}}));
     }
@@ -274,7 +275,7 @@ private slots:
         QCOMPARE(delivery::canSave(sale().header().order, couriers), saves);
         sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
         sale().RecalculateTotals();
-        QVERIFY(save(kFirstSave).status == delivery::SaveStatus::Saved);
+        QVERIFY(save(kFirstSave).result.ok());
         const bool takeaway = OrderKind(kind) == OrderKind::Takeaway;
         QCOMPARE(rows("SELECT COUNT(*) FROM gelal").first().first().toInt(), takeaway ? 1 : 0);
         QCOMPARE(rows("SELECT COUNT(*) FROM paket").first().first().toInt(), takeaway ? 0 : 1);
@@ -292,12 +293,11 @@ private slots:
         const auto first = calls::call(database, lastCallId() - 1, &error);
         const auto second = calls::call(database, lastCallId(), &error);
         QVERIFY(first && second);
-        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Delivery, *first, &error),
-                 delivery::PrepareStatus::Prepared);
-        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *second, &error),
-                 delivery::PrepareStatus::OtherOrderOnSale);
-        QCOMPARE(delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *first, &error),
-                 delivery::PrepareStatus::Prepared);
+        QVERIFY(delivery::prepareFromCall(sale(), database, OrderKind::Delivery, *first).ok());
+        const core::Result other = delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *second);
+        QVERIFY(other.wasRefused());
+        QCOMPARE(other.message(), delivery::kOtherOrderOnSale);
+        QVERIFY(delivery::prepareFromCall(sale(), database, OrderKind::Takeaway, *first).ok());
         QCOMPARE(rows("SELECT siparisturu FROM telefon ORDER BY id"), (QList<QVariantList>{{"GEL AL"}, {""}}));
     }
 
@@ -330,10 +330,10 @@ private slots:
         const int id = prepareOrder(OrderKind::Takeaway, "02125556677");
         sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
         sale().RecalculateTotals();
-        QVERIFY(save(kFirstSave).status == delivery::SaveStatus::Saved);
+        QVERIFY(save(kFirstSave).result.ok());
         QSqlDatabase database = connection::Db();
-        QString error;
-        QVERIFY2(delivery::cancelOrder(database, OrderKind::Takeaway, QString::number(id), &error), qPrintable(error));
+        const core::Result cancelled = delivery::cancelOrder(database, OrderKind::Takeaway, QString::number(id));
+        QVERIFY2(cancelled.ok(), qPrintable(cancelled.message()));
         QVERIFY(rows("SELECT * FROM gelal").isEmpty());
         QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"İŞLEMDE"}}));
     }
@@ -346,7 +346,7 @@ private slots:
         const int id = prepareOrder(OrderKind::Delivery, "02125556677");
         sale().insertLineAtTop(line("101", "PİDE", 2, 9000));
         sale().RecalculateTotals();
-        QVERIFY(save(kFirstSave).status == delivery::SaveStatus::Saved);
+        QVERIFY(save(kFirstSave).result.ok());
         sale().ResetSaleScreen();
         reload(OrderKind::Delivery, id, true);
         QVERIFY(!delivery::isBeingTaken(sale().header().order));
@@ -373,7 +373,9 @@ private slots:
         late.sale.lines = request.lines;
         late.sale.order = request.header.order;
         late.kind = OrderKind::Delivery;
-        QCOMPARE(delivery::saveOrder(database, late).status, delivery::SaveStatus::Gone);
+        const delivery::SaveResult gone = delivery::saveOrder(database, late);
+        QVERIFY(gone.result.wasRefused());
+        QCOMPARE(gone.result.message(), delivery::kOrderGone);
         QVERIFY(rows("SELECT * FROM paket").isEmpty());
     }
 
@@ -395,7 +397,7 @@ private slots:
         const int paidId = prepareOrder(OrderKind::Delivery, "02125556677", database);
         sale().insertLineAtTop(line("101", "PİDE", 1, 9000));
         sale().RecalculateTotals();
-        QVERIFY(save(kFirstSave, database).status == delivery::SaveStatus::Saved);
+        QVERIFY(save(kFirstSave, database).result.ok());
         sale().ResetSaleScreen();
         reload(OrderKind::Delivery, paidId, true, database);
         const checkout::PostingRequest payment = checkout::SalePosting::requestFor(sale(), postedBy("AYŞE"));
@@ -404,7 +406,7 @@ private slots:
         const int savedId = prepareOrder(OrderKind::Takeaway, "02125556678", database);
         sale().insertLineAtTop(line("102", "AYRAN", 1, 1500));
         sale().RecalculateTotals();
-        QVERIFY(save(kFirstSave, database).status == delivery::SaveStatus::Saved);
+        QVERIFY(save(kFirstSave, database).result.ok());
         sale().ResetSaleScreen();
         reload(OrderKind::Takeaway, savedId, false, database);
         sale().insertLineAtTop(line("103", "ÇAY", 2, 1000));
@@ -424,7 +426,7 @@ private slots:
         QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {paidId}, database),
                  (QList<QVariantList>{{"TAMAMLANDI"}}));
         for (const delivery::SaveResult &result : saved)
-            QVERIFY2(result.status == delivery::SaveStatus::Saved, qPrintable(result.message()));
+            QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT urun FROM gelal ORDER BY urun", {}, database),
                  (QList<QVariantList>{{"AYRAN"}, {"ÇAY"}}));
         QString error;
@@ -468,13 +470,13 @@ private slots:
         QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
             saved[till] = delivery::saveOrder(connection, till == 0 ? first : second);
         }));
-        QCOMPARE(int(saved[0].status == delivery::SaveStatus::Saved) + int(saved[1].status == delivery::SaveStatus::Saved),
+        QCOMPARE(int(saved[0].result.ok()) + int(saved[1].result.ok()),
                  1);
-        const delivery::SaveResult &late = saved[0].status == delivery::SaveStatus::Saved ? saved[1] : saved[0];
-        QVERIFY2(late.status == delivery::SaveStatus::AlreadyWaiting, qPrintable(late.message()));
-        QVERIFY2(late.message().contains(QStringLiteral(" no %1 (KAYITSIZ TELEFON)").arg(id)), qPrintable(late.message()));
-        QVERIFY(late.message().contains(delivery::kLinesNotSaved));
-        const QString kept = saved[0].status == delivery::SaveStatus::Saved ? "PİDE" : "AYRAN";
+        const delivery::SaveResult &late = saved[0].result.ok() ? saved[1] : saved[0];
+        QVERIFY2(late.result.wasRefused() && late.waiting, qPrintable(late.result.message()));
+        QVERIFY2(late.result.message().contains(QStringLiteral(" no %1 (KAYITSIZ TELEFON)").arg(id)), qPrintable(late.result.message()));
+        QVERIFY(late.result.message().contains(delivery::kLinesNotSaved));
+        const QString kept = saved[0].result.ok() ? "PİDE" : "AYRAN";
         QCOMPARE(rows("SELECT urun FROM paket UNION ALL SELECT urun FROM gelal", {}, database),
                  (QList<QVariantList>{{kept}}));
 
@@ -484,12 +486,14 @@ private slots:
         QString error;
         const auto call = calls::call(database, id, &error);
         QVERIFY(call);
-        QCOMPARE(delivery::prepareFromCall(sale(), database, secondKind, *call, &error),
-                 delivery::PrepareStatus::AlreadyWaiting);
-        QVERIFY2(error.contains(QStringLiteral(" no %1 ").arg(id)) && error.contains(delivery::kNoSecondOrder),
-                 qPrintable(error));
+        const core::Result refused = delivery::prepareFromCall(sale(), database, secondKind, *call);
+        QVERIFY(refused.wasRefused());
+        QVERIFY2(refused.message().contains(QStringLiteral(" no %1 ").arg(id))
+                     && refused.message().contains(delivery::kNoSecondOrder),
+                 qPrintable(refused.message()));
         QVERIFY(!delivery::isBeingTaken(sale().header().order));
-        QCOMPARE(delivery::saveOrder(database, first).status, delivery::SaveStatus::AlreadyWaiting);
+        const delivery::SaveResult again = delivery::saveOrder(database, first);
+        QVERIFY(again.result.wasRefused() && again.waiting);
         QCOMPARE(rows("SELECT COUNT(*) FROM paket", {}, database).first().first().toInt()
                      + rows("SELECT COUNT(*) FROM gelal", {}, database).first().first().toInt(),
                  1);

@@ -58,11 +58,10 @@ int holdTwoLineSale(QSqlDatabase database, const QString &staff, const QDateTime
 {
     checkout::SaleSession sale;
     fillTwoLineSale(sale);
-    QString error;
-    const std::optional<int> key = held::hold(database, sale.lines(), sale.totals(), staff, at, &error);
-    if (!key)
-        qFatal("hold failed: %s", qPrintable(error));
-    return *key;
+    const core::Result kept = held::hold(database, sale.lines(), sale.totals(), staff, at);
+    if (!kept.ok())
+        qFatal("hold failed: %s", qPrintable(kept.message()));
+    return kept.key();
 }
 
 int count(const QString &table, QSqlDatabase database = connection::Db())

@@ -81,7 +81,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const orders::SendResult sent =
             orders::sendOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime()));
-        QVERIFY2(sent.message().isEmpty(), qPrintable(sent.message()));
+        QVERIFY2(sent.result().message().isEmpty(), qPrintable(sent.result().message()));
         QVERIFY(!printedjobs::waitForNew(QStringLiteral("mutfak1"), before).isEmpty());
         QVERIFY(!printedjobs::waitForNew(QStringLiteral("mutfak3"), before).isEmpty());
         for (const QString &job : printedjobs::all())
@@ -112,8 +112,7 @@ private slots:
         sale().appendLine(kitchenLine(QStringLiteral("ÇAY"), 4, QStringLiteral("HAZIR ÜRÜN")));
         sale().RecalculateTotals();
         QSqlDatabase database = connection::Db();
-        QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime())).status
-                == orders::SaveStatus::Saved);
+        QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime())).result.ok());
         checkout::printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillTableBill(database, print.database(), 4, QStringLiteral("BAHÇE 5"),

@@ -66,7 +66,7 @@ bool addCustomer(const QString &name, const QString &surname, const QString &pho
 void logCall(const QString &number, const QDateTime &at = QDateTime::currentDateTime())
 {
     QSqlDatabase database = connection::Db();
-    if (!calls::logCall(database, number, calls::staffOf(database), at).stored)
+    if (!calls::logCall(database, number, calls::staffOf(database), at).result.ok())
         qFatal("call not logged");
 }
 
@@ -466,8 +466,7 @@ private slots:
     {
         logCall("02125556677");
         QSqlDatabase database = connection::Db();
-        QString error;
-        QVERIFY(calls::setCourier(database, 1, "KEMAL", &error));
+        QVERIFY(calls::setCourier(database, 1, "KEMAL").ok());
         testsupport::MessageCatcher messages;
         signIn("AYŞE", "Personel");
         orderScreen().show();

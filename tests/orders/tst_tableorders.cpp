@@ -114,7 +114,7 @@ bool seedTableSeven(QSqlDatabase database)
     save.order.OrderReopened = true;
     save.total = totalOf(save.lines);
     save.at = kFirstSave;
-    return orders::saveOrder(database, save).status == orders::SaveStatus::Saved
+    return orders::saveOrder(database, save).result.ok()
            && checkoutfixture::addProduct({.barcode = "101", .name = "KÖFTE", .stock = 50, .stock2 = 50}, database)
            && checkoutfixture::addProduct({.barcode = "102", .name = "AYRAN", .stock = 50, .stock2 = 50}, database);
 }
@@ -149,7 +149,7 @@ private:
         sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
         sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
-        QVERIFY(send(kFirstSave).saved());
+        QVERIFY(send(kFirstSave).save.result.ok());
     }
 
 private slots:
@@ -202,7 +202,7 @@ private slots:
         QCOMPARE(sale().line(1).kitchenState, QString("HAZIR"));
         sale().insertLineAtTop(orderLine("103", "ÇORBA", 1, 6000, "MUTFAK 1"));
         sale().RecalculateTotals();
-        QVERIFY(send(kSecondSave).saved());
+        QVERIFY(send(kSecondSave).save.result.ok());
 
         QCOMPARE(stateRows("7"), (QList<QVariantList>{{"ÇORBA", "HAZIRLANDI", "MUTFAK 1", "19:05:00", "ALİ"},
                                                       {"AYRAN", "HAZIRLANDI", "HAZIR", "19:05:00", "ALİ"},
@@ -228,7 +228,7 @@ private slots:
             sale().appendLine(orderLine("201", name, 1, 1000, preparation));
         sale().RecalculateTotals();
         const orders::SendResult sent = send(kFirstSave);
-        QVERIFY(sent.message().isEmpty());
+        QVERIFY(sent.result().message().isEmpty());
         QCOMPARE(sent.kitchen.printed, (QList<int>{1, 3}));
         QCOMPARE(m_paper->jobs.size(), 2);
         QCOMPARE(m_paper->jobs[0].printer, QString("mutfak1"));
@@ -261,10 +261,11 @@ private slots:
         sale().appendLine(orderLine("303", "ŞİŞ", 1, 9000, "MUTFAK 1"));
         sale().RecalculateTotals();
         const orders::SendResult sent = send(kFirstSave);
-        QVERIFY(sent.saved());
+        // Saved, but the tickets failed: told as a failure, not a refusal.
+        QVERIFY(sent.save.result.ok() && sent.result().hasFailed());
         QCOMPARE(sent.kitchen.printed, (QList<int>{1}));
         QCOMPARE(sent.kitchen.failures.size(), 2);
-        const QString message = sent.message();
+        const QString message = sent.result().message();
         QVERIFY2(message.contains("MUTFAK 2 siparişi yazdırılamadı (mutfak2)"), qPrintable(message));
         QVERIFY2(message.contains("MUTFAK 3 siparişi yazdırılamadı: yazıcı seçilmemiş, varsayılan yazıcı da tanımlı "
                                   "değil. (MUTFAK3 ayarı boş)"),
@@ -281,7 +282,7 @@ private slots:
         loadTable(5);
         QCOMPARE(sale().line(0).kitchenState, QString());
         QCOMPARE(sale().line(2).kitchenState, QString("HAZIR"));
-        QVERIFY(send(kSecondSave).message().isEmpty());
+        QVERIFY(send(kSecondSave).result().message().isEmpty());
         QCOMPARE(m_paper->jobs.size(), 2);
         QVERIFY(m_paper->jobs[0].text.contains("LAHMACUN"));
         QVERIFY(m_paper->jobs[1].text.contains("MERCİMEK"));
@@ -299,7 +300,7 @@ private slots:
         sale().appendLine(orderLine("301", "LAHMACUN", 2, 5000, "MUTFAK 2"));
         sale().appendLine(orderLine("302", "MERCİMEK", 1, 4000, "MUTFAK 3"));
         sale().RecalculateTotals();
-        QVERIFY(send(kFirstSave).message().isEmpty());
+        QVERIFY(send(kFirstSave).result().message().isEmpty());
         QCOMPARE(m_paper->printersUsed(), QStringList({report::kReceiptQueue, report::kReceiptQueue}));
         QVERIFY(m_paper->jobs[0].text.contains("LAHMACUN"));
         QVERIFY(m_paper->jobs[1].text.contains("MERCİMEK"));
@@ -342,7 +343,7 @@ private slots:
         sale().RecalculateTotals();
 
         const orders::SaveResult saved = orders::saveOrder(database, orders::orderSaveOf(sale(), kFirstSave));
-        QCOMPARE(saved.status, orders::SaveStatus::Saved);
+        QVERIFY2(saved.result.ok(), qPrintable(saved.result.message()));
         QCOMPARE(saved.order, masa);
         QCOMPARE(counter(), counterAfter);
         QCOMPARE(rows("SELECT urun FROM masalar WHERE masa = ? ORDER BY rowid", {masa}).last(), QVariantList{"KÖFTE"});
@@ -359,7 +360,7 @@ private slots:
         sale().setHeader(header);
         sale().appendLine(orderLine("101", "KÖFTE", 1, 12000, "MUTFAK 1"));
         QSqlDatabase database = connection::Db();
-        QCOMPARE(orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave)).status, orders::SaveStatus::Blocked);
+        QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave)).result.wasRefused());
         QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{2}}));
 
         // A reloaded table saved without lines is free again.
@@ -367,7 +368,7 @@ private slots:
         loadTable(7);
         while (!sale().isEmpty())
             sale().removeLine(0);
-        QVERIFY(send(kSecondSave).saved());
+        QVERIFY(send(kSecondSave).save.result.ok());
         QCOMPARE(rows("SELECT COUNT(*) FROM masalar"), (QList<QVariantList>{{0}}));
     }
 
@@ -379,7 +380,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         const orders::SaveResult cancelled =
             orders::cancelTable(database, sale().header().order, sale().lines(), checkout::audit::contextOf(sale(), "AYŞE"));
-        QVERIFY2(cancelled.status == orders::SaveStatus::Saved, qPrintable(cancelled.error));
+        QVERIFY2(cancelled.result.ok(), qPrintable(cancelled.result.message()));
         QCOMPARE(rows("SELECT odemesi, urun2, adet, satisiyapan, musteriadi FROM suphelisatislar ORDER BY no"),
                  (QList<QVariantList>{{"Adisyon iptali", "AYRAN", 2.0, "AYŞE", "MASA"},
                                       {"Adisyon iptali", "KÖFTE", 2.0, "AYŞE", "MASA"}}));
@@ -480,21 +481,23 @@ private slots:
         QVERIFY(db::appendRow(database, "masalar", {{"masa", "9"}, {"urun", "ÇAY"}, {"saat", "18:00:00"},
                                                     {"garson", "VELİ"}, {"fisno", 30},
                                                     {"tarih", db::toDb(QDateTime(QDate(2024, 3, 8), QTime(18, 0)))}}));
-        QString error;
-        QCOMPARE(tablemap::moveTable(database, 7, 9, &error), tablemap::MoveStatus::TargetOccupied);
+        const core::Result occupied = tablemap::moveTable(database, 7, 9);
+        QVERIFY(occupied.wasRefused());
+        QCOMPARE(occupied.message(), tablemap::kTargetOccupied);
         QCOMPARE(rows("SELECT COUNT(*) FROM masalar WHERE masa = '7'"), (QList<QVariantList>{{2}}));
-        QCOMPARE(tablemap::moveTable(database, 7, 20, &error), tablemap::MoveStatus::Moved);
+        QVERIFY(tablemap::moveTable(database, 7, 20).ok());
         QCOMPARE(rows("SELECT masa, COUNT(*) FROM masalar GROUP BY masa ORDER BY masa"),
                  (QList<QVariantList>{{"20", 2}, {"9", 1}}));
 
         // Merged, the lines take the other table's date, receipt, time and waiter.
-        QVERIFY2(tablemap::mergeTables(database, 20, 9, &error), qPrintable(error));
+        const core::Result merged = tablemap::mergeTables(database, 20, 9);
+        QVERIFY2(merged.ok(), qPrintable(merged.message()));
         QCOMPARE(rows("SELECT urun, tarih, fisno, saat, garson FROM masalar WHERE masa = '9' ORDER BY rowid"),
                  (QList<QVariantList>{{"AYRAN", "2024-03-08 18:00:00", 30, "18:00:00", "VELİ"},
                                       {"KÖFTE", "2024-03-08 18:00:00", 30, "18:00:00", "VELİ"},
                                       {"ÇAY", "2024-03-08 18:00:00", 30, "18:00:00", "VELİ"}}));
         // Onto a free table they keep their own.
-        QVERIFY(tablemap::mergeTables(database, 9, 30, &error));
+        QVERIFY(tablemap::mergeTables(database, 9, 30).ok());
         QCOMPARE(rows("SELECT DISTINCT masa, saat, garson FROM masalar"),
                  (QList<QVariantList>{{"30", "18:00:00", "VELİ"}}));
     }
@@ -511,13 +514,13 @@ private slots:
         sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
         const orders::SendResult table = orders::sendOrder(database, orders::orderSaveOf(sale(), kFirstSave));
-        QVERIFY2(table.saved() && table.message().isEmpty(), qPrintable(table.message()));
+        QVERIFY2(table.save.result.ok() && table.result().message().isEmpty(), qPrintable(table.result().message()));
         setCounter("3000123");
         checkout::SaleHeader counterSale = sale().header();
         counterSale.order = checkout::OrderContext();
         sale().setHeader(counterSale);
         const orders::SaveResult counterOrder = orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave));
-        QVERIFY2(counterOrder.status == orders::SaveStatus::Saved, qPrintable(counterOrder.error));
+        QVERIFY2(counterOrder.result.ok(), qPrintable(counterOrder.result.message()));
         QCOMPARE(counterOrder.order, QString("3000123"));
         QCOMPARE(m_paper->jobs.size(), 1);
         QCOMPARE(rows("SELECT masa, urun, durum, saat, garson FROM masalar ORDER BY masa, urun", {}, database),
@@ -527,10 +530,11 @@ private slots:
                                       {"7", "KÖFTE", "HAZIRLANDI", "19:05:00", "ALİ"}}));
 
         QString error;
-        QCOMPARE(tablemap::moveTable(database, 7, 23, &error), tablemap::MoveStatus::Moved);
+        QVERIFY(tablemap::moveTable(database, 7, 23).ok());
         QVERIFY(db::appendRow(database, "masalar", {{"masa", "9"}, {"urun", "ÇAY"}, {"toplam", 10.0},
                                                     {"saat", "18:00:00"}, {"garson", "VELİ"}, {"fisno", 30}}));
-        QVERIFY2(tablemap::mergeTables(database, 23, 9, &error), qPrintable(error));
+        const core::Result merged = tablemap::mergeTables(database, 23, 9);
+        QVERIFY2(merged.ok(), qPrintable(merged.message()));
         QVERIFY2(tablemap::markBilled(database, 9, &error), qPrintable(error));
         QCOMPARE(rows("SELECT masa, urun, saat, garson, fisno, hesapfisi FROM masalar WHERE masa = '9' ORDER BY toplam",
                       {}, database),
@@ -580,11 +584,11 @@ private slots:
                     save.total = totalOf(save.lines);
                     save.at = kSecondSave;
                     const orders::SaveResult result = orders::saveOrder(connection, save);
-                    if (result.status == orders::SaveStatus::Saved)
+                    if (result.result.ok())
                         return;
-                    if (result.status != orders::SaveStatus::Changed || !loaded) {
+                    if (!result.changedElsewhere || !loaded) {
                         QMutexLocker locked(&lock);
-                        errors << result.error;
+                        errors << result.result.message();
                         return;
                     }
                 }
@@ -665,7 +669,7 @@ private slots:
         elsewhere.lines << orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1");
         elsewhere.order = other->order;
         elsewhere.at = kSecondSave;
-        QCOMPARE(orders::saveOrder(database, elsewhere).status, orders::SaveStatus::Saved);
+        QVERIFY(orders::saveOrder(database, elsewhere).result.ok());
         const QList<QVariantList> stored = stateRows("7");
         m_paper->jobs.clear();
 
@@ -673,11 +677,11 @@ private slots:
         sale().insertLineAtTop(orderLine("105", "ÇAY", 2, 500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
         const orders::SendResult sent = send(kSecondSave);
-        QCOMPARE(sent.save.status, orders::SaveStatus::Changed);
-        QCOMPARE(sent.message(), checkout::tablerows::kChangedElsewhere);
+        QVERIFY(sent.save.changedElsewhere && sent.save.result.wasRefused());
+        QCOMPARE(sent.result().message(), checkout::tablerows::kChangedElsewhere);
         const orders::SaveResult cancelled = orders::cancelTable(database, sale().header().order, sale().lines(),
                                                                  checkout::audit::contextOf(sale(), "AYŞE"));
-        QCOMPARE(cancelled.status, orders::SaveStatus::Changed);
+        QVERIFY(cancelled.changedElsewhere && cancelled.result.wasRefused());
         QCOMPARE(stateRows("7"), stored);
         QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar"), (QList<QVariantList>{{0}}));
         QVERIFY(m_paper->jobs.isEmpty());
@@ -689,7 +693,7 @@ private slots:
             shown << line.name + (line.stored ? QString() : QStringLiteral(" *"));
         QCOMPARE(shown, (QStringList{"ÇAY *", "ÇORBA *", "AYRAN", "KÖFTE", "PİLAV"}));
         QCOMPARE(sale().totals().net, Money::fromKurus(2 * 12000 + 2 * 1500 + 3000 + 2000 + 2 * 500));
-        QVERIFY(send(kSecondSave).saved());
+        QVERIFY(send(kSecondSave).save.result.ok());
         QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE masa = '7' AND urun IN ('ÇORBA', 'ÇAY') ORDER BY urun"),
                  (QList<QVariantList>{{"ÇAY", "HAZIR ÜRÜN"}, {"ÇORBA", "HAZIRLANDI"}}));
         QCOMPARE(m_paper->jobs.size(), 1);

@@ -449,10 +449,10 @@ void musterduzenle::paymentReport()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!accounts::writeRunningBalances(database, QString::number(m_no),
-                                        db::DayRange(DTPicker3->date(), DTPicker4->date()), &error)) {
-        modulegeneral::ShowWarning(error, this);
+    const core::Result written = accounts::writeRunningBalances(database, QString::number(m_no),
+                                                                db::DayRange(DTPicker3->date(), DTPicker4->date()));
+    if (!written.ok()) {
+        modulegeneral::ShowWarning(written.message(), this);
         return;
     }
     musterihareketler2 &statement = musterihareketler2::openFor(

@@ -343,6 +343,16 @@ void siparistakip::ReloadOrderList()
         modulegeneral::ShowWarning(error, this);
 }
 
+bool siparistakip::tellChange(const core::Result &result)
+{
+    // A row another till removed meanwhile is refused with nothing to say.
+    if (result.hasFailed())
+        modulegeneral::ShowWarning(result.message(), this);
+    else if (!result.message().isEmpty())
+        msgbox::show(this, QMessageBox::NoIcon, QString(), result.message());
+    return result.ok();
+}
+
 void siparistakip::hideHeaderFrame()
 {
     durumu2->setCurrentIndex(0);
@@ -371,13 +381,7 @@ void siparistakip::saveOrderHeader()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    const std::optional<bool> found =
-        orders::editHeader(database, sutun1->text().toInt(), durumu2->currentText(), siparisnotu->toPlainText(), &error);
-    if (!found)
-        modulegeneral::ShowWarning(error, this);
-    else if (*found)
-        msgbox::show(this, QMessageBox::NoIcon, QString(), orders::kOrderEdited);
+    tellChange(orders::editHeader(database, sutun1->text().toInt(), durumu2->currentText(), siparisnotu->toPlainText()));
     hideHeaderFrame();
     ReloadOrderList();
 }
@@ -386,14 +390,8 @@ void siparistakip::cancelOrder()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!sutun1->text().isEmpty()) {
-        const std::optional<bool> found = orders::cancelOrder(database, sutun1->text().toInt(), &error);
-        if (!found)
-            modulegeneral::ShowWarning(error, this);
-        else if (*found)
-            msgbox::show(this, QMessageBox::NoIcon, QString(), orders::kOrderCancelled);
-    }
+    if (!sutun1->text().isEmpty())
+        tellChange(orders::cancelOrder(database, sutun1->text().toInt()));
     hideHeaderFrame();
     ReloadOrderList();
 }
@@ -519,13 +517,7 @@ void siparistakip::saveOrderLine()
     }
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    const std::optional<bool> found =
-        orders::editLine(database, sutun2->text().toInt(), *quantity, urunnotu->toPlainText(), &error);
-    if (!found)
-        modulegeneral::ShowWarning(error, this);
-    else if (*found)
-        msgbox::show(this, QMessageBox::NoIcon, QString(), orders::kLineEdited);
+    tellChange(orders::editLine(database, sutun2->text().toInt(), *quantity, urunnotu->toPlainText()));
     hideLineFrame();
     LoadOrderLines();
 }
@@ -540,14 +532,8 @@ void siparistakip::removeOrderLine()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    const std::optional<bool> found = orders::removeLine(database, sutun2->text().toInt(), &error);
-    if (!found) {
-        modulegeneral::ShowWarning(error, this);
-    } else if (*found) {
-        msgbox::show(this, QMessageBox::NoIcon, QString(), orders::kLineRemoved);
+    if (tellChange(orders::removeLine(database, sutun2->text().toInt())))
         LoadOrderLines();
-    }
     sutun2->clear();
 }
 
@@ -863,15 +849,15 @@ void siparistakip::saveOrder()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const orders::SaveOutcome saved = orders::saveOrder(
+    const core::Result saved = orders::saveOrder(
         database, {faturatarihi->date(), toptancisec->text(), firmarakam->text(), aciklama->toPlainText()}, lines);
-    if (!saved.saved) {
-        modulegeneral::ShowWarning(saved.message, this);
+    if (!saved.ok()) {
+        modulegeneral::ShowWarning(saved.message(), this);
         return;
     }
     aciklama->hide();
     aciklama->clear();
-    msgbox::show(this, QMessageBox::Information, QStringLiteral("  "), orders::kSaved);
+    msgbox::show(this, QMessageBox::Information, QStringLiteral("  "), saved.message());
     ResetEntry();
     XTab1->setCurrentIndex(ListTab);
     ReloadOrderList();

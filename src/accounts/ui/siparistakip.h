@@ -124,6 +124,8 @@ private:
     void writeLine(int row, const accounts::orders::OrderLine &line);
     void hideHeaderFrame();
     void hideLineFrame();
+    // Says how a change of a saved order or line went; true when done.
+    bool tellChange(const core::Result &result);
     QString businessName() const;
 
     bool m_placing = false;

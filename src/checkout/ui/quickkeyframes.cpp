@@ -75,18 +75,11 @@ void showPageCaptions(const QList<CandyButton *> &pages)
 
 bool tellKeyWritten(QWidget *parent, const quicksale::SaveResult &result)
 {
-    switch (result.status) {
-    case quicksale::SaveStatus::NotFound:
-        msgbox::show(parent, QMessageBox::Critical, quicksale::kProductNotFoundTitle, quicksale::kProductNotFound);
-        return false;
-    case quicksale::SaveStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Tuş kaydedilemedi: ") + result.message, parent);
-        return false;
-    case quicksale::SaveStatus::SavedAsNameKey:
-    case quicksale::SaveStatus::Saved:
-        break;
-    }
-    return true;
+    if (result.result.wasRefused())
+        msgbox::show(parent, QMessageBox::Critical, result.result.title(), result.result.message());
+    else if (result.result.hasFailed())
+        modulegeneral::ShowWarning(result.result.message(), parent);
+    return result.result.ok();
 }
 
 // ---------------------------------------------------------------- key editor
@@ -225,25 +218,23 @@ void QuickKeyEditorFrame::saveKey()
     const quicksale::SaveResult result =
         quicksale::saveKey(connection::Db(), m_page, m_key, code, resimlisec->isChecked());
     if (!tellKeyWritten(this, result)) {
-        if (result.status == quicksale::SaveStatus::NotFound)
+        if (result.result.wasRefused())
             hizlisatisbarkod->clear();
         return;
     }
-    if (result.status == quicksale::SaveStatus::SavedAsNameKey) {
-        emit keySaved(m_page, m_key, {});
-        warnPlain(this, quicksale::kNoPictureYet);
-    } else {
-        emit keySaved(m_page, m_key, resimlisec->isChecked() ? result.picture : QString());
-    }
+    emit keySaved(m_page, m_key, result.picture);
+    // A picture key of a product without a picture became a name key.
+    if (!result.result.message().isEmpty())
+        warnPlain(this, result.result.message());
     hideAndEmpty();
 }
 
 void QuickKeyEditorFrame::emptyKey()
 {
     connection::EnsureOpen();
-    QString error;
-    if (!quicksale::emptyKey(connection::Db(), m_page, m_key, &error)) {
-        modulegeneral::ShowWarning(QStringLiteral("Tuş boşaltılamadı: ") + error, this);
+    const core::Result emptied = quicksale::emptyKey(connection::Db(), m_page, m_key);
+    if (!emptied.ok()) {
+        modulegeneral::ShowWarning(emptied.message(), this);
         return;
     }
     emit keySaved(m_page, m_key, {});
@@ -329,9 +320,9 @@ void PageCaptionFrame::openKeyboard()
 void PageCaptionFrame::save()
 {
     connection::EnsureOpen();
-    QString error;
-    if (!quicksale::savePageCaption(connection::Db(), m_page, kategorigirtexti->text(), &error)) {
-        modulegeneral::ShowWarning(QStringLiteral("Kategori adı kaydedilemedi: ") + error, this);
+    const core::Result written = quicksale::savePageCaption(connection::Db(), m_page, kategorigirtexti->text());
+    if (!written.ok()) {
+        modulegeneral::ShowWarning(written.message(), this);
         return;
     }
     kategorigirtexti->clear();

@@ -3,6 +3,7 @@
 #include "checkout/payment.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "platform/programfolder.h"
@@ -53,6 +54,14 @@ constexpr int kChoiceStyle = 4;  // glossy, rounded
 // A glossy style: the light one draws no colours of its own.
 constexpr int kColouredStyle = 2;
 const olecolor::Colour kStaffColour = olecolor::Rgb(254, 0, 150);
+
+void setFrameBoxFont(QLineEdit *box)
+{
+    QFont font = box->font();
+    font.setPointSize(screenfit::scaled(kBoxPoints));
+    font.setBold(true);
+    box->setFont(font);
+}
 
 }  // namespace
 
@@ -127,17 +136,14 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
     box->setAlignment(alignment);
-    QFont font = box->font();
-    font.setPointSize(screenfit::scaled(kBoxPoints));
-    font.setBold(true);
-    box->setFont(font);
+    setFrameBoxFont(box);
     return box;
 }
 
 QLineEdit *numberBox(const QString &name, QWidget *parent, int length)
 {
-    QLineEdit *box = frameBox(name, parent, Qt::AlignRight | Qt::AlignVCenter);
-    box->setMaxLength(length);
+    QLineEdit *box = amountbox::make(name, parent, length);
+    setFrameBoxFont(box);
     return box;
 }
 

@@ -59,7 +59,8 @@ QLineEdit *frameBox(const QString &name, QWidget *parent, Qt::Alignment alignmen
 // ("1234,567"): whatever fits is a number the sale can hold.
 inline constexpr int kAmountBoxLength = 12;
 inline constexpr int kQuantityBoxLength = 8;
-// A right-aligned frame box that holds at most `length` characters.
+// The amount box in a frame's large type, holding at most `length`
+// characters.
 QLineEdit *numberBox(const QString &name, QWidget *parent, int length);
 
 // The caption of a keypad key that empties its box.

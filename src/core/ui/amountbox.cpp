@@ -7,19 +7,11 @@
 
 namespace amountbox {
 
-namespace {
-
-// Thirteen digits of lira, the comma and two of kuruş are the most an
-// amount holds; a few more keep a longer figure whole, to be refused.
-constexpr int kLength = 20;
-
-}  // namespace
-
-QLineEdit *make(const QString &objectName, QWidget *parent)
+QLineEdit *make(const QString &objectName, QWidget *parent, int length)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(objectName);
-    box->setMaxLength(kLength);
+    box->setMaxLength(length);
     box->setAlignment(Qt::AlignRight);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), box));
     return box;

@@ -15,10 +15,15 @@ class QWidget;
 // a message when it is used, never cleared or cut to what fits.
 namespace amountbox {
 
+// Thirteen digits of lira, the comma and two of kuruş are the most an
+// amount holds; a few more keep a longer figure whole, to be refused.
+inline constexpr int kLongest = 20;
+
 // Digits, the thousands marks of a shown amount and the decimal comma,
 // aligned right, long enough for every amount money holds and then some, so
-// a figure too large stays whole to be refused.
-QLineEdit *make(const QString &objectName, QWidget *parent);
+// a figure too large stays whole to be refused. The sales screen's frames
+// give a shorter `length`: whatever fits there is a number the sale holds.
+QLineEdit *make(const QString &objectName, QWidget *parent, int length = kLongest);
 
 // The amount in the box, held to the kuruş as typed. Otherwise empty, after
 // `refusal` was told (with that title) and the cursor put back into the box.

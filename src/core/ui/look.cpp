@@ -13,8 +13,14 @@ namespace {
 
 // Rules whose type and sizes shrink on a smaller display.
 const char *const kScaledRules = R"(
+/* the page every screen stands on */
+QWidget[look="report"], QWidget[look="supplier"], QWidget[look="picker"], satis, satisodeme2, anamenu,
+QWidget[look="cash"], paketservis, grub, uretimrecetesi, stokeklemenu, hizligiris, alimyapp, sfiyat,
+urunlistesiyeni, stoklistesi, frm_stok_hareket2, topligrubdegistirme, kritikstokraporu, stokhesaplar,
+urunislemleri, nerdenbaslamaliyim, servis, notyaz, frmAbout, musteriek, QFrame#bekletmeframe {
+    background: #e7edf5; }
+
 /* report screens */
-QWidget[look="report"] { background: #e7edf5; }
 QWidget[look="report"] QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 20px; font-size: 11pt;
     font-weight: bold; color: #1d3557; }
@@ -31,7 +37,6 @@ QWidget[look="report"] QLineEdit {
     font-size: 10pt; min-height: 24px; }
 
 /* supplier and customer screens */
-QWidget[look="supplier"] { background: #e7edf5; }
 QWidget[look="supplier"] QGroupBox {
     font-weight: bold; font-size: 12pt; color: #1d3557; border: 2px solid #1d3557; border-radius: 6px;
     margin-top: 14px; padding: 8px; }
@@ -47,7 +52,6 @@ QWidget[look="supplier"] QHeaderView::section {
     background: #1d3557; color: white; font-weight: bold; padding: 3px; border: none; }
 
 /* touch pickers */
-QWidget[look="picker"] { background: #e7edf5; }
 QWidget[look="picker"] QLabel.caption { color: #1d3557; font-weight: bold; font-size: 12pt; }
 QWidget[look="picker"] QLineEdit {
     font-size: 16pt; padding: 4px; border: 2px solid #1d3557; border-radius: 4px; background: white; }
@@ -73,7 +77,6 @@ musterilistesi QTabBar::tab:selected { background: #1d3557; color: white; }
 
 
 /* satis */
-satis { background: #e7edf5; }
 satis QFrame#ustbar { background: #1d3557; }
 satis QFrame#ustbar QLabel,
 satis QFrame#ustbar QLineEdit {
@@ -108,7 +111,6 @@ satis QLabel#perde { background: #1d3557; color: white; font-size: 28pt; font-we
 satis QFrame#uyari { background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; }
 
 /* satisodeme2 */
-satisodeme2 { background: #e7edf5; }
 satisodeme2 QLabel.figure { font-size: 18pt; font-weight: bold; color: #1d3557; }
 satisodeme2 QLabel#kalansonuc { font-size: 16pt; font-weight: bold; color: #1faa3a; }
 satisodeme2 QLineEdit#miktar {
@@ -120,7 +122,6 @@ satisodeme2 QFrame#yazdirmasecenegi QLabel {
 satisodeme2 QGroupBox, satisodeme2 QLabel.caption { font-weight: bold; color: #1d3557; }
 
 /* anamenu */
-anamenu { background: #e7edf5; }
 anamenu QGroupBox#anamenuframe {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px; font-size: 16pt;
     font-weight: bold; color: #1d3557; }
@@ -168,7 +169,6 @@ pricing--ui--BulkPriceScreen QLineEdit#yuzde {
 // over the screen's around it.
 const char *const kFixedRules = R"(
 /* cash screens */
-QWidget[look="cash"] { background: #e7edf5; }
 QWidget[look="cash"] QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 20px; font-size: 11pt;
     font-weight: bold; color: #1d3557; }
@@ -182,7 +182,6 @@ QWidget[look="cash"] QLineEdit[readOnly="true"] { background: #ffffff; color: #0
 QWidget[look="cash"] QComboBox, QWidget[look="cash"] QDateEdit { font-size: 11pt; min-height: 26px; }
 
 /* paketservis */
-paketservis { background: #e7edf5; }
 paketservis QTabBar#siparistibi { font-size: 13pt; font-weight: bold; }
 paketservis QTabBar#siparistibi::tab { min-width: 170px; padding: 10px; }
 paketservis QTabBar#masaframe { font-size: 12pt; font-weight: bold; }
@@ -208,7 +207,6 @@ paketservis QWidget#klavyeframe QLabel { color: white; font-size: 20pt; font-wei
 paketservis QComboBox#masaadi { font-size: 20pt; min-height: 44px; }
 
 /* grub */
-grub { background: #e7edf5; }
 grub QGroupBox#frame {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 24px; font-size: 15pt;
     font-weight: bold; color: #1d3557; }
@@ -224,7 +222,6 @@ grub QHeaderView::section {
     background: #1d3557; color: white; font-weight: bold; padding: 4px; border: none; }
 
 /* uretimrecetesi */
-uretimrecetesi { background: #e7edf5; }
 uretimrecetesi QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px; font-size: 12pt;
     font-weight: bold; color: #1d3557; }
@@ -236,7 +233,6 @@ uretimrecetesi QLabel#uretimmaliyeti { font-size: 14pt; font-weight: bold; color
 uretimrecetesi QLabel#receteadi { font-size: 11pt; font-weight: bold; }
 
 /* stokeklemenu */
-stokeklemenu { background: #e7edf5; }
 stokeklemenu QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
@@ -247,7 +243,6 @@ stokeklemenu QLineEdit[readOnly="true"] { background: #eef2f7; }
 stokeklemenu QLineEdit[scanning="true"] { background: #ffd6d6; }
 
 /* hizligiris */
-hizligiris { background: #e7edf5; }
 hizligiris QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
@@ -260,12 +255,10 @@ hizligiris QLineEdit#urunsatisi {
     font-weight: bold; }
 
 /* alimyapp */
-alimyapp { background: #e7edf5; }
 alimyapp QLabel { font-size: 14pt; font-weight: bold; color: #1d3557; }
 alimyapp QLabel#toplam, alimyapp QLabel#satirsayisi { font-size: 20pt; color: #b00020; min-width: 140px; }
 
 /* sfiyat */
-sfiyat { background: #e7edf5; }
 sfiyat QGroupBox#fiyatgor {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px; font-size: 16pt;
     font-weight: bold; color: #1d3557; }
@@ -276,7 +269,6 @@ sfiyat QLineEdit { font-size: 16pt; padding: 4px; min-height: 36px; }
 sfiyat QLineEdit#fiyargorfiyati { font-size: 40pt; font-weight: bold; color: #b00020; min-height: 80px; }
 
 /* urunlistesiyeni */
-urunlistesiyeni { background: #e7edf5; }
 urunlistesiyeni QGroupBox#vkFs {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px; font-size: 16pt;
     font-weight: bold; color: #1d3557; }
@@ -290,7 +282,6 @@ urunlistesiyeni QLineEdit#arama {
 urunlistesiyeni QLineEdit#arabarkod { background: #fffbe6; }
 
 /* stoklistesi */
-stoklistesi { background: #e7edf5; }
 stoklistesi QGroupBox#stokmaliyet {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
@@ -300,7 +291,6 @@ stoklistesi QLabel#sonuc { font-size: 12pt; font-weight: bold; color: #b00020; }
 stoklistesi QComboBox, stoklistesi QCheckBox { font-size: 12pt; min-height: 30px; }
 
 /* frm_stok_hareket2 */
-frm_stok_hareket2 { background: #e7edf5; }
 frm_stok_hareket2 QGroupBox#genelsatis {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
@@ -317,7 +307,6 @@ frm_stok_hareket2 QComboBox {
     font-size: 12pt; min-height: 30px; }
 
 /* topligrubdegistirme */
-topligrubdegistirme { background: #e7edf5; }
 topligrubdegistirme QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
@@ -328,7 +317,6 @@ topligrubdegistirme QLabel#say, topligrubdegistirme QLabel#say1 { font-size: 18p
 topligrubdegistirme QLineEdit, topligrubdegistirme QComboBox { font-size: 13pt; padding: 3px; }
 
 /* kritikstokraporu */
-kritikstokraporu { background: #e7edf5; }
 kritikstokraporu QGroupBox#stokraporu {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
@@ -340,7 +328,6 @@ kritikstokraporu QDateEdit {
     font-size: 12pt; min-height: 30px; }
 
 /* stokhesaplar */
-stokhesaplar { background: #e7edf5; }
 stokhesaplar QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px; font-size: 12pt;
     font-weight: bold; color: #1d3557; }
@@ -350,7 +337,6 @@ stokhesaplar QLineEdit { font-size: 16pt; font-weight: bold; min-height: 36px; }
 stokhesaplar QComboBox { font-size: 12pt; min-height: 32px; }
 
 /* urunislemleri */
-urunislemleri { background: #e7edf5; }
 urunislemleri QGroupBox#urunislemleriframe {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 26px; font-size: 16pt;
     font-weight: bold; color: #1d3557; }
@@ -377,7 +363,6 @@ CountScreen QComboBox { font-size: 11pt; min-height: 28px; }
 CountScreen QLabel#sonuc, CountScreen QLabel#sonuc2 { font-size: 10pt; font-weight: bold; color: #1d3557; }
 
 /* nerdenbaslamaliyim */
-nerdenbaslamaliyim { background: #e7edf5; }
 nerdenbaslamaliyim QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
@@ -385,7 +370,6 @@ nerdenbaslamaliyim QGroupBox::title {
     subcontrol-origin: margin; subcontrol-position: top center; padding: 0 12px; }
 
 /* servis */
-servis { background: #e7edf5; }
 servis QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 6px; margin-top: 18px; font-size: 10pt;
     font-weight: bold; color: #1d3557; }
@@ -395,7 +379,6 @@ servis QLabel { font-size: 9pt; font-weight: bold; color: #1d3557; }
 servis QComboBox { font-size: 10pt; min-height: 24px; }
 
 /* notyaz */
-notyaz { background: #e7edf5; }
 notyaz QGroupBox {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 22px; font-size: 13pt;
     font-weight: bold; color: #1d3557; }
@@ -418,7 +401,6 @@ monitorarka QWidget#videoframe {
 monitorarka QLabel#bitis { background: #1d3557; color: white; font-size: 40pt; border-radius: 8px; }
 
 /* frmAbout */
-frmAbout { background: #e7edf5; }
 frmAbout QGroupBox#firmaadi {
     background: #f8fafc; border: 2px solid #1d3557; border-radius: 8px; margin-top: 24px; font-size: 14pt;
     font-weight: bold; color: #1d3557; }
@@ -436,7 +418,6 @@ kasaraporuyeni2 QFrame#bekle QLabel { color: white; font-size: 16pt; }
 musterihareketler2 QLabel#ad, musterihareketler2 QLabel#borc { font-size: 14pt; font-weight: bold; }
 
 /* musteriek */
-musteriek { background: #e7edf5; }
 musteriek QGroupBox {
     font-weight: bold; font-size: 13pt; color: #1d3557; border: 2px solid #1d3557; border-radius: 6px;
     margin-top: 14px; padding: 10px; }
@@ -453,7 +434,6 @@ urunnotu2 QLineEdit { font-size: 16pt; }
 urunnotu2 QLabel#aaaa, urunnotu2 QLabel#baslik { font-size: 18pt; font-weight: bold; color: #1d3557; }
 
 /* QFrame#bekletmeframe */
-QFrame#bekletmeframe { background: #e7edf5; }
 QFrame#bekletmeframe QLabel { color: #1d3557; font-size: 13pt; font-weight: bold; }
 QFrame#bekletmeframe QLabel#uyariyazissi { background: #1d3557; color: white; font-size: 28pt; }
 QFrame#bekletmeframe QTableWidget#bekletmegridi { font-size: 13pt; background: white; }

@@ -55,20 +55,50 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     // The customer's screen belongs to the till, not to the user signed in.
     userchange::keepAcrossUsers(this);
     setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_DeleteOnClose);
 
+    QHBoxLayout *heading = buildHeading();
+    QGridLayout *middle = buildMiddle();
+    QGridLayout *displays = buildDisplays();
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(12, 8, 12, 12);
+    root->addLayout(heading);
+    root->addLayout(middle, 1);
+    root->addLayout(displays);
+
+    startTimers();
+    connect(&m_sale, &checkout::SaleSession::totalsChanged, this, &monitorarka::showSale);
+    connect(&m_sale, &checkout::SaleSession::saleReset, this, &monitorarka::endSale);
+    if (m_panel)
+        connect(m_panel, &devices::ScalePanel::displaysChanged, this, &monitorarka::copyScaleDisplays);
+
+    loadSlide(m_slides.path(m_slides.number()));
+    showSaleTotal();
+    copyScaleDisplays();
+}
+
+// The shop's name, the date and the time.
+QHBoxLayout *monitorarka::buildHeading()
+{
     firmaadi = checkout::ui::namedLabel(settings::value(settings::key::BusinessName), QStringLiteral("firmaadi"), this);
     tarih = checkout::ui::namedLabel(trtext::formatDate(QDate::currentDate()), QStringLiteral("tarih"), this);
     saat = checkout::ui::namedLabel(trtext::formatTime(QTime::currentTime()), QStringLiteral("saat"), this);
-    auto *top = new QHBoxLayout;
-    top->addWidget(firmaadi, 1);
-    top->addWidget(tarih);
-    top->addSpacing(16);
-    top->addWidget(saat);
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(firmaadi, 1);
+    heading->addWidget(tarih);
+    heading->addSpacing(16);
+    heading->addWidget(saat);
+    return heading;
+}
 
-    auto *salePage = new QWidget(this);
-    auto *saleColumn = new QVBoxLayout(salePage);
-    saleColumn->setContentsMargins(0, 0, 0, 0);
-    satisekrani1 = new QTableView(salePage);
+// The lines of the sale, with the weighed product's picture and
+// description under them.
+QWidget *monitorarka::buildSalePage()
+{
+    auto *page = new QWidget(this);
+    auto *column = new QVBoxLayout(page);
+    column->setContentsMargins(0, 0, 0, 0);
+    satisekrani1 = new QTableView(page);
     satisekrani1->setObjectName(QStringLiteral("satisekrani1"));
     satisekrani1->setModel(new checkout::ui::SaleGridModel(m_sale, this));
     satisekrani1->setFocusPolicy(Qt::NoFocus);
@@ -77,23 +107,31 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     satisekrani1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     satisekrani1->verticalHeader()->hide();
     satisekrani1->verticalHeader()->setDefaultSectionSize(40);
-    for (int column = 0; column < Column::ColumnCount; ++column)
-        satisekrani1->setColumnHidden(column, true);
-    for (const auto &[column, share] : kColumnShares)
-        satisekrani1->setColumnHidden(column, false);
+    for (int shown = 0; shown < Column::ColumnCount; ++shown)
+        satisekrani1->setColumnHidden(shown, true);
+    for (const auto &[shown, share] : kColumnShares)
+        satisekrani1->setColumnHidden(shown, false);
     satisekrani1->horizontalHeader()->setStretchLastSection(true);
-    resim = checkout::ui::namedLabel({}, QStringLiteral("resim"), salePage);
+    resim = checkout::ui::namedLabel({}, QStringLiteral("resim"), page);
     resim->setFixedSize(160, 120);
     resim->setScaledContents(true);
-    aciklama = new QLineEdit(salePage);
+    aciklama = new QLineEdit(page);
     aciklama->setObjectName(QStringLiteral("aciklama"));
     aciklama->setReadOnly(true);
     aciklama->setFocusPolicy(Qt::NoFocus);
     auto *product = new QHBoxLayout;
     product->addWidget(resim);
     product->addWidget(aciklama, 1, Qt::AlignBottom);
-    saleColumn->addWidget(satisekrani1, 1);
-    saleColumn->addLayout(product);
+    column->addWidget(satisekrani1, 1);
+    column->addLayout(product);
+    return page;
+}
+
+// The sale, the end-of-sale picture, the slides and the video in one
+// place: the slides and the video lie over the sale between sales.
+QGridLayout *monitorarka::buildMiddle()
+{
+    QWidget *salePage = buildSalePage();
 
     slaytframe = new QWidget(this);
     slaytframe->setObjectName(QStringLiteral("slaytframe"));
@@ -108,19 +146,21 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     videoframe->setAttribute(Qt::WA_StyledBackground);
     new QVBoxLayout(videoframe);
 
-    // Where the sale was, once it has ended.
     bitis = checkout::ui::namedLabel(kThanks, QStringLiteral("bitis"), this);
     bitis->setAlignment(Qt::AlignCenter);
     bitis->setWordWrap(true);
     bitis->hide();
 
-    // The slides and the video lie over the sale between sales.
     auto *middle = new QGridLayout;
-    middle->addWidget(salePage, 0, 0);
-    middle->addWidget(bitis, 0, 0);
-    middle->addWidget(slaytframe, 0, 0);
-    middle->addWidget(videoframe, 0, 0);
+    for (QWidget *layer : {salePage, static_cast<QWidget *>(bitis), slaytframe, videoframe})
+        middle->addWidget(layer, 0, 0);
+    return middle;
+}
 
+// The scale's three displays, then the grand total, twice as wide; figures
+// shown on glossy faces held down, so that no touch changes them.
+QGridLayout *monitorarka::buildDisplays()
+{
     const QString zero = QStringLiteral("0,00");
     toplam = namedwidgets::touchButton(QStringLiteral("toplam"), zero, this, checkout::ui::kScreenKey.withPoints(44));
     toplam->setMinimumHeight(90);
@@ -128,30 +168,25 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     net = namedwidgets::touchButton(QStringLiteral("net"), zero, this, scaleLook);
     birimfiyat = namedwidgets::touchButton(QStringLiteral("birimfiyat"), zero, this, scaleLook);
     terazitoplam = namedwidgets::touchButton(QStringLiteral("terazitoplam"), zero, this, scaleLook);
-    // Figures shown on glossy faces, held down so that no touch changes them.
-    for (CandyButton *shown : {toplam, net, birimfiyat, terazitoplam})
-        shown->setCheckable(true);
     net->setText(devices::kZeroWeight);
-    auto *bottom = new QGridLayout;
-    const QList<QPair<QString, CandyButton *>> scaleDisplays{{QStringLiteral("kg    "), net},
-                                                             {QStringLiteral(" Birim / Kg"), birimfiyat},
-                                                             {QStringLiteral("kg    Tutar"), terazitoplam}};
-    for (int i = 0; i < scaleDisplays.size(); ++i) {
-        bottom->addWidget(checkout::ui::namedLabel(scaleDisplays[i].first, {}, this), 0, i);
-        bottom->addWidget(scaleDisplays[i].second, 1, i);
+    const QList<QPair<QString, CandyButton *>> displays{{QStringLiteral("kg    "), net},
+                                                        {QStringLiteral(" Birim / Kg"), birimfiyat},
+                                                        {QStringLiteral("kg    Tutar"), terazitoplam},
+                                                        {QStringLiteral("TOPLAM"), toplam}};
+    auto *grid = new QGridLayout;
+    for (int column = 0; column < displays.size(); ++column) {
+        const auto &[caption, shown] = displays[column];
+        shown->setCheckable(true);
+        grid->addWidget(checkout::ui::namedLabel(caption, {}, this), 0, column);
+        grid->addWidget(shown, 1, column);
+        grid->setColumnStretch(column, shown == toplam ? 2 : 1);
     }
-    bottom->addWidget(checkout::ui::namedLabel(QStringLiteral("TOPLAM"), {}, this), 0, 3);
-    bottom->addWidget(toplam, 1, 3);
-    for (int column = 0; column < scaleDisplays.size(); ++column)
-        bottom->setColumnStretch(column, 1);
-    bottom->setColumnStretch(3, 2);
+    return grid;
+}
 
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(12, 8, 12, 12);
-    root->addLayout(top);
-    root->addLayout(middle, 1);
-    root->addLayout(bottom);
-
+// The slides' turn, and the slides' return after a sale.
+void monitorarka::startTimers()
+{
     slaytzamani = new QTimer(this);
     slaytzamani->setInterval(rules::kSlideIntervalMs);
     connect(slaytzamani, &QTimer::timeout, this, &monitorarka::nextSlide);
@@ -159,16 +194,6 @@ monitorarka::monitorarka(checkout::SaleSession &sale, devices::ScalePanel *panel
     bitme->setSingleShot(true);
     connect(bitme, &QTimer::timeout, this, &monitorarka::restoreAfterSale);
     connect(m_watch, &rules::MonitorWatch::closeRequested, this, &QWidget::close);
-    setAttribute(Qt::WA_DeleteOnClose);
-
-    connect(&m_sale, &checkout::SaleSession::totalsChanged, this, &monitorarka::showSale);
-    connect(&m_sale, &checkout::SaleSession::saleReset, this, &monitorarka::endSale);
-    if (m_panel)
-        connect(m_panel, &devices::ScalePanel::displaysChanged, this, &monitorarka::copyScaleDisplays);
-
-    loadSlide(m_slides.path(m_slides.number()));
-    showSaleTotal();
-    copyScaleDisplays();
 }
 
 monitorarka::~monitorarka() = default;

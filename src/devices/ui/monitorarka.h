@@ -8,6 +8,8 @@
 #include <optional>
 
 class CandyButton;
+class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMediaPlayer;
@@ -56,6 +58,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QHBoxLayout *buildHeading();
+    QWidget *buildSalePage();
+    QGridLayout *buildMiddle();
+    QGridLayout *buildDisplays();
+    void startTimers();
+
     bool mirrorsSale() const;
     void showSaleTotal();
     void showSale();

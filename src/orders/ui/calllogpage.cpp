@@ -404,9 +404,9 @@ void CallLogPage::takeAddress(int index)
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!calls::setAddress(database, *id, adresler[index]->text(), &error))
-        modulegeneral::ShowWarning(QStringLiteral("Adres kaydedilemedi.\n") + error, this);
+    const core::Result saved = calls::setAddress(database, *id, adresler[index]->text());
+    if (!saved.ok())
+        modulegeneral::ShowWarning(saved.message(), this);
     RefreshCallLog();
 }
 
@@ -428,9 +428,9 @@ void CallLogPage::takeRegistration(const QString &phone, const QString &name, co
         listed.append(call.id);
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!calls::renameCaller(database, listed, phone, name, address, &error))
-        modulegeneral::ShowWarning(QStringLiteral("Arama listesine yazılamadı.\n") + error, this);
+    const core::Result renamed = calls::renameCaller(database, listed, phone, name, address);
+    if (!renamed.ok())
+        modulegeneral::ShowWarning(renamed.message(), this);
     RefreshCallLog();
     window()->raise();
     window()->activateWindow();
@@ -460,20 +460,11 @@ void CallLogPage::prepare(OrderKind kind)
             modulegeneral::ShowWarning(QStringLiteral("Arama okunamadı.\n") + error, this);
         return;
     }
-    switch (delivery::prepareFromCall(m_sale, database, kind, *call, &error)) {
-    case delivery::PrepareStatus::Prepared:
+    const core::Result prepared = delivery::prepareFromCall(m_sale, database, kind, *call);
+    if (prepared.ok())
         emit orderPrepared();
-        return;
-    case delivery::PrepareStatus::OtherOrderOnSale:
-        modulegeneral::ShowWarning(delivery::kOtherOrderOnSale, this);
-        return;
-    case delivery::PrepareStatus::AlreadyWaiting:
-        modulegeneral::ShowWarning(error, this);
-        return;
-    case delivery::PrepareStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Sipariş hazırlanamadı.\n") + error, this);
-        return;
-    }
+    else
+        modulegeneral::ShowWarning(prepared.message(), this);
 }
 
 }  // namespace orders::ui

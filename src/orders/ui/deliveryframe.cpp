@@ -130,9 +130,9 @@ void DeliveryFrame::chooseCourier(int index)
     if (ok) {
         connection::EnsureOpen();
         QSqlDatabase database = connection::Db();
-        QString error;
-        if (!orders::calls::setCourier(database, call, courier, &error))
-            modulegeneral::ShowWarning(QStringLiteral("Kurye çağrıya yazılamadı.\n") + error, this);
+        const core::Result written = orders::calls::setCourier(database, call, courier);
+        if (!written.ok())
+            modulegeneral::ShowWarning(written.message(), this);
     }
     header.order.AssignedStaff = courier;
     m_sale.setHeader(header);
@@ -148,15 +148,15 @@ void DeliveryFrame::save()
     const QDateTime now = QDateTime::currentDateTime();
     const orders::delivery::SaveResult saved = orders::delivery::saveOrder(
         database, orders::delivery::saveOf(m_sale, m_parts.userName ? m_parts.userName() : QString(), now));
-    if (saved.status != orders::delivery::SaveStatus::Saved) {
-        modulegeneral::ShowWarning(saved.message(), this);
+    if (!saved.result.ok()) {
+        modulegeneral::ShowWarning(saved.result.message(), this);
         emit done();
         return;
     }
     const bool ticketReady = fillTicket();
     QString kitchenTold;
     if (sendsToKitchen(m_sale.lines()))
-        kitchenTold = orders::sendOrder(database, orders::orderSaveOf(m_sale, now)).message();
+        kitchenTold = orders::sendOrder(database, orders::orderSaveOf(m_sale, now)).result().message();
     m_sale.ResetSaleScreen();
     // The ticket prints once the kitchen's trouble, if any, has been read.
     if (!kitchenTold.isEmpty())

@@ -35,7 +35,6 @@ const QStringList kPreviewHeaders{QStringLiteral("BARKOD"), QStringLiteral("ÜR�
                                   QStringLiteral("FİYAT"), QStringLiteral("TUTAR")};
 const QString kHeldNotice = QStringLiteral(" SATIŞ BEKLETMEYE ALINDI ");
 const QString kListAmount = QStringLiteral("#0.00");
-const QString kHoldFailed = QStringLiteral("SATIŞ BEKLETİLEMEDİ. Satış ekranda duruyor, yeniden deneyin.");
 const QString kRecallFailed = QStringLiteral("Bekleyen satış ekrana alınamadı; yeniden deneyin.");
 const QString kSlip = QStringLiteral("Bekletme fişi");
 const QString kStillHeld = QStringLiteral("Satış bekletildi.");
@@ -244,14 +243,12 @@ void HeldSalesFrame::hold(bool printSlip)
     sale.staff = signin::currentUser().CurrentUserName();
     sale.lines = m_sale.lines();
     sale.total = m_sale.totals().net;
-    QString error;
-    const std::optional<int> key =
-        held::hold(database, sale.lines, m_sale.totals(), sale.staff, QDateTime::currentDateTime(), &error);
-    if (!key) {
-        modulegeneral::ShowWarning(kHoldFailed + QLatin1Char('\n') + error, this);
+    const core::Result kept = held::hold(database, sale.lines, m_sale.totals(), sale.staff, QDateTime::currentDateTime());
+    if (!kept.ok()) {
+        modulegeneral::ShowWarning(kept.message(), this);
         return;
     }
-    sale.key = *key;
+    sale.key = kept.key();
     close();
     uyariyazissi->setGeometry(parentWidget()->rect());
     uyariyazissi->show();
@@ -262,6 +259,7 @@ void HeldSalesFrame::hold(bool printSlip)
         return;
     // The sale is held whatever becomes of its slip.
     printing::PrintDatabase print;
+    QString error;
     if (!print.isOpen())
         tellSlipNotPrinted(print.error());
     else if (!orders::prints::fillHeldSaleSlip(print.database(), sale, printing::receiptFooter(), &error))

@@ -86,8 +86,8 @@ void OrderDesk::sendToKitchen(const checkout::PostedSale &sale)
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const SendResult sent = sendOrder(database, orderSaveOf(sale));
-    if (!sent.message().isEmpty())
-        warn(sent.message());
+    if (!sent.result().message().isEmpty())
+        warn(sent.result().message());
 }
 
 }  // namespace orders::ui

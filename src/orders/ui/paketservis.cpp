@@ -39,7 +39,6 @@ const QStringList kPageCaptions{QStringLiteral("PAKET SERVİS"), QStringLiteral(
                                 QStringLiteral("MASA TAKİBİ"), QStringLiteral("ARAYANLAR")};
 const QString kTableCaption = QStringLiteral("MASA ADI GİRİNİZ");
 const QString kRegionCaption = QStringLiteral("BÖLGE ADINI GİRİN");
-const QString kTargetOccupied = QStringLiteral("AKTARMAK İSTEDİĞİNİZ MASA DOLU BOŞ MASA SEÇİNİZ");
 const QString kUnfinishedSale =
     QStringLiteral("Satış ekranında bitmemiş bir satış var. Önce satışı kaydedin, bekletin ya da vazgeçin.");
 const QString kBlankKey = QStringLiteral("BOŞLUK ");
@@ -455,18 +454,14 @@ void paketservis::startMode(MapMode mode, CandyButton *button)
 void paketservis::moveTo(int table)
 {
     QSqlDatabase database = connection::Db();
-    QString error;
-    switch (tablemap::moveTable(database, m_source, table, &error)) {
-    case tablemap::MoveStatus::TargetOccupied:
+    const core::Result moved = tablemap::moveTable(database, m_source, table);
+    if (moved.wasRefused()) {
         // The mode stays with its target chosen until "MASA AKTAR" starts it again.
-        msgbox::show(this, QMessageBox::NoIcon, QString(), kTargetOccupied);
+        msgbox::show(this, QMessageBox::NoIcon, QString(), moved.message());
         return;
-    case tablemap::MoveStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Masa aktarılamadı.\n") + error, this);
-        break;
-    case tablemap::MoveStatus::Moved:
-        break;
     }
+    if (moved.hasFailed())
+        modulegeneral::ShowWarning(moved.message(), this);
     m_mode = MapMode::Normal;
     m_source = m_target = -1;
     RefreshTableMap();
@@ -476,9 +471,11 @@ void paketservis::moveTo(int table)
 void paketservis::mergeInto(int table)
 {
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (m_source != table && !tablemap::mergeTables(database, m_source, table, &error))
-        modulegeneral::ShowWarning(QStringLiteral("Masalar birleştirilemedi.\n") + error, this);
+    if (m_source != table) {
+        const core::Result merged = tablemap::mergeTables(database, m_source, table);
+        if (!merged.ok())
+            modulegeneral::ShowWarning(merged.message(), this);
+    }
     m_mode = MapMode::Normal;
     m_source = m_target = -1;
     paint(masabirlstir, 255, 128, 128);

@@ -122,11 +122,11 @@ void paketservis::writeCall(const QString &number)
         orders::calls::logCall(database, number, orders::calls::staffOf(database), now);
     // A call that could not be stored is still announced, and says so
     // without stopping the till.
-    const QString title = logged.stored ? kToastTitle : kToastTitle + QStringLiteral(" - ARAMA KAYDEDİLEMEDİ");
+    const QString title = logged.result.ok() ? kToastTitle : kToastTitle + QStringLiteral(" - ARAMA KAYDEDİLEMEDİ");
     MessageFade *message = MessageFade::ShowMessage(
         title, QStringLiteral("Arama Zamanı ") + trtext::formatTime(now.time()).left(5), logged.notice, number);
-    if (!logged.stored)
-        message->setToolTip(logged.error);
+    if (!logged.result.ok())
+        message->setToolTip(logged.result.message());
     connect(message, &MessageFade::textClicked, this, &paketservis::showOnTop);
     arayantelefon->clear();
     checkout::ui::playSound(kRingSound, this);

@@ -26,7 +26,6 @@ using namespace checkout::ui;
 
 namespace {
 
-const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Masa olduğu gibi duruyor, yeniden deneyin.");
 
 bool tableOnSale(const OrderContext &order)
 {
@@ -138,18 +137,19 @@ void TableFrame::send()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const orders::SendResult sent = orders::sendOrder(database, orders::orderSaveOf(m_sale, QDateTime::currentDateTime()));
-    if (sent.save.status == orders::SaveStatus::Blocked)
-        return;
-    // A failed save keeps the order on the screen; a refused one shows the
-    // table as it now is, with what this till typed still to send.
-    if (sent.save.status == orders::SaveStatus::Changed) {
+    // A failed save keeps the order on the screen; one refused as changed
+    // elsewhere shows the table as it now is, with what this till typed
+    // still to send; a table the posting closed has nothing to send.
+    if (sent.save.changedElsewhere) {
         reloadChangedTable();
         emit done();
         return;
     }
-    if (!sent.message().isEmpty())
-        modulegeneral::ShowWarning(sent.message(), this);
-    if (sent.saved())
+    if (sent.save.result.wasRefused())
+        return;
+    if (!sent.result().message().isEmpty())
+        modulegeneral::ShowWarning(sent.result().message(), this);
+    if (sent.save.result.ok())
         m_sale.ResetSaleScreen();
     emit done();
 }
@@ -185,16 +185,12 @@ void TableFrame::cancelTable()
     const orders::SaveResult cancelled =
         orders::cancelTable(database, m_sale.header().order, m_sale.lines(),
                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()));
-    switch (cancelled.status) {
-    case orders::SaveStatus::Saved:
-        m_sale.ResetSaleScreen();
-        break;
-    case orders::SaveStatus::Changed:
+    if (cancelled.changedElsewhere) {
         reloadChangedTable();
-        break;
-    case orders::SaveStatus::Blocked:
-    case orders::SaveStatus::Failed:
-        modulegeneral::ShowWarning(kCancelFailed + QLatin1Char('\n') + cancelled.error, this);
+    } else if (cancelled.result.ok()) {
+        m_sale.ResetSaleScreen();
+    } else {
+        modulegeneral::ShowWarning(cancelled.result.message(), this);
         return;
     }
     emit done();

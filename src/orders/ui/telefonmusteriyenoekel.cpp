@@ -124,10 +124,10 @@ void telefonmusteriyenoekel::assign()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!accounts::callers::assignPhone(database, static_cast<int>(TDBGrid1->model()->number(row, No)),
-                                        telefonno->text(), &error)) {
-        modulegeneral::ShowWarning(QStringLiteral("Telefon numarası müşteriye eklenemedi.\n") + error, this);
+    const core::Result given = accounts::callers::assignPhone(
+        database, static_cast<int>(TDBGrid1->model()->number(row, No)), telefonno->text());
+    if (!given.ok()) {
+        modulegeneral::ShowWarning(given.message(), this);
         return;
     }
     emit assigned();

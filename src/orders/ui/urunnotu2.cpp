@@ -187,13 +187,13 @@ void urunnotu2::saveNew()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
     const accounts::callers::Entry entry = entryOf(*this);
-    if (!accounts::callers::registerCaller(database, entry, QDate::currentDate(), &error)) {
-        modulegeneral::ShowWarning(QStringLiteral("Müşteri kaydedilemedi. Hiçbir kayıt yazılmadı.\n") + error, this);
+    const core::Result registered = accounts::callers::registerCaller(database, entry, QDate::currentDate());
+    if (!registered.ok()) {
+        modulegeneral::ShowWarning(registered.message(), this);
         return;
     }
-    msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), accounts::callers::kCustomerRegistered);
+    msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), registered.message());
     emit callerRegistered(entry.phone, entry.name, entry.address);
     close();
 }
@@ -202,20 +202,12 @@ void urunnotu2::saveEdit()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    switch (accounts::callers::editCaller(database, entryOf(*this), &error)) {
-    case accounts::callers::EditStatus::Edited:
-        for (QLineEdit *box : {advesoyad, adres, adres2, adres3})
-            box->clear();
-        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), accounts::callers::kCustomerEdited);
-        return;
-    case accounts::callers::EditStatus::NoCustomer:
-        modulegeneral::ShowWarning(accounts::callers::kNoCustomerWithPhone
-                                       + QStringLiteral(" Hiçbir değişiklik yapılmadı."),
-                                   this);
-        return;
-    case accounts::callers::EditStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Müşteri bilgileri kaydedilemedi.\n") + error, this);
+    const core::Result edited = accounts::callers::editCaller(database, entryOf(*this));
+    if (!edited.ok()) {
+        modulegeneral::ShowWarning(edited.message(), this);
         return;
     }
+    for (QLineEdit *box : {advesoyad, adres, adres2, adres3})
+        box->clear();
+    msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), edited.message());
 }

@@ -173,9 +173,9 @@ void WaitingOrdersPage::cancelChosen()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!delivery::cancelOrder(database, m_kind, order->key, &error))
-        modulegeneral::ShowWarning(QStringLiteral("Sipariş silinemedi.\n") + error, this);
+    const core::Result cancelled = delivery::cancelOrder(database, m_kind, order->key);
+    if (!cancelled.ok())
+        modulegeneral::ShowWarning(cancelled.message(), this);
     Refresh();
 }
 

@@ -95,32 +95,67 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     look::use(this, QStringLiteral("cash"));
     resize(1000, 730);
 
-    // Period, cashier and commands.
     period = new PeriodSelector(PeriodSelector::Times::Shown, this);
     period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İlk satış"),
                         QStringLiteral("Son satış"));
+    connect(period, &PeriodSelector::changed, this, &kasaraporuyeni2::compute);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(period);
+    choices->addStretch(1);
+    QGroupBox *controls = buildControls();
+    QGroupBox *figures = buildFigures();
+    QVBoxLayout *lists = buildLists();
+
+    auto *columns = new QHBoxLayout;
+    columns->addWidget(controls, 0);
+    columns->addWidget(figures, 0);
+    columns->addLayout(lists, 1);
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(8, 4, 8, 8);
+    root->addLayout(choices);
+    root->addLayout(columns, 1);
+    buildMailWait();
+
+    // Opening: the cashiers, the receipts' repair, the report.
+    satisiyapan->addItem(kAll);
+    satisiyapan->addItems(dayend::cashiers(connection::Db()));
+    connect(satisiyapan, &QComboBox::activated, this, &kasaraporuyeni2::compute);
+    QSqlDatabase database = connection::Db();
+    dayend::rebalanceReceipts(database, QDate::currentDate(), cashier(), cash::ui::userName(),
+                              QDateTime::currentDateTime());
+    compute();
+    m_opening = false;
+}
+
+// The cashier, whether the products are printed, and the commands.
+QGroupBox *kasaraporuyeni2::buildControls()
+{
     satisiyapan = new QComboBox(this);
     satisiyapan->setObjectName(QStringLiteral("satisiyapan"));
     urunlerdahil = new QCheckBox(QStringLiteral("SATILAN ÜRÜNLERİDE YAZDIR"), this);
     urunlerdahil->setObjectName(QStringLiteral("urunlerdahil"));
-    Command3 = namedwidgets::touchButton(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"), this,
-                                         cash::ui::kKey.withPoints(10));
-    Command1 = namedwidgets::touchButton(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"), this,
-                                         cash::ui::kKey.withPoints(10));
-    Command6 = namedwidgets::touchButton(QStringLiteral("Command6"), QStringLiteral("MAİL GÖNDER"), this,
-                                         cash::ui::kKey.withPoints(10));
-    Command2 = namedwidgets::touchButton(QStringLiteral("Command2"), QStringLiteral("SMS GÖNDER"), this,
-                                         cash::ui::kKey.withPoints(10));
-    auto *totals = namedwidgets::touchButton(QStringLiteral("raporlartoplami"), QStringLiteral("RAPORLAR TOPLAMI"),
-                                             this, cash::ui::kKey.withPoints(10));
-    auto *cashierReport = namedwidgets::touchButton(QStringLiteral("kasaraporu"), QStringLiteral("KASA RAPORU"), this,
-                                                    cash::ui::kKey.withPoints(10));
-    auto *cmdClose = namedwidgets::touchButton(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"), this,
-                                               cash::ui::kKey.withPoints(10));
-
-    auto *choices = new QHBoxLayout;
-    choices->addWidget(period);
-    choices->addStretch(1);
+    const auto key = [this](const QString &name, const QString &caption) {
+        return namedwidgets::touchButton(name, caption, this, cash::ui::kKey.withPoints(10));
+    };
+    Command3 = key(QStringLiteral("Command3"), QStringLiteral("RAPOR AL"));
+    Command1 = key(QStringLiteral("Command1"), QStringLiteral("RAPOR YAZDIR"));
+    Command6 = key(QStringLiteral("Command6"), QStringLiteral("MAİL GÖNDER"));
+    Command2 = key(QStringLiteral("Command2"), QStringLiteral("SMS GÖNDER"));
+    CandyButton *totals = key(QStringLiteral("raporlartoplami"), QStringLiteral("RAPORLAR TOPLAMI"));
+    CandyButton *cashierReport = key(QStringLiteral("kasaraporu"), QStringLiteral("KASA RAPORU"));
+    CandyButton *cmdClose = key(QStringLiteral("cmdClose"), QStringLiteral("KAPAT"));
+    connect(Command3, &CandyButton::clicked, this, &kasaraporuyeni2::compute);
+    connect(Command1, &CandyButton::clicked, this, &kasaraporuyeni2::print);
+    connect(Command6, &CandyButton::clicked, this, &kasaraporuyeni2::sendMail);
+    // The text goes to the SMS screen, where the user adds the number.
+    connect(Command2, &CandyButton::clicked, this, [this] {
+        const QString text = composeSms();
+        if (!cash::sms().composeSms(text))
+            msgbox::show(this, QMessageBox::Information, QStringLiteral("SMS"), text);
+    });
+    connect(totals, &CandyButton::clicked, this, [] { screens::show<zparogu>(); });
+    connect(cashierReport, &CandyButton::clicked, this, [] { screens::show<kasaraporuyeni>(); });
+    connect(cmdClose, &CandyButton::clicked, this, &QWidget::close);
 
     QGroupBox *controls = cash::ui::panel(QStringLiteral("secim"), QStringLiteral("GENEL  KASA RAPORU"), this);
     auto *controlLayout = new QVBoxLayout(controls);
@@ -131,8 +166,13 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
         controlLayout->addWidget(command);
     controlLayout->addStretch(1);
     controls->setFixedWidth(225);
+    return controls;
+}
 
-    // The figures.
+// The day's figures, one captioned box each; a meal card without a name
+// shows none.
+QGroupBox *kasaraporuyeni2::buildFigures()
+{
     QGroupBox *figures = cash::ui::panel(QStringLiteral("rakamlar"), QStringLiteral("KASA"), this);
     auto *figureGrid = new QGridLayout(figures);
     m_cardNames.clear();
@@ -170,7 +210,12 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     for (const QString &moment : {QStringLiteral("son"), QStringLiteral("ilk")})
         m_figures.value(moment)->setMinimumWidth(185);
 
-    // The lists.
+    return figures;
+}
+
+// The products sold, the expenses and the account payments.
+QVBoxLayout *kasaraporuyeni2::buildLists()
+{
     grafikdata = reportGrid(QStringLiteral("grafikdata"), productColumns(), this);
     grafikdata2 = reportGrid(QStringLiteral("grafikdata2"), expenseColumns(), this);
     satisekrani1 = reportGrid(QStringLiteral("satisekrani1"), paymentColumns(), this);
@@ -179,16 +224,12 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     lists->addWidget(headed(QStringLiteral("GİDERLER"), grafikdata2, this), 2);
     lists->addWidget(headed(QStringLiteral("MÜŞTERİ VE TOPTANCI ÖDEMESİ"), satisekrani1, this), 2);
 
-    auto *columns = new QHBoxLayout;
-    columns->addWidget(controls, 0);
-    columns->addWidget(figures, 0);
-    columns->addLayout(lists, 1);
-    auto *root = new QVBoxLayout(this);
-    root->setContentsMargins(8, 4, 8, 8);
-    root->addLayout(choices);
-    root->addLayout(columns, 1);
+    return lists;
+}
 
-    // The waiting frame of the mail, over the whole screen.
+// The waiting frame of the mail, over the whole screen.
+void kasaraporuyeni2::buildMailWait()
+{
     bekle = new QFrame(this);
     bekle->setObjectName(QStringLiteral("bekle"));
     auto *waitLayout = new QVBoxLayout(bekle);
@@ -202,33 +243,10 @@ kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new 
     }
     bekle->hide();
 
-    connect(Command3, &CandyButton::clicked, this, &kasaraporuyeni2::compute);
-    connect(Command1, &CandyButton::clicked, this, &kasaraporuyeni2::print);
-    connect(Command6, &CandyButton::clicked, this, &kasaraporuyeni2::sendMail);
-    // The text goes to the SMS screen, where the user adds the number.
-    connect(Command2, &CandyButton::clicked, this, [this] {
-        const QString text = composeSms();
-        if (!cash::sms().composeSms(text))
-            msgbox::show(this, QMessageBox::Information, QStringLiteral("SMS"), text);
-    });
-    connect(totals, &CandyButton::clicked, this, [] { screens::show<zparogu>(); });
-    connect(cashierReport, &CandyButton::clicked, this, [] { screens::show<kasaraporuyeni>(); });
-    connect(cmdClose, &CandyButton::clicked, this, &QWidget::close);
-    connect(period, &PeriodSelector::changed, this, &kasaraporuyeni2::compute);
     connect(m_mail, &dayend::MailBatch::sending, this,
             [this](int place, const QString &address) { say->setText(address + QLatin1Char('-') + QString::number(place)); });
     connect(m_mail, &dayend::MailBatch::placeDone, this, [this](int place) { say->setText(QString::number(place)); });
     connect(m_mail, &dayend::MailBatch::finished, this, &kasaraporuyeni2::finishMail);
-
-    // Opening: the cashiers, the receipts' repair, the report.
-    satisiyapan->addItem(kAll);
-    satisiyapan->addItems(dayend::cashiers(connection::Db()));
-    connect(satisiyapan, &QComboBox::activated, this, &kasaraporuyeni2::compute);
-    QSqlDatabase database = connection::Db();
-    dayend::rebalanceReceipts(database, QDate::currentDate(), cashier(), cash::ui::userName(),
-                              QDateTime::currentDateTime());
-    compute();
-    m_opening = false;
 }
 
 dayend::Period kasaraporuyeni2::currentPeriod() const

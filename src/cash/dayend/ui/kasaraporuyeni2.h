@@ -11,8 +11,10 @@ class PeriodSelector;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 
 namespace grid::ui {
 class ListGrid;
@@ -67,6 +69,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    QGroupBox *buildControls();
+    QGroupBox *buildFigures();
+    QVBoxLayout *buildLists();
+    void buildMailWait();
+
     void display(const cash::dayend::Report &report);
     void refreshGrids();
     // Products: a half, a sixth and a quarter of the grid; expenses: a half and a sixth.
