@@ -369,7 +369,7 @@ public:
         customer.no = 1;
         customer.name = QStringLiteral("CARİ  MÜŞTERİ");
         return m_screen->postSplit({cash, card, total - cash - card}, customer, false, {}, {}, m_screen.get())
-            .succeeded();
+            .result.ok();
     }
 
 private:

@@ -385,44 +385,43 @@ std::optional<QList<Group>> list(const QSqlDatabase &database, const QString &se
     return groups;
 }
 
-bool add(QSqlDatabase &database, const QString &name, QString *error)
+core::Result add(QSqlDatabase &database, const QString &name)
 {
-    return db::appendRow(database, QStringLiteral("gidergrub"),
-                         {{QStringLiteral("gidergrub"), trtext::upperProductName(name)}}, error);
+    QString error;
+    if (!db::appendRow(database, QStringLiteral("gidergrub"),
+                       {{QStringLiteral("gidergrub"), trtext::upperProductName(name)}}, &error))
+        return core::Result::failed(error);
+    return core::Result::done(kGroupAdded);
 }
 
 namespace {
 
-bool changeGroup(QSqlDatabase &database, const QString &sql, const QVariantList &values, bool *found, QString *error)
+core::Result changeGroup(QSqlDatabase &database, const QString &no, const QString &sql, QVariantList values,
+                         const QString &message)
 {
+    bool ok = false;
+    const int key = no.toInt(&ok);
+    if (!ok)
+        return core::Result::done();
+    values.append(key);
     QSqlQuery query(database);
-    if (!db::exec(query, sql, values)) {
-        if (error)
-            *error = query.lastError().text();
-        return false;
-    }
-    *found = query.numRowsAffected() > 0;
-    return true;
+    QString error;
+    if (!db::exec(query, sql, values, &error))
+        return core::Result::failed(error);
+    return core::Result::done(query.numRowsAffected() > 0 ? message : QString());
 }
 
 }  // namespace
 
-bool rename(QSqlDatabase &database, const QString &no, const QString &name, bool *found, QString *error)
+core::Result rename(QSqlDatabase &database, const QString &no, const QString &name)
 {
-    bool ok = false;
-    const int key = no.toInt(&ok);
-    *found = false;
-    return !ok
-           || changeGroup(database, QStringLiteral("UPDATE gidergrub SET gidergrub = ? WHERE no = ?"),
-                          {trtext::upperProductName(name), key}, found, error);
+    return changeGroup(database, no, QStringLiteral("UPDATE gidergrub SET gidergrub = ? WHERE no = ?"),
+                       {trtext::upperProductName(name)}, kGroupRenamed);
 }
 
-bool remove(QSqlDatabase &database, const QString &no, bool *found, QString *error)
+core::Result remove(QSqlDatabase &database, const QString &no)
 {
-    bool ok = false;
-    const int key = no.toInt(&ok);
-    *found = false;
-    return !ok || changeGroup(database, QStringLiteral("DELETE FROM gidergrub WHERE no = ?"), {key}, found, error);
+    return changeGroup(database, no, QStringLiteral("DELETE FROM gidergrub WHERE no = ?"), {}, kGroupRemoved);
 }
 
 }  // namespace cash::expensegroups

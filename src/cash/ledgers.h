@@ -101,10 +101,14 @@ struct Group {
 // Every group whose name holds the text (Turkish letters folded), in the
 // table's order; an empty text lists all.
 std::optional<QList<Group>> list(const QSqlDatabase &database, const QString &search, QString *error = nullptr);
-// Adds and renames store the name in Turkish capitals ("i" as "İ").
-bool add(QSqlDatabase &database, const QString &name, QString *error = nullptr);
-// Stores the name in Turkish capitals; *found false when the group is gone.
-bool rename(QSqlDatabase &database, const QString &no, const QString &name, bool *found, QString *error = nullptr);
-bool remove(QSqlDatabase &database, const QString &no, bool *found, QString *error = nullptr);
+// Adds and renames store the name in Turkish capitals ("i" as "İ"). Done
+// with what to say; a rename or removal of a group that is gone (another
+// till removed it) is done with nothing to say.
+inline const QString kGroupAdded = QStringLiteral("Grup eklendi");
+inline const QString kGroupRenamed = QStringLiteral("Grub düzenlendi");
+inline const QString kGroupRemoved = QStringLiteral("Grub silindi");
+core::Result add(QSqlDatabase &database, const QString &name);
+core::Result rename(QSqlDatabase &database, const QString &no, const QString &name);
+core::Result remove(QSqlDatabase &database, const QString &no);
 
 }  // namespace cash::expensegroups

@@ -21,12 +21,12 @@ DiscountResult setGeneralDiscount(SaleSession &sale, Money discount, const Notic
     header.generalDiscount = discount;
     sale.setHeader(header);
     sale.RecalculateTotals();
-    return {true, notice, discount};
+    return {core::Result::done(notice.text, notice.title), discount};
 }
 
 DiscountResult notApplied(const Notice &notice)
 {
-    return {false, notice, Money()};
+    return {core::Result::refused(notice.text, notice.title), Money()};
 }
 
 Notice roundAmountToPay(SaleSession &sale, Money (*cut)(Money))

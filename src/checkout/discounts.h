@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QString>
@@ -33,9 +34,10 @@ struct Notice {
 // Why the discount frame may not open, or nothing.
 Notice discountFrameRefusal(const SaleSession &sale);
 
+// Done: the general discount was set (perhaps to 0, with why); refused:
+// nothing changed. An empty title is the program's title.
 struct DiscountResult {
-    bool applied = false;      // the general discount was set (perhaps to 0)
-    Notice notice;             // shown whether or not it was applied
+    core::Result result;
     Money discount;            // the general discount now
 };
 

@@ -2,6 +2,7 @@
 
 #include "accounts/purchaseinvoice.h"
 #include "checkout/saleline.h"
+#include "core/result.h"
 #include "devices/poledisplay.h"
 #include "devices/salesfeed.h"
 
@@ -45,17 +46,6 @@ public:
     virtual void sendToKitchen(const PostedSale &sale) {}
 };
 
-// What the register key's hand-off did with the sale.
-struct RegisterOutcome {
-    enum class Status {
-        NotHandled,  // no register, or a model without a hand-off: do not post
-        Written,     // handed over: post, then finishRegisterHandOff
-        Failed,      // nothing handed over: do not post
-    };
-    Status status = Status::NotHandled;
-    QString message;  // why, in Turkish; empty when there is nothing to say
-};
-
 class DevicesPort {
 public:
     virtual ~DevicesPort() = default;
@@ -84,12 +74,15 @@ public:
     // or empty) and description on the customer screen, over its slides.
     virtual void showWeighedProduct(const QString &picturePath, const QString &description) {}
     // The register key: hands the sale to the register model of the
-    // settings (a file, or an outbox) before it is posted.
-    virtual RegisterOutcome handOffToRegister(const SaleSession &sale) { return {}; }
+    // settings (a file, or an outbox) before it is posted. Done: post, then
+    // finishRegisterHandOff; refused (no register, or a model without a
+    // hand-off, perhaps with why) or failed: nothing handed over, do not post.
+    virtual core::Result handOffToRegister(const SaleSession &sale) { return core::Result::refused({}); }
     // After the posting of a handed-off sale: starts the model's companion
     // program, or takes back what was handed over when the sale was not
-    // posted. Empty, or what went wrong in Turkish.
-    virtual QString finishRegisterHandOff(bool posted) { return {}; }
+    // posted. Done (with what did not start, when a program did not), or
+    // failed when what was handed over could not be taken back.
+    virtual core::Result finishRegisterHandOff(bool posted) { return core::Result::done(); }
     // Hands a line to the sales screen's feed, which sends it while it is
     // connected.
     virtual void sendFeedLine(::devices::SalesFeed &feed, const QString &line) { feed.send(line); }

@@ -26,20 +26,20 @@ void setSoldOn(SaleSession &sale, const QDate &day)
     sale.setHeader(header);
 }
 
-std::optional<QString> cancelSale(SaleSession &sale, const Editor &editor, QString *error, const QDateTime &at)
+Cancellation cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at)
 {
     audit::Context context = audit::contextOf(sale, editor.userName);
     context.at = at;
     QSqlDatabase database = editor.database;
     db::Transaction transaction(database);
-    if (!transaction.isActive() || !audit::logSale(database, sale.lines(), context, audit::kSaleCancelled, error)
-        || !transaction.commit(error)) {
-        if (error && error->isEmpty())
-            *error = transaction.error();
-        return std::nullopt;
-    }
+    QString error = transaction.error();
+    const bool written =
+        transaction.isActive() && audit::logSale(database, sale.lines(), context, audit::kSaleCancelled, &error);
+    const core::Result result = core::finish(database, transaction, written, error, {}, kCancelNotWritten);
+    if (!result.ok())
+        return {result, {}};
     sale.ResetSaleScreen();
-    return devices::feed::eventLine(at, devices::feed::kSaleCancelled);
+    return {result, devices::feed::eventLine(at, devices::feed::kSaleCancelled)};
 }
 
 }  // namespace checkout

@@ -2,6 +2,7 @@
 
 #include "checkout/lineedits.h"
 #include "checkout/saleline.h"
+#include "core/result.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -31,14 +32,18 @@ ReturnMethodChoice chooseReturnMethod(SaleSession &sale, ReturnMethod method);
 // The day the returned goods were sold.
 void setSoldOn(SaleSession &sale, const QDate &day);
 
-// Cancels the sale: one audit row "Satış iptali" per line (none for an
-// empty sale), then the sale is reset; returns the line for the sales-event
-// feed. A cancellation leaves its trace or does not happen: when the rows
-// cannot be written (a full disk) none is, the sale stays as it was and
-// nothing comes back, the reason in *error.
-std::optional<QString> cancelSale(SaleSession &sale, const Editor &editor, QString *error,
-                                  const QDateTime &at = QDateTime::currentDateTime());
 inline const QString kCancelNotWritten =
     QStringLiteral("Satış iptal edilemedi: iptal kaydı yazılamadı, satış ekranda duruyor.");
+
+struct Cancellation {
+    core::Result result;
+    QString feedLine;  // for the sales-event feed, when done
+};
+
+// Cancels the sale: one audit row "Satış iptali" per line (none for an
+// empty sale), then the sale is reset. A cancellation leaves its trace or
+// does not happen: when the rows cannot be written (a full disk) none is,
+// the sale stays as it was and the cancellation failed.
+Cancellation cancelSale(SaleSession &sale, const Editor &editor, const QDateTime &at = QDateTime::currentDateTime());
 
 }  // namespace checkout

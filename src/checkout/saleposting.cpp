@@ -765,8 +765,7 @@ private:
 PostingResult refused(const QString &message)
 {
     PostingResult result;
-    result.status = PostingStatus::Refused;
-    result.message = message;
+    result.result = core::Result::refused(message);
     return result;
 }
 
@@ -779,7 +778,7 @@ PostingResult SalePosting::post(SaleSession &sale, const PostingOptions &options
     PostingResult result = write(requestFor(sale, options));
     result.sale.given = options.given;
     result.sale.change = options.change;
-    if (result.succeeded())
+    if (result.result.ok())
         afterCommit(sale, result, options);
     return result;
 }
@@ -815,16 +814,15 @@ PostingResult SalePosting::write(const PostingRequest &request)
         return refused(attempt.error);
     PostingResult result;
     if (!attempt.committed) {
-        result.status = PostingStatus::Failed;
         result.mayHaveCommitted = attempt.commitSent;
-        result.message =
-            (result.mayHaveCommitted ? kSaleMayBeSaved : kSaleNotSaved) + QLatin1Char('\n') + attempt.error;
+        result.result = core::Result::failed(attempt.error, result.mayHaveCommitted ? kSaleMayBeSaved : kSaleNotSaved);
         return result;
     }
 
-    result.status = kind == Kind::StockOnly ? PostingStatus::StockOnly
-                  : kind == Kind::BuyBack   ? PostingStatus::BoughtBack
-                                            : PostingStatus::Posted;
+    result.result = core::Result::done();
+    result.kind = kind == Kind::StockOnly ? PostingKind::StockOnly
+                : kind == Kind::BuyBack   ? PostingKind::BoughtBack
+                                          : PostingKind::Receipt;
     result.onAccount = kind == Kind::Account || kind == Kind::BuyBack;
     result.toKitchen = kind == Kind::Counter && !request.header.order.TableLoaded && goesToKitchen(request.lines);
     result.sale.receiptNumber = attempt.receiptNumber;
@@ -874,11 +872,11 @@ PostingRequest SalePosting::requestFor(const SaleSession &sale, const PostingOpt
 
 void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, const PostingOptions &options)
 {
-    if (result.status == PostingStatus::BoughtBack) {
+    if (result.kind == PostingKind::BoughtBack) {
         sale.ResetSaleScreen();
         return;
     }
-    if (result.status == PostingStatus::Posted) {
+    if (result.kind == PostingKind::Receipt) {
         const int next = result.sale.receiptNumber + 1;
         ReceiptNumberNote::instance().note(ayarmodul::SettingsFile(), next);
         sale.setReceiptNumber(next);
@@ -892,7 +890,7 @@ void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, co
         sale.ResetSaleScreen();
         return;
     }
-    if (result.status == PostingStatus::Posted) {
+    if (result.kind == PostingKind::Receipt) {
         // A missing drawer program is silent, as a missing drawer is.
         if (!settings::port(settings::key::CashDrawerPort).isClosed()) {
             QString ignored;

@@ -3,6 +3,7 @@
 #include "checkout/ports.h"
 #include "checkout/saleline.h"
 #include "checkout/splitpayment.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -52,17 +53,17 @@ struct PostingRequest {
     QDateTime at;
 };
 
-enum class PostingStatus {
-    Posted,     // a receipt was stored
+// What a posting that was done stored.
+enum class PostingKind {
+    Receipt,    // a receipt was stored
     StockOnly,  // a "GAZETE İADE" return: stock only, no receipt
     BoughtBack, // goods bought from the customer: ledger, stock and cash, no receipt
-    Refused,    // nothing written; message says why
-    Failed,     // rolled back; nothing written
 };
 
+// Done, refused (nothing written; says why) or failed (rolled back).
 struct PostingResult {
-    PostingStatus status = PostingStatus::Failed;
-    QString message;
+    core::Result result = core::Result::failed({}, kSaleNotSaved);
+    PostingKind kind = PostingKind::Receipt;
     PostedSale sale;          // as committed; receiptNumber 0 without a receipt
     bool toKitchen = false;   // a line goes to a kitchen
     bool onAccount = false;   // an account sale, account return or buy-back
@@ -72,12 +73,7 @@ struct PostingResult {
     bool mayHaveCommitted = false;
     // Failed before its commit: nothing was written, and the same posting
     // may run again (on a connection opened again).
-    bool mayRepeat() const { return status == PostingStatus::Failed && !mayHaveCommitted; }
-    bool succeeded() const
-    {
-        return status == PostingStatus::Posted || status == PostingStatus::StockOnly
-            || status == PostingStatus::BoughtBack;
-    }
+    bool mayRepeat() const { return result.hasFailed() && !mayHaveCommitted; }
 };
 
 // What the sales screen adds to the sale when it posts.

@@ -26,13 +26,12 @@ HandOffSettings settingsNow()
     return now;
 }
 
-RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &settings,
-                                                  const QDateTime &now)
+core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &settings, const QDateTime &now)
 {
     m_pending = false;
     m_drawerAfterPosting = false;
     if (sale.lines.isEmpty() || !settings.registerOn)
-        return {Status::NotHandled, {}};
+        return core::Result::refused({});
     m_model = static_cast<Model>(settings.model);
     const QDir folder(settings.programFolder);
     QString error;
@@ -42,7 +41,7 @@ RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOf
         m_path = folder.filePath(kRegisterFolder + QLatin1Char('/')
                                  + fileName(m_model, sale.tab, now, sale.todaysReceiptCount));
         if (!scalefields::writeFileText(m_path, fileText(m_model, sale, settings.vatRates), true, &error))
-            return {Status::Failed, QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error};
+            return core::Result::failed({}, QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error);
         m_drawerAfterPosting = m_model == Model::Perkon && sale.tab == Tab::Cash;
         break;
     }
@@ -51,7 +50,7 @@ RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOf
         const std::optional<QString> code =
             writeTerminalOutbox(m_path, sale, now, settings.terminalSerialNumber, &error);
         if (!code)
-            return {Status::Failed, error};
+            return core::Result::failed({}, error);
         m_orderCode = *code;
         break;
     }
@@ -59,21 +58,21 @@ RegisterHandOff::Outcome RegisterHandOff::handOff(const Sale &sale, const HandOf
         m_path = folder.filePath(kEArchiveOutboxFile);
         const std::optional<qint64> id = writeEArchiveOutbox(m_path, sale, now, &error);
         if (!id)
-            return {Status::Failed, error};
+            return core::Result::failed({}, error);
         m_invoiceId = *id;
         break;
     }
     default:
-        return {Status::NotHandled, kNoHandOffModel};
+        return core::Result::refused(kNoHandOffModel);
     }
     m_pending = true;
-    return {Status::Written, {}};
+    return core::Result::done();
 }
 
-QString RegisterHandOff::finish(bool posted)
+core::Result RegisterHandOff::finish(bool posted)
 {
     if (!m_pending)
-        return {};
+        return core::Result::done();
     m_pending = false;
     QString error;
     if (!posted) {
@@ -85,9 +84,9 @@ QString RegisterHandOff::finish(bool posted)
         else
             withdrawn = QFile::remove(m_path) || !QFile::exists(m_path);
         if (withdrawn)
-            return {};
-        return QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")
-            .arg(error.isEmpty() ? QDir::toNativeSeparators(m_path) : error);
+            return core::Result::done();
+        return core::Result::failed({}, QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")
+                                            .arg(error.isEmpty() ? QDir::toNativeSeparators(m_path) : error));
     }
     // The drawer opens only for a cash sale the register has and the till posted.
     if (m_drawerAfterPosting) {
@@ -100,10 +99,11 @@ QString RegisterHandOff::finish(bool posted)
     else if (m_model == Model::EArchive)
         started = outsideprogram::start(settings::key::EArchiveProgram, {}, &error);
     if (started)
-        return {};
+        return core::Result::done();
     const QString program = m_model == Model::PaymentTerminal ? QStringLiteral("Ödeme terminali programı")
                                                               : QStringLiteral("E-arşiv programı");
-    return QStringLiteral("Satış kaydedildi ve aktarıldı, ancak %1 başlatılamadı:\n%2").arg(program, error);
+    // The sale stands: what did not start is said, nothing is undone.
+    return core::Result::done(QStringLiteral("Satış kaydedildi ve aktarıldı, ancak %1 başlatılamadı:\n%2").arg(program, error));
 }
 
 }  // namespace devices::cashregister

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "devices/registersale.h"
 
 #include <QDateTime>
@@ -29,24 +30,18 @@ HandOffSettings settingsNow();
 
 class RegisterHandOff {
 public:
-    enum class Status {
-        NotHandled,  // no register, or a model without a hand-off: nothing written, nothing to post
-        Written,     // handed over: post the sale, then finish()
-        Failed,      // nothing handed over: the sale must not be posted
-    };
-    struct Outcome {
-        Status status = Status::NotHandled;
-        QString message;  // why, for NotHandled and Failed
-    };
-
-    // Writes the sale as the model asks.
-    Outcome handOff(const Sale &sale, const HandOffSettings &settings, const QDateTime &now);
+    // Writes the sale as the model asks. Done: handed over, post the sale,
+    // then finish(). Refused: no register, or a model without a hand-off
+    // (with why): nothing written, nothing to post. Failed: nothing handed
+    // over, the sale must not be posted.
+    core::Result handOff(const Sale &sale, const HandOffSettings &settings, const QDateTime &now);
 
     // After the posting of a written sale: a posted sale starts the model's
     // companion program (the PERKON model opens the cash drawer for a cash
-    // sale); one that was not posted is taken back. Empty, or what went
-    // wrong in Turkish.
-    QString finish(bool posted);
+    // sale); one that was not posted is taken back. Done, with what did not
+    // start when the companion program did not; failed when what was
+    // handed over could not be taken back.
+    core::Result finish(bool posted);
 
     // The file or outbox entry of the pending sale (for the tests).
     QString writtenPath() const { return m_path; }

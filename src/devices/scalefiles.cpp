@@ -234,13 +234,13 @@ bool writeFile(const QString &path, const QString &text, QString *error)
 }
 
 Prepared prepare(const QSqlDatabase &database, Format format, const QString &folder, const QString &name,
-                 const QString &weighedFlag)
+                 const QString &weighedFlag, const QString &failureLead)
 {
     Prepared prepared;
     QString error;
     std::optional<QList<ScaleProduct>> products = readProducts(database, orderOf(format), {}, &error);
     if (!products) {
-        prepared.error = error;
+        prepared.result = core::Result::failed(error, failureLead);
         return prepared;
     }
     prepared.products = *products;
@@ -248,38 +248,45 @@ Prepared prepare(const QSqlDatabase &database, Format format, const QString &fol
     if (format == Format::CasLp16)
         prepared.products.removeIf([](const ScaleProduct &product) { return !takes(Format::CasLp16, product); });
     if (prepared.products.isEmpty()) {
-        prepared.status = Prepared::Status::NoRows;
+        prepared.result = core::Result::refused(kNoRows);
         return prepared;
     }
     prepared.text = fileText(format, prepared.products, weighedFlag);
     prepared.path = filePath(folder, name);
-    if (!writeFile(prepared.path, prepared.text, &prepared.error))
+    if (!writeFile(prepared.path, prepared.text, &error)) {
+        prepared.result = core::Result::failed(error, failureLead);
         return prepared;
-    prepared.status = Prepared::Status::Written;
+    }
+    prepared.result = core::Result::done(preparedMessage(prepared.path));
     return prepared;
 }
 
 Prepared writeProductScreenFiles(const QSqlDatabase &database)
 {
     Prepared prepared;
-    std::optional<QList<ScaleProduct>> products =
-        readProducts(database, Order::ByCode, {kUnitKilogram, kUnitKiloOrPiece}, &prepared.error);
-    if (!products)
+    QString error;
+    const auto failed = [&] {
+        prepared.result = core::Result::failed(error, kScaleFileNotWritten);
         return prepared;
+    };
+    std::optional<QList<ScaleProduct>> products =
+        readProducts(database, Order::ByCode, {kUnitKilogram, kUnitKiloOrPiece}, &error);
+    if (!products)
+        return failed();
     prepared.products = *products;
     if (prepared.products.isEmpty()) {
-        prepared.status = Prepared::Status::NoRows;
+        prepared.result = core::Result::refused(kNoRows);
         return prepared;
     }
     prepared.text = fileText(Format::AclasProducts, prepared.products);
     prepared.path = filePath(kProductScreenFolder, kAclasFileName);
-    if (!writeFile(prepared.path, prepared.text, &prepared.error))
-        return prepared;
+    if (!writeFile(prepared.path, prepared.text, &error))
+        return failed();
     // The same products, which are all the RLS 1000 file takes.
     const QString rlsPath = filePath(kProductScreenFolder, kRlsFileName);
-    if (!writeFile(rlsPath, fileText(Format::Rls1000, prepared.products), &prepared.error))
-        return prepared;
-    prepared.status = Prepared::Status::Written;
+    if (!writeFile(rlsPath, fileText(Format::Rls1000, prepared.products), &error))
+        return failed();
+    prepared.result = core::Result::done(preparedMessage(prepared.path));
     return prepared;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "devices/scaleproducts.h"
 
 #include <QList>
@@ -44,20 +45,24 @@ QString filePath(const QString &folder, const QString &name);
 // reason.
 bool writeFile(const QString &path, const QString &text, QString *error);
 
-// One file made from the product master, as the scale screens make it.
+// One file made from the product master, as the scale screens make it:
+// done with the message that says where, refused (kNoRows) without a
+// product to write, or failed with the lead, then why.
+inline const QString kListNotWritten = QStringLiteral("Ürün listesi yazılamadı:");
+inline const QString kScaleFileNotWritten = QStringLiteral("Terazi dosyası yazılamadı:");
+inline const QString kNoRows = QStringLiteral("KAYIT YOK");
 struct Prepared {
-    enum class Status { NoRows, Written, Failed } status = Status::Failed;
+    core::Result result = core::Result::failed({}, kListNotWritten);
     QList<ScaleProduct> products;  // every product read
     QString text;
     QString path;
-    QString error;
 };
 Prepared prepare(const QSqlDatabase &database, Format format, const QString &folder, const QString &name,
-                 const QString &weighedFlag = {});
+                 const QString &weighedFlag = {}, const QString &failureLead = kListNotWritten);
 
 // The product screen's files, in C:\aktar: "TERAZİYE AKTAR" writes
 // TERAZI.txt and then PLU LİSTE.txp of the products sold by weight or by
-// weight or piece; nothing (NoRows) when there is none.
+// weight or piece; nothing (refused) when there is none.
 inline const QString kProductScreenFolder = QStringLiteral("C:\\aktar");
 inline const QString kAclasFileName = QStringLiteral("TERAZI.txt");
 inline const QString kRlsFileName = QStringLiteral("PLU LİSTE.txp");
@@ -66,6 +71,5 @@ Prepared writeProductScreenFiles(const QSqlDatabase &database);
 
 // What the message after a written file says.
 QString preparedMessage(const QString &path);
-inline const QString kNoRows = QStringLiteral("KAYIT YOK");
 
 }  // namespace devices::scale

@@ -1,6 +1,7 @@
 #include "devices/scalesheets.h"
 
 #include "devices/scalefields.h"
+#include "devices/scalefiles.h"
 #include "platform/turkishtext.h"
 
 #include <QDir>
@@ -135,18 +136,20 @@ spreadsheet::Table sheetTable(Sheet sheet, const QList<ScaleProduct> &products, 
 SheetWritten writeSheet(const QSqlDatabase &database, Sheet sheet, const QString &folder, const QDate &today)
 {
     SheetWritten written;
-    const std::optional<QList<ScaleProduct>> products = readProducts(database, orderOf(sheet), {}, &written.error);
-    if (!products)
+    QString error;
+    const std::optional<QList<ScaleProduct>> products = readProducts(database, orderOf(sheet), {}, &error);
+    if (!products) {
+        written.result = core::Result::failed(error, kSheetNotWritten);
         return written;
+    }
     if (products->isEmpty()) {
-        written.status = SheetWritten::Status::NoRows;
+        written.result = core::Result::refused(kNoRows);
         return written;
     }
     const spreadsheet::WriteResult result = spreadsheet::writeTable(
         QDir(folder).filePath(sheetTitle(sheet) + QStringLiteral(".xlsx")), sheetTable(sheet, *products, today));
     written.path = result.path;
-    written.error = result.error;
-    written.status = result.ok ? SheetWritten::Status::Written : SheetWritten::Status::Failed;
+    written.result = result.ok ? core::Result::done() : core::Result::failed(result.error, kSheetNotWritten);
     return written;
 }
 

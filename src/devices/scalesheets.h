@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "devices/scaleproducts.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -30,10 +31,11 @@ spreadsheet::Table sheetTable(Sheet sheet, const QList<ScaleProduct> &products, 
 // The HUGİN register line of a product.
 QString huginLine(const ScaleProduct &product);
 
+// Done, refused (kNoRows) without a product, or failed with why.
+inline const QString kSheetNotWritten = QStringLiteral("Liste yazılamadı:");
 struct SheetWritten {
-    enum class Status { NoRows, Written, Failed } status = Status::Failed;
+    core::Result result = core::Result::failed({}, kSheetNotWritten);
     QString path;
-    QString error;
 };
 // Reads the products and writes the sheet into `folder` as "<name>.xlsx".
 SheetWritten writeSheet(const QSqlDatabase &database, Sheet sheet, const QString &folder, const QDate &today);

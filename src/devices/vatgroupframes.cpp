@@ -66,14 +66,15 @@ void GroupSender::runGroup()
         emit finished();
 }
 
-bool GroupSender::sendTest(const QByteArray &bytes, int times, QString *error)
+core::Result GroupSender::sendTest(const QByteArray &bytes, int times)
 {
     m_link.close();
+    QString error;
     for (int i = 0; i < times; ++i) {
-        if (!sendOn(kTestPort, bytes, error))
-            return false;
+        if (!sendOn(kTestPort, bytes, &error))
+            return core::Result::failed({}, QStringLiteral("Test gönderilemedi: ") + error);
     }
-    return true;
+    return core::Result::done();
 }
 
 bool GroupSender::sendOn(int port, const QByteArray &bytes, QString *error)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "devices/serialport.h"
 
 #include <QByteArray>
@@ -55,9 +56,9 @@ public:
     void start();
     bool isRunning() const { return m_timer.isActive(); }
 
-    // A frame on the test port; false with the reason when the port did
-    // not open or refused the bytes.
-    bool sendTest(const QByteArray &bytes, int times, QString *error);
+    // A frame on the test port; failed with why when the port did not open
+    // or refused the bytes.
+    core::Result sendTest(const QByteArray &bytes, int times);
 
 signals:
     void frameSent(int group, const QByteArray &bytes);

@@ -56,9 +56,10 @@ bool postSale(QSqlDatabase database, QString *error)
     checkout::PostingRequest request = checkout::SalePosting::requestFor(sale, options);
     request.at = QDateTime(QDate::currentDate(), QTime(9, 41, 27));
     const checkout::PostingResult result = checkout::SalePosting(database).write(request);
-    if (result.status != checkout::PostingStatus::Posted)
-        *error = QStringLiteral("posting: ") + result.message;
-    return result.status == checkout::PostingStatus::Posted;
+    const bool receipt = result.result.ok() && result.kind == checkout::PostingKind::Receipt;
+    if (!receipt)
+        *error = QStringLiteral("posting: ") + result.result.message();
+    return receipt;
 }
 
 bool addStaff(QSqlDatabase database, QString *error)

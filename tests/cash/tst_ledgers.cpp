@@ -421,7 +421,7 @@ private slots:
         namespace groups = cash::expensegroups;
         QSqlDatabase bookDb = m_fixture.open(QStringLiteral("groups"));
         for (const char *name : {"KİRA", "ISITMA", "kırtasiye", "KİRA"})
-            QVERIFY(groups::add(bookDb, QString::fromUtf8(name)));
+            QVERIFY(groups::add(bookDb, QString::fromUtf8(name)).ok());
         const auto names = [&](const QString &search) {
             QStringList found;
             const std::optional<QList<groups::Group>> listed = groups::list(bookDb, search);
@@ -436,12 +436,14 @@ private slots:
         QCOMPARE(names("ısı"), QStringList{"ISITMA"});
 
         const QString third = groups::list(bookDb, "kırt")->value(0).no;
-        bool found = false;
-        QVERIFY(groups::rename(bookDb, third, "kırtasiye ve baskı", &found) && found);
+        QCOMPARE(groups::rename(bookDb, third, "kırtasiye ve baskı").message(), groups::kGroupRenamed);
         QCOMPARE(names("baskı"), QStringList{"KIRTASİYE VE BASKI"});
-        QVERIFY(groups::remove(bookDb, third, &found) && found);
-        QVERIFY(groups::remove(bookDb, third, &found) && !found);
-        QVERIFY(groups::remove(bookDb, "0", &found) && !found);
+        QCOMPARE(groups::remove(bookDb, third).message(), groups::kGroupRemoved);
+        // A group already gone is done with nothing to say.
+        for (const QString &gone : {third, QStringLiteral("0")}) {
+            const core::Result again = groups::remove(bookDb, gone);
+            QVERIFY(again.ok() && again.message().isEmpty());
+        }
         QCOMPARE(names({}).size(), 3);
     }
 };

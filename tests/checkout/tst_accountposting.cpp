@@ -16,7 +16,7 @@
 
 using checkout::BuyBack;
 using checkout::PaymentTab;
-using checkout::PostingStatus;
+using checkout::PostingKind;
 using checkout::ReturnMethod;
 using checkoutfixture::rows;
 
@@ -46,7 +46,8 @@ struct AccountCase {
     QString extraLimit = QStringLiteral("0");
     bool byKeys = false;   // posted by the posting keys, not by the picker
     // What it must leave.
-    PostingStatus status = PostingStatus::Posted;
+    bool refused = false;
+    PostingKind kind = PostingKind::Receipt;  // when not refused
     QList<LedgerEntry> ledger{};      // rows after the opening one
     double balanceAfter = 0;
     double pointsAfter = 10;
@@ -94,7 +95,7 @@ AccountCase boughtBack(BuyBack kind, const QList<LedgerEntry> &ledger, double ba
 {
     AccountCase result;
     result.buyBack = kind;
-    result.status = PostingStatus::BoughtBack;
+    result.kind = PostingKind::BoughtBack;
     result.ledger = ledger;
     result.balanceAfter = balanceAfter;
     result.stockChange = 1;
@@ -243,7 +244,7 @@ private slots:
         AccountCase overExtra = onAccount({}, 600.01, 10, {});
         overExtra.balance = 600.01;
         overExtra.extraLimit = "100";
-        overExtra.status = PostingStatus::Refused;
+        overExtra.refused = true;
         overExtra.stockChange = 0;
         onBothEngines("above limit and extra limit: refused, nothing written", overExtra);
         AccountCase withinExtra = onAccount(kSaleRows, 627.5, 13, saleHeader);
@@ -317,15 +318,18 @@ private slots:
         options.paidNow = Money::fromKurus(account.paidNowKurus);
         options.pickerChoices = !account.byKeys;
         const checkout::PostingResult result = checkout::SalePosting(db).post(sale(), options);
-        QCOMPARE(result.status, account.status);
-        const bool written = account.status != PostingStatus::Refused;
+        QCOMPARE(result.result.wasRefused(), account.refused);
+        const bool written = !account.refused;
+        QCOMPARE(result.result.ok(), written);
+        if (written)
+            QCOMPARE(result.kind, account.kind);
         QCOMPARE(sale().isEmpty(), written);
         if (!written)
-            QCOMPARE(result.message, checkout::kOverCreditRefusal);
+            QCOMPARE(result.result.message(), checkout::kOverCreditRefusal);
 
         // The ledger: the rows, and a sum equal to the cached balance.
-        const bool receipt = account.status == PostingStatus::Posted;
-        const QString number = receipt || account.status == PostingStatus::BoughtBack ? "42" : QString();
+        const bool receipt = written && account.kind == PostingKind::Receipt;
+        const QString number = receipt || (written && account.kind == PostingKind::BoughtBack) ? "42" : QString();
         QList<QVariantList> expectedLedger;
         for (const LedgerEntry &entry : account.ledger)
             expectedLedger << QVariantList{entry.kind, entry.debit, entry.credit, number};
@@ -415,7 +419,8 @@ private slots:
         devices::SalesFeed feed;
         options.feed = &feed;
         const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
-        QCOMPARE(result.status, PostingStatus::Posted);
+        QVERIFY(result.result.ok());
+        QCOMPARE(result.kind, PostingKind::Receipt);
         QVERIFY(result.onAccount);
         QCOMPARE(devices().pole.value(1), QString("TESEKKUR EDERIZ"));
         QVERIFY(orders().kitchen.isEmpty());
@@ -453,7 +458,7 @@ private slots:
         checkout::PostingOptions options;
         options.pickerChoices = true;
         const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
-        QCOMPARE(result.status, PostingStatus::Failed);
+        QVERIFY(result.result.hasFailed());
         QVERIFY(ledgerRows().isEmpty());
         QCOMPARE(rows("SELECT toplamborcu, kar FROM musteriler"), (QList<QVariantList>{{100.0, 10.0}}));
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno")[0][0].toInt(), 1);

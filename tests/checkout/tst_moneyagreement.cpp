@@ -121,7 +121,7 @@ private:
         options.paidNow = paidNow;
         options.pickerChoices = true;
         const checkout::PostingResult posted = checkout::SalePosting(database()).post(sale(), options);
-        QVERIFY2(posted.succeeded(), qPrintable(posted.message));
+        QVERIFY2(posted.result.ok(), qPrintable(posted.result.message()));
     }
 
 private slots:
@@ -175,7 +175,7 @@ private slots:
         split.splitCustomer = {m_customer, QStringLiteral("AYŞE YILMAZ"), {}, {}};
         const double purchasesBefore = sum(db, "SELECT tumaldiklari FROM musteriler");
         const checkout::PostingResult splitPosted = checkout::SalePosting(db).post(sale(), split);
-        QVERIFY2(splitPosted.succeeded(), qPrintable(splitPosted.message));
+        QVERIFY2(splitPosted.result.ok(), qPrintable(splitPosted.result.message()));
         QCOMPARE(sum(db, "SELECT tumaldiklari FROM musteriler"), purchasesBefore + 20);
         AGREE(25, 0, 0);
 

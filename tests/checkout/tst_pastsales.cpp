@@ -173,8 +173,8 @@ private:
     int post(const EditCase &edit)
     {
         const checkout::PostingResult result = checkout::SalePosting(db()).write(request(edit));
-        if (!result.succeeded())
-            qWarning() << result.message;
+        if (!result.result.ok())
+            qWarning() << result.result.message();
         return result.sale.receiptNumber;
     }
 

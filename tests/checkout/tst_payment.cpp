@@ -77,7 +77,7 @@ private:
         checkout::PostingOptions options;
         options.userName = QStringLiteral("AYŞE");
         const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
-        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
     }
 
 private slots:
@@ -278,7 +278,7 @@ private slots:
         QCOMPARE(sale().header().MealCardName, caption);
         checkout::PostingOptions options;
         options.mealCardIndex = 2;
-        QVERIFY(checkout::SalePosting(connection::Db()).post(sale(), options).succeeded());
+        QVERIFY(checkout::SalePosting(connection::Db()).post(sale(), options).result.ok());
         QCOMPARE(rows("SELECT odemesi, nakit, yemekkarti3 FROM fisno").value(0), header);
         QVERIFY(sale().header().MealCardName.isEmpty());
     }
@@ -476,11 +476,11 @@ private slots:
         QFETCH(qint64, net);
         scan("1", 20);
         grantOnly(Discount);
-        QVERIFY(checkout::confirmDiscount(sale(), "5", {}).applied);
+        QVERIFY(checkout::confirmDiscount(sale(), "5", {}).result.ok());
         grantOnly(Discount, mayDiscount);
         const checkout::DiscountResult result = checkout::confirmDiscount(sale(), amount, percent);
-        QCOMPARE(result.applied, applied);
-        QCOMPARE(result.notice.text, message);
+        QCOMPARE(result.result.ok(), applied);
+        QCOMPARE(result.result.message(), message);
         QCOMPARE(sale().totals().net.kurus(), net);
     }
 
@@ -491,14 +491,14 @@ private slots:
         QCOMPARE(checkout::discountFrameRefusal(sale()).title, QString("  "));
         scan("1", 20);
         QVERIFY(checkout::discountFrameRefusal(sale()).isEmpty());
-        QVERIFY(checkout::takeTenPercentOff(sale()).applied);
+        QVERIFY(checkout::takeTenPercentOff(sale()).result.ok());
         QCOMPARE(sale().totals().net.kurus(), 18000);
-        QVERIFY(checkout::takeTenPercentOff(sale()).applied);
+        QVERIFY(checkout::takeTenPercentOff(sale()).result.ok());
         QCOMPARE(sale().totals().net.kurus(), 16200);
 
         grantOnly(Discount, false);
         QCOMPARE(checkout::discountFrameRefusal(sale()).text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
-        QCOMPARE(checkout::takeTenPercentOff(sale()).notice.text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
+        QCOMPARE(checkout::takeTenPercentOff(sale()).result.message(), QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(checkout::roundToLira(sale()).text, QString("İSKONTO YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(sale().totals().net.kurus(), 16200);
     }
@@ -606,12 +606,12 @@ private slots:
     void cancellation()
     {
         const QDateTime at(QDate(2024, 5, 6), QTime(14, 30, 5));
-        QCOMPARE(checkout::cancelSale(sale(), editor(), nullptr, at), QString("TARİH=06.05.2024=SAAT=14:30:05 SATIŞ İPTAL EDİLDİ "));
+        QCOMPARE(checkout::cancelSale(sale(), editor(), at).feedLine, QString("TARİH=06.05.2024=SAAT=14:30:05 SATIŞ İPTAL EDİLDİ "));
         QVERIFY(auditRows().isEmpty());
 
         scan("1", 2);
         scan("2");
-        QVERIFY(checkout::cancelSale(sale(), editor(), nullptr, at));
+        QVERIFY(checkout::cancelSale(sale(), editor(), at).result.ok());
         const QList<QVariantList> audit = auditRows();
         QCOMPARE(audit.size(), 2);
         QCOMPARE(audit[0].mid(0, 4), (QVariantList{"Satış iptali", "ARMUT", 1.0, 7.5}));

@@ -25,7 +25,7 @@
 #include <memory>
 
 using checkout::PaymentTab;
-using checkout::PostingStatus;
+using checkout::PostingKind;
 using checkout::ReturnMethod;
 using checkout::SaleLine;
 using checkoutfixture::addProduct;
@@ -251,8 +251,8 @@ private slots:
         checkout::PostingOptions withMealCard = options();
         withMealCard.mealCardIndex = 1;
         const checkout::PostingResult result = checkout::SalePosting(db()).post(sale(), withMealCard);
-        QVERIFY2(result.succeeded(), qPrintable(result.message));
-        QCOMPARE(result.status, tab.receipt ? PostingStatus::Posted : PostingStatus::StockOnly);
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
+        QCOMPARE(result.kind, tab.receipt ? PostingKind::Receipt : PostingKind::StockOnly);
         QVERIFY(sale().isEmpty());
 
         const QString number = tab.receipt ? QStringLiteral("42") : QString();
@@ -346,8 +346,8 @@ private slots:
             fillSale(header);
         testsupport::signInUser({}, noSaleRole ? signin::Role::StaffNoSale : signin::Role::Staff);
         const checkout::PostingResult result = post();
-        QCOMPARE(result.status, PostingStatus::Refused);
-        QCOMPARE(result.message, message);
+        QVERIFY(result.result.wasRefused());
+        QCOMPARE(result.result.message(), message);
         QCOMPARE(postedRowCount(db()), 0);
         QCOMPARE(stockOf("111"), (QVariantList{50.0, 40.0}));
         QCOMPARE(sale().lineCount(), lines ? 2 : 0);
@@ -362,7 +362,7 @@ private slots:
         sale().insertLineAtTop(product("111", "ELMA", 0.022, 250, 100));
         sale().RecalculateTotals();
         QCOMPARE(sale().totals().net.kurus(), 6);
-        QVERIFY(post().succeeded());
+        QVERIFY(post().result.ok());
         QCOMPARE(rows("SELECT adet, toplam, kar FROM satislar"), (QList<QVariantList>{{0.022, 0.06, 0.04}}));
         QCOMPARE(rows("SELECT toplam, nakit FROM fisno"), (QList<QVariantList>{{0.06, 0.06}}));
         QCOMPARE(rows("SELECT gelen FROM kasa"), (QList<QVariantList>{{0.06}}));
@@ -427,9 +427,9 @@ private slots:
         const QList<SaleLine> before = sale().lines();
 
         const checkout::PostingResult result = post();
-        QCOMPARE(result.status, PostingStatus::Failed);
-        QVERIFY(result.message.startsWith(checkout::kSaleNotSaved));
-        QVERIFY2(result.message.contains("injected"), qPrintable(result.message));
+        QVERIFY(result.result.hasFailed());
+        QVERIFY(result.result.message().startsWith(checkout::kSaleNotSaved));
+        QVERIFY2(result.result.message().contains("injected"), qPrintable(result.result.message()));
 
         QCOMPARE(postedRowCount(db()), 0);
         QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"),
@@ -445,7 +445,7 @@ private slots:
 
         // With the fault gone the same sale posts whole.
         QVERIFY(run("DROP TRIGGER inject"));
-        QVERIFY(post().succeeded());
+        QVERIFY(post().result.ok());
         QCOMPARE(scalar("SELECT COUNT(*) FROM paket").toInt(), 0);
         QCOMPARE(scalar("SELECT durumu FROM telefon").toString(), QString("TAMAMLANDI"));
     }
@@ -481,7 +481,7 @@ private slots:
         header.paymentTab = PaymentTab(tab);
         sale().setHeader(header);
         sale().RecalculateTotals();
-        QVERIFY(post().succeeded());
+        QVERIFY(post().result.ok());
         QCOMPARE(rows("SELECT barkod, stok, STOK2 FROM urunler ORDER BY no"), stock);
     }
 
@@ -533,7 +533,7 @@ private slots:
         sale().insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
         sale().insertLineAtTop(product("222", "ARMUT", 1, 750, 400));
         sale().RecalculateTotals();
-        QVERIFY(post().succeeded());
+        QVERIFY(post().result.ok());
 
         QStringList left;
         for (const QString table : {"paket", "gelal", "masalar"}) {
@@ -565,7 +565,7 @@ private slots:
         devices::SalesFeed feed;
         withFeed.feed = &feed;
         const checkout::PostingResult result = checkout::SalePosting(db()).post(sale(), withFeed);
-        QVERIFY(result.succeeded());
+        QVERIFY(result.result.ok());
 
         QCOMPARE(printer().printed.size(), 1);
         QCOMPARE(printer().printed[0].receiptNumber, 1);
@@ -588,7 +588,7 @@ private slots:
                                 folder().settingsFile());
         testsupport::signInUser();
         fillSale({});
-        QVERIFY(post().succeeded());
+        QVERIFY(post().result.ok());
         QVERIFY(devices().pole.isEmpty());
         // A timer of the tare's delay started now ends after the tare's would.
         bool tareTimePassed = false;
@@ -670,7 +670,7 @@ private slots:
         QCOMPARE(scalar("SELECT COUNT(*) FROM kasa", {}, database).toInt(), 0);
 
         const checkout::PostingResult result = checkout::SalePosting(database).write(tillSale(0, kUser));
-        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT fisno, nakit FROM fisno", {}, database), (QList<QVariantList>{{1, 17.5}}));
         QCOMPARE(scalar("SELECT COUNT(*) FROM checked_rows", {}, database).toInt(), 0);
     }
@@ -750,8 +750,8 @@ private slots:
                 checkout::SalePosting posting(connection);
                 while (changing) {
                     const checkout::PostingResult result = posting.write(tillSale(sales, kUser));
-                    if (!result.succeeded())
-                        refusals << result.message;
+                    if (!result.result.ok())
+                        refusals << result.result.message();
                     ++sales;
                     QThread::msleep(20);
                 }
@@ -802,8 +802,8 @@ private slots:
             for (int sale = 0; sale < kSales; ++sale) {
                 const checkout::PostingResult result =
                     posting.write(tillSale(sale, QStringLiteral("tst_saleposting_till%1").arg(till)));
-                if (!result.succeeded())
-                    errors[till] << result.message;
+                if (!result.result.ok())
+                    errors[till] << result.result.message();
             }
         }));
         QVERIFY2(errors[0].isEmpty() && errors[1].isEmpty(), qPrintable((errors[0] + errors[1]).join('\n')));
@@ -881,7 +881,7 @@ private slots:
         request.userName = kUser;
         request.at = QDateTime::currentDateTime();
         const checkout::PostingResult result = checkout::SalePosting(database).write(request);
-        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
 
         const QList<QVariantList> lines =
             rows("SELECT barkod2, fisno, durum FROM satislar ORDER BY no", {}, database);
@@ -898,7 +898,7 @@ private slots:
                                       {5.0, 5.0}}));
 
         // The kept statements serve the next receipt as well.
-        QVERIFY(checkout::SalePosting(database).write(request).succeeded());
+        QVERIFY(checkout::SalePosting(database).write(request).result.ok());
         QCOMPARE(scalar("SELECT MAX(fisno) FROM fisno", {}, database).toInt(), 2);
         QCOMPARE(scalar("SELECT COUNT(*) FROM satislar", {}, database).toInt(), 2 * codes.size());
     }
@@ -934,7 +934,7 @@ private slots:
         QVERIFY(run("INSERT INTO conflicts (n) VALUES (?)", {conflicts}, database));
 
         const checkout::PostingResult result = checkout::SalePosting(database).write(tillSale(1, kUser));
-        QCOMPARE(result.succeeded(), posted);
+        QCOMPARE(result.result.ok(), posted);
         QCOMPARE(scalar("SELECT last_value FROM attempts", {}, database).toInt(), posted ? 2 : 5);
         QCOMPARE(scalar("SELECT COUNT(*) FROM fisno", {}, database).toInt(), posted ? 1 : 0);
         QCOMPARE(scalar("SELECT COUNT(*) FROM satislar", {}, database).toInt(), posted ? 2 : 0);
@@ -1002,8 +1002,8 @@ private slots:
             [](const checkout::PostingResult &failed) { return failed.mayRepeat(); });
         QCOMPARE(ran, runs);
         const bool posted = outcome.isEmpty();
-        QCOMPARE(result.succeeded(), posted);
-        QVERIFY2(result.message.startsWith(outcome), qPrintable(result.message));
+        QCOMPARE(result.result.ok(), posted);
+        QVERIFY2(result.result.message().startsWith(outcome), qPrintable(result.result.message()));
         QCOMPARE(result.mayHaveCommitted, outcome == checkout::kSaleMayBeSaved);
         QVERIFY(connection::EnsureOpen());
         QCOMPARE(scalar("SELECT COUNT(*) FROM fisno WHERE fisno = 1").toInt(), posted ? 1 : 0);
@@ -1015,7 +1015,7 @@ private slots:
             // The till goes on: the same sale posts next time.
             QVERIFY(connection::RepeatIfDead([] { return checkout::SalePosting(connection::Db()).write(tillSale(0, kUser)); },
                                              [](const checkout::PostingResult &failed) { return failed.mayRepeat(); })
-                        .succeeded());
+                        .result.ok());
             QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), 2);
         }
         connection::CloseDatabase();
@@ -1046,7 +1046,7 @@ private slots:
         QVERIFY2(database.open(), qPrintable(database.lastError().text()));
         checkout::SalePosting posting(database);
         // The first sale prepares the statements that every sale keeps.
-        QVERIFY(posting.write(tillSale(0, kUser)).succeeded());
+        QVERIFY(posting.write(tillSale(0, kUser)).result.ok());
         for (int lines : {1, 2, 7, 12}) {
             checkout::PostingRequest request = tillSale(0, kUser);
             request.lines.clear();
@@ -1055,7 +1055,7 @@ private slots:
             request.totals.lineSum = request.totals.net = Money::fromKurus(100 * lines);
             const long before = relay.messages();
             const checkout::PostingResult result = posting.write(request);
-            QVERIFY2(result.succeeded(), qPrintable(result.message));
+            QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
             // The begin with the lock and the header; the cash-book row, the
             // stock with the lines and the commit.
             QCOMPARE(relay.messages() - before, 2);

@@ -132,7 +132,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, text);
         cr::RegisterHandOff handOff;
-        QCOMPARE(handOff.handOff(breadAndApples(tab), settingsFor(model), kNow).status, cr::RegisterHandOff::Status::Written);
+        QVERIFY(handOff.handOff(breadAndApples(tab), settingsFor(model), kNow).ok());
         QCOMPARE(handOff.writtenPath(), QDir(out().path()).filePath("yazarkasa/fis/" + name));
         QCOMPARE(scalefixture::fileBytes(handOff.writtenPath()), text.toLatin1());
         QVERIFY(ownerOnly(handOff.writtenPath()));
@@ -152,7 +152,7 @@ private slots:
                  QString("ÇAY. SİYAH  1 PA#45.75#3#4\r\nSU#1.50#0.5#2\r\nN138.00\r\n"));
         // The file is written in the Turkish code page.
         cr::RegisterHandOff handOff;
-        QVERIFY(handOff.handOff(sale, settingsFor(cr::Model::Perkon), kNow).status == cr::RegisterHandOff::Status::Written);
+        QVERIFY(handOff.handOff(sale, settingsFor(cr::Model::Perkon), kNow).ok());
         QVERIFY(scalefixture::fileBytes(handOff.writtenPath()).startsWith("\xc7" "AY. S\xddYAH"));
     }
 
@@ -244,22 +244,22 @@ private slots:
         cr::RegisterHandOff handOff;
         cr::HandOffSettings off = settingsFor(cr::Model::Perkon);
         off.registerOn = false;
-        QCOMPARE(handOff.handOff(breadAndApples(cr::Tab::Cash), off, kNow).status, cr::RegisterHandOff::Status::NotHandled);
+        QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), off, kNow).wasRefused());
         for (const cr::Model model : {cr::Model::Teknokasa, cr::Model::ProfiloVerifone}) {
-            const cr::RegisterHandOff::Outcome outcome = handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(model), kNow);
-            QCOMPARE(outcome.status, cr::RegisterHandOff::Status::NotHandled);
-            QCOMPARE(outcome.message, cr::kNoHandOffModel);
+            const core::Result outcome = handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(model), kNow);
+            QVERIFY(outcome.wasRefused());
+            QCOMPARE(outcome.message(), cr::kNoHandOffModel);
         }
         QVERIFY(QDir(out().path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 
         QFile blocker(out().filePath("yazarkasa"));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        const cr::RegisterHandOff::Outcome failed =
+        const core::Result failed =
             handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::HuginT300), kNow);
-        QCOMPARE(failed.status, cr::RegisterHandOff::Status::Failed);
+        QVERIFY(failed.hasFailed());
         // The real reason: the folder is a file.
-        QCOMPARE(failed.message, "Yazarkasa dosyası yazılamadı: " + QDir::toNativeSeparators(blocker.fileName())
+        QCOMPARE(failed.message(), "Yazarkasa dosyası yazılamadı: " + QDir::toNativeSeparators(blocker.fileName())
                                      + " bir klasör değil: aynı adda bir dosya var.");
     }
 
@@ -271,28 +271,24 @@ private slots:
         const QString bridge = testsupport::writeArgumentLogger(out().filePath("bridge.sh"), log);
         ayarmodul::WriteSetting("ayar", settings::key::PaymentTerminalProgram, bridge, folder().settingsFile());
         cr::RegisterHandOff handOff;
-        QCOMPARE(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::PaymentTerminal), kNow).status,
-                 cr::RegisterHandOff::Status::Written);
-        QCOMPARE(handOff.finish(true), QString());
+        QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::PaymentTerminal), kNow).ok());
+        QCOMPARE(handOff.finish(true).message(), QString());
         QTRY_COMPARE(testsupport::readTextFile(log).trimmed(), QString("gonder"));
 
-        QCOMPARE(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::PaymentTerminal), kNow).status,
-                 cr::RegisterHandOff::Status::Written);
-        QCOMPARE(handOff.finish(false), QString());
+        QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::PaymentTerminal), kNow).ok());
+        QCOMPARE(handOff.finish(false).message(), QString());
         QCOMPARE(rowsOf(out().filePath("Paycell.mdb"), "SELECT order_code FROM fis"),
                  (QList<QVariantList>{{"20240305090807"}}));
 
-        QCOMPARE(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::Perkon), kNow).status,
-                 cr::RegisterHandOff::Status::Written);
+        QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::Perkon), kNow).ok());
         const QString file = handOff.writtenPath();
         QVERIFY(QFile::exists(file));
-        QCOMPARE(handOff.finish(false), QString());
+        QCOMPARE(handOff.finish(false).message(), QString());
         QVERIFY(!QFile::exists(file));
 
         // A missing e-archive program is told after the posting.
-        QCOMPARE(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::EArchive), kNow).status,
-                 cr::RegisterHandOff::Status::Written);
-        QVERIFY(handOff.finish(true).contains("E-arşiv programı başlatılamadı"));
+        QVERIFY(handOff.handOff(breadAndApples(cr::Tab::Cash), settingsFor(cr::Model::EArchive), kNow).ok());
+        QVERIFY(handOff.finish(true).message().contains("E-arşiv programı başlatılamadı"));
     }
 };
 

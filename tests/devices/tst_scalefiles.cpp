@@ -144,7 +144,7 @@ private slots:
         QFETCH(QString, expected);
         QVERIFY(addProducts());
         const Prepared prepared = prepare(format);
-        QCOMPARE(prepared.status, Prepared::Status::Written);
+        QVERIFY(prepared.result.ok());
         QCOMPARE(prepared.path, m_out.filePath("plu"));
         QCOMPARE(scalefixture::fileBytes(prepared.path), scalefixture::turkishBytes(expected));
         // Turkish letters go out as single bytes of the Turkish code page.
@@ -157,10 +157,10 @@ private slots:
     void theProductScreenWritesBothFilesOrNone()
     {
         const QString folder = platform::programFolder().filePath("aktar");
-        QCOMPARE(devices::scale::writeProductScreenFiles(connection::Db()).status, Prepared::Status::NoRows);
+        QVERIFY(devices::scale::writeProductScreenFiles(connection::Db()).result.wasRefused());
         QVERIFY(!QDir(folder).exists());
         QVERIFY(addProducts());
-        QCOMPARE(devices::scale::writeProductScreenFiles(connection::Db()).status, Prepared::Status::Written);
+        QVERIFY(devices::scale::writeProductScreenFiles(connection::Db()).result.ok());
         const QByteArray aclas = scalefixture::fileBytes(QDir(folder).filePath("TERAZI.txt"));
         const QByteArray rls = scalefixture::fileBytes(QDir(folder).filePath("PLU LİSTE.txp"));
         QCOMPARE(aclas, scalefixture::turkishBytes(devices::scale::fileText(
@@ -175,15 +175,15 @@ private slots:
     // empty line, except where only weighed products are read.
     void emptyTablesAndFilesWithoutWeighedProducts()
     {
-        QCOMPARE(prepare(Format::CasLp1).status, Prepared::Status::NoRows);
+        QVERIFY(prepare(Format::CasLp1).result.wasRefused());
         QSqlDatabase database = connection::Db();
         QVERIFY(db::appendRow(database, "urunler", {{"barkod", "1"}, {"urun", "SU"}, {"satis", 1.0}, {"a", "ADET"}}));
         for (const Format format : {Format::CasLp1, Format::Aclas, Format::Mettler, Format::Digi, Format::Ndp}) {
             const Prepared prepared = prepare(format);
-            QCOMPARE(prepared.status, Prepared::Status::Written);
+            QVERIFY(prepared.result.ok());
             QCOMPARE(scalefixture::fileBytes(prepared.path), QByteArray("\r\n"));
         }
-        QCOMPARE(prepare(Format::CasLp16).status, Prepared::Status::NoRows);
+        QVERIFY(prepare(Format::CasLp16).result.wasRefused());
     }
 
     void pluNumbersAndPrices_data()
@@ -274,10 +274,11 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         Prepared prepared = devices::scale::prepare(connection::Db(), Format::Ndp, m_out.filePath("dosya/alt"), "plu.txt");
-        QCOMPARE(prepared.status, Prepared::Status::Failed);
-        QVERIFY2(prepared.error.endsWith("dosya bir klasör değil: aynı adda bir dosya var."), qPrintable(prepared.error));
+        QVERIFY(prepared.result.hasFailed());
+        QVERIFY2(prepared.result.message().endsWith("dosya bir klasör değil: aynı adda bir dosya var."),
+                 qPrintable(prepared.result.message()));
         prepared = devices::scale::prepare(connection::Db(), Format::Ndp, m_out.path(), "../plu.txt");
-        QCOMPARE(prepared.status, Prepared::Status::Failed);
+        QVERIFY(prepared.result.hasFailed());
         QVERIFY(!QFile::exists(QDir(m_out.path()).filePath("../plu.txt")));
     }
 
@@ -296,7 +297,7 @@ private slots:
         const QDate today = QDate::currentDate();
         using devices::scale::SheetWritten;
         const SheetWritten produce = devices::scale::writeSheet(connection::Db(), Sheet::CasProduce, m_out.path(), today);
-        QCOMPARE(produce.status, SheetWritten::Status::Written);
+        QVERIFY(produce.result.ok());
         QCOMPARE(produce.path, m_out.filePath("CAS MANAV.xlsx"));
         QString error;
         auto sheet = spreadsheet::readSheet(produce.path, 0, &error);

@@ -58,13 +58,15 @@ private slots:
     void testFramesGoToPort3()
     {
         auto frames = sender(vg::kTerminalPrefix);
-        QString error;
-        QVERIFY(!frames->sendTest(vg::kTerminalTestFrame, 1, &error));
-        QVERIFY(!error.isEmpty());
+        const core::Result closed = frames->sendTest(vg::kTerminalTestFrame, 1);
+        QVERIFY(closed.hasFailed());
+        QVERIFY(closed.message().startsWith("Test gönderilemedi: ") && closed.message().size() > 20);
         QVERIFY(m_pty->connectPort(vg::kTestPort));
-        QVERIFY2(frames->sendTest(vg::kTerminalTestFrame, 1, &error), qPrintable(error));
+        const core::Result once = frames->sendTest(vg::kTerminalTestFrame, 1);
+        QVERIFY2(once.ok(), qPrintable(once.message()));
         QCOMPARE(m_pty->receive(14), QByteArray("2700002003400\r"));
-        QVERIFY2(frames->sendTest(vg::kRegisterTestFrame, vg::kRepeatedTests, &error), qPrintable(error));
+        const core::Result tenTimes = frames->sendTest(vg::kRegisterTestFrame, vg::kRepeatedTests);
+        QVERIFY2(tenTimes.ok(), qPrintable(tenTimes.message()));
         QCOMPARE(m_pty->receive(140), QByteArray("2910004013400\r").repeated(10));
     }
 

@@ -354,7 +354,7 @@ private slots:
 
         QSqlDatabase database = connection::Db();
         const checkout::PostingResult paid = checkout::SalePosting(database).post(sale(), postedBy("AYŞE"));
-        QVERIFY2(paid.succeeded(), qPrintable(paid.message));
+        QVERIFY2(paid.result.ok(), qPrintable(paid.result.message()));
         QCOMPARE(rows("SELECT fisno, toplam, nakit, musteriadi FROM fisno"),
                  (QList<QVariantList>{{paid.sale.receiptNumber, 180.0, 180.0, "KAYITSIZ TELEFON"}}));
         QCOMPARE(rows("SELECT islem, gelen, fisno FROM kasa"),
@@ -365,8 +365,8 @@ private slots:
         QVERIFY(sale().isEmpty());
 
         const checkout::PostingResult again = checkout::SalePosting(database).write(request);
-        QCOMPARE(again.status, checkout::PostingStatus::Refused);
-        QCOMPARE(again.message, checkout::kOrderGone);
+        QVERIFY(again.result.wasRefused());
+        QCOMPARE(again.result.message(), checkout::kOrderGone);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno").first().first().toInt(), 1);
 
         delivery::Save late = delivery::saveOf(sale(), "AYŞE", kSecondSave);
@@ -419,9 +419,9 @@ private slots:
             paid[till] = checkout::SalePosting(connection).write(payment);
             saved[till] = delivery::saveOrder(connection, resave);
         }));
-        QCOMPARE(int(paid[0].succeeded()) + int(paid[1].succeeded()), 1);
-        const checkout::PostingResult &refused = paid[0].succeeded() ? paid[1] : paid[0];
-        QCOMPARE(refused.message, checkout::kOrderGone);
+        QCOMPARE(int(paid[0].result.ok()) + int(paid[1].result.ok()), 1);
+        const checkout::PostingResult &refused = paid[0].result.ok() ? paid[1] : paid[0];
+        QCOMPARE(refused.result.message(), checkout::kOrderGone);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, database).first().first().toInt(), 1);
         QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {paidId}, database),
                  (QList<QVariantList>{{"TAMAMLANDI"}}));

@@ -637,12 +637,12 @@ private slots:
 
         int posted = 0;
         for (const checkout::PostingResult &result : results) {
-            if (result.succeeded()) {
+            if (result.result.ok()) {
                 ++posted;
                 continue;
             }
-            QCOMPARE(result.status, checkout::PostingStatus::Refused);
-            QCOMPARE(result.message, checkout::tablerows::kChangedElsewhere);
+            QVERIFY(result.result.wasRefused());
+            QCOMPARE(result.result.message(), checkout::tablerows::kChangedElsewhere);
         }
         QCOMPARE(posted, 1);
         QSqlDatabase database = shared.database();
@@ -716,7 +716,7 @@ private slots:
         checkout::PostingOptions options;
         options.userName = "AYŞE";
         const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
-        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno"), (QList<QVariantList>{{1}}));
         QCOMPARE(rows("SELECT masa, urun, durum FROM masalar ORDER BY rowid"),
                  (QList<QVariantList>{{"3000070", "PİLAV", "HAZIRLANDI"},
@@ -762,7 +762,7 @@ private slots:
         checkout::PostingOptions options;
         options.userName = "AYŞE";
         const checkout::PostingResult result = checkout::SalePosting(database).post(sale(), options);
-        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT masa FROM masalar"), (QList<QVariantList>{{"8"}}));
         QCOMPARE(rows("SELECT toplam, musteriadi FROM fisno"), (QList<QVariantList>{{270.0, "PEŞİN MÜŞTERİ"}}));
         QCOMPARE(rows("SELECT DISTINCT satisturu FROM satislar"), (QList<QVariantList>{{"MASA"}}));
@@ -785,7 +785,7 @@ private slots:
         checkout::PostingOptions options;
         options.userName = "AYŞE";
         const checkout::PostingResult result = checkout::SalePosting(database).post(sale(), options);
-        QVERIFY2(result.succeeded(), qPrintable(result.message));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT masa, urun, durum, fisno, gercektutar FROM masalar ORDER BY rowid"),
                  (QList<QVariantList>{{"3000050", "AYRAN", "HAZIR ÜRÜN", result.sale.receiptNumber, 135.0},
                                       {"3000050", "KÖFTE", "HAZIRLANDI", result.sale.receiptNumber, 135.0}}));

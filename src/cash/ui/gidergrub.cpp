@@ -193,28 +193,25 @@ void gidergrub::save()
         return;
     }
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (urunduzenlemeframesi->title() == kAddCaption) {
-        if (!groups::add(database, urunkodu->text(), &error)) {
-            cash::ui::tell(this, core::Result::failed(error));
-            return;
-        }
+    const bool adding = urunduzenlemeframesi->title() == kAddCaption;
+    if (showChange(adding ? groups::add(database, urunkodu->text()) : groups::rename(database, m_no, urunkodu->text())))
+        cancel();
+}
+
+// A failure is told and the frame stays; a change is told and the list
+// read again; a group gone meanwhile is silent.
+bool gidergrub::showChange(const core::Result &outcome)
+{
+    if (outcome.hasFailed()) {
+        cash::ui::tell(this, outcome);
+        return false;
+    }
+    if (!outcome.message().isEmpty()) {
         barkodu->clear();
         ListGroups();
-        tell(this, QStringLiteral("Grup eklendi"));
-    } else {
-        bool found = false;
-        if (!groups::rename(database, m_no, urunkodu->text(), &found, &error)) {
-            cash::ui::tell(this, core::Result::failed(error));
-            return;
-        }
-        if (found) {
-            barkodu->clear();
-            ListGroups();
-            tell(this, QStringLiteral("Grub düzenlendi"));
-        }
+        tell(this, outcome.message());
     }
-    cancel();
+    return true;
 }
 
 void gidergrub::cancel()
@@ -231,16 +228,6 @@ void gidergrub::remove()
     }
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Silme onayı"), QStringLiteral("Gider grubu silinsinmi  ?  ")))
         return;
-    bool found = false;
-    QString error;
     QSqlDatabase database = connection::Db();
-    if (!groups::remove(database, m_no, &found, &error)) {
-        cash::ui::tell(this, core::Result::failed(error));
-        return;
-    }
-    if (!found)
-        return;
-    tell(this, QStringLiteral("Grub silindi"));
-    barkodu->clear();
-    ListGroups();
+    showChange(groups::remove(database, m_no));
 }

@@ -2,6 +2,10 @@
 
 #include <QWidget>
 
+namespace core {
+class Result;
+}
+
 class QGroupBox;
 class QLineEdit;
 class QTreeWidget;
@@ -31,6 +35,7 @@ protected:
 
 private:
     void choose();
+    bool showChange(const core::Result &outcome);
 
     QString m_name;                       // barkod: the chosen group's name
     QString m_no = QStringLiteral("0");   // no: and its number

@@ -105,9 +105,9 @@ void DiscountFrame::selectBox(int mode)
 void DiscountFrame::confirm()
 {
     const DiscountResult result = confirmDiscount(m_session, iskontotutar->text(), iskmikari->text());
-    if (!result.notice.isEmpty())
-        showNotice(this, result.notice);
-    if (!result.applied)
+    if (!result.result.message().isEmpty())
+        showNotice(this, {result.result.message(), result.result.title()});
+    if (!result.result.ok())
         return;
     iskontotutar->setText(result.discount.text());
     closeFrame();

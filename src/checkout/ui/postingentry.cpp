@@ -40,10 +40,10 @@ PostingResult PostingEntry::post(PostingOptions options, QWidget *teller)
         [&] { return SalePosting(connection::Db()).post(m_sale, options); },
         [](const PostingResult &failed) { return failed.mayRepeat(); });
     OrderFrames *orderFrames = m_till.orderFrames();
-    if (result.message == tablerows::kChangedElsewhere && orderFrames)
+    if (result.result.message() == tablerows::kChangedElsewhere && orderFrames)
         orderFrames->reloadChangedTable(teller);
-    else if (!result.succeeded())
-        modulegeneral::ShowWarning(result.message, teller);
+    else if (!result.result.ok())
+        modulegeneral::ShowWarning(result.result.message(), teller);
     emit barcodeFocusRequested();
     return result;
 }
@@ -74,9 +74,9 @@ bool PostingEntry::postSale(bool print, bool fromPicker)
     options.given = change.given;
     options.change = change.change;
     const PostingResult result = post(options, m_screen);
-    if (result.succeeded() && result.onAccount && !print)
+    if (result.result.ok() && result.onAccount && !print)
         askToPrint(result);
-    return result.succeeded();
+    return result.result.ok();
 }
 
 void PostingEntry::postAndPrint()
@@ -96,20 +96,19 @@ void PostingEntry::handOffToRegister()
         modulegeneral::ShowWarning(kNoSaleRoleRefusal, m_screen);
         return;
     }
-    using Status = RegisterOutcome::Status;
-    const RegisterOutcome outcome = devices().handOffToRegister(m_sale);
-    if (outcome.status != Status::Written) {
-        if (outcome.status == Status::Failed)
-            modulegeneral::ShowWarning(kNotHandedOver + outcome.message, m_screen);
-        else if (!outcome.message.isEmpty())
-            modulegeneral::ShowWarning(outcome.message, m_screen);
+    const core::Result outcome = devices().handOffToRegister(m_sale);
+    if (!outcome.ok()) {
+        if (outcome.hasFailed())
+            modulegeneral::ShowWarning(kNotHandedOver + outcome.message(), m_screen);
+        else if (!outcome.message().isEmpty())
+            modulegeneral::ShowWarning(outcome.message(), m_screen);
         emit barcodeFocusRequested();
         return;
     }
     const bool posted = postSale(false);
-    const QString problem = devices().finishRegisterHandOff(posted);
-    if (!problem.isEmpty())
-        modulegeneral::ShowWarning(problem, m_screen);
+    const core::Result finished = devices().finishRegisterHandOff(posted);
+    if (!finished.message().isEmpty())
+        modulegeneral::ShowWarning(finished.message(), m_screen);
 }
 
 Money PostingEntry::askPartPayment()

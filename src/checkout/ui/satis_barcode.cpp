@@ -138,8 +138,8 @@ void satis::takeTenPercentOff()
         return;
     }
     const checkout::DiscountResult discount = checkout::takeTenPercentOff(m_session);
-    if (!discount.applied) {
-        modulegeneral::ShowWarning(discount.notice.text, this);
+    if (!discount.result.ok()) {
+        modulegeneral::ShowWarning(discount.result.message(), this);
         return;
     }
     m_paymentKeys->showDiscountTaken();

@@ -80,14 +80,13 @@ void satis::cancelSale()
         focusBarcode();
         return;
     }
-    QString error;
-    const std::optional<QString> feedLine = checkout::cancelSale(m_session, editor(), &error);
-    if (!feedLine) {
-        modulegeneral::ShowWarning(checkout::kCancelNotWritten + QLatin1Char('\n') + error, this);
+    const checkout::Cancellation cancelled = checkout::cancelSale(m_session, editor());
+    if (!cancelled.result.ok()) {
+        modulegeneral::ShowWarning(cancelled.result.message(), this);
         focusBarcode();
         return;
     }
-    sendFeed(*feedLine);
+    sendFeed(cancelled.feedLine);
     checkout::pole::showThanks(::devices::pole::kDelayMs);
     focusBarcode();
 }

@@ -427,7 +427,7 @@ void satisodeme2::postSplit()
 // sale's), the screen is done.
 void satisodeme2::finish(const checkout::PostingResult &result)
 {
-    if (result.succeeded() || result.message == checkout::tablerows::kChangedElsewhere)
+    if (result.result.ok() || result.result.message() == checkout::tablerows::kChangedElsewhere)
         close();
 }
 

@@ -5,6 +5,7 @@
 #include "core/ui/screenopeners.h"
 #include "core/ui/warning.h"
 #include "devices/scalefiles.h"
+#include "devices/ui/scalefilemessage.h"
 #include "devices/ui/scalefilescreen.h"
 #include "devices/ui/teraziayarim.h"
 #include "platform/programfolder.h"
@@ -33,18 +34,7 @@ QWidget *designScreen()
 void writeFile(QWidget *parent, scale::Format format, const QString &folder, const QString &name)
 {
     connection::EnsureOpen();
-    const scale::Prepared prepared = scale::prepare(connection::Db(), format, folder, name);
-    switch (prepared.status) {
-    case scale::Prepared::Status::NoRows:
-        msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), scale::kNoRows);
-        return;
-    case scale::Prepared::Status::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Ürün listesi yazılamadı:\n") + prepared.error, parent);
-        return;
-    case scale::Prepared::Status::Written:
-        msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), scale::preparedMessage(prepared.path));
-        return;
-    }
+    tellScaleFile(parent, scale::prepare(connection::Db(), format, folder, name).result);
 }
 
 // The help screen takes the design screen's place.
@@ -98,16 +88,8 @@ void fillSheet(QWidget *parent, scale::Sheet sheet)
     connection::EnsureOpen();
     const scale::SheetWritten written =
         scale::writeSheet(connection::Db(), sheet, platform::desktopFolder(), QDate::currentDate());
-    switch (written.status) {
-    case scale::SheetWritten::Status::NoRows:
-        msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), scale::kNoRows);
+    if (!tellScaleFile(parent, written.result))
         return;
-    case scale::SheetWritten::Status::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Liste yazılamadı:\n") + written.error, parent);
-        return;
-    case scale::SheetWritten::Status::Written:
-        break;
-    }
     QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
     msgbox::show(parent, QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
                  QStringLiteral("Liste masaüstüne yazıldı:\n%1\n\nPROGRAMA DÖN").arg(QDir::toNativeSeparators(written.path)));

@@ -3,9 +3,8 @@
 #include "core/connection.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
-#include "core/ui/msgbox.h"
-#include "core/ui/warning.h"
 #include "devices/scalefiles.h"
+#include "devices/ui/scalefilemessage.h"
 
 #include <QApplication>
 
@@ -15,9 +14,8 @@ namespace {
 
 void warnWhenFailed(const scale::Prepared &prepared)
 {
-    if (prepared.status == scale::Prepared::Status::Failed)
-        modulegeneral::ShowWarning(QStringLiteral("Terazi dosyası yazılamadı:\n") + prepared.error,
-                                   QApplication::activeWindow());
+    if (prepared.result.hasFailed())
+        tellScaleFile(QApplication::activeWindow(), prepared.result);
 }
 
 }  // namespace
@@ -32,19 +30,19 @@ void ProductScaleFiles::writeScaleFile(products::ScaleFile file)
 {
     connection::EnsureOpen();
     if (file == products::ScaleFile::Rls1000) {
-        const scale::Prepared prepared = scale::prepare(connection::Db(), scale::Format::Rls1000,
-                                                        scale::kProductScreenFolder, scale::kRlsFileName);
-        if (prepared.status == scale::Prepared::Status::NoRows)
-            msgbox::show(QApplication::activeWindow(), QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
-                         scale::kNoRows);
-        warnWhenFailed(prepared);
+        const scale::Prepared prepared =
+            scale::prepare(connection::Db(), scale::Format::Rls1000, scale::kProductScreenFolder, scale::kRlsFileName,
+                           {}, scale::kScaleFileNotWritten);
+        if (!prepared.result.ok())
+            tellScaleFile(QApplication::activeWindow(), prepared.result);
         return;
     }
     // Without a weighed product nothing is written and nothing started.
-    const scale::Prepared prepared = scale::prepare(connection::Db(), scale::Format::CasLp16,
-                                                    scale::kProductScreenFolder, scale::kCasLp16FileName);
+    const scale::Prepared prepared =
+        scale::prepare(connection::Db(), scale::Format::CasLp16, scale::kProductScreenFolder, scale::kCasLp16FileName,
+                       {}, scale::kScaleFileNotWritten);
     warnWhenFailed(prepared);
-    if (prepared.status != scale::Prepared::Status::Written)
+    if (!prepared.result.ok())
         return;
     QString ignored;
     outsideprogram::restart(settings::key::CasLpWorksProgram, {}, &ignored);

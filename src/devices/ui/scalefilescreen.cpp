@@ -9,6 +9,7 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
+#include "devices/ui/scalefilemessage.h"
 #include "platform/programfolder.h"
 
 #include <QDir>
@@ -188,19 +189,13 @@ void ScaleFileScreen::prepare()
         rows << QVariantList{product.barkod, product.urun,
                              QVariant::fromValue(Money::fromKurus(roundedQuotient(product.priceMilli, 10))), product.a};
     satisdatas->model()->setRows(rows);
-    switch (prepared.status) {
-    case scale::Prepared::Status::NoRows:
-        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), scale::kNoRows);
+    if (!prepared.result.ok()) {
+        tellScaleFile(this, prepared.result);
         return;
-    case scale::Prepared::Status::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Ürün listesi yazılamadı:\n") + prepared.error, this);
-        return;
-    case scale::Prepared::Status::Written:
-        break;
     }
     Text1->setText(QDir::toNativeSeparators(prepared.path));
     txtMain->setPlainText(prepared.text);
-    msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), scale::preparedMessage(prepared.path));
+    tellScaleFile(this, prepared.result);
     if (m_kind == Kind::CasLp16)
         transfer();
     else if (m_kind == Kind::Aclas)

@@ -78,7 +78,7 @@ void TillDevices::showWeighedProduct(const QString &picturePath, const QString &
         m_customerScreen->showWeighedProduct(picturePath, description);
 }
 
-checkout::RegisterOutcome TillDevices::handOffToRegister(const checkout::SaleSession &sale)
+core::Result TillDevices::handOffToRegister(const checkout::SaleSession &sale)
 {
     cashregister::Sale handed;
     for (const checkout::SaleLine &line : sale.lines())
@@ -87,21 +87,10 @@ checkout::RegisterOutcome TillDevices::handOffToRegister(const checkout::SaleSes
     handed.tab = static_cast<cashregister::Tab>(sale.header().paymentTab);
     handed.total = sale.totals().net;
     handed.todaysReceiptCount = sale.todaysReceiptCount();
-    const cashregister::RegisterHandOff::Outcome outcome =
-        m_register.handOff(handed, cashregister::settingsNow(), QDateTime::currentDateTime());
-    using Status = checkout::RegisterOutcome::Status;
-    switch (outcome.status) {
-    case cashregister::RegisterHandOff::Status::Written:
-        return {Status::Written, outcome.message};
-    case cashregister::RegisterHandOff::Status::Failed:
-        return {Status::Failed, outcome.message};
-    case cashregister::RegisterHandOff::Status::NotHandled:
-        break;
-    }
-    return {Status::NotHandled, outcome.message};
+    return m_register.handOff(handed, cashregister::settingsNow(), QDateTime::currentDateTime());
 }
 
-QString TillDevices::finishRegisterHandOff(bool posted)
+core::Result TillDevices::finishRegisterHandOff(bool posted)
 {
     return m_register.finish(posted);
 }

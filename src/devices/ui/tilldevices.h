@@ -29,8 +29,8 @@ public:
     void showSecondLineOnPoleDisplay(const QString &second, int delayMs) override;
     void placeCustomerScreen() override;
     void showWeighedProduct(const QString &picturePath, const QString &description) override;
-    checkout::RegisterOutcome handOffToRegister(const checkout::SaleSession &sale) override;
-    QString finishRegisterHandOff(bool posted) override;
+    core::Result handOffToRegister(const checkout::SaleSession &sale) override;
+    core::Result finishRegisterHandOff(bool posted) override;
 
     ScaleLink &scale() { return m_scale; }
     PoleDisplay &poleDisplay() { return m_pole; }

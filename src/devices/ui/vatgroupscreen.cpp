@@ -118,11 +118,11 @@ vatgroups::Group VatGroupScreen::group(int number) const
 
 void VatGroupScreen::sendTest(const QByteArray &bytes, int times)
 {
-    QString error;
-    if (m_sender->sendTest(bytes, times, &error))
+    const core::Result sent = m_sender->sendTest(bytes, times);
+    if (sent.ok())
         durum->setText(QStringLiteral("Port %1: %2 gönderildi.").arg(vatgroups::kTestPort).arg(shownFrame(bytes)));
     else
-        durum->setText(QStringLiteral("Test gönderilemedi: %1").arg(error));
+        durum->setText(sent.message());
 }
 
 void VatGroupScreen::startSequence()

@@ -158,6 +158,40 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     , m_widthsTimer(new QTimer(this))
 {
     setStyleSheet(QString::fromLatin1(kStyle));
+    setUpView();
+
+    m_filterStrip = new SectionStrip(m_view, this);
+    m_filterStrip->setObjectName(QStringLiteral("suzgecler"));
+    m_footerStrip = new SectionStrip(m_view, this);
+    m_footerStrip->setObjectName(QStringLiteral("altbilgiler"));
+    buildFilterBoxes();
+    buildFooterLabels();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    layout->addWidget(m_filterStrip);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_footerStrip);
+
+    setUpNotice();
+
+    restoreWidths();
+    m_widthsTimer->setSingleShot(true);
+    m_widthsTimer->setInterval(kWidthsSaveDelayMs);
+    connect(m_widthsTimer, &QTimer::timeout, this, &ListGrid::storePendingWidths);
+    followViewAndRows();
+    m_view->viewport()->installEventFilter(this);
+    refreshFooters();
+
+    bool anyFooter = false;
+    for (const Column &column : m_model->columns())
+        anyFooter = anyFooter || column.footer != Footer::None;
+    m_footerStrip->setVisible(anyFooter);
+}
+
+void ListGrid::setUpView()
+{
     m_view->setObjectName(QStringLiteral("liste"));
     m_view->setHorizontalHeader(m_header);
     m_view->setModel(m_rows);
@@ -185,20 +219,12 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     // A finger drags the list up and down.
     QScroller::grabGesture(m_view->viewport(), QScroller::TouchGesture);
 
-    m_filterStrip = new SectionStrip(m_view, this);
-    m_filterStrip->setObjectName(QStringLiteral("suzgecler"));
-    m_footerStrip = new SectionStrip(m_view, this);
-    m_footerStrip->setObjectName(QStringLiteral("altbilgiler"));
-    buildFilterBoxes();
-    buildFooterLabels();
+}
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(1);
-    layout->addWidget(m_filterStrip);
-    layout->addWidget(m_view, 1);
-    layout->addWidget(m_footerStrip);
-
+// "Liste yükleniyor…" over the list while it is read, the error in its
+// place when the read failed.
+void ListGrid::setUpNotice()
+{
     m_notice->setObjectName(QStringLiteral("listedurumu"));
     m_notice->setAlignment(Qt::AlignCenter);
     m_notice->setWordWrap(true);
@@ -222,10 +248,10 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
         refreshFooters();
     });
 
-    restoreWidths();
-    m_widthsTimer->setSingleShot(true);
-    m_widthsTimer->setInterval(kWidthsSaveDelayMs);
-    connect(m_widthsTimer, &QTimer::timeout, this, &ListGrid::storePendingWidths);
+}
+
+void ListGrid::followViewAndRows()
+{
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, &ListGrid::onSectionResized);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionClicked, this, &ListGrid::onHeaderClicked);
     connect(m_view, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
@@ -254,13 +280,6 @@ ListGrid::ListGrid(const QString &name, Columns columns, QWidget *parent)
     connect(m_model, &GridModel::loaded, this, &ListGrid::fitCells);
     connect(m_rows, &QAbstractItemModel::modelReset, this, &ListGrid::fitCells);
     connect(m_rows, &QAbstractItemModel::layoutChanged, this, &ListGrid::fitCells);
-    m_view->viewport()->installEventFilter(this);
-    refreshFooters();
-
-    bool anyFooter = false;
-    for (const Column &column : m_model->columns())
-        anyFooter = anyFooter || column.footer != Footer::None;
-    m_footerStrip->setVisible(anyFooter);
 }
 
 ListGrid::~ListGrid()

@@ -121,6 +121,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setUpView();
+    void setUpNotice();
+    void followViewAndRows();
     void buildFilterBoxes();
     void buildFooterLabels();
     void restoreWidths();
