@@ -35,14 +35,14 @@ void tellFirstManagerPassword(const QString &what, const QString &password)
 
 bool prepareProgramFolder(const QString &folder)
 {
-    const programsetup::Result result = programsetup::ensureProgramFolder(folder);
-    if (!result.ok) {
-        showError(result.error);
+    const programsetup::Setup setup = programsetup::ensureProgramFolder(folder);
+    if (!setup.result.ok()) {
+        showError(setup.result.message());
         return false;
     }
-    if (result.created)
+    if (setup.created)
         tellFirstManagerPassword(QStringLiteral("Program klasörü oluşturuldu:\n%1").arg(folder),
-                                 result.firstManagerPassword);
+                                 setup.firstManagerPassword);
     return true;
 }
 
@@ -59,9 +59,9 @@ bool openMainDatabase()
             return false;
     }
     QSqlDatabase database = connection::Db();
-    const programsetup::Result prepared = programsetup::prepareEmptyDatabase(database);
-    if (!prepared.ok) {
-        showError(prepared.error);
+    const programsetup::Setup prepared = programsetup::prepareEmptyDatabase(database);
+    if (!prepared.result.ok()) {
+        showError(prepared.result.message());
         return false;
     }
     if (prepared.created)

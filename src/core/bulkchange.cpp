@@ -1,18 +1,11 @@
 #include "core/bulkchange.h"
 
 #include "core/database.h"
-#include "core/lockpacer.h"
-#include "core/schema.h"
 #include "core/statements.h"
-#include "core/writeowner.h"
+#include "core/writejournal.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMutex>
-#include <QSet>
 #include <QSqlQuery>
 
 namespace db::bulk {
@@ -32,51 +25,6 @@ bool timeIsUp(const QElapsedTimer &clock)
 {
     return clock.elapsed() >= LockPacer::kHold.count();
 }
-
-// Days and moments are kept apart from text, for the engines that store
-// them as such.
-const QString kDayTag = QStringLiteral("gun");
-const QString kMomentTag = QStringLiteral("an");
-
-}  // namespace
-
-QString encodeRow(const Row &row)
-{
-    QJsonArray values;
-    for (const QVariant &value : row) {
-        if (value.isNull())
-            values.append(QJsonValue::Null);
-        else if (value.metaType().id() == QMetaType::QString)
-            values.append(value.toString());
-        else if (value.metaType().id() == QMetaType::QDate)
-            values.append(QJsonObject{{kDayTag, value.toDate().toString(Qt::ISODate)}});
-        else if (value.metaType().id() == QMetaType::QDateTime)
-            values.append(QJsonObject{{kMomentTag, value.toDateTime().toString(Qt::ISODate)}});
-        else
-            values.append(value.toDouble());
-    }
-    return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
-}
-
-Row decodeRow(const QString &text)
-{
-    Row row;
-    for (const QJsonValue &value : QJsonDocument::fromJson(text.toUtf8()).array()) {
-        if (value.isString())
-            row << value.toString();
-        else if (value.isDouble())
-            row << value.toDouble();
-        else if (value.isObject() && value.toObject().contains(kDayTag))
-            row << QDate::fromString(value.toObject().value(kDayTag).toString(), Qt::ISODate);
-        else if (value.isObject() && value.toObject().contains(kMomentTag))
-            row << QDateTime::fromString(value.toObject().value(kMomentTag).toString(), Qt::ISODate);
-        else
-            row << QVariant();
-    }
-    return row;
-}
-
-namespace {
 
 // One short transaction holding the write lock, paced; false with *error
 // when it could not be written.
@@ -199,83 +147,23 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
     return finished ? Step::Finished : Step::Applied;
 }
 
-// Whether the products' pages keep room for price changes (or there are no
-// products): db/schema/31-products.postgresql.sql.
-bool roomForChanges(const QSqlDatabase &database)
-{
-    QSqlQuery query(database);
-    return query.exec(QStringLiteral("SELECT 1 WHERE to_regclass('urunler') IS NULL OR EXISTS (SELECT 1 FROM pg_class"
-                                     " WHERE oid = to_regclass('urunler')"
-                                     " AND array_to_string(reloptions, ',') LIKE '%fillfactor=%')"))
-           && query.next();
-}
 
-// Gives the products' pages their room once per database and program run
-// where it is missing. Only the table's owner may: a till whose login may
-// not still writes its long changes, only slower, and is not held up by
-// asking again.
-void keepRoomForChanges(QSqlDatabase &database)
-{
-    if (engineOf(database) != Engine::Postgres || roomForChanges(database))
-        return;
-    static QMutex guard;
-    static QSet<QString> tried;
-    const QString server =
-        database.hostName() + QLatin1Char(':') + QString::number(database.port()) + QLatin1Char('/') + database.databaseName();
-    {
-        const QMutexLocker lock(&guard);
-        if (tried.contains(server))
-            return;
-        tried.insert(server);
-    }
-    for (const QString &sql : schema::statements(Engine::Postgres, schema::Target::ProductRoom))
-        execFixed(database, sql);
-}
-
-}  // namespace
-
-bool ensureTables(QSqlDatabase &database, QString *error)
-{
-    const auto exists = [&database] {
-        return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0"))
-               && QSqlQuery(database).exec(QStringLiteral("SELECT id FROM uzunyazim WHERE 1 = 0"))
-               && QSqlQuery(database).exec(QStringLiteral("SELECT no FROM uzunyazimbildirim WHERE 1 = 0"));
-    };
-    // Another till may make them at the same moment.
-    if (!exists() && !schema::create(database, schema::Target::BulkChanges, error) && !exists())
-        return false;
-    keepRoomForChanges(database);
-    return true;
-}
-
-namespace {
-
-// Stages the rows as a change of the kind, owned by *owner from its first
-// step on; nothing is left staged when it fails.
+// Stages the rows as a change of the kind, owned by the journal from its
+// first step on; nothing is left staged when it fails.
 std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
-                            const Progress &progress, QString *error, std::unique_ptr<WriteOwner> *owner,
-                            LockPacer &pacer)
+                            const Progress &progress, QString *error, WriteJournal &journal)
 {
-    if (!ensureTables(database, error))
+    if (!journal.prepare(error))
         return std::nullopt;
+    LockPacer &pacer = journal.pacer();
     std::optional<qint64> change;
     const bool opened = inStep(
         database, pacer,
         [&](QString *why) {
-            QSqlQuery insert(database);
-            if (!exec(insert,
-                      QStringLiteral("INSERT INTO toplu_is (tur, durum, uygulanan, dokunma) VALUES (?, ?, 0, ?)"
-                                     " RETURNING id"),
-                      {kind, kStaging, now()}, why)
-                || !insert.next())
-                return false;
-            change = insert.value(0).toLongLong();
-            // Owned before anyone can see it.
-            *owner = std::make_unique<WriteOwner>(database, WriteOwner::Of::BulkChange, *change);
-            if ((*owner)->take())
-                return true;
-            *why = QStringLiteral("toplu değişiklik kilidi alınamadı");
-            return false;
+            change = journal.open({QStringLiteral("tur"), QStringLiteral("durum"), QStringLiteral("uygulanan"),
+                                   QStringLiteral("dokunma")},
+                                  {kind, kStaging, 0, now()}, why);
+            return change.has_value();
         },
         error);
     if (!opened)
@@ -369,19 +257,18 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const 
 Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
             const Progress &progress, QString *error, const StepEnded &stepEnded)
 {
-    std::unique_ptr<WriteOwner> owner;
-    LockPacer pacer(database);
-    const std::optional<qint64> change = stage(database, kind, rows, progress, error, &owner, pacer);
+    WriteJournal journal(database, WriteOwner::Of::BulkChange);
+    const std::optional<qint64> change = stage(database, kind, rows, progress, error, journal);
     if (!change)
         return Outcome::NotStaged;
-    return apply(database, *change, applier, progress, error, nullptr, stepEnded, pacer) ? Outcome::Done
+    return apply(database, *change, applier, progress, error, nullptr, stepEnded, journal.pacer()) ? Outcome::Done
                                                                                            : Outcome::Unfinished;
 }
 
 bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,
                    const std::atomic_bool *stop)
 {
-    if (!ensureTables(database, error))
+    if (!ensureLongWriteTables(database, error))
         return false;
     QList<QPair<qint64, QString>> changes;
     {

@@ -12,8 +12,8 @@
 // Two ways to write more rows than a sale may wait for. Both write in short
 // steps, a transaction each, so that a sale at any till waits for one step
 // at most; both are owned by the run that does them (db::WriteOwner) and
-// made whole by any running till once their owner is gone; their tables
-// are made by ensureTables.
+// made whole by any running till once their owner is gone; both start the
+// same way, their tables, journal row and owner (core/writejournal.h).
 // - db::bulk (here): a change staged first and bound to happen once staged,
 //   then completed forward from the last row applied: the spreadsheet
 //   imports, regrouping products, storing stock values.
@@ -67,14 +67,6 @@ private:
     Counts m_now{};
     Counts m_committed{};
 };
-
-// A staged row as text, and back.
-QString encodeRow(const Row &row);
-Row decodeRow(const QString &text);
-
-// Makes the tables of both kinds of long write in a main database made
-// before them.
-bool ensureTables(QSqlDatabase &database, QString *error);
 
 // Stages the rows as a change of the kind and applies it: the whole of a
 // long change. NotStaged wrote nothing; Unfinished is bound to happen and

@@ -1,10 +1,8 @@
 #include "core/longwrite.h"
 
-#include "core/bulkchange.h"
 #include "core/database.h"
-#include "core/lockpacer.h"
 #include "core/statements.h"
-#include "core/writeowner.h"
+#include "core/writejournal.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -153,7 +151,7 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
     for (const QVariantList &row : std::as_const(left)) {
         const QString table = row[0].toString();
         const QStringList columns = row[1].toString().split(QLatin1Char(','));
-        const QVariantList values = bulk::decodeRow(row[2].toString());
+        const QVariantList values = decodeRow(row[2].toString());
         if (!plainName(table) || values.size() != columns.size()
             || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !plainName(name); }))
             continue;
@@ -392,11 +390,13 @@ bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &c
     if (!plainName(table) || columns.size() != row.size()
         || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !plainName(name); }))
         return fail(QStringLiteral("geçersiz ad: %1").arg(table));
-    return keepUndo({kLeft, table, QVariant(), columns.join(QLatin1Char(',')), bulk::encodeRow(row)});
+    return keepUndo({kLeft, table, QVariant(), columns.join(QLatin1Char(',')), encodeRow(row)});
 }
 
 LongWrite::LongWrite(QSqlDatabase database, QString kind)
-    : m_database(std::move(database)), m_kind(std::move(kind)), m_pacer(std::make_unique<LockPacer>(m_database))
+    : m_database(database),
+      m_kind(std::move(kind)),
+      m_journal(std::make_unique<WriteJournal>(std::move(database), WriteOwner::Of::LongWrite))
 {
 }
 
@@ -410,19 +410,15 @@ LongWrite::~LongWrite()
 }
 
 // The journal row, written with the first step: a program that ends before
-// the write is finished leaves it for a running till to take back. Its
-// owner is held before any other till can see it.
-bool LongWrite::start(Step &step)
+// the write is finished leaves it for a running till to take back.
+bool LongWrite::openJournal(Step &step)
 {
-    QSqlQuery insert(m_database);
-    if (!db::exec(insert, QStringLiteral("INSERT INTO %1 (tur, baslangic) VALUES (?, ?) RETURNING id").arg(kJournal),
-                  {m_kind, toDb(QDateTime::currentDateTime())})
-        || !insert.next())
-        return step.fail(reason(insert));
-    step.m_write = insert.value(0).toLongLong();
-    m_owner = std::make_unique<WriteOwner>(m_database, WriteOwner::Of::LongWrite, step.m_write);
-    if (!m_owner->take())
-        return step.fail(QStringLiteral("yazım kilidi alınamadı"));
+    QString error;
+    const std::optional<qint64> write = m_journal->open(
+        {QStringLiteral("tur"), QStringLiteral("baslangic")}, {m_kind, toDb(QDateTime::currentDateTime())}, &error);
+    if (!write)
+        return step.fail(error);
+    step.m_write = *write;
     return true;
 }
 
@@ -433,7 +429,7 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
         return false;
     }
     // A database made before the write's tables gets them first.
-    if (m_write == 0 && !bulk::ensureTables(m_database, error))
+    if (m_write == 0 && !m_journal->prepare(error))
         return false;
     Step step(m_database, m_write);
     QElapsedTimer held;
@@ -445,7 +441,7 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
         if (!transaction.isActive()) {
             *error = transaction.error();
         } else {
-            done = (m_write != 0 || start(step)) && work(step);
+            done = (m_write != 0 || openJournal(step)) && work(step);
             if (done && last) {
                 QSqlQuery remove(m_database);
                 done = db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {step.m_write})
@@ -460,7 +456,7 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     if (!done) {
         // A first step rolled back leaves no journal row to take back.
         if (m_write == 0)
-            m_owner.reset();
+            m_journal->letGo();
         QString undone;
         takeBack(&undone);
         return false;
@@ -469,12 +465,12 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed)
         m_changed[changed.key()].unite(changed.value());
     // The last step is followed by the removal of the undo rows.
-    m_pacer->stepEnded(held.elapsed());
+    m_journal->pacer().stepEnded(held.elapsed());
     if (last) {
         m_finished = true;
-        m_owner.reset();
+        m_journal->letGo();
         m_changed.clear();
-        removeUndoRows(m_database, m_write, *m_pacer);
+        removeUndoRows(m_database, m_write, m_journal->pacer());
     }
     return true;
 }
@@ -493,12 +489,12 @@ bool LongWrite::takeBack(QString *error)
 {
     if (m_write == 0 || m_finished)
         return true;
-    const bool done = takeBackWrite(m_database, m_write, false, *m_pacer, error, [this](const PutBack &putBack) {
+    const bool done = takeBackWrite(m_database, m_write, false, m_journal->pacer(), error, [this](const PutBack &putBack) {
         for (auto keys = putBack.cbegin(); keys != putBack.cend(); ++keys)
             for (const qint64 key : keys.value())
                 m_changed[keys.key()].remove(key);
     });
-    m_owner.reset();
+    m_journal->letGo();
     if (!done) {
         m_takeBackError = *error;
         return false;
@@ -515,7 +511,7 @@ int LongWrite::rowsLeftChanged(const QString &table) const
 
 bool LongWrite::recover(QSqlDatabase database, QString *error)
 {
-    if (!bulk::ensureTables(database, error))
+    if (!ensureLongWriteTables(database, error))
         return false;
     QSqlQuery list(database);
     if (!db::exec(list, QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(kJournal))) {
@@ -567,7 +563,7 @@ QStringList LongWrite::takeNotices(QSqlDatabase database, const QString &user)
     QStringList notices;
     QList<QVariantList> rows;
     QString error;
-    if (user.isEmpty() || !bulk::ensureTables(database, &error)
+    if (user.isEmpty() || !ensureLongWriteTables(database, &error)
         || !runKept(database, QStringLiteral("SELECT no, metin FROM %1 WHERE kullanici = ? ORDER BY no").arg(kNotices),
                     {user}, &error, &rows)
         || rows.isEmpty())

@@ -15,8 +15,7 @@
 
 namespace db {
 
-class LockPacer;
-class WriteOwner;
+class WriteJournal;
 
 // A write too long to hold the database's write lock at once (a price change
 // over every product), done in steps. Each step is a short transaction that
@@ -130,14 +129,13 @@ public:
 
 private:
     bool run(const Work &work, bool last, QString *error);
-    bool start(Step &step);
+    bool openJournal(Step &step);
 
     QSqlDatabase m_database;
     QString m_kind;
     qint64 m_write = 0;  // the journal row, once the first step is committed
     bool m_finished = false;
-    std::unique_ptr<LockPacer> m_pacer;  // leaves SQLite's write lock free between steps
-    std::unique_ptr<WriteOwner> m_owner;
+    std::unique_ptr<WriteJournal> m_journal;  // its row's owner, and the pace of its steps
     QHash<QString, QSet<qint64>> m_changed;  // keys whose new values stand, by table
     QString m_takeBackError;
 };

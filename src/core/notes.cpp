@@ -6,7 +6,6 @@
 #include "platform/programfolder.h"
 
 #include <QFileInfo>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace notes {
@@ -42,31 +41,25 @@ std::optional<QString> read()
     return row->second;
 }
 
-bool save(const QString &text, QString *error)
+// The reasons keep the driver's text on the lead's line, as the note screen
+// has always shown them.
+core::Result save(const QString &text)
 {
     const bool existed = QFileInfo(notesFile()).isFile();
     db::SqliteFile file(notesFile());
-    if (!file.isOpen()) {
-        *error = QStringLiteral("Not dosyası açılamadı: ") + file.error();
-        return false;
-    }
+    if (!file.isOpen())
+        return core::Result::failed({}, QStringLiteral("Not dosyası açılamadı: ") + file.error());
     QSqlDatabase database = file.database();
     QString reason;
-    if (!existed && !db::schema::create(database, db::schema::Target::Notes, &reason)) {
-        *error = QStringLiteral("Not dosyası oluşturulamadı: ") + reason;
-        return false;
-    }
+    if (!existed && !db::schema::create(database, db::schema::Target::Notes, &reason))
+        return core::Result::failed({}, QStringLiteral("Not dosyası oluşturulamadı: ") + reason);
     const auto row = firstRow(database);
-    if (!row) {
-        *error = QStringLiteral("Not dosyasında not satırı yok: %1").arg(notesFile());
-        return false;
-    }
+    if (!row)
+        return core::Result::failed({}, QStringLiteral("Not dosyasında not satırı yok: %1").arg(notesFile()));
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("UPDATE notlar SET notlar = ? WHERE rowid = ?"), {text, row->first})) {
-        *error = QStringLiteral("Not kaydedilemedi: ") + query.lastError().text();
-        return false;
-    }
-    return true;
+    if (!db::exec(query, QStringLiteral("UPDATE notlar SET notlar = ? WHERE rowid = ?"), {text, row->first}, &reason))
+        return core::Result::failed({}, QStringLiteral("Not kaydedilemedi: ") + reason);
+    return core::Result::done();
 }
 
 }  // namespace notes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QString>
 
 #include <optional>
@@ -14,8 +16,8 @@ inline const QString FileName = QStringLiteral("ZELTO.mdb");
 // no row.
 std::optional<QString> read();
 
-// Writes the note into the first row; a missing file is made first. False
+// Writes the note into the first row; a missing file is made first. Failed
 // with the reason in Turkish when it could not be stored.
-bool save(const QString &text, QString *error);
+core::Result save(const QString &text);
 
 }  // namespace notes

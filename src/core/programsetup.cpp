@@ -82,27 +82,37 @@ bool addFirstManager(QSqlDatabase &database, const QString &password, QString *e
     return db::appendRow(database, QStringLiteral("yetki"), fields, error);
 }
 
-Result failure(const QString &what, const QString &path, const QString &detail)
+// What could not be made and where, then the reason a line apart.
+Setup failure(const QString &what, const QString &path, const QString &detail)
 {
-    Result result;
-    result.error = what + QStringLiteral("\n") + path;
-    if (!detail.isEmpty())
-        result.error += QStringLiteral("\n\n") + detail;
-    return result;
+    return {core::Result::failed(detail.isEmpty() ? QString() : QLatin1Char('\n') + detail,
+                                 what + QLatin1Char('\n') + path),
+            false,
+            {}};
+}
+
+Setup existing()
+{
+    return {core::Result::done(), false, {}};
+}
+
+Setup created(const QString &password)
+{
+    return {core::Result::done(), true, password};
 }
 
 }  // namespace
 
-Result prepareEmptyDatabase(QSqlDatabase &database)
+Setup prepareEmptyDatabase(QSqlDatabase &database)
 {
     if (!database.tables().isEmpty())
-        return Result{true, false, {}, {}};
+        return existing();
     QString error;
     const QString password = randomDigits(kPasswordDigits);
     if (!db::schema::create(database, db::schema::Target::Main, &error)
         || !addFirstManager(database, password, &error))
         return failure(QStringLiteral("Veritabanı tabloları oluşturulamadı:"), database.databaseName(), error);
-    return Result{true, true, {}, password};
+    return created(password);
 }
 
 QString mainDatabaseName()
@@ -110,12 +120,12 @@ QString mainDatabaseName()
     return QStringLiteral("DALVEXPOS.db");
 }
 
-Result ensureProgramFolder(const QString &folder)
+Setup ensureProgramFolder(const QString &folder)
 {
     const QDir dir(folder);
     const QString settingsFile = dir.filePath(platform::SettingsFileName);
     if (QFile::exists(settingsFile))
-        return Result{true, false, {}, {}};
+        return existing();
 
     if (!QDir().mkpath(folder))
         return failure(QStringLiteral("Program klasörü oluşturulamadı:"), folder, {});
@@ -144,7 +154,7 @@ Result ensureProgramFolder(const QString &folder)
     ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, mainPath, settingsFile);
     if (ayarmodul::ReadSetting(section::Ayar, key::DatabaseFile, settingsFile) != mainPath)
         return failure(QStringLiteral("Ayar dosyası yazılamadı:"), settingsFile, {});
-    return Result{true, true, {}, password};
+    return created(password);
 }
 
 }  // namespace programsetup

@@ -1,15 +1,16 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
 // First start: turns an empty or missing program folder into a working one.
 namespace programsetup {
 
-struct Result {
-    bool ok = false;
+struct Setup {
+    core::Result result;            // failed with the path when it could not be set up
     bool created = false;           // false when the folder was already set up
-    QString error;                  // Turkish, with the path, when !ok
     QString firstManagerPassword;   // shown once when created
 };
 
@@ -19,10 +20,10 @@ QString mainDatabaseName();
 // Creates the settings file, the databases and the media folders when the
 // folder has no settings file yet. The settings file is written last, so an
 // interrupted first start is simply repeated.
-Result ensureProgramFolder(const QString &folder);
+Setup ensureProgramFolder(const QString &folder);
 
 // A database without any table (a new server database, typically) gets the
 // shipped tables and a first manager; any other database is left alone.
-Result prepareEmptyDatabase(QSqlDatabase &database);
+Setup prepareEmptyDatabase(QSqlDatabase &database);
 
 }  // namespace programsetup

@@ -98,12 +98,15 @@ QString mediaFolder()
     return platform::programFolder().filePath(kMediaFolder);
 }
 
-ExportResult written(const spreadsheet::WriteResult &result)
+WrittenFile written(const spreadsheet::WriteResult &result, const QString &lead)
 {
     if (!result.ok)
-        return {ExportStatus::Failed, result.path, result.error};
-    return {ExportStatus::Written, result.path, {}};
+        return {core::Result::failed(result.error, lead), result.path};
+    return {core::Result::done(), result.path};
 }
+
+const QString kListNotWritten = QStringLiteral("Liste yazılamadı:");
+const QString kDeliveryListNotWritten = QStringLiteral("Getir listesi yazılamadı:");
 
 }  // namespace
 
@@ -143,7 +146,7 @@ QStringList kitchenPrinters()
     return names;
 }
 
-QString saveKitchenPrinters(const QStringList &names)
+core::Result saveKitchenPrinters(const QStringList &names)
 {
     QStringList failed;
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
@@ -154,9 +157,10 @@ QString saveKitchenPrinters(const QStringList &names)
             failed << key;
     }
     if (failed.isEmpty())
-        return {};
-    return QStringLiteral("Mutfak yazıcıları ayar dosyasına yazılamadı (%1):\n%2")
-        .arg(failed.join(QStringLiteral(", ")), ayarmodul::SettingsFile());
+        return core::Result::done();
+    return core::Result::failed(
+        ayarmodul::SettingsFile(),
+        QStringLiteral("Mutfak yazıcıları ayar dosyasına yazılamadı (%1):").arg(failed.join(QStringLiteral(", "))));
 }
 
 QString customerScreenMode()
@@ -188,24 +192,23 @@ QString mediaFileName(const MediaTarget &target)
     return {};
 }
 
-CopyResult uploadMedia(const QString &chosenFile, const MediaTarget &target)
+WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target)
 {
     if (chosenFile.isEmpty())
-        return {CopyStatus::Cancelled, {}, {}};
+        return {core::Result::done(), {}};
     const QString name = mediaFileName(target);
     const QString path = name.isEmpty() ? QString() : QDir(mediaFolder()).filePath(name);
     if (path.isEmpty())
-        return {CopyStatus::Failed, {}, QStringLiteral("Geçersiz slayt numarası.")};
+        return {core::Result::refused(QStringLiteral("Geçersiz slayt numarası.")), {}};
     if (!QDir().mkpath(mediaFolder()))
-        return {CopyStatus::Failed, path, QStringLiteral("Klasör oluşturulamadı: %1").arg(mediaFolder())};
+        return {core::Result::failed({}, QStringLiteral("Klasör oluşturulamadı: %1").arg(mediaFolder())), {}};
     const QString error = backup::copyChecked(chosenFile, path,
                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    if (!error.isEmpty()) {
-        return {CopyStatus::Failed, path,
-                QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2\n%3").arg(chosenFile, path, error)};
-    }
-    return {CopyStatus::Copied, path, {}};
+    if (!error.isEmpty())
+        return {core::Result::failed(error, QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2").arg(chosenFile, path)),
+                {}};
+    return {core::Result::done(), path};
 }
 
 spreadsheet::Table listTable(ListKind kind, QSqlDatabase database, QString *error)
@@ -257,18 +260,18 @@ QString listFileName(ListKind kind)
     return layoutOf(kind).fileName;
 }
 
-ExportResult exportList(ListKind kind, QSqlDatabase database, const QString &folder)
+WrittenFile exportList(ListKind kind, QSqlDatabase database, const QString &folder)
 {
     QString error;
     const spreadsheet::Table table = listTable(kind, database, &error);
     if (!error.isEmpty())
-        return {ExportStatus::Failed, {}, error};
+        return {core::Result::failed(error, kListNotWritten), {}};
     if (table.rows.size() <= 1)
-        return {ExportStatus::NoRows, {}, {}};
-    return written(spreadsheet::writeTable(QDir(folder).filePath(listFileName(kind)), table));
+        return {core::Result::refused(kNoRows), {}};
+    return written(spreadsheet::writeTable(QDir(folder).filePath(listFileName(kind)), table), kListNotWritten);
 }
 
-ExportResult exportDeliveryPrices(QSqlDatabase database, const QString &folder)
+WrittenFile exportDeliveryPrices(QSqlDatabase database, const QString &folder)
 {
     spreadsheet::Table table;
     table.title = QStringLiteral("getir");
@@ -276,13 +279,16 @@ ExportResult exportDeliveryPrices(QSqlDatabase database, const QString &folder)
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT barkod, satis FROM urunler ORDER BY no")))
-        return {ExportStatus::Failed, {}, QStringLiteral("Ürünler okunamadı: ") + query.lastError().text()};
+        return {core::Result::failed(QStringLiteral("Ürünler okunamadı: ") + query.lastError().text(),
+                                     kDeliveryListNotWritten),
+                {}};
     while (query.next()) {
         const QVariant price = query.value(1);
         table.rows << spreadsheet::Row{query.value(0).toString(),
                                        price.isNull() ? QVariant() : QVariant::fromValue(Money::fromStored(price.toDouble()))};
     }
-    return written(spreadsheet::writeTable(QDir(folder).filePath(QStringLiteral("getir.xls")), table));
+    return written(spreadsheet::writeTable(QDir(folder).filePath(QStringLiteral("getir.xls")), table),
+                   kDeliveryListNotWritten);
 }
 
 }  // namespace servicetools

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
 #include <QList>
@@ -34,9 +35,9 @@ QString kitchenTemplate(int position);
 // The printer names of MUTFAK1 … MUTFAK5, in order; a missing key is empty.
 QStringList kitchenPrinters();
 
-// Writes the five names under MUTFAK1 … MUTFAK5. Empty on success, else
-// the reason in Turkish (a name that did not reach the settings file).
-QString saveKitchenPrinters(const QStringList &names);
+// Writes the five names under MUTFAK1 … MUTFAK5; failed with the keys
+// whose name did not reach the settings file.
+core::Result saveKitchenPrinters(const QStringList &names);
 
 // --- Customer screen media -------------------------------------------------------
 
@@ -57,17 +58,17 @@ struct MediaTarget {
 // "1.jpg" … "10.jpg", "a.mp4" or "0.jpg"; empty for a slide out of range.
 QString mediaFileName(const MediaTarget &target);
 
-enum class CopyStatus { Copied, Cancelled, Failed };
-struct CopyResult {
-    CopyStatus status = CopyStatus::Cancelled;
-    QString path;   // the file in `slayt`
-    QString error;  // Turkish, when failed
+// A file the service page wrote, and where.
+struct WrittenFile {
+    core::Result result;
+    QString path;  // empty when nothing was written
 };
 
 // Copies the chosen file byte for byte over the target in `slayt`, made when
-// missing. An empty choice (the dialog cancelled) changes nothing; a failed
-// copy leaves the older file as it was.
-CopyResult uploadMedia(const QString &chosenFile, const MediaTarget &target);
+// missing. An empty choice (the dialog cancelled) is done with nothing
+// written; a slide out of range is refused; a failed copy leaves the older
+// file as it was.
+WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target);
 
 // --- Lists as spreadsheets --------------------------------------------------------
 
@@ -83,18 +84,15 @@ QString listFileName(ListKind kind);
 // Where a download page for a spreadsheet viewer is, for a machine without one.
 inline const QString kSpreadsheetViewerPage = QStringLiteral("https://www.libreoffice.org/download/");
 
-enum class ExportStatus { Written, NoRows, Failed };
-struct ExportResult {
-    ExportStatus status = ExportStatus::Failed;
-    QString path;   // the file written
-    QString error;  // Turkish, when failed
-};
+// Said when an empty list writes no file.
+inline const QString kNoRows = QStringLiteral("KAYIT YOK");
 
-// Writes the list into `folder`; an empty table writes nothing.
-ExportResult exportList(ListKind kind, QSqlDatabase database, const QString &folder);
+// Writes the list into `folder`; an empty table writes nothing and is
+// refused with kNoRows.
+WrittenFile exportList(ListKind kind, QSqlDatabase database, const QString &folder);
 
 // The delivery platform's price list: columns `barkod` and `satis` of every
 // product, written as "getir.xls" into `folder`, replacing an older file.
-ExportResult exportDeliveryPrices(QSqlDatabase database, const QString &folder);
+WrittenFile exportDeliveryPrices(QSqlDatabase database, const QString &folder);
 
 }  // namespace servicetools

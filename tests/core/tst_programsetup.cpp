@@ -34,8 +34,8 @@ private slots:
     {
         QTemporaryDir parent;
         const QString folder = parent.filePath("DALVEXPOS");
-        const programsetup::Result result = programsetup::ensureProgramFolder(folder);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        const programsetup::Setup result = programsetup::ensureProgramFolder(folder);
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QVERIFY(result.created);
 
         const QString settings = folder + "/ZELTO.dll";
@@ -79,17 +79,17 @@ private slots:
     {
         testsupport::TempProgramFolder folder;
         ayarmodul::WriteSetting("ayar", "ip", "/elsewhere.db", folder.settingsFile());
-        const programsetup::Result again = programsetup::ensureProgramFolder(folder.path());
-        QVERIFY(again.ok);
+        const programsetup::Setup again = programsetup::ensureProgramFolder(folder.path());
+        QVERIFY(again.result.ok());
         QVERIFY(!again.created);
         QCOMPARE(ayarmodul::ReadSetting("ayar", "ip", folder.settingsFile()), QString("/elsewhere.db"));
     }
 
     void uncreatableFolderIsReportedWithItsPath()
     {
-        const programsetup::Result result = programsetup::ensureProgramFolder("/dev/null/DALVEXPOS");
-        QVERIFY(!result.ok);
-        QVERIFY(result.error.contains("/dev/null/DALVEXPOS"));
+        const programsetup::Setup result = programsetup::ensureProgramFolder("/dev/null/DALVEXPOS");
+        QVERIFY(!result.result.ok());
+        QVERIFY(result.result.message().contains("/dev/null/DALVEXPOS"));
     }
 
     void emptyDatabaseGetsTablesAndAManagerOnce_data()
@@ -111,15 +111,15 @@ private slots:
         } else {
             database = testsupport::openSqlite(dir, "empty_lite");
         }
-        const programsetup::Result first = programsetup::prepareEmptyDatabase(database);
-        QVERIFY2(first.ok, qPrintable(first.error));
+        const programsetup::Setup first = programsetup::prepareEmptyDatabase(database);
+        QVERIFY2(first.result.ok(), qPrintable(first.result.message()));
         QVERIFY(first.created);
         QSqlQuery query("SELECT sifre FROM yetki", database);
         QVERIFY(query.next());
         QVERIFY(passwordhash::verify(first.firstManagerPassword, query.value(0).toString()));
 
-        const programsetup::Result second = programsetup::prepareEmptyDatabase(database);
-        QVERIFY(second.ok);
+        const programsetup::Setup second = programsetup::prepareEmptyDatabase(database);
+        QVERIFY(second.result.ok());
         QVERIFY(!second.created);
         QSqlQuery count("SELECT COUNT(*) FROM yetki", database);
         QVERIFY(count.next());

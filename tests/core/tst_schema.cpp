@@ -1,7 +1,7 @@
-#include "core/bulkchange.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/statements.h"
+#include "core/writejournal.h"
 #include "support/testsupport.h"
 
 #include <QSqlError>
@@ -133,11 +133,11 @@ private slots:
         QCOMPARE(options(), QStringLiteral("fillfactor=50"));
 
         QVERIFY(QSqlQuery(server).exec("ALTER TABLE urunler RESET (fillfactor)"));
-        QVERIFY2(db::bulk::ensureTables(server, &error), qPrintable(error));
+        QVERIFY2(db::ensureLongWriteTables(server, &error), qPrintable(error));
         QCOMPARE(options(), QStringLiteral("fillfactor=50"));
 
         QVERIFY(QSqlQuery(server).exec("ALTER TABLE urunler SET (fillfactor = 80)"));
-        QVERIFY2(db::bulk::ensureTables(server, &error), qPrintable(error));
+        QVERIFY2(db::ensureLongWriteTables(server, &error), qPrintable(error));
         QCOMPARE(options(), QStringLiteral("fillfactor=80"));
     }
 
@@ -159,8 +159,8 @@ private slots:
             till.setUserName(role);
             QVERIFY2(till.open(), qPrintable(till.lastError().text()));
             QString error;
-            QVERIFY2(db::bulk::ensureTables(till, &error), qPrintable(error));
-            QVERIFY2(db::bulk::ensureTables(till, &error), qPrintable(error));
+            QVERIFY2(db::ensureLongWriteTables(till, &error), qPrintable(error));
+            QVERIFY2(db::ensureLongWriteTables(till, &error), qPrintable(error));
             till.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("noroom_till"));

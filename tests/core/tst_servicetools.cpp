@@ -124,16 +124,17 @@ private slots:
 
         const QStringList chosen{QStringLiteral("mutfak2"), QString(), QStringLiteral("mutfak3"),
                                  QStringLiteral("mutfak4"), QStringLiteral("mutfak5")};
-        QCOMPARE(saveKitchenPrinters(chosen), QString());
+        QVERIFY(saveKitchenPrinters(chosen).ok());
         QCOMPARE(kitchenPrinters(), chosen);
         QVERIFY(testsupport::readTextFile(file).contains(QStringLiteral("MUTFAK2=")));
 
         // The settings file replaced by a folder: nothing can be written.
         QVERIFY(QFile::remove(file));
         QVERIFY(QDir().mkdir(file));
-        const QString error = saveKitchenPrinters(chosen);
-        QVERIFY(error.contains(QStringLiteral("MUTFAK1")));
-        QVERIFY(error.contains(QStringLiteral("yazılamadı")));
+        const core::Result failed = saveKitchenPrinters(chosen);
+        QVERIFY(failed.hasFailed());
+        QVERIFY(failed.message().contains(QStringLiteral("MUTFAK1")));
+        QVERIFY(failed.message().contains(QStringLiteral("yazılamadı")));
     }
 
     void customerScreenModeIsStoredAtOnce()
@@ -170,11 +171,13 @@ private slots:
         QVERIFY(writeBytes(chosen, binaryPicture(char(slide))));
 
         // Cancelled: nothing changes.
-        QCOMPARE(uploadMedia(QString(), target).status, CopyStatus::Cancelled);
+        const WrittenFile cancelled = uploadMedia(QString(), target);
+        QVERIFY(cancelled.result.ok());
+        QVERIFY(cancelled.path.isEmpty());
         QCOMPARE(readBytes(slayt(fileName)), QByteArrayLiteral("old"));
 
-        const CopyResult result = uploadMedia(chosen, target);
-        QCOMPARE(result.status, CopyStatus::Copied);
+        const WrittenFile result = uploadMedia(chosen, target);
+        QVERIFY(result.result.ok());
         QCOMPARE(result.path, slayt(fileName));
         QCOMPARE(readBytes(slayt(fileName)), binaryPicture(char(slide)));
         QCOMPARE(readBytes(chosen), binaryPicture(char(slide)));
@@ -185,9 +188,9 @@ private slots:
     void failedCopyKeepsTheOldFile()
     {
         QVERIFY(writeBytes(slayt(QStringLiteral("3.jpg")), QByteArrayLiteral("old")));
-        const CopyResult missing = uploadMedia(m_outside.filePath(QStringLiteral("yok.jpg")), {MediaKind::Slide, 3});
-        QCOMPARE(missing.status, CopyStatus::Failed);
-        QVERIFY(missing.error.contains(QStringLiteral("bulunamadı")));
+        const WrittenFile missing = uploadMedia(m_outside.filePath(QStringLiteral("yok.jpg")), {MediaKind::Slide, 3});
+        QVERIFY(missing.result.hasFailed());
+        QVERIFY(missing.result.message().contains(QStringLiteral("bulunamadı")));
         QCOMPARE(readBytes(slayt(QStringLiteral("3.jpg"))), QByteArrayLiteral("old"));
 
         // The target cannot be replaced (a folder stands in its place).
@@ -195,12 +198,12 @@ private slots:
         QVERIFY(writeBytes(chosen, binaryPicture(1)));
         QVERIFY(QDir().mkdir(slayt(QStringLiteral("5.jpg"))));
         QVERIFY(writeBytes(slayt(QStringLiteral("5.jpg/inside")), QByteArrayLiteral("x")));
-        const CopyResult blocked = uploadMedia(chosen, {MediaKind::Slide, 5});
-        QCOMPARE(blocked.status, CopyStatus::Failed);
-        QVERIFY(!blocked.error.isEmpty());
+        const WrittenFile blocked = uploadMedia(chosen, {MediaKind::Slide, 5});
+        QVERIFY(blocked.result.hasFailed());
+        QVERIFY(!blocked.result.message().isEmpty());
         QVERIFY(!QFile::exists(slayt(QStringLiteral("5.jpg.part"))));
 
-        QCOMPARE(uploadMedia(chosen, {MediaKind::Slide, 11}).status, CopyStatus::Failed);
+        QVERIFY(uploadMedia(chosen, {MediaKind::Slide, 11}).result.wasRefused());
         QVERIFY(!QFile::exists(slayt(QStringLiteral("11.jpg"))));
     }
 
@@ -284,13 +287,14 @@ private slots:
     {
         const QString desktop = m_outside.filePath(QStringLiteral("Masaüstü"));
         QVERIFY(QDir().mkpath(desktop));
-        const ExportResult empty = exportList(ListKind::Products, connection::Db(), desktop);
-        QCOMPARE(empty.status, ExportStatus::NoRows);
+        const WrittenFile empty = exportList(ListKind::Products, connection::Db(), desktop);
+        QVERIFY(empty.result.wasRefused());
+        QCOMPARE(empty.result.message(), kNoRows);
         QVERIFY(QDir(desktop).isEmpty());
 
         addProducts();
-        const ExportResult done = exportList(ListKind::Products, connection::Db(), desktop);
-        QCOMPARE(done.status, ExportStatus::Written);
+        const WrittenFile done = exportList(ListKind::Products, connection::Db(), desktop);
+        QVERIFY(done.result.ok());
         QCOMPARE(done.path, QDir(desktop).filePath(QStringLiteral("ÜRÜN LİSTESİ.xlsx")));
         QString error;
         const auto sheet = spreadsheet::readSheet(done.path, 0, &error);
@@ -302,9 +306,9 @@ private slots:
         QCOMPARE(sheet->text(2, 3), QStringLiteral("1.234,50 TL"));
         QCOMPARE(sheet->text(3, 4), QStringLiteral("-3"));
 
-        const ExportResult nowhere = exportList(ListKind::Products, connection::Db(), m_outside.filePath(QStringLiteral("yok")));
-        QCOMPARE(nowhere.status, ExportStatus::Failed);
-        QVERIFY(!nowhere.error.isEmpty());
+        const WrittenFile nowhere = exportList(ListKind::Products, connection::Db(), m_outside.filePath(QStringLiteral("yok")));
+        QVERIFY(nowhere.result.hasFailed());
+        QVERIFY(!nowhere.result.message().isEmpty());
     }
 
     void deliveryPriceListReplacesTheOldFile()
@@ -313,8 +317,8 @@ private slots:
         const QString desktop = m_outside.path();
         const QString target = QDir(desktop).filePath(QStringLiteral("getir.xlsx"));
         QVERIFY(writeBytes(target, QByteArrayLiteral("eski")));
-        const ExportResult result = exportDeliveryPrices(connection::Db(), desktop);
-        QCOMPARE(result.status, ExportStatus::Written);
+        const WrittenFile result = exportDeliveryPrices(connection::Db(), desktop);
+        QVERIFY(result.result.ok());
         QCOMPARE(result.path, target);
         QString error;
         const auto sheet = spreadsheet::readSheet(target, 0, &error);
@@ -326,8 +330,7 @@ private slots:
         QCOMPARE(sheet->text(2, 0), QStringLiteral("2"));
         QCOMPARE(sheet->cell(2, 1).toDouble(), 10.0);
 
-        QCOMPARE(exportDeliveryPrices(connection::Db(), m_outside.filePath(QStringLiteral("yok"))).status,
-                 ExportStatus::Failed);
+        QVERIFY(exportDeliveryPrices(connection::Db(), m_outside.filePath(QStringLiteral("yok"))).result.hasFailed());
     }
 
     // A missing note file reads as no note and is made by the first save; a
@@ -339,10 +342,10 @@ private slots:
         QCOMPARE(notes::read(), std::nullopt);
         QVERIFY(!QFile::exists(file));
 
-        QString error;
-        QVERIFY2(notes::save(QStringLiteral("Süt siparişi ver\nÇarşamba"), &error), qPrintable(error));
+        const core::Result saved = notes::save(QStringLiteral("Süt siparişi ver\nÇarşamba"));
+        QVERIFY2(saved.ok(), qPrintable(saved.message()));
         QCOMPARE(notes::read(), QStringLiteral("Süt siparişi ver\nÇarşamba"));
-        QVERIFY(notes::save(QStringLiteral("ikinci"), &error));
+        QVERIFY(notes::save(QStringLiteral("ikinci")).ok());
         QCOMPARE(notes::read(), QStringLiteral("ikinci"));
         {
             QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("notes"));
@@ -356,8 +359,9 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("notes"));
 
         QCOMPARE(notes::read(), std::nullopt);
-        QVERIFY(!notes::save(QStringLiteral("kaybolmasın"), &error));
-        QVERIFY(error.contains(QStringLiteral("not satırı yok")));
+        const core::Result noRow = notes::save(QStringLiteral("kaybolmasın"));
+        QVERIFY(noRow.hasFailed());
+        QVERIFY(noRow.message().contains(QStringLiteral("not satırı yok")));
     }
 };
 

@@ -56,9 +56,9 @@ TempProgramFolder::TempProgramFolder()
     // user's configuration folder: here a folder of its own beside it.
     qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toUtf8());
     platform::setProgramFolder(path());
-    const programsetup::Result result = programsetup::ensureProgramFolder(path());
-    m_valid = result.ok;
-    m_error = result.error;
+    const programsetup::Setup result = programsetup::ensureProgramFolder(path());
+    m_valid = result.result.ok();
+    m_error = result.result.message();
     m_password = result.firstManagerPassword;
 }
 

@@ -113,10 +113,8 @@ void frmBackUp::backUp()
     });
     cmdOK->setEnabled(true);
     vkCommand1->setEnabled(true);
-    if (!outcome.ok()) {
-        modulegeneral::ShowWarning(outcome.message(), this);
+    if (!modulegeneral::WarnUnlessDone(outcome, this))
         return;
-    }
     msgbox::show(this, QMessageBox::Information, modulegeneral::ProgramTitle(), QStringLiteral("YEDEKLENDİ."));
     m_quit();
 }

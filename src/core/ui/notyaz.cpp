@@ -65,10 +65,7 @@ void notyaz::load()
 // the text, so that nothing typed is lost.
 void notyaz::saveAndClose()
 {
-    QString error;
-    if (!notes::save(notlar->toPlainText(), &error)) {
-        modulegeneral::ShowWarning(error, this);
+    if (!modulegeneral::WarnUnlessDone(notes::save(notlar->toPlainText()), this))
         return;
-    }
     close();
 }

@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -315,11 +316,8 @@ void servis::saveKitchenPrinters()
     QStringList names;
     for (QComboBox *list : std::as_const(m_kitchenLists))
         names << list->currentText();
-    const QString error = servicetools::saveKitchenPrinters(names);
-    if (!error.isEmpty()) {
-        modulegeneral::ShowWarning(error, this);
+    if (!modulegeneral::WarnUnlessDone(servicetools::saveKitchenPrinters(names), this))
         return;
-    }
     msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), QStringLiteral("KAYIT EDİLDİ"));
 }
 
@@ -334,23 +332,21 @@ void servis::upload(const MediaTarget &target)
         customerScreen().close();
     setEnabled(false);
     setCursor(Qt::BusyCursor);
-    auto result = std::make_shared<servicetools::CopyResult>();
+    auto result = std::make_shared<std::optional<servicetools::WrittenFile>>();
     QThread *worker = QThread::create([chosen, target, result] { *result = servicetools::uploadMedia(chosen, target); });
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, target, result] { uploaded(target, *result); });
+    connect(worker, &QThread::finished, this, [this, target, result] { uploaded(target, result->value()); });
     worker->start();
 }
 
-void servis::uploaded(const MediaTarget &target, const servicetools::CopyResult &result)
+void servis::uploaded(const MediaTarget &target, const servicetools::WrittenFile &copied)
 {
     setEnabled(true);
     unsetCursor();
     if (target.kind == MediaKind::Video && customerScreen().showAgain)
         customerScreen().showAgain();
-    if (result.status == servicetools::CopyStatus::Failed) {
-        modulegeneral::ShowWarning(result.error, this);
+    if (!modulegeneral::WarnUnlessDone(copied.result, this))
         return;
-    }
     if (target.kind == MediaKind::SalesScreenPicture) {
         msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
                      QStringLiteral("YAZILIMI İLK AÇTIĞINIZDA AKTİF OLACAKTIR"));
@@ -369,19 +365,19 @@ void servis::exportList(ListKind kind)
         modulegeneral::ShowWarning(QStringLiteral("Veritabanı açık değil: liste okunamadı."), this);
         return;
     }
-    const servicetools::ExportResult result =
+    const servicetools::WrittenFile written =
         servicetools::exportList(kind, connection::Db(), platform::desktopFolder());
-    switch (result.status) {
-    case servicetools::ExportStatus::NoRows:
-        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), QStringLiteral("KAYIT YOK"));
+    switch (written.result.status()) {
+    case core::Result::Status::Refused:
+        msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), written.result.message());
         return;
-    case servicetools::ExportStatus::Failed:
-        modulegeneral::ShowWarning(QStringLiteral("Liste yazılamadı:\n") + result.error, this);
+    case core::Result::Status::Failed:
+        modulegeneral::ShowWarning(written.result.message(), this);
         return;
-    case servicetools::ExportStatus::Written:
-        QDesktopServices::openUrl(QUrl::fromLocalFile(result.path));
+    case core::Result::Status::Done:
+        QDesktopServices::openUrl(QUrl::fromLocalFile(written.path));
         msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(),
-                     QStringLiteral("Liste masaüstüne yazıldı:\n%1\n\nPROGRAMA DÖN").arg(result.path));
+                     QStringLiteral("Liste masaüstüne yazıldı:\n%1\n\nPROGRAMA DÖN").arg(written.path));
         return;
     }
 }
@@ -392,12 +388,9 @@ void servis::exportDeliveryPrices()
         modulegeneral::ShowWarning(QStringLiteral("Veritabanı açık değil: ürünler okunamadı."), this);
         return;
     }
-    const servicetools::ExportResult result =
-        servicetools::exportDeliveryPrices(connection::Db(), platform::desktopFolder());
-    if (result.status != servicetools::ExportStatus::Written) {
-        modulegeneral::ShowWarning(QStringLiteral("Getir listesi yazılamadı:\n") + result.error, this);
+    if (!modulegeneral::WarnUnlessDone(
+            servicetools::exportDeliveryPrices(connection::Db(), platform::desktopFolder()).result, this))
         return;
-    }
     msgbox::show(this, QMessageBox::Information, QStringLiteral("  "),
                  QStringLiteral(" GETİR İÇİN EXCELL  MASAÜSTÜNE AKTARILDI."));
 }

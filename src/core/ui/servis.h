@@ -59,7 +59,7 @@ private:
     void loadKitchenPrinters();
     void saveKitchenPrinters();
     void upload(const servicetools::MediaTarget &target);
-    void uploaded(const servicetools::MediaTarget &target, const servicetools::CopyResult &result);
+    void uploaded(const servicetools::MediaTarget &target, const servicetools::WrittenFile &copied);
     void exportList(servicetools::ListKind kind);
     void exportDeliveryPrices();
     void startUpdater();

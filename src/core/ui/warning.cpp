@@ -1,5 +1,6 @@
 #include "core/ui/warning.h"
 
+#include "core/result.h"
 #include "core/ui/msgbox.h"
 
 namespace modulegeneral {
@@ -12,6 +13,13 @@ QString ProgramTitle()
 void ShowWarning(const QString &prompt, QWidget *parent)
 {
     msgbox::show(parent, QMessageBox::Warning, ProgramTitle(), prompt);
+}
+
+bool WarnUnlessDone(const core::Result &result, QWidget *parent)
+{
+    if (!result.ok())
+        ShowWarning(result.message(), parent);
+    return result.ok();
 }
 
 }  // namespace modulegeneral
