@@ -144,18 +144,14 @@ QString printText(const QList<ListRow> &rows, const QString &totalsLine, PrintFo
     return text + QStringLiteral("\n\t\n\t") + totalsLine;
 }
 
-std::optional<Totals> storeStockValues(QSqlDatabase database, const std::optional<QString> &group, QString *error)
+StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString> &group)
 {
-    QString reason;
-    QString *why = error ? error : &reason;
     QSqlQuery read(database);
     read.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT no, stok, satis, gelis, satistoplami, gelistoplami FROM urunler")
                         + (group ? QStringLiteral(" WHERE grub = ?") : QString()) + QStringLiteral(" ORDER BY no");
-    if (!db::exec(read, sql, group ? QVariantList{*group} : QVariantList{})) {
-        *why = read.lastError().text();
-        return std::nullopt;
-    }
+    if (!db::exec(read, sql, group ? QVariantList{*group} : QVariantList{}))
+        return {core::Result::failed(read.lastError().text(), kValuesNotComputed), {}};
     // The totals are those of the figures read; each product's values are
     // written as they were read.
     QList<db::bulk::Row> stored;
@@ -179,16 +175,21 @@ std::optional<Totals> storeStockValues(QSqlDatabase database, const std::optiona
     }
     read.finish();
     ValueWriter writer(database);
+    QString why;
     const db::bulk::Outcome outcome = db::bulk::run(
         database, kStockValuesKind, stored,
         [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *failure) { return writer(db, row, failure); },
-        {}, why);
-    if (outcome == db::bulk::Outcome::Unfinished)
-        *why = kValuesUnfinished + *why;
-    if (outcome != db::bulk::Outcome::Done)
-        return std::nullopt;
+        {}, &why);
+    switch (outcome) {
+    case db::bulk::Outcome::Done:
+        break;
+    case db::bulk::Outcome::NotStaged:
+        return {core::Result::failed(why, kValuesNotComputed), {}};
+    case db::bulk::Outcome::Unfinished:
+        return {core::Result::failed({}, kValuesUnfinished + why), {}};
+    }
     totals.profit = totals.sale - totals.cost;
-    return totals;
+    return {core::Result::done(), totals};
 }
 
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)

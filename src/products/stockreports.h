@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -77,11 +78,15 @@ inline const QString kValuesUnfinished =
 // a stock or a price keeps its stored value, which the sum then takes.
 // Products counts every product, or those of the group. The values are
 // staged and written in short steps (core/bulkchange.h), so a sale never
-// waits long for them. Empty with *error when the products could not be
-// read or the values staged (nothing is then changed), or when the writing
-// was cut short (kValuesUnfinished: finishPending completes it).
-std::optional<Totals> storeStockValues(QSqlDatabase database, const std::optional<QString> &group,
-                                       QString *error = nullptr);
+// waits long for them. Failed when the products could not be read or the
+// values staged (nothing is then changed), or when the writing was cut
+// short (kValuesUnfinished: finishPending completes it).
+inline const QString kValuesNotComputed = QStringLiteral("Ürünler okunamadı; stok değerleri hesaplanamadı.");
+struct StoredValues {
+    core::Result result = core::Result::done();
+    Totals totals;
+};
+StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString> &group);
 
 // Completes the stored values that a run before staged but did not finish.
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop = nullptr);

@@ -722,7 +722,7 @@ private slots:
         std::atomic_bool changing{true};
         QString failure;
         products::excelimport::ProductImport imported;
-        std::optional<products::stockreports::Totals> totals;
+        products::stockreports::StoredValues stored;
         QStringList refusals;
         int sales = 0;
         QVERIFY(testsupport::onTills(
@@ -742,7 +742,8 @@ private slots:
                             products::groups::regroup(connection, "GIDA", "MEYVE", "18");
                         failure = regrouped.result.ok() ? QString() : regrouped.result.message();
                     } else {
-                        totals = products::stockreports::storeStockValues(connection, std::nullopt, &failure);
+                        stored = products::stockreports::storeStockValues(connection, std::nullopt);
+                        failure = stored.result.ok() ? QString() : stored.result.message();
                     }
                     changing = false;
                     return;
@@ -771,8 +772,8 @@ private slots:
                      count + 1);
             QCOMPARE(scalar("SELECT COUNT(*) FROM urunler WHERE grub = 'GIDA'", {}, database).toInt(), 0);
         } else {
-            QVERIFY(totals);
-            QCOMPARE(totals->products, count + 2);
+            QVERIFY(stored.result.ok());
+            QCOMPARE(stored.totals.products, count + 2);
             QCOMPARE(scalar("SELECT SUM(satistoplami) FROM urunler WHERE barkod <> '111'", {}, database).toDouble(),
                      count * 6.0);
         }

@@ -97,27 +97,30 @@ private slots:
         QVERIFY(addProduct("C", "MEYVE", 3.0, 1.0, QVariant(), {{"satistoplami", 7.0}, {"gelistoplami", 1.0}}));
         QVERIFY(addProduct("D", QString(), 1.0, 1.0, 1.0));
 
-        const auto group = stockreports::storeStockValues(connection::Db(), QString("MEYVE"));
-        QVERIFY(group);
-        QCOMPARE(group->products, 2);
-        QCOMPARE(group->sale.text(), QString("19,40"));
-        QCOMPARE(group->cost.text(), QString("13,00"));
-        QCOMPARE(group->profit.text(), QString("6,40"));
+        const auto groupStored = stockreports::storeStockValues(connection::Db(), QString("MEYVE"));
+        QVERIFY(groupStored.result.ok());
+        const stockreports::Totals &group = groupStored.totals;
+        QCOMPARE(group.products, 2);
+        QCOMPARE(group.sale.text(), QString("19,40"));
+        QCOMPARE(group.cost.text(), QString("13,00"));
+        QCOMPARE(group.profit.text(), QString("6,40"));
         QCOMPARE(firstRow("SELECT satistoplami, gelistoplami FROM urunler WHERE barkod = 'A'"),
                  (QVariantList{12.4, 10.0}));
         QCOMPARE(firstRow("SELECT satistoplami, gelistoplami FROM urunler WHERE barkod = 'C'"),
                  (QVariantList{7.0, 3.0}));
         QVERIFY(firstRow("SELECT satistoplami FROM urunler WHERE barkod = 'B'").value(0).isNull());
 
-        const auto all = stockreports::storeStockValues(connection::Db(), std::nullopt);
-        QVERIFY(all);
-        QCOMPARE(all->products, 4);
-        QCOMPARE(all->sale.text(), QString("24,40"));
+        const auto allStored = stockreports::storeStockValues(connection::Db(), std::nullopt);
+        QVERIFY(allStored.result.ok());
+        const stockreports::Totals &all = allStored.totals;
+        QCOMPARE(all.products, 4);
+        QCOMPARE(all.sale.text(), QString("24,40"));
 
-        const auto unchosen = stockreports::storeStockValues(connection::Db(), QString("Ürün grubu seçiniz"));
-        QVERIFY(unchosen);
-        QCOMPARE(unchosen->products, 0);
-        QCOMPARE(stockreports::totalText(unchosen->sale), QString(",00"));
+        const auto unchosenStored = stockreports::storeStockValues(connection::Db(), QString("Ürün grubu seçiniz"));
+        QVERIFY(unchosenStored.result.ok());
+        const stockreports::Totals &unchosen = unchosenStored.totals;
+        QCOMPARE(unchosen.products, 0);
+        QCOMPARE(stockreports::totalText(unchosen.sale), QString(",00"));
         QCOMPARE(stockreports::totalText(Money::fromKurus(123450)), QString("1.234,50"));
     }
 
@@ -145,9 +148,9 @@ private slots:
             QVERIFY2(cut.result.message().startsWith(products::groups::kRegroupUnfinished),
                      qPrintable(cut.result.message()));
         } else {
-            QString error;
-            QVERIFY(!stockreports::storeStockValues(connection::Db(), std::nullopt, &error));
-            QVERIFY2(error.startsWith(stockreports::kValuesUnfinished), qPrintable(error));
+            const stockreports::StoredValues cut = stockreports::storeStockValues(connection::Db(), std::nullopt);
+            QVERIFY(!cut.result.ok());
+            QVERIFY2(cut.result.message().startsWith(stockreports::kValuesUnfinished), qPrintable(cut.result.message()));
         }
         QVERIFY(testsupport::run("DROP TRIGGER dur"));
         QString error;

@@ -130,21 +130,17 @@ void stokhesaplar::calculate(const std::optional<QString> &group)
 void stokhesaplar::runCalculation(const std::optional<QString> &group)
 {
     connection::EnsureOpen();
-    QString error;
-    const std::optional<stockreports::Totals> totals =
-        stockreports::storeStockValues(connection::Db(), group, &error);
+    const stockreports::StoredValues stored = stockreports::storeStockValues(connection::Db(), group);
     bekleyiniz::unload();
     for (CandyButton *command : m_commands)
         command->setEnabled(true);
-    if (!totals) {
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                     error.startsWith(stockreports::kValuesUnfinished)
-                         ? error
-                         : QStringLiteral("Ürünler okunamadı; stok değerleri hesaplanamadı.\n") + error);
+    if (!stored.result.ok()) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), stored.result.message());
         return;
     }
-    stokgelis->setText(stockreports::totalText(totals->cost));
-    stoksatis->setText(stockreports::totalText(totals->sale));
-    stokkar->setText(stockreports::totalText(totals->profit));
-    urunsayisi->setText(QString::number(totals->products));
+    const stockreports::Totals &totals = stored.totals;
+    stokgelis->setText(stockreports::totalText(totals.cost));
+    stoksatis->setText(stockreports::totalText(totals.sale));
+    stokkar->setText(stockreports::totalText(totals.profit));
+    urunsayisi->setText(QString::number(totals.products));
 }
