@@ -292,20 +292,16 @@ std::optional<Sums> recomputeCache(QSqlDatabase &database, const Shape &shape, i
     return totals;
 }
 
-std::optional<Sums> maintainCache(QSqlDatabase &database, const Shape &shape, int account, QString *error)
+Maintained maintainCache(QSqlDatabase &database, const Shape &shape, int account)
 {
+    QString error;
     db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive() || !lockAccount(database, shape, account, error)) {
-        if (error && error->isEmpty())
-            *error = database.lastError().text();
-        return std::nullopt;
-    }
-    const std::optional<Sums> totals = recomputeCache(database, shape, account, error);
-    if (!totals)
-        return std::nullopt;
-    if (!transaction.commit(error))
-        return std::nullopt;
-    return totals;
+    if (!transaction.isActive() || !lockAccount(database, shape, account, &error))
+        return {core::Result::failed(error.isEmpty() ? database.lastError().text() : error), {}};
+    const std::optional<Sums> totals = recomputeCache(database, shape, account, &error);
+    if (!totals || !transaction.commit(&error))
+        return {core::Result::failed(error), {}};
+    return {core::Result::done(), *totals};
 }
 
 bool adjustCache(QSqlDatabase &database, const Shape &shape, int account, const CacheChange &change, bool *found,

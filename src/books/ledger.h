@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDateTime>
@@ -110,8 +111,13 @@ std::optional<Sums> recomputeCache(QSqlDatabase &database, const Shape &shape, i
 
 // The same in a transaction of its own, with the account's row held first
 // (the account card's maintenance): a movement of another till cannot slip
-// between the sums and the cache.
-std::optional<Sums> maintainCache(QSqlDatabase &database, const Shape &shape, int account, QString *error = nullptr);
+// between the sums and the cache. Done with the sums stored, or failed with
+// nothing written.
+struct Maintained {
+    core::Result result = core::Result::done();
+    Sums sums;
+};
+Maintained maintainCache(QSqlDatabase &database, const Shape &shape, int account);
 
 // Moves the cache in place by the amounts. *found tells whether the
 // account's row was there.

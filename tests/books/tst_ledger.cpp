@@ -240,7 +240,7 @@ private slots:
         QCOMPARE(rowCount(db, wrong + right + 50), 1);
 
         // The maintenance of the account card: the recompute on its own.
-        QVERIFY(ledger::maintainCache(db, s, wrong));
+        QVERIFY(ledger::maintainCache(db, s, wrong).result.ok());
         QCOMPARE(cache(db, wrong), (QVariantList{129.99, 150.0, 20.01}));
     }
 

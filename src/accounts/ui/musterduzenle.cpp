@@ -283,11 +283,8 @@ void musterduzenle::loadCustomer()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!books::ledger::maintainCache(database, books::ledger::customers(), m_no, &error))
-        modulegeneral::ShowWarning(error, this);
-    const std::optional<accounts::Customer> customer =
-        accounts::findCustomer(database, QString::number(m_no), &error);
+    modulegeneral::WarnUnlessDone(books::ledger::maintainCache(database, books::ledger::customers(), m_no).result, this);
+    const std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no));
     Text1->setText(QString::number(m_no));
     if (!customer)
         return;
@@ -316,10 +313,10 @@ void musterduzenle::refreshBalance(bool tellFailure)
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!books::ledger::maintainCache(database, books::ledger::customers(), m_no, &error)) {
+    const core::Result maintained = books::ledger::maintainCache(database, books::ledger::customers(), m_no).result;
+    if (!maintained.ok()) {
         if (tellFailure)
-            modulegeneral::ShowWarning(error, this);
+            modulegeneral::WarnUnlessDone(maintained, this);
         return;
     }
     if (const std::optional<accounts::Customer> customer = accounts::findCustomer(database, QString::number(m_no))) {

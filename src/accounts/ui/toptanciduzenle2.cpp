@@ -513,12 +513,8 @@ void toptanciduzenle2::maintainBalance()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    if (!books::ledger::maintainCache(database, books::ledger::suppliers(), m_no, &error)) {
-        modulegeneral::ShowWarning(error, this);
-        return;
-    }
-    close();
+    if (modulegeneral::WarnUnlessDone(books::ledger::maintainCache(database, books::ledger::suppliers(), m_no).result, this))
+        close();
 }
 
 void toptanciduzenle2::printStatement()
@@ -590,15 +586,10 @@ void toptanciduzenle2::refreshBalance()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    QString error;
-    const std::optional<books::ledger::Sums> sums =
-        books::ledger::maintainCache(database, books::ledger::suppliers(), m_no, &error);
+    const books::ledger::Maintained maintained = books::ledger::maintainCache(database, books::ledger::suppliers(), m_no);
     enableConfirms();
-    if (!sums) {
-        modulegeneral::ShowWarning(error, this);
-        return;
-    }
-    showBalance(sums->balance().kurus());
+    if (modulegeneral::WarnUnlessDone(maintained.result, this))
+        showBalance(maintained.sums.balance().kurus());
 }
 
 void toptanciduzenle2::showBalance(qint64 kurus)
