@@ -199,23 +199,22 @@ core::Result remove(QSqlDatabase database, const QString &chosen)
 Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText)
 {
     Regrouped result;
-    const auto refuse = [&result](const QString &message) {
-        result.ok = false;
-        result.message = message;
+    const auto answer = [&result](const core::Result &ended) {
+        result.result = ended;
         return result;
     };
     if (!mayChangeProducts())
-        return refuse(kNoProductPermission);
+        return answer(core::Result::refused(kNoProductPermission));
     const std::optional<double> vat = trtext::parseNumber(vatText);
     if (!vat)
-        return refuse(QStringLiteral("KDV oranı girin"));
+        return answer(core::Result::refused(QStringLiteral("KDV oranı girin")));
     QSqlQuery query(database);
     query.setForwardOnly(true);
     if (!db::exec(query, QStringLiteral("SELECT COUNT(*) FROM urunler")) || !query.next())
-        return refuse(saveFailed(query.lastError().text()));
+        return answer(core::Result::failed(query.lastError().text(), kNotSaved));
     result.examined = query.value(0).toInt();
     if (!db::exec(query, QStringLiteral("SELECT no FROM urunler WHERE grub = ? ORDER BY no"), {oldName}))
-        return refuse(saveFailed(query.lastError().text()));
+        return answer(core::Result::failed(query.lastError().text(), kNotSaved));
     QList<db::bulk::Row> ranges;
     for (int inRange = 0; query.next(); inRange = (inRange + 1) % kProductsPerRange) {
         const qint64 no = query.value(0).toLongLong();
@@ -237,9 +236,9 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
     case db::bulk::Outcome::Done:
         return result;
     case db::bulk::Outcome::NotStaged:
-        return refuse(saveFailed(error));
+        return answer(core::Result::failed(error, kNotSaved));
     case db::bulk::Outcome::Unfinished:
-        return refuse(kRegroupUnfinished + error);
+        return answer(core::Result::failed({}, kRegroupUnfinished + error));
     }
     return result;
 }

@@ -56,11 +56,13 @@ core::Result add(QSqlDatabase database, const QString &name, const QString &vatT
 core::Result rename(QSqlDatabase database, const QString &chosen, const QString &name, const QString &vatText);
 core::Result remove(QSqlDatabase database, const QString &chosen);
 
+// Refused without the permission or a VAT that is a number; failed when
+// nothing was staged, or with kRegroupUnfinished when the rest is left to a
+// running till.
 struct Regrouped {
-    bool ok = true;
+    core::Result result = core::Result::done();
     int examined = 0;  // every product
     int changed = 0;   // products whose group was exactly the old name
-    QString message;   // the database's reason when not ok
 };
 
 inline const QString kRegroupUnfinished =

@@ -175,7 +175,12 @@ namespace {
 
 CellWrite refused(const QString &message)
 {
-    return {std::nullopt, message};
+    return {core::Result::refused(message), std::nullopt};
+}
+
+CellWrite failed(const QString &reason)
+{
+    return {core::Result::failed(reason, kNotSaved), std::nullopt};
 }
 
 // The typed text as the column stores it; nothing when it does not read as
@@ -240,18 +245,18 @@ CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString 
     db::Transaction transaction(database);
     QSqlQuery query(database);
     if (!transaction.isActive())
-        return refused(saveFailed(database.lastError().text()));
+        return failed(database.lastError().text());
     if (!db::exec(query, QStringLiteral("UPDATE urunler SET %1 WHERE no = ?").arg(assignment), {bound, no}))
-        return refused(saveFailed(query.lastError().text()));
+        return failed(query.lastError().text());
     if (query.numRowsAffected() == 0)
         return refused(QStringLiteral("Bu ürün artık kayıtlı değil."));
     if (!db::exec(query, QStringLiteral("SELECT %1 FROM urunler WHERE no = ?").arg(definition.field), {no})
         || !query.next())
-        return refused(saveFailed(query.lastError().text()));
+        return failed(query.lastError().text());
     const QVariant stored = query.value(0);
     if (!transaction.commit())
-        return refused(saveFailed(transaction.error()));
-    return {stored, {}};
+        return failed(transaction.error());
+    return {core::Result::done(), stored};
 }
 
 }  // namespace products::productlist

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/grid/gridcolumn.h"
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QSqlDatabase>
@@ -66,9 +67,12 @@ QList<Footer> filteredFooters();
 bool mayQuickEdit();
 inline const QString kNoQuickEditPermission = QStringLiteral("FİYAT DEĞİŞTİRME  YETKİNİZ BULUNMAMAKTADIR");
 
+// Refused when the user may not, the text does not read as the column's
+// kind or the product is gone; failed in the database; done with the
+// cell's value read back after the write.
 struct CellWrite {
-    std::optional<QVariant> stored;  // the cell's value read back after the write
-    QString message;                 // why nothing was written
+    core::Result result;
+    std::optional<QVariant> stored;
 };
 // Writes the text typed into a cell of the product `no` in one transaction,
 // with bound values: amounts, quantities, numbers and dates must read as

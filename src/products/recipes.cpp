@@ -1,6 +1,7 @@
 #include "products/recipes.h"
 
 #include "core/database.h"
+#include "core/result.h"
 #include "platform/turkishtext.h"
 #include "products/productrecord.h"
 #include "products/writerules.h"
@@ -156,18 +157,18 @@ db::Fields productFields(const Recipe &recipe)
             {QStringLiteral("kdv"), vat ? QVariant(*vat) : QVariant(QMetaType(QMetaType::Double))}};
 }
 
-bool addRecipe(QSqlDatabase &database, const Recipe &recipe, QString *error)
+core::Result addRecipe(QSqlDatabase &database, const Recipe &recipe)
 {
     // The check holds the table until the commit, so two tills cannot both
     // take the code.
     QString reason;
     if (!db::Dialect::of(database).lockTable(database, QStringLiteral("urunler"), &reason))
-        return failed(reason, error);
+        return core::Result::failed(reason, kNotSaved);
     const std::optional<bool> held = codeHeldByAnother(database, recipe.code, 0, &reason);
     if (!held)
-        return failed(reason, error);
+        return core::Result::failed(reason, kNotSaved);
     if (*held)
-        return failed(kCodeInUse, error);
+        return core::Result::refused(kCodeInUse);
     const QDate today = QDate::currentDate();
     db::Fields fields = productFields(recipe);
     fields.prepend({QStringLiteral("barkod"), recipe.code});
@@ -176,21 +177,24 @@ bool addRecipe(QSqlDatabase &database, const Recipe &recipe, QString *error)
                          {QStringLiteral("a"), kUnitRecipe},
                          {QStringLiteral("kayittarih"), db::toDb(today)},
                          {QStringLiteral("sontarih"), db::toDb(today.addDays(100))}};
-    return appendLines(database, recipe, error) && db::appendRow(database, QStringLiteral("urunler"), fields, error);
+    if (!appendLines(database, recipe, &reason) || !db::appendRow(database, QStringLiteral("urunler"), fields, &reason))
+        return core::Result::failed(reason, kNotSaved);
+    return core::Result::done(kRecipeSaved);
 }
 
-bool rewriteRecipe(QSqlDatabase &database, const Recipe &recipe, QString *error)
+core::Result rewriteRecipe(QSqlDatabase &database, const Recipe &recipe)
 {
     const std::optional<Product> stored = findByNo(database, recipe.no);
     if (!stored || stored->a != kUnitRecipe)
-        return failed(kRecipeGone, error);
+        return core::Result::refused(kRecipeGone);
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {stored->barkod}))
-        return failed(query.lastError().text(), error);
+        return core::Result::failed(query.lastError().text(), kNotSaved);
     Recipe lines = recipe;
     lines.code = stored->barkod;
-    if (!appendLines(database, lines, error))
-        return false;
+    QString reason;
+    if (!appendLines(database, lines, &reason))
+        return core::Result::failed(reason, kNotSaved);
     QStringList assignments;
     QVariantList values;
     for (const auto &[column, value] : productFields(recipe)) {
@@ -201,25 +205,29 @@ bool rewriteRecipe(QSqlDatabase &database, const Recipe &recipe, QString *error)
     if (!db::exec(query, QStringLiteral("UPDATE urunler SET ") + assignments.join(QStringLiteral(", "))
                              + QStringLiteral(" WHERE no = ?"),
                   values))
-        return failed(query.lastError().text(), error);
+        return core::Result::failed(query.lastError().text(), kNotSaved);
     // Deleted by another till since it was read.
-    return query.numRowsAffected() > 0 || failed(kRecipeGone, error);
+    if (query.numRowsAffected() == 0)
+        return core::Result::refused(kRecipeGone);
+    return core::Result::done(kRecipeEdited);
 }
 
 }  // namespace
 
-bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error)
+core::Result saveRecipe(QSqlDatabase database, const Recipe &recipe)
 {
     if (const std::optional<RecipeProblem> problem = checkRecipe(recipe))
-        return failed(problem->message, error);
+        return core::Result::refused(problem->message);
     if (!mayChangeProducts())
-        return failed(kNoProductPermission, error);
+        return core::Result::refused(kNoProductPermission);
     // The code check and the edit read what they then write.
     db::Transaction transaction(database, db::Begin::ForWriting);
     if (!transaction.isActive())
-        return failed(transaction.error(), error);
-    const bool written = recipe.no == 0 ? addRecipe(database, recipe, error) : rewriteRecipe(database, recipe, error);
-    return written && (transaction.commit() || failed(transaction.error(), error));
+        return core::Result::failed(transaction.error(), kNotSaved);
+    const core::Result written = recipe.no == 0 ? addRecipe(database, recipe) : rewriteRecipe(database, recipe);
+    if (!written.ok())
+        return written;
+    return core::finish(database, transaction, true, {}, written.message(), kNotSaved);
 }
 
 QList<RecipeProduct> recipeProducts(const QSqlDatabase &database)
@@ -250,18 +258,18 @@ QList<RecipeLine> recipeLines(const QSqlDatabase &database, const QString &code)
     return lines;
 }
 
-bool deleteRecipe(QSqlDatabase database, const QString &code, QString *error)
+core::Result deleteRecipe(QSqlDatabase database, const QString &code)
 {
     if (!mayChangeProducts())
-        return failed(kNoProductPermission, error);
+        return core::Result::refused(kNoProductPermission);
     db::Transaction transaction(database);
     if (!transaction.isActive())
-        return failed(database.lastError().text(), error);
+        return core::Result::failed(transaction.error(), kNotSaved);
     QSqlQuery query(database);
-    if (!db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {code})
-        || !db::exec(query, QStringLiteral("DELETE FROM urunler WHERE barkod = ?"), {code}))
-        return failed(query.lastError().text(), error);
-    return transaction.commit() || failed(transaction.error(), error);
+    QString reason;
+    const bool written = db::exec(query, QStringLiteral("DELETE FROM uretimrecetesi WHERE uretimkodu = ?"), {code}, &reason)
+                         && db::exec(query, QStringLiteral("DELETE FROM urunler WHERE barkod = ?"), {code}, &reason);
+    return core::finish(database, transaction, written, reason, {}, kNotSaved);
 }
 
 std::optional<Recipe> loadForEditing(const QSqlDatabase &database, const QString &code)

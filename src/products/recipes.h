@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QList>
@@ -96,9 +97,10 @@ std::optional<RecipeProblem> checkRecipe(const Recipe &recipe);
 // A new recipe: appends its lines and its product, refusing a code another
 // product has. An edited one: replaces its lines and rewrites its
 // product's name, prices, cost, group and VAT in place, so its stock and
-// every other field stay. One transaction; false with the reason when
-// nothing was written.
-bool saveRecipe(QSqlDatabase database, const Recipe &recipe, QString *error = nullptr);
+// every other field stay. One transaction: done with kRecipeSaved or
+// kRecipeEdited; refused by a check, for a code in use (kCodeInUse) or a
+// recipe deleted meanwhile (kRecipeGone); failed with nothing written.
+core::Result saveRecipe(QSqlDatabase database, const Recipe &recipe);
 
 // A recipe product as the list shows it.
 struct RecipeProduct {
@@ -110,7 +112,7 @@ QList<RecipeProduct> recipeProducts(const QSqlDatabase &database);
 QList<RecipeLine> recipeLines(const QSqlDatabase &database, const QString &code);
 
 // Deletes the lines and the product of the recipe, in one transaction.
-bool deleteRecipe(QSqlDatabase database, const QString &code, QString *error = nullptr);
+core::Result deleteRecipe(QSqlDatabase database, const QString &code);
 
 // The stored recipe with that code, for editing: its product's key, code,
 // name, group, VAT and sale price, and its lines. Nothing is deleted: until

@@ -14,11 +14,6 @@ bool mayChangeProducts()
     return user.Yetki(kProductsPermission) || user.IsManager();
 }
 
-QString saveFailed(const QString &reason)
-{
-    return kNotSaved + QLatin1Char('\n') + reason;
-}
-
 QString notANumber(const QString &box)
 {
     return QStringLiteral("%1 alanına geçerli bir sayı girin").arg(box);

@@ -14,8 +14,6 @@ inline const QString kNoProductPermission = QStringLiteral("ÜRÜN İŞLEMLERİ 
 // The lead of a write the database refused, above its reason: the lead of
 // core::Result::failed for the product writes.
 inline const QString kNotSaved = QStringLiteral("Kayıt yapılamadı:");
-// The message of a write the database refused, with its reason.
-QString saveFailed(const QString &reason);
 
 // The refusal of a box whose text is no number the field can hold:
 // "<box> alanına geçerli bir sayı girin".

@@ -740,7 +740,7 @@ private slots:
                     } else if (change == "regroup") {
                         const products::groups::Regrouped regrouped =
                             products::groups::regroup(connection, "GIDA", "MEYVE", "18");
-                        failure = regrouped.ok ? QString() : regrouped.message;
+                        failure = regrouped.result.ok() ? QString() : regrouped.result.message();
                     } else {
                         totals = products::stockreports::storeStockValues(connection, std::nullopt, &failure);
                     }

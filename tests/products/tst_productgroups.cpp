@@ -154,7 +154,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         QVERIFY(db::appendRow(database, "alislar", {{"barkod", "1"}, {"grub", "MEYVE"}}));
         const groups::Regrouped result = groups::regroup(connection::Db(), old, "SEBZE MEYVE", "1");
-        QVERIFY(result.ok);
+        QVERIFY(result.result.ok());
         QCOMPARE(result.examined, 3);
         QCOMPARE(result.changed, changed);
         QStringList after;
@@ -168,8 +168,8 @@ private slots:
     {
         QVERIFY(addProduct("1", "MEYVE"));
         const groups::Regrouped result = groups::regroup(connection::Db(), "MEYVE", "SEBZE", "on sekiz");
-        QVERIFY(!result.ok);
-        QCOMPARE(result.message, QString("KDV oranı girin"));
+        QVERIFY(result.result.wasRefused());
+        QCOMPARE(result.result.message(), QString("KDV oranı girin"));
         QCOMPARE(rows("SELECT grub FROM urunler"), (QList<QVariantList>{{"MEYVE"}}));
     }
 

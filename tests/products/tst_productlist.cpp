@@ -216,7 +216,8 @@ private slots:
         const productlist::CellWrite written =
             productlist::writeCell(connection::Db(), list.no(0), column, typed, list.model.value(0, column));
         QVERIFY(!written.stored);
-        QTEST(written.message, "message");
+        QVERIFY(written.result.wasRefused());
+        QTEST(written.result.message(), "message");
         QCOMPARE(firstRow("SELECT gelis, stok FROM urunler WHERE barkod = '0777'"), (QVariantList{1.0, 0.0}));
     }
 
@@ -229,7 +230,7 @@ private slots:
         };
         testsupport::signInUser({8});  // products, not prices
         QVERIFY(!productlist::mayQuickEdit());
-        QCOMPARE(write().message, QString("FİYAT DEĞİŞTİRME  YETKİNİZ BULUNMAMAKTADIR"));
+        QCOMPARE(write().result.message(), QString("FİYAT DEĞİŞTİRME  YETKİNİZ BULUNMAMAKTADIR"));
         QCOMPARE(firstRow("SELECT satis FROM urunler WHERE barkod = '0777'").value(0).toDouble(), 2.0);
         testsupport::signInUser({}, signin::Role::Manager);
         QVERIFY(productlist::mayQuickEdit());
@@ -240,7 +241,7 @@ private slots:
         testsupport::signInUser({7});
         QSqlQuery query(connection::Db());
         QVERIFY(db::exec(query, "DELETE FROM urunler WHERE no = ?", {list.no(0)}));
-        QCOMPARE(write().message, QString("Bu ürün artık kayıtlı değil."));
+        QCOMPARE(write().result.message(), QString("Bu ürün artık kayıtlı değil."));
     }
 
     void quickEditOnTheServerEngine()

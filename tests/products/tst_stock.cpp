@@ -309,7 +309,7 @@ private slots:
         QVERIFY(recipes::codeInUse(connection::Db(), "301"));
         QVERIFY(!recipes::codeInUse(connection::Db(), "9000"));
 
-        QVERIFY(recipes::saveRecipe(connection::Db(), recipe));
+        QVERIFY(recipes::saveRecipe(connection::Db(), recipe).ok());
         QCOMPARE(firstRow("SELECT urun, satis, satis2, satis3, gelis, stok, STOK2, a, grub, kdv FROM urunler"
                           " WHERE barkod = '9000'"),
                  (QVariantList{"TOST", 45.0, 45.0, 45.0, 2.83, 0.0, 0.0, "REÇETE", "Ürün grubu seçiniz", 8.0}));
@@ -329,9 +329,9 @@ private slots:
         // A new recipe may not take a product's code.
         recipes::Recipe clash = recipe;
         clash.code = "301";
-        QString error;
-        QVERIFY(!recipes::saveRecipe(connection::Db(), clash, &error));
-        QCOMPARE(error, recipes::kCodeInUse);
+        const core::Result refused = recipes::saveRecipe(connection::Db(), clash);
+        QVERIFY(refused.wasRefused());
+        QCOMPARE(refused.message(), recipes::kCodeInUse);
 
         // Editing changes the recipe in place: the product row, its stock
         // and the fields the recipe screen does not write stay.
@@ -347,7 +347,7 @@ private slots:
         edited->name = "TOST 2";
         edited->price = "50";
         edited->group = "SICAK";
-        QVERIFY(recipes::saveRecipe(connection::Db(), *edited));
+        QVERIFY(recipes::saveRecipe(connection::Db(), *edited).ok());
         QCOMPARE(firstRow("SELECT no, urun, satis, satis3, gelis, grub, stok, STOK2, resimyolu, a FROM urunler"
                           " WHERE barkod = '9000'"),
                  (QVariantList{edited->no, "TOST 2", 50.0, 50.0, 0.33, "SICAK", 5.0, 5.0, "9000.jpg", "REÇETE"}));
@@ -355,12 +355,13 @@ private slots:
                  (QList<QVariantList>{{"9000", "TOST 2", "302", 1.0}}));
         QCOMPARE(rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 1);
 
-        QVERIFY(recipes::deleteRecipe(connection::Db(), "9000"));
+        QVERIFY(recipes::deleteRecipe(connection::Db(), "9000").ok());
         QCOMPARE(rows("SELECT * FROM uretimrecetesi").size() + rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 0);
         QCOMPARE(rows("SELECT * FROM urunler").size(), 2);
         // A recipe deleted while it was being edited is not written back.
-        QVERIFY(!recipes::saveRecipe(connection::Db(), *edited, &error));
-        QCOMPARE(error, recipes::kRecipeGone);
+        const core::Result gone = recipes::saveRecipe(connection::Db(), *edited);
+        QVERIFY(gone.wasRefused());
+        QCOMPARE(gone.message(), recipes::kRecipeGone);
         QCOMPARE(rows("SELECT * FROM uretimrecetesi").size() + rows("SELECT * FROM urunler WHERE barkod = '9000'").size(), 0);
     }
 };

@@ -141,8 +141,9 @@ private slots:
                                      .arg(regroup ? "grub" : "satistoplami")));
         if (regroup) {
             const products::groups::Regrouped cut = products::groups::regroup(connection::Db(), "MEYVE", "SEBZE", "1");
-            QVERIFY(!cut.ok);
-            QVERIFY2(cut.message.startsWith(products::groups::kRegroupUnfinished), qPrintable(cut.message));
+            QVERIFY(!cut.result.ok());
+            QVERIFY2(cut.result.message().startsWith(products::groups::kRegroupUnfinished),
+                     qPrintable(cut.result.message()));
         } else {
             QString error;
             QVERIFY(!stockreports::storeStockValues(connection::Db(), std::nullopt, &error));

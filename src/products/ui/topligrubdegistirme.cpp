@@ -100,8 +100,8 @@ void topligrubdegistirme::changeAll()
     say1->setText(QStringLiteral("0"));
     const groups::Regrouped result =
         groups::regroup(connection::Db(), eski->text(), greubsec->currentText(), kdvrakam->text());
-    if (!result.ok) {
-        msgbox::show(this, QMessageBox::Critical, QString(), result.message);
+    if (!result.result.ok()) {
+        msgbox::show(this, QMessageBox::Critical, QString(), result.result.message());
         return;
     }
     say->setText(QString::number(result.examined));

@@ -315,19 +315,17 @@ bool uretimrecetesi::saveRecipe()
         }
         return false;
     }
-    QString error;
-    if (!recipes::saveRecipe(connection::Db(), recipe, &error)) {
-        if (error == recipes::kCodeInUse) {
-            msgbox::show(this, QMessageBox::Information, QString(), error);
-            uretimkodu->setFocus();
-        } else if (error == recipes::kRecipeGone) {
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), error);
-        } else {
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), products::saveFailed(error));
-        }
+    const core::Result saved = recipes::saveRecipe(connection::Db(), recipe);
+    if (saved.message() == recipes::kCodeInUse) {
+        msgbox::show(this, QMessageBox::Information, QString(), saved.message());
+        uretimkodu->setFocus();
         return false;
     }
-    warn(m_editingNo == 0 ? recipes::kRecipeSaved : recipes::kRecipeEdited);
+    if (!saved.ok()) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), saved.message());
+        return false;
+    }
+    warn(saved.message());
     clearPreparation();
     reloadLists();
     return true;
@@ -359,9 +357,9 @@ void uretimrecetesi::deleteRecipe()
     }
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), QStringLiteral(" Reçete silinsinmi  ?  ")))
         return;
-    QString error;
-    if (!recipes::deleteRecipe(connection::Db(), code, &error)) {
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), products::saveFailed(error));
+    const core::Result deleted = recipes::deleteRecipe(connection::Db(), code);
+    if (!deleted.ok()) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("UYARI"), deleted.message());
         return;
     }
     for (QLineEdit *box : {uretimkodu, uretimadi, adet})

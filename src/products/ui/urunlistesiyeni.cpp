@@ -472,8 +472,8 @@ void urunlistesiyeni::startQuickEdit()
             productlist::writeCell(connection::Db(), qint64(rows->number(row, productlist::No)), column, typed,
                                    rows->value(row, column));
         // The editor is still closing: the message waits until it is gone.
-        if (!written.stored && !written.message.isEmpty())
-            QTimer::singleShot(0, this, [this, message = written.message] { showMessage(this, message); });
+        if (!written.result.message().isEmpty())
+            QTimer::singleShot(0, this, [this, message = written.result.message()] { showMessage(this, message); });
         return written.stored;
     });
     QTableView *view = TDBGrid1->view();
