@@ -103,7 +103,7 @@ static void BM_ProductImport20000Rows(benchmark::State &state)
             products::excelimport::importProducts(connection::Db(), read(sheets().products()));
         state.PauseTiming();
         if (result.added != kSheetRows)
-            state.SkipWithError(qPrintable(result.message()));
+            state.SkipWithError(qPrintable(result.result.message()));
         QSqlQuery query(connection::Db());
         db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no > ?"), {benchrows::kProducts});
         state.ResumeTiming();
@@ -119,8 +119,8 @@ static void BM_CountImport20000Rows(benchmark::State &state)
     for (auto _ : state) {
         const products::excelimport::CountImport result =
             products::excelimport::importCounts(connection::Db(), read(sheets().counts()));
-        if (!result.ok)
-            state.SkipWithError(qPrintable(result.message()));
+        if (!result.complete())
+            state.SkipWithError(qPrintable(result.result.message()));
     }
 }
 BENCHMARK(BM_CountImport20000Rows)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);

@@ -239,15 +239,37 @@ db::bulk::Progress rowsProgress(const Progress &progress, int rows)
     };
 }
 
+// What an import cut short or refused says; `done` says the finished one.
+core::Result importResult(db::bulk::Outcome outcome, const QString &error, const QString &done)
+{
+    switch (outcome) {
+    case db::bulk::Outcome::Done:
+        return core::Result::done(done);
+    case db::bulk::Outcome::Unfinished:
+        // Staged whole: a running till writes the rest.
+        return core::Result::done(kUnfinished + error);
+    case db::bulk::Outcome::NotStaged:
+        break;
+    }
+    return core::Result::failed(error, kNotImported);
+}
+
+core::Result noPermission()
+{
+    return core::Result::refused(kNotImported + QLatin1Char(' ') + kNoProductPermission);
+}
+
 // Stages the sheet's rows, then writes them in short steps (a sale never
-// waits long for the import); the import is whole once staged.
+// waits long for the import); the import is whole once staged. `summary`
+// tells the finished import's added, updated and skipped rows.
 ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow, int endRow, const RowReader &read,
-                        const std::function<QVariantList(const ImportRow &)> &newProduct, const Progress &progress)
+                        const std::function<QVariantList(const ImportRow &)> &newProduct, const Progress &progress,
+                        const QString &summary)
 {
     ProductImport result;
     result.rows = std::max(0, endRow - firstRow);
     if (!mayChangeProducts()) {
-        result.error = kNoProductPermission;
+        result.result = noPermission();
         return result;
     }
     QList<db::bulk::Row> staged;
@@ -267,17 +289,17 @@ ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow
     const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
         return writer(db, row, error);
     };
+    QString error;
     const db::bulk::Outcome outcome = db::bulk::run(database, kind, staged, write, rowsProgress(progress, result.rows),
-                                                    &result.error, writer.tally.stepEnded());
+                                                    &error, writer.tally.stepEnded());
     result.added = writer.tally.committed().added;
     result.updated = writer.tally.committed().updated;
-    if (outcome != db::bulk::Outcome::Done) {
-        result.unfinished = outcome == db::bulk::Outcome::Unfinished;
-        return result;
-    }
-    // Fresh statistics, so the first scans after a bulk import use the code index.
-    db::analyze(database, {QStringLiteral("urunler")});
-    result.ok = true;
+    result.unfinished = outcome == db::bulk::Outcome::Unfinished;
+    if (outcome == db::bulk::Outcome::Done)
+        // Fresh statistics, so the first scans after a bulk import use the code index.
+        db::analyze(database, {QStringLiteral("urunler")});
+    result.result = importResult(outcome, error,
+                                 summary.arg(result.added).arg(result.updated).arg(result.withoutBarcode));
     return result;
 }
 
@@ -301,19 +323,6 @@ std::optional<QString> countedCode(const QString &cellText)
     if (code.isEmpty())
         return std::nullopt;
     return code;
-}
-
-QString ProductImport::message() const
-{
-    if (unfinished)
-        return kUnfinished + error;
-    if (!ok)
-        return kNotImported + error;
-    return kProductsImported
-           + QStringLiteral("\nEklenen ürün: %1, stoğu güncellenen ürün: %2, barkodu olmadığı için atlanan satır: %3")
-                 .arg(added)
-                 .arg(updated)
-                 .arg(withoutBarcode);
 }
 
 ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sheet, const Progress &progress)
@@ -349,7 +358,10 @@ ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sh
                             today,
                             today};
     };
-    return runImport(database, kProductSheet, 0, sheet.rowCount(), read, newProduct, progress);
+    return runImport(database, kProductSheet, 0, sheet.rowCount(), read, newProduct, progress,
+                     kProductsImported
+                         + QStringLiteral("\nEklenen ürün: %1, stoğu güncellenen ürün: %2, barkodu olmadığı için "
+                                          "atlanan satır: %3"));
 }
 
 StoreList storeListOf(const spreadsheet::Sheet &sheet)
@@ -384,7 +396,10 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
                             0.0,                  0.0,                   today,            today};
     };
     // The first six rows and the last one are the list's heading and footer.
-    return runImport(database, kStoreSheet, kStoreFirstRow, sheet.rowCount() - 1, read, newProduct, progress);
+    return runImport(database, kStoreSheet, kStoreFirstRow, sheet.rowCount() - 1, read, newProduct, progress,
+                     kStoreListImported
+                         + QStringLiteral("\nEklenen ürün: %1, güncellenen ürün: %2, barkodu olmadığı için atlanan "
+                                          "satır: %3"));
 }
 
 MergedCounts mergeCounts(const spreadsheet::Sheet &sheet)
@@ -428,18 +443,18 @@ MergedCounts mergeCounts(const spreadsheet::Sheet &sheet)
     return merged;
 }
 
-QString CountImport::message() const
+// The finished count's summary.
+QString countSummary(const CountImport &counted)
 {
-    if (unfinished)
-        return kUnfinished + error;
-    if (!ok)
-        return kNotImported + error;
     QString text = kCountsImported
-                   + QStringLiteral("\nStoğu güncellenen ürün: %1, stokta olmayan barkod: %2").arg(updated).arg(unknown.size());
-    if (withoutBarcode > 0)
-        text += QStringLiteral("\nBarkodu olmadığı için atlanan satır: %1").arg(withoutBarcode);
-    if (!badQuantity.isEmpty())
-        text += QStringLiteral("\nMiktarı sayı olmadığı için stoğu değişmeyen: %1").arg(badQuantity.join(QStringLiteral(", ")));
+                   + QStringLiteral("\nStoğu güncellenen ürün: %1, stokta olmayan barkod: %2")
+                         .arg(counted.updated)
+                         .arg(counted.unknown.size());
+    if (counted.withoutBarcode > 0)
+        text += QStringLiteral("\nBarkodu olmadığı için atlanan satır: %1").arg(counted.withoutBarcode);
+    if (!counted.badQuantity.isEmpty())
+        text += QStringLiteral("\nMiktarı sayı olmadığı için stoğu değişmeyen: %1")
+                    .arg(counted.badQuantity.join(QStringLiteral(", ")));
     return text;
 }
 
@@ -449,16 +464,10 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     result.rows = sheet.rowCount();
     const MergedCounts merged = mergeCounts(sheet);
     result.kinds = static_cast<int>(merged.codes.size());
-    result.withoutBarcode = merged.withoutBarcode;
-    const auto failed = [&result](const QString &reason) {
-        CountImport failure;
-        failure.rows = result.rows;
-        failure.kinds = result.kinds;
-        failure.error = reason;
-        return failure;
-    };
-    if (!mayChangeProducts())
-        return failed(kNoProductPermission);
+    if (!mayChangeProducts()) {
+        result.result = noPermission();
+        return result;
+    }
     QList<db::bulk::Row> staged;
     staged.reserve(merged.codes.size());
     for (const CountedCode &counted : merged.codes)
@@ -467,16 +476,18 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     const auto write = [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *error) {
         return writer(db, row, error);
     };
+    QString error;
     const db::bulk::Outcome outcome = db::bulk::run(database, kCountSheet, staged, write,
-                                                    rowsProgress(progress, result.rows), &result.error,
+                                                    rowsProgress(progress, result.rows), &error,
                                                     writer.tally.stepEnded());
-    if (outcome == db::bulk::Outcome::NotStaged)
-        return failed(result.error);
-    result.updated = writer.tally.committed().updated;
-    result.unknown = writer.tally.committed().unknown;
-    result.badQuantity = writer.tally.committed().badQuantity;
+    if (outcome != db::bulk::Outcome::NotStaged) {
+        result.withoutBarcode = merged.withoutBarcode;
+        result.updated = writer.tally.committed().updated;
+        result.unknown = writer.tally.committed().unknown;
+        result.badQuantity = writer.tally.committed().badQuantity;
+    }
     result.unfinished = outcome == db::bulk::Outcome::Unfinished;
-    result.ok = outcome == db::bulk::Outcome::Done;
+    result.result = importResult(outcome, error, countSummary(result));
     return result;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
 #include <QList>
@@ -26,7 +27,7 @@ inline const QString kProductsImported =
     QStringLiteral("Stokta olmayan ürünler eklendi.Stokta olan ürünlerin stok sayıları güncelendi");
 inline const QString kStoreListImported = QStringLiteral("Kayıt edildi");
 inline const QString kCountsImported = QStringLiteral("Stoklar Güncelendi");
-inline const QString kNotImported = QStringLiteral("Hiçbir satır yazılmadı: ");
+inline const QString kNotImported = QStringLiteral("Hiçbir satır yazılmadı:");
 inline const QString kUnfinished =
     QStringLiteral("Aktarım yarıda kaldı; kalan satırlar birkaç saniye içinde kendiliğinden yazılacak: ");
 
@@ -40,15 +41,17 @@ std::optional<QString> codeOf(const QString &cellText);
 // none when it is empty.
 std::optional<QString> countedCode(const QString &cellText);
 
+// An import refused by a check or failed before staging wrote nothing; one
+// cut short after staging is done all the same, as a running till completes
+// it, yet not complete: its counts are of the steps written so far.
 struct ProductImport {
-    bool ok = false;
+    core::Result result = core::Result::failed({});
     int rows = 0;            // rows read
     int added = 0;           // KAYDEDİLEN
     int updated = 0;         // STOĞU DEĞİŞENLER
     int withoutBarcode = 0;  // BARKODSUZ SATIR
     bool unfinished = false; // staged, not all written yet: a running till completes it
-    QString error;
-    QString message() const;
+    bool complete() const { return result.ok() && !unfinished; }
 };
 
 // The shop's own sheet, no heading row: code, name, cost, sale price,
@@ -81,7 +84,7 @@ struct MergedCounts {
 MergedCounts mergeCounts(const spreadsheet::Sheet &sheet);
 
 struct CountImport {
-    bool ok = false;
+    core::Result result = core::Result::failed({});
     int rows = 0;             // EXCEL SATIR SAYISI
     int kinds = 0;            // ÇEŞİT
     int updated = 0;          // STOĞU GÜNCELENELER
@@ -89,8 +92,7 @@ struct CountImport {
     int withoutBarcode = 0;
     QStringList badQuantity;  // codes whose sum is not a number: stock kept
     bool unfinished = false;  // staged, not all written yet: a running till completes it
-    QString error;
-    QString message() const;
+    bool complete() const { return result.ok() && !unfinished; }
 };
 // Writes each merged count over `stok` and `STOK2` of the first product
 // with the code.

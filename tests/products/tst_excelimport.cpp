@@ -4,6 +4,7 @@
 #include "core/writeowner.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "products/excelimport.h"
+#include "products/writerules.h"
 #include "productsfixture.h"
 #include "support/testsupport.h"
 #include "xlsfixture.h"
@@ -85,11 +86,11 @@ private slots:
         QList<int> progress;
         const excelimport::ProductImport result =
             excelimport::importProducts(connection::Db(), sheet, [&progress](int done, int) { progress << done; });
-        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY2(result.complete(), qPrintable(result.result.message()));
         QCOMPARE((QList<int>{result.rows, result.added, result.updated, result.withoutBarcode}),
                  (QList<int>{6, 2, 2, 2}));
         QCOMPARE(progress.last(), 6);
-        QVERIFY(result.message().startsWith(excelimport::kProductsImported));
+        QVERIFY(result.result.message().startsWith(excelimport::kProductsImported));
         // A known product takes prices and stock only.
         QCOMPARE(firstRow("SELECT urun, a, grub, gelis, satis, satis2, satis3, stok, STOK2 FROM urunler"
                           " WHERE barkod = '8690001'"),
@@ -117,8 +118,8 @@ private slots:
         QVERIFY(testsupport::run("CREATE TRIGGER refuse_staging BEFORE INSERT ON toplu_is_satir"
                                  " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         const excelimport::ProductImport notStaged = excelimport::importProducts(connection::Db(), two);
-        QVERIFY(!notStaged.ok && !notStaged.unfinished);
-        QVERIFY(notStaged.message().startsWith(excelimport::kNotImported));
+        QVERIFY(notStaged.result.hasFailed() && !notStaged.unfinished);
+        QVERIFY(notStaged.result.message().startsWith(excelimport::kNotImported));
         QCOMPARE(rows("SELECT barkod FROM urunler"), (QList<QVariantList>{{"777"}}));
         QCOMPARE(rows("SELECT COUNT(*) FROM toplu_is").value(0).value(0).toInt(), 0);
         QVERIFY(testsupport::run("DROP TRIGGER refuse_staging"));
@@ -126,8 +127,8 @@ private slots:
         QVERIFY(testsupport::run("CREATE TRIGGER refuse BEFORE INSERT ON urunler WHEN NEW.barkod = '2'"
                                  " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         const excelimport::ProductImport cut = excelimport::importProducts(connection::Db(), two);
-        QVERIFY(!cut.ok && cut.unfinished);
-        QVERIFY2(cut.message().startsWith(excelimport::kUnfinished), qPrintable(cut.message()));
+        QVERIFY(!cut.complete() && cut.unfinished);
+        QVERIFY2(cut.result.message().startsWith(excelimport::kUnfinished), qPrintable(cut.result.message()));
         QVERIFY(testsupport::run("DROP TRIGGER refuse"));
         QString error;
         // While a till runs the change, another leaves it to that till.
@@ -147,6 +148,22 @@ private slots:
         QCOMPARE(staged(), 0);
         QVERIFY(excelimport::finishPending(connection::Db(), &error));
         QCOMPARE(rows("SELECT COUNT(*) FROM urunler").value(0).value(0).toInt(), 3);
+    }
+
+    // Without the right to change products both imports are refused before
+    // anything is written, unlike a database failure.
+    void importsWithoutRightAreRefused()
+    {
+        QVERIFY(addProduct("500", "BİLİNEN", 5));
+        mayChangeProducts(false);
+        const spreadsheet::Sheet sheet = sheetFile("xlsx", {{"500", 1.0}, {"1", "A"}});
+        const excelimport::ProductImport products = excelimport::importProducts(connection::Db(), sheet);
+        const excelimport::CountImport counts = excelimport::importCounts(connection::Db(), sheet);
+        for (const core::Result &result : {products.result, counts.result}) {
+            QVERIFY(result.wasRefused());
+            QCOMPARE(result.message(), excelimport::kNotImported + " " + products::kNoProductPermission);
+        }
+        QCOMPARE(rows("SELECT barkod, stok FROM urunler"), (QList<QVariantList>{{"500", 5.0}}));
     }
 
     // A step the database refuses once is written again on its retry: the
@@ -169,7 +186,7 @@ private slots:
         const spreadsheet::Sheet sheet =
             sheetFile("xlsx", {{"500", "BİLİNEN", 1.0, 2.0, 1.0}, {"1", "A"}, {"2", "B"}, {"3", "C"}, {"4", "D"}});
         const excelimport::ProductImport result = excelimport::importProducts(connection::Db(), sheet);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY2(result.complete(), qPrintable(result.result.message()));
         QCOMPARE(calls, 2);
         QCOMPARE((QList<int>{result.added, result.updated}), (QList<int>{4, 1}));
         QCOMPARE(rows("SELECT COUNT(*) FROM urunler").value(0).value(0).toInt(), 5);
@@ -187,7 +204,7 @@ private slots:
         const spreadsheet::Sheet sheet = sheetFile("xlsx", {{"500", 1.0}, {"501", 2.0}, {"502", 3.0}});
         const excelimport::CountImport cut = excelimport::importCounts(connection::Db(), sheet);
         QVERIFY(cut.unfinished);
-        QVERIFY(cut.message().startsWith(excelimport::kUnfinished));
+        QVERIFY(cut.result.message().startsWith(excelimport::kUnfinished));
         QVERIFY(testsupport::run("DROP TRIGGER refuse"));
         QString error;
         QVERIFY2(excelimport::finishPending(connection::Db(), &error), qPrintable(error));
@@ -225,7 +242,7 @@ private slots:
         QCOMPARE(int(excelimport::storeListOf(sheet)), kind);
         const excelimport::ProductImport result =
             excelimport::importStoreList(connection::Db(), sheet, excelimport::StoreList(kind));
-        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY2(result.complete(), qPrintable(result.result.message()));
         QCOMPARE((QList<int>{result.added, result.updated, result.withoutBarcode}), (QList<int>{2, 1, 1}));
         QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler WHERE barkod = '0444'"), (QVariantList{0.0, 0.0}));
         QCOMPARE(firstRow("SELECT urun, gelis, stok, STOK2, a, satis, satis2, grub, kdv FROM urunler WHERE barkod = '0222'"),
@@ -265,7 +282,7 @@ private slots:
         QCOMPARE(merged.codes.size(), 6);
         QCOMPARE(merged.withoutBarcode, 1);
         const excelimport::CountImport result = excelimport::importCounts(connection::Db(), sheet);
-        QVERIFY2(result.ok, qPrintable(result.error));
+        QVERIFY2(result.complete(), qPrintable(result.result.message()));
         QCOMPARE((QList<int>{result.rows, result.kinds, result.updated}), (QList<int>{10, 6, 3}));
         QCOMPARE(result.unknown, (QStringList{"999", "X9 Y"}));
         QCOMPARE(result.badQuantity, QStringList{"300"});
@@ -276,7 +293,7 @@ private slots:
                                       {"400", 50.0, 50.0},
                                       {"KLM-7", 6.0, 6.0}}));
         // Importing it again leaves the same stock.
-        QVERIFY(excelimport::importCounts(connection::Db(), sheet).ok);
+        QVERIFY(excelimport::importCounts(connection::Db(), sheet).complete());
         QCOMPARE(firstRow("SELECT stok FROM urunler WHERE barkod = '0100'"), QVariantList{7.0});
     }
 };

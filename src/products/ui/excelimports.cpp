@@ -210,8 +210,8 @@ void excellverial2::startImport(const spreadsheet::Sheet &loaded)
             kaydedilen->setNum(result.added);
             stokdegisen->setNum(result.updated);
             barkodsuz->setNum(result.withoutBarcode);
-            message(result.message());
-            if (!result.ok)
+            message(result.result.message());
+            if (!result.complete())
                 return;
             products::cataloguePort().productsWritten();
             urunlistesiyeni::showScreen();
@@ -259,15 +259,9 @@ void excellverial::startImport(const spreadsheet::Sheet &loaded)
             return excelimport::importStoreList(database, loaded, kind, report);
         },
         [this](excelimport::ProductImport &result) {
-            if (result.ok)
+            if (result.complete())
                 products::cataloguePort().productsWritten();
-            message(result.ok ? excelimport::kStoreListImported
-                                    + QStringLiteral("\nEklenen ürün: %1, güncellenen ürün: %2, barkodu olmadığı için "
-                                                     "atlanan satır: %3")
-                                          .arg(result.added)
-                                          .arg(result.updated)
-                                          .arg(result.withoutBarcode)
-                              : result.message());
+            message(result.result.message());
         });
 }
 
@@ -327,11 +321,11 @@ void excelsayimdanal::startImport(const spreadsheet::Sheet &loaded)
         },
         [this](excelimport::CountImport &result) {
             satirsayisi2->setNum(result.kinds);
-            if (result.ok) {
+            if (result.complete()) {
                 kaydedilen->setNum(int(result.unknown.size()));
                 stokdegisen->setNum(result.updated);
                 List1->addItems(result.unknown);
             }
-            message(result.message());
+            message(result.result.message());
         });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/spreadsheet/spreadsheet.h"
+#include "products/excelimport.h"
 #include "products/ui/importrunner.h"
 
 #include <QWidget>
@@ -48,18 +49,18 @@ protected:
     // Runs the import on its own thread with the buttons resting, then
     // hands its result (with the reason when the database could not be
     // opened) to `finished`.
-    template <typename Result>
-    void runImport(std::function<Result(QSqlDatabase, const ImportRunner::Progress &)> work,
-                   std::function<void(Result &)> finished)
+    template <typename Import>
+    void runImport(std::function<Import(QSqlDatabase, const ImportRunner::Progress &)> work,
+                   std::function<void(Import &)> finished)
     {
         setBusy(true);
-        auto result = std::make_shared<Result>();
+        auto result = std::make_shared<Import>();
         m_runner->start([work, result](QSqlDatabase database,
                                        const ImportRunner::Progress &report) { *result = work(database, report); },
                         [this, result, finished](const QString &openError) {
                             setBusy(false);
                             if (!openError.isEmpty())
-                                result->error = openError;
+                                result->result = core::Result::failed(openError, products::excelimport::kNotImported);
                             finished(*result);
                         });
     }
