@@ -119,7 +119,7 @@ static void BM_CountImport20000Rows(benchmark::State &state)
     for (auto _ : state) {
         const products::excelimport::CountImport result =
             products::excelimport::importCounts(connection::Db(), read(sheets().counts()));
-        if (!result.complete())
+        if (!result.result.ok())
             state.SkipWithError(qPrintable(result.result.message()));
     }
 }

@@ -295,4 +295,18 @@ bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &a
     return true;
 }
 
+core::Result resultOf(Outcome outcome, const QString &reason, const QString &doneMessage, const QString &lead,
+                      const QString &unfinishedLead)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        return core::Result::done(doneMessage);
+    case Outcome::Unfinished:
+        return core::Result::failed({}, unfinishedLead + reason);
+    case Outcome::NotStaged:
+        break;
+    }
+    return core::Result::failed(reason, lead);
+}
+
 }  // namespace db::bulk

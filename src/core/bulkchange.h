@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -74,6 +76,13 @@ private:
 enum class Outcome { Done, NotStaged, Unfinished };
 Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows, const Applier &applier,
             const Progress &progress, QString *error, const StepEnded &stepEnded = {});
+
+// A run's outcome as its screen reports it: done with `doneMessage`; failed
+// under `lead` with the reason when nothing was staged; failed with
+// `unfinishedLead` and the reason when it was cut short once staged, since
+// the rest is written later and not now.
+core::Result resultOf(Outcome outcome, const QString &reason, const QString &doneMessage, const QString &lead,
+                      const QString &unfinishedLead);
 
 // Applies every change of the kind whose owner is gone and that was left
 // ready but not applied, and drops staging whose owner is gone before its

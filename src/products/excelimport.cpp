@@ -240,20 +240,6 @@ db::bulk::Progress rowsProgress(const Progress &progress, int rows)
 }
 
 // What an import cut short or refused says; `done` says the finished one.
-core::Result importResult(db::bulk::Outcome outcome, const QString &error, const QString &done)
-{
-    switch (outcome) {
-    case db::bulk::Outcome::Done:
-        return core::Result::done(done);
-    case db::bulk::Outcome::Unfinished:
-        // Staged whole: a running till writes the rest.
-        return core::Result::done(kUnfinished + error);
-    case db::bulk::Outcome::NotStaged:
-        break;
-    }
-    return core::Result::failed(error, kNotImported);
-}
-
 core::Result noPermission()
 {
     return core::Result::refused(kNotImported + QLatin1Char(' ') + kNoProductPermission);
@@ -298,8 +284,9 @@ ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow
     if (outcome == db::bulk::Outcome::Done)
         // Fresh statistics, so the first scans after a bulk import use the code index.
         db::analyze(database, {QStringLiteral("urunler")});
-    result.result = importResult(outcome, error,
-                                 summary.arg(result.added).arg(result.updated).arg(result.withoutBarcode));
+    result.result = db::bulk::resultOf(outcome, error,
+                                       summary.arg(result.added).arg(result.updated).arg(result.withoutBarcode),
+                                       kNotImported, kUnfinished);
     return result;
 }
 
@@ -487,7 +474,7 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
         result.badQuantity = writer.tally.committed().badQuantity;
     }
     result.unfinished = outcome == db::bulk::Outcome::Unfinished;
-    result.result = importResult(outcome, error, countSummary(result));
+    result.result = db::bulk::resultOf(outcome, error, countSummary(result), kNotImported, kUnfinished);
     return result;
 }
 

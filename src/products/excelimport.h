@@ -42,8 +42,8 @@ std::optional<QString> codeOf(const QString &cellText);
 std::optional<QString> countedCode(const QString &cellText);
 
 // An import refused by a check or failed before staging wrote nothing; one
-// cut short after staging is done all the same, as a running till completes
-// it, yet not complete: its counts are of the steps written so far.
+// cut short after staging failed under kUnfinished, as a running till
+// writes the rest: its counts are of the steps written so far.
 struct ProductImport {
     core::Result result = core::Result::failed({});
     int rows = 0;            // rows read
@@ -51,7 +51,6 @@ struct ProductImport {
     int updated = 0;         // STOĞU DEĞİŞENLER
     int withoutBarcode = 0;  // BARKODSUZ SATIR
     bool unfinished = false; // staged, not all written yet: a running till completes it
-    bool complete() const { return result.ok() && !unfinished; }
 };
 
 // The shop's own sheet, no heading row: code, name, cost, sale price,
@@ -92,7 +91,6 @@ struct CountImport {
     int withoutBarcode = 0;
     QStringList badQuantity;  // codes whose sum is not a number: stock kept
     bool unfinished = false;  // staged, not all written yet: a running till completes it
-    bool complete() const { return result.ok() && !unfinished; }
 };
 // Writes each merged count over `stok` and `STOK2` of the first product
 // with the code.

@@ -232,15 +232,7 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
         [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *why) { return writer(db, row, why); }, {},
         &error, writer.changed.stepEnded());
     result.changed = writer.changed.committed();
-    switch (outcome) {
-    case db::bulk::Outcome::Done:
-        return result;
-    case db::bulk::Outcome::NotStaged:
-        return answer(core::Result::failed(error, kNotSaved));
-    case db::bulk::Outcome::Unfinished:
-        return answer(core::Result::failed({}, kRegroupUnfinished + error));
-    }
-    return result;
+    return answer(db::bulk::resultOf(outcome, error, {}, kNotSaved, kRegroupUnfinished));
 }
 
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)

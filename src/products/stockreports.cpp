@@ -180,16 +180,8 @@ StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString
         database, kStockValuesKind, stored,
         [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *failure) { return writer(db, row, failure); },
         {}, &why);
-    switch (outcome) {
-    case db::bulk::Outcome::Done:
-        break;
-    case db::bulk::Outcome::NotStaged:
-        return {core::Result::failed(why, kValuesNotComputed), {}};
-    case db::bulk::Outcome::Unfinished:
-        return {core::Result::failed({}, kValuesUnfinished + why), {}};
-    }
     totals.profit = totals.sale - totals.cost;
-    return {core::Result::done(), totals};
+    return {db::bulk::resultOf(outcome, why, {}, kValuesNotComputed, kValuesUnfinished), totals};
 }
 
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)

@@ -736,7 +736,7 @@ private slots:
                 if (till == 0) {
                     if (change == "import") {
                         imported = products::excelimport::importProducts(connection, sheet);
-                        failure = imported.complete() ? QString() : imported.result.message();
+                        failure = imported.result.ok() ? QString() : imported.result.message();
                     } else if (change == "regroup") {
                         const products::groups::Regrouped regrouped =
                             products::groups::regroup(connection, "GIDA", "MEYVE", "18");

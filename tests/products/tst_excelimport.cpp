@@ -86,7 +86,7 @@ private slots:
         QList<int> progress;
         const excelimport::ProductImport result =
             excelimport::importProducts(connection::Db(), sheet, [&progress](int done, int) { progress << done; });
-        QVERIFY2(result.complete(), qPrintable(result.result.message()));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE((QList<int>{result.rows, result.added, result.updated, result.withoutBarcode}),
                  (QList<int>{6, 2, 2, 2}));
         QCOMPARE(progress.last(), 6);
@@ -127,7 +127,7 @@ private slots:
         QVERIFY(testsupport::run("CREATE TRIGGER refuse BEFORE INSERT ON urunler WHEN NEW.barkod = '2'"
                                  " BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         const excelimport::ProductImport cut = excelimport::importProducts(connection::Db(), two);
-        QVERIFY(!cut.complete() && cut.unfinished);
+        QVERIFY(!cut.result.ok() && cut.unfinished);
         QVERIFY2(cut.result.message().startsWith(excelimport::kUnfinished), qPrintable(cut.result.message()));
         QVERIFY(testsupport::run("DROP TRIGGER refuse"));
         QString error;
@@ -186,7 +186,7 @@ private slots:
         const spreadsheet::Sheet sheet =
             sheetFile("xlsx", {{"500", "BİLİNEN", 1.0, 2.0, 1.0}, {"1", "A"}, {"2", "B"}, {"3", "C"}, {"4", "D"}});
         const excelimport::ProductImport result = excelimport::importProducts(connection::Db(), sheet);
-        QVERIFY2(result.complete(), qPrintable(result.result.message()));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(calls, 2);
         QCOMPARE((QList<int>{result.added, result.updated}), (QList<int>{4, 1}));
         QCOMPARE(rows("SELECT COUNT(*) FROM urunler").value(0).value(0).toInt(), 5);
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(int(excelimport::storeListOf(sheet)), kind);
         const excelimport::ProductImport result =
             excelimport::importStoreList(connection::Db(), sheet, excelimport::StoreList(kind));
-        QVERIFY2(result.complete(), qPrintable(result.result.message()));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE((QList<int>{result.added, result.updated, result.withoutBarcode}), (QList<int>{2, 1, 1}));
         QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler WHERE barkod = '0444'"), (QVariantList{0.0, 0.0}));
         QCOMPARE(firstRow("SELECT urun, gelis, stok, STOK2, a, satis, satis2, grub, kdv FROM urunler WHERE barkod = '0222'"),
@@ -282,7 +282,7 @@ private slots:
         QCOMPARE(merged.codes.size(), 6);
         QCOMPARE(merged.withoutBarcode, 1);
         const excelimport::CountImport result = excelimport::importCounts(connection::Db(), sheet);
-        QVERIFY2(result.complete(), qPrintable(result.result.message()));
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE((QList<int>{result.rows, result.kinds, result.updated}), (QList<int>{10, 6, 3}));
         QCOMPARE(result.unknown, (QStringList{"999", "X9 Y"}));
         QCOMPARE(result.badQuantity, QStringList{"300"});
@@ -293,7 +293,7 @@ private slots:
                                       {"400", 50.0, 50.0},
                                       {"KLM-7", 6.0, 6.0}}));
         // Importing it again leaves the same stock.
-        QVERIFY(excelimport::importCounts(connection::Db(), sheet).complete());
+        QVERIFY(excelimport::importCounts(connection::Db(), sheet).result.ok());
         QCOMPARE(firstRow("SELECT stok FROM urunler WHERE barkod = '0100'"), QVariantList{7.0});
     }
 };

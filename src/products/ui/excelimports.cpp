@@ -211,7 +211,7 @@ void excellverial2::startImport(const spreadsheet::Sheet &loaded)
             stokdegisen->setNum(result.updated);
             barkodsuz->setNum(result.withoutBarcode);
             message(result.result.message());
-            if (!result.complete())
+            if (!result.result.ok())
                 return;
             products::cataloguePort().productsWritten();
             urunlistesiyeni::showScreen();
@@ -259,7 +259,7 @@ void excellverial::startImport(const spreadsheet::Sheet &loaded)
             return excelimport::importStoreList(database, loaded, kind, report);
         },
         [this](excelimport::ProductImport &result) {
-            if (result.complete())
+            if (result.result.ok())
                 products::cataloguePort().productsWritten();
             message(result.result.message());
         });
@@ -321,7 +321,7 @@ void excelsayimdanal::startImport(const spreadsheet::Sheet &loaded)
         },
         [this](excelimport::CountImport &result) {
             satirsayisi2->setNum(result.kinds);
-            if (result.complete()) {
+            if (result.result.ok()) {
                 kaydedilen->setNum(int(result.unknown.size()));
                 stokdegisen->setNum(result.updated);
                 List1->addItems(result.unknown);
