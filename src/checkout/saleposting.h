@@ -62,7 +62,7 @@ enum class PostingKind {
 
 // Done, refused (nothing written; says why) or failed (rolled back).
 struct PostingResult {
-    core::Result result = core::Result::failed({}, kSaleNotSaved);
+    core::Result result = core::Result::failedAs(kSaleNotSaved);
     PostingKind kind = PostingKind::Receipt;
     PostedSale sale;          // as committed; receiptNumber 0 without a receipt
     bool toKitchen = false;   // a line goes to a kitchen

@@ -302,7 +302,7 @@ core::Result resultOf(Outcome outcome, const QString &reason, const QString &don
     case Outcome::Done:
         return core::Result::done(doneMessage);
     case Outcome::Unfinished:
-        return core::Result::failed({}, unfinishedLead + reason);
+        return core::Result::failedAs(unfinishedLead + reason);
     case Outcome::NotStaged:
         break;
     }

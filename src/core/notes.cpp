@@ -48,17 +48,17 @@ core::Result save(const QString &text)
     const bool existed = QFileInfo(notesFile()).isFile();
     db::SqliteFile file(notesFile());
     if (!file.isOpen())
-        return core::Result::failed({}, QStringLiteral("Not dosyası açılamadı: ") + file.error());
+        return core::Result::failedAs(QStringLiteral("Not dosyası açılamadı: ") + file.error());
     QSqlDatabase database = file.database();
     QString reason;
     if (!existed && !db::schema::create(database, db::schema::Target::Notes, &reason))
-        return core::Result::failed({}, QStringLiteral("Not dosyası oluşturulamadı: ") + reason);
+        return core::Result::failedAs(QStringLiteral("Not dosyası oluşturulamadı: ") + reason);
     const auto row = firstRow(database);
     if (!row)
-        return core::Result::failed({}, QStringLiteral("Not dosyasında not satırı yok: %1").arg(notesFile()));
+        return core::Result::failedAs(QStringLiteral("Not dosyasında not satırı yok: %1").arg(notesFile()));
     QSqlQuery query(database);
     if (!db::exec(query, QStringLiteral("UPDATE notlar SET notlar = ? WHERE rowid = ?"), {text, row->first}, &reason))
-        return core::Result::failed({}, QStringLiteral("Not kaydedilemedi: ") + reason);
+        return core::Result::failedAs(QStringLiteral("Not kaydedilemedi: ") + reason);
     return core::Result::done();
 }
 

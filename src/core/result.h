@@ -25,6 +25,8 @@ public:
     // The lead on a line of its own, then the driver's text; the lead alone
     // when there is none.
     static Result failed(const QString &driverText, const QString &lead = kNothingWritten);
+    // A failure worded whole, where the reason stands on the lead's own line.
+    static Result failedAs(const QString &text) { return failed({}, text); }
 
     Status status() const { return m_status; }
     bool ok() const { return m_status == Status::Done; }

@@ -201,7 +201,7 @@ WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target)
     if (path.isEmpty())
         return {core::Result::refused(QStringLiteral("Geçersiz slayt numarası.")), {}};
     if (!QDir().mkpath(mediaFolder()))
-        return {core::Result::failed({}, QStringLiteral("Klasör oluşturulamadı: %1").arg(mediaFolder())), {}};
+        return {core::Result::failedAs(QStringLiteral("Klasör oluşturulamadı: %1").arg(mediaFolder())), {}};
     const QString error = backup::copyChecked(chosenFile, path,
                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner
                                                   | QFileDevice::ReadGroup | QFileDevice::ReadOther);

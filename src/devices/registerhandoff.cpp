@@ -41,7 +41,7 @@ core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &s
         m_path = folder.filePath(kRegisterFolder + QLatin1Char('/')
                                  + fileName(m_model, sale.tab, now, sale.todaysReceiptCount));
         if (!scalefields::writeFileText(m_path, fileText(m_model, sale, settings.vatRates), true, &error))
-            return core::Result::failed({}, QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error);
+            return core::Result::failedAs(QStringLiteral("Yazarkasa dosyası yazılamadı: ") + error);
         m_drawerAfterPosting = m_model == Model::Perkon && sale.tab == Tab::Cash;
         break;
     }
@@ -50,7 +50,7 @@ core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &s
         const std::optional<QString> code =
             writeTerminalOutbox(m_path, sale, now, settings.terminalSerialNumber, &error);
         if (!code)
-            return core::Result::failed({}, error);
+            return core::Result::failedAs(error);
         m_orderCode = *code;
         break;
     }
@@ -58,7 +58,7 @@ core::Result RegisterHandOff::handOff(const Sale &sale, const HandOffSettings &s
         m_path = folder.filePath(kEArchiveOutboxFile);
         const std::optional<qint64> id = writeEArchiveOutbox(m_path, sale, now, &error);
         if (!id)
-            return core::Result::failed({}, error);
+            return core::Result::failedAs(error);
         m_invoiceId = *id;
         break;
     }
@@ -85,7 +85,7 @@ core::Result RegisterHandOff::finish(bool posted)
             withdrawn = QFile::remove(m_path) || !QFile::exists(m_path);
         if (withdrawn)
             return core::Result::done();
-        return core::Result::failed({}, QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")
+        return core::Result::failedAs(QStringLiteral("Kaydedilemeyen satış aktarımdan geri alınamadı: %1")
                                             .arg(error.isEmpty() ? QDir::toNativeSeparators(m_path) : error));
     }
     // The drawer opens only for a cash sale the register has and the till posted.

@@ -52,7 +52,7 @@ inline const QString kListNotWritten = QStringLiteral("Ürün listesi yazılamad
 inline const QString kScaleFileNotWritten = QStringLiteral("Terazi dosyası yazılamadı:");
 inline const QString kNoRows = QStringLiteral("KAYIT YOK");
 struct Prepared {
-    core::Result result = core::Result::failed({}, kListNotWritten);
+    core::Result result = core::Result::failedAs(kListNotWritten);
     QList<ScaleProduct> products;  // every product read
     QString text;
     QString path;

@@ -34,7 +34,7 @@ QString huginLine(const ScaleProduct &product);
 // Done, refused (kNoRows) without a product, or failed with why.
 inline const QString kSheetNotWritten = QStringLiteral("Liste yazılamadı:");
 struct SheetWritten {
-    core::Result result = core::Result::failed({}, kSheetNotWritten);
+    core::Result result = core::Result::failedAs(kSheetNotWritten);
     QString path;
 };
 // Reads the products and writes the sheet into `folder` as "<name>.xlsx".

@@ -72,7 +72,7 @@ core::Result GroupSender::sendTest(const QByteArray &bytes, int times)
     QString error;
     for (int i = 0; i < times; ++i) {
         if (!sendOn(kTestPort, bytes, &error))
-            return core::Result::failed({}, QStringLiteral("Test gönderilemedi: ") + error);
+            return core::Result::failedAs(QStringLiteral("Test gönderilemedi: ") + error);
     }
     return core::Result::done();
 }

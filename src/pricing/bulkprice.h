@@ -36,7 +36,7 @@ inline const QString kPartlyWritten = QStringLiteral(
 
 // What a price write tells its screen; failed until the write says.
 struct WriteAnswer {
-    core::Result result = core::Result::failed({}, kNotWritten);
+    core::Result result = core::Result::failedAs(kNotWritten);
     QString number{};  // the operation number (bulk operations)
     int rows = 0;      // rows processed
 };
