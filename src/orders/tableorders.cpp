@@ -104,9 +104,8 @@ QString takeCounterNumber(const QSqlDatabase &database)
 namespace {
 
 // Inside the save's or the cancel's transaction: the table's rows locked and
-// as this till loaded them, then removed.
-// Removes the rows this till loaded; refused when another till changed
-// them, failed (with the lead) when the database did not answer.
+// as this till loaded them, then removed; refused when another till changed
+// them, failed under `lead` when the database did not answer.
 SaveResult takeLoadedRows(QSqlDatabase &database, const checkout::OrderContext &order, QString *openedAt,
                           const QString &lead)
 {

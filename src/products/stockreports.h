@@ -84,7 +84,7 @@ inline const QString kValuesUnfinished =
 inline const QString kValuesNotComputed = QStringLiteral("Ürünler okunamadı; stok değerleri hesaplanamadı.");
 struct StoredValues {
     core::Result result = core::Result::done();
-    Totals totals;
+    Totals totals;  // what was stored, when done
 };
 StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString> &group);
 
