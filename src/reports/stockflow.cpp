@@ -68,7 +68,8 @@ QList<Line> linesOf(const grid::GridModel &list)
     QList<Line> lines;
     lines.reserve(list.rowCount());
     for (int row = 0; row < list.rowCount(); ++row)
-        lines.append({list.text(row, 0), list.text(row, 1), list.quantity(row, 2)});
+        lines.append({list.text(row, LineBarcodeColumn), list.text(row, LineNameColumn),
+                      list.quantity(row, LineQuantityColumn)});
     return lines;
 }
 

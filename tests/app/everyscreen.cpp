@@ -354,6 +354,15 @@ const QList<Screen> &all()
              urunlistesiyeni::showScreen();
              return &urunlistesiyeni::screen();
          }},
+        {"urunlistesiyeni (product form)", [] {
+             urunlistesiyeni::openFromMainMenu();
+             return &urunlistesiyeni::screen();
+         }},
+        // The product form with the quick-sale keys in place of its picture.
+        {"urunlistesiyeni (product form, quick-sale keys)", [] {
+             urunlistesiyeni::openFromMainMenu();
+             return pressedOn<urunlistesiyeni>(&urunlistesiyeni::screen(), QStringLiteral("HIZLI SATIŞ TUŞLARI"));
+         }},
         {"urunnotu2", [] {
              paketservis &orders = screens::get<paketservis>();
              orders.showOnTop();

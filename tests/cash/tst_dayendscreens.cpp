@@ -209,10 +209,11 @@ private slots:
         cash::installSms(nullptr);
     }
 
-    // The totals and the cashier report are reached from the day-end report.
+    // The totals and the cashier report are reached from the day-end report,
+    // by a user with the money flag.
     void reachedFromDayEnd()
     {
-        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
+        testsupport::signInUser({4}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
         ayarmodul::WriteSetting(settings::section::Business, settings::key::TradeCode, QStringLiteral("C"),
                                 ayarmodul::SettingsFile());
         settings::Store::instance().load();

@@ -151,7 +151,7 @@ satis &SalesFixture::screen()
     return *m_screen;
 }
 
-void SalesFixture::signIn(const QString &name, const QString &role, std::initializer_list<int> permissions)
+void SalesFixture::signIn(const QString &name, const QString &role, const QList<int> &permissions)
 {
     signin::User signedIn = user(name, role);
     for (const int permission : permissions)

@@ -206,10 +206,21 @@ QRect textArea(const QAbstractItemView *view, const QModelIndex &index, const QR
     return QRect(left, cell.top(), width, cell.height());
 }
 
+// A number of which the list's side edge shows a part: "100,0" of 100,00
+// reads as another number, though the rest shows when the list scrolls.
+bool numberCutByEdge(const QAbstractItemView *view, const QModelIndex &index, const QRect &cell, const QRect &shown)
+{
+    if (!looksLikeANumber(index.data(Qt::DisplayRole).toString()))
+        return false;
+    const QRect area = textArea(view, index, cell);
+    const bool partlyInSight = area.left() < shown.right() && area.right() > shown.left();
+    return partlyInSight && (area.left() < shown.left() || area.right() > shown.right());
+}
+
 // The cells of a list's rows in sight whose text is cut, covered by a
 // control over the list or shown under no caption. A column or row that the view's edge cuts shows
-// the rest when the list scrolls; one wholly in sight shows its cells whole,
-// but for the one column that fills the list's width.
+// the rest when the list scrolls, but for a number that the edge shows in part; one wholly in
+// sight shows its cells whole, but for the one column that fills the list's width.
 QStringList cutCells(const QAbstractItemView *view)
 {
     QStringList cut;
@@ -232,10 +243,16 @@ QStringList cutCells(const QAbstractItemView *view)
             const QModelIndex index = model->index(row, column);
             const QRect cell = view->visualRect(index);
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty() || !shown.contains(cell) || view->indexWidget(index))
+            if (text.isEmpty() || view->indexWidget(index))
                 continue;
-            const int needed = view->sizeHintForIndex(index).width();
             const QString name = QStringLiteral("%1: cell %2,%3 \"%4\"").arg(nameOf(view)).arg(row).arg(column).arg(text);
+            if (!shown.contains(cell)) {
+                if (cell.top() >= shown.top() && cell.bottom() <= shown.bottom()
+                    && numberCutByEdge(view, index, cell, shown))
+                    cut << QStringLiteral("%1 shown in part at the list's edge").arg(name);
+                continue;
+            }
+            const int needed = view->sizeHintForIndex(index).width();
             // The column that takes the width the others leave may cut a
             // long text at its end.
             const bool fills = table->horizontalHeader()->sectionResizeMode(column) == QHeaderView::Stretch;

@@ -257,6 +257,13 @@ void manuelsat::applyColumnWidths()
                            {ProductListModel::Price, width / 8},     {ProductListModel::Stock, width / 11},
                            {ProductListModel::Group, width / 8},     {ProductListModel::Description, width / 8}};
     widths.insert(m_callerWidths);
+    // The description takes what the list leaves, so that the barcode
+    // begins at its edge, whole when scrolled to, never in part.
+    int before = 0;
+    for (int column = 0; column < ProductListModel::Description; ++column)
+        before += widths.value(column);
+    if (widths.value(ProductListModel::Description) > 0)
+        widths[ProductListModel::Description] = std::max(widths.value(ProductListModel::Description), width - before);
     for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
         DGCustomer->setColumnHidden(it.key(), it.value() == 0);
         if (it.value() > 0)

@@ -232,7 +232,7 @@ void QuickKeyEditorFrame::saveKey()
 void QuickKeyEditorFrame::emptyKey()
 {
     connection::EnsureOpen();
-    const core::Result emptied = quicksale::emptyKey(connection::Db(), m_page, m_key);
+    const core::Result emptied = products::quickkeys::clear(connection::Db(), m_page, m_key);
     if (!emptied.ok()) {
         modulegeneral::ShowWarning(emptied.message(), this);
         return;
@@ -318,7 +318,7 @@ void PageCaptionFrame::openKeyboard()
 void PageCaptionFrame::save()
 {
     connection::EnsureOpen();
-    const core::Result written = quicksale::savePageCaption(connection::Db(), m_page, kategorigirtexti->text());
+    const core::Result written = products::quickkeys::renamePage(connection::Db(), m_page, kategorigirtexti->text());
     if (!written.ok()) {
         modulegeneral::ShowWarning(written.message(), this);
         return;

@@ -66,6 +66,8 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
     satisekrani1->setFooterVisible(false);
     if (shape == Shape::Prices)
         satisekrani1->setColumnHidden(GroupColumn, true);
+    // The codes and prices whole; the names take what is left.
+    satisekrani1->setFillColumn(NameColumn);
     // The current row stands out as the box over it once did.
     satisekrani1->view()->setStyleSheet(
         QStringLiteral("QTableView { selection-background-color: rgb(128, 128, 255); selection-color: white; }"));

@@ -312,7 +312,7 @@ QWidget *kisiekle2::buildSide()
         const bool showKeys = stack->currentWidget() != m_quickKeys;
         stack->setCurrentWidget(showKeys ? static_cast<QWidget *>(m_quickKeys) : stack->widget(0));
         switchKeys->setCaption(showKeys ? QStringLiteral("RESİM VE TUŞ TAKIMI") : QStringLiteral("HIZLI SATIŞ TUŞLARI"));
-        side->setMinimumWidth(showKeys ? kQuickKeysWidth : 0);
+        side->setMinimumWidth(showKeys ? screenfit::scaled(kQuickKeysWidth) : 0);
     });
 
     auto *panel = new QWidget(side);

@@ -11,6 +11,7 @@
 #include "core/ui/screenfit.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "products/ports.h"
@@ -485,11 +486,12 @@ void urunlistesiyeni::startQuickEdit()
     vkCommand3->setEnabled(false);
 }
 
-void urunlistesiyeni::stopQuickEdit()
+void urunlistesiyeni::stopQuickEdit(bool told)
 {
     m_quickEdit = false;
     TDBGrid1->model()->setCellWriter({});
-    showMessage(this, QStringLiteral("Hızlı düznleme Kapatıldı"));
+    if (told)
+        showMessage(this, QStringLiteral("Hızlı düznleme Kapatıldı"));
     vkCommand3->setEnabled(true);
     products::devices().writeScaleFiles();
 }
@@ -580,9 +582,12 @@ void urunlistesiyeni::resizeEvent(QResizeEvent *event)
     }
 }
 
-// Quick edit must be switched off first: that rewrites the scale files.
+// Quick edit must be switched off first: that rewrites the scale files. At
+// a change of user it is switched off for the user who leaves, unasked.
 void urunlistesiyeni::closeEvent(QCloseEvent *event)
 {
+    if (m_quickEdit && userchange::underway())
+        stopQuickEdit(false);
     if (m_quickEdit) {
         event->ignore();
         return;
