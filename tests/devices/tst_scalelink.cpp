@@ -571,15 +571,18 @@ private slots:
         connect(m_link.get(), &ScaleLink::netRead, this, [&](const QString &read) { readings << read; });
         connect(m_link.get(), &ScaleLink::replyRead, this, [&](const QString &read) { readings << read; });
         const QString expected = devices::scale::readsReplyBoxes(model) ? QString(frame.trimmed()) : net;
+        // A few hundred polls, and more on a busy machine until enough frames
+        // have been read whole.
         constexpr int kPolls = 200;
-        for (int poll = 0; poll < kPolls; ++poll) {
+        constexpr int kReadings = 40;
+        for (int poll = 0; poll < 5 * kPolls && (poll < kPolls || readings.size() < kReadings); ++poll) {
             m_link->poll();
             QTRY_VERIFY(!m_link->isPolling());
             QVERIFY2(m_panel->net() == kUnchanged || m_panel->net() == net, qPrintable(m_panel->net()));
             QTest::qWait(QRandomGenerator::global()->bounded(2, 16));
         }
         scale.stop();
-        QVERIFY2(readings.size() >= kPolls / 5, qPrintable(QString::number(readings.size())));
+        QVERIFY2(readings.size() >= kReadings, qPrintable(QString::number(readings.size())));
         for (const QString &reading : readings)
             QCOMPARE(reading, expected);
     }

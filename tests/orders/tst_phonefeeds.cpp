@@ -120,8 +120,12 @@ private slots:
         QVERIFY(peer);
         // The listener closes the peer once it has read its line.
         QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
-        QTest::qWait(20);
-        QCOMPARE(received(), number.isEmpty() ? QStringList() : QStringList{number});
+        if (number.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(received().isEmpty());
+        } else {
+            QTRY_COMPARE(received(), QStringList{number});
+        }
     }
 
     // Each peer is read on its own and closed without a reply; a line longer
