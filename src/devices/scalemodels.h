@@ -21,9 +21,8 @@ namespace devices::scale {
 
 inline constexpr int kModelCount = 23;
 inline constexpr int kReplyBoxModel = 0;  // replies go through the reply boxes
-inline constexpr int kDrainingModel = 15; // reads whole blank-separated texts
 // No scale line is longer; a longer one is no frame.
-inline constexpr int kLongestFrame = 64;
+inline constexpr int kLongestFrame = 128;
 
 // The reply of an empty model-0 scale.
 inline const QString kEmptyScaleReply = QStringLiteral("ST N 000 00.000 0000.00 0000.00");
