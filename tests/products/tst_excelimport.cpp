@@ -112,12 +112,7 @@ private slots:
     // report by row, column and text; the other rows are imported as ever,
     // and nothing of a refused row is written, a known product's price and
     // stock included. An empty price is no refusal.
-    void pricesThatAreNoAmount_data()
-    {
-        QTest::addColumn<QString>("format");
-        QTest::newRow("excel 97") << "xls";
-        QTest::newRow("xlsx") << "xlsx";
-    }
+    void pricesThatAreNoAmount_data() { productSheet_data(); }
 
     void pricesThatAreNoAmount()
     {
