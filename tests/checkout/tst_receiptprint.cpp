@@ -354,9 +354,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("weighed product") << "1234" << "1,25" << "2701234012507" << "";
         QTest::newRow("no weight to print") << "1234" << "" << "" << "Ağırlık okunamadı: etiket yazdırılmadı.";
-        QTest::newRow("100 kg has no five-digit grams") << "1234" << "100" << ""
-                                                        << "Ağırlık 100 kg'dan az olmalıdır: etiket yazdırılmadı.";
-        QTest::newRow("just under 100 kg") << "1234" << "99,999" << "2701234999990" << "";
+        QTest::newRow("more than a till scale weighs") << "1234" << "60" << ""
+                                                       << "Ağırlık 60 kg'dan az olmalıdır: etiket yazdırılmadı.";
+        QTest::newRow("just under 60 kg") << "1234" << "59,999" << "2701234599992" << "";
         QTest::newRow("own 13-digit code") << "8690504000013" << "1" << "8690504000013" << "";
         QTest::newRow("ordinary product") << "12345" << "1" << ""
                                           << checkout::kWeighedLabelsOnly

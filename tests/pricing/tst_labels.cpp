@@ -89,10 +89,10 @@ private slots:
         QTest::newRow("1,5 kg") << "1234" << "1,5" << "2701234015003" << "";
         QTest::newRow("0,25 kg") << "1234" << "0,25" << "2701234002508" << "";
         QTest::newRow("grams rounded") << "1234" << "0,0024" << "2701234000023" << "";
-        QTest::newRow("99,999 kg") << "1234" << "99,999" << "2701234999990" << "";
-        QTest::newRow("100 kg refused") << "1234" << "100" << "" << products::kWeightTooLarge;
+        QTest::newRow("59,999 kg") << "1234" << "59,999" << "2701234599992" << "";
+        QTest::newRow("60 kg refused") << "1234" << "60" << "" << products::kWeightTooLarge;
         QTest::newRow("123,456 kg refused") << "1234" << "123,456" << "" << products::kWeightTooLarge;
-        QTest::newRow("rounds up to 100 kg") << "1234" << "99,9995" << "" << products::kWeightTooLarge;
+        QTest::newRow("rounds up to 60 kg") << "1234" << "59,9995" << "" << products::kWeightTooLarge;
         QTest::newRow("no number") << "1234" << "abc" << "" << products::kWeightUnreadable;
         QTest::newRow("no weight") << "1234" << "" << "" << products::kWeightUnreadable;
         QTest::newRow("below zero") << "1234" << "-1" << "" << products::kNoWeight;

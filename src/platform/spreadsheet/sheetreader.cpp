@@ -60,7 +60,10 @@ std::optional<Sheet> readXls(const QString &path, int index, QString *error)
     // is stopped at the largest answer a sheet can make.
     QElapsedTimer clock;
     clock.start();
+    // Room for the largest answer is set aside at once (untouched, it costs
+    // no memory), so the answer grows without being copied.
     QByteArray answer;
+    answer.reserve(xls::kLargestAnswer + 1);
     const auto stopChild = [&child] {
         child.kill();
         child.waitForFinished();
@@ -71,7 +74,7 @@ std::optional<Sheet> readXls(const QString &path, int index, QString *error)
         answer += child.readAllStandardOutput();
         if (answer.size() > xls::kLargestAnswer) {
             stopChild();
-            return unreadable(error, path);
+            return fail(error, xls::tooLarge(path));
         }
         if (more)
             continue;
@@ -83,13 +86,21 @@ std::optional<Sheet> readXls(const QString &path, int index, QString *error)
         }
         answer += child.readAllStandardOutput();
         if (answer.size() > xls::kLargestAnswer)
-            return unreadable(error, path);
+            return fail(error, xls::tooLarge(path));
         break;
     }
+    if (child.exitStatus() != QProcess::NormalExit)
+        return unreadable(error, path);
     std::optional<Sheet> sheet;
     QString reason;
-    if (child.exitStatus() != QProcess::NormalExit || !xls::decodeAnswer(answer, &sheet, &reason))
+    switch (xls::decodeAnswer(answer, &sheet, &reason)) {
+    case xls::AnswerCheck::Whole:
+        break;
+    case xls::AnswerCheck::TooLarge:
+        return fail(error, xls::tooLarge(path));
+    case xls::AnswerCheck::Malformed:
         return unreadable(error, path);
+    }
     if (!sheet)
         return fail(error, reason);
     return sheet;
