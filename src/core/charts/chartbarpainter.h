@@ -26,6 +26,8 @@ public:
 private:
     struct Layout;
 
+    void measureCategories(Layout& l) const;
+    bool fitCategories(Layout& l) const;
     void reserveLegend(Layout& l) const;
     double titleHeight() const;
     QString boundText(double top0, double bottom0) const;
