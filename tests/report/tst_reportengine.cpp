@@ -349,6 +349,15 @@ private slots:
             job.setDataSet(it.key(), report::DataTable{it.value().values(), {}});
         QVERIFY2(job.prepare(), qPrintable(job.errorString()));
         QVERIFY(!job.prepared().pages.isEmpty());
+        // Its headings and fixed texts print whole ("MİKTAR", not "İKTAR").
+        const double dotsPerMm = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 25.4;
+        for (const report::Element &element : job.prepared().pages.first().elements) {
+            if (element.kind != report::Element::Kind::Text || element.wrap)
+                continue;
+            const QFontMetricsF metrics(report::toQFont(element.font));
+            QVERIFY2(metrics.horizontalAdvance(element.text) / dotsPerMm <= element.rect.width() + 0.5,
+                     qPrintable(QStringLiteral("\"%1\" in %2 mm").arg(element.text).arg(element.rect.width())));
+        }
     }
 
     void exportsHtmlAndPdf()
