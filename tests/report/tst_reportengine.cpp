@@ -360,6 +360,26 @@ private slots:
         }
     }
 
+    // A picture (a chart) fills its landscape page within the margins, in
+    // proportion, on paper, in the HTML and in the PDF alike.
+    void pictureReportDrawsThePicture()
+    {
+        QImage chart(300, 150, QImage::Format_RGB32);
+        chart.fill(Qt::red);
+        const report::PreparedReport printed = report::pictureReport(chart);
+        QCOMPARE(printed.pages.size(), 1);
+        QCOMPARE(printed.pages[0].size, QSizeF(297, 210));
+        QCOMPARE(printed.pages[0].elements.value(0).rect, QRectF(10, 10 + (190 - 138.5) / 2, 277, 138.5));
+        const QImage page = report::renderPage(printed.pages[0], 50);
+        QCOMPARE(page.pixelColor(page.width() / 2, page.height() / 2), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(page.width() / 2, 2), QColor(Qt::white));
+        QVERIFY(report::toHtml(printed, QStringLiteral("GRAFİK")).contains(QStringLiteral("href=\"data:image/png;base64,")));
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(report::writePdf(printed, dir.filePath(QStringLiteral("grafik.pdf")), QStringLiteral("GRAFİK"), &error),
+                 qPrintable(error));
+    }
+
     void exportsHtmlAndPdf()
     {
         report::Report job = listReport({{1, QStringLiteral("<b>ŞEKER</b> & ÇAY"), 10}});
