@@ -315,10 +315,11 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay_data()
     }
 }
 
-// The chart reports' look on the chart screen: sales on two days or months
-// among days or months at 0. Every day or month is named under its column
-// and the sales over theirs; a column of nothing carries no "0 TL"; no text
-// touches another.
+// The chart reports' look on the chart screen: sales on three days or
+// months side by side and on one more, the others at 0. Every day or month
+// is named under its column; the largest sales and the lone one carry their
+// figures; no figure stands over another text or over another's column, and
+// a column of nothing carries no "0 TL"; no text touches another.
 void tst_ucchartbar::labelsStayApartOnASmallDisplay()
 {
     QFETCH(QStringList, labels);
@@ -329,8 +330,10 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     setChartReportsLook(chart);
     chart.AddAxisItems(labels, false, 0, 1);
     QList<double> values(labels.size(), 0);
-    values[labels.size() / 2] = 1813;
-    values[labels.size() - 1] = 250.5;
+    values[2] = 250.5;
+    values[3] = 1813;
+    values[4] = 12451;
+    values[labels.size() / 2 + 1] = 3797;
     chart.AddSerie(QStringLiteral("TOP"), Blue, values);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
@@ -338,16 +341,21 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     chart.render(&recorder);
     QList<QPair<QString, QRectF>> texts = recorder.texts();
     QVERIFY(!texts.isEmpty());
-    for (auto &text : texts)
+    const QList<QRect> bars = chart.series().first().barBoxes;
+    QStringList shown;
+    for (auto &text : texts) {
+        shown << text.first;
+        for (int bar = 0; bar < bars.size(); ++bar) {
+            QVERIFY2(!text.second.intersects(bars[bar]) || text.first == chartbar::valueText("{V} TL", values[bar]),
+                     qPrintable(text.first + QStringLiteral(" over the column of ") + labels[bar]));
+        }
         text.second.adjust(-1, -1, 1, 1);
+    }
     const QStringList overlapping = testsupport::overlappingTexts(texts);
     QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
-    QStringList shown;
-    for (const auto &text : texts)
-        shown << text.first;
     QVERIFY2(!shown.join(QLatin1Char('|')).contains(QStringLiteral("(cut)")), qPrintable(shown.join(QLatin1Char('|'))));
     QStringList wanted = labels;
-    wanted << QStringLiteral("1813 TL") << QStringLiteral("250,5 TL");
+    wanted << QStringLiteral("12451 TL") << QStringLiteral("3797 TL");
     for (const QString &label : std::as_const(wanted))
         QVERIFY2(shown.contains(label), qPrintable(label + QStringLiteral(" missing: ") + shown.join(QLatin1Char('|'))));
     // The value axis's own "0 TL" alone.

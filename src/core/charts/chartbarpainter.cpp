@@ -500,6 +500,7 @@ void ChartBarPainter::paintValueLabels()
         quint32 color;
         int hAlign;
         int vAlign;
+        QRectF bar;  // the label's own bar; none for a label inside it
     };
     QList<Label> labels;
     for (const ChartSerie& serie : series) {
@@ -525,24 +526,39 @@ void ChartBarPainter::paintValueLabels()
                     box = QRectF(box.x(), box.y() - th * 1.3, box.width(), th * 1.3);
                 if (tw * 1.5 > box.width())
                     box = QRectF(box.x() + box.width() / 2 - tw * 1.5 / 2, box.y(), tw * 1.5, box.height());
-                labels.append({serie.values.at(j), text, box, color, 1, look.LabelsPositions});
+                labels.append({serie.values.at(j), text, box, color, 1, look.LabelsPositions,
+                               inside ? QRectF() : QRectF(serie.barBoxes.at(j))});
             } else {
                 if (!inside)
                     box = QRectF(box.x() + box.width() + margin / 10, box.y(), tw * 1.5, box.height());
                 if (th * 1.3 > box.height())
                     box = QRectF(box.x(), box.y() + box.height() / 2 - th * 1.3 / 2, box.width(), th * 1.3);
-                labels.append({serie.values.at(j), text, box, color, inside ? look.LabelsPositions : 0, 1});
+                labels.append({serie.values.at(j), text, box, color, inside ? look.LabelsPositions : 0, 1,
+                               inside ? QRectF() : QRectF(serie.barBoxes.at(j))});
             }
         }
     }
     // Where bars stand closer than their labels are wide, the largest
-    // values keep theirs: no label over another.
+    // values keep theirs: no label over another, nor over another's bar.
     std::stable_sort(labels.begin(), labels.end(),
                      [](const Label& a, const Label& b) { return std::abs(a.value) > std::abs(b.value); });
+    QList<QRectF> bars;
+    for (const ChartSerie& serie : std::as_const(series)) {
+        for (const QRect& bar : serie.barBoxes)
+            bars << QRectF(bar);
+    }
     QList<QRectF> taken;
-    for (const Label& label : std::as_const(labels))
-        paintTextApart(label.text, label.box, font, olecolor::ToColor(label.color), label.hAlign, label.vAlign,
-                       false, 0, taken);
+    for (const Label& label : std::as_const(labels)) {
+        // A label above its bar keeps off the others; one inside stays there.
+        QList<QRectF> occupied = taken;
+        for (const QRectF& bar : std::as_const(bars)) {
+            if (!label.bar.isNull() && bar != label.bar)
+                occupied << bar;
+        }
+        if (paintTextApart(label.text, label.box, font, olecolor::ToColor(label.color), label.hAlign, label.vAlign,
+                           false, 0, occupied))
+            taken << occupied.last();
+    }
 }
 
 void ChartBarPainter::paintCategoryLabels(const Layout& l)
@@ -643,7 +659,7 @@ void ChartBarPainter::paintText(const QString& text, QRectF box, const QFont& te
     p.restore();
 }
 
-void ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
+bool ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
                                      int hAlign, int vAlign, bool wrap, double angle, QList<QRectF>& taken)
 {
     if (box.height() <= 0)
@@ -659,9 +675,10 @@ void ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFon
     // Texts that touch read as one ("0 TL0 TL"): each keeps a gap.
     const QRectF spaced = drawn.adjusted(-LabelGap / 2, -LabelGap / 2, LabelGap / 2, LabelGap / 2);
     if (std::any_of(taken.cbegin(), taken.cend(), [&spaced](const QRectF& other) { return other.intersects(spaced); }))
-        return;
+        return false;
     taken << drawn;
     paintText(text, box, textFont, color, hAlign, vAlign, wrap, angle);
+    return true;
 }
 
 QSizeF ChartBarPainter::measureText(const QString& text, const QFont& textFont, double limitW,
