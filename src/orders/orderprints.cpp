@@ -189,6 +189,15 @@ bool fillSavedOrderTicket(QSqlDatabase &printDatabase, const SavedOrderTicket &t
     return fillSlip(printDatabase, lines, header, error);
 }
 
+QString slipName(const QString &templateName)
+{
+    if (templateName == kHeldSaleSlip)
+        return QStringLiteral("Bekletme fişi");
+    if (templateName == kTableBill)
+        return QStringLiteral("Adisyon");
+    return QStringLiteral("Sipariş fişi");
+}
+
 SlipPrinter::SlipPrinter(const QString &timerName, int delayMs, QObject *parent)
     : QObject(parent)
     , timer(new QTimer(this))
@@ -200,6 +209,11 @@ SlipPrinter::SlipPrinter(const QString &timerName, int delayMs, QObject *parent)
         m_error.clear();
         emit printed(checkout::printing::printTemplate(m_template, report::kReceiptQueue, &m_error));
     });
+}
+
+QString SlipPrinter::failure() const
+{
+    return report::notPrinted(slipName(m_template), m_error);
 }
 
 void SlipPrinter::schedule(const QString &templateName)

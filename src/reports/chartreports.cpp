@@ -91,6 +91,20 @@ Target targetOf(ReportType type)
     }
 }
 
+QString unitOf(ReportType type)
+{
+    switch (targetOf(type)) {
+    case Target::Viewer:
+        return kUnitPieces;
+    case Target::Ranked:
+        return rankedColumns(type).at(1).kind == ValueKind::Quantity ? kUnitPieces : kUnitLira;
+    case Target::Months:
+    case Target::Days:
+        break;
+    }
+    return kUnitLira;
+}
+
 QStringList timeRangeTexts()
 {
     return {QStringLiteral("Tüm zamanlar"),       QStringLiteral("Bugün"),

@@ -50,6 +50,7 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/grid/gridmodel.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/databaseproblem.h"
@@ -74,6 +75,8 @@
 #include "orders/ui/paketservis.h"
 #include "orders/ui/telefonmusteriyenoekel.h"
 #include "orders/ui/urunnotu2.h"
+#include "platform/report/plaintext.h"
+#include "platform/report/ui/previewwindow.h"
 #include "platform/report/ui/templateeditor.h"
 #include "pricing/ui/hizlietiket.h"
 #include "pricing/ui/hizlifiyatdegis.h"
@@ -206,6 +209,7 @@ const QList<Screen> &all()
         {"FrmAccount", [] { return shown<FrmAccount>(); }},
         {"FrmAddAccount", [] { return pressedOn<FrmAddAccount>(shown<FrmAccount>(), QStringLiteral("Ekle")); }},
         {"frmBackUp", [] { return shown<frmBackUp>(); }},
+        {"frmcustomer_addmod", [] { auto *list = new frmcustomers; list->show(); list->DataGrid1->setCurrentRow(0); QWidget *form = pressedOn<frmcustomer_addmod>(list, QStringLiteral("&Düzenle")); QObject::connect(form, &QObject::destroyed, list, &QObject::deleteLater); return form; }},
         {"frmcustomers", [] { frmcustomers::open(); return &screens::get<frmcustomers>(); }},
         {"frmEditAccount", [] { return pressedOn<frmEditAccount>(shown<FrmAccount>(), QStringLiteral("Düzenle")); }},
         {"frmlogin", [] { return shown<frmlogin>(); }},
@@ -216,6 +220,7 @@ const QList<Screen> &all()
         {"gider", [] { return shown<gider>(); }},
         {"gidergrub", [] { return shown<gidergrub>(); }},
         {"grub", [] { return &grub::open(); }},
+        {"GridPrintDialog", []() -> QWidget * { urunlistesiyeni::showScreen(); worked(&urunlistesiyeni::screen(), QStringLiteral("YAZDIR")); delete &urunlistesiyeni::screen(); return nullptr; }, true},
         {"hizlietiket", [] { return &hizlietiket::open(); }},
         {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
         {"hizligiris", [] { return &hizligiris::open(); }},
@@ -260,6 +265,7 @@ const QList<Screen> &all()
              personelistesi::open();
              return &screens::get<personelistesi>();
          }},
+        {"PreviewWindow", [] { return report::ui::PreviewWindow::showPages(QStringLiteral("onizleme"), QStringLiteral("ÖNİZLEME"), report::plainTextReport(QStringLiteral("AYÇİÇEK YAĞI 5 LT  1.250,50"), 210)); }},
         {"raporgirrcik", [] { return raporgirrcik::open(); }},
         {"raporgirrcik (worked out)", [] { return worked(raporgirrcik::open(), QStringLiteral("HESAPLA")); }},
         {"raporgrafik", [] { return raporgrafik::open(raporgrafik::Preset::Monthly); }},

@@ -17,11 +17,17 @@
 #include "orders/orderprints.h"
 #include "platform/report/ui/systemprinter.h"
 #include "pricing/labels.h"
+#include "core/charts/fusionchart.h"
+#include "reports/ui/garsonperfonmansi.h"
+#include "reports/ui/raporgrafik.h"
+#include "reports/ui/raporgrafikgenel.h"
+#include "shopday.h"
 #include "products/productrecord.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -192,6 +198,30 @@ private slots:
             QCOMPARE(ended.at(1).value<report::PrintOutcome>(), report::PrintOutcome::PrinterMissing);
             QCOMPARE(ended.at(2).toString(), report::why::serverUnreachable());
         }
+    }
+
+    // "YAZDIR" of the staff performance and "GRAFİK YAZDIR" of the chart
+    // viewer: the chart is not printed, said under its caption.
+    void charts()
+    {
+        QString error;
+        QVERIFY2(shopday::fill(connection::Db(), &error), qPrintable(error));
+        testsupport::MessageCatcher messages;
+        garsonperfonmansi *staff = garsonperfonmansi::open();
+        QVERIFY(staff);
+        testsupport::click(staff, QStringLiteral("raporyazdir"));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.last().title, QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL"));
+        verifySaysUnreachable(messages.lastText(), QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL"));
+
+        raporgrafik *charts = raporgrafik::open(raporgrafik::Preset::AsLeft);
+        QVERIFY(charts);
+        charts->grafikturu->setCurrentIndex(0);
+        charts->chooseReport(reports::charts::ReportType::ProductList);
+        QTRY_VERIFY(charts->viewer()->FusionChart1->kind() != ChartKind::None);
+        testsupport::click(charts->viewer(), QStringLiteral("raporyazdir"));
+        QCOMPARE(messages.messages.size(), 2);
+        verifySaysUnreachable(messages.lastText(), QStringLiteral("AYRINTILI ÜRÜN LİSTESİ"));
     }
 
     // The print dialogs: the day-end report, a customer statement, a

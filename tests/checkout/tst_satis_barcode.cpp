@@ -309,6 +309,19 @@ private slots:
         testsupport::typeText(name, "çiğ köfte ıslak");
         QCOMPARE(name->text(), QString("ÇİĞ KÖFTE ISLAK"));
 
+        // On a full disk the database's reason is said and what was typed stays.
+        {
+            const testsupport::FullDisk full(connection::Db());
+            QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);
+        }
+        QVERIFY2(messages.lastText().startsWith(products::kQuickAddNotSaved + "\n")
+                     && messages.lastText().contains("disk I/O error"),
+                 qPrintable(messages.lastText()));
+        QVERIFY(missingFrame()->isVisible());
+        QCOMPARE(name->text() + " " + price->text(), QString("ÇİĞ KÖFTE ISLAK 15"));
+        QVERIFY(sale().isEmpty());
+        QVERIFY(!products::findByBarcode(connection::Db(), "8699999000011"));
+
         QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);
         QVERIFY(!missingFrame()->isVisible());
         QCOMPARE(sale().lineCount(), 1);

@@ -9,6 +9,7 @@
 #include "orders/orderprints.h"
 #include "orders/ui/paketservis.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
@@ -267,6 +268,26 @@ private slots:
         QCOMPARE(map().yazdir->ColorButtonUp(), olecolor::Rgb(255, 255, 128));
         QVERIFY(!map().bills->timer->isActive());
         QCOMPARE(state(2), QString("dolu"));
+    }
+
+    // A slip of the map's printer that does not print names itself: the
+    // table's bill, or the ticket of a waiting order, with the reason.
+    void slipNotPrintedIsNamed()
+    {
+        addOrderRow(2, "ÇAY", 10, "VELİ");
+        testsupport::InstalledPaperPrinter paper;
+        paper->refusing = QStringList{report::kReceiptQueue};
+        map().showPage(paketservis::TablePage);
+        testsupport::MessageCatcher messages;
+        map().yazdir->click();
+        press(2);
+        QTRY_VERIFY(!map().bills->timer->isActive());
+        const QString refused = report::why::refused(report::kReceiptQueue, QStringLiteral("yazıcı iş kabul etmiyor"));
+        QTRY_COMPARE(messages.lastText(), QStringLiteral("Adisyon yazdırılamadı: ") + refused);
+
+        paper->serverDown = true;
+        map().bills->schedule(orders::prints::kOrderTicket);
+        QTRY_COMPARE(messages.lastText(), QStringLiteral("Sipariş fişi yazdırılamadı: ") + report::why::serverUnreachable());
     }
 
     void renameOnTheMapKeyboard()

@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(stockreports::totalText(Money::fromKurus(123450)), QString("1.234,50"));
     }
 
+    // Values that cannot be staged (a full disk) say so, not that the
+    // products could not be read; no product changes.
+    void stockValuesNotStagedSaySo()
+    {
+        QVERIFY(addProduct("A", "MEYVE", 4.0, 2.5, 3.1));
+        stockreports::StoredValues stored;
+        {
+            const testsupport::FullDisk full(connection::Db());
+            stored = stockreports::storeStockValues(connection::Db(), std::nullopt);
+        }
+        QVERIFY(!stored.result.ok());
+        QVERIFY2(stored.result.message().startsWith(stockreports::kValuesNotStaged + "\n"),
+                 qPrintable(stored.result.message()));
+        QVERIFY(firstRow("SELECT satistoplami FROM urunler WHERE barkod = 'A'").value(0).isNull());
+    }
+
     // A group change or the stock values cut short once staged (the
     // database refused one product's write) are not lost: the next start
     // completes them, every product written once.

@@ -349,6 +349,35 @@ private slots:
             job.setDataSet(it.key(), report::DataTable{it.value().values(), {}});
         QVERIFY2(job.prepare(), qPrintable(job.errorString()));
         QVERIFY(!job.prepared().pages.isEmpty());
+        // Its headings and fixed texts print whole ("MİKTAR", not "İKTAR").
+        const double dotsPerMm = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 25.4;
+        for (const report::Element &element : job.prepared().pages.first().elements) {
+            if (element.kind != report::Element::Kind::Text || element.wrap)
+                continue;
+            const QFontMetricsF metrics(report::toQFont(element.font));
+            QVERIFY2(metrics.horizontalAdvance(element.text) / dotsPerMm <= element.rect.width() + 0.5,
+                     qPrintable(QStringLiteral("\"%1\" in %2 mm").arg(element.text).arg(element.rect.width())));
+        }
+    }
+
+    // A picture (a chart) fills its landscape page within the margins, in
+    // proportion, on paper, in the HTML and in the PDF alike.
+    void pictureReportDrawsThePicture()
+    {
+        QImage chart(300, 150, QImage::Format_RGB32);
+        chart.fill(Qt::red);
+        const report::PreparedReport printed = report::pictureReport(chart);
+        QCOMPARE(printed.pages.size(), 1);
+        QCOMPARE(printed.pages[0].size, QSizeF(297, 210));
+        QCOMPARE(printed.pages[0].elements.value(0).rect, QRectF(10, 10 + (190 - 138.5) / 2, 277, 138.5));
+        const QImage page = report::renderPage(printed.pages[0], 50);
+        QCOMPARE(page.pixelColor(page.width() / 2, page.height() / 2), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(page.width() / 2, 2), QColor(Qt::white));
+        QVERIFY(report::toHtml(printed, QStringLiteral("GRAFİK")).contains(QStringLiteral("href=\"data:image/png;base64,")));
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(report::writePdf(printed, dir.filePath(QStringLiteral("grafik.pdf")), QStringLiteral("GRAFİK"), &error),
+                 qPrintable(error));
     }
 
     void exportsHtmlAndPdf()

@@ -498,6 +498,7 @@ private slots:
         QCOMPARE(listed(screen->grafikdata), QStringLiteral("VERESİYE 40,00|PEŞİN 35,00|MULTINET 15,00|İADE -10,00"));
         QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 80,00"));
         QCOMPARE(bars(screen), QStringLiteral("40|35|15|-10"));
+        QCOMPARE(screen->ucChartBar1->look().LabelsFormats, QStringLiteral("{V} TL"));
         QCOMPARE(screen->windowTitle(), QStringLiteral("VORLAK YAZILIM BİLİŞİM TEKNOLOJİLERİ"));
 
         screen->grafikraporturu->setCurrentIndex(int(reports::charts::ReportType::BestSelling));
@@ -505,6 +506,8 @@ private slots:
         QCOMPARE(screen->grafikdata->model()->rowCount(), 7);
         QCOMPARE(screen->grafikdata->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ÜRÜN ADI"));
         QCOMPARE(bars(screen), QStringLiteral("5|4|1|1|1"));
+        // Pieces sold are counted, not priced.
+        QCOMPARE(screen->ucChartBar1->look().LabelsFormats, QStringLiteral("{V} ADET"));
         screen->grafiksurunsatisi->setCurrentIndex(screen->grafiksurunsatisi->findText(QStringLiteral("TÜMÜ")));
         QCOMPARE(bars(screen), QStringLiteral("5|4|1|1|1"));
         key(screen, QStringLiteral("grafikraporgoster"))->click();
@@ -529,6 +532,7 @@ private slots:
         QCOMPARE(screen->aylar[3]->text(), QString());
         QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 308,00"));
         QCOMPARE(bars(screen), QStringLiteral("0|0|308|0|0|0|0|0|0|0|0|0"));
+        QCOMPARE(screen->ucChartBar1->look().LabelsFormats, QStringLiteral("{V} TL"));
 
         QCOMPARE(raporgrafik::open(raporgrafik::Preset::Monthly), screen);
         screen->buyil2->setCurrentText(QStringLiteral("2026"));

@@ -169,10 +169,15 @@ void MissingProductFrame::quickAddProduct()
             urunsatisi->setFocus();
         return;
     }
-    // A failed insert is not reported: entering the code again opens the
-    // frame anew.
+    // A failed insert is said, as a failed sale is; what was typed stays
+    // for another try.
     QSqlDatabase database = connection::Db();
-    products::addQuickSaleProduct(database, code, urunadi->text(), *Money::parse(urunsatisi->text()));
+    const core::Result added =
+        products::addQuickSaleProduct(database, code, urunadi->text(), *Money::parse(urunsatisi->text()));
+    if (!added.ok()) {
+        msgbox::show(this, QMessageBox::Warning, kBlankTitle, added.message());
+        return;
+    }
     urunadi->clear();
     urunsatisi->clear();
     hide();

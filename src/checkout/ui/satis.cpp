@@ -2,6 +2,7 @@
 
 #include "checkout/ports.h"
 #include "checkout/printjob.h"
+#include "checkout/saleentry.h"
 #include "checkout/saleposting.h"
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
@@ -837,6 +838,7 @@ void satis::showLinePanel(int line)
 {
     const checkout::SaleLine &shown = m_session.line(line);
     m_panelLine = line;
+    satilanurun2->setText(checkout::soldCaption(shown, signin::currentUser().IsManager()));
     urunbarkodu->setText(shown.barcode.trimmed());
     urunadi->setText(shown.name);
     urunagiirligi->setText(shown.quantity.text());

@@ -201,7 +201,6 @@ checkout::EntryOptions satis::entryOptions() const
     checkout::EntryOptions options;
     options.mergeRepeated = settings::choice<settings::RepeatedCode>() == settings::RepeatedCode::Merged;
     options.askZeroPrice = settings::choice<settings::ZeroPricedProduct>() == settings::ZeroPricedProduct::AskPrice;
-    options.showStock = signin::currentUser().IsManager();
     options.purchaseMode = lkontor->text() == kPurchaseModeCaption;
     options.freeUnitPrice = m_scalePanel->lineUnitPrice();
     return options;
@@ -246,7 +245,6 @@ void satis::showEnteredLine(const checkout::Entry &entry)
     checkout::devices().sendFeedLine(*alici, entry.feedLine);
     if (entry.outcome == checkout::EntryOutcome::Added) {
         showLinePanel(entry.index);
-        satilanurun2->setText(entry.soldCaption);
 
         satilanresim->setPixmap(m_defaultPicture);
         satilanurun->clear();

@@ -36,7 +36,6 @@ const QStringList kPreviewHeaders{QStringLiteral("BARKOD"), QStringLiteral("ÜR�
 const QString kHeldNotice = QStringLiteral(" SATIŞ BEKLETMEYE ALINDI ");
 const QString kListAmount = QStringLiteral("#0.00");
 const QString kRecallFailed = QStringLiteral("Bekleyen satış ekrana alınamadı; yeniden deneyin.");
-const QString kSlip = QStringLiteral("Bekletme fişi");
 const QString kStillHeld = QStringLiteral("Satış bekletildi.");
 const QString kAlreadyRecalled =
     QStringLiteral("Bu bekleyen satış artık yok: başka bir kasada ekrana alınmış. Liste yenilendi.");
@@ -270,7 +269,7 @@ void HeldSalesFrame::hold(bool printSlip)
 
 void HeldSalesFrame::tellSlipNotPrinted(const QString &reason)
 {
-    modulegeneral::ShowWarning(report::notPrinted(kSlip, reason) + QLatin1Char('\n') + kStillHeld, parentWidget());
+    modulegeneral::ShowWarning(report::notPrinted(orders::prints::slipName(orders::prints::kHeldSaleSlip), reason) + QLatin1Char('\n') + kStillHeld, parentWidget());
 }
 
 void HeldSalesFrame::recallToScreen()

@@ -140,7 +140,7 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     connect(arayanlar, &orders::ui::CallLogPage::orderPrepared, this, &QWidget::hide);
     connect(bills, &orders::prints::SlipPrinter::printed, this, [this](report::PrintOutcome outcome) {
         if (outcome != report::PrintOutcome::Printed)
-            modulegeneral::ShowWarning(QStringLiteral("Fiş yazdırılamadı.\n") + bills->errorString(), this);
+            modulegeneral::ShowWarning(bills->failure(), this);
     });
     connectFeeds();
     siparistibi->setCurrentIndex(TablePage);
