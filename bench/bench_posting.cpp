@@ -257,14 +257,12 @@ static void BM_TableSendPostgres1ms(benchmark::State &state)
     ayarmodul::WriteSetting(settings::section::Ayar, settings::key::KitchenPrinter(1), QStringLiteral("mutfak1"),
                             ayarmodul::SettingsFile());
     QString error;
-    QString version;
-    const auto lines = storeTwoLines() ? orders::tablemap::linesOf(connection::Db(), kTable, &error, &version)
-                                       : std::nullopt;
-    if (!lines) {
+    const auto read = storeTwoLines() ? orders::tablemap::readTable(connection::Db(), kTable, &error) : std::nullopt;
+    if (!read) {
         state.SkipWithError("the table was not stored");
         return;
     }
-    orders::tablemap::loadTable(till->sale(), kTable, *lines, version, {QStringLiteral("GARSON")});
+    orders::tablemap::loadTable(till->sale(), kTable, *read);
     till->putLines(2, nextProduct);
     nextProduct += 2;
     checkout::SaleLine kitchenLine = till->sale().lines().first();

@@ -1,6 +1,7 @@
 #include "checkout/checkoutfixture.h"
 #include "checkout/printjob.h"
 #include "checkout/saleposting.h"
+#include "checkout/tablerows.h"
 #include "core/database.h"
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
@@ -102,9 +103,10 @@ private:
         const auto order = std::find_if(waiting->cbegin(), waiting->cend(),
                                         [id](const delivery::WaitingOrder &each) { return each.key == QString::number(id); });
         QVERIFY(order != waiting->cend());
-        const auto lines = delivery::linesOf(database, kind, order->key, &error);
+        QString version;
+        const auto lines = delivery::linesOf(database, kind, order->key, &error, &version);
         QVERIFY2(lines, qPrintable(error));
-        delivery::loadOnSale(sale(), kind, *order, *lines, order->courier, forPayment);
+        delivery::loadOnSale(sale(), kind, *order, *lines, version, order->courier, forPayment);
     }
 
 private slots:
@@ -380,7 +382,8 @@ private slots:
     }
 
     // Two tills on one database pay the same waiting order at once, then
-    // save the same reloaded order at once: one payment, one set of lines.
+    // save the same reloaded order at once: one payment, one set of lines,
+    // the late save refused.
     void twoTills_data()
     {
         QTest::addColumn<bool>("server");
@@ -425,8 +428,11 @@ private slots:
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, database).first().first().toInt(), 1);
         QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {paidId}, database),
                  (QList<QVariantList>{{"TAMAMLANDI"}}));
-        for (const delivery::SaveResult &result : saved)
-            QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
+        // Both loaded the same lines: the later save finds them changed.
+        QCOMPARE(int(saved[0].result.ok()) + int(saved[1].result.ok()), 1);
+        const delivery::SaveResult &late = saved[0].result.ok() ? saved[1] : saved[0];
+        QVERIFY(late.changedElsewhere);
+        QCOMPARE(late.result.message(), checkout::tablerows::kOrderChangedElsewhere);
         QCOMPARE(rows("SELECT urun FROM gelal ORDER BY urun", {}, database),
                  (QList<QVariantList>{{"AYRAN"}, {"ÇAY"}}));
         QString error;

@@ -1,7 +1,6 @@
 #include "orders/ui/paketservis.h"
 
 #include "checkout/printjob.h"
-#include "checkout/salesscreenrules.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
@@ -522,16 +521,15 @@ void paketservis::loadPressedTable()
         modulegeneral::ShowWarning(kUnfinishedSale, this);
         return;
     }
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
     QString error;
-    QString version;
-    const auto lines = tablemap::linesOf(database, m_pressedTable, &error, &version);
-    if (!lines) {
+    const std::optional<tablemap::TableRead> read = connection::RepeatIfDead(
+        [this, &error] { return tablemap::readTable(connection::Db(), m_pressedTable, &error); },
+        [](const std::optional<tablemap::TableRead> &table) { return !table; });
+    if (!read) {
         modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
         return;
     }
-    tablemap::loadTable(m_sale, m_pressedTable, *lines, version, checkout::staffNames(database, checkout::kWaiterRole));
+    tablemap::loadTable(m_sale, m_pressedTable, *read);
     hide();
     emit tableLoaded(m_pressedTable);
 }
