@@ -20,6 +20,7 @@
 #include "support/testsupport.h"
 
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -731,6 +732,122 @@ private slots:
                                       {"ÇORBA", 1.0, "HAZIRLANDI"}}));
         QCOMPARE(m_paper->jobs.size(), 1);
         QVERIFY(m_paper->jobs[0].text.contains("ÇORBA"));
+    }
+
+    // Two tills on table 7, each on a connection of its own. B changes TOST
+    // (sent, 3) to 5 while A adds ÇAY and sends: B's send is refused, and B,
+    // loaded afresh, keeps its 5 and is told so. A moves the table to 12
+    // while B has it open: B's send is refused, B follows the table to
+    // MASA 13 and is told, and its line goes there, never under 7. A pays
+    // table 12: B's next send is refused and B is told the table was closed.
+    void twoTillsOnOneTable_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
+    void twoTillsOnOneTable()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_two"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QSqlDatabase tillA = shared.database();
+        const QString nameB = QStringLiteral("tst_tableorders_two_b");
+        QSqlDatabase tillB = shared.openAnother(nameB);
+        // Closed before the shared database goes, so that the server can drop it.
+        const auto closeB = qScopeGuard([&tillB, &nameB] {
+            tillB.close();
+            tillB = QSqlDatabase();
+            QSqlDatabase::removeDatabase(nameB);
+        });
+        checkout::SaleSession saleA;
+        checkout::SaleSession saleB;
+        const auto load = [](checkout::SaleSession &onSale, QSqlDatabase &database, int table) {
+            QString error;
+            const std::optional<tablemap::TableRead> read = tablemap::readTable(database, table, &error);
+            if (read)
+                tablemap::loadTable(onSale, table, *read);
+            return read.has_value();
+        };
+        const auto send = [](checkout::SaleSession &onSale, QSqlDatabase &database) {
+            checkout::SaleHeader header = onSale.header();
+            header.order.AssignedStaff = QStringLiteral("ALİ");
+            onSale.setHeader(header);
+            return orders::sendOrder(database, orders::orderSaveOf(onSale, kSecondSave));
+        };
+        const auto reload = [](checkout::SaleSession &onSale, QSqlDatabase &database, QString *told) {
+            const checkout::OrderContext refused = onSale.header().order;
+            QString error;
+            const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(onSale, database, &error);
+            *told = reloaded ? orders::reloadedMessage(refused, *reloaded) : error;
+            return reloaded;
+        };
+        const auto stored = [&tillA](const QString &table) {
+            return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun", {table}, tillA);
+        };
+
+        QVERIFY(load(saleA, tillA, 7));
+        saleA.appendLine(orderLine("101", "TOST", 3, 6000, "MUTFAK 1"));
+        saleA.RecalculateTotals();
+        QVERIFY(send(saleA, tillA).save.result.ok());
+        QVERIFY(load(saleA, tillA, 7) && load(saleB, tillB, 7));
+        checkout::SaleLine tost = saleB.line(0);
+        tost.quantity = Quantity::units(5);
+        saleB.updateLine(0, tost);
+        saleB.RecalculateTotals();
+        saleA.insertLineAtTop(orderLine("102", "ÇAY", 1, 500, "HAZIR ÜRÜN"));
+        saleA.RecalculateTotals();
+        QVERIFY(send(saleA, tillA).save.result.ok());
+
+        orders::SendResult sent = send(saleB, tillB);
+        QVERIFY(sent.save.changedElsewhere);
+        QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 3.0}, {"ÇAY", 1.0}}));
+        QString told;
+        std::optional<orders::Reloaded> reloaded = reload(saleB, tillB, &told);
+        QVERIFY2(reloaded, qPrintable(told));
+        QCOMPARE(reloaded->kept, QStringList{"TOST: miktar 3 → 5"});
+        QVERIFY2(told.contains("Gönderilmiş satırlarda yaptığınız değişiklik korundu: TOST: miktar 3 → 5."),
+                 qPrintable(told));
+        QVERIFY(send(saleB, tillB).save.result.ok());
+        QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 5.0}, {"ÇAY", 1.0}}));
+
+        QVERIFY(load(saleB, tillB, 7));
+        saleB.insertLineAtTop(orderLine("103", "SU", 1, 300, "HAZIR ÜRÜN"));
+        saleB.RecalculateTotals();
+        QVERIFY(tablemap::moveTable(tillA, 7, 12).ok());
+        sent = send(saleB, tillB);
+        QVERIFY(sent.save.changedElsewhere);
+        QVERIFY(stored("7").isEmpty());
+        reloaded = reload(saleB, tillB, &told);
+        QVERIFY2(reloaded, qPrintable(told));
+        QCOMPARE(reloaded->movedTo, QString("MASA 13"));
+        QCOMPARE(saleB.header().order.ActiveTable, QString("12"));
+        QVERIFY2(told.contains("Masa başka bir kasada MASA 13 masasına alındı"), qPrintable(told));
+        QVERIFY(send(saleB, tillB).save.result.ok());
+        QVERIFY(stored("7").isEmpty());
+        QCOMPARE(stored("12"), (QList<QVariantList>{{"SU", 1.0}, {"TOST", 5.0}, {"ÇAY", 1.0}}));
+
+        QVERIFY(load(saleA, tillA, 12) && load(saleB, tillB, 12));
+        saleB.insertLineAtTop(orderLine("104", "KOLA", 1, 400, "HAZIR ÜRÜN"));
+        saleB.RecalculateTotals();
+        checkout::PostingRequest bill;
+        bill.lines = saleA.lines();
+        bill.totals = saleA.totals();
+        bill.header = saleA.header();
+        bill.header.order.TableLoaded = true;
+        bill.userName = QStringLiteral("KASA A");
+        bill.at = QDateTime::currentDateTime();
+        QVERIFY(checkout::SalePosting(tillA).write(bill).result.ok());
+        sent = send(saleB, tillB);
+        QVERIFY(sent.save.changedElsewhere);
+        reloaded = reload(saleB, tillB, &told);
+        QVERIFY2(reloaded && reloaded->tableEmptied, qPrintable(told));
+        QVERIFY2(told.contains("Masadaki sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; MASA 13 şimdi "
+                               "boş."),
+                 qPrintable(told));
+        QCOMPARE(saleB.lineCount(), 1);
+        QCOMPARE(saleB.line(0).name, QString("KOLA"));
     }
 
     // "KAY DET" on a loaded table without "HESAP AL" closes it too; its new

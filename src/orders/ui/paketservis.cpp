@@ -137,6 +137,11 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     for (orders::ui::WaitingOrdersPage *page : {paketler, gelaller})
         connect(page, &orders::ui::WaitingOrdersPage::orderLoaded, this, &QWidget::hide);
     connect(arayanlar, &orders::ui::CallLogPage::orderPrepared, this, &QWidget::hide);
+    // A call logged while the call log is open shows on it at once.
+    connect(this, &paketservis::callLogged, arayanlar, [this] {
+        if (arayanlar->isVisible())
+            arayanlar->RefreshCallLog();
+    });
     connect(bills, &orders::prints::SlipPrinter::printed, this, [this](report::PrintOutcome outcome) {
         if (outcome != report::PrintOutcome::Printed)
             modulegeneral::ShowWarning(QStringLiteral("Fiş yazdırılamadı.\n") + bills->errorString(), this);
