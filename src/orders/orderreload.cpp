@@ -199,8 +199,8 @@ QString reloadedMessage(const checkout::OrderContext &refused, const Reloaded &r
     const QString name = nameOf(refused);
     QStringList told{refusedLine(refused)};
     if (!reloaded.movedTo.isEmpty())
-        told << QStringLiteral("Masa başka bir kasada %1 masasına alındı; sipariş oradan yüklendi, bundan sonra %1 "
-                               "olarak gönderilir.")
+        told << QStringLiteral("Masa başka bir kasada aktarıldı, şimdi %1: sipariş oradan yüklendi ve bundan sonra "
+                               "%1 olarak gönderilir.")
                     .arg(reloaded.movedTo);
     else if (reloaded.tableEmptied)
         told << QStringLiteral("Masadaki sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; %1 şimdi boş.")

@@ -823,7 +823,7 @@ private slots:
         QVERIFY2(reloaded, qPrintable(told));
         QCOMPARE(reloaded->movedTo, QString("MASA 13"));
         QCOMPARE(saleB.header().order.ActiveTable, QString("12"));
-        QVERIFY2(told.contains("Masa başka bir kasada MASA 13 masasına alındı"), qPrintable(told));
+        QVERIFY2(told.contains("Masa başka bir kasada aktarıldı, şimdi MASA 13: sipariş oradan yüklendi"), qPrintable(told));
         QVERIFY(send(saleB, tillB).save.result.ok());
         QVERIFY(stored("7").isEmpty());
         QCOMPARE(stored("12"), (QList<QVariantList>{{"SU", 1.0}, {"TOST", 5.0}, {"ÇAY", 1.0}}));
