@@ -3,6 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
+#include "orders/tableorders.h"
 #include "platform/report/report.h"
 
 #include <QSqlError>
@@ -15,22 +16,9 @@ namespace {
 
 const QString kDataSet = QStringLiteral("masalar");
 
-// Every column of masalar, as a ticket may print any of them.
-const QStringList kTicketColumns{
-    QStringLiteral("masa"),      QStringLiteral("masa2"),        QStringLiteral("tarih"),
-    QStringLiteral("barkod"),    QStringLiteral("urun"),         QStringLiteral("miktar"),
-    QStringLiteral("fiyat"),     QStringLiteral("toplam"),       QStringLiteral("gelis"),
-    QStringLiteral("urunno"),    QStringLiteral("kdv"),          QStringLiteral("grub"),
-    QStringLiteral("kisi"),      QStringLiteral("durum"),        QStringLiteral("hazirlanis"),
-    QStringLiteral("Not"),       QStringLiteral("hesapfisi"),    QStringLiteral("garsonpirimi"),
-    QStringLiteral("gercektutar"), QStringLiteral("saat"),       QStringLiteral("garson"),
-    QStringLiteral("garsonno"),  QStringLiteral("notu"),         QStringLiteral("fisno"),
-    QStringLiteral("musterino"), QStringLiteral("musteri"),      QStringLiteral("telefon"),
-    QStringLiteral("bakiye")};
 const QStringList kRealColumns{QStringLiteral("miktar"), QStringLiteral("fiyat"), QStringLiteral("toplam"),
                                QStringLiteral("gelis"), QStringLiteral("gercektutar")};
 const QStringList kWholeColumns{QStringLiteral("urunno"), QStringLiteral("hesapfisi"), QStringLiteral("fisno")};
-constexpr int kPlaceColumn = 14;  // hazirlanis
 
 // A value as the engine's own driver gives it: the server's batch answers
 // in text.
@@ -51,17 +39,18 @@ QVariant typed(const QString &column, const QVariant &value)
 report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, bool fromServer)
 {
     report::DataTable table;
-    table.columns = kTicketColumns;
+    table.columns = orderLineColumns();
+    static const qsizetype place = orderLineColumns().indexOf(QStringLiteral("hazirlanis"));
     for (const QVariantList &row : waiting) {
-        if (row.value(kPlaceColumn).toString() != kitchenName(kitchen))
+        if (row.value(place).toString() != kitchenName(kitchen))
             continue;
         if (!fromServer) {
             table.rows.append(row);
             continue;
         }
         QVariantList values;
-        for (qsizetype column = 0; column < kTicketColumns.size(); ++column)
-            values << typed(kTicketColumns[column], row.value(column));
+        for (qsizetype column = 0; column < orderLineColumns().size(); ++column)
+            values << typed(orderLineColumns()[column], row.value(column));
         table.rows.append(values);
     }
     return table;
@@ -148,7 +137,7 @@ QString printerOf(int kitchen)
 db::Bound waitingRead(db::Engine engine, const QString &order)
 {
     QStringList columns;
-    for (const QString &column : kTicketColumns)
+    for (const QString &column : orderLineColumns())
         columns << (column == QLatin1String("Not") ? QStringLiteral("\"Not\"") : column);
     QVariantList values{order.trimmed(), kWaiting};
     for (const QString &kitchen : kitchenNames())

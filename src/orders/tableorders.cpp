@@ -103,9 +103,9 @@ QString takeCounterNumber(const QSqlDatabase &database)
     return QString::number(number);
 }
 
-QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, const StoredLines &how)
+const QStringList &orderLineColumns()
 {
-    QStringList columns{
+    static const QStringList columns{
         QStringLiteral("masa"),     QStringLiteral("masa2"),       QStringLiteral("tarih"),
         QStringLiteral("barkod"),   QStringLiteral("urun"),        QStringLiteral("miktar"),
         QStringLiteral("fiyat"),    QStringLiteral("toplam"),      QStringLiteral("gelis"),
@@ -116,6 +116,12 @@ QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, cons
         QStringLiteral("garsonno"), QStringLiteral("notu"),        QStringLiteral("fisno"),
         QStringLiteral("musterino"), QStringLiteral("musteri"),    QStringLiteral("telefon"),
         QStringLiteral("bakiye")};
+    return columns;
+}
+
+QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, const StoredLines &how)
+{
+    QStringList columns = orderLineColumns();
     if (how.address)
         columns.append(QStringLiteral("adres"));
     QList<QVariantList> rows;

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -64,6 +65,10 @@ struct StoredLines {
     QString state;
     QString place;
 };
+// Every column of an order line in masalar, in the table's order; the
+// waiting delivery and takeaway tables keep the same and adres.
+const QStringList &orderLineColumns();
+
 // The statements that append a row per line of the save.
 QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, const StoredLines &how);
 

@@ -10,7 +10,6 @@
 #include "orders/tableorders.h"
 #include "support/testsupport.h"
 
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -470,14 +469,7 @@ private slots:
         testsupport::EngineDatabase shared(engine, QStringLiteral("tst_deliveryorders_stale"));
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QSqlDatabase tillA = shared.database();
-        const QString nameB = QStringLiteral("tst_deliveryorders_stale_b");
-        QSqlDatabase tillB = shared.openAnother(nameB);
-        // Closed before the shared database goes, so that the server can drop it.
-        const auto closeB = qScopeGuard([&tillB, &nameB] {
-            tillB.close();
-            tillB = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nameB);
-        });
+        QSqlDatabase tillB = shared.openAnother(QStringLiteral("tst_deliveryorders_stale_b"));
         QVERIFY(checkoutfixture::addProduct({.barcode = "501", .name = "SU", .stock = 50, .stock2 = 50}, tillA));
         checkout::SaleSession saleA;
         checkout::SaleSession saleB;
@@ -497,6 +489,9 @@ private slots:
         const auto send = [](checkout::SaleSession &onSale, QSqlDatabase &database) {
             return delivery::saveOrder(database, delivery::saveOf(onSale, "AYŞE", kSecondSave));
         };
+        const auto pay = [&saleA, &tillA] {
+            return checkout::SalePosting(tillA).write(checkout::SalePosting::requestFor(saleA, postedBy("KASA A")));
+        };
 
         const int paidId = newOrder("02125556677", line("501", "SU", 1, 500));
         QVERIFY(paidId > 0);
@@ -508,8 +503,7 @@ private slots:
         saleB.ResetSaleScreen();
         QCOMPARE(rows("SELECT COUNT(*), SUM(miktar) FROM paket", {}, tillA), (QList<QVariantList>{{2, 4.0}}));
 
-        const checkout::PostingResult stale =
-            checkout::SalePosting(tillA).write(checkout::SalePosting::requestFor(saleA, postedBy("KASA A")));
+        const checkout::PostingResult stale = pay();
         QVERIFY(stale.result.wasRefused() && stale.changedElsewhere);
         QCOMPARE(stale.result.message(), checkout::tablerows::kOrderChangedElsewhere);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, tillA), (QList<QVariantList>{{0}}));
@@ -526,8 +520,7 @@ private slots:
                                                 "Sipariş yeniden yüklendi.")
                                      .arg(paidId)),
                  qPrintable(told));
-        const checkout::PostingResult paid =
-            checkout::SalePosting(tillA).write(checkout::SalePosting::requestFor(saleA, postedBy("KASA A")));
+        const checkout::PostingResult paid = pay();
         QVERIFY2(paid.result.ok(), qPrintable(paid.result.message()));
         QCOMPARE(rows("SELECT COUNT(*), SUM(toplam) FROM fisno", {}, tillA), (QList<QVariantList>{{1, 20.0}}));
         QCOMPARE(rows("SELECT SUM(adet) FROM satislar", {}, tillA), (QList<QVariantList>{{4.0}}));

@@ -20,7 +20,6 @@
 #include "support/testsupport.h"
 
 #include <QMutex>
-#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -753,14 +752,7 @@ private slots:
         testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_two"));
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QSqlDatabase tillA = shared.database();
-        const QString nameB = QStringLiteral("tst_tableorders_two_b");
-        QSqlDatabase tillB = shared.openAnother(nameB);
-        // Closed before the shared database goes, so that the server can drop it.
-        const auto closeB = qScopeGuard([&tillB, &nameB] {
-            tillB.close();
-            tillB = QSqlDatabase();
-            QSqlDatabase::removeDatabase(nameB);
-        });
+        QSqlDatabase tillB = shared.openAnother(QStringLiteral("tst_tableorders_two_b"));
         checkout::SaleSession saleA;
         checkout::SaleSession saleB;
         const auto load = [](checkout::SaleSession &onSale, QSqlDatabase &database, int table) {

@@ -300,6 +300,13 @@ EngineDatabase::EngineDatabase(const QString &engine, const QString &connectionN
 
 EngineDatabase::~EngineDatabase()
 {
+    // The other connections go first, so that the server can drop the database.
+    for (const QString &name : std::as_const(m_others)) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
     m_database.close();
     m_database = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -318,6 +325,7 @@ QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, con
 
 QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
 {
+    m_others.append(connectionName);
     return testsupport::openAnother(m_database, m_pg.get(), connectionName);
 }
 
