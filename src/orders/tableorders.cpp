@@ -3,11 +3,11 @@
 #include "checkout/ports.h"
 #include "checkout/salesession.h"
 #include "checkout/tablerows.h"
-#include "core/writebatch.h"
 #include "core/ayarmodul.h"
 #include "core/database.h"
-#include "core/statements.h"
 #include "core/settingskeys.h"
+#include "core/statements.h"
+#include "core/writebatch.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
 
