@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -325,7 +326,11 @@ QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, con
 
 QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
 {
-    m_others.append(connectionName);
+    {
+        // Tills open theirs on threads of their own at once.
+        const QMutexLocker locked(&m_othersLock);
+        m_others.append(connectionName);
+    }
     return testsupport::openAnother(m_database, m_pg.get(), connectionName);
 }
 

@@ -6,8 +6,10 @@
 #include "core/signin.h"
 
 #include <QList>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -186,6 +188,7 @@ private:
     std::unique_ptr<PgDatabase> m_pg;
     QSqlDatabase m_database;
     QString m_connectionName;
+    mutable QMutex m_othersLock;
     mutable QStringList m_others;
     QString m_error;
 };
