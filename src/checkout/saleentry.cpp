@@ -25,7 +25,7 @@ int lineWithCode(const SaleSession &session, const QString &code, const std::opt
 {
     for (int index = 0; index < session.lineCount(); ++index) {
         const SaleLine &line = session.line(index);
-        if (line.barcode == code && !line.stored && (!unitPrice || line.unitPrice == *unitPrice))
+        if (line.barcode == code && !line.stored() && (!unitPrice || line.unitPrice == *unitPrice))
             return index;
     }
     return -1;

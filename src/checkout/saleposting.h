@@ -67,6 +67,9 @@ struct PostingResult {
     PostedSale sale;          // as committed; receiptNumber 0 without a receipt
     bool toKitchen = false;   // a line goes to a kitchen
     bool onAccount = false;   // an account sale, account return or buy-back
+    // Refused because another till changed the loaded table or order since
+    // this till loaded it: the sale must be loaded afresh.
+    bool changedElsewhere = false;
     int receiptsThatDay = 0;  // the receipts of the sale's day with this one
     // Failed at the commit: whether it was stored cannot be told, so the
     // posting must not simply be repeated.

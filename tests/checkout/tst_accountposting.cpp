@@ -1,6 +1,7 @@
 #include "books/ledger.h"
 #include "checkout/accountsale.h"
 #include "checkout/saleposting.h"
+#include "checkout/tablerows.h"
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/database.h"
@@ -407,6 +408,9 @@ private slots:
         header.order.OrderLoaded = true;
         header.order.ActiveOrder = "7";
         header.order.SaleKind = "PAKET";
+        QString error;
+        header.order.LoadedVersion =
+            checkout::tablerows::storedVersion(connection::Db(), {"paket", "7"}, &error).value_or(QString());
         sale().setHeader(header);
         checkout::SaleLine kitchen = sale().line(0);
         kitchen.preparation = "MUTFAK 1";

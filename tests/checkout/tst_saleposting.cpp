@@ -419,6 +419,9 @@ private slots:
         header.order.OrderLoaded = true;
         header.order.ActiveOrder = call;
         header.order.SaleKind = QStringLiteral("PAKET");
+        QString error;
+        header.order.LoadedVersion =
+            checkout::tablerows::storedVersion(db(), {"paket", call}, &error).value_or(QString());
         header.paymentTab = PaymentTab(tab);
         header.cardPart = Money::fromKurus(tab == 0 ? 500 : 0);
         sale().insertLineAtTop(product("900", "TOST", 1, 3000, 1000));
@@ -524,10 +527,10 @@ private slots:
         header.order.ActiveOrder = QStringLiteral("7");
         header.order.TableLoaded = tableLoaded;
         header.order.ActiveTable = QStringLiteral("5");
-        if (saleKind == checkout::kTableSaleKind) {
-            header.order.OrderReopened = true;
+        header.order.OrderReopened = saleKind == checkout::kTableSaleKind;
+        if (const auto loaded = checkout::tablerows::loadedRows(header.order)) {
             QString error;
-            header.order.LoadedVersion = checkout::tablerows::storedVersion(db(), "5", &error).value_or(QString());
+            header.order.LoadedVersion = checkout::tablerows::storedVersion(db(), *loaded, &error).value_or(QString());
         }
         sale().setHeader(header);
         sale().insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));

@@ -70,7 +70,7 @@ private slots:
             ayarmodul::WriteSetting(settings::section::Ayar, settings::key::KitchenPrinter(kitchen),
                                     QStringLiteral("mutfak%1").arg(kitchen), ayarmodul::SettingsFile());
         orders::tablemap::renameTable(12, QStringLiteral("SALON 13"));
-        orders::tablemap::loadTable(sale(), 12, {}, {}, {QStringLiteral("ALİ")});
+        orders::tablemap::loadTable(sale(), 12, {{}, {}, QStringLiteral("ALİ")});
         sale().appendLine(kitchenLine(QStringLiteral("İSKENDER"), 2, QStringLiteral("MUTFAK 1")));
         sale().appendLine(kitchenLine(QStringLiteral("PİLAV"), 1, QStringLiteral("MUTFAK 3")));
         sale().appendLine(kitchenLine(QStringLiteral("CACIK"), 3, QStringLiteral("MUTFAK 3")));
@@ -108,7 +108,7 @@ private slots:
     {
         DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
         orders::tablemap::renameTable(4, QStringLiteral("BAHÇE 5"));
-        orders::tablemap::loadTable(sale(), 4, {}, {}, {QStringLiteral("ALİ")});
+        orders::tablemap::loadTable(sale(), 4, {{}, {}, QStringLiteral("ALİ")});
         sale().appendLine(kitchenLine(QStringLiteral("ÇAY"), 4, QStringLiteral("HAZIR ÜRÜN")));
         sale().RecalculateTotals();
         QSqlDatabase database = connection::Db();

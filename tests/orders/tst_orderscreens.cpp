@@ -260,6 +260,22 @@ private slots:
         QCOMPARE(shown->rowCount(), 3);
     }
 
+    // A call that comes in while "ARAYANLAR" is open shows on it at once,
+    // with the call chosen and the state filter as they were.
+    void openCallLogShowsNewCalls()
+    {
+        logCall("02125556677");
+        orderScreen().show();
+        orders::ui::CallLogPage &page = callPage();
+        chooseCall("02125556677");
+        page.durumlari->setCurrentText("BAKILMADI");
+        orderScreen().arayantelefon->setText("05321234567");
+        QCOMPARE(page.calls().size(), 2);
+        QCOMPARE(page.TDBGrid1->rows()->rowCount(), 2);
+        QCOMPARE(page.tel->text(), QString("02125556677"));
+        QCOMPARE(page.durumlari->currentText(), QString("BAKILMADI"));
+    }
+
     // The state editor and the address chooser act on the chosen call.
     void stateAndAddressOfACall()
     {

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutexLocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -300,6 +301,13 @@ EngineDatabase::EngineDatabase(const QString &engine, const QString &connectionN
 
 EngineDatabase::~EngineDatabase()
 {
+    // The other connections go first, so that the server can drop the database.
+    for (const QString &name : std::as_const(m_others)) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
     m_database.close();
     m_database = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -318,6 +326,11 @@ QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, con
 
 QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
 {
+    {
+        // Tills open theirs on threads of their own at once.
+        const QMutexLocker locked(&m_othersLock);
+        m_others.append(connectionName);
+    }
     return testsupport::openAnother(m_database, m_pg.get(), connectionName);
 }
 

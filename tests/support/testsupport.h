@@ -6,8 +6,10 @@
 #include "core/signin.h"
 
 #include <QList>
+#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -177,7 +179,8 @@ public:
     bool isServer() const { return m_pg != nullptr; }
     QString error() const { return m_error; }
     QSqlDatabase database() const { return m_database; }
-    // Another connection to the same database, under its own name.
+    // Another connection to the same database, under its own name; one
+    // still open when this goes is closed and removed first.
     QSqlDatabase openAnother(const QString &connectionName) const;
 
 private:
@@ -185,6 +188,8 @@ private:
     std::unique_ptr<PgDatabase> m_pg;
     QSqlDatabase m_database;
     QString m_connectionName;
+    mutable QMutex m_othersLock;
+    mutable QStringList m_others;
     QString m_error;
 };
 

@@ -5,7 +5,6 @@
 #include "checkout/ports.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
-#include "checkout/tablerows.h"
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/orderframes.h"
 #include "core/connection.h"
@@ -40,8 +39,8 @@ PostingResult PostingEntry::post(PostingOptions options, QWidget *teller)
         [&] { return SalePosting(connection::Db()).post(m_sale, options); },
         [](const PostingResult &failed) { return failed.mayRepeat(); });
     OrderFrames *orderFrames = m_till.orderFrames();
-    if (result.result.message() == tablerows::kChangedElsewhere && orderFrames)
-        orderFrames->reloadChangedTable(teller);
+    if (result.changedElsewhere && orderFrames)
+        orderFrames->reloadChangedOrder(teller);
     else if (!result.result.ok())
         modulegeneral::ShowWarning(result.result.message(), teller);
     emit barcodeFocusRequested();

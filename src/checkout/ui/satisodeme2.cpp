@@ -423,11 +423,11 @@ void satisodeme2::postSplit()
                                     m_payment.given().isZero() ? Money() : m_payment.change(), this));
 }
 
-// Posted, or the table loaded afresh under it (its amounts no longer the
-// sale's), the screen is done.
+// Posted, or the table or order loaded afresh under it (its amounts no
+// longer the sale's), the screen is done.
 void satisodeme2::finish(const checkout::PostingResult &result)
 {
-    if (result.result.ok() || result.result.message() == checkout::tablerows::kChangedElsewhere)
+    if (result.result.ok() || result.changedElsewhere)
         close();
 }
 

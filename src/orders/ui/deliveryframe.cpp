@@ -3,7 +3,6 @@
 #include "checkout/payment.h"
 #include "checkout/printjob.h"
 #include "checkout/salesession.h"
-#include "orders/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
@@ -13,6 +12,8 @@
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"
+#include "orders/ui/orderframes.h"
+#include "orders/ui/tableframe.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -148,6 +149,11 @@ void DeliveryFrame::save()
     const QDateTime now = QDateTime::currentDateTime();
     const orders::delivery::SaveResult saved = orders::delivery::saveOrder(
         database, orders::delivery::saveOf(m_sale, m_parts.userName ? m_parts.userName() : QString(), now));
+    if (saved.changedElsewhere) {
+        reloadChangedOrder(m_sale, this);
+        emit done();
+        return;
+    }
     if (!saved.result.ok()) {
         modulegeneral::ShowWarning(saved.result.message(), this);
         emit done();

@@ -1,7 +1,6 @@
 #include "orders/ui/paketservis.h"
 
 #include "checkout/printjob.h"
-#include "checkout/salesscreenrules.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
@@ -138,6 +137,11 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     for (orders::ui::WaitingOrdersPage *page : {paketler, gelaller})
         connect(page, &orders::ui::WaitingOrdersPage::orderLoaded, this, &QWidget::hide);
     connect(arayanlar, &orders::ui::CallLogPage::orderPrepared, this, &QWidget::hide);
+    // A call logged while the call log is open shows on it at once.
+    connect(this, &paketservis::callLogged, arayanlar, [this] {
+        if (arayanlar->isVisible())
+            arayanlar->RefreshCallLog();
+    });
     connect(bills, &orders::prints::SlipPrinter::printed, this, [this](report::PrintOutcome outcome) {
         if (outcome != report::PrintOutcome::Printed)
             modulegeneral::ShowWarning(bills->failure(), this);
@@ -522,16 +526,15 @@ void paketservis::loadPressedTable()
         modulegeneral::ShowWarning(kUnfinishedSale, this);
         return;
     }
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
     QString error;
-    QString version;
-    const auto lines = tablemap::linesOf(database, m_pressedTable, &error, &version);
-    if (!lines) {
+    const std::optional<tablemap::TableRead> read = connection::RepeatIfDead(
+        [this, &error] { return tablemap::readTable(connection::Db(), m_pressedTable, &error); },
+        [](const std::optional<tablemap::TableRead> &table) { return !table; });
+    if (!read) {
         modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
         return;
     }
-    tablemap::loadTable(m_sale, m_pressedTable, *lines, version, checkout::staffNames(database, checkout::kWaiterRole));
+    tablemap::loadTable(m_sale, m_pressedTable, *read);
     hide();
     emit tableLoaded(m_pressedTable);
 }

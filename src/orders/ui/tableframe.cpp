@@ -2,8 +2,6 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
-#include "checkout/salesscreenrules.h"
-#include "checkout/tablerows.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
@@ -13,6 +11,7 @@
 #include "orders/deliveryorders.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
+#include "orders/ui/orderframes.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -134,14 +133,18 @@ void TableFrame::chooseWaiter(int index)
 
 void TableFrame::send()
 {
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    const orders::SendResult sent = orders::sendOrder(database, orders::orderSaveOf(m_sale, QDateTime::currentDateTime()));
+    const orders::OrderSave save = orders::orderSaveOf(m_sale, QDateTime::currentDateTime());
+    const orders::SendResult sent = connection::RepeatIfDead(
+        [&save] {
+            QSqlDatabase database = connection::Db();
+            return orders::sendOrder(database, save);
+        },
+        [](const orders::SendResult &result) { return result.save.result.hasFailed(); });
     // A failed save keeps the order on the screen; one refused as changed
-    // elsewhere shows the table as it now is, with what this till typed
+    // elsewhere shows the table as it now is, with what this till changed
     // still to send; a table the posting closed has nothing to send.
     if (sent.save.changedElsewhere) {
-        reloadChangedTable();
+        reloadChangedOrder(m_sale, this);
         emit done();
         return;
     }
@@ -152,24 +155,6 @@ void TableFrame::send()
     if (sent.save.result.ok())
         m_sale.ResetSaleScreen();
     emit done();
-}
-
-void TableFrame::reloadChangedTable(QWidget *teller)
-{
-    QWidget *told = teller ? teller : this;
-    QSqlDatabase database = connection::Db();
-    QString error;
-    const std::optional<int> kept =
-        orders::tablemap::reloadTable(m_sale, database, staffNames(database, kWaiterRole), &error);
-    if (!kept) {
-        modulegeneral::ShowWarning(tablerows::kChangedElsewhere + QStringLiteral("\nMasa okunamadı.\n") + error, told);
-        return;
-    }
-    QString message = tablerows::kChangedElsewhere + QStringLiteral("\nMasa yeniden yüklendi.");
-    if (*kept > 0)
-        message += QStringLiteral(" Gönderilmemiş %1 satırınız üstte duruyor; göndermek için yeniden \"GÖNDER\"e basın.")
-                       .arg(*kept);
-    modulegeneral::ShowWarning(message, told);
 }
 
 void TableFrame::dropEdits()
@@ -186,7 +171,7 @@ void TableFrame::cancelTable()
         orders::cancelTable(database, m_sale.header().order, m_sale.lines(),
                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()));
     if (cancelled.changedElsewhere) {
-        reloadChangedTable();
+        reloadChangedOrder(m_sale, this);
     } else if (cancelled.result.ok()) {
         m_sale.ResetSaleScreen();
     } else {

@@ -141,7 +141,8 @@ void WaitingOrdersPage::load(bool forPayment)
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    const auto lines = delivery::linesOf(database, m_kind, order->key, &error);
+    QString version;
+    const auto lines = delivery::linesOf(database, m_kind, order->key, &error, &version);
     if (!lines) {
         modulegeneral::ShowWarning(QStringLiteral("Sipariş okunamadı.\n") + error, this);
         return;
@@ -158,7 +159,7 @@ void WaitingOrdersPage::load(bool forPayment)
         if (const auto call = calls::call(database, id, &error))
             courier = call->courier;
     }
-    delivery::loadOnSale(m_sale, m_kind, *order, *lines, courier, forPayment);
+    delivery::loadOnSale(m_sale, m_kind, *order, *lines, version, courier, forPayment);
     emit orderLoaded();
 }
 
