@@ -134,6 +134,10 @@ PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString
         return PaymentChoice::Done;
 
     const std::optional<Money> typed = Money::parse(typedAmount);
+    // A part with more decimals than kuruş is neither rounded nor passed
+    // over for the whole amount: it stays in the box, as one above the total.
+    if (!typed && Money::parseRounded(typedAmount))
+        return PaymentChoice::AmountKept;
     RepriceForPaymentType(sale);
     const std::optional<PaymentParts> parts = partsForKey(tab, typed, sale.totals().net);
     if (!parts)
@@ -156,6 +160,7 @@ ChangeFigures changeFigures(const QString &givenText, Money total)
     const std::optional<Money> given = Money::parse(givenText);
     if (!given) {
         figures.givenIsNumber = false;
+        figures.notAnAmount = Money::refusal(givenText, kGivenNotNumber);
         return figures;
     }
     figures.given = *given;
@@ -166,7 +171,7 @@ ChangeFigures changeFigures(const QString &givenText, Money total)
 std::optional<QString> changeRefusal(const ChangeFigures &figures)
 {
     if (!figures.givenIsNumber)
-        return kGivenNotNumber;
+        return figures.notAnAmount;
     if (figures.change.isNegative())
         return kTooLittleGiven;
     return std::nullopt;

@@ -321,8 +321,8 @@ ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sh
         const auto text = [&sheet, row](int column) { return sheet.text(row, column); };
         return ImportRow{codeOf(text(0)).value_or(QString()),
                          text(1),
-                         Money::parse(text(2)),
-                         Money::parse(text(3)),
+                         Money::parseRounded(text(2)),
+                         Money::parseRounded(text(3)),
                          Quantity::parse(text(4)),
                          text(5),
                          text(6)};
@@ -365,11 +365,11 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
     const auto read = [&sheet, priceColumn, codeColumn](int row) -> std::optional<ImportRow> {
         if (emptyRow(sheet.rows.at(row)))
             return std::nullopt;
-        const std::optional<Money> cost = Money::parse(sheet.text(row, 4));
+        const std::optional<Money> cost = Money::parseRounded(sheet.text(row, 4));
         return ImportRow{codeOf(sheet.text(row, codeColumn)).value_or(QString()),
                          sheet.text(row, 0),
                          cost ? std::optional<Money>(cost->scaled(kStoreCostPercent, 100)) : std::nullopt,
-                         Money::parse(sheet.text(row, priceColumn)),
+                         Money::parseRounded(sheet.text(row, priceColumn)),
                          Quantity::parse(sheet.text(row, 3)),
                          QString(),
                          QString()};
