@@ -1,5 +1,6 @@
 #include "checkout/payment.h"
 
+#include "books/salelines.h"
 #include "checkout/salesession.h"
 #include "platform/turkishtext.h"
 
@@ -53,7 +54,7 @@ QString paymentKindOf(PaymentTab tab)
     case PaymentTab::Account:
         return QStringLiteral("VERESİYE");
     case PaymentTab::Return:
-        return QStringLiteral("İADE");
+        return books::salelines::kReturnKind;
     case PaymentTab::DiscountedList:
         break;
     }

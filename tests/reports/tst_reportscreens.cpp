@@ -476,8 +476,8 @@ private slots:
         QVERIFY(report);
         showFixtureDays(report->period);
         QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
-        QTRY_VERIFY(report->sonuc->text().startsWith(QStringLiteral("Toplam Satışınız : 198  T.L.")));
-        QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::TotalColumn), QStringLiteral("198"));
+        QTRY_VERIFY(report->sonuc->text().startsWith(QStringLiteral("Toplam Satışınız : 198,00  T.L.")));
+        QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::TotalColumn), QStringLiteral("198,00"));
         QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::CashColumn), QStringLiteral("105,00"));
         QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::GuestsColumn), QStringLiteral("5 Kişi"));
         // The last receipt is current, its lines shown.
@@ -543,7 +543,7 @@ private slots:
         report->kodu_txt->clear();
         report->odemesi->setCurrentIndex(report->odemesi->findText(QStringLiteral("Satış iptali")));
         QCOMPARE(report->ListView1->rows()->rowCount(), 1);
-        QCOMPARE(report->toplammaliyet->text(), QStringLiteral(" Toplam şüpheli işlem : 20  T.L."));
+        QCOMPARE(report->toplammaliyet->text(), QStringLiteral(" Toplam şüpheli işlem : 20,00  T.L."));
         testsupport::typeText(report->fisno, QStringLiteral("9"));
         QCOMPARE(report->toplammaliyet->text(), QStringLiteral(" Toplam  0   T.L. şüpheli işlem yaptınız"));
     }

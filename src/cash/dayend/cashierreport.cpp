@@ -2,6 +2,7 @@
 
 #include "cash/dayend/reporttexts.h"
 #include "books/moneybooks.h"
+#include "books/salelines.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
@@ -47,7 +48,7 @@ std::optional<CashierFigures> cashierFigures(const QSqlDatabase &database, const
     QString lineSql = QStringLiteral(
         "SELECT SUM(CASE WHEN odemesi = ? THEN durum ELSE 0 END), SUM(CASE WHEN odemesi = ? THEN ABS(durum) ELSE 0 END),"
         " SUM(CASE WHEN odemesi IN (?, ?, ?) THEN durum ELSE 0 END) FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?");
-    QVariantList lineValues{QStringLiteral("VERESİYE"), QStringLiteral("İADE"), QStringLiteral("PEŞİN + VERESİYE"),
+    QVariantList lineValues{QStringLiteral("VERESİYE"), books::salelines::kReturnKind, QStringLiteral("PEŞİN + VERESİYE"),
                             QStringLiteral("POS + VERESİYE"), QStringLiteral("PEŞİN + POS + VERESİYE")};
     lineValues << period.momentValues();
     if (!cashier.isEmpty()) {
@@ -59,6 +60,16 @@ std::optional<CashierFigures> cashierFigures(const QSqlDatabase &database, const
     f.credit = books::storedSum(query.value(0));
     f.returns = books::storedSum(query.value(1));
     f.split = books::storedSum(query.value(2));
+
+    QString receiptSql = QStringLiteral("SELECT SUM(cari) FROM fisno WHERE Tarih2 >= ? AND Tarih2 < ?");
+    QVariantList receiptValues = period.momentValues();
+    if (!cashier.isEmpty()) {
+        receiptSql += QStringLiteral(" AND satisiyapan = ?");
+        receiptValues << cashier;
+    }
+    if (!db::exec(query, receiptSql, receiptValues, error) || !query.next())
+        return std::nullopt;
+    f.accountParts = books::storedSum(query.value(0));
 
     for (const QString &book : {QStringLiteral("kasa"), QStringLiteral("pos")}) {
         QString sql = QStringLiteral("SELECT SUM(gelen) FROM %1 WHERE islem = ? AND tarih >= ? AND tarih < ?").arg(book);
@@ -124,7 +135,7 @@ QString cashierPrintedText(const CashierFigures &f, const QList<JournalRow> &jou
           << QStringLiteral("İade          : ") + amount(f.returns)
           << QStringLiteral("Pos satış     : ") + amount(f.cardSales)
           << QStringLiteral("Cari satış:   ") + amount(f.credit)
-          << QStringLiteral("Toplam satışı : ") + amount(f.cashSales - f.returns + f.cardSales + f.credit);
+          << QStringLiteral("Toplam satışı : ") + amount(f.salesTotal());
     return linesText(lines);
 }
 
