@@ -58,7 +58,12 @@ DiscountResult confirmDiscount(SaleSession &sale, const QString &amountText, con
     if (!mayDiscount())
         return notApplied({kNoDiscountPermission, {}});
     const Money lineSum = sale.totals().lineSum;
-    if (const std::optional<Money> discount = Money::parse(amountText)) {
+    const std::optional<Money> discount = Money::parse(amountText);
+    // An amount with more decimals than kuruş is told so, not passed over
+    // for the percentage.
+    if (!discount && Money::parseRounded(amountText))
+        return notApplied({Money::refusal(amountText, {}), {}});
+    if (discount) {
         if (*discount > lineSum || discount->isNegative())
             return setGeneralDiscount(sale, Money(), {kDiscountAboveTotal, {}});
         return setGeneralDiscount(sale, *discount);

@@ -120,7 +120,7 @@ products::pricechange::Answer savePrices(QSqlDatabase database, const QString &c
                                          const QString &purchasePrice)
 {
     if (!Money::parse(salePrice))
-        return {core::Result::refused(kPriceNotANumber)};
+        return {core::Result::refused(Money::refusal(salePrice, kPriceNotANumber))};
     return products::pricechange::write(database, code, purchasePrice, salePrice, salePrice, salePrice);
 }
 

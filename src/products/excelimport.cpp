@@ -248,7 +248,7 @@ std::optional<Money> priceOf(const spreadsheet::Sheet &sheet, int row, const Pri
     const QString text = sheet.text(row, column.index).trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const std::optional<Money> amount = Money::parse(text);
+    const std::optional<Money> amount = Money::parseRounded(text);
     if (!amount && refusal->isEmpty())
         *refusal = QStringLiteral("Satır %1, %2 (%3): \"%4\"")
                        .arg(row + 1)

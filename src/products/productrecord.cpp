@@ -112,7 +112,8 @@ std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString 
     if (priceText.size() > kLongestPrice)
         return QuickAddProblem{QuickAddField::Price, QStringLiteral("SATIŞ FİYATI EN FAZLA 7 HANELİ OLMALIDIR")};
     if (!Money::parse(priceText))
-        return QuickAddProblem{QuickAddField::Price, QStringLiteral("Satış fiyatı mutlaka girlimelidir")};
+        return QuickAddProblem{QuickAddField::Price,
+                               Money::refusal(priceText, QStringLiteral("Satış fiyatı mutlaka girlimelidir"))};
     return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "orders/heldsales.h"
 #include "orders/orderprints.h"
 #include "orders/ui/orderdesk.h"
+#include "platform/report/output.h"
 #include "platform/report/report.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -356,10 +358,16 @@ private slots:
         QCOMPARE(count("bekleyengenel", database) + count("bekleyensatis", database), 0);
     }
 
-    // The slip: the held lines and the ticket barcode, printed on "fis" a second later.
+    // The slip: the held lines and the ticket barcode, printed on "fis" a
+    // second later. A real decoder reads the bars as the EAN-8 printed under
+    // them, and scanning that code recalls this sale, not one of the
+    // seventeen held after it.
     void holdAndPrintFillsTheSlip()
     {
         testsupport::InstalledPaperPrinter paper;
+        QVERIFY(settings::Store::instance().setText(settings::key::RovingClerk, "Evet"));
+        QVERIFY(settings::Store::instance().setText(settings::key::HeldSaleTickets, "Evet"));
+        useRealOrderDesk();
         fillTwoLineSale(sale());
         settings::Store::instance().writeBusinessName("ÇİĞDEM BÜFE");
         frame().open();
@@ -391,6 +399,23 @@ private slots:
         QSignalSpy printed(frame().slips, &orders::prints::SlipPrinter::printed);
         QVERIFY(printed.wait(5000));
         QCOMPARE(paper->printersUsed(), QStringList{report::kReceiptQueue});
+
+        QTemporaryDir scans;
+        const QString picture = scans.filePath("slip.png");
+        QVERIFY(report::renderPage(slip.prepared().pages.value(0), 300).save(picture));
+        const testsupport::ToolRun decoded = testsupport::runTool("zbarimg", {"-q", picture});
+        DALVEX_REQUIRE_SERVICE(decoded.installed, "zbarimg (zbar-tools)");
+        QCOMPARE(decoded.output.trimmed(), "EAN-8:" + held::ticketBarcode(key));
+
+        for (int i = 0; i < 17; ++i)
+            holdTwoLineSale(connection::Db(), "ZEYNEP");
+        frame().bekletmekapat->click();
+        auto *barcode = child<QLineEdit>("barkod");
+        barcode->setText(decoded.output.trimmed().section(':', 1));
+        QTest::keyClick(barcode, Qt::Key_Return);
+        QCOMPARE(sale().lineCount(), 2);
+        QCOMPARE(count("bekleyengenel"), 17);
+        QVERIFY(rows("SELECT id FROM bekleyengenel WHERE id = ?", {key}).isEmpty());
     }
 
     void screenshots()

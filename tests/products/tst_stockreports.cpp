@@ -246,9 +246,12 @@ private slots:
         QCOMPARE(receiptlist::twoDigits("00"), QString("00"));
         QCOMPARE(receiptlist::twoDigits("23"), QString("23"));
         QCOMPARE(receiptlist::timeText("10", "05", "00"), QString("10:05:00"));
-        QCOMPARE(receiptlist::totalsLine(0, Money()), QString("0 T.L. satış satıldı"));
-        QCOMPARE(receiptlist::totalsLine(3, Money::fromKurus(123450)),
+        QCOMPARE(receiptlist::totalsLine({}, Money()), QString("0 T.L. satış satıldı"));
+        QCOMPARE(receiptlist::totalsLine({"PEŞİN", "POS", "PEŞİN + POS"}, Money::fromKurus(123450)),
                  QString(" Toplam 3 satışta 1.234,50 T.L satış yapıldı "));
+        // A return is counted as what it is, its negative total in the sum.
+        QCOMPARE(receiptlist::totalsLine({"PEŞİN", "İADE", "PEŞİN", "POS"}, Money::fromKurus(60550)),
+                 QString(" Toplam 3 satış ve 1 iadede 605,50 T.L satış yapıldı "));
     }
 };
 

@@ -233,13 +233,17 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("data");
         QTest::addColumn<bool>("bars");
-        QTest::newRow("ean13 with check digit") << "ean13" << "8690504000013" << true;
-        QTest::newRow("ean13 body") << "ean13" << "270123401250" << true;
-        QTest::newRow("ean13 wrong check digit") << "ean13" << "8690504000019" << false;
-        QTest::newRow("ean13 too short") << "ean13" << "12345" << false;
-        QTest::newRow("ean8") << "ean8" << "1234567" << true;
-        QTest::newRow("code128") << "code128" << "ABC-123" << true;
-        QTest::newRow("empty") << "code128" << "" << false;
+        QTest::addColumn<int>("barCount");  // an EAN-13 has 30 bars, an EAN-8 22
+        QTest::newRow("ean13 with check digit") << "ean13" << "8690504000013" << true << 30;
+        QTest::newRow("ean13 body") << "ean13" << "270123401250" << true << 30;
+        QTest::newRow("ean13 wrong check digit") << "ean13" << "8690504000019" << false << 0;
+        QTest::newRow("ean13 too short") << "ean13" << "12345" << false << 0;
+        QTest::newRow("ean8") << "ean8" << "1234567" << true << 22;
+        QTest::newRow("ean8 with check digit") << "ean8" << "00000017" << true << 22;
+        QTest::newRow("ean8 wrong check digit") << "ean8" << "00000018" << false << 0;
+        QTest::newRow("auto, eight digits") << "auto" << "96385074" << true << 22;
+        QTest::newRow("code128") << "code128" << "ABC-123" << true << 0;
+        QTest::newRow("empty") << "code128" << "" << false << 0;
     }
 
     void barcodesEncodeOrDrawNothing()
@@ -247,6 +251,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, data);
         QFETCH(bool, bars);
+        QFETCH(int, barCount);
         report::Report job;
         QVERIFY(job.loadFromText(QStringLiteral("page width=50 height=30 margin=0\nband summary\n"
                                                 "barcode x=5 y=2 w=40 h=20 type=%1 \"[e.kod]\"\nend").arg(type),
@@ -260,6 +265,8 @@ private slots:
         QCOMPARE(found != elements.cend(), bars);
         if (bars) {
             QVERIFY(found->bars.size() > 10);
+            if (barCount > 0)
+                QCOMPARE(found->bars.size(), barCount);
             for (const QRectF &bar : found->bars)
                 QVERIFY(QRectF(5, 2, 40, 20).adjusted(-0.01, -0.01, 0.01, 0.01).contains(bar));
         }

@@ -186,6 +186,20 @@ private slots:
         QCOMPARE(rows("SELECT musterino, odeme FROM personelislem WHERE islem = ?", {payroll::kPaid}),
                  (QList<QVariantList>{{QString::number(second), 250.0}}));
         QVERIFY(list().islem->isHidden());
+
+        // "AVANS VER": a third decimal is refused and said, never rounded;
+        // a grouped amount is booked as typed.
+        const QString advances = "SELECT odeme FROM personelislem WHERE islem = ? ORDER BY no";
+        const QList<QVariantList> before = rows(advances, {payroll::kAdvance});
+        list().openPanel();
+        chooseKind(list(), payroll::Kind::Advance);
+        list().islemtutari->setText(QStringLiteral("12,505"));
+        button(&list(), "islemkaydet")->click();
+        QVERIFY2(catcher.lastText().contains(QStringLiteral("iki basamak")), qPrintable(catcher.lastText()));
+        QCOMPARE(rows(advances, {payroll::kAdvance}), before);
+        list().islemtutari->setText(QStringLiteral("1.234,50"));
+        button(&list(), "islemkaydet")->click();
+        QCOMPARE(rows(advances, {payroll::kAdvance}), before + QList<QVariantList>{{1234.5}});
     }
 
     void panelComputesDeductionAndOvertime()

@@ -10,9 +10,11 @@
 #include <QFile>
 #include <QHash>
 #include <QMutexLocker>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
 
@@ -338,6 +340,27 @@ QString readTextFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+ToolRun runTool(const QString &program, const QStringList &arguments)
+{
+    ToolRun run;
+    const QString path = QStandardPaths::findExecutable(program);
+    run.installed = !path.isEmpty();
+    if (!run.installed)
+        return run;
+    QProcess process;
+    process.start(path, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        run.errors = program + QStringLiteral(" did not end");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }
 
 QString writeArgumentLogger(const QString &scriptPath, const QString &logPath)

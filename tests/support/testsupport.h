@@ -196,6 +196,16 @@ private:
 // A file's whole text; empty when it cannot be read.
 QString readTextFile(const QString &path);
 
+// A command-line tool that scripts/install-deps.sh installs (a PDF's text,
+// a barcode decoder), run to its end: what it wrote on standard output.
+struct ToolRun {
+    bool installed = false;  // the program was found on the path
+    int exitCode = -1;
+    QString output;
+    QString errors;  // what it wrote on standard error
+};
+ToolRun runTool(const QString &program, const QStringList &arguments);
+
 // A stand-in outside program written at scriptPath: each run appends its
 // arguments as a line to logPath. Returns scriptPath, empty when it cannot
 // be written.

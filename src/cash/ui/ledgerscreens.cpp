@@ -224,7 +224,7 @@ void LedgerScreen::addExpenseEntry(QGridLayout *entry)
                                       [](const QString &text) -> std::optional<QString> {
                                           if (Money::parse(text))
                                               return std::nullopt;
-                                          return QStringLiteral("Tutar kısmı boş olamaz.");
+                                          return Money::refusal(text, QStringLiteral("Tutar kısmı boş olamaz."));
                                       }}});
     notum->installEventFilter(this);
     tutar->installEventFilter(this);

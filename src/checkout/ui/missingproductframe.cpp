@@ -80,7 +80,8 @@ MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
         });
     }
     connect(urunsatisi, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!text.isEmpty() && !Money::parse(text))
+        // A figure with a kuruş too many stays, to be refused with why.
+        if (!text.isEmpty() && !Money::parseRounded(text))
             urunsatisi->clear();
     });
     connect(urunadi, &QLineEdit::textEdited, this, [this](const QString &text) {

@@ -242,12 +242,14 @@ void satisduzenleme::showReceipt(int number)
     saat->setText(m_receipt.time);
     odemesekli->setText(m_receipt.paymentKind);
     alanmusteri->setText(m_receipt.customerName);
+    // A return shows its lines and sums below zero, as its total is.
+    const qint64 sign = m_receipt.countedSign();
     toplam2->setText(m_receipt.headerTotal.text());
-    toplam1->setText(m_receipt.lineSum().text());
+    toplam1->setText((m_receipt.lineSum() * sign).text());
     QList<QVariantList> rows;
     for (const pastsales::PastLine &line : m_receipt.lines)
-        rows.append({line.barcode, line.name, QVariant::fromValue(line.quantity), QVariant::fromValue(line.unitPrice),
-                     QVariant::fromValue(line.total())});
+        rows.append({line.barcode, line.name, QVariant::fromValue(sign < 0 ? -line.quantity : line.quantity),
+                     QVariant::fromValue(line.unitPrice), QVariant::fromValue(line.total() * sign)});
     satisekrani1->model()->setRows(rows);
     satissil->setEnabled(m_receipt.found);
     yazdir->setEnabled(!m_receipt.lines.isEmpty());

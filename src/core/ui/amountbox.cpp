@@ -19,10 +19,10 @@ QLineEdit *make(const QString &objectName, QWidget *parent, int length)
 
 std::optional<Money> read(QLineEdit *box, const QString &refusal, const QString &title)
 {
-    const std::optional<Money> amount = Money::parseExact(box->text());
+    const std::optional<Money> amount = Money::parse(box->text());
     if (amount)
         return amount;
-    msgbox::show(box->window(), QMessageBox::NoIcon, title, refusal);
+    msgbox::show(box->window(), QMessageBox::NoIcon, title, Money::refusal(box->text(), refusal));
     box->setFocus();
     return std::nullopt;
 }

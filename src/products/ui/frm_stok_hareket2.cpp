@@ -236,7 +236,10 @@ void frm_stok_hareket2::refresh()
 void frm_stok_hareket2::showTotals()
 {
     const grid::GridProxy *rows = ListView1->rows();
-    toplamstok->setText(receiptlist::totalsLine(rows->rowCount(), rows->footerValue(Total).value<Money>()));
+    QStringList paymentKinds;
+    for (const int row : rows->shownRows())
+        paymentKinds << ListView1->model()->text(row, Payment);
+    toplamstok->setText(receiptlist::totalsLine(paymentKinds, rows->footerValue(Total).value<Money>()));
 }
 
 void frm_stok_hareket2::exportSheet()

@@ -911,7 +911,7 @@ void personelistesi::saveMovement()
     }
     const std::optional<Money> amount = Money::parse(amountText);
     if (!amount) {
-        tell(staff::payroll::kAmountNotNumber);
+        tell(Money::refusal(amountText, staff::payroll::kAmountNotNumber));
         return;
     }
     movement.amount = *amount;
