@@ -205,7 +205,7 @@ int hizlietiket::print()
     for (const pricing::labels::QuickLabelRow &row : m_rows)
         labels += pricing::labels::quickLabels(row, business);
     // Through the print dialog, which offers the kind's printer first.
-    checkout::printing::LabelJob job = pricing::labels::kindJob(*kind);
+    printing::LabelJob job = pricing::labels::kindJob(*kind);
     job.askForPrinter = true;
     return pricing::ui::queueLabels(std::move(job), labels, kPrintDelayMs);
 }
