@@ -3,13 +3,10 @@
 #include "app/openers.h"
 #include "app/startup.h"
 #include "cash/ports.h"
-#include "checkout/picktargets.h"
 #include "checkout/ports.h"
-#include "checkout/productsearch.h"
 #include "checkout/receiptprint.h"
 #include "checkout/salepole.h"
 #include "checkout/salesession.h"
-#include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
@@ -28,8 +25,11 @@
 #include "platform/singleinstance.h"
 #include "platform/turkishlocale.h"
 #include "products/cataloguedownload.h"
+#include "products/picktargets.h"
 #include "products/ports.h"
+#include "products/productsearch.h"
 #include "products/readycatalogue.h"
+#include "products/ui/manuelsat.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,16 +52,16 @@ void raiseVisibleWindows()
     }
 }
 
-// The purchase invoice finds products with the sales side's product picker:
+// The purchase invoice finds products with the product picker:
 // the cost shown where the sale shows its price.
 class PurchaseProductPicker : public accounts::ProductPickerPort {
 public:
     void openForPurchase() override
     {
         constexpr int kCostWidth = 167;
-        manuelsat &picker = manuelsat::open(checkout::pickmode::Purchase);
-        picker.setListColumnWidth(checkout::ProductListModel::Cost, kCostWidth);
-        picker.setListColumnWidth(checkout::ProductListModel::Price, 0);
+        manuelsat &picker = manuelsat::open(products::pickmode::Purchase);
+        picker.setListColumnWidth(products::ProductListModel::Cost, kCostWidth);
+        picker.setListColumnWidth(products::ProductListModel::Price, 0);
     }
 };
 
@@ -79,7 +79,7 @@ public:
 // The picker's index follows a product import.
 class PickerCatalogue : public products::CataloguePort {
 public:
-    void productsWritten() override { checkout::ProductCatalogue::shared().reloadInBackground(connection::Db()); }
+    void productsWritten() override { products::ProductCatalogue::shared().reloadInBackground(connection::Db()); }
 };
 
 // The day-end report's SMS text goes to the SMS screen.
@@ -146,7 +146,7 @@ int main(int argc, char *argv[])
     // and the picker is built once the sales screen is up, so that the
     // first open finds both ready.
     QObject::connect(&signin::currentUser(), &signin::CurrentUser::signedIn, &app, [] {
-        checkout::ProductCatalogue::shared().reloadInBackground(connection::Db());
+        products::ProductCatalogue::shared().reloadInBackground(connection::Db());
         constexpr int kPickerAfterSignInMs = 1500;
         QTimer::singleShot(kPickerAfterSignInMs, qApp, [] {
             if (signin::currentUser().isSignedIn())

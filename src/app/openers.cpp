@@ -13,7 +13,6 @@
 #include "cash/ui/kasa2021.h"
 #include "cash/ui/kasahesabi.h"
 #include "cash/ui/ledgerscreens.h"
-#include "checkout/printjob.h"
 #include "checkout/ui/frmcustomers.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/satisduzenleme.h"
@@ -36,6 +35,7 @@
 #include "pricing/ui/toplufiyat.h"
 #include "pricing/ui/toplufiyat2.h"
 #include "pricing/ui/toplum.h"
+#include "printing/printjob.h"
 #include "products/ports.h"
 #include "products/ui/excelimports.h"
 #include "products/ui/frm_stok_hareket2.h"
@@ -89,11 +89,11 @@ void registerPriceScreens()
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand10"), [] { hizlietiket::open(); });
     screenopeners::set(QStringLiteral("urunislemleri/vkCommand12"), [] { toplum::open(); });
     products::installLabels(std::make_unique<pricing::ui::ProductLabels>());
-    QObject::connect(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished,
+    QObject::connect(&printing::labelQueue(), &printing::LabelQueue::finished,
                      [](int, report::PrintOutcome outcome, const QString &error) {
                          if (outcome != report::PrintOutcome::Printed && outcome != report::PrintOutcome::Cancelled)
                              msgbox::show(QApplication::activeWindow(), QMessageBox::Warning, QStringLiteral("ETİKET"),
-                                          report::notPrinted(checkout::printing::kLabels, error));
+                                          report::notPrinted(printing::kLabels, error));
                      });
 }
 

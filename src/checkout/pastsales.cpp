@@ -4,10 +4,10 @@
 #include "books/ledger.h"
 #include "books/salelines.h"
 #include "checkout/amountwords.h"
-#include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

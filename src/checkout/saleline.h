@@ -2,7 +2,6 @@
 
 #include "accounts/pickerchoices.h"
 #include "platform/money.h"
-#include "platform/turkishtext.h"
 
 #include <QDate>
 #include <QList>
@@ -131,12 +130,5 @@ struct SaleTotals {
     Money net;                        // netim, the amount to pay
     double points = 0;                // loyalty points of the sale
 };
-
-// An amount as receipts print it, without grouping or trailing zeros:
-// "27,5", "12", "-0,05".
-inline QString plainAmount(Money amount)
-{
-    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("0.##"));
-}
 
 }  // namespace checkout

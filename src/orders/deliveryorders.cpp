@@ -6,6 +6,7 @@
 #include "core/writebatch.h"
 #include "orders/tablemap.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -144,7 +145,7 @@ core::Result prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database
     order.ActiveOrder = QString::number(call.id);
     order.OrderReopened = false;
     order.OrderCustomerName = call.callerName;
-    order.OrderCustomerBalance = checkout::plainAmount(Money::fromStored(call.balance));
+    order.OrderCustomerBalance = printing::plainAmount(Money::fromStored(call.balance));
     order.AssignedStaff = call.courier;
     sale.setHeader(header);
     return core::Result::done();
@@ -258,7 +259,7 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
     context.OrderReopened = true;
     context.OrderLoaded = forPayment;
     context.OrderCustomerName = header.customerName;
-    context.OrderCustomerBalance = checkout::plainAmount(order.balance);
+    context.OrderCustomerBalance = printing::plainAmount(order.balance);
     context.LoadedVersion = version;
     // Saved orders hold every line as ready; the kitchen has had its lines.
     QList<tablemap::TableLine> ready = lines;

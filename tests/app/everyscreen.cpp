@@ -38,10 +38,8 @@
 #include "cash/ui/ledgerscreens.h"
 #include "cash/ui/tillscreens.h"
 #include "checkout/checkoutfixture.h"
-#include "checkout/picktargets.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/frmcustomers.h"
-#include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/quickkeyframes.h"
 #include "checkout/ui/satisduzenleme.h"
@@ -85,12 +83,14 @@
 #include "pricing/ui/toplufiyat2.h"
 #include "pricing/ui/toplufiyatraporu.h"
 #include "pricing/ui/toplum.h"
+#include "products/picktargets.h"
 #include "products/ui/alimyapp.h"
 #include "products/ui/excelimports.h"
 #include "products/ui/frm_stok_hareket2.h"
 #include "products/ui/grub.h"
 #include "products/ui/hizligiris.h"
 #include "products/ui/kritikstokraporu.h"
+#include "products/ui/manuelsat.h"
 #include "products/ui/resimkonumubelirle.h"
 #include "products/ui/sayim.h"
 #include "products/ui/sfiyat.h"
@@ -245,7 +245,7 @@ const QList<Screen> &all()
          true},
         {"kritikstokraporu", [] { return &kritikstokraporu::open(); }},
         {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
-        {"manuelsat", [] { return &manuelsat::open(checkout::pickmode::Sale); }},
+        {"manuelsat", [] { return &manuelsat::open(products::pickmode::Sale); }},
         {"musterduzenle", [] { return &musterduzenle::openFor(1); }},
         {"musterihareketler2", [] { return &musterihareketler2::openFor(1, QStringLiteral("AYŞE KAYA"), "0,00"); }},
         {"musterihesbi", [] { return &musterihesbi::open(); }},

@@ -6,7 +6,6 @@
 #include "accounts/ui/musterihareketler2.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
 #include "checkout/saleposting.h"
 #include "orders/ui/heldsalesframe.h"
@@ -17,6 +16,7 @@
 #include "orders/orderprints.h"
 #include "platform/report/ui/systemprinter.h"
 #include "pricing/labels.h"
+#include "printing/printjob.h"
 #include "core/charts/fusionchart.h"
 #include "reports/ui/garsonperfonmansi.h"
 #include "reports/ui/raporgrafik.h"
@@ -186,12 +186,12 @@ private slots:
     {
         const std::optional<products::Product> product = products::findByBarcode(connection::Db(), "111");
         QVERIFY(product);
-        QSignalSpy finished(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished);
+        QSignalSpy finished(&printing::labelQueue(), &printing::LabelQueue::finished);
         for (const products::ListLabel kind : {products::ListLabel::Barcode, products::ListLabel::MiniPoster}) {
-            checkout::printing::LabelJob job = pricing::labels::productJob(kind, product->ulke);
+            printing::LabelJob job = pricing::labels::productJob(kind, product->ulke);
             job.labels = {pricing::labels::productLabel(kind, *product, QStringLiteral("DÜKKAN"))};
             job.footer = pricing::labels::footer(QStringLiteral("DÜKKAN"));
-            checkout::printing::labelQueue().add(job, 0);
+            printing::labelQueue().add(job, 0);
         }
         QTRY_COMPARE(finished.count(), 2);
         for (const QList<QVariant> &ended : finished) {

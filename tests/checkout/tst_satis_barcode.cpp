@@ -1,10 +1,10 @@
-#include "checkout/picktargets.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
 #include "devices/scalepanel.h"
+#include "products/picktargets.h"
 #include "products/productrecord.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -39,9 +39,9 @@ private:
     // The product picker hands a pick to the sales screen.
     static void pick(const QString &code)
     {
-        checkout::ProductRow row;
+        products::ProductRow row;
         row.barkod = code;
-        checkout::handOverPick(checkout::pickmode::Sale, row);
+        products::handOverPick(products::pickmode::Sale, row);
     }
 
     QString lineText(int index)

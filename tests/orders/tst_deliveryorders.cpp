@@ -1,5 +1,4 @@
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
 #include "checkout/saleposting.h"
 #include "checkout/tablerows.h"
 #include "core/database.h"
@@ -8,6 +7,7 @@
 #include "orders/orderprints.h"
 #include "orders/orderreload.h"
 #include "orders/tableorders.h"
+#include "printing/printjob.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -642,7 +642,7 @@ private slots:
         ticket.payment = payment;
         ticket.address = "ÇINAR SK. 5";
         ticket.phone = "05321234567";
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillSavedOrderTicket(print.database(), ticket, &error), qPrintable(error));
         QCOMPARE(rows("SELECT urun, adet, satis, toplam, kdv FROM zgecicifisbas ORDER BY no", {}, print.database()),

@@ -1,6 +1,4 @@
 #include "checkout/barcodescan.h"
-#include "checkout/printjob.h"
-#include "orders/ui/heldsalesframe.h"
 #include "checkout/checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -8,9 +6,11 @@
 #include "core/settingsstore.h"
 #include "orders/heldsales.h"
 #include "orders/orderprints.h"
+#include "orders/ui/heldsalesframe.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/report/output.h"
 #include "platform/report/report.h"
+#include "printing/printjob.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
@@ -377,7 +377,7 @@ private slots:
         QVERIFY(frame().slips->timer->isActive());
         QCOMPARE(frame().slips->timer->interval(), 999);
 
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QCOMPARE(rows("SELECT barkod, urun, adet, birim, satis, toplam, kdv FROM zgecicifisbas ORDER BY no", {}, print.database()),
                  (QList<QVariantList>{{"111", "ELMA", "2", "", "25,00", "50,00", "8"},
                                       {"222", "ARMUT", "1", "", "50,00", "50,00", "8"}}));

@@ -1,5 +1,4 @@
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/settingskeys.h"
@@ -8,6 +7,7 @@
 #include "orders/tableorders.h"
 #include "platform/report/output.h"
 #include "platform/report/ui/systemprinter.h"
+#include "printing/printjob.h"
 #include "report/printedjobs.h"
 #include "support/testsupport.h"
 
@@ -113,7 +113,7 @@ private slots:
         sale().RecalculateTotals();
         QSqlDatabase database = connection::Db();
         QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime())).result.ok());
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillTableBill(database, print.database(), 4, QStringLiteral("BAHÇE 5"),
                                                QStringLiteral("LOKANTA"), QTime::currentTime(), &error),

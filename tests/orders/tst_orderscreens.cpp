@@ -1,8 +1,6 @@
 #include "accounts/customerpicker.h"
 #include "accounts/customers.h"
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
-#include "orders/ui/deliveryframe.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/controls/messagefade.h"
@@ -15,11 +13,13 @@
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"
 #include "orders/ui/calllogpage.h"
+#include "orders/ui/deliveryframe.h"
 #include "orders/ui/paketservis.h"
 #include "orders/ui/telefonmusteriyenoekel.h"
 #include "orders/ui/urunnotu2.h"
 #include "orders/ui/waitingorders.h"
 #include "platform/report/output.h"
+#include "printing/printjob.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
@@ -507,7 +507,7 @@ private slots:
         list.list->setCurrentRow(0);
         list.printTicket->click();
         QVERIFY(orderScreen().bills->timer->isActive());
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QCOMPARE(rows("SELECT cariadi, mesaj FROM zgecicifisbilgileri", {}, print.database()),
                  (QList<QVariantList>{{"MASA 1", "AYŞE"}}));
 

@@ -1,5 +1,4 @@
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/tablerows.h"
@@ -8,13 +7,14 @@
 #include "core/database.h"
 #include "core/settingskeys.h"
 #include "orders/kitchen.h"
-#include "orders/orderreload.h"
 #include "orders/orderprints.h"
+#include "orders/orderreload.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/report/output.h"
 #include "platform/report/report.h"
+#include "printing/printjob.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/testsupport.h"
@@ -944,7 +944,7 @@ private slots:
         openTableSeven();
         QSqlDatabase database = connection::Db();
         QVERIFY(db::appendRow(database, "masalar", {{"masa", "7"}, {"urun", "NOT"}, {"toplam", 5.0}}));
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillTableBill(database, print.database(), 7, "BAHÇE 8", "ÇİĞDEM LOKANTA",
                                                QTime(21, 15, 3), &error),
@@ -990,7 +990,7 @@ private slots:
                                                 {"fiyat", 0.5}, {"toplam", 1.0}, {"kdv", "1"}, {"garson", "KURYE"},
                                                 {"fisno", "88"}}));
         QVERIFY(db::appendRow(database, table, {{"masa", "15"}, {"urun", "YAZI"}, {"toplam", 9.0}}));
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillOrderTicket(database, print.database(), orders::prints::OrderKind(kind), "15",
                                                  "BÜFE", QTime(13, 0), &error),

@@ -1,13 +1,13 @@
 #include "checkout/checkoutfixture.h"
-#include "orders/ui/tableframe.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
-#include "checkout/printjob.h"
 #include "orders/orderprints.h"
 #include "orders/ui/paketservis.h"
+#include "orders/ui/tableframe.h"
+#include "printing/printjob.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
@@ -245,7 +245,7 @@ private slots:
         QCOMPARE(map().bills->timer->interval(), 500);
         QCOMPARE(state(2), QString("hesap"));
         // The bill names the table, not what its box shows of the order.
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QCOMPARE(rows("SELECT cariadi, teslim, fisalti4 FROM zgecicifisbilgileri", {}, print.database()),
                  (QList<QVariantList>{{"MASA 3", "MASA 3", "3"}}));
         QCOMPARE(map().yazdir->ColorButtonUp(), olecolor::Rgb(255, 255, 128));

@@ -8,7 +8,6 @@
 #include "accounts/ui/invoicegridmodel.h"
 #include "accounts/ui/stokbulara.h"
 #include "accounts/ui/tedarikcibul.h"
-#include "checkout/picktargets.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
@@ -24,6 +23,7 @@
 #include "platform/programfolder.h"
 #include "platform/report/printer.h"
 #include "platform/turkishtext.h"
+#include "products/picktargets.h"
 #include "products/productrecord.h"
 #include "products/ui/urunlistesiyeni.h"
 
@@ -174,8 +174,8 @@ alisyeni::alisyeni(QWidget *parent)
 
     connect(urunbulsat, &QTimer::timeout, this, &alisyeni::enterEntryBox);
     connect(alisekranaal, &QTimer::timeout, this, &alisyeni::takeQueuedLines);
-    checkout::registerPickTarget(checkout::pickmode::Purchase,
-                                 [screen = QPointer<alisyeni>(this)](const checkout::ProductRow &picked) {
+    products::registerPickTarget(products::pickmode::Purchase,
+                                 [screen = QPointer<alisyeni>(this)](const products::ProductRow &picked) {
                                      if (screen)
                                          screen->enterPickedCode(picked.barkod);
                                  });

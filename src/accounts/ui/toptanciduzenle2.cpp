@@ -5,7 +5,6 @@
 #include "accounts/supplierstatement.h"
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/digitpad.h"
-#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"

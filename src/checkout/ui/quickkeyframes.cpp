@@ -1,8 +1,5 @@
 #include "checkout/ui/quickkeyframes.h"
 
-#include "checkout/picktargets.h"
-#include "checkout/productsearch.h"
-#include "checkout/ui/manuelsat.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
@@ -11,8 +8,11 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/quicksale.h"
+#include "products/picktargets.h"
 #include "products/productrecord.h"
+#include "products/productsearch.h"
 #include "products/quickkeys.h"
+#include "products/ui/manuelsat.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -166,12 +166,13 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
     connect(tumtuslar, &CandyButton::clicked, this, &QuickKeyEditorFrame::layoutRequested);
 
     // The picker's pick comes back through the timer, after it has closed.
-    registerPickTarget(pickmode::QuickKey, [frame = QPointer<QuickKeyEditorFrame>(this)](const ProductRow &picked) {
-        if (!frame)
-            return;
-        frame->hizlisatisbarkod->setText(picked.barkod);
-        frame->hizliyikaydet->start(kPickHandOverMs);
-    });
+    products::registerPickTarget(products::pickmode::QuickKey,
+                                 [frame = QPointer<QuickKeyEditorFrame>(this)](const products::ProductRow &picked) {
+                                     if (!frame)
+                                         return;
+                                     frame->hizlisatisbarkod->setText(picked.barkod);
+                                     frame->hizliyikaydet->start(kPickHandOverMs);
+                                 });
 }
 
 void QuickKeyEditorFrame::openFor(int page, int key, bool freeKey, const QPoint &at)
@@ -206,9 +207,9 @@ QLineEdit *QuickKeyEditorFrame::priceBox() const
 
 void QuickKeyEditorFrame::openProductPicker()
 {
-    manuelsat &picker = manuelsat::open(pickmode::QuickKey);
-    picker.setListColumnWidth(ProductListModel::Cost, 0);
-    picker.setListColumnWidth(ProductListModel::Name, kPickerNameWidth);
+    manuelsat &picker = manuelsat::open(products::pickmode::QuickKey);
+    picker.setListColumnWidth(products::ProductListModel::Cost, 0);
+    picker.setListColumnWidth(products::ProductListModel::Name, kPickerNameWidth);
 }
 
 void QuickKeyEditorFrame::saveKey()

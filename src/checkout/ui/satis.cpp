@@ -1,10 +1,9 @@
 #include "checkout/ui/satis.h"
 
 #include "checkout/ports.h"
-#include "checkout/printjob.h"
 #include "checkout/saleentry.h"
-#include "checkout/saleposting.h"
 #include "checkout/salepole.h"
+#include "checkout/saleposting.h"
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/changeframe.h"
@@ -38,6 +37,7 @@
 #include "devices/scalepanel.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -662,7 +662,7 @@ void satis::load()
     m_session.RefreshReceiptNumber();
     showReceiptNumber(m_session.receiptNumber());
 
-    kayanyazitext->setText(checkout::printing::receiptFooter());
+    kayanyazitext->setText(printing::receiptFooter());
 
     m_quickKeys->ResetQuickPageColours();
 

@@ -1,6 +1,5 @@
 #include "checkout/ui/satisduzenleme.h"
 
-#include "checkout/printjob.h"
 #include "checkout/saleedit.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
@@ -18,6 +17,7 @@
 #include "platform/report/ui/previewwindow.h"
 #include "platform/report/ui/templateeditor.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -271,11 +271,11 @@ void satisduzenleme::step(int by)
 
 void satisduzenleme::reprint()
 {
-    checkout::printing::PrintDatabase print;
+    printing::PrintDatabase print;
     QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillReprintTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
-                                         checkout::printing::receiptFooter(), &error)) {
+                                         printing::receiptFooter(), &error)) {
         if (error == pastsales::kEmptyListRefusal)
             msgbox::show(this, QMessageBox::Information, kTitle, error);
         else
@@ -286,7 +286,7 @@ void satisduzenleme::reprint()
     // A reprint goes where receipts go.
     QTimer::singleShot(0, this, [this, name] {
         QString error;
-        if (checkout::printing::printTemplate(name, report::kReceiptQueue, &error) != report::PrintOutcome::Printed)
+        if (printing::printTemplate(name, report::kReceiptQueue, &error) != report::PrintOutcome::Printed)
             modulegeneral::ShowWarning(report::notPrinted(kReceipt, error), this);
     });
 }
@@ -303,16 +303,16 @@ void satisduzenleme::openInvoiceFrame()
 
 void satisduzenleme::printInvoice()
 {
-    checkout::printing::PrintDatabase print;
+    printing::PrintDatabase print;
     QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillInvoiceTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
-                                         checkout::printing::receiptFooter(), QDateTime::currentDateTime(), &error)) {
+                                         printing::receiptFooter(), QDateTime::currentDateTime(), &error)) {
         msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
         return;
     }
     const std::optional<report::PreparedReport> pages =
-        checkout::printing::prepareTemplate(pastsales::kInvoiceTemplate, &error);
+        printing::prepareTemplate(pastsales::kInvoiceTemplate, &error);
     if (!pages) {
         msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
         return;

@@ -1,7 +1,6 @@
 #include "orders/ui/deliveryframe.h"
 
 #include "checkout/payment.h"
-#include "checkout/printjob.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
@@ -14,6 +13,7 @@
 #include "orders/orderprints.h"
 #include "orders/ui/orderframes.h"
 #include "orders/ui/tableframe.h"
+#include "printing/printjob.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>

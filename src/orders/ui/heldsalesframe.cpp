@@ -1,6 +1,5 @@
 #include "orders/ui/heldsalesframe.h"
 
-#include "checkout/printjob.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
@@ -12,6 +11,7 @@
 #include "orders/orderprints.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QEvent>
 #include <QGridLayout>

@@ -1,6 +1,5 @@
 #include "orders/ui/paketservis.h"
 
-#include "checkout/printjob.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
@@ -16,6 +15,7 @@
 #include "orders/tableorders.h"
 #include "orders/ui/calllogpage.h"
 #include "orders/ui/waitingorders.h"
+#include "printing/printjob.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -488,7 +488,7 @@ void paketservis::mergeInto(int table)
 
 void paketservis::printBill(int table)
 {
-    checkout::printing::PrintDatabase print;
+    printing::PrintDatabase print;
     if (!print.isOpen()) {
         // No bill can print from this till: the map leaves bill mode.
         endBillMode();
@@ -499,7 +499,7 @@ void paketservis::printBill(int table)
     QSqlDatabase database = connection::Db();
     QString error;
     if (!orders::prints::fillTableBill(database, print.database(), table, tablemap::tableLabel(table),
-                                       checkout::printing::receiptFooter(), QTime::currentTime(), &error)) {
+                                       printing::receiptFooter(), QTime::currentTime(), &error)) {
         // A free table prints nothing and the map stays in bill mode.
         if (!error.isEmpty())
             modulegeneral::ShowWarning(QStringLiteral("Adisyon hazırlanamadı.\n") + error, this);

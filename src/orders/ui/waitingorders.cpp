@@ -1,6 +1,5 @@
 #include "orders/ui/waitingorders.h"
 
-#include "checkout/printjob.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
@@ -11,6 +10,7 @@
 #include "core/ui/warning.h"
 #include "orders/calllog.h"
 #include "orders/orderprints.h"
+#include "printing/printjob.h"
 
 #include <QHBoxLayout>
 #include <QTime>
@@ -185,12 +185,12 @@ void WaitingOrdersPage::printChosen()
     const delivery::WaitingOrder *order = chosenOrder();
     if (!order)
         return;
-    checkout::printing::PrintDatabase print;
+    printing::PrintDatabase print;
     QString error = print.error();
     connection::EnsureOpen();
     if (!print.isOpen()
         || !prints::fillOrderTicket(connection::Db(), print.database(), m_kind, order->key,
-                                    checkout::printing::receiptFooter(), QTime::currentTime(), &error)) {
+                                    printing::receiptFooter(), QTime::currentTime(), &error)) {
         // An order without lines was taken by another till: nothing to print.
         if (!error.isEmpty())
             modulegeneral::ShowWarning(QStringLiteral("Sipariş fişi hazırlanamadı.\n") + error, this);
