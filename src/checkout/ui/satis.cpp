@@ -28,6 +28,7 @@
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/escapeclose.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
@@ -116,6 +117,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     alici->setObjectName(QStringLiteral("alici"));
     setWindowTitle(modulegeneral::ProgramTitle());
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     buildUi();
     m_devices = new checkout::ui::SaleDevices(m_session, *m_scalePanel, adet, this);
     connectFrames();

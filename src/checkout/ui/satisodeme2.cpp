@@ -9,6 +9,7 @@
 #include "checkout/ui/satis.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
@@ -67,6 +68,7 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("satisodeme2"));
     setWindowTitle(QStringLiteral("PARÇALI ÖDEME"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     auto *columns = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     left->addWidget(buildLines(), 1);

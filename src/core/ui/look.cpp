@@ -14,10 +14,8 @@ namespace {
 // Rules whose type and sizes shrink on a smaller display.
 const char *const kScaledRules = R"(
 /* the page every screen stands on */
-QWidget[look="report"], QWidget[look="supplier"], QWidget[look="picker"], satis, satisodeme2, anamenu,
-QWidget[look="cash"], paketservis, grub, uretimrecetesi, stokeklemenu, hizligiris, alimyapp, sfiyat,
-urunlistesiyeni, stoklistesi, frm_stok_hareket2, topligrubdegistirme, kritikstokraporu, stokhesaplar,
-urunislemleri, nerdenbaslamaliyim, servis, notyaz, frmAbout, musteriek, QFrame#bekletmeframe {
+QWidget[look="page"], QWidget[look="report"], QWidget[look="supplier"], QWidget[look="picker"],
+QWidget[look="cash"] {
     background: #e7edf5; }
 
 /* report screens */

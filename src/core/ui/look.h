@@ -18,8 +18,9 @@ QString programStyleSheet();
 void apply();
 
 // The screen takes the rules it shares with others of its kind: "cash",
-// "report", "supplier" (the supplier and customer screens) or "picker" (the
-// touch pickers). Called as the screen is built, before it is shown.
+// "report", "supplier" (the supplier and customer screens), "picker" (the
+// touch pickers) or "page" (the page colour alone, which every kind has).
+// Called as the screen is built, before it is shown.
 void use(QWidget *screen, const QString &shared);
 
 }  // namespace look

@@ -6,6 +6,7 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/heldsales.h"
@@ -52,6 +53,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
 {
     setObjectName(QStringLiteral("bekletmeframe"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     hide();
 
     auto *root = new QHBoxLayout(this);
