@@ -226,7 +226,6 @@ QWidget *toptanciduzenle2::buildEntriesTab()
         ++row;
     };
     const auto currency = [tab] { return new QLabel(QStringLiteral("TL."), tab); };
-    firmadi2->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     grid->addWidget(firmadi2, row++, 0, 1, 3);
     line(QStringLiteral(" Borcunuz"), ilkborcu);
     line(QStringLiteral("BELGE TARİHİ"), islemtarihi);
@@ -257,7 +256,6 @@ QWidget *toptanciduzenle2::buildEntriesTab()
 QWidget *toptanciduzenle2::buildStatementTab()
 {
     auto *tab = new QWidget(this);
-    firmadi->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(firmadi);
     layout->addWidget(buildStatementControls(tab));

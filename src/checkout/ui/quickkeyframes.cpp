@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace checkout::ui {
@@ -181,7 +182,9 @@ void QuickKeyEditorFrame::openFor(int page, int key, bool freeKey, const QPoint 
     if (freeKey)
         neden = kSalePriceBox;
     load();
-    hizlisatisbarkod->setStyleSheet(freeKey ? QStringLiteral("background: #ff0000; color: white;") : QString());
+    hizlisatisbarkod->setProperty("class", freeKey ? QStringLiteral("freekey") : QString());
+    hizlisatisbarkod->style()->unpolish(hizlisatisbarkod);
+    hizlisatisbarkod->style()->polish(hizlisatisbarkod);
     vkCommand8->setEnabled(!freeKey);
     showFrameAt(this, at);
     hizlisatisbarkod->setFocus();

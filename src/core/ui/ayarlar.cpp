@@ -88,7 +88,7 @@ ayarlar::ayarlar(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplicatio
     sifreuyarisi = new QLabel(this);
     sifreuyarisi->setObjectName(QStringLiteral("sifreuyarisi"));
     sifreuyarisi->setWordWrap(true);
-    sifreuyarisi->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    sifreuyarisi->setProperty("class", QStringLiteral("warning"));
     sifreuyarisi->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sifreuyarisi);

@@ -8,7 +8,9 @@ class QWidget;
 // the application as it starts (in the program and in the tests that build
 // screens alike) and again when the display size changes, its sizes
 // shrinking with the display (screenfit). A screen's rules are kept under its
-// class name; screens that share rules name them with `use`.
+// class name; screens that share rules name them with `use`. A control that
+// looks alike on any screen takes its mark as its property "class": "warning"
+// (the warning red) or "heading" (a screen's heading).
 namespace look {
 
 // The whole sheet at the display's present size.
