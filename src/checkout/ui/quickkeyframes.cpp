@@ -74,7 +74,7 @@ void showPageCaptions(const QList<CandyButton *> &pages)
         pages[page]->setText(captions.value(page));
 }
 
-bool tellKeyWritten(QWidget *parent, const quicksale::SaveResult &result)
+bool tellKeyWritten(QWidget *parent, const quicksale::SaveAnswer &result)
 {
     if (result.result.wasRefused())
         msgbox::show(parent, QMessageBox::Critical, result.result.title(), result.result.message());
@@ -218,7 +218,7 @@ void QuickKeyEditorFrame::saveKey()
 {
     connection::EnsureOpen();
     const QString code = hizlisatisbarkod->text();
-    const quicksale::SaveResult result =
+    const quicksale::SaveAnswer result =
         quicksale::saveKey(connection::Db(), m_page, m_key, code, resimlisec->isChecked());
     if (!tellKeyWritten(this, result)) {
         if (result.result.wasRefused())

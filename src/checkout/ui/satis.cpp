@@ -511,7 +511,7 @@ QString satis::cashierName() const
     return kullanici->text();
 }
 
-checkout::PostingResult satis::postSplit(const checkout::split::Parts &parts,
+checkout::PostingAnswer satis::postSplit(const checkout::split::Parts &parts,
                                          const checkout::split::Customer &customer, bool print, Money given,
                                          Money change, QWidget *screen)
 {

@@ -137,7 +137,7 @@ void satis::takeTenPercentOff()
         switchPaymentTab(PaymentTab::Account);
         return;
     }
-    const checkout::DiscountResult discount = checkout::takeTenPercentOff(m_session);
+    const checkout::DiscountAnswer discount = checkout::takeTenPercentOff(m_session);
     if (!discount.result.ok()) {
         modulegeneral::ShowWarning(discount.result.message(), this);
         return;

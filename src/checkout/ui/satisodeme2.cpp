@@ -427,7 +427,7 @@ void satisodeme2::postSplit()
 
 // Posted, or the table or order loaded afresh under it (its amounts no
 // longer the sale's), the screen is done.
-void satisodeme2::finish(const checkout::PostingResult &result)
+void satisodeme2::finish(const checkout::PostingAnswer &result)
 {
     if (result.result.ok() || result.changedElsewhere)
         close();

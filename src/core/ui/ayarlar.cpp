@@ -444,7 +444,7 @@ void ayarlar::walkProducts(managerpanel::ProductWalk walk, const QString &questi
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral(" "), question))
         return;
     say->setText(QStringLiteral("0"));
-    const managerpanel::WalkOutcome outcome = managerpanel::runWalk(walk);
+    const managerpanel::WalkAnswer outcome = managerpanel::runWalk(walk);
     if (!outcome.result.ok()) {
         modulegeneral::ShowWarning(outcome.result.message(), this);
         return;

@@ -147,7 +147,7 @@ void DeliveryFrame::save()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const QDateTime now = QDateTime::currentDateTime();
-    const orders::delivery::SaveResult saved = orders::delivery::saveOrder(
+    const orders::delivery::SaveAnswer saved = orders::delivery::saveOrder(
         database, orders::delivery::saveOf(m_sale, m_parts.userName ? m_parts.userName() : QString(), now));
     if (saved.changedElsewhere) {
         reloadChangedOrder(m_sale, this);

@@ -134,12 +134,12 @@ void TableFrame::chooseWaiter(int index)
 void TableFrame::send()
 {
     const orders::OrderSave save = orders::orderSaveOf(m_sale, QDateTime::currentDateTime());
-    const orders::SendResult sent = connection::RepeatIfDead(
+    const orders::SendAnswer sent = connection::RepeatIfDead(
         [&save] {
             QSqlDatabase database = connection::Db();
             return orders::sendOrder(database, save);
         },
-        [](const orders::SendResult &result) { return result.save.result.hasFailed(); });
+        [](const orders::SendAnswer &result) { return result.save.result.hasFailed(); });
     // A failed save keeps the order on the screen; one refused as changed
     // elsewhere shows the table as it now is, with what this till changed
     // still to send; a table the posting closed has nothing to send.
@@ -167,7 +167,7 @@ void TableFrame::cancelTable()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const orders::SaveResult cancelled =
+    const orders::SaveAnswer cancelled =
         orders::cancelTable(database, m_sale.header().order, m_sale.lines(),
                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()));
     if (cancelled.changedElsewhere) {
