@@ -854,10 +854,8 @@ void siparistakip::saveOrder()
     QSqlDatabase database = connection::Db();
     const core::Result saved = orders::saveOrder(
         database, {faturatarihi->date(), toptancisec->text(), firmarakam->text(), aciklama->toPlainText()}, lines);
-    if (!saved.ok()) {
-        modulegeneral::ShowWarning(saved.message(), this);
+    if (!modulegeneral::WarnUnlessDone(saved, this))
         return;
-    }
     aciklama->hide();
     aciklama->clear();
     msgbox::show(this, QMessageBox::Information, QStringLiteral("  "), saved.message());

@@ -43,8 +43,8 @@ PostingAnswer PostingEntry::post(PostingOptions options, QWidget *teller, const 
     OrderFrames *orderFrames = m_till.orderFrames();
     if (result.changedElsewhere && orderFrames)
         orderFrames->reloadChangedOrder(teller);
-    else if (!result.result.ok())
-        modulegeneral::ShowWarning(result.result.message(), teller);
+    else
+        modulegeneral::WarnUnlessDone(result.result, teller);
     emit barcodeFocusRequested();
     return result;
 }

@@ -236,10 +236,8 @@ void QuickKeyEditorFrame::emptyKey()
 {
     connection::EnsureOpen();
     const core::Result emptied = products::quickkeys::clear(connection::Db(), m_page, m_key);
-    if (!emptied.ok()) {
-        modulegeneral::ShowWarning(emptied.message(), this);
+    if (!modulegeneral::WarnUnlessDone(emptied, this))
         return;
-    }
     emit keySaved(m_page, m_key, {});
     hideAndEmpty();
 }
@@ -322,10 +320,8 @@ void PageCaptionFrame::save()
 {
     connection::EnsureOpen();
     const core::Result written = products::quickkeys::renamePage(connection::Db(), m_page, kategorigirtexti->text());
-    if (!written.ok()) {
-        modulegeneral::ShowWarning(written.message(), this);
+    if (!modulegeneral::WarnUnlessDone(written, this))
         return;
-    }
     kategorigirtexti->clear();
     hide();
     emit saved();

@@ -138,10 +138,8 @@ void satis::takeTenPercentOff()
         return;
     }
     const checkout::DiscountAnswer discount = checkout::takeTenPercentOff(m_session);
-    if (!discount.result.ok()) {
-        modulegeneral::ShowWarning(discount.result.message(), this);
+    if (!modulegeneral::WarnUnlessDone(discount.result, this))
         return;
-    }
     m_paymentKeys->showDiscountTaken();
 }
 

@@ -445,10 +445,8 @@ void ayarlar::walkProducts(managerpanel::ProductWalk walk, const QString &questi
         return;
     say->setText(QStringLiteral("0"));
     const managerpanel::WalkAnswer outcome = managerpanel::runWalk(walk);
-    if (!outcome.result.ok()) {
-        modulegeneral::ShowWarning(outcome.result.message(), this);
+    if (!modulegeneral::WarnUnlessDone(outcome.result, this))
         return;
-    }
     say->setText(QString::number(outcome.walked));
 }
 

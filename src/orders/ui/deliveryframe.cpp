@@ -132,8 +132,7 @@ void DeliveryFrame::chooseCourier(int index)
         connection::EnsureOpen();
         QSqlDatabase database = connection::Db();
         const core::Result written = orders::calls::setCourier(database, call, courier);
-        if (!written.ok())
-            modulegeneral::ShowWarning(written.message(), this);
+        modulegeneral::WarnUnlessDone(written, this);
     }
     header.order.AssignedStaff = courier;
     m_sale.setHeader(header);
@@ -154,8 +153,7 @@ void DeliveryFrame::save()
         emit done();
         return;
     }
-    if (!saved.result.ok()) {
-        modulegeneral::ShowWarning(saved.result.message(), this);
+    if (!modulegeneral::WarnUnlessDone(saved.result, this)) {
         emit done();
         return;
     }

@@ -245,10 +245,8 @@ void HeldSalesFrame::hold(bool printSlip)
     sale.lines = m_sale.lines();
     sale.total = m_sale.totals().net;
     const core::Result kept = held::hold(database, sale.lines, m_sale.totals(), sale.staff, QDateTime::currentDateTime());
-    if (!kept.ok()) {
-        modulegeneral::ShowWarning(kept.message(), this);
+    if (!modulegeneral::WarnUnlessDone(kept, this))
         return;
-    }
     sale.key = kept.key();
     close();
     uyariyazissi->setGeometry(parentWidget()->rect());

@@ -479,8 +479,7 @@ void paketservis::mergeInto(int table)
     QSqlDatabase database = connection::Db();
     if (m_source != table) {
         const core::Result merged = tablemap::mergeTables(database, m_source, table);
-        if (!merged.ok())
-            modulegeneral::ShowWarning(merged.message(), this);
+        modulegeneral::WarnUnlessDone(merged, this);
     }
     m_mode = MapMode::Normal;
     m_source = m_target = -1;

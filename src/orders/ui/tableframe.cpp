@@ -170,14 +170,12 @@ void TableFrame::cancelTable()
     const orders::SaveAnswer cancelled =
         orders::cancelTable(database, m_sale.header().order, m_sale.lines(),
                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()));
-    if (cancelled.changedElsewhere) {
+    if (cancelled.changedElsewhere)
         reloadChangedOrder(m_sale, this);
-    } else if (cancelled.result.ok()) {
+    else if (modulegeneral::WarnUnlessDone(cancelled.result, this))
         m_sale.ResetSaleScreen();
-    } else {
-        modulegeneral::ShowWarning(cancelled.result.message(), this);
+    else
         return;
-    }
     emit done();
 }
 
