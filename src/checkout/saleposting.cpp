@@ -759,9 +759,9 @@ private:
     int m_next = 0;
 };
 
-PostingResult refused(const QString &message)
+PostingAnswer refused(const QString &message)
 {
-    PostingResult result;
+    PostingAnswer result;
     result.result = core::Result::refused(message);
     return result;
 }
@@ -770,9 +770,9 @@ PostingResult refused(const QString &message)
 
 SalePosting::SalePosting(QSqlDatabase database) : m_database(std::move(database)) {}
 
-PostingResult SalePosting::post(SaleSession &sale, const PostingOptions &options)
+PostingAnswer SalePosting::post(SaleSession &sale, const PostingOptions &options)
 {
-    PostingResult result = write(requestFor(sale, options));
+    PostingAnswer result = write(requestFor(sale, options));
     result.sale.given = options.given;
     result.sale.change = options.change;
     if (result.result.ok())
@@ -780,7 +780,7 @@ PostingResult SalePosting::post(SaleSession &sale, const PostingOptions &options
     return result;
 }
 
-PostingResult SalePosting::write(const PostingRequest &request)
+PostingAnswer SalePosting::write(const PostingRequest &request)
 {
     if (!SaleSession::canPost())
         return refused(kNoSaleRoleRefusal);
@@ -808,11 +808,11 @@ PostingResult SalePosting::write(const PostingRequest &request)
             break;
     }
     if (attempt.refused) {
-        PostingResult result = refused(attempt.error);
+        PostingAnswer result = refused(attempt.error);
         result.changedElsewhere = attempt.changedElsewhere;
         return result;
     }
-    PostingResult result;
+    PostingAnswer result;
     if (!attempt.committed) {
         result.mayHaveCommitted = attempt.commitSent;
         result.result = core::Result::failed(attempt.error, result.mayHaveCommitted ? kSaleMayBeSaved : kSaleNotSaved);
@@ -870,7 +870,7 @@ PostingRequest SalePosting::requestFor(const SaleSession &sale, const PostingOpt
     return request;
 }
 
-void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, const PostingOptions &options)
+void SalePosting::afterCommit(SaleSession &sale, const PostingAnswer &result, const PostingOptions &options)
 {
     if (result.kind == PostingKind::BoughtBack) {
         sale.ResetSaleScreen();

@@ -163,9 +163,9 @@ Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QD
     return save;
 }
 
-SaveResult saveOrder(QSqlDatabase &database, const Save &save)
+SaveAnswer saveOrder(QSqlDatabase &database, const Save &save)
 {
-    SaveResult result;
+    SaveAnswer result;
     const QString table = tableOf(save.kind);
     const QString key = save.sale.order.ActiveOrder.trimmed();
     const std::optional<int> id = callId(key);

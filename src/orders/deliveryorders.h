@@ -99,7 +99,7 @@ inline const QString kOrderGone = QStringLiteral("Bu sipariş başka bir kasada 
 // another till changed it since it was loaded; refused naming the order the
 // call has (waiting) when a new order's call already has its waiting order;
 // failed (rolled back) with kSaveFailed. Nothing is written unless done.
-struct SaveResult {
+struct SaveAnswer {
     core::Result result = core::Result::done();
     std::optional<CallOrder> waiting;
     bool changedElsewhere = false;
@@ -110,7 +110,7 @@ struct SaveResult {
 // the call goes to "İŞLEMDE". A new order is stored only while its call has
 // no waiting order: two tills (or two sends on one) saving orders of one
 // call queue on its row, and the late one is refused.
-SaveResult saveOrder(QSqlDatabase &database, const Save &save);
+SaveAnswer saveOrder(QSqlDatabase &database, const Save &save);
 
 // ---------------------------------------------------------------- waiting lists
 

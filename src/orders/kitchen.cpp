@@ -148,9 +148,9 @@ db::Bound waitingRead(db::Engine engine, const QString &order)
             values};
 }
 
-Outcome printWaiting(QSqlDatabase &database, const QString &order, const QList<QVariantList> &waiting)
+PrintAnswer printWaiting(QSqlDatabase &database, const QString &order, const QList<QVariantList> &waiting)
 {
-    Outcome outcome;
+    PrintAnswer outcome;
     const bool fromServer = db::engineOf(database) == db::Engine::Postgres;
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
         const report::DataTable lines = linesOf(waiting, kitchen, fromServer);

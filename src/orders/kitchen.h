@@ -34,7 +34,7 @@ struct Failure {
     QString reason;
 };
 
-struct Outcome {
+struct PrintAnswer {
     // Done when every waiting ticket printed; else failed, telling the
     // waiter which kitchen failed and that its lines wait to be sent again.
     core::Result result = core::Result::done();
@@ -51,6 +51,6 @@ db::Bound waitingRead(db::Engine engine, const QString &order);
 // waitingRead() on the kitchen's printer. A printed ticket marks its lines
 // sent (one statement for every kitchen printed); a ticket that does not
 // print leaves them waiting, so that sending the order again prints them.
-Outcome printWaiting(QSqlDatabase &database, const QString &order, const QList<QVariantList> &waiting);
+PrintAnswer printWaiting(QSqlDatabase &database, const QString &order, const QList<QVariantList> &waiting);
 
 }  // namespace orders::kitchen

@@ -98,7 +98,7 @@ EditorView loadEditor(const QSqlDatabase &database, int page, int key)
     return view;
 }
 
-SaveResult saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey)
+SaveAnswer saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey)
 {
     if (!products::mayChangeProducts())
         return {core::Result::refused(products::kNoProductPermission), {}};

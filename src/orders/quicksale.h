@@ -81,7 +81,7 @@ EditorView loadEditor(const QSqlDatabase &database, int page, int key);
 // empties a key and names a page with quickkeys::clear and renamePage):
 // refused for a user who may not change products. Refused (kProductNotFound, titled) for a code the product master does not
 // know; done with kNoPictureYet when a picture key became a name key.
-struct SaveResult {
+struct SaveAnswer {
     core::Result result = core::Result::done();
     QString picture;  // the picture file the key shows; empty on a name key
 };
@@ -93,7 +93,7 @@ inline const QString kPriceNotANumber = QStringLiteral("Yeni fiyat sayı olmalı
 // Puts the product with the code on the key: the first 20 characters of its
 // name, its picture; a picture key for a product without a picture becomes
 // a name key.
-SaveResult saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey);
+SaveAnswer saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey);
 
 // One sale price for prices 1, 2 and 3, and the purchase price when it is a
 // number; refused when the sale price is not a number. A code the product

@@ -183,9 +183,9 @@ namespace {
 // One transaction, one batch: on the server the lock with the check of a
 // reloaded table's rows, then its removal with every line, the read of the
 // lines waiting for a kitchen and the commit.
-SaveResult writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVariantList> *waiting)
+SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVariantList> *waiting)
 {
-    SaveResult result;
+    SaveAnswer result;
     if (save.order.ActiveTable.trimmed() == kBlockedTable) {
         result.result = core::Result::refused(QString());
         return result;
@@ -240,14 +240,14 @@ SaveResult writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVari
 
 }  // namespace
 
-SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
+SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save)
 {
     return writeOrder(database, save, nullptr);
 }
 
-SendResult sendOrder(QSqlDatabase &database, const OrderSave &save)
+SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save)
 {
-    SendResult result;
+    SendAnswer result;
     QList<QVariantList> waiting;
     result.save = writeOrder(database, save, &waiting);
     if (result.save.result.ok())
@@ -255,10 +255,10 @@ SendResult sendOrder(QSqlDatabase &database, const OrderSave &save)
     return result;
 }
 
-SaveResult cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
+SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
                        const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context)
 {
-    SaveResult result;
+    SaveAnswer result;
     result.order = order.ActiveTable.trimmed();
     db::WriteBatch batch(database, checkout::tablerows::kTableRows);
     const auto failed = [&result, &batch](const QString &error = {}) {

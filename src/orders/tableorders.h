@@ -94,7 +94,7 @@ inline const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Ma
 // "-1"); refused with kChangedElsewhere, and changedElsewhere set, when
 // another till changed the table since it was loaded; failed (rolled back)
 // with nothing written.
-struct SaveResult {
+struct SaveAnswer {
     core::Result result = core::Result::done();
     QString order;  // the masa the rows went under
     bool changedElsewhere = false;
@@ -113,23 +113,23 @@ bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loa
 // till loaded them, else nothing is written; every line gets its
 // kitchen state: ready-made "HAZIR ÜRÜN", a line the kitchen already has
 // "HAZIRLANDI", any other "HAZIRLANIYOR".
-SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save);
+SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save);
 
-struct SendResult {
-    SaveResult save;
-    kitchen::Outcome kitchen;  // the tickets, once saved
+struct SendAnswer {
+    SaveAnswer save;
+    kitchen::PrintAnswer kitchen;  // the tickets, once saved
     // What the waiter is told: the save's refusal or failure, else the
     // tickets'; its message is empty when all went well.
     const core::Result &result() const { return save.result.ok() ? kitchen.result : save.result; }
 };
 
 // Saves the order and prints its waiting kitchen lines.
-SendResult sendOrder(QSqlDatabase &database, const OrderSave &save);
+SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save);
 
 // "MASA İPTAL": every line goes to the audit log as a cancelled bill and the
 // table's rows are removed, in one transaction, while they are as this till
 // loaded them; else nothing changes.
-SaveResult cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
+SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
                        const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context);
 
 }  // namespace orders

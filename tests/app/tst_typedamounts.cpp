@@ -135,7 +135,7 @@ const std::map<QString, Path> &paths()
          [](checkout::SaleSession &sale, const QString &text) {
              sale.appendLine(checkoutfixture::saleLine(kCode, "ÇAY", 1, 200000));
              sale.RecalculateTotals();
-             const checkout::DiscountResult result = checkout::confirmDiscount(sale, text, {});
+             const checkout::DiscountAnswer result = checkout::confirmDiscount(sale, text, {});
              return Reading{result.result.ok() ? std::optional(result.discount) : std::nullopt,
                             result.result.message()};
          }},

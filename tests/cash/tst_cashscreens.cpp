@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("Masraf Eklendi"));
         QCOMPARE(screen->figure("a22")->text(), QStringLiteral("50,00"));
         QCOMPARE(screen->figure("ason")->text(), QStringLiteral("-50,00"));
-        QVERIFY(screen->figure("ason")->styleSheet().contains(QStringLiteral("background")));
+        QCOMPARE(screen->figure("ason")->palette().color(QPalette::Base), QColor(0xe6, 0x39, 0x46));
         QCOMPARE(rows("SELECT grub, gelen FROM gider"), (QList<QVariantList>{{"KASA ÇIKIŞ", 50.0}}));
     }
 

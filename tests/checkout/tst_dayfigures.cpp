@@ -73,7 +73,7 @@ private:
         options.userName = kCashier;
         checkout::PostingRequest request = checkout::SalePosting::requestFor(sale(), options);
         request.at = moment;
-        const checkout::PostingResult posted = checkout::SalePosting(database()).write(request);
+        const checkout::PostingAnswer posted = checkout::SalePosting(database()).write(request);
         QVERIFY2(posted.result.ok(), qPrintable(posted.result.message()));
         sale().ResetSaleScreen();
     }

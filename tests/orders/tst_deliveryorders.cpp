@@ -90,7 +90,7 @@ private:
         return id;
     }
 
-    delivery::SaveResult save(const QDateTime &at, QSqlDatabase database = connection::Db())
+    delivery::SaveAnswer save(const QDateTime &at, QSqlDatabase database = connection::Db())
     {
         return delivery::saveOrder(database, delivery::saveOf(sale(), "AYŞE", at));
     }
@@ -224,7 +224,7 @@ private slots:
 
         sale().insertLineAtTop(line("101", "LAHMACUN", 2, 6000));
         sale().RecalculateTotals();
-        const delivery::SaveResult first = save(kFirstSave);
+        const delivery::SaveAnswer first = save(kFirstSave);
         QVERIFY2(first.result.ok(), qPrintable(first.result.message()));
         QCOMPARE(rows("SELECT masa, masa2, barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, kisi, durum,"
                       " hazirlanis, \"Not\", hesapfisi, garsonpirimi, gercektutar, saat, garson, garsonno, notu, fisno,"
@@ -362,7 +362,7 @@ private slots:
         const checkout::PostingRequest request = checkout::SalePosting::requestFor(sale(), postedBy("AYŞE"));
 
         QSqlDatabase database = connection::Db();
-        const checkout::PostingResult paid = checkout::SalePosting(database).post(sale(), postedBy("AYŞE"));
+        const checkout::PostingAnswer paid = checkout::SalePosting(database).post(sale(), postedBy("AYŞE"));
         QVERIFY2(paid.result.ok(), qPrintable(paid.result.message()));
         QCOMPARE(rows("SELECT fisno, toplam, nakit, musteriadi FROM fisno"),
                  (QList<QVariantList>{{paid.sale.receiptNumber, 180.0, 180.0, "KAYITSIZ TELEFON"}}));
@@ -373,7 +373,7 @@ private slots:
         QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"TAMAMLANDI"}}));
         QVERIFY(sale().isEmpty());
 
-        const checkout::PostingResult again = checkout::SalePosting(database).write(request);
+        const checkout::PostingAnswer again = checkout::SalePosting(database).write(request);
         QVERIFY(again.result.wasRefused());
         QCOMPARE(again.result.message(), checkout::kOrderGone);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno").first().first().toInt(), 1);
@@ -382,7 +382,7 @@ private slots:
         late.sale.lines = request.lines;
         late.sale.order = request.header.order;
         late.kind = OrderKind::Delivery;
-        const delivery::SaveResult gone = delivery::saveOrder(database, late);
+        const delivery::SaveAnswer gone = delivery::saveOrder(database, late);
         QVERIFY(gone.result.wasRefused());
         QCOMPARE(gone.result.message(), delivery::kOrderGone);
         QVERIFY(rows("SELECT * FROM paket").isEmpty());
@@ -423,21 +423,21 @@ private slots:
         sale().RecalculateTotals();
         const delivery::Save resave = delivery::saveOf(sale(), "AYŞE", kSecondSave);
 
-        checkout::PostingResult paid[2];
-        delivery::SaveResult saved[2];
+        checkout::PostingAnswer paid[2];
+        delivery::SaveAnswer saved[2];
         QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
             paid[till] = checkout::SalePosting(connection).write(payment);
             saved[till] = delivery::saveOrder(connection, resave);
         }));
         QCOMPARE(int(paid[0].result.ok()) + int(paid[1].result.ok()), 1);
-        const checkout::PostingResult &refused = paid[0].result.ok() ? paid[1] : paid[0];
+        const checkout::PostingAnswer &refused = paid[0].result.ok() ? paid[1] : paid[0];
         QCOMPARE(refused.result.message(), checkout::kOrderGone);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, database).first().first().toInt(), 1);
         QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {paidId}, database),
                  (QList<QVariantList>{{"TAMAMLANDI"}}));
         // Both loaded the same lines: the later save finds them changed.
         QCOMPARE(int(saved[0].result.ok()) + int(saved[1].result.ok()), 1);
-        const delivery::SaveResult &late = saved[0].result.ok() ? saved[1] : saved[0];
+        const delivery::SaveAnswer &late = saved[0].result.ok() ? saved[1] : saved[0];
         QVERIFY(late.changedElsewhere);
         QCOMPARE(late.result.message(), checkout::tablerows::kOrderChangedElsewhere);
         QCOMPARE(rows("SELECT urun FROM gelal ORDER BY urun", {}, database),
@@ -503,7 +503,7 @@ private slots:
         saleB.ResetSaleScreen();
         QCOMPARE(rows("SELECT COUNT(*), SUM(miktar) FROM paket", {}, tillA), (QList<QVariantList>{{2, 4.0}}));
 
-        const checkout::PostingResult stale = pay();
+        const checkout::PostingAnswer stale = pay();
         QVERIFY(stale.result.wasRefused() && stale.changedElsewhere);
         QCOMPARE(stale.result.message(), checkout::tablerows::kOrderChangedElsewhere);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, tillA), (QList<QVariantList>{{0}}));
@@ -520,7 +520,7 @@ private slots:
                                                 "Sipariş yeniden yüklendi.")
                                      .arg(paidId)),
                  qPrintable(told));
-        const checkout::PostingResult paid = pay();
+        const checkout::PostingAnswer paid = pay();
         QVERIFY2(paid.result.ok(), qPrintable(paid.result.message()));
         QCOMPARE(rows("SELECT COUNT(*), SUM(toplam) FROM fisno", {}, tillA), (QList<QVariantList>{{1, 20.0}}));
         QCOMPARE(rows("SELECT SUM(adet) FROM satislar", {}, tillA), (QList<QVariantList>{{4.0}}));
@@ -538,7 +538,7 @@ private slots:
         saleB.insertLineAtTop(line("103", "ÇAY", 2, 1000));
         saleB.RecalculateTotals();
         QVERIFY(send(saleA, tillA).result.ok());
-        const delivery::SaveResult late = send(saleB, tillB);
+        const delivery::SaveAnswer late = send(saleB, tillB);
         QVERIFY(late.result.wasRefused() && late.changedElsewhere);
         QCOMPARE(rows("SELECT urun FROM paket ORDER BY urun", {}, tillA), (QList<QVariantList>{{"AYRAN"}, {"PİDE"}}));
         const std::optional<orders::Reloaded> again = orders::reloadOrder(saleB, tillB, &error);
@@ -580,13 +580,13 @@ private slots:
         second.sale.order.SaleKind = delivery::saleKindOf(secondKind);
         second.sale.lines = {line("102", "AYRAN", 1, 1500)};
 
-        delivery::SaveResult saved[2];
+        delivery::SaveAnswer saved[2];
         QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
             saved[till] = delivery::saveOrder(connection, till == 0 ? first : second);
         }));
         QCOMPARE(int(saved[0].result.ok()) + int(saved[1].result.ok()),
                  1);
-        const delivery::SaveResult &late = saved[0].result.ok() ? saved[1] : saved[0];
+        const delivery::SaveAnswer &late = saved[0].result.ok() ? saved[1] : saved[0];
         QVERIFY2(late.result.wasRefused() && late.waiting, qPrintable(late.result.message()));
         QVERIFY2(late.result.message().contains(QStringLiteral(" no %1 (KAYITSIZ TELEFON)").arg(id)), qPrintable(late.result.message()));
         QVERIFY(late.result.message().contains(delivery::kLinesNotSaved));
@@ -606,7 +606,7 @@ private slots:
                      && refused.message().contains(delivery::kNoSecondOrder),
                  qPrintable(refused.message()));
         QVERIFY(!delivery::isBeingTaken(sale().header().order));
-        const delivery::SaveResult again = delivery::saveOrder(database, first);
+        const delivery::SaveAnswer again = delivery::saveOrder(database, first);
         QVERIFY(again.result.wasRefused() && again.waiting);
         QCOMPARE(rows("SELECT COUNT(*) FROM paket", {}, database).first().first().toInt()
                      + rows("SELECT COUNT(*) FROM gelal", {}, database).first().first().toInt(),

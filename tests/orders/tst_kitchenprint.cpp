@@ -79,7 +79,7 @@ private slots:
         const QStringList before = printedjobs::all();
 
         QSqlDatabase database = connection::Db();
-        const orders::SendResult sent =
+        const orders::SendAnswer sent =
             orders::sendOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime()));
         QVERIFY2(sent.result().message().isEmpty(), qPrintable(sent.result().message()));
         QVERIFY(!printedjobs::waitForNew(QStringLiteral("mutfak1"), before).isEmpty());

@@ -139,7 +139,7 @@ private:
         tablemap::loadTable(sale(), table, *read);
     }
 
-    orders::SendResult send(const QDateTime &at)
+    orders::SendAnswer send(const QDateTime &at)
     {
         QSqlDatabase database = connection::Db();
         return orders::sendOrder(database, orders::orderSaveOf(sale(), at));
@@ -232,7 +232,7 @@ private slots:
                                                                            {"SU", ""}})
             sale().appendLine(orderLine("201", name, 1, 1000, preparation));
         sale().RecalculateTotals();
-        const orders::SendResult sent = send(kFirstSave);
+        const orders::SendAnswer sent = send(kFirstSave);
         QVERIFY(sent.result().message().isEmpty());
         QCOMPARE(sent.kitchen.printed, (QList<int>{1, 3}));
         QCOMPARE(m_paper->jobs.size(), 2);
@@ -266,7 +266,7 @@ private slots:
         sale().appendLine(orderLine("302", "MERCİMEK", 1, 4000, "MUTFAK 3"));
         sale().appendLine(orderLine("303", "ŞİŞ", 1, 9000, "MUTFAK 1"));
         sale().RecalculateTotals();
-        const orders::SendResult sent = send(kFirstSave);
+        const orders::SendAnswer sent = send(kFirstSave);
         // Saved, but the tickets failed: told as a failure, not a refusal.
         QVERIFY(sent.save.result.ok() && sent.result().hasFailed());
         QCOMPARE(sent.kitchen.printed, (QList<int>{1}));
@@ -348,7 +348,7 @@ private slots:
         sale().appendLine(orderLine("101", "KÖFTE", 1, 12000, "MUTFAK 1"));
         sale().RecalculateTotals();
 
-        const orders::SaveResult saved = orders::saveOrder(database, orders::orderSaveOf(sale(), kFirstSave));
+        const orders::SaveAnswer saved = orders::saveOrder(database, orders::orderSaveOf(sale(), kFirstSave));
         QVERIFY2(saved.result.ok(), qPrintable(saved.result.message()));
         QCOMPARE(saved.order, masa);
         QCOMPARE(counter(), counterAfter);
@@ -384,7 +384,7 @@ private slots:
         sale().ResetSaleScreen();
         loadTable(7);
         QSqlDatabase database = connection::Db();
-        const orders::SaveResult cancelled =
+        const orders::SaveAnswer cancelled =
             orders::cancelTable(database, sale().header().order, sale().lines(), checkout::audit::contextOf(sale(), "AYŞE"));
         QVERIFY2(cancelled.result.ok(), qPrintable(cancelled.result.message()));
         QCOMPARE(rows("SELECT odemesi, urun2, adet, satisiyapan, musteriadi FROM suphelisatislar ORDER BY no"),
@@ -522,13 +522,13 @@ private slots:
         sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
         sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
-        const orders::SendResult table = orders::sendOrder(database, orders::orderSaveOf(sale(), kFirstSave));
+        const orders::SendAnswer table = orders::sendOrder(database, orders::orderSaveOf(sale(), kFirstSave));
         QVERIFY2(table.save.result.ok() && table.result().message().isEmpty(), qPrintable(table.result().message()));
         setCounter("3000123");
         checkout::SaleHeader counterSale = sale().header();
         counterSale.order = checkout::OrderContext();
         sale().setHeader(counterSale);
-        const orders::SaveResult counterOrder = orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave));
+        const orders::SaveAnswer counterOrder = orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave));
         QVERIFY2(counterOrder.result.ok(), qPrintable(counterOrder.result.message()));
         QCOMPARE(counterOrder.order, QString("3000123"));
         QCOMPARE(m_paper->jobs.size(), 1);
@@ -592,7 +592,7 @@ private slots:
                     save.order = loaded ? loaded->order : checkout::OrderContext();
                     save.total = totalOf(save.lines);
                     save.at = kSecondSave;
-                    const orders::SaveResult result = orders::saveOrder(connection, save);
+                    const orders::SaveAnswer result = orders::saveOrder(connection, save);
                     if (result.result.ok())
                         return;
                     if (!result.changedElsewhere || !loaded) {
@@ -624,7 +624,7 @@ private slots:
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QVERIFY(seedTableSeven(shared.database()));
 
-        QList<checkout::PostingResult> results(tills);
+        QList<checkout::PostingAnswer> results(tills);
         std::latch allLoaded(tills);
         QVERIFY(testsupport::onTills(
             tills, QStringLiteral("tst_tableorders_charge"),
@@ -645,7 +645,7 @@ private slots:
             }));
 
         int posted = 0;
-        for (const checkout::PostingResult &result : results) {
+        for (const checkout::PostingAnswer &result : results) {
             if (result.result.ok()) {
                 ++posted;
                 continue;
@@ -693,10 +693,10 @@ private slots:
         sale().insertLineAtTop(orderLine("104", "ÇORBA", 1, 2000, "MUTFAK 1"));
         sale().insertLineAtTop(orderLine("105", "ÇAY", 2, 500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
-        const orders::SendResult sent = send(kSecondSave);
+        const orders::SendAnswer sent = send(kSecondSave);
         QVERIFY(sent.save.changedElsewhere && sent.save.result.wasRefused());
         QCOMPARE(sent.result().message(), checkout::tablerows::kChangedElsewhere);
-        const orders::SaveResult cancelled = orders::cancelTable(database, sale().header().order, sale().lines(),
+        const orders::SaveAnswer cancelled = orders::cancelTable(database, sale().header().order, sale().lines(),
                                                                  checkout::audit::contextOf(sale(), "AYŞE"));
         QVERIFY(cancelled.changedElsewhere && cancelled.result.wasRefused());
         QCOMPARE(stateRows("7"), stored);
@@ -792,7 +792,7 @@ private slots:
         saleA.RecalculateTotals();
         QVERIFY(send(saleA, tillA).save.result.ok());
 
-        orders::SendResult sent = send(saleB, tillB);
+        orders::SendAnswer sent = send(saleB, tillB);
         QVERIFY(sent.save.changedElsewhere);
         QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 3.0}, {"ÇAY", 1.0}}));
         QString told;
@@ -857,7 +857,7 @@ private slots:
 
         checkout::PostingOptions options;
         options.userName = "AYŞE";
-        const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(connection::Db()).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno"), (QList<QVariantList>{{1}}));
         QCOMPARE(rows("SELECT masa, urun, durum FROM masalar ORDER BY rowid"),
@@ -903,7 +903,7 @@ private slots:
 
         checkout::PostingOptions options;
         options.userName = "AYŞE";
-        const checkout::PostingResult result = checkout::SalePosting(database).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(database).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT masa FROM masalar"), (QList<QVariantList>{{"8"}}));
         QCOMPARE(rows("SELECT toplam, musteriadi FROM fisno"), (QList<QVariantList>{{270.0, "PEŞİN MÜŞTERİ"}}));
@@ -926,7 +926,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         checkout::PostingOptions options;
         options.userName = "AYŞE";
-        const checkout::PostingResult result = checkout::SalePosting(database).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(database).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT masa, urun, durum, fisno, gercektutar FROM masalar ORDER BY rowid"),
                  (QList<QVariantList>{{"3000050", "AYRAN", "HAZIR ÜRÜN", result.sale.receiptNumber, 135.0},

@@ -237,12 +237,10 @@ QWidget *alisyeni::buildLines()
         satisekrani1->setColumnHidden(column, purchases::columnTwips(column) == 0);
     barkodokut1->setObjectName(QStringLiteral("barkodokut1"));
     barkodokut1->setFrame(false);
-    barkodokut1->setStyleSheet(QStringLiteral("background: #fffbe6; font-weight: bold;"));
     barkodokut1->installEventFilter(this);
     satisekrani1->viewport()->installEventFilter(this);
     listedensil->setObjectName(QStringLiteral("listedensil"));
     listedensil->setFocusPolicy(Qt::NoFocus);
-    listedensil->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold; padding: 0;"));
     connect(listedensil, &QPushButton::clicked, this, [this] { deleteRow(false); });
     connect(satisekrani1->selectionModel(), &QItemSelectionModel::currentChanged, this, &alisyeni::onCellChosen);
     connect(satisekrani1, &QTableView::clicked, this, &alisyeni::onCellChosen);
@@ -275,8 +273,6 @@ QWidget *alisyeni::buildTotals()
     totals->addWidget(kdvtutari, 3, 1, 1, 2);
     totals->addWidget(new QLabel(QStringLiteral("TOPLAM"), frame), 4, 0);
     totals->addWidget(geneltoplam, 4, 1, 1, 2);
-    geneltoplam->setStyleSheet(geneltoplam->styleSheet()
-                               + screenfit::scaledStyleSheet(QStringLiteral(" font-size: 14pt; color: #b00020;")));
 
     auto *payment = new QGridLayout;
     m_paidLabel = new QLabel(QStringLiteral("ÖDEME YAP"), frame);
@@ -687,7 +683,9 @@ void alisyeni::ResetInvoice()
 
 void alisyeni::cancelInvoice()
 {
-    barkodokut1->setStyleSheet(QStringLiteral("background: #ff6b6b; font-weight: bold;"));
+    barkodokut1->setProperty("class", QStringLiteral("cancelling"));
+    barkodokut1->style()->unpolish(barkodokut1);
+    barkodokut1->style()->polish(barkodokut1);
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), kCancelQuestion))
         return;
     ResetInvoice();

@@ -447,10 +447,8 @@ void musterduzenle::paymentReport()
     QSqlDatabase database = connection::Db();
     const core::Result written = accounts::writeRunningBalances(database, QString::number(m_no),
                                                                 db::DayRange(DTPicker3->date(), DTPicker4->date()));
-    if (!written.ok()) {
-        modulegeneral::ShowWarning(written.message(), this);
+    if (!modulegeneral::WarnUnlessDone(written, this))
         return;
-    }
     musterihareketler2 &statement = musterihareketler2::openFor(
         m_no, txtLName->text() + QStringLiteral("  ") + txtFName->text(), txtAmount->text());
     connect(&statement, &musterihareketler2::closed, this, &musterduzenle::maintainBalance);

@@ -4,6 +4,7 @@
 #include "accounts/ui/musterihesbi.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 
 #include <QCheckBox>
@@ -36,6 +37,7 @@ musteriek::musteriek(QWidget *parent)
     , musterikart(makeBox(QStringLiteral("musterikart"), kCardLength))
     , fiyatgrubu(new QCheckBox(QStringLiteral("2.Fiyat Geçerli olsun"), this))
 {
+    look::use(this, QStringLiteral("page"));
     fiyatgrubu->setObjectName(QStringLiteral("fiyatgrubu"));
     // Typed keys other than the digits, the comma and the minus are dropped.
     Text2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), Text2));

@@ -31,25 +31,25 @@ PostingEntry::PostingEntry(SaleSession &sale, Till till, QWidget *screen)
 {
 }
 
-PostingResult PostingEntry::post(PostingOptions options, QWidget *teller, const Settle &settle)
+PostingAnswer PostingEntry::post(PostingOptions options, QWidget *teller, const Settle &settle)
 {
     options.userName = m_till.cashierName();
     options.feed = m_till.feed;
-    const PostingResult result = connection::RepeatIfDead(
+    const PostingAnswer result = connection::RepeatIfDead(
         [&] { return SalePosting(connection::Db()).post(m_sale, options); },
-        [](const PostingResult &failed) { return failed.mayRepeat(); });
+        [](const PostingAnswer &failed) { return failed.mayRepeat(); });
     if (settle)
         settle(result.result.ok());
     OrderFrames *orderFrames = m_till.orderFrames();
     if (result.changedElsewhere && orderFrames)
         orderFrames->reloadChangedOrder(teller);
-    else if (!result.result.ok())
-        modulegeneral::ShowWarning(result.result.message(), teller);
+    else
+        modulegeneral::WarnUnlessDone(result.result, teller);
     emit barcodeFocusRequested();
     return result;
 }
 
-PostingResult PostingEntry::postSplit(const split::Parts &parts, const split::Customer &customer, bool print,
+PostingAnswer PostingEntry::postSplit(const split::Parts &parts, const split::Customer &customer, bool print,
                                       Money given, Money change, QWidget *teller)
 {
     PostingOptions options;
@@ -74,7 +74,7 @@ bool PostingEntry::postSale(bool print, bool fromPicker, const Settle &settle)
     const ChangeFigures change = m_till.changeFrame->figures();
     options.given = change.given;
     options.change = change.change;
-    const PostingResult result = post(options, m_screen, settle);
+    const PostingAnswer result = post(options, m_screen, settle);
     if (result.result.ok() && result.onAccount && !print)
         askToPrint(result);
     return result.result.ok();
@@ -130,7 +130,7 @@ Money PostingEntry::askPartPayment()
     }
 }
 
-void PostingEntry::askToPrint(const PostingResult &result)
+void PostingEntry::askToPrint(const PostingAnswer &result)
 {
     if (asksToPrintAccountReceipt()
         && msgbox::ask(m_screen, QMessageBox::Warning, modulegeneral::ProgramTitle(), kPrintQuestion))

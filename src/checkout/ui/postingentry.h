@@ -12,7 +12,7 @@ class QWidget;
 namespace checkout {
 class SaleSession;
 struct PostingOptions;
-struct PostingResult;
+struct PostingAnswer;
 }  // namespace checkout
 
 namespace devices {
@@ -47,9 +47,9 @@ public:
     // On the shared connection, repeated once when the connection proves
     // dead; `settle` runs; then a table changed on another till is loaded
     // afresh and what went wrong is told on `teller`.
-    PostingResult post(PostingOptions options, QWidget *teller, const Settle &settle = {});
+    PostingAnswer post(PostingOptions options, QWidget *teller, const Settle &settle = {});
     // The split-payment screen's parts (one of them the whole amount, or several).
-    PostingResult postSplit(const split::Parts &parts, const split::Customer &customer, bool print, Money given,
+    PostingAnswer postSplit(const split::Parts &parts, const split::Customer &customer, bool print, Money given,
                             Money change, QWidget *teller);
     // "KAY DET", F3 and the change frame's "KAYDET"; `fromPicker`: the
     // customer picker started it, so its choices count. True when posted;
@@ -70,7 +70,7 @@ private:
     // The part paid at once of an account sale, asked when the settings say.
     Money askPartPayment();
     // "FİŞ YAZDIRILSINMI" after an account posting.
-    void askToPrint(const PostingResult &result);
+    void askToPrint(const PostingAnswer &result);
 
     SaleSession &m_sale;
     Till m_till;

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace checkout::ui {
@@ -73,7 +74,7 @@ void showPageCaptions(const QList<CandyButton *> &pages)
         pages[page]->setText(captions.value(page));
 }
 
-bool tellKeyWritten(QWidget *parent, const quicksale::SaveResult &result)
+bool tellKeyWritten(QWidget *parent, const quicksale::SaveAnswer &result)
 {
     if (result.result.wasRefused())
         msgbox::show(parent, QMessageBox::Critical, result.result.title(), result.result.message());
@@ -182,7 +183,9 @@ void QuickKeyEditorFrame::openFor(int page, int key, bool freeKey, const QPoint 
     if (freeKey)
         neden = kSalePriceBox;
     load();
-    hizlisatisbarkod->setStyleSheet(freeKey ? QStringLiteral("background: #ff0000; color: white;") : QString());
+    hizlisatisbarkod->setProperty("class", freeKey ? QStringLiteral("freekey") : QString());
+    hizlisatisbarkod->style()->unpolish(hizlisatisbarkod);
+    hizlisatisbarkod->style()->polish(hizlisatisbarkod);
     vkCommand8->setEnabled(!freeKey);
     showFrameAt(this, at);
     hizlisatisbarkod->setFocus();
@@ -216,7 +219,7 @@ void QuickKeyEditorFrame::saveKey()
 {
     connection::EnsureOpen();
     const QString code = hizlisatisbarkod->text();
-    const quicksale::SaveResult result =
+    const quicksale::SaveAnswer result =
         quicksale::saveKey(connection::Db(), m_page, m_key, code, resimlisec->isChecked());
     if (!tellKeyWritten(this, result)) {
         if (result.result.wasRefused())
@@ -234,10 +237,8 @@ void QuickKeyEditorFrame::emptyKey()
 {
     connection::EnsureOpen();
     const core::Result emptied = products::quickkeys::clear(connection::Db(), m_page, m_key);
-    if (!emptied.ok()) {
-        modulegeneral::ShowWarning(emptied.message(), this);
+    if (!modulegeneral::WarnUnlessDone(emptied, this))
         return;
-    }
     emit keySaved(m_page, m_key, {});
     hideAndEmpty();
 }
@@ -320,10 +321,8 @@ void PageCaptionFrame::save()
 {
     connection::EnsureOpen();
     const core::Result written = products::quickkeys::renamePage(connection::Db(), m_page, kategorigirtexti->text());
-    if (!written.ok()) {
-        modulegeneral::ShowWarning(written.message(), this);
+    if (!modulegeneral::WarnUnlessDone(written, this))
         return;
-    }
     kategorigirtexti->clear();
     hide();
     emit saved();

@@ -27,6 +27,7 @@
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/escapeclose.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
@@ -116,6 +117,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     alici->setObjectName(QStringLiteral("alici"));
     setWindowTitle(modulegeneral::ProgramTitle());
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     buildUi();
     m_devices = new checkout::ui::SaleDevices(m_session, *m_scalePanel, adet, this);
     connectFrames();
@@ -509,7 +511,7 @@ QString satis::cashierName() const
     return kullanici->text();
 }
 
-checkout::PostingResult satis::postSplit(const checkout::split::Parts &parts,
+checkout::PostingAnswer satis::postSplit(const checkout::split::Parts &parts,
                                          const checkout::split::Customer &customer, bool print, Money given,
                                          Money change, QWidget *screen)
 {

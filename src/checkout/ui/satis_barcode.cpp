@@ -137,11 +137,9 @@ void satis::takeTenPercentOff()
         switchPaymentTab(PaymentTab::Account);
         return;
     }
-    const checkout::DiscountResult discount = checkout::takeTenPercentOff(m_session);
-    if (!discount.result.ok()) {
-        modulegeneral::ShowWarning(discount.result.message(), this);
+    const checkout::DiscountAnswer discount = checkout::takeTenPercentOff(m_session);
+    if (!modulegeneral::WarnUnlessDone(discount.result, this))
         return;
-    }
     m_paymentKeys->showDiscountTaken();
 }
 

@@ -4,6 +4,7 @@
 #include "core/outsideprogram.h"
 #include "core/screenrights.h"
 #include "core/settingskeys.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -114,6 +115,7 @@ anamenu::anamenu(QWidget *parent) : QWidget(parent)
     // It holds nothing of a user: its buttons are set afresh on every showing.
     userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     logo1 = new QLabel(modulegeneral::ProgramTitle(), this);
     logo1->setObjectName(QStringLiteral("logo1"));

@@ -6,6 +6,7 @@
 #include "core/settingskeys.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/frmabout.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/nerdenbaslamaliyim.h"
@@ -98,6 +99,7 @@ servis::servis(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplication:
     setWindowTitle(QStringLiteral("SERVİS"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     auto *frame = new QGroupBox(QStringLiteral("DİZAYN AYARLARI"), this);
     frame->setObjectName(QStringLiteral("dizaynayarlari"));

@@ -132,8 +132,7 @@ void DeliveryFrame::chooseCourier(int index)
         connection::EnsureOpen();
         QSqlDatabase database = connection::Db();
         const core::Result written = orders::calls::setCourier(database, call, courier);
-        if (!written.ok())
-            modulegeneral::ShowWarning(written.message(), this);
+        modulegeneral::WarnUnlessDone(written, this);
     }
     header.order.AssignedStaff = courier;
     m_sale.setHeader(header);
@@ -147,15 +146,14 @@ void DeliveryFrame::save()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const QDateTime now = QDateTime::currentDateTime();
-    const orders::delivery::SaveResult saved = orders::delivery::saveOrder(
+    const orders::delivery::SaveAnswer saved = orders::delivery::saveOrder(
         database, orders::delivery::saveOf(m_sale, m_parts.userName ? m_parts.userName() : QString(), now));
     if (saved.changedElsewhere) {
         reloadChangedOrder(m_sale, this);
         emit done();
         return;
     }
-    if (!saved.result.ok()) {
-        modulegeneral::ShowWarning(saved.result.message(), this);
+    if (!modulegeneral::WarnUnlessDone(saved.result, this)) {
         emit done();
         return;
     }

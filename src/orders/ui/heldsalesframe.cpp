@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/heldsales.h"
@@ -52,6 +53,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
 {
     setObjectName(QStringLiteral("bekletmeframe"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     hide();
 
     auto *root = new QHBoxLayout(this);
@@ -243,10 +245,8 @@ void HeldSalesFrame::hold(bool printSlip)
     sale.lines = m_sale.lines();
     sale.total = m_sale.totals().net;
     const core::Result kept = held::hold(database, sale.lines, m_sale.totals(), sale.staff, QDateTime::currentDateTime());
-    if (!kept.ok()) {
-        modulegeneral::ShowWarning(kept.message(), this);
+    if (!modulegeneral::WarnUnlessDone(kept, this))
         return;
-    }
     sale.key = kept.key();
     close();
     uyariyazissi->setGeometry(parentWidget()->rect());

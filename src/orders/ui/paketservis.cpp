@@ -5,6 +5,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/namedwidgets.h"
@@ -106,6 +107,7 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     // Its phone feeds take calls whoever is signed in.
     userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
@@ -477,8 +479,7 @@ void paketservis::mergeInto(int table)
     QSqlDatabase database = connection::Db();
     if (m_source != table) {
         const core::Result merged = tablemap::mergeTables(database, m_source, table);
-        if (!merged.ok())
-            modulegeneral::ShowWarning(merged.message(), this);
+        modulegeneral::WarnUnlessDone(merged, this);
     }
     m_mode = MapMode::Normal;
     m_source = m_target = -1;

@@ -134,12 +134,12 @@ void TableFrame::chooseWaiter(int index)
 void TableFrame::send()
 {
     const orders::OrderSave save = orders::orderSaveOf(m_sale, QDateTime::currentDateTime());
-    const orders::SendResult sent = connection::RepeatIfDead(
+    const orders::SendAnswer sent = connection::RepeatIfDead(
         [&save] {
             QSqlDatabase database = connection::Db();
             return orders::sendOrder(database, save);
         },
-        [](const orders::SendResult &result) { return result.save.result.hasFailed(); });
+        [](const orders::SendAnswer &result) { return result.save.result.hasFailed(); });
     // A failed save keeps the order on the screen; one refused as changed
     // elsewhere shows the table as it now is, with what this till changed
     // still to send; a table the posting closed has nothing to send.
@@ -167,17 +167,15 @@ void TableFrame::cancelTable()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const orders::SaveResult cancelled =
+    const orders::SaveAnswer cancelled =
         orders::cancelTable(database, m_sale.header().order, m_sale.lines(),
                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()));
-    if (cancelled.changedElsewhere) {
+    if (cancelled.changedElsewhere)
         reloadChangedOrder(m_sale, this);
-    } else if (cancelled.result.ok()) {
+    else if (modulegeneral::WarnUnlessDone(cancelled.result, this))
         m_sale.ResetSaleScreen();
-    } else {
-        modulegeneral::ShowWarning(cancelled.result.message(), this);
+    else
         return;
-    }
     emit done();
 }
 

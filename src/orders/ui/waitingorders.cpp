@@ -175,8 +175,7 @@ void WaitingOrdersPage::cancelChosen()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const core::Result cancelled = delivery::cancelOrder(database, m_kind, order->key);
-    if (!cancelled.ok())
-        modulegeneral::ShowWarning(cancelled.message(), this);
+    modulegeneral::WarnUnlessDone(cancelled, this);
     Refresh();
 }
 

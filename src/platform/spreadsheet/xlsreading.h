@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/spreadsheet/spreadsheet.h"
+#include "platform/spreadsheet/sheet.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -64,6 +65,7 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
     setWindowTitle(QStringLiteral("GENEL SATIŞ RAPORU"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     resize(1000, 700);
     ListView1->setTitle(QStringLiteral("ListView1"));
     ListView1->setFilterRowVisible(false);

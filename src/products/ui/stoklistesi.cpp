@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -64,6 +65,7 @@ stoklistesi::stoklistesi(QWidget *parent)
     setWindowTitle(QStringLiteral("STOK LİSTESİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     resize(screenfit::bounded({1300, 700}));
     satisekrani1->setTitle(QStringLiteral("satisekrani1"));
     satisekrani1->setColumnHidden(0, true);

@@ -7,6 +7,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/namedwidgets.h"
@@ -80,6 +81,7 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     setObjectName(QStringLiteral("urunlistesiyeni"));
     setWindowTitle(QStringLiteral("Ürün listesi"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(6, 4, 6, 6);
     connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
