@@ -59,6 +59,14 @@ QString screenshotFolder();
 bool saveScreenshot(QWidget *widget, const QString &name);
 bool saveScreenshot(const QImage &image, const QString &name);
 
+// The window as a reshaping of its code must leave it: each widget depth
+// first in its parent's order, one line each with its class, object name,
+// geometry, whether it is hidden and what it shows; then the tab order. Two
+// builds of one screen compare their trees line by line.
+QStringList widgetTree(const QWidget *window);
+// Saves the tree as name.txt beside the pictures, when pictures are wanted.
+bool saveWidgetTree(const QWidget *window, const QString &name);
+
 }  // namespace testsupport
 
 // Skips a test whose only purpose is a picture when none is wanted.
