@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -89,12 +90,12 @@ kisiekle2::kisiekle2(QWidget *parent)
     , barkod(makeBox(QStringLiteral("barkod"), this))
     , urun(makeBox(QStringLiteral("urun"), this))
     , grubum(new QComboBox(this))
-    , gelis(makeBox(QStringLiteral("gelis"), this))
-    , gelis2(makeBox(QStringLiteral("gelis2"), this))
-    , satisf(makeBox(QStringLiteral("satisf"), this))
-    , satis2(makeBox(QStringLiteral("satis2"), this))
-    , satis3(makeBox(QStringLiteral("satis3"), this))
-    , satis4(makeBox(QStringLiteral("satis4"), this))
+    , gelis(amountbox::make(QStringLiteral("gelis"), this))
+    , gelis2(amountbox::make(QStringLiteral("gelis2"), this))
+    , satisf(amountbox::make(QStringLiteral("satisf"), this))
+    , satis2(amountbox::make(QStringLiteral("satis2"), this))
+    , satis3(amountbox::make(QStringLiteral("satis3"), this))
+    , satis4(amountbox::make(QStringLiteral("satis4"), this))
     , kar(makeBox(QStringLiteral("kar"), this))
     , kar2(makeBox(QStringLiteral("kar2"), this))
     , stok(makeBox(QStringLiteral("stok"), this))
@@ -102,7 +103,7 @@ kisiekle2::kisiekle2(QWidget *parent)
     , kdv(makeBox(QStringLiteral("kdv"), this))
     , a(new QComboBox(this))
     , br(makeBox(QStringLiteral("br"), this))
-    , birim2(makeBox(QStringLiteral("birim2"), this))
+    , birim2(amountbox::make(QStringLiteral("birim2"), this))
     , Puan(makeBox(QStringLiteral("Puan"), this))
     , aciklama(makeBox(QStringLiteral("aciklama"), this))
     , cesit(makeBox(QStringLiteral("cesit"), this))
