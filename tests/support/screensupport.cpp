@@ -44,6 +44,25 @@ void typeText(QWidget *widget, const QString &text)
     }
 }
 
+QList<QWidget *> shownWindows()
+{
+    QList<QWidget *> shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown << window;
+    }
+    return shown;
+}
+
+QWidget *shownWindow(const QString &objectName)
+{
+    for (QWidget *window : shownWindows()) {
+        if (window->objectName() == objectName)
+            return window;
+    }
+    return nullptr;
+}
+
 void deleteWindows()
 {
     QList<QPointer<QWidget>> windows;
