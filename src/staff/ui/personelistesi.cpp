@@ -291,22 +291,15 @@ void personelistesi::startEditing()
     m_panel->close();
     const grid::GridModel *model = TDBGrid1->model();
     staff::Card card;
-    card.kartno = model->text(row, CardColumn);
-    card.ad = model->text(row, NameColumn);
-    card.soyadi = model->text(row, SurnameColumn);
-    card.telefon = model->text(row, PhoneColumn);
-    card.cep1 = model->text(row, MobileColumn);
-    card.adres = model->text(row, AddressColumn);
-    card.ilce = model->text(row, DistrictColumn);
-    card.il = model->text(row, ProvinceColumn);
-    card.vergidairesi = model->text(row, TaxOfficeColumn);
-    card.vergino = model->text(row, TaxNumberColumn);
-    card.posta = model->text(row, MailColumn);
-    card.notlar = model->text(row, NoteColumn);
-    card.durumu = model->text(row, StatusColumn);
+    const std::pair<QString *, Column> texts[]{
+        {&card.kartno, CardColumn},         {&card.ad, NameColumn},         {&card.soyadi, SurnameColumn},
+        {&card.telefon, PhoneColumn},       {&card.cep1, MobileColumn},     {&card.adres, AddressColumn},
+        {&card.ilce, DistrictColumn},       {&card.il, ProvinceColumn},     {&card.vergidairesi, TaxOfficeColumn},
+        {&card.vergino, TaxNumberColumn},   {&card.posta, MailColumn},      {&card.notlar, NoteColumn},
+        {&card.durumu, StatusColumn},       {&card.bolum, DepartmentColumn}, {&card.gorev, JobColumn}};
+    for (const auto &[field, column] : texts)
+        *field = model->text(row, column);
     card.salary = model->money(row, SalaryColumn).plainText();
-    card.bolum = model->text(row, DepartmentColumn);
-    card.gorev = model->text(row, JobColumn);
     m_card->startEditing(currentStaff(), card, model->text(row, PhotoColumn) != staff::kNoPhoto);
 }
 
