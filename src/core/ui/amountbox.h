@@ -34,6 +34,8 @@ QLineEdit *makeSigned(const QString &objectName, QWidget *parent);
 // quantities, weights and counts; points and hours; codes and numbers),
 // the read-only boxes that only show a computed sum, and the price cells
 // of the quick price change's list, typed in the list's own cell editor.
+// The settings screen's extra credit allowance `musterilimiti` is a
+// setting of whole lira, digits only as the settings file keeps it.
 
 // The amount in the box, held to the kuruş as typed. Otherwise empty, after
 // `refusal` was told (with that title) and the cursor put back into the box.
