@@ -114,6 +114,7 @@
 #include "staff/ui/birimekle.h"
 #include "staff/ui/persoenraporlari.h"
 #include "staff/ui/personelistesi.h"
+#include "support/screensupport.h"
 
 namespace everyscreen {
 
@@ -152,11 +153,7 @@ QWidget *pressedOn(QWidget *from, const QString &caption)
 {
     if (!press(from, caption))
         return nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Window *>(window) && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return testsupport::shownWindow<Window>();
 }
 
 // The report with its figures worked out: the key pressed once its lists

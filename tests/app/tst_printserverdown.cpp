@@ -143,10 +143,7 @@ private slots:
         const int number = post();
         testsupport::MessageCatcher messages;
         satisduzenleme::open(screen());
-        satisduzenleme *shown = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<satisduzenleme *>(window))
-                shown = found;
+        satisduzenleme *shown = testsupport::shownWindow<satisduzenleme>();
         QVERIFY(shown);
         shown->yazdir->click();
         QTRY_COMPARE(messages.messages.size(), 1);
@@ -154,10 +151,7 @@ private slots:
 
         shown->kaydetyazarkasa->click();
         shown->CandyButton1->click();
-        QWidget *preview = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("faturaonizleme") && window->isVisible())
-                preview = window;
+        QWidget *preview = testsupport::shownWindow(QStringLiteral("faturaonizleme"));
         QVERIFY(preview);
         preview->findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
         QCOMPARE(messages.messages.size(), 2);

@@ -41,8 +41,8 @@ const QList<int> kEveryFlag{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 // The window of that screen class while it is shown; none otherwise.
 QWidget *shown(const QString &screen)
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && QLatin1String(window->metaObject()->className()) == screen)
+    for (QWidget *window : testsupport::shownWindows()) {
+        if (QLatin1String(window->metaObject()->className()) == screen)
             return window;
     }
     return nullptr;

@@ -285,10 +285,7 @@ private slots:
         testsupport::MessageCatcher messages;
         const QStringList before = printedjobs::all();
         satisduzenleme::open(screen());
-        QPointer<satisduzenleme> shown;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<satisduzenleme *>(window))
-                shown = found;
+        QPointer<satisduzenleme> shown = testsupport::shownWindow<satisduzenleme>();
         QVERIFY(shown);
         shown->yazdir->click();
         QVERIFY2(!printedjobs::waitForNew(QStringLiteral("fis"), before).isEmpty(), "no reprint arrived on the queue fis");

@@ -43,11 +43,7 @@ private:
     satisduzenleme &open()
     {
         satisduzenleme::open(screen());
-        m_screen = qobject_cast<satisduzenleme *>(QApplication::activeWindow());
-        if (!m_screen)
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *found = qobject_cast<satisduzenleme *>(widget))
-                    m_screen = found;
+        m_screen = testsupport::shownWindow<satisduzenleme>();
         return *m_screen;
     }
 
@@ -135,13 +131,7 @@ private slots:
 
         shown.kaydetyazarkasa->click();
         shown.CandyButton1->click();
-        const auto invoicePreview = [] {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->objectName() == QLatin1String("faturaonizleme") && window->isVisible())
-                    return window;
-            return static_cast<QWidget *>(nullptr);
-        };
-        QWidget *preview = invoicePreview();
+        QWidget *preview = testsupport::shownWindow(QStringLiteral("faturaonizleme"));
         QVERIFY(preview);
         preview->findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
         QCOMPARE(paper->dialogs.size(), 1);

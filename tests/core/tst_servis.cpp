@@ -47,16 +47,6 @@ Button *buttonOf(QWidget *screen, const QString &name)
     return found;
 }
 
-QList<report::ui::TemplateEditor *> openDesigners()
-{
-    QList<report::ui::TemplateEditor *> found;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *editor = qobject_cast<report::ui::TemplateEditor *>(window); editor && editor->isVisible())
-            found << editor;
-    }
-    return found;
-}
-
 }  // namespace
 
 class tst_servis : public QObject {
@@ -149,7 +139,7 @@ private slots:
         m_screen->mutfak->setCurrentIndex(2);
         buttonOf(m_screen, QStringLiteral("vkCommand24"))->click();
         QStringList opened;
-        for (report::ui::TemplateEditor *editor : openDesigners())
+        for (report::ui::TemplateEditor *editor : testsupport::shownWindowsOf<report::ui::TemplateEditor>())
             opened << editor->fileName();
         opened.sort();
         QCOMPARE(opened, (QStringList{QStringLiteral("adisyon.fr3"), QStringLiteral("mutfak3.fr3")}));

@@ -72,11 +72,7 @@ void logCall(const QString &number, const QDateTime &at = QDateTime::currentDate
 
 MessageFade *shownMessage()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *message = qobject_cast<MessageFade *>(window); message && message->isVisible())
-            return message;
-    }
-    return nullptr;
+    return testsupport::shownWindow<MessageFade>();
 }
 
 checkout::SaleLine line(const QString &barcode, const QString &name, qint64 priceKurus, const QString &preparation)
@@ -137,14 +133,7 @@ private:
         return *screen().findChild<orders::ui::DeliveryFrame *>("paketframe");
     }
 
-    urunnotu2 *registration()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *screen = qobject_cast<urunnotu2 *>(window); screen && screen->isVisible())
-                return screen;
-        }
-        return nullptr;
-    }
+    urunnotu2 *registration() { return testsupport::shownWindow<urunnotu2>(); }
 
 private slots:
     void init()

@@ -229,6 +229,19 @@ private slots:
         toplufiyat2 &simple = toplufiyat2::open();
         QVERIFY(waitForRows(simple.collector->list()->ListView1));
         tick(simple.collector, {code(3)});
+        // A price past nine digits of lira is typed whole, and one past what
+        // an amount holds is refused as typed.
+        testsupport::typeText(simple.odemeyap, "12345678901234,5");
+        QCOMPARE(simple.odemeyap->text(), QStringLiteral("12345678901234,5"));
+        QTest::keyClick(simple.odemeyap, Qt::Key_Return);
+        QCOMPARE(messages.lastText(), Money::refusal(QStringLiteral("12345678901234,5"), pricing::kNotANumber));
+        QVERIFY(gridTexts(simple.collector->grid(), 3).isEmpty());
+        simple.odemeyap->clear();
+        testsupport::typeText(simple.odemeyap, "1234567890,5");
+        QTest::keyClick(simple.odemeyap, Qt::Key_Return);
+        QCOMPARE(gridTexts(simple.collector->grid(), 3), QStringList({"1.234.567.890,50"}));
+        simple.collector->clearGrid();
+        tick(simple.collector, {code(3)});
         testsupport::typeText(simple.odemeyap, "7,5");
         QTest::keyClick(simple.odemeyap, Qt::Key_Return);
         QCOMPARE(gridTexts(simple.collector->grid(), 3), QStringList({"7,50"}));

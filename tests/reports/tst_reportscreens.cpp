@@ -55,16 +55,6 @@ using reportfixture::kLast;
 
 namespace {
 
-template <typename Screen>
-Screen *shown()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<Screen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
-}
-
 CandyButton *key(QWidget *screen, const QString &name)
 {
     return screen->findChild<CandyButton *>(name);
@@ -197,13 +187,7 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         report::installPrinter(nullptr);
         signin::currentUser().signOut();
         connection::CloseDatabase();
@@ -285,7 +269,7 @@ private slots:
         QCOMPARE(opened, registered ? 1 : 0);
         if (!registered && button != QLatin1String("vkCommand1"))
             QVERIFY(int(QApplication::topLevelWidgets().size()) > windowsBefore);
-        QTRY_COMPARE(shown<raporlar>() == nullptr, closes);
+        QTRY_COMPARE(testsupport::shownWindow<raporlar>() == nullptr, closes);
     }
 
     void menuPlaceNotReady()
@@ -294,7 +278,7 @@ private slots:
         raporlar *menu = raporlar::open();
         key(menu, QStringLiteral("vkCommand7"))->click();
         QCOMPARE(catcher.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));
-        QVERIFY(shown<raporlar>());
+        QVERIFY(testsupport::shownWindow<raporlar>());
     }
 
     // Every report asks for the reports' permission where it opens.
@@ -312,7 +296,7 @@ private slots:
         QVERIFY(!raporgrafik::open(raporgrafik::Preset::AsLeft));
         QCOMPARE(catcher.messages.size(), 8);
         QCOMPARE(catcher.lastText(), QStringLiteral("RAPORLAR için yetkiniz yok."));
-        QVERIFY(!shown<raporlaryeni>());
+        QVERIFY(!testsupport::shownWindow<raporlaryeni>());
     }
 
     // The sale-line report: the payment buttons, the list's choice boxes,
@@ -362,7 +346,7 @@ private slots:
         QTRY_COMPARE(report->TDBGrid1->rows()->rowCount(), 3);
 
         key(report, QStringLiteral("vkCommand1"))->click();
-        raporozel *analysis = shown<raporozel>();
+        raporozel *analysis = testsupport::shownWindow<raporozel>();
         QVERIFY(analysis);
         QCOMPARE(analysis->period->firstDate(), kFirst);
         QTRY_VERIFY(!analysis->TDBGrid1->model()->isLoading());
@@ -698,7 +682,7 @@ private slots:
         raporlarrestarant *report = raporlarrestarant::open();
         showFixtureDays(report->period);
         key(report, QStringLiteral("grafikraporgoster"))->click();
-        raporgrafik *screen = shown<raporgrafik>();
+        raporgrafik *screen = testsupport::shownWindow<raporgrafik>();
         QVERIFY(screen);
         QCOMPARE(screen->grafikraporturu->currentIndex(), int(reports::charts::ReportType::MonthlySales));
         QCOMPARE(screen->period->range(), reports::charts::kBetweenDates);

@@ -5,6 +5,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -38,6 +42,25 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(widget, &release);
     }
+}
+
+QList<QWidget *> shownWindows()
+{
+    QList<QWidget *> shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown << window;
+    }
+    return shown;
+}
+
+QWidget *shownWindow(const QString &objectName)
+{
+    for (QWidget *window : shownWindows()) {
+        if (window->objectName() == objectName)
+            return window;
+    }
+    return nullptr;
 }
 
 void deleteWindows()
@@ -353,6 +376,76 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
                             .arg(room.height());
     }
     return unfitted;
+}
+
+namespace {
+
+// What a widget shows in words: a caption, a box's text and its hint, a
+// choice with its list.
+QString shownWords(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (const auto *box = qobject_cast<const QLineEdit *>(widget))
+        return box->text() + QStringLiteral(" | ") + box->placeholderText();
+    if (const auto *choice = qobject_cast<const QComboBox *>(widget)) {
+        QStringList items;
+        for (int index = 0; index < choice->count(); ++index)
+            items << choice->itemText(index);
+        return choice->currentText() + QStringLiteral(" | ") + items.join(QLatin1Char(','));
+    }
+    if (const auto *date = qobject_cast<const QDateTimeEdit *>(widget))
+        return date->text();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return text->toPlainText();
+    return {};
+}
+
+void addTree(const QWidget *widget, int depth, QStringList &lines)
+{
+    const QRect place = widget->geometry();
+    lines << QStringLiteral("%1%2 \"%3\" %4,%5 %6x%7%8 \"%9\"")
+                 .arg(QString(depth * 2, QLatin1Char(' ')), QString::fromLatin1(widget->metaObject()->className()),
+                      widget->objectName())
+                 .arg(place.x())
+                 .arg(place.y())
+                 .arg(place.width())
+                 .arg(place.height())
+                 .arg(widget->isHidden() ? QStringLiteral(" hidden") : QString(), shownWords(widget));
+    for (const QObject *child : widget->children()) {
+        if (const auto *inner = qobject_cast<const QWidget *>(child); inner && !inner->isWindow())
+            addTree(inner, depth + 1, lines);
+    }
+}
+
+}  // namespace
+
+QStringList widgetTree(const QWidget *window)
+{
+    QStringList lines;
+    addTree(window, 0, lines);
+    lines << QStringLiteral("tab order:");
+    const QWidget *next = window->nextInFocusChain();
+    for (int steps = 0; next && next != window && steps < 10000; next = next->nextInFocusChain(), ++steps) {
+        if (window->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+            lines << QStringLiteral("  %1 \"%2\"").arg(QString::fromLatin1(next->metaObject()->className()),
+                                                        next->objectName());
+    }
+    return lines;
+}
+
+bool saveWidgetTree(const QWidget *window, const QString &name)
+{
+    if (!screenshotsWanted())
+        return true;
+    const QString folder = screenshotFolder();
+    QFile file(QDir(folder).filePath(name + QStringLiteral(".txt")));
+    return !folder.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(widgetTree(window).join(QLatin1Char('\n')).toUtf8() + '\n') >= 0;
 }
 
 bool screenshotsWanted()

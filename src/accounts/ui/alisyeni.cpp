@@ -12,6 +12,7 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/look.h"
@@ -127,7 +128,7 @@ alisyeni::alisyeni(QWidget *parent)
     , geneltoplam(totalLabel(QStringLiteral("geneltoplam"), this))
     , odemeturu(makeCombo(QStringLiteral("odemeturu"),
                           {QStringLiteral("PEŞİN"), QStringLiteral("KREDİ KARTI"), QStringLiteral("POS")}, false, this))
-    , odenen(new QLineEdit(kZeroTotal, this))
+    , odenen(amountbox::make(QStringLiteral("odenen"), this, kPaidLength))
     , tumunuode(namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("TOPLAMDAN AL"), this,
                                           kActionKey))
     , urunbulsat(new QTimer(this))
@@ -154,10 +155,7 @@ alisyeni::alisyeni(QWidget *parent)
     faturano->setMaxLength(50);
     faturatarihi->setObjectName(QStringLiteral("faturatarihi"));
     faturatarihi->setCalendarPopup(true);
-    odenen->setObjectName(QStringLiteral("odenen"));
-    odenen->setAlignment(Qt::AlignRight);
-    odenen->setMaxLength(kPaidLength);
-    odenen->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), odenen));
+    odenen->setText(kZeroTotal);
     urunbulsat->setObjectName(QStringLiteral("urunbulsat"));
     urunbulsat->setSingleShot(true);
     alisekranaal->setObjectName(QStringLiteral("alisekranaal"));
