@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -84,11 +85,13 @@
 #include "pricing/ui/toplufiyatraporu.h"
 #include "pricing/ui/toplum.h"
 #include "products/picktargets.h"
+#include "products/productrecord.h"
 #include "products/ui/alimyapp.h"
 #include "products/ui/excelimports.h"
 #include "products/ui/frm_stok_hareket2.h"
 #include "products/ui/grub.h"
 #include "products/ui/hizligiris.h"
+#include "products/ui/kisiekle2.h"
 #include "products/ui/kritikstokraporu.h"
 #include "products/ui/manuelsat.h"
 #include "products/ui/resimkonumubelirle.h"
@@ -359,6 +362,12 @@ const QList<Screen> &all()
          }},
         {"urunlistesiyeni (product form)", [] {
              urunlistesiyeni::openFromMainMenu();
+             return &urunlistesiyeni::screen();
+         }},
+        // The product form on a product counted by weight: its sampling row shows.
+        {"urunlistesiyeni (product form, counted by weight)", [] {
+             urunlistesiyeni::openFromMainMenu();
+             urunlistesiyeni::screen().editor()->findChild<QComboBox *>(QStringLiteral("a"))->setEditText(products::kUnitCountedByWeight);
              return &urunlistesiyeni::screen();
          }},
         // The product form with the quick-sale keys in place of its picture.

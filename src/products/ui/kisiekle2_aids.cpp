@@ -218,9 +218,6 @@ void kisiekle2::unitChosen()
 
 // Products counted by weight show the sampling; they keep no best-before
 // date, so the date picker gives way.
-
-// Products counted by weight show the sampling; they keep no best-before
-// date, so the date picker gives way.
 void kisiekle2::showUnitControls(const QString &unit, bool switchDatePicker)
 {
     const bool counted = unit == products::kUnitCountedByWeight;

@@ -7,7 +7,7 @@
 #include "products/producteditor.h"
 #include "products/ui/touchkeys.h"
 
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -39,9 +39,12 @@ WeightSampling::WeightSampling(QWidget *editor)
 
 QWidget *WeightSampling::build(QWidget *panel)
 {
+    // Two rows, the key with the weight over the count and one piece's
+    // weight: in one row they leave the editor's captions too little room
+    // on a small screen.
     m_row = new QWidget(panel);
-    auto *samplingRow = new QHBoxLayout(m_row);
-    samplingRow->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new QGridLayout(m_row);
+    rows->setContentsMargins(0, 0, 0, 0);
     auto *baslat = namedwidgets::touchButton(QStringLiteral("baslat"), QStringLiteral("ÖRNEKLEME BAŞLAT"), m_row,
                                              kEditorKey.withPoints(10));
     auto *aa = new QLabel(QStringLiteral("ADET SAYISINI GİRİN"), m_row);
@@ -57,13 +60,13 @@ QWidget *WeightSampling::build(QWidget *panel)
         display->setMinimumWidth(100);
         display->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
-    samplingRow->addWidget(baslat);
-    samplingRow->addWidget(net);
-    samplingRow->addWidget(aa);
-    samplingRow->addWidget(adet);
-    samplingRow->addWidget(bb);
-    samplingRow->addWidget(tekgram);
-    samplingRow->addStretch(1);
+    rows->addWidget(baslat, 0, 0);
+    rows->addWidget(net, 0, 1);
+    rows->addWidget(aa, 1, 0);
+    rows->addWidget(adet, 1, 1, Qt::AlignLeft);
+    rows->addWidget(bb, 1, 2);
+    rows->addWidget(tekgram, 1, 3);
+    rows->setColumnStretch(4, 1);
     connect(baslat, &QAbstractButton::clicked, this, &WeightSampling::start);
     return m_row;
 }
