@@ -1,6 +1,7 @@
 #include "core/ayarmodul.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/escapeclose.h"
 #include "core/ui/screenfit.h"
 #include "staff/staffledger.h"
 #include "staff/ui/birimekle.h"
@@ -308,6 +309,8 @@ private slots:
 
     void escapeClosesAskingFirstOverAnOpenCard()
     {
+        // As in the program, where Escape closes any window that lets it go.
+        escapeclose::install();
         list().show();
         list().startAdding();
         testsupport::MessageCatcher catcher;
