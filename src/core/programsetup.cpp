@@ -6,13 +6,12 @@
 #include "core/schema.h"
 #include "core/settingskeys.h"
 #include "platform/programfolder.h"
+#include "platform/scopedconnection.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSqlError>
 #include <QSqlDatabase>
-#include <QUuid>
 
 #include <functional>
 
@@ -51,19 +50,14 @@ bool createDatabaseFile(const QString &path, db::schema::Target target, QString 
             return false;
         }
     }
-    const QString name = QStringLiteral("dalvex_setup_") + QUuid::createUuid().toString(QUuid::Id128);
     bool ok = false;
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        database.setDatabaseName(path);
-        if (!database.open()) {
-            *error = database.lastError().text();
-        } else {
-            ok = db::schema::create(database, target, error) && (!fill || fill(database, error));
-            database.close();
-        }
+        platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(path);
+        if (!file.isOpen())
+            *error = file.error();
+        else
+            ok = db::schema::create(file.database(), target, error) && (!fill || fill(file.database(), error));
     }
-    QSqlDatabase::removeDatabase(name);
     if (!ok)
         QFile::remove(path);
     return ok;

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/enginehandles.h"
+#include "platform/scopedconnection.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -345,8 +346,6 @@ QString failureReason(const QString &error)
 namespace {
 
 const QString kStopped = kUnread + QStringLiteral("okuma durduruldu.");
-
-std::atomic<quint64> readerNumber{0};
 
 QString connectionFailure(const QSqlDatabase &connection)
 {
@@ -895,31 +894,29 @@ private:
 
     void readOn()
     {
-        const QString name = QStringLiteral("parca-okuyucu-%1").arg(++readerNumber);
-        {
-            Link connection;
-            if (m_engine == Engine::Server) {
-                connection.server = ServerConnections::shared().take(m_address);
-            } else {
-                connection.file = QSqlDatabase::cloneDatabase(m_source, name);
-                connection.file.open();
-            }
-            const bool reading = begin(connection);
-            m_begun.release();
-            if (!reading) {
-                // Not a reason to stop the others: they read its parts.
-                const QMutexLocker locked(&m_mutex);
-                m_unbegun = connection.server ? failure(PQerrorMessage(connection.server)) : connectionFailure(connection.file);
-            }
-            for (size_t index = reading ? m_next++ : m_spans.size(); index < m_spans.size() && readSpan(connection, index);
-                 index = m_next++) {
-            }
-            if (reading)
-                end(connection);
-            if (connection.server)
-                ServerConnections::shared().give(m_address, connection.server);
+        std::optional<platform::ScopedConnection> own;
+        Link connection;
+        if (m_engine == Engine::Server) {
+            connection.server = ServerConnections::shared().take(m_address);
+        } else {
+            own = platform::ScopedConnection::cloneOf(m_source);
+            own->open();
+            connection.file = own->database();
         }
-        QSqlDatabase::removeDatabase(name);
+        const bool reading = begin(connection);
+        m_begun.release();
+        if (!reading) {
+            // Not a reason to stop the others: they read its parts.
+            const QMutexLocker locked(&m_mutex);
+            m_unbegun = connection.server ? failure(PQerrorMessage(connection.server)) : connectionFailure(connection.file);
+        }
+        for (size_t index = reading ? m_next++ : m_spans.size(); index < m_spans.size() && readSpan(connection, index);
+             index = m_next++) {
+        }
+        if (reading)
+            end(connection);
+        if (connection.server)
+            ServerConnections::shared().give(m_address, connection.server);
     }
 
     QString readParts(const Link &lead)
@@ -976,48 +973,44 @@ private:
 QString PartedRead::read(const QString &source, const QString &sql, const QVariantList &values, const Plan &plan,
                          const ReadPart &readPart, const std::function<bool()> &stopped)
 {
-    const QString name = QStringLiteral("parca-okuyucu-%1").arg(++readerNumber);
-    QString outcome;
-    {
-        // A Qt connection belongs to the thread that opened it: the lead
-        // opens its own to the same file; on the server it takes a kept one.
-        Link lead;
-        lead.file = QSqlDatabase::cloneDatabase(source, name);
-        const QByteArray address = lead.file.driverName() == QLatin1String("QPSQL")
-                                       ? ServerConnections::addressOf(lead.file)
-                                       : QByteArray();
-        if (!address.isEmpty()) {
-            lead.file = QSqlDatabase();
-            lead.server = ServerConnections::shared().take(address);
-        }
-        std::atomic<bool> partBegun{false};
-        const auto readOnce = [&] {
-            if (lead.server ? PQstatus(lead.server) != CONNECTION_OK : !lead.file.open())
-                return lead.server ? failure(PQerrorMessage(lead.server)) : connectionFailure(lead.file);
-            return Reading(source, address, sql, values, plan,
-                           [&](RowReader &rows, const Part &part) {
-                               if (!rows.failed())
-                                   partBegun = true;
-                               return readPart(rows, part);
-                           },
-                           stopped)
-                .readAll(lead);
-        };
-        outcome = readOnce();
-        // A kept connection the server has dropped (a restart) fails at its
-        // first use, and so would the others kept with it: they are let go
-        // and the read is made once more on a new connection, where no row
-        // has been handed on yet.
-        if (!outcome.isEmpty() && lead.server && PQstatus(lead.server) == CONNECTION_BAD && !partBegun) {
-            PQfinish(lead.server);
-            ServerConnections::shared().forget(address);
-            lead.server = ServerConnections::shared().take(address);
-            outcome = readOnce();
-        }
-        if (lead.server)
-            ServerConnections::shared().give(address, lead.server);
+    // A Qt connection belongs to the thread that opened it: the lead
+    // opens its own to the same file; on the server it takes a kept one.
+    platform::ScopedConnection own = platform::ScopedConnection::cloneOf(source);
+    Link lead;
+    lead.file = own.database();
+    const QByteArray address = lead.file.driverName() == QLatin1String("QPSQL")
+                                   ? ServerConnections::addressOf(lead.file)
+                                   : QByteArray();
+    if (!address.isEmpty()) {
+        lead.file = QSqlDatabase();
+        lead.server = ServerConnections::shared().take(address);
     }
-    QSqlDatabase::removeDatabase(name);
+    std::atomic<bool> partBegun{false};
+    const auto readOnce = [&] {
+        if (lead.server ? PQstatus(lead.server) != CONNECTION_OK : !lead.file.open())
+            return lead.server ? failure(PQerrorMessage(lead.server)) : connectionFailure(lead.file);
+        return Reading(source, address, sql, values, plan,
+                       [&](RowReader &rows, const Part &part) {
+                           if (!rows.failed())
+                               partBegun = true;
+                           return readPart(rows, part);
+                       },
+                       stopped)
+            .readAll(lead);
+    };
+    QString outcome = readOnce();
+    // A kept connection the server has dropped (a restart) fails at its
+    // first use, and so would the others kept with it: they are let go
+    // and the read is made once more on a new connection, where no row
+    // has been handed on yet.
+    if (!outcome.isEmpty() && lead.server && PQstatus(lead.server) == CONNECTION_BAD && !partBegun) {
+        PQfinish(lead.server);
+        ServerConnections::shared().forget(address);
+        lead.server = ServerConnections::shared().take(address);
+        outcome = readOnce();
+    }
+    if (lead.server)
+        ServerConnections::shared().give(address, lead.server);
     return outcome;
 }
 

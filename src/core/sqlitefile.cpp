@@ -1,13 +1,10 @@
 #include "core/sqlitefile.h"
 
 #include <QFile>
-#include <QSqlError>
-#include <QUuid>
 
 namespace db {
 
-SqliteFile::SqliteFile(const QString &path)
-    : m_name(QStringLiteral("dalvex_file_") + QUuid::createUuid().toString(QUuid::Id128))
+SqliteFile::SqliteFile(const QString &path) : m_connection(QStringLiteral("QSQLITE"))
 {
     constexpr int kBusyTimeoutMs = 5000;
     // A file made here is its owner's alone; SQLite gives its journals the
@@ -20,17 +17,10 @@ SqliteFile::SqliteFile(const QString &path)
             return;
         }
     }
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
-    if (!database.open())
-        m_error = database.lastError().text();
-}
-
-SqliteFile::~SqliteFile()
-{
-    QSqlDatabase::database(m_name, false).close();
-    QSqlDatabase::removeDatabase(m_name);
+    m_connection.database().setDatabaseName(path);
+    m_connection.database().setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+    if (!m_connection.open())
+        m_error = m_connection.error();
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/scopedconnection.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -11,16 +13,13 @@ namespace db {
 class SqliteFile {
 public:
     explicit SqliteFile(const QString &path);
-    ~SqliteFile();
-    SqliteFile(const SqliteFile &) = delete;
-    SqliteFile &operator=(const SqliteFile &) = delete;
 
     bool isOpen() const { return m_error.isEmpty(); }
     QString error() const { return m_error; }
-    QSqlDatabase database() const { return QSqlDatabase::database(m_name, false); }
+    QSqlDatabase database() const { return m_connection.database(); }
 
 private:
-    QString m_name;
+    platform::ScopedConnection m_connection;
     QString m_error;
 };
 

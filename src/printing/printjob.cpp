@@ -8,10 +8,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSqlError>
 #include <QTimer>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace printing {
 
@@ -30,26 +28,17 @@ QString receiptFooter()
     return settings::value(settings::key::BusinessName);
 }
 
-PrintDatabase::PrintDatabase()
-    : m_connectionName(QStringLiteral("yazdirma-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+PrintDatabase::PrintDatabase() : m_connection(QStringLiteral("QSQLITE"))
 {
     const QString path = platform::programFolder().filePath(platform::PrintDatabaseFileName);
-    m_database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
     if (!QFileInfo(path).isFile()) {
         m_error = QStringLiteral("Yazdırma veritabanı bulunamadı: %1").arg(QDir::toNativeSeparators(path));
         return;
     }
-    m_database.setDatabaseName(path);
-    if (!m_database.open())
+    m_connection.database().setDatabaseName(path);
+    if (!m_connection.open())
         m_error = QStringLiteral("Yazdırma veritabanı açılamadı: %1\n%2")
-                      .arg(QDir::toNativeSeparators(path), m_database.lastError().text());
-}
-
-PrintDatabase::~PrintDatabase()
-{
-    m_database.close();
-    m_database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
+                      .arg(QDir::toNativeSeparators(path), m_connection.error());
 }
 
 bool clearScratchTables(QSqlDatabase &database, QString *error)

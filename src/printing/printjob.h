@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "platform/money.h"
 #include "platform/report/printer.h"
+#include "platform/scopedconnection.h"
 
 #include <QDeadlineTimer>
 #include <QList>
@@ -28,18 +29,14 @@ inline const QString kFooterTable = QStringLiteral("zgecicifisbilgileri");
 class PrintDatabase {
 public:
     PrintDatabase();
-    ~PrintDatabase();
-    PrintDatabase(const PrintDatabase &) = delete;
-    PrintDatabase &operator=(const PrintDatabase &) = delete;
 
-    bool isOpen() const { return m_database.isOpen(); }
-    QSqlDatabase &database() { return m_database; }
+    bool isOpen() const { return m_connection.isOpen(); }
+    QSqlDatabase &database() { return m_connection.database(); }
     // Why it is not open: the file missing, or the engine's refusal.
     QString error() const { return m_error; }
 
 private:
-    QString m_connectionName;
-    QSqlDatabase m_database;
+    platform::ScopedConnection m_connection;
     QString m_error;
 };
 

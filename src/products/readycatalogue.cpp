@@ -3,26 +3,24 @@
 #include "core/database.h"
 #include "core/sifreleme.h"
 #include "platform/programfolder.h"
+#include "platform/scopedconnection.h"
 
 #include <QFileInfo>
-#include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace products {
 
 namespace {
 
-std::optional<QString> storedName(const QString &connectionName, const QString &file, const QString &barcode)
+std::optional<QString> storedName(const QString &file, const QString &barcode)
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    database.setDatabaseName(file);
-    database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (!database.open())
+    const platform::ScopedConnection catalogue =
+        platform::ScopedConnection::sqliteFile(file, QStringLiteral("QSQLITE_OPEN_READONLY"));
+    if (!catalogue.isOpen())
         return std::nullopt;
-    QSqlQuery query(database);
+    QSqlQuery query(catalogue.database());
     query.setForwardOnly(true);
-    const db::Dialect dialect = db::Dialect::of(database);
+    const db::Dialect dialect = db::Dialect::of(catalogue.database());
     const QString findName = dialect.firstByKey(QStringLiteral("SELECT urun FROM urunler_hazir WHERE barkod = ?"),
                                                 dialect.insertionOrder());
     if (!db::exec(query, findName, {barcode}) || !query.next())
@@ -43,9 +41,7 @@ std::optional<QString> lookUpReadyProduct(const QString &barcode, const QString 
     // The driver would create a missing file; a missing catalogue stays missing.
     if (trimmed.isEmpty() || !QFileInfo(file).isFile())
         return std::nullopt;
-    const QString connectionName = QStringLiteral("dalvex_catalogue_") + QUuid::createUuid().toString(QUuid::Id128);
-    const std::optional<QString> stored = storedName(connectionName, file, trimmed);
-    QSqlDatabase::removeDatabase(connectionName);
+    const std::optional<QString> stored = storedName(file, trimmed);
     if (!stored)
         return std::nullopt;
     return sifreleme::Decipher(*stored);

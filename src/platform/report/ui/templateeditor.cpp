@@ -15,10 +15,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QSqlDatabase>
 #include <QStyle>
 #include <QTimer>
-#include <QUuid>
 #include <QVBoxLayout>
 
 namespace report::ui {
@@ -27,10 +25,10 @@ namespace {
 constexpr int kRefreshDelayMs = 400;
 }  // namespace
 
-TemplateEditor::TemplateEditor(QWidget *parent)
-    : QWidget(parent)
-    , m_connectionName(QStringLiteral("sablon-onizleme-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
+TemplateEditor::TemplateEditor(QWidget *parent) : QWidget(parent), m_printTables(QStringLiteral("QSQLITE"))
 {
+    m_printTables.database().setDatabaseName(platform::programFolder().filePath(platform::PrintDatabaseFileName));
+    m_printTables.database().setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     setObjectName(QStringLiteral("sablontasarimi"));
     // As large as it was drawn for, within the screen: KAYDET and the preview
     // stay in sight on a small display.
@@ -83,14 +81,6 @@ TemplateEditor::TemplateEditor(QWidget *parent)
     connect(sablonmetni, &QPlainTextEdit::textChanged, m_refresh, qOverload<>(&QTimer::start));
 }
 
-TemplateEditor::~TemplateEditor()
-{
-    if (QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase::database(m_connectionName, false).close();
-        QSqlDatabase::removeDatabase(m_connectionName);
-    }
-}
-
 void TemplateEditor::openTemplate(const QString &fileName)
 {
     QString error;
@@ -137,12 +127,9 @@ void TemplateEditor::setStatus(const QString &text, bool problem)
 // data set or column that is not there shows empty.
 void TemplateEditor::fillWithPrintTables(Report &report)
 {
-    if (!QSqlDatabase::contains(m_connectionName)) {
-        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        database.setDatabaseName(platform::programFolder().filePath(platform::PrintDatabaseFileName));
-        database.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    }
-    QSqlDatabase database = QSqlDatabase::database(m_connectionName);
+    if (!m_printTables.isOpen())
+        m_printTables.open();
+    const QSqlDatabase &database = m_printTables.database();
     const auto references = report.layoutTemplate().references();
     for (auto it = references.cbegin(); it != references.cend(); ++it) {
         QString error;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QSqlDatabase>
+#include "platform/scopedconnection.h"
+
 #include <QWidget>
 
 class QComboBox;
@@ -23,7 +24,6 @@ class TemplateEditor : public QWidget {
     Q_OBJECT
 public:
     explicit TemplateEditor(QWidget *parent = nullptr);
-    ~TemplateEditor() override;
 
     // Loads a template by file name; an empty or unknown name starts empty.
     void openTemplate(const QString &fileName);
@@ -39,7 +39,8 @@ private:
     void setStatus(const QString &text, bool problem);
 
     QString m_fileName;
-    QString m_connectionName;
+    // Read-only, opened at the first preview.
+    platform::ScopedConnection m_printTables;
     QComboBox *sablonlar = nullptr;
     QPlainTextEdit *sablonmetni = nullptr;
     ReportPreview *m_preview = nullptr;
