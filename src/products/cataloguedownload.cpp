@@ -14,10 +14,9 @@
 #include <QNetworkRequest>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
-#include <QUuid>
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 namespace products::catalogue {
@@ -34,11 +33,6 @@ constexpr qsizetype kLongestAnswer = 1024;
 constexpr qint64 kProgressEvery = 500;
 
 enum Answer { Host, User, Port, Password, Database, Version, AnswerCount };
-
-QString uniqueName(const QString &prefix)
-{
-    return prefix + QUuid::createUuid().toString(QUuid::Id128);
-}
 
 // Renames over an existing file in one step (rename(2); MoveFileEx with
 // replacing on Windows).
@@ -217,16 +211,17 @@ std::optional<RemoteLogin> loginFromAnswers(const QList<QByteArray> &answers, QS
     return login;
 }
 
-QSqlDatabase openRemote(const RemoteLogin &login, const QString &connectionName, QString *error)
+platform::ScopedConnection openRemote(const RemoteLogin &login, QString *error)
 {
-    QSqlDatabase remote = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
-    remote.setHostName(login.host);
-    remote.setPort(login.port);
-    remote.setUserName(login.user);
-    remote.setPassword(login.password);
-    remote.setDatabaseName(login.database);
+    platform::ScopedConnection remote(QStringLiteral("QPSQL"));
+    QSqlDatabase &database = remote.database();
+    database.setHostName(login.host);
+    database.setPort(login.port);
+    database.setUserName(login.user);
+    database.setPassword(login.password);
+    database.setDatabaseName(login.database);
     // A server that stops answering midway is given up after a few seconds too.
-    remote.setConnectOptions(
+    database.setConnectOptions(
         QStringLiteral("connect_timeout=%1;keepalives_idle=10;keepalives_interval=5;keepalives_count=3")
             .arg(kConnectTimeoutSeconds));
     if (!remote.open()) {
@@ -235,11 +230,11 @@ QSqlDatabase openRemote(const RemoteLogin &login, const QString &connectionName,
             *error = QStringLiteral("Hazır ürün sunucusuna bağlanılamadı.");
         return remote;
     }
-    QSqlQuery readOnly(remote);
+    QSqlQuery readOnly(database);
     if (!readOnly.exec(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"))) {
         if (error)
             *error = readOnly.lastError().text();
-        remote.close();
+        database.close();
     }
     return remote;
 }
@@ -323,9 +318,8 @@ Download::Download(QObject *parent) : QObject(parent), m_network(new QNetworkAcc
 
 Download::~Download()
 {
+    // The copy ends early, and the runner waits for it.
     m_stop = true;
-    if (m_worker)
-        m_worker->wait();
 }
 
 void Download::start(const QString &hostSetting, const QString &catalogueFile)
@@ -388,33 +382,33 @@ void Download::pageAnswered(QNetworkReply *reply, int index)
 
 void Download::copyInBackground(const RemoteLogin &login)
 {
-    // The destructor waits for the thread, so `this` outlives it.
-    m_worker = QThread::create([this, login, file = m_file] {
-        const QString name = uniqueName(QStringLiteral("dalvex_remote_catalogue_"));
-        CopyOutcome outcome;
-        QString note;
-        {
-            QSqlDatabase remote = openRemote(login, name, &outcome.error);
-            if (remote.isOpen()) {
-                const Progress progress = [this](qint64 offered, qint64 copied) {
-                    QMetaObject::invokeMethod(this, [this, offered, copied] { emit progressed(offered, copied); },
-                                              Qt::QueuedConnection);
-                };
-                outcome = replaceFromRemote(remote, file, progress, &m_stop);
-                remote.close();
+    struct Ended {
+        bool ok = false;
+        QString message;
+    };
+    auto ended = std::make_shared<Ended>();
+    m_copy.start(
+        [this, login, file = m_file, ended](background::Runner::Run run) {
+            CopyOutcome outcome;
+            QString note;
+            {
+                const platform::ScopedConnection remote = openRemote(login, &outcome.error);
+                if (remote.isOpen()) {
+                    const Progress progress = [this, run](qint64 offered, qint64 copied) {
+                        m_copy.handBack(run, [this, offered, copied] { emit progressed(offered, copied); });
+                    };
+                    outcome = replaceFromRemote(remote.database(), file, progress, &m_stop);
+                }
             }
-        }
-        QSqlDatabase::removeDatabase(name);
-        // The new catalogue is in place even when it could not be compacted.
-        if (outcome.ok)
-            compact(file, &note);
-        QMetaObject::invokeMethod(this, [this, ok = outcome.ok, message = outcome.ok ? note : outcome.error] {
+            // The new catalogue is in place even when it could not be compacted.
+            if (outcome.ok)
+                compact(file, &note);
+            *ended = {outcome.ok, outcome.ok ? note : outcome.error};
+        },
+        [this, ended] {
             m_running = false;
-            emit finished(ok, false, message);
-        }, Qt::QueuedConnection);
-    });
-    connect(m_worker, &QThread::finished, m_worker, &QObject::deleteLater);
-    m_worker->start();
+            emit finished(ended->ok, false, ended->message);
+        });
 }
 
 void Download::fail(bool detailsMissing, const QString &message)

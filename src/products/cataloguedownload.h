@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/backgroundrunner.h"
+#include "platform/scopedconnection.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -15,7 +17,6 @@
 
 class QNetworkAccessManager;
 class QNetworkReply;
-class QThread;
 
 // The refresh of the ready-products catalogue barcode.data: a small web
 // service hands out, enciphered, the login of a remote catalogue on a
@@ -49,10 +50,9 @@ struct RemoteLogin {
 // or the port is not a number from 1 to 65535.
 std::optional<RemoteLogin> loginFromAnswers(const QList<QByteArray> &answers, QString *why);
 
-// An open, read-only connection to the remote catalogue under the given
-// connection name; gives up after a few seconds when the server does not
-// answer.
-QSqlDatabase openRemote(const RemoteLogin &login, const QString &connectionName, QString *error);
+// An open, read-only connection of this thread's own to the remote
+// catalogue; gives up after a few seconds when the server does not answer.
+platform::ScopedConnection openRemote(const RemoteLogin &login, QString *error);
 
 struct CopyOutcome {
     bool ok = false;
@@ -120,9 +120,10 @@ private:
     QString m_hostSetting;
     QString m_file;
     QList<QByteArray> m_answers;
-    QPointer<QThread> m_worker;
     std::atomic_bool m_stop{false};
     bool m_running = false;
+    // Last: it waits for the copy, which uses the members above.
+    background::Runner m_copy;
 };
 
 }  // namespace products::catalogue

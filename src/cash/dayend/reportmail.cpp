@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <memory>
+
 namespace cash::dayend {
 
 namespace {
@@ -139,51 +141,30 @@ mail::Message managerMessage(const QString &sender, const QString &businessName,
 
 MailBatch::MailBatch(QObject *parent) : QObject(parent) {}
 
-MailBatch::~MailBatch()
-{
-    if (m_thread) {
-        m_thread->wait();
-        delete m_thread;
-    }
-}
-
 bool MailBatch::start(const mail::Server &server, const QList<Outgoing> &messages, int pauseMs)
 {
-    if (m_running)
+    if (isRunning())
         return false;
-    m_running = true;
-    m_thread = QThread::create([this, server, messages, pauseMs] {
-        QString failure;
-        for (qsizetype i = 0; i < messages.size(); ++i) {
-            const Outgoing &outgoing = messages.at(i);
-            if (i > 0 && pauseMs > 0)
-                QThread::msleep(static_cast<unsigned long>(pauseMs));
-            QMetaObject::invokeMethod(this, [this, place = outgoing.place, to = outgoing.message.to.address] {
-                emit sending(place, to);
-            });
-            const mail::Sent sent = mail::send(server, outgoing.message);
-            if (!sent.ok) {
-                failure = sent.error.isEmpty() ? QStringLiteral("?") : sent.error;
-                break;
+    auto failure = std::make_shared<QString>();
+    m_runner.start(
+        [this, server, messages, pauseMs, failure](background::Runner::Run run) {
+            for (qsizetype i = 0; i < messages.size(); ++i) {
+                const Outgoing &outgoing = messages.at(i);
+                if (i > 0 && pauseMs > 0)
+                    QThread::msleep(static_cast<unsigned long>(pauseMs));
+                m_runner.handBack(run, [this, place = outgoing.place, to = outgoing.message.to.address] {
+                    emit sending(place, to);
+                });
+                const mail::Sent sent = mail::send(server, outgoing.message);
+                if (!sent.ok) {
+                    *failure = sent.error.isEmpty() ? QStringLiteral("?") : sent.error;
+                    break;
+                }
+                m_runner.handBack(run, [this, place = outgoing.place] { emit placeDone(place); });
             }
-            QMetaObject::invokeMethod(this, [this, place = outgoing.place] { emit placeDone(place); });
-        }
-        QMetaObject::invokeMethod(this, [this, failure] {
-            m_thread->wait();
-            m_thread->deleteLater();
-            m_thread = nullptr;
-            m_running = false;
-            emit finished(failure.isEmpty(), failure);
-        });
-    });
-    m_thread->start();
+        },
+        [this, failure] { emit finished(failure->isEmpty(), *failure); });
     return true;
-}
-
-void MailBatch::wait()
-{
-    if (m_thread)
-        m_thread->wait();
 }
 
 }  // namespace cash::dayend

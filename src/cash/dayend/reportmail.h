@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cash/dayend/dayend.h"
+#include "core/backgroundrunner.h"
 #include "platform/mail/smtpmail.h"
 
 #include <QObject>
@@ -62,13 +63,10 @@ public:
         mail::Message message;
     };
     explicit MailBatch(QObject *parent = nullptr);
-    ~MailBatch() override;
 
     // False while a batch is running.
     bool start(const mail::Server &server, const QList<Outgoing> &messages, int pauseMs = 1000);
-    bool isRunning() const { return m_running; }
-    // Blocks until the running batch ended (for the program's end).
-    void wait();
+    bool isRunning() const { return m_runner.isPending(); }
 
 signals:
     void sending(int place, const QString &address);
@@ -77,8 +75,8 @@ signals:
     void finished(bool ok, const QString &error);
 
 private:
-    QThread *m_thread = nullptr;
-    bool m_running = false;
+    // Waits for the batch when it goes: the batch reports to this object.
+    background::Runner m_runner;
 };
 
 }  // namespace cash::dayend
