@@ -12,10 +12,7 @@ Runner::Runner(QObject *parent) : QObject(parent) {}
 Runner::~Runner()
 {
     interruptAll();
-    for (const QPointer<QThread> &thread : std::as_const(m_threads)) {
-        if (thread)
-            thread->wait();
-    }
+    waitForThreads();
 }
 
 Runner::Run Runner::start(std::function<void(Run run)> work, std::function<void()> done, QThread::Priority priority)
@@ -59,11 +56,24 @@ bool Runner::isWorking() const
 
 void Runner::finish()
 {
-    for (const QPointer<QThread> &thread : QList<QPointer<QThread>>(m_threads)) {
+    waitForThreads();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void Runner::stopAtProgramEnd()
+{
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+        overtake();
+        waitForThreads();
+    });
+}
+
+void Runner::waitForThreads()
+{
+    for (const QPointer<QThread> &thread : std::as_const(m_threads)) {
         if (thread)
             thread->wait();
     }
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void Runner::interruptAll()

@@ -46,6 +46,10 @@ public:
     bool isPending() const { return !m_threads.isEmpty(); }
     // Waits for every run's thread and delivers what they handed back.
     void finish();
+    // For work that the program's end must not cut off halfway (a file
+    // being written): as the program is about to end, the runs under way
+    // are overtaken and waited for.
+    void stopAtProgramEnd();
 
     // Called on a run's thread: whether that run was asked to stop, a test
     // any thread may make.
@@ -57,6 +61,7 @@ public:
 
 private:
     void interruptAll();
+    void waitForThreads();
 
     Run m_newest = 0;
     QList<QPointer<QThread>> m_threads;

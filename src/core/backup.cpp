@@ -101,7 +101,7 @@ QByteArray sha256Of(const QString &path)
     return hash.result();
 }
 
-QString copyBytes(const QString &source, const QString &partial)
+QString copyBytes(const QString &source, const QString &partial, const std::function<bool()> &stopped)
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -110,6 +110,8 @@ QString copyBytes(const QString &source, const QString &partial)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return out.errorString();
     while (!in.atEnd()) {
+        if (stopped && stopped())
+            return QStringLiteral("Kopyalama yarıda bırakıldı.");
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
             return in.errorString();
@@ -123,7 +125,8 @@ QString copyBytes(const QString &source, const QString &partial)
 
 }  // namespace
 
-QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions)
+QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions,
+                    const std::function<bool()> &stopped)
 {
     if (!QFileInfo(source).isFile())
         return QStringLiteral("Dosya bulunamadı.");
@@ -131,7 +134,7 @@ QString copyChecked(const QString &source, const QString &target, QFileDevice::P
     QString error;
     if (!createPrivateFile(partial, &error))
         return error;
-    error = copyBytes(source, partial);
+    error = copyBytes(source, partial, stopped);
     if (error.isEmpty() && sha256Of(partial) != sha256Of(source))
         error = QStringLiteral("Kopya kaynakla aynı değil.");
     if (error.isEmpty() && !QFile::setPermissions(partial, permissions))

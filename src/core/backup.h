@@ -24,8 +24,10 @@ inline constexpr QLatin1String FolderName("DUVEVEROZ-Eraro");
 // Copies a file byte for byte under a temporary name beside the target,
 // checks the copy against the source and only then puts it in the target's
 // place, so a failure leaves the older file as it was. Empty on success,
-// else the reason in Turkish.
-QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions);
+// else the reason in Turkish. A copy that `stopped` ends halfway leaves
+// nothing behind.
+QString copyChecked(const QString &source, const QString &target, QFileDevice::Permissions permissions,
+                    const std::function<bool()> &stopped = {});
 
 // A copy that cannot be made fails, naming the file and why in Turkish.
 

@@ -192,7 +192,7 @@ QString mediaFileName(const MediaTarget &target)
     return {};
 }
 
-WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target)
+WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target, const std::function<bool()> &stopped)
 {
     if (chosenFile.isEmpty())
         return {core::Result::done(), {}};
@@ -204,7 +204,8 @@ WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target)
         return {core::Result::failedAs(QStringLiteral("Klasör oluşturulamadı: %1").arg(mediaFolder())), {}};
     const QString error = backup::copyChecked(chosenFile, path,
                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+                                                  | QFileDevice::ReadGroup | QFileDevice::ReadOther,
+                                              stopped);
     if (!error.isEmpty())
         return {core::Result::failed(error, QStringLiteral("Dosya kopyalanamadı: %1\nHedef: %2").arg(chosenFile, path)),
                 {}};

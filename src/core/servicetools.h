@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The shop owner's service page: which template each designer button opens,
 // the kitchen printers, the customer screen's media in the folder `slayt`,
 // and the product, customer and supplier lists written as spreadsheets.
@@ -66,9 +68,11 @@ struct WrittenFile {
 
 // Copies the chosen file byte for byte over the target in `slayt`, made when
 // missing. An empty choice (the dialog cancelled) is done with nothing
-// written; a slide out of range is refused; a failed copy leaves the older
-// file as it was.
-WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target);
+// written; a slide out of range is refused; a failed copy, or one that
+// `stopped` ends halfway, leaves the older file as it was and no part of
+// the new one.
+WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target,
+                        const std::function<bool()> &stopped = {});
 
 // --- Lists as spreadsheets --------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <QSemaphore>
 #include <QTest>
+#include <QTimer>
 
 #include <atomic>
 #include <memory>
@@ -84,6 +85,30 @@ private slots:
         QVERIFY(ended);
         QCoreApplication::processEvents();
         QCOMPARE(delivered, 0);
+    }
+
+    // A runner told so asks its runs to stop as the program ends and waits
+    // for them, and nothing of them is delivered any more.
+    void stopsAtTheProgramsEnd()
+    {
+        Runner runner;
+        runner.stopAtProgramEnd();
+        std::atomic<bool> ended{false};
+        bool done = false;
+        runner.start(
+            [&](Runner::Run) {
+                const auto stopped = Runner::stopTest();
+                while (!stopped())
+                    QThread::msleep(1);
+                ended = true;
+            },
+            [&] { done = true; });
+        // As the program ends: its windows stay as they are.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        QVERIFY(ended);
+        QCoreApplication::processEvents();
+        QVERIFY(!done);
     }
 };
 

@@ -184,7 +184,8 @@ private slots:
         QCOMPARE(QDir(m_folder->filePath(QStringLiteral("slayt"))).entryList(QDir::Files | QDir::Hidden).size(), 1);
     }
 
-    // A failed copy says why and leaves the older file as it was.
+    // A failed or stopped copy says why and leaves the older file as it
+    // was, with no part of the new one beside it.
     void failedCopyKeepsTheOldFile()
     {
         QVERIFY(writeBytes(slayt(QStringLiteral("3.jpg")), QByteArrayLiteral("old")));
@@ -205,6 +206,18 @@ private slots:
 
         QVERIFY(uploadMedia(chosen, {MediaKind::Slide, 11}).result.wasRefused());
         QVERIFY(!QFile::exists(slayt(QStringLiteral("11.jpg"))));
+
+        // Stopped after its first megabyte of three: no part of it stays.
+        const QString video = m_outside.filePath(QStringLiteral("video.mp4"));
+        QVERIFY(writeBytes(video, QByteArray(3 << 20, 'v')));
+        QVERIFY(writeBytes(slayt(QStringLiteral("a.mp4")), QByteArrayLiteral("old")));
+        int asked = 0;
+        const WrittenFile stopped = uploadMedia(video, {MediaKind::Video}, [&asked] { return ++asked > 1; });
+        QVERIFY(stopped.result.hasFailed());
+        QVERIFY(stopped.path.isEmpty());
+        QCOMPARE(asked, 2);
+        QCOMPARE(readBytes(slayt(QStringLiteral("a.mp4"))), QByteArrayLiteral("old"));
+        QVERIFY(!QFile::exists(slayt(QStringLiteral("a.mp4.part"))));
     }
 
     void productListColumnsAndRows()

@@ -189,6 +189,42 @@ private slots:
         QCOMPARE(ayarmodul::ReadProgramSetting(settings::key::CustomerScreenMedia), QStringLiteral("VİDEO"));
     }
 
+    // The copy is the screen's: closing the screen, or the program's end,
+    // stops it and waits for it, and no part of the file stays behind.
+    void aCopyCutShortLeavesNoPart()
+    {
+        m_chosen = m_outside.filePath(QStringLiteral("uzun.mp4"));
+        QFile video(m_chosen);
+        QVERIFY(video.open(QIODevice::WriteOnly) && video.resize(qint64(256) << 20));
+        video.close();
+        const QString copied = slayt(QStringLiteral("a.mp4"));
+        const QString part = copied + QStringLiteral(".part");
+        // Spins, without the event loop, until the copy has begun writing.
+        const auto underWay = [&part] {
+            const QDeadlineTimer deadline(10000);
+            while (!QFile::exists(part) && !deadline.hasExpired())
+                QThread::yieldCurrentThread();
+            return QFile::exists(part);
+        };
+        const auto nothingHalfway = [&] {
+            return !QFile::exists(part) && (!QFile::exists(copied) || QFileInfo(copied).size() == video.size());
+        };
+
+        buttonOf(m_screen, QStringLiteral("resim10"))->click();
+        QVERIFY(underWay());
+        delete m_screen.data();
+        QVERIFY(nothingHalfway());
+
+        m_screen = new servis;
+        m_screen->show();
+        buttonOf(m_screen, QStringLiteral("resim10"))->click();
+        QVERIFY(underWay());
+        // As the program ends: its windows stay as they are.
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+        QVERIFY(nothingHalfway());
+    }
+
     void exportsAskFirstAndSayWhatHappened()
     {
         testsupport::MessageCatcher catcher;

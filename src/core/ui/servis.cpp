@@ -26,7 +26,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -98,6 +97,7 @@ servis::servis(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplication:
     setObjectName(QStringLiteral("servis"));
     setWindowTitle(QStringLiteral("SERVİS"));
     setAttribute(Qt::WA_DeleteOnClose);
+    m_copy.stopAtProgramEnd();
     setAttribute(Qt::WA_StyledBackground);
     look::use(this, QStringLiteral("page"));
 
@@ -333,7 +333,8 @@ void servis::saveKitchenPrinters()
 }
 
 // A video may be large: the copy runs on a thread of its own while the
-// screen waits, disabled, and the rest of the program goes on.
+// screen waits, disabled, and the rest of the program goes on. Closing the
+// screen or the program ends the copy halfway, its part removed.
 void servis::upload(const MediaTarget &target)
 {
     const QString chosen = fileChooser()(this, windowTitle());
@@ -344,10 +345,11 @@ void servis::upload(const MediaTarget &target)
     setEnabled(false);
     setCursor(Qt::BusyCursor);
     auto result = std::make_shared<std::optional<servicetools::WrittenFile>>();
-    QThread *worker = QThread::create([chosen, target, result] { *result = servicetools::uploadMedia(chosen, target); });
-    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    connect(worker, &QThread::finished, this, [this, target, result] { uploaded(target, result->value()); });
-    worker->start();
+    m_copy.start(
+        [chosen, target, result](background::Runner::Run) {
+            *result = servicetools::uploadMedia(chosen, target, background::Runner::stopTest());
+        },
+        [this, target, result] { uploaded(target, result->value()); });
 }
 
 void servis::uploaded(const MediaTarget &target, const servicetools::WrittenFile &copied)

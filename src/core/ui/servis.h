@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/backgroundrunner.h"
 #include "core/servicetools.h"
 
 #include <QList>
@@ -70,4 +71,6 @@ private:
 
     QList<QComboBox *> m_kitchenLists;
     std::function<void()> m_quit;
+    // The media upload's copy.
+    background::Runner m_copy;
 };
