@@ -98,28 +98,25 @@ public:
     explicit Till(const testsupport::EngineDatabase &database)
     {
         m_thread.reset(QThread::create([this, &database] {
-            QSqlDatabase own = database.openAnother(QStringLiteral("till"));
-            {
-                // Let go before its connection closes.
-                QSqlQuery sell(own);
-                sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no IN (%1)")
-                                 .arg(QStringList(kLines, QStringLiteral("?")).join(QLatin1Char(','))));
-                for (int sale = 0; !m_stop; ++sale) {
-                    QElapsedTimer waited;
-                    waited.start();
-                    own.transaction();
-                    for (int line = 0; line < kLines; ++line)
-                        sell.addBindValue(line * kStride + (sale * 7919) % kStride + 1);
-                    const bool sold = sell.exec() && own.commit();
-                    if (!sold) {
-                        own.rollback();
-                        m_refused = true;
-                    }
-                    m_longest = std::max<qint64>(m_longest, waited.elapsed());
-                    QThread::msleep(20);
+            const platform::ScopedConnection till = database.openAnother();
+            QSqlDatabase own = till.database();
+            QSqlQuery sell(own);
+            sell.prepare(QStringLiteral("UPDATE urunler SET stok = stok - 1 WHERE no IN (%1)")
+                             .arg(QStringList(kLines, QStringLiteral("?")).join(QLatin1Char(','))));
+            for (int sale = 0; !m_stop; ++sale) {
+                QElapsedTimer waited;
+                waited.start();
+                own.transaction();
+                for (int line = 0; line < kLines; ++line)
+                    sell.addBindValue(line * kStride + (sale * 7919) % kStride + 1);
+                const bool sold = sell.exec() && own.commit();
+                if (!sold) {
+                    own.rollback();
+                    m_refused = true;
                 }
+                m_longest = std::max<qint64>(m_longest, waited.elapsed());
+                QThread::msleep(20);
             }
-            own.close();
         }));
         m_thread->start();
     }
@@ -127,7 +124,6 @@ public:
     {
         m_stop = true;
         m_thread->wait();
-        QSqlDatabase::removeDatabase(QStringLiteral("till"));
     }
     qint64 longest() const { return m_longest; }
     bool refused() const { return m_refused; }

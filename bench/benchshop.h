@@ -227,15 +227,14 @@ private:
             return false;
         }
         {
-            QSqlDatabase database = pg->open(QStringLiteral("benchshop_fill"));
-            if (!db::schema::create(database, db::schema::Target::Main, &m_error) || !fill(database, &m_error)) {
+            platform::ScopedConnection database = pg->connect();
+            if (!db::schema::create(database.database(), db::schema::Target::Main, &m_error)
+                || !fill(database.database(), &m_error)) {
                 if (m_error.isEmpty())
                     m_error = QStringLiteral("PostgreSQL shop");
                 return false;
             }
-            database.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("benchshop_fill"));
         server() = std::move(pg);
         return true;
     }

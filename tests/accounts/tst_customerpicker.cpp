@@ -256,7 +256,8 @@ private slots:
     {
         QTemporaryDir dir;
         {
-            QSqlDatabase db = testsupport::openSqlite(dir, "tst_customerpicker_list");
+            const platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(dir.filePath("list.db"));
+            QSqlDatabase db = file.database();
             QString error;
             QVERIFY2(db::schema::create(db, db::schema::Target::Main, &error), qPrintable(error));
             QSqlQuery query(db);
@@ -297,9 +298,7 @@ private slots:
             QCOMPARE(names(), QStringList{"İNCİ"});
             list.searchByName("");
             QCOMPARE(list.count(), 4);
-            db.close();
         }
-        QSqlDatabase::removeDatabase("tst_customerpicker_list");
     }
 };
 

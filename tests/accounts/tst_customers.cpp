@@ -158,7 +158,8 @@ private slots:
     {
         QTemporaryDir dir;
         {
-            QSqlDatabase db = testsupport::openSqlite(dir, "tst_customers_failure");
+            const platform::ScopedConnection file = platform::ScopedConnection::sqliteFile(dir.filePath("failure.db"));
+            QSqlDatabase db = file.database();
             QString error;
             QVERIFY2(db::schema::create(db, db::schema::Target::Main, &error), qPrintable(error));
             QVERIFY(testsupport::run("CREATE TRIGGER inject BEFORE INSERT ON musteriislemler"
@@ -170,9 +171,7 @@ private slots:
             QVERIFY(result.hasFailed());
             QVERIFY(result.message().startsWith(accounts::kCustomerNotAdded));
             QCOMPARE(rows(db, "SELECT COUNT(*) FROM musteriler"), (QList<QVariantList>{{0}}));
-            db.close();
         }
-        QSqlDatabase::removeDatabase("tst_customers_failure");
     }
 
     void findingACustomer_data() { engines(); }

@@ -380,7 +380,8 @@ private slots:
         testsupport::PgDatabase pg;
         DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
         {
-            QSqlDatabase database = pg.open(QStringLiteral("tst_purchasesave_pg"));
+            const platform::ScopedConnection server = pg.connect();
+            QSqlDatabase database = server.database();
             QString error;
             QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
             Fixture shop(database);
@@ -396,9 +397,7 @@ private slots:
             shop.enterLines();
             QVERIFY(shop.save(shop.header(Mode::Purchase, Payment::Cash, "0")).wasRefused());
             QCOMPARE(writtenRows(database), 5);
-            database.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("tst_purchasesave_pg"));
     }
 };
 

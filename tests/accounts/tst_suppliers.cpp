@@ -223,8 +223,8 @@ private slots:
         for (int run = 0; run < kRuns; ++run) {
             QStringList failures;
             QMutex mutex;
-            const auto open = [&server](const QString &name) { return server.openAnother(name); };
-            QVERIFY(testsupport::onTills(2, QStringLiteral("tst_suppliers"), open, [&](int till, QSqlDatabase &db) {
+            const auto open = [&server] { return server.openAnother(); };
+            QVERIFY(testsupport::onTills(2, open, [&](int till, QSqlDatabase &db) {
                 for (int i = 0; i < kEach; ++i) {
                     core::Result result = core::Result::done();
                     if (till == 0) {

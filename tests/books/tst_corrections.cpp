@@ -156,8 +156,8 @@ private slots:
 
         Outcomes outcomes;
         const statement::Line shown = testsupport::listedRow(db, ledger::customers(), m_row);
-        const auto another = [this](const QString &name) { return m_engine->openAnother(name); };
-        QVERIFY(testsupport::onTills(writers, QStringLiteral("tst_corrections"), another,
+        const auto another = [this] { return m_engine->openAnother(); };
+        QVERIFY(testsupport::onTills(writers, another,
                                      [&](int, QSqlDatabase &connection) {
                                          outcomes.add(statement::deleteRow(connection, ledger::customers(), m_customer,
                                                                            shown, cashPaymentRules(), kAt));
@@ -188,8 +188,8 @@ private slots:
 
         Outcomes outcomes;
         const statement::Line shown = testsupport::listedRow(db, ledger::customers(), m_row);
-        const auto another = [this](const QString &name) { return m_engine->openAnother(name); };
-        QVERIFY(testsupport::onTills(writers, QStringLiteral("tst_corrections"), another,
+        const auto another = [this] { return m_engine->openAnother(); };
+        QVERIFY(testsupport::onTills(writers, another,
                                      [&](int till, QSqlDatabase &connection) {
                                          outcomes.add(statement::editAmount(connection, ledger::customers(), m_customer,
                                                                             shown, cashPaymentRules(),

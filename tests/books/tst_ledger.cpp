@@ -282,8 +282,8 @@ private slots:
 
         QStringList errors[2];
         QList<qint64> followed[2];
-        const auto open = [this](const QString &name) { return m_engine->openAnother(name); };
-        QVERIFY(testsupport::onTills(2, QStringLiteral("tst_ledger"), open, [&](int till, QSqlDatabase &connection) {
+        const auto open = [this] { return m_engine->openAnother(); };
+        QVERIFY(testsupport::onTills(2, open, [&](int till, QSqlDatabase &connection) {
             for (int i = 0; i < kMovements; ++i) {
                 ledger::Movement movement{account, {row("SATIŞ", 1.25, 0), row("SATIŞ", 1.25, 0)}};
                 switch ((i + till) % 3) {

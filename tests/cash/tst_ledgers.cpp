@@ -233,7 +233,7 @@ private slots:
         QMutex mutex;
         QList<core::Result> outcomes;
         QVERIFY(testsupport::onTills(
-            tills, QStringLiteral("tst_ledgers_tills"), [&shared](const QString &name) { return shared.openAnother(name); },
+            tills, [&shared] { return shared.openAnother(); },
             [&](int till, QSqlDatabase &connection) {
                 const core::Result outcome =
                     deleting ? ledgers::remove(connection, Ledger::Expense, shown, "ALİ", kLater)

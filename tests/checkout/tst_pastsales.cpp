@@ -550,8 +550,7 @@ private slots:
         QList<core::Result> edits(kTills, core::Result::failed({}));
         QList<checkout::saleedit::ReceiptReversal> reversals(kTills);
         QVERIFY(testsupport::onTills(
-            kTills, QStringLiteral("tst_pastsales_tills"),
-            [this](const QString &name) { return m_engine->openAnother(name); },
+            kTills, [this] { return m_engine->openAnother(); },
             [&](int till, QSqlDatabase &connection) {
                 const QDateTime at = QDateTime::currentDateTime();
                 deletions[till] = list::deleteLine(connection, deleted, kUser, at);

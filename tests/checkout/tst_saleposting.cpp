@@ -729,10 +729,11 @@ private slots:
         QStringList refusals;
         int sales = 0;
         QVERIFY(testsupport::onTills(
-            2, QStringLiteral("tst_saleposting_change"),
-            [&shared](const QString &name) {
-                QSqlDatabase till = shared.openAnother(name);
-                QSqlQuery(till).exec(till.driverName() == "QPSQL" ? "SET lock_timeout = 1000" : "PRAGMA busy_timeout = 1000");
+            2,
+            [&shared] {
+                platform::ScopedConnection till = shared.openAnother();
+                QSqlQuery(till.database())
+                    .exec(till.database().driverName() == "QPSQL" ? "SET lock_timeout = 1000" : "PRAGMA busy_timeout = 1000");
                 return till;
             },
             [&](int till, QSqlDatabase &connection) {
@@ -1043,11 +1044,13 @@ private slots:
             direct.close();
         }
         LatencyRelay relay(pg.port(), std::chrono::microseconds(0));
-        QSqlDatabase database = QSqlDatabase::cloneDatabase(pg.open(QStringLiteral("tst_saleposting_trips_source")),
-                                                            QStringLiteral("tst_saleposting_trips"));
+        // The same login, reached through the relay.
+        platform::ScopedConnection relayed = pg.connect();
+        QSqlDatabase database = relayed.database();
+        database.close();
         database.setHostName(QStringLiteral("127.0.0.1"));
         database.setPort(relay.port());
-        QVERIFY2(database.open(), qPrintable(database.lastError().text()));
+        QVERIFY2(relayed.open(), qPrintable(relayed.error()));
         checkout::SalePosting posting(database);
         // The first sale prepares the statements that every sale keeps.
         QVERIFY(posting.write(tillSale(0, kUser)).result.ok());

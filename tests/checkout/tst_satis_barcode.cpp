@@ -279,16 +279,14 @@ private slots:
 
     void missingProductTakesTheCatalogueNameAndQuickAdds()
     {
-        QSqlDatabase catalogue = QSqlDatabase::addDatabase("QSQLITE", "catalogue_writer");
-        catalogue.setDatabaseName(folder().filePath("barcode.data"));
-        QVERIFY(catalogue.open());
         QVERIFY(sifreleme::AcquireContext());
         const QString stored = sifreleme::EncryptText("Çiğ Köfte 250 gr").value_or(QString());
         sifreleme::ReleaseContext();
-        QVERIFY(db::appendRow(catalogue, "urunler_hazir", {{"barkod", "8699999000011"}, {"urun", stored}}));
-        catalogue.close();
-        catalogue = QSqlDatabase();
-        QSqlDatabase::removeDatabase("catalogue_writer");
+        {
+            platform::ScopedConnection catalogue = platform::ScopedConnection::sqliteFile(folder().filePath("barcode.data"));
+            QVERIFY(catalogue.isOpen());
+            QVERIFY(db::appendRow(catalogue.database(), "urunler_hazir", {{"barkod", "8699999000011"}, {"urun", stored}}));
+        }
 
         screen().show();
         scan("8699999000011");

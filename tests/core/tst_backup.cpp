@@ -26,18 +26,8 @@ constexpr auto kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 // A connection of the test's own to a database file.
 class Connection {
 public:
-    Connection(const QString &name, const QString &path) : m_name(name)
-    {
-        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", name);
-        database.setDatabaseName(path);
-        database.open();
-    }
-    ~Connection()
-    {
-        QSqlDatabase::database(m_name, false).close();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    explicit Connection(const QString &path) : m_file(platform::ScopedConnection::sqliteFile(path)) {}
+    const QSqlDatabase &db() const { return m_file.database(); }
     bool run(const QString &sql) const
     {
         QSqlQuery query(db());
@@ -50,12 +40,12 @@ public:
     }
 
 private:
-    QString m_name;
+    platform::ScopedConnection m_file;
 };
 
 int rowsIn(const QString &file, const QString &table)
 {
-    const Connection copy("inspect", file);
+    const Connection copy(file);
     return copy.count(table);
 }
 
@@ -96,11 +86,11 @@ private slots:
     void copyOfALiveDatabaseIsConsistent()
     {
         const QString source = mainDatabase();
-        const Connection writer("writer", source);
+        const Connection writer(source);
         QVERIFY(writer.run("PRAGMA journal_mode=WAL"));
         QVERIFY(writer.run("PRAGMA wal_autocheckpoint=0"));
         QVERIFY(writer.run("INSERT INTO grub (grubu) VALUES ('committed')"));
-        const Connection other("other", source);
+        const Connection other(source);
         QVERIFY(other.run("BEGIN IMMEDIATE"));
         QVERIFY(other.run("INSERT INTO grub (grubu) VALUES ('open')"));
 
@@ -180,14 +170,12 @@ private slots:
         testsupport::PgDatabase server;
         DALVEX_REQUIRE_SERVICE(server.isAvailable(), "PostgreSQL");
         {
-            QSqlDatabase database = server.open("schema");
+            platform::ScopedConnection database = server.connect();
             QString error;
-            QVERIFY2(db::schema::create(database, db::schema::Target::Main, &error), qPrintable(error));
-            QSqlQuery query(database);
+            QVERIFY2(db::schema::create(database.database(), db::schema::Target::Main, &error), qPrintable(error));
+            QSqlQuery query(database.database());
             QVERIFY(query.exec("INSERT INTO grub (grubu) VALUES ('sunucu')"));
-            database.close();
         }
-        QSqlDatabase::removeDatabase("schema");
         const QString file = ayarmodul::SettingsFile();
         ayarmodul::WriteSetting(section::Ayar, key::Engine, "2", file);
         ayarmodul::WriteSetting(section::Ayar, key::ServerHost, server.host(), file);

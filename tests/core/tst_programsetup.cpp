@@ -16,16 +16,12 @@ private:
     static QStringList tablesOf(const QString &file)
     {
         QStringList tables;
-        {
-            QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "inspect");
-            database.setDatabaseName(file);
-            if (database.open()) {
-                QSqlQuery query("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", database);
-                while (query.next())
-                    tables << query.value(0).toString();
-            }
+        const platform::ScopedConnection database = platform::ScopedConnection::sqliteFile(file);
+        QSqlQuery query(database.database());
+        if (query.exec("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+            while (query.next())
+                tables << query.value(0).toString();
         }
-        QSqlDatabase::removeDatabase("inspect");
         return tables;
     }
 
@@ -60,10 +56,10 @@ private slots:
         QVERIFY(folder.isValid());
         QCOMPARE(folder.firstManagerPassword().size(), 6);
         {
-            QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "users");
-            database.setDatabaseName(folder.filePath(programsetup::mainDatabaseName()));
-            QVERIFY(database.open());
-            QSqlQuery query("SELECT yetki, sifre, yetki1, yetki10 FROM yetki", database);
+            const platform::ScopedConnection database =
+                platform::ScopedConnection::sqliteFile(folder.filePath(programsetup::mainDatabaseName()));
+            QVERIFY(database.isOpen());
+            QSqlQuery query("SELECT yetki, sifre, yetki1, yetki10 FROM yetki", database.database());
             QVERIFY(query.next());
             QCOMPARE(query.value(0).toString(), QString("Yönetici"));
             QVERIFY(query.value(1).toString() != folder.firstManagerPassword());
@@ -72,7 +68,6 @@ private slots:
             QCOMPARE(query.value(3).toInt(), 1);
             QVERIFY(!query.next());
         }
-        QSqlDatabase::removeDatabase("users");
     }
 
     void secondStartChangesNothing()

@@ -155,15 +155,13 @@ private slots:
                                    QStringLiteral("GRANT ALL ON ALL SEQUENCES IN SCHEMA public TO %1").arg(role)})
             QVERIFY2(QSqlQuery(server).exec(sql), qPrintable(sql));
         {
-            QSqlDatabase till = QSqlDatabase::cloneDatabase(server, QStringLiteral("noroom_till"));
-            till.setUserName(role);
-            QVERIFY2(till.open(), qPrintable(till.lastError().text()));
+            platform::ScopedConnection till = platform::ScopedConnection::cloneOf(server.connectionName());
+            till.database().setUserName(role);
+            QVERIFY2(till.open(), qPrintable(till.error()));
             QString error;
-            QVERIFY2(db::ensureLongWriteTables(till, &error), qPrintable(error));
-            QVERIFY2(db::ensureLongWriteTables(till, &error), qPrintable(error));
-            till.close();
+            QVERIFY2(db::ensureLongWriteTables(till.database(), &error), qPrintable(error));
+            QVERIFY2(db::ensureLongWriteTables(till.database(), &error), qPrintable(error));
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("noroom_till"));
         QCOMPARE(testsupport::rows("SELECT reloptions IS NULL FROM pg_class WHERE oid = to_regclass('urunler')", {},
                                    server),
                  (QList<QVariantList>{{true}}));

@@ -361,15 +361,12 @@ private slots:
         QVERIFY(notes::save(QStringLiteral("ikinci")).ok());
         QCOMPARE(notes::read(), QStringLiteral("ikinci"));
         {
-            QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("notes"));
-            database.setDatabaseName(file);
-            QVERIFY(database.open());
-            QCOMPARE(testsupport::rows(QStringLiteral("SELECT notlar FROM notlar"), {}, database),
+            const platform::ScopedConnection notesFile = platform::ScopedConnection::sqliteFile(file);
+            QVERIFY(notesFile.isOpen());
+            QCOMPARE(testsupport::rows(QStringLiteral("SELECT notlar FROM notlar"), {}, notesFile.database()),
                      (QList<QVariantList>{{QStringLiteral("ikinci")}}));
-            QVERIFY(testsupport::rows(QStringLiteral("DELETE FROM notlar"), {}, database).isEmpty());
-            database.close();
+            QVERIFY(testsupport::rows(QStringLiteral("DELETE FROM notlar"), {}, notesFile.database()).isEmpty());
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("notes"));
 
         QCOMPARE(notes::read(), std::nullopt);
         const core::Result noRow = notes::save(QStringLiteral("kaybolmasın"));

@@ -89,13 +89,8 @@ private:
             m_serviceMissing = true;
             return false;
         }
-        {
-            QSqlDatabase setup = m_pg->open("users_setup");
-            if (!db::schema::create(setup, db::schema::Target::Main, &m_error))
-                return false;
-            setup.close();
-        }
-        QSqlDatabase::removeDatabase("users_setup");
+        if (!db::schema::create(m_pg->connect().database(), db::schema::Target::Main, &m_error))
+            return false;
         const QString file = m_folder.settingsFile();
         ayarmodul::WriteSetting("ayar", "veritabani", "2", file);
         ayarmodul::WriteSetting("ayar", "sqladi", m_pg->host(), file);

@@ -39,15 +39,8 @@ const QDateTime kNow(QDate(2024, 3, 5), QTime(9, 8, 7));
 
 QList<QVariantList> rowsOf(const QString &path, const QString &sql)
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "outbox_reader");
-    database.setDatabaseName(path);
-    QList<QVariantList> found;
-    if (database.open())
-        found = testsupport::rows(sql, {}, database);
-    database.close();
-    database = QSqlDatabase();
-    QSqlDatabase::removeDatabase("outbox_reader");
-    return found;
+    const platform::ScopedConnection outbox = platform::ScopedConnection::sqliteFile(path);
+    return outbox.isOpen() ? testsupport::rows(sql, {}, outbox.database()) : QList<QVariantList>();
 }
 
 // The register's files and the outboxes are their owner's alone: the
@@ -61,13 +54,8 @@ bool ownerOnly(const QString &path)
 
 bool execOn(const QString &path, const QString &sql)
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "outbox_writer");
-    database.setDatabaseName(path);
-    const bool done = database.open() && testsupport::run(sql, {}, database);
-    database.close();
-    database = QSqlDatabase();
-    QSqlDatabase::removeDatabase("outbox_writer");
-    return done;
+    const platform::ScopedConnection outbox = platform::ScopedConnection::sqliteFile(path);
+    return outbox.isOpen() && testsupport::run(sql, {}, outbox.database());
 }
 
 }  // namespace

@@ -58,15 +58,8 @@ private:
 
     QList<QVariantList> outboxRows(const QString &sql, const QString &file = cr::kTerminalOutboxFile)
     {
-        QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "outbox_reader");
-        database.setDatabaseName(folder().filePath(file));
-        QList<QVariantList> found;
-        if (database.open())
-            found = testsupport::rows(sql, {}, database);
-        database.close();
-        database = QSqlDatabase();
-        QSqlDatabase::removeDatabase("outbox_reader");
-        return found;
+        const platform::ScopedConnection outbox = platform::ScopedConnection::sqliteFile(folder().filePath(file));
+        return outbox.isOpen() ? testsupport::rows(sql, {}, outbox.database()) : QList<QVariantList>();
     }
 
     // What the model holds of handed-over sales: register files, or the

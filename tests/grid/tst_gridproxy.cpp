@@ -766,9 +766,9 @@ struct LongList {
         return {};
     }
     // Another till's connection to the list's database.
-    QSqlDatabase openAnotherTill(const QString &name) const
+    platform::ScopedConnection openAnotherTill() const
     {
-        return testsupport::openAnother(database, database.driverName() == QLatin1String("QPSQL") ? &pg : nullptr, name);
+        return testsupport::openAnother(database, database.driverName() == QLatin1String("QPSQL") ? &pg : nullptr);
     }
 };
 
@@ -818,13 +818,8 @@ void tst_gridproxy::longListReadInPartsIsTheWholeList()
     // one meanwhile.
     bool written = false;
     std::unique_ptr<QThread> till(QThread::create([&] {
-        const QString tillName = QStringLiteral("grid-parts-till");
-        {
-            QSqlDatabase other = list.openAnotherTill(tillName);
-            written = addAndRemoveProducts(other);
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(tillName);
+        const platform::ScopedConnection other = list.openAnotherTill();
+        written = addAndRemoveProducts(other.database());
     }));
     till->start();
     QVERIFY(loaded.size() == 1 || loaded.wait(10000));
@@ -897,16 +892,11 @@ void tst_gridproxy::partsSeeTheListAsAtItsStart()
     QSemaphore done;
     bool written = false;
     std::unique_ptr<QThread> till(QThread::create([&] {
-        const QString tillName = QStringLiteral("grid-moment-till");
-        {
-            QSqlDatabase other = list.openAnotherTill(tillName);
-            connected.release();
-            go.acquire();
-            written = addAndRemoveProducts(other);
-            done.release();
-            other.close();
-        }
-        QSqlDatabase::removeDatabase(tillName);
+        const platform::ScopedConnection other = list.openAnotherTill();
+        connected.release();
+        go.acquire();
+        written = addAndRemoveProducts(other.database());
+        done.release();
     }));
     till->start();
     connected.acquire();

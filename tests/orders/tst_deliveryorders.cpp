@@ -469,7 +469,8 @@ private slots:
         testsupport::EngineDatabase shared(engine, QStringLiteral("tst_deliveryorders_stale"));
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QSqlDatabase tillA = shared.database();
-        QSqlDatabase tillB = shared.openAnother(QStringLiteral("tst_deliveryorders_stale_b"));
+        const platform::ScopedConnection other = shared.openAnother();
+        QSqlDatabase tillB = other.database();
         QVERIFY(checkoutfixture::addProduct({.barcode = "501", .name = "SU", .stock = 50, .stock2 = 50}, tillA));
         checkout::SaleSession saleA;
         checkout::SaleSession saleB;

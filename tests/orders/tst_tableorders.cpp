@@ -580,8 +580,7 @@ private slots:
         QStringList errors;
         QMutex lock;
         QVERIFY(testsupport::onTills(
-            tills, QStringLiteral("tst_tableorders_send"),
-            [&shared](const QString &name) { return shared.openAnother(name); },
+            tills, [&shared] { return shared.openAnother(); },
             [&](int till, QSqlDatabase &connection) {
                 for (int attempt = 0; attempt < 50; ++attempt) {
                     const std::optional<LoadedTable> loaded = loadOnTill(connection, 7);
@@ -627,8 +626,7 @@ private slots:
         QList<checkout::PostingAnswer> results(tills);
         std::latch allLoaded(tills);
         QVERIFY(testsupport::onTills(
-            tills, QStringLiteral("tst_tableorders_charge"),
-            [&shared](const QString &name) { return shared.openAnother(name); },
+            tills, [&shared] { return shared.openAnother(); },
             [&](int till, QSqlDatabase &connection) {
                 const std::optional<LoadedTable> loaded = loadOnTill(connection, 7);
                 allLoaded.arrive_and_wait();
@@ -752,7 +750,8 @@ private slots:
         testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_two"));
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QSqlDatabase tillA = shared.database();
-        QSqlDatabase tillB = shared.openAnother(QStringLiteral("tst_tableorders_two_b"));
+        const platform::ScopedConnection other = shared.openAnother();
+        QSqlDatabase tillB = other.database();
         checkout::SaleSession saleA;
         checkout::SaleSession saleB;
         const auto load = [](checkout::SaleSession &onSale, QSqlDatabase &database, int table) {

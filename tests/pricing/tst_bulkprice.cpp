@@ -340,7 +340,8 @@ private slots:
 
         QVERIFY(stopFailing(db, "silinmez", "uzunyazimgeri"));
         // The writer let the write go: another till's connection takes it back.
-        QSqlDatabase other = database.openAnother(QStringLiteral("recover_other_") + engine);
+        const platform::ScopedConnection otherTill = database.openAnother();
+        QSqlDatabase other = otherTill.database();
         QString error;
         QVERIFY2(db::LongWrite::recover(other, &error), qPrintable(error));
         QCOMPARE(prices(other, "satis", 1, 2), QStringList({"1,50", "2,50"}));

@@ -41,15 +41,11 @@ public:
     // A row of the ready-products catalogue barcode.data, its name stored as given.
     bool addCatalogueRow(const QString &barcode, const QString &storedName) const
     {
-        QSqlDatabase catalogue = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("catalogue_writer"));
-        catalogue.setDatabaseName(m_folder->filePath(QStringLiteral("barcode.data")));
-        const bool added = catalogue.open()
-                           && db::appendRow(catalogue, QStringLiteral("urunler_hazir"),
-                                            {{QStringLiteral("barkod"), barcode}, {QStringLiteral("urun"), storedName}});
-        catalogue.close();
-        catalogue = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("catalogue_writer"));
-        return added;
+        platform::ScopedConnection catalogue =
+            platform::ScopedConnection::sqliteFile(m_folder->filePath(QStringLiteral("barcode.data")));
+        return catalogue.isOpen()
+               && db::appendRow(catalogue.database(), QStringLiteral("urunler_hazir"),
+                                {{QStringLiteral("barkod"), barcode}, {QStringLiteral("urun"), storedName}});
     }
 
     // Signs in a staff user with or without the products permission (8).

@@ -83,19 +83,11 @@ private:
 
 int catalogueRows(const QString &file)
 {
-    int count = -1;
-    {
-        QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", "count_reader");
-        reader.setDatabaseName(file);
-        const QList<QVariantList> rows = reader.open()
-                                             ? testsupport::rows("SELECT COUNT(*) FROM urunler_hazir", {}, reader)
-                                             : QList<QVariantList>{};
-        if (!rows.isEmpty())
-            count = rows.first().value(0).toInt();
-        reader.close();
-    }
-    QSqlDatabase::removeDatabase("count_reader");
-    return count;
+    const platform::ScopedConnection reader = platform::ScopedConnection::sqliteFile(file);
+    const QList<QVariantList> rows = reader.isOpen()
+                                         ? testsupport::rows("SELECT COUNT(*) FROM urunler_hazir", {}, reader.database())
+                                         : QList<QVariantList>{};
+    return rows.isEmpty() ? -1 : rows.first().value(0).toInt();
 }
 
 }  // namespace
@@ -121,20 +113,15 @@ private:
     // view over the rows instead, for rows that fail while being read.
     bool makeRemote(testsupport::PgDatabase &pg, const QList<QStringList> &rows, const QString &view = {})
     {
-        bool made = false;
-        {
-            QSqlDatabase remote = pg.open("remote_writer");
-            const QString table = view.isEmpty() ? "urunler" : "satirlar";
-            QSqlQuery query(remote);
-            made = remote.isOpen() && query.exec("CREATE TABLE " + table + " (no SERIAL, barkod TEXT, urun TEXT)");
-            for (const QStringList &row : rows)
-                made = made && testsupport::run("INSERT INTO " + table + " (barkod, urun) VALUES (?, ?)",
-                                                {row.at(0), row.at(1)}, remote);
-            if (!view.isEmpty())
-                made = made && query.exec(view);
-            remote.close();
-        }
-        QSqlDatabase::removeDatabase("remote_writer");
+        const platform::ScopedConnection remote = pg.connect();
+        const QString table = view.isEmpty() ? "urunler" : "satirlar";
+        QSqlQuery query(remote.database());
+        bool made = remote.isOpen() && query.exec("CREATE TABLE " + table + " (no SERIAL, barkod TEXT, urun TEXT)");
+        for (const QStringList &row : rows)
+            made = made && testsupport::run("INSERT INTO " + table + " (barkod, urun) VALUES (?, ?)",
+                                            {row.at(0), row.at(1)}, remote.database());
+        if (!view.isEmpty())
+            made = made && query.exec(view);
         return made;
     }
 

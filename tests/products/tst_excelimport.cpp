@@ -197,12 +197,10 @@ private slots:
             db::WriteOwner running(connection::Db(), db::WriteOwner::Of::BulkChange,
                                    rows("SELECT id FROM toplu_is").value(0).value(0).toLongLong());
             QVERIFY(running.take());
-            QSqlDatabase other = testsupport::openAnother(connection::Db(), nullptr, QStringLiteral("baska_kasa"));
-            QVERIFY2(excelimport::finishPending(other, &error), qPrintable(error));
+            platform::ScopedConnection other = testsupport::openAnother(connection::Db(), nullptr);
+            QVERIFY2(excelimport::finishPending(other.database(), &error), qPrintable(error));
             QCOMPARE(rows("SELECT barkod FROM urunler"), (QList<QVariantList>{{"777"}}));
-            other.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("baska_kasa"));
         QVERIFY2(excelimport::finishPending(connection::Db(), &error), qPrintable(error));
         QCOMPARE(rows("SELECT barkod, urun FROM urunler ORDER BY no"),
                  (QList<QVariantList>{{"777", "TEK"}, {"1", "A"}, {"2", "B"}}));

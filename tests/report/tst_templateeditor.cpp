@@ -19,15 +19,13 @@ private slots:
         platform::setProgramFolder(folder.path());
         {
             // What the last print job left in the scratch tables.
-            QSqlDatabase print = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("hazirlik"));
-            print.setDatabaseName(folder.filePath(QStringLiteral("ZELTO.ocx")));
-            QVERIFY(print.open());
-            QSqlQuery query(print);
+            const platform::ScopedConnection print =
+                platform::ScopedConnection::sqliteFile(folder.filePath(QStringLiteral("ZELTO.ocx")));
+            QVERIFY(print.isOpen());
+            QSqlQuery query(print.database());
             QVERIFY(query.exec(QStringLiteral("CREATE TABLE zgecicifisbilgileri (fisalti9 TEXT)")));
             QVERIFY(query.exec(QStringLiteral("INSERT INTO zgecicifisbilgileri VALUES ('DENEME MARKET')")));
-            print.close();
         }
-        QSqlDatabase::removeDatabase(QStringLiteral("hazirlik"));
 
         report::ui::TemplateEditor editor;
         editor.openTemplate(QStringLiteral("fis.fr3"));

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QMutexLocker>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -77,15 +76,7 @@ ShopFolder::ShopFolder(const std::function<bool(QSqlDatabase)> &fill, bool serve
             m_error = QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST) ") + m_pg->error();
             return;
         }
-        const QString name = QStringLiteral("shopfolder_schema");
-        bool made = false;
-        {
-            QSqlDatabase database = m_pg->open(name);
-            made = db::schema::create(database, db::schema::Target::Main, &m_error);
-            database.close();
-        }
-        QSqlDatabase::removeDatabase(name);
-        if (!made)
+        if (!db::schema::create(m_pg->connect().database(), db::schema::Target::Main, &m_error))
             return;
         pointAtServer(m_folder, *m_pg);
     }
@@ -115,10 +106,6 @@ QString TempProgramFolder::filePath(const QString &name) const
 QString TempProgramFolder::settingsFile() const
 {
     return filePath(QStringLiteral("ZELTO.dll"));
-}
-
-namespace {
-const QString kAdminConnection = QStringLiteral("dalvex_test_pg_admin");
 }
 
 PgDatabase::PgDatabase()
@@ -157,38 +144,43 @@ QString PgDatabase::user() const
     return user.isEmpty() ? QStringLiteral("postgres") : user;
 }
 
-QSqlDatabase PgDatabase::open(const QString &connectionName) const
+void PgDatabase::aim(QSqlDatabase &database, const QString &name) const
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     database.setHostName(host());
     database.setPort(port());
     database.setUserName(user());
-    database.setDatabaseName(m_name);
+    database.setDatabaseName(name);
+}
+
+QSqlDatabase PgDatabase::open(const QString &connectionName) const
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    aim(database, m_name);
     database.open();
     return database;
 }
 
+platform::ScopedConnection PgDatabase::connect(const QString &connectionName) const
+{
+    platform::ScopedConnection connection(QStringLiteral("QPSQL"), connectionName);
+    aim(connection.database(), m_name);
+    connection.open();
+    return connection;
+}
+
 bool PgDatabase::adminExec(const QString &sql)
 {
-    bool ok = false;
-    {
-        QSqlDatabase admin = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kAdminConnection);
-        admin.setHostName(host());
-        admin.setPort(port());
-        admin.setUserName(user());
-        admin.setDatabaseName(QStringLiteral("postgres"));
-        if (admin.open()) {
-            QSqlQuery query(admin);
-            ok = query.exec(sql);
-            if (!ok)
-                m_error = query.lastError().text();
-            admin.close();
-        } else {
-            m_error = admin.lastError().text();
-        }
+    platform::ScopedConnection admin(QStringLiteral("QPSQL"));
+    aim(admin.database(), QStringLiteral("postgres"));
+    if (!admin.open()) {
+        m_error = admin.error();
+        return false;
     }
-    QSqlDatabase::removeDatabase(kAdminConnection);
-    return ok;
+    QSqlQuery query(admin.database());
+    if (query.exec(sql))
+        return true;
+    m_error = query.lastError().text();
+    return false;
 }
 
 void pointAtServer(const TempProgramFolder &folder, const PgDatabase &pg)
@@ -212,7 +204,7 @@ QSqlDatabase openSqlite(const QTemporaryDir &dir, const QString &connectionName)
 }
 
 TwoTills::TwoTills(bool server, const QSqlDatabase &local, const QString &name)
-    : m_server(server), m_name(name), m_database(local)
+    : m_server(server), m_database(local)
 {
     if (!server) {
         m_available = local.isOpen();
@@ -223,48 +215,36 @@ TwoTills::TwoTills(bool server, const QSqlDatabase &local, const QString &name)
         m_error = m_pg->error();
         return;
     }
-    m_database = m_pg->open(name);
+    m_serverConnection = m_pg->connect(name);
+    m_database = m_serverConnection->database();
     m_available = db::schema::create(m_database, db::schema::Target::Main, &m_error);
 }
 
-TwoTills::~TwoTills()
-{
-    if (m_server && m_database.isOpen())
-        m_database.close();
-}
-
 // A SQLite till waits for the other's write lock, as the program's connection does.
-QSqlDatabase TwoTills::open(const QString &connectionName) const
+platform::ScopedConnection TwoTills::open() const
 {
     if (m_server)
-        return m_pg->open(connectionName);
-    QSqlDatabase till = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    till.setDatabaseName(m_database.databaseName());
-    till.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (till.open())
-        QSqlQuery(till).exec(QStringLiteral("PRAGMA synchronous=FULL"));
+        return m_pg->connect();
+    platform::ScopedConnection till =
+        platform::ScopedConnection::sqliteFile(m_database.databaseName(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    if (till.isOpen())
+        QSqlQuery(till.database()).exec(QStringLiteral("PRAGMA synchronous=FULL"));
     return till;
 }
 
 bool TwoTills::run(const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs)
 {
-    return onTills(
-        2, m_name, [this](const QString &connectionName) { return open(connectionName); }, work, timeoutMs);
+    return onTills(2, [this] { return open(); }, work, timeoutMs);
 }
 
-bool onTills(int count, const QString &name, const std::function<QSqlDatabase(const QString &)> &open,
+bool onTills(int count, const std::function<platform::ScopedConnection()> &open,
              const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs)
 {
     QList<QThread *> tills;
     for (int till = 0; till < count; ++till) {
-        tills << QThread::create([&name, &open, &work, till] {
-            const QString connectionName = QStringLiteral("%1_till%2").arg(name).arg(till);
-            {
-                QSqlDatabase connection = open(connectionName);
-                work(till, connection);
-                connection.close();
-            }
-            QSqlDatabase::removeDatabase(connectionName);
+        tills << QThread::create([&open, &work, till] {
+            platform::ScopedConnection connection = open();
+            work(till, connection.database());
         });
     }
     for (QThread *till : tills)
@@ -281,7 +261,6 @@ bool onTills(int count, const QString &name, const std::function<QSqlDatabase(co
 }
 
 EngineDatabase::EngineDatabase(const QString &engine, const QString &connectionName)
-    : m_connectionName(connectionName)
 {
     if (engine == QLatin1String("postgres")) {
         m_pg = std::make_unique<PgDatabase>();
@@ -289,51 +268,30 @@ EngineDatabase::EngineDatabase(const QString &engine, const QString &connectionN
             m_error = QStringLiteral("PostgreSQL (DALVEX_TEST_PGHOST) ") + m_pg->error();
             return;
         }
-        m_database = m_pg->open(connectionName);
+        m_connection = m_pg->connect(connectionName);
     } else {
-        m_database = openSqlite(m_dir, connectionName);
+        m_connection.emplace(QStringLiteral("QSQLITE"), connectionName);
+        m_connection->database().setDatabaseName(m_dir.filePath(connectionName + QStringLiteral(".db")));
+        m_connection->open();
     }
-    if (!m_database.isOpen()) {
-        m_error = m_database.lastError().text();
+    if (!m_connection->isOpen()) {
+        m_error = m_connection->error();
         return;
     }
-    if (!db::schema::create(m_database, db::schema::Target::Main, &m_error))
-        m_database.close();
+    if (!db::schema::create(m_connection->database(), db::schema::Target::Main, &m_error))
+        m_connection->database().close();
 }
 
-EngineDatabase::~EngineDatabase()
-{
-    // The other connections go first, so that the server can drop the database.
-    for (const QString &name : std::as_const(m_others)) {
-        if (!QSqlDatabase::contains(name))
-            continue;
-        QSqlDatabase::database(name, false).close();
-        QSqlDatabase::removeDatabase(name);
-    }
-    m_database.close();
-    m_database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName);
-}
-
-QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, const QString &connectionName)
+platform::ScopedConnection openAnother(const QSqlDatabase &database, const PgDatabase *pg)
 {
     if (pg)
-        return pg->open(connectionName);
-    QSqlDatabase another = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-    another.setDatabaseName(database.databaseName());
-    another.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    another.open();
-    return another;
+        return pg->connect();
+    return platform::ScopedConnection::sqliteFile(database.databaseName(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
 }
 
-QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
+platform::ScopedConnection EngineDatabase::openAnother() const
 {
-    {
-        // Tills open theirs on threads of their own at once.
-        const QMutexLocker locked(&m_othersLock);
-        m_others.append(connectionName);
-    }
-    return testsupport::openAnother(m_database, m_pg.get(), connectionName);
+    return testsupport::openAnother(database(), m_pg.get());
 }
 
 QString readTextFile(const QString &path)

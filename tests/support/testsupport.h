@@ -4,9 +4,9 @@
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/signin.h"
+#include "platform/scopedconnection.h"
 
 #include <QList>
-#include <QMutex>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include <memory>
 
@@ -96,10 +97,15 @@ public:
     int port() const;
     QString user() const;
     QString name() const { return m_name; }
-    // An open connection to the new database under its own connection name.
+    // An open connection to the new database under its own connection name,
+    // kept for the rest of the test program.
     QSqlDatabase open(const QString &connectionName) const;
+    // An open connection of this thread's own to the new database.
+    platform::ScopedConnection connect(const QString &connectionName = QString()) const;
 
 private:
+    // The server and login of the test server, and the database `name`.
+    void aim(QSqlDatabase &database, const QString &name) const;
     bool adminExec(const QString &sql);
     bool m_available = false;
     QString m_error;
@@ -130,7 +136,6 @@ bool run(const QString &sql, const QVariantList &values = {}, QSqlDatabase datab
 class TwoTills {
 public:
     TwoTills(bool server, const QSqlDatabase &local, const QString &name);
-    ~TwoTills();
     TwoTills(const TwoTills &) = delete;
     TwoTills &operator=(const TwoTills &) = delete;
 
@@ -143,11 +148,11 @@ public:
     bool run(const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs = 120000);
 
 private:
-    QSqlDatabase open(const QString &connectionName) const;
+    platform::ScopedConnection open() const;
 
     bool m_server;
-    QString m_name;
     std::unique_ptr<PgDatabase> m_pg;
+    std::optional<platform::ScopedConnection> m_serverConnection;
     QSqlDatabase m_database;
     bool m_available = false;
     QString m_error;
@@ -155,15 +160,15 @@ private:
 
 // Tills working on one database at once: work(till, connection) runs on
 // `count` threads together, each with a connection of its own that `open`
-// makes under a name of its own (from `name`) and that is closed and removed
-// afterwards. False when a till did not end in time.
-bool onTills(int count, const QString &name, const std::function<QSqlDatabase(const QString &)> &open,
+// makes on the till's thread and that goes when the work ends. False when a
+// till did not end in time.
+bool onTills(int count, const std::function<platform::ScopedConnection()> &open,
              const std::function<void(int, QSqlDatabase &)> &work, int timeoutMs = 120000);
 
-// Another connection to the database `database` is open on, under its own
-// name: to the server database of `pg` where given, to the same SQLite file
-// otherwise.
-QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, const QString &connectionName);
+// Another connection, of this thread's own, to the database `database` is
+// open on: to the server database of `pg` where given, to the same SQLite
+// file otherwise.
+platform::ScopedConnection openAnother(const QSqlDatabase &database, const PgDatabase *pg);
 
 // A fresh main database with the shipped schema, on the engine a test row
 // names: "sqlite" (a file of its own) or "postgres" (a database of its own
@@ -171,25 +176,21 @@ QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, con
 class EngineDatabase {
 public:
     EngineDatabase(const QString &engine, const QString &connectionName);
-    ~EngineDatabase();
     EngineDatabase(const EngineDatabase &) = delete;
     EngineDatabase &operator=(const EngineDatabase &) = delete;
 
-    bool isOpen() const { return m_database.isOpen(); }
+    bool isOpen() const { return m_connection && m_connection->isOpen(); }
     bool isServer() const { return m_pg != nullptr; }
     QString error() const { return m_error; }
-    QSqlDatabase database() const { return m_database; }
-    // Another connection to the same database, under its own name; one
-    // still open when this goes is closed and removed first.
-    QSqlDatabase openAnother(const QString &connectionName) const;
+    QSqlDatabase database() const { return m_connection ? m_connection->database() : QSqlDatabase(); }
+    // Another connection, of this thread's own, to the same database.
+    platform::ScopedConnection openAnother() const;
 
 private:
     QTemporaryDir m_dir;
     std::unique_ptr<PgDatabase> m_pg;
-    QSqlDatabase m_database;
-    QString m_connectionName;
-    mutable QMutex m_othersLock;
-    mutable QStringList m_others;
+    // Goes before the server's database and the folder of the file.
+    std::optional<platform::ScopedConnection> m_connection;
     QString m_error;
 };
 
