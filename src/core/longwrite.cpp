@@ -162,13 +162,72 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
     }
 }
 
-// Takes a write back in steps, newest change first, then drops its journal
-// row; a till that takes back a write cut off by the end of its program also
-// appends the rows it asked to leave. The keys whose values each committed
-// step put back go to `putBack`.
+// Takes back undo rows of a write, newest first: at most `undoRows` of them,
+// and of the rows it added at most a step's worth (every row and every undo
+// row when `undoRows` is 0). The undo rows taken back are removed; *last
+// tells that none was left. False with *error when a statement failed.
+bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last, PutBack *done, QString *error)
+{
+    const Dialect dialect = Dialect::of(database);
+    QList<QVariantList> rows;
+    if (!runKept(database,
+                 QStringLiteral("SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ?"
+                                " AND tur <> ? ORDER BY no DESC%2")
+                     .arg(kUndo, undoRows > 0 ? dialect.limit(undoRows) : QString()),
+                 {write, kLeft}, error, &rows))
+        return false;
+    *last = rows.isEmpty();
+    QVariantList numbers;
+    for (const QVariantList &row : std::as_const(rows)) {
+        const QString table = row[2].toString();
+        const QString keyColumn = row[3].toString();
+        const QString column = row[4].toString();
+        if (!plainName(table) || !plainName(keyColumn) || (row[1] == kNumbers && !plainName(column))) {
+            *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
+            return false;
+        }
+        if (row[1] == kNumbers) {
+            if (!undoNumbers(database, table, keyColumn, column, row[5].toString(), error, done))
+                return false;
+        } else {
+            // The rows it added, a step's worth at a time: the undo row
+            // stays until none is left.
+            QSqlQuery remove(database);
+            const bool ok =
+                undoRows > 0
+                    ? db::exec(remove,
+                               QStringLiteral("DELETE FROM %1 WHERE %3 IN (SELECT %3 FROM %1 WHERE %2 = ?%4)")
+                                   .arg(table, keyColumn, dialect.insertionOrder(), dialect.limit(kAddedRowsPerStep)),
+                               {row[5]})
+                    : db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[5]});
+            if (!ok) {
+                *error = reason(remove);
+                return false;
+            }
+            if (undoRows > 0 && remove.numRowsAffected() >= kAddedRowsPerStep)
+                break;
+        }
+        numbers.append(row[0]);
+    }
+    QSqlQuery remove(database);
+    if (numbers.isEmpty()
+        || db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE no IN (%2)").arg(kUndo, marks(numbers.size())), numbers))
+        return true;
+    *error = reason(remove);
+    return false;
+}
+
+// Takes a write back, newest change first, then drops its journal row; a
+// till that takes back a write cut off by the end of its program also
+// appends the rows it asked to leave. On the server the other tills read
+// the rows as they stood until it commits: it is one transaction, seen
+// whole at once, which locks only the rows it writes. On SQLite, whose one
+// write lock would keep every sale waiting, it goes in paced steps. The
+// keys whose values each committed transaction put back go to `putBack`.
 bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
                    const std::function<void(const PutBack &)> &putBack = {})
 {
+    const int undoRows = isServer(database) ? 0 : kUndoRowsPerStep;
     for (;;) {
         QElapsedTimer held;
         held.start();
@@ -177,53 +236,18 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
             *error = transaction.error();
             return false;
         }
-        QList<QVariantList> rows;
-        bool ok = runKept(database,
-                      QStringLiteral("SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ?"
-                                     " AND tur <> ? ORDER BY no DESC%2")
-                          .arg(kUndo, Dialect::of(database).limit(kUndoRowsPerStep)),
-                      {write, kLeft}, error, &rows);
         PutBack done;
-        QVariantList numbers;
-        for (const QVariantList &row : rows) {
-            if (!ok)
-                break;
-            const QString table = row[2].toString();
-            const QString keyColumn = row[3].toString();
-            const QString column = row[4].toString();
-            if (!plainName(table) || !plainName(keyColumn) || (row[1] == kNumbers && !plainName(column))) {
-                *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
-                ok = false;
-            } else if (row[1] == kNumbers) {
-                ok = undoNumbers(database, table, keyColumn, column, row[5].toString(), error, &done);
-            } else {
-                // The rows it added, a step's worth at a time: the undo row
-                // stays until none is left.
-                QSqlQuery remove(database);
-                const Dialect dialect = Dialect::of(database);
-                ok = db::exec(remove,
-                              QStringLiteral("DELETE FROM %1 WHERE %3 IN (SELECT %3 FROM %1 WHERE %2 = ?%4)")
-                                  .arg(table, keyColumn, dialect.insertionOrder(), dialect.limit(kAddedRowsPerStep)),
-                              {row[5]});
-                if (!ok)
-                    *error = reason(remove);
-                else if (remove.numRowsAffected() >= kAddedRowsPerStep)
-                    break;
-            }
-            if (ok)
-                numbers.append(row[0]);
-        }
-        const bool last = ok && rows.isEmpty();
-        if (last && cutOff)
-            appendLeftRows(database, write);
-        if (ok) {
+        bool last = false;
+        bool ok = takeBackSome(database, write, undoRows, &last, &done, error);
+        // Taking all at once leaves nothing: a second look confirms it.
+        if (ok && undoRows == 0 && !last)
+            ok = takeBackSome(database, write, undoRows, &last, &done, error);
+        if (ok && last) {
+            if (cutOff)
+                appendLeftRows(database, write);
             QSqlQuery remove(database);
-            ok = last ? db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE yazim = ?").arg(kUndo), {write})
-                            && db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {write})
-                      : numbers.isEmpty()
-                            || db::exec(remove,
-                                        QStringLiteral("DELETE FROM %1 WHERE no IN (%2)").arg(kUndo, marks(numbers.size())),
-                                        numbers);
+            ok = db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE yazim = ?").arg(kUndo), {write})
+                 && db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {write});
             if (!ok)
                 *error = reason(remove);
         }
@@ -511,40 +535,30 @@ int LongWrite::rowsLeftChanged(const QString &table) const
 
 bool LongWrite::recover(QSqlDatabase database, QString *error)
 {
-    if (!ensureLongWriteTables(database, error))
+    const std::optional<QList<LeftWrite>> left = leftWrites(database, error);
+    if (!left)
         return false;
-    QSqlQuery list(database);
-    if (!db::exec(list, QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(kJournal))) {
-        *error = reason(list);
-        return false;
-    }
-    QList<qint64> writes;
-    while (list.next())
-        writes.append(list.value(0).toLongLong());
-    list.finish();
-    for (qint64 id : writes) {
-        // A write whose owner still holds it is running.
-        WriteOwner owner(database, WriteOwner::Of::LongWrite, id);
-        LockPacer pacer(database);
-        if (owner.take() && !takeBackWrite(database, id, true, pacer, error))
+    for (const LeftWrite &write : *left)
+        if (!makeWhole(database, write, error))
             return false;
-    }
-    // Undo rows of finished writes that were not removed.
-    QSqlQuery leftOver(database);
-    if (!db::exec(leftOver, Dialect::of(database).firstByKey(
-                                QStringLiteral("SELECT no FROM %1 WHERE yazim NOT IN (SELECT id FROM %2)").arg(kUndo, kJournal),
-                                QStringLiteral("no")))) {
-        *error = reason(leftOver);
+    return true;
+}
+
+bool LongWrite::makeWhole(QSqlDatabase &database, const LeftWrite &left, QString *error)
+{
+    if (left.kind == LeftWrite::Kind::UndoRows) {
+        QSqlQuery cleanup(database);
+        if (db::exec(cleanup, QStringLiteral("DELETE FROM %1 WHERE yazim NOT IN (SELECT id FROM %2)").arg(kUndo, kJournal)))
+            return true;
+        *error = reason(cleanup);
         return false;
     }
-    if (!leftOver.next())
+    if (left.kind != LeftWrite::Kind::LongWrite)
         return true;
-    leftOver.finish();
-    QSqlQuery cleanup(database);
-    if (db::exec(cleanup, QStringLiteral("DELETE FROM %1 WHERE yazim NOT IN (SELECT id FROM %2)").arg(kUndo, kJournal)))
-        return true;
-    *error = reason(cleanup);
-    return false;
+    // Another till may have taken it in the meantime.
+    WriteOwner owner(database, WriteOwner::Of::LongWrite, left.id);
+    LockPacer pacer(database);
+    return !owner.take() || takeBackWrite(database, left.id, true, pacer, error);
 }
 
 const QString &LongWrite::noticeTable()

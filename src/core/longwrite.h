@@ -16,6 +16,7 @@
 namespace db {
 
 class WriteJournal;
+struct LeftWrite;
 
 // A write too long to hold the database's write lock at once (a price change
 // over every product), done in steps. Each step is a short transaction that
@@ -26,7 +27,9 @@ class WriteJournal;
 // program is taken back by any running till that finds its owner gone
 // (db::WriteOwner; recover(), run at once and then every few seconds). The
 // rows a write asks to leave then say so in its history, and tell the user
-// who started it.
+// who started it. A take-back on the server is one transaction: the other
+// tills see the write's values until it commits, then none of them. On
+// SQLite it goes in paced steps as the write did.
 //
 // Which of the two kinds of long write serves what: core/bulkchange.h. A
 // step writes whole sets of rows per statement rather than a row at a time.
@@ -115,6 +118,10 @@ public:
     // each asked to leave; writes that another program runs are left to it.
     // Run with a connection of its own.
     static bool recover(QSqlDatabase database, QString *error);
+    // Takes back one write that leftWrites found (or removes the undo rows
+    // a finished write left); one that another till took meanwhile is left
+    // to it. Long changes are not for it: true.
+    static bool makeWhole(QSqlDatabase &database, const LeftWrite &left, QString *error);
     // The marks of rows that writes not yet finished have added to the
     // table: lists leave those rows out until the write is done.
     static QStringList unfinishedMarks(const QSqlDatabase &database, const QString &table);

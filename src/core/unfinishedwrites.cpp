@@ -1,6 +1,10 @@
 #include "core/unfinishedwrites.h"
 
 #include "core/database.h"
+#include "core/longwrite.h"
+#include "core/statements.h"
+#include "core/writejournal.h"
+#include "core/writeowner.h"
 
 #include <QAtomicInt>
 #include <QDeadlineTimer>
@@ -9,8 +13,9 @@
 
 namespace db {
 
-UnfinishedWrites::UnfinishedWrites(const QString &source, QList<Job> jobs, std::chrono::milliseconds interval)
-    : m_jobs(std::move(jobs))
+UnfinishedWrites::UnfinishedWrites(const QString &source, QList<bulk::Finisher> finishers,
+                                   std::chrono::milliseconds interval)
+    : m_finishers(std::move(finishers))
     , m_interval(interval)
     , m_thread(QThread::create([this, source] { runRounds(source); }))
 {
@@ -28,6 +33,25 @@ UnfinishedWrites::~UnfinishedWrites()
     delete m_thread;
 }
 
+bool UnfinishedWrites::makeWhole(QSqlDatabase &database, const QList<bulk::Finisher> &finishers, QString *error,
+                                 const std::atomic_bool *stop)
+{
+    const std::optional<QList<LeftWrite>> left = leftWrites(database, error);
+    if (!left)
+        return false;
+    bool whole = true;
+    for (const LeftWrite &write : *left) {
+        if (stop && stop->load())
+            break;
+        whole = (write.kind == LeftWrite::Kind::BulkChange ? bulk::finishLeft(database, write, finishers, error, stop)
+                                                             : LongWrite::makeWhole(database, write, error))
+                && whole;
+    }
+    if (engineOf(database) == Engine::Sqlite)
+        WriteOwner::removeLeftLockFiles(database);
+    return whole;
+}
+
 void UnfinishedWrites::runRounds(const QString &source)
 {
     static QAtomicInt made;
@@ -38,16 +62,12 @@ void UnfinishedWrites::runRounds(const QString &source)
         while (!m_stop) {
             // A connection the server dropped is opened again for the next round.
             if (!database.isOpen() || connectionLost(database)) {
+                releaseStatements(database);
                 database.close();
                 database.open();
             }
             QString error;
-            bool whole = database.isOpen();
-            for (const Job &job : std::as_const(m_jobs)) {
-                if (!whole || m_stop)
-                    break;
-                whole = job(database, &error, &m_stop);
-            }
+            const bool whole = database.isOpen() && makeWhole(database, m_finishers, &error, &m_stop);
             if (!whole && !m_stop) {
                 if (error.isEmpty())
                     error = database.lastError().text();
