@@ -21,6 +21,8 @@ const QString kApplied = QStringLiteral("BITTI");
 constexpr int kRowsPerRead = 1000;
 constexpr int kRowsPerInsert = 1000;
 constexpr int kStepAttempts = 2;
+// Below the server's wait before it looks for a circle of waits (1 s).
+constexpr int kWholeLockWaitMs = 200;
 
 // Whether a step that started `clock` ago has used up its time.
 bool timeIsUp(const QElapsedTimer &clock)
@@ -104,6 +106,14 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, bo
         *error = transaction.error();
         return Step::Failed;
     }
+    // Rows applied in one transaction stay locked to its end, taken in the
+    // rows' order, not the keys': one that a sale holds while it waits for
+    // one of those is not waited for long. The transaction gives way, and
+    // is tried again, before the server would end the sale to break the
+    // circle.
+    if (whole && engineOf(database) == Engine::Postgres
+        && !execFixed(database, QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(kWholeLockWaitMs), error))
+        return Step::Failed;
     QElapsedTimer clock;
     clock.start();
     // The change's row is locked first: two runs completing one change take

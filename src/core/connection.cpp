@@ -1,6 +1,7 @@
 #include "core/connection.h"
 
 #include "core/ayarmodul.h"
+#include "core/enginehandles.h"
 #include "core/statements.h"
 #include "core/settingskeys.h"
 #include "platform/turkishtext.h"
@@ -18,7 +19,6 @@ namespace {
 const QString kConnectionName = QStringLiteral("dalvex_shared");
 constexpr int kServerEngine = 2;
 constexpr int kStatementTimeoutMs = 5000;
-constexpr int kSqliteBusyTimeoutMs = 5000;
 constexpr int kServerConnectTimeoutS = 10;
 
 QString lastError;
@@ -66,11 +66,12 @@ void openSqlite()
     }
     QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
     database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(db::kTillLockWaitMs));
     if (!database.open()) {
         lastError = database.lastError().text();
         return;
     }
+    db::waitForWriteLockClosely(database);
     // A posted sale must survive a power cut.
     if (!runAll(database, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")}))
         database.close();

@@ -301,13 +301,13 @@ bool bindPlain(sqlite3_stmt *statement, int index, const QVariant &value)
     case QMetaType::Double:
         return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
     case QMetaType::QString: {
-        // A null text is NULL, as Qt binds it.
+        // A null text is NULL, as Qt binds it. Handed over in the file's
+        // own encoding: Qt converts faster than SQLite.
         const QString text = value.toString();
         if (text.isNull())
             return sqlite3_bind_null(statement, index) == SQLITE_OK;
-        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                   SQLITE_TRANSIENT)
-               == SQLITE_OK;
+        const QByteArray utf8 = text.toUtf8();
+        return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     default:
         return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
@@ -406,6 +406,14 @@ namespace {
 void appendJsonText(QString &json, const QString &text)
 {
     json += QLatin1Char('"');
+    // Most texts need no escape: appended whole.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
+            return ch == QLatin1Char('"') || ch == QLatin1Char('\\') || ch.unicode() < 0x20;
+        })) {
+        json += text;
+        json += QLatin1Char('"');
+        return;
+    }
     for (const QChar ch : text) {
         if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
             json += QLatin1Char('\\');
@@ -468,8 +476,11 @@ QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
         appendJsonText(name, key);
         names << name + QLatin1Char(':');
     }
+    qsizetype namesLength = 0;
+    for (const QString &name : std::as_const(names))
+        namesLength += name.size();
     QString json;
-    json.reserve(rows.size() * keys.size() * 16 + 2);
+    json.reserve(rows.size() * (namesLength + keys.size() * 16) + 2);
     json += QLatin1Char('[');
     for (qsizetype row = 0; row < rows.size(); ++row) {
         json += row ? QLatin1String(",{") : QLatin1String("{");

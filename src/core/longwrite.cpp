@@ -1,12 +1,14 @@
 #include "core/longwrite.h"
 
 #include "core/database.h"
+#include "core/enginehandles.h"
 #include "core/statements.h"
 #include "core/writejournal.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QLocale>
 #include <QSet>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -87,10 +89,11 @@ bool runKept(const QSqlDatabase &database, const QString &sql, const QVariantLis
     return true;
 }
 
-// A number as text that reads back to the same double; empty for none.
+// A number as text that reads back to the same double (its shortest such
+// text); empty for none.
 QString exactText(const QVariant &value)
 {
-    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', 17);
+    return value.isNull() ? QString() : QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
 }
 
 QVariant exactValue(QStringView text)
@@ -98,6 +101,69 @@ QVariant exactValue(QStringView text)
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok ? QVariant(value) : QVariant();
+}
+
+// Sets the column of the rows with those keys to the values, on the server:
+// one statement locks the rows in the order of their keys (a sale that locks
+// products in that order too never deadlocks with the step), writes them and
+// gives each one's value before; a row another till changed meanwhile gives
+// its newest value.
+bool setOnServer(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                 const QList<qint64> &keys, const QHash<qint64, double> &values, QList<QVariantList> *replaced,
+                 QString *error)
+{
+    QList<QVariantList> newValues;
+    newValues.reserve(keys.size());
+    for (qint64 key : keys)
+        newValues.append({key, values.value(key)});
+    const RowSource source = keyedNumbers(database, newValues, 2);
+    return runKept(database,
+                   QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, v.column2 AS m FROM %3 JOIN %4"
+                                  " ON %3.%1 = v.column1 ORDER BY %3.%1 FOR UPDATE OF %3)"
+                                  " UPDATE %3 SET %2 = old.m FROM old WHERE %3.%1 = old.k RETURNING old.k, old.n")
+                       .arg(keyColumn, column, table, source.sql),
+                   source.values, error, replaced);
+}
+
+// The same on SQLite, which holds its one write lock already and costs no
+// round trip a statement: each row read and written through SQLite's own
+// interface, cheaper than statements over the rows handed as one text.
+bool setLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                const QList<qint64> &keys, const QHash<qint64, double> &values, QList<QVariantList> *replaced,
+                QString *error)
+{
+    sqlite3 *handle = sqliteHandle(database);
+    if (!handle) {
+        *error = QStringLiteral("veritabanı bağlantısı kapalı");
+        return false;
+    }
+    const QByteArray readSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(column, table, keyColumn).toUtf8();
+    const QByteArray writeSql = QStringLiteral("UPDATE %2 SET %1 = ?2 WHERE %3 = ?1").arg(column, table, keyColumn).toUtf8();
+    sqlite3_stmt *read = nullptr;
+    sqlite3_stmt *write = nullptr;
+    bool ok = sqlite3_prepare_v2(handle, readSql.constData(), int(readSql.size()), &read, nullptr) == SQLITE_OK
+              && sqlite3_prepare_v2(handle, writeSql.constData(), int(writeSql.size()), &write, nullptr) == SQLITE_OK;
+    for (qsizetype i = 0; ok && i < keys.size(); ++i) {
+        const qint64 key = keys[i];
+        sqlite3_bind_int64(read, 1, key);
+        const int found = sqlite3_step(read);
+        ok = found == SQLITE_ROW || found == SQLITE_DONE;
+        if (ok && found == SQLITE_ROW) {
+            const QVariant before =
+                sqlite3_column_type(read, 0) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 0));
+            sqlite3_bind_int64(write, 1, key);
+            sqlite3_bind_double(write, 2, values.value(key));
+            ok = sqlite3_step(write) == SQLITE_DONE;
+            sqlite3_reset(write);
+            replaced->append({key, before});
+        }
+        sqlite3_reset(read);
+    }
+    if (!ok)
+        *error = QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_finalize(read);
+    sqlite3_finalize(write);
+    return ok;
 }
 
 // Keys whose values a take-back put back, by table.
@@ -163,9 +229,9 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
 }
 
 // Takes back undo rows of a write, newest first: at most `undoRows` of them,
-// and of the rows it added at most a step's worth (every row and every undo
-// row when `undoRows` is 0). The undo rows taken back are removed; *last
-// tells that none was left. False with *error when a statement failed.
+// and of the rows it added at most a step's worth. The undo rows taken back
+// are removed; *last tells that none was left. False with *error when a
+// statement failed.
 bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last, PutBack *done, QString *error)
 {
     const Dialect dialect = Dialect::of(database);
@@ -173,7 +239,7 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
     if (!runKept(database,
                  QStringLiteral("SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ?"
                                 " AND tur <> ? ORDER BY no DESC%2")
-                     .arg(kUndo, undoRows > 0 ? dialect.limit(undoRows) : QString()),
+                     .arg(kUndo, dialect.limit(undoRows)),
                  {write, kLeft}, error, &rows))
         return false;
     *last = rows.isEmpty();
@@ -193,18 +259,14 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
             // The rows it added, a step's worth at a time: the undo row
             // stays until none is left.
             QSqlQuery remove(database);
-            const bool ok =
-                undoRows > 0
-                    ? db::exec(remove,
-                               QStringLiteral("DELETE FROM %1 WHERE %3 IN (SELECT %3 FROM %1 WHERE %2 = ?%4)")
-                                   .arg(table, keyColumn, dialect.insertionOrder(), dialect.limit(kAddedRowsPerStep)),
-                               {row[5]})
-                    : db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[5]});
-            if (!ok) {
+            if (!db::exec(remove,
+                          QStringLiteral("DELETE FROM %1 WHERE %3 IN (SELECT %3 FROM %1 WHERE %2 = ?%4)")
+                              .arg(table, keyColumn, dialect.insertionOrder(), dialect.limit(kAddedRowsPerStep)),
+                          {row[5]})) {
                 *error = reason(remove);
                 return false;
             }
-            if (undoRows > 0 && remove.numRowsAffected() >= kAddedRowsPerStep)
+            if (remove.numRowsAffected() >= kAddedRowsPerStep)
                 break;
         }
         numbers.append(row[0]);
@@ -217,17 +279,145 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
     return false;
 }
 
+// A number column's changes by a write, per key in the order written:
+// (value before, value written).
+using Changes = QHash<qint64, QList<QPair<QVariant, QVariant>>>;
+
+void readChanges(const QString &packed, Changes *changes)
+{
+    for (const QStringView line : QStringView(packed).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QList<QStringView> parts = line.split(QLatin1Char('\t'));
+        if (parts.size() == 3)
+            (*changes)[parts[0].toLongLong()].append({exactValue(parts[1]), exactValue(parts[2])});
+    }
+}
+
+// The value a key takes back from `current`, newest change first: each
+// change is undone only where its value still stands, so a change made
+// since by someone else stays.
+QVariant takenBack(QVariant current, const QList<QPair<QVariant, QVariant>> &changes)
+{
+    for (auto change = changes.crbegin(); change != changes.crend(); ++change) {
+        if (!current.isNull() && !change->second.isNull() && current.toDouble() == change->second.toDouble())
+            current = change->first;
+    }
+    return current;
+}
+
+// Puts back the number columns of a table: its rows are locked in the order
+// of their keys first (a sale locks products in that order too, so the two
+// never wait for each other in a circle), then each column is written once.
+bool putBackTable(QSqlDatabase &database, const QString &table, const QString &keyColumn,
+                  const QHash<QString, Changes> &columns, PutBack *done, QString *error)
+{
+    QSet<qint64> keySet;
+    for (const Changes &changes : columns)
+        for (auto key = changes.cbegin(); key != changes.cend(); ++key)
+            keySet.insert(key.key());
+    QList<QVariantList> keys;
+    for (const qint64 key : std::as_const(keySet))
+        keys.append(QVariantList{key});
+    const QStringList names = columns.keys();
+    const RowSource source = rowSource(database, QStringLiteral("v"), {QStringLiteral("BIGINT")}, keys);
+    QList<QVariantList> current;
+    if (!runKept(database,
+                 QStringLiteral("SELECT %2, %3 FROM %1 WHERE %2 IN (SELECT column1 FROM %4) ORDER BY %2 FOR UPDATE")
+                     .arg(table, keyColumn, names.join(QStringLiteral(", ")), source.sql),
+                 source.values, error, &current))
+        return false;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const Changes &changes = columns[names[i]];
+        QList<QVariantList> values;
+        for (const QVariantList &row : std::as_const(current)) {
+            const auto found = changes.constFind(row[0].toLongLong());
+            if (found == changes.cend())
+                continue;
+            const QVariant back = takenBack(row[i + 1], *found);
+            if (back != row[i + 1])
+                values.append({row[0], back});
+        }
+        if (values.isEmpty())
+            continue;
+        const RowSource written = keyedNumbers(database, values, 2);
+        if (!runKept(database,
+                     QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
+                         .arg(table, keyColumn, names[i], written.sql),
+                     written.values, error))
+            return false;
+    }
+    (*done)[table] += keySet.values();
+    return true;
+}
+
+// Takes a whole write back in one transaction, on the server: the other
+// tills read the rows as they stood until it commits, then as they were
+// before the write. The rows the write added go first (no sale waits for
+// them), the products' values last, so that their locks are held briefly.
+bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *done, QString *error)
+{
+    Transaction transaction(database, Begin::ForWriting);
+    if (!transaction.isActive()) {
+        *error = transaction.error();
+        return false;
+    }
+    QList<QVariantList> rows;
+    if (!runKept(database,
+                 QStringLiteral("SELECT tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur <> ?"
+                                " ORDER BY no")
+                     .arg(kUndo),
+                 {write, kLeft}, error, &rows))
+        return false;
+    // (table, key column): column: changes
+    QHash<QPair<QString, QString>, QHash<QString, Changes>> numbers;
+    for (const QVariantList &row : std::as_const(rows)) {
+        const QString table = row[1].toString();
+        const QString keyColumn = row[2].toString();
+        const QString column = row[3].toString();
+        if (!plainName(table) || !plainName(keyColumn) || (row[0] == kNumbers && !plainName(column))) {
+            *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
+            return false;
+        }
+        if (row[0] == kNumbers) {
+            readChanges(row[4].toString(), &numbers[{table, keyColumn}][column]);
+            continue;
+        }
+        QSqlQuery remove(database);
+        if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[4]})) {
+            *error = reason(remove);
+            return false;
+        }
+    }
+    for (auto table = numbers.cbegin(); table != numbers.cend(); ++table)
+        if (!putBackTable(database, table.key().first, table.key().second, table.value(), done, error))
+            return false;
+    if (cutOff)
+        appendLeftRows(database, write);
+    QSqlQuery remove(database);
+    if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE yazim = ?").arg(kUndo), {write})
+        || !db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {write})) {
+        *error = reason(remove);
+        return false;
+    }
+    return transaction.commit(error);
+}
+
 // Takes a write back, newest change first, then drops its journal row; a
 // till that takes back a write cut off by the end of its program also
-// appends the rows it asked to leave. On the server the other tills read
-// the rows as they stood until it commits: it is one transaction, seen
-// whole at once, which locks only the rows it writes. On SQLite, whose one
-// write lock would keep every sale waiting, it goes in paced steps. The
-// keys whose values each committed transaction put back go to `putBack`.
+// appends the rows it asked to leave. On the server it is one transaction
+// (takeBackAtOnce); on SQLite, whose one write lock would keep every sale
+// waiting, it goes in paced steps. The keys whose values each committed
+// transaction put back go to `putBack`.
 bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer &pacer, QString *error,
                    const std::function<void(const PutBack &)> &putBack = {})
 {
-    const int undoRows = isServer(database) ? 0 : kUndoRowsPerStep;
+    if (isServer(database)) {
+        PutBack done;
+        if (!takeBackAtOnce(database, write, cutOff, &done, error))
+            return false;
+        if (putBack)
+            putBack(done);
+        return true;
+    }
     for (;;) {
         QElapsedTimer held;
         held.start();
@@ -238,10 +428,7 @@ bool takeBackWrite(QSqlDatabase &database, qint64 write, bool cutOff, LockPacer 
         }
         PutBack done;
         bool last = false;
-        bool ok = takeBackSome(database, write, undoRows, &last, &done, error);
-        // Taking all at once leaves nothing: a second look confirms it.
-        if (ok && undoRows == 0 && !last)
-            ok = takeBackSome(database, write, undoRows, &last, &done, error);
+        bool ok = takeBackSome(database, write, kUndoRowsPerStep, &last, &done, error);
         if (ok && last) {
             if (cutOff)
                 appendLeftRows(database, write);
@@ -335,7 +522,7 @@ bool LongWrite::Step::keepUndo(const QVariantList &row)
 }
 
 bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn, const QString &column,
-                                 const QList<QPair<qint64, double>> &values)
+                                 const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> *before)
 {
     if (!plainName(table) || !plainName(keyColumn) || !plainName(column))
         return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
@@ -347,43 +534,22 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
             order.append(key);
         last.insert(key, value);
     }
-    QList<QVariantList> newValues;
-    for (qint64 key : std::as_const(order))
-        newValues.append({key, last.value(key)});
-    if (newValues.isEmpty())
+    if (order.isEmpty())
         return true;
-    const RowSource source = keyedNumbers(m_database, newValues, 2);
-    // The values replaced are locked until the step ends, in the order of
-    // their keys: a sale that locks products in that order too never
-    // deadlocks with the step. On the server one statement locks, writes
-    // and returns them; a row another till changed meanwhile gives its
-    // newest value.
     QList<QVariantList> replaced;
     QString error;
-    const bool written =
-        isServer(m_database)
-            ? runKept(m_database,
-                      QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, v.column2 AS m FROM %3 JOIN %4"
-                                     " ON %3.%1 = v.column1 ORDER BY %3.%1 FOR UPDATE OF %3)"
-                                     " UPDATE %3 SET %2 = old.m FROM old WHERE %3.%1 = old.k RETURNING old.k, old.n")
-                          .arg(keyColumn, column, table, source.sql),
-                      source.values, &error, &replaced)
-            : runKept(m_database,
-                      QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (SELECT column1 FROM %4)")
-                          .arg(keyColumn, column, table, source.sql),
-                      source.values, &error, &replaced)
-                  && runKept(m_database,
-                             QStringLiteral("UPDATE %1 SET %3 = v.column2 FROM %4 WHERE %1.%2 = v.column1")
-                                 .arg(table, keyColumn, column, source.sql),
-                             source.values, &error);
-    if (!written)
+    if (!(isServer(m_database) ? setOnServer(m_database, table, keyColumn, column, order, last, &replaced, &error)
+                               : setLocally(m_database, table, keyColumn, column, order, last, &replaced, &error)))
         return fail(error);
     QHash<qint64, QVariant> current;
     for (const QVariantList &row : std::as_const(replaced))
         current.insert(row[0].toLongLong(), row[1]);
+    if (before)
+        *before = current;
     // Every value each key held, in the order given: a key twice replaces
     // its own first new value.
     QString undo;
+    undo.reserve(values.size() * 40);
     QSet<qint64> changed;
     for (const auto &[key, value] : values) {
         const auto found = current.find(key);

@@ -57,8 +57,10 @@ public:
         // Sets a number column of the rows with those keys, in the order
         // given, keeping the value each one replaces. A key that no row has
         // is passed over. Names come from the program, never from input.
+        // `before`, when given, gets the value each key's row held before
+        // the step, as the step read it under its lock.
         bool setNumbers(const QString &table, const QString &keyColumn, const QString &column,
-                        const QList<QPair<qint64, double>> &values);
+                        const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> *before = nullptr);
         // Appends rows (values in the order of `columns`) that all hold
         // `mark` in the column `markColumn`, a value no other rows hold (an
         // operation number taken for the write): taking back removes every

@@ -1,6 +1,7 @@
 #include "core/unfinishedwrites.h"
 
 #include "core/database.h"
+#include "core/enginehandles.h"
 #include "core/longwrite.h"
 #include "core/statements.h"
 #include "core/writejournal.h"
@@ -64,7 +65,8 @@ void UnfinishedWrites::runRounds(const QString &source)
             if (!database.isOpen() || connectionLost(database)) {
                 releaseStatements(database);
                 database.close();
-                database.open();
+                if (database.open())
+                    waitForWriteLockClosely(database);
             }
             QString error;
             const bool whole = database.isOpen() && makeWhole(database, m_finishers, &error, &m_stop);

@@ -7,6 +7,7 @@
 #include "products/writerules.h"
 
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace pricing {
@@ -165,9 +166,9 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
     const QString time = trtext::formatTime(request.at.time()).trimmed();
     const int total = int(request.rows.size());
 
+    QString error;
     db::LongWrite write(database, QStringLiteral("toplu fiyat"));
     WriteAnswer answer;
-    QString error;
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
         const QList<Row> part = request.rows.mid(first, db::LongWrite::kRowsPerStep);
         const auto work = [&](db::LongWrite::Step &step) {
@@ -178,31 +179,41 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
             QStringList codes;
             for (const Row &row : part)
                 codes.append(row.barcode);
-            QHash<QString, ProductPrices> found;
+            QHash<QString, ProductKey> found;
             QString failure;
-            if (!findFirstProducts(step.database(), codes, &found, &failure))
+            if (!findFirstKeys(step.database(), codes, request.mode, &found, &failure))
                 return step.fail(failure);
             QList<QPair<qint64, double>> prices;
-            QList<QVariantList> history;
-            for (const Row &row : part) {
-                const auto product = found.find(row.barcode.trimmed());
-                QString oldPrice = row.oldPrice;
-                if (product != found.end()) {
-                    // The price this row replaces: a code twice in the grid
-                    // replaces its own first new price.
-                    Money &current = request.mode == PriceMode::Sale ? product->satis : product->gelis;
-                    oldPrice = current.text();
-                    if (writesPrices) {
+            if (writesPrices) {
+                for (const Row &row : part)
+                    if (const auto product = found.constFind(row.barcode.trimmed()); product != found.cend())
                         prices.append({product->no, row.newPrice.toDouble()});
-                        current = row.newPrice;
+            }
+            // The price each row replaces, as the step read it under its
+            // lock; a code twice in the grid replaces its own first new price.
+            QHash<qint64, QVariant> before;
+            if (!step.setNumbers(kProducts, kKey, column, prices, &before))
+                return false;
+            QSet<qint64> replaced;
+            QList<QVariantList> history;
+            history.reserve(part.size());
+            for (const Row &row : part) {
+                QString oldPrice = row.oldPrice;
+                const auto product = found.find(row.barcode.trimmed());
+                if (product != found.end() && !writesPrices) {
+                    oldPrice = product->price.text();
+                } else if (product != found.end() && (replaced.contains(product->no) || before.contains(product->no))) {
+                    if (!replaced.contains(product->no)) {
+                        product->price = Money::fromStored(before.value(product->no).toDouble());
+                        replaced.insert(product->no);
                     }
+                    oldPrice = product->price.text();
+                    product->price = row.newPrice;
                 }
                 history.append({date, time, answer.number, row.barcode.trimmed(), row.name, row.group, oldPrice,
                                 row.newPrice.text(), request.user});
             }
-            return step.setNumbers(kProducts, kKey, column, prices)
-                   && step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"),
-                                            answer.number);
+            return step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
         };
         const bool last = first + int(part.size()) >= total;
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))

@@ -2,6 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
+#include "core/enginehandles.h"
 #include "core/programsetup.h"
 #include "core/schema.h"
 #include "platform/programfolder.h"
@@ -312,7 +313,9 @@ QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, con
     QSqlDatabase another = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
     another.setDatabaseName(database.databaseName());
     another.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
-    another.open();
+    // It waits for the write lock as a till's connection does.
+    if (another.open())
+        db::waitForWriteLockClosely(another, 10000);
     return another;
 }
 
