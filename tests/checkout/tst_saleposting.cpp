@@ -6,6 +6,7 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
+#include "core/enginehandles.h"
 #include "core/schema.h"
 #include "core/settingsstore.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -729,7 +730,12 @@ private slots:
             2, QStringLiteral("tst_saleposting_change"),
             [&shared](const QString &name) {
                 QSqlDatabase till = shared.openAnother(name);
-                QSqlQuery(till).exec(till.driverName() == "QPSQL" ? "SET lock_timeout = 1000" : "PRAGMA busy_timeout = 1000");
+                // A till waits for the write lock as the program's connection
+                // does, here for one second at most.
+                if (till.driverName() == "QPSQL")
+                    QSqlQuery(till).exec("SET lock_timeout = 1000");
+                else
+                    db::waitForWriteLockClosely(till, 1000);
                 return till;
             },
             [&](int till, QSqlDatabase &connection) {
