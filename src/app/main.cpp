@@ -330,6 +330,12 @@ int main(int argc, char *argv[])
             if (signin::currentUser().isSignedIn())
                 manuelsat::prepare();
         });
+        // The product list after it, its rows left for its opening.
+        constexpr int kProductListAfterSignInMs = 3000;
+        QTimer::singleShot(kProductListAfterSignInMs, qApp, [] {
+            if (signin::currentUser().isSignedIn())
+                urunlistesiyeni::prepare();
+        });
     });
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());
     cash::installSms(std::make_unique<SmsScreen>());
