@@ -3,6 +3,7 @@
 #include "core/database.h"
 #include "core/enginehandles.h"
 #include "core/statements.h"
+#include "core/writebatch.h"
 #include "core/writejournal.h"
 
 #include <QDateTime>
@@ -103,59 +104,60 @@ QVariant exactValue(QStringView text)
     return ok ? QVariant(value) : QVariant();
 }
 
-// Sets the column of the rows with those keys to the values, on the server:
-// one statement locks the rows in the order of their keys (a sale that locks
-// products in that order too never deadlocks with the step), writes them and
-// gives each one's value before; a row another till changed meanwhile gives
-// its newest value.
-bool setOnServer(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                 const QList<qint64> &keys, const QHash<qint64, double> &values, QList<QVariantList> *replaced,
-                 QString *error)
+// The statement that sets the column of the rows with those keys to the
+// values on the server: it locks the rows in the order of their keys (a
+// sale that locks products in that order too never deadlocks with the
+// step), writes them and gives each one's value before; a row another till
+// changed meanwhile gives its newest value.
+Bound setOnServer(const QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                  const QList<qint64> &keys, const QHash<qint64, double> &values)
 {
     QList<QVariantList> newValues;
     newValues.reserve(keys.size());
     for (qint64 key : keys)
         newValues.append({key, values.value(key)});
     const RowSource source = keyedNumbers(database, newValues, 2);
-    return runKept(database,
-                   QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, v.column2 AS m FROM %3 JOIN %4"
-                                  " ON %3.%1 = v.column1 ORDER BY %3.%1 FOR UPDATE OF %3)"
-                                  " UPDATE %3 SET %2 = old.m FROM old WHERE %3.%1 = old.k RETURNING old.k, old.n")
-                       .arg(keyColumn, column, table, source.sql),
-                   source.values, error, replaced);
+    return {QStringLiteral("WITH old AS (SELECT %3.%1 AS k, %3.%2 AS n, v.column2 AS m FROM %3 JOIN %4"
+                           " ON %3.%1 = v.column1 ORDER BY %3.%1 FOR UPDATE OF %3)"
+                           " UPDATE %3 SET %2 = old.m FROM old WHERE %3.%1 = old.k RETURNING old.k, old.n")
+                .arg(keyColumn, column, table, source.sql),
+            source.values};
 }
 
-// The same on SQLite, which holds its one write lock already and costs no
-// round trip a statement: each row read and written through SQLite's own
+// On SQLite, which holds its one write lock already and costs no round trip
+// a statement: each row read by `readSql` (its key and value before, with
+// the one value `bindRead` binds) and written through SQLite's own
 // interface, cheaper than statements over the rows handed as one text.
-bool setLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
-                const QList<qint64> &keys, const QHash<qint64, double> &values, QList<QVariantList> *replaced,
-                QString *error)
+// `written` is told each row written.
+bool setEachLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                    const QString &readSql, qsizetype rows, const std::function<void(sqlite3_stmt *, qsizetype)> &bindRead,
+                    const std::function<double(qsizetype)> &valueOf,
+                    const std::function<void(qsizetype, qint64, const QVariant &)> &written, QString *error)
 {
     sqlite3 *handle = sqliteHandle(database);
     if (!handle) {
         *error = QStringLiteral("veritabanı bağlantısı kapalı");
         return false;
     }
-    const QByteArray readSql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?1").arg(column, table, keyColumn).toUtf8();
-    const QByteArray writeSql = QStringLiteral("UPDATE %2 SET %1 = ?2 WHERE %3 = ?1").arg(column, table, keyColumn).toUtf8();
+    const QByteArray readText = readSql.toUtf8();
+    const QByteArray writeText = QStringLiteral("UPDATE %2 SET %1 = ?2 WHERE %3 = ?1").arg(column, table, keyColumn).toUtf8();
     sqlite3_stmt *read = nullptr;
     sqlite3_stmt *write = nullptr;
-    bool ok = sqlite3_prepare_v2(handle, readSql.constData(), int(readSql.size()), &read, nullptr) == SQLITE_OK
-              && sqlite3_prepare_v2(handle, writeSql.constData(), int(writeSql.size()), &write, nullptr) == SQLITE_OK;
-    for (qsizetype i = 0; ok && i < keys.size(); ++i) {
-        const qint64 key = keys[i];
-        sqlite3_bind_int64(read, 1, key);
+    bool ok = sqlite3_prepare_v2(handle, readText.constData(), int(readText.size()), &read, nullptr) == SQLITE_OK
+              && sqlite3_prepare_v2(handle, writeText.constData(), int(writeText.size()), &write, nullptr) == SQLITE_OK;
+    for (qsizetype i = 0; ok && i < rows; ++i) {
+        bindRead(read, i);
         const int found = sqlite3_step(read);
         ok = found == SQLITE_ROW || found == SQLITE_DONE;
         if (ok && found == SQLITE_ROW) {
+            const qint64 key = sqlite3_column_int64(read, 0);
             const QVariant before =
-                sqlite3_column_type(read, 0) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 0));
+                sqlite3_column_type(read, 1) == SQLITE_NULL ? QVariant() : QVariant(sqlite3_column_double(read, 1));
             sqlite3_bind_int64(write, 1, key);
-            sqlite3_bind_double(write, 2, values.value(key));
+            sqlite3_bind_double(write, 2, valueOf(i));
             ok = sqlite3_step(write) == SQLITE_DONE;
             sqlite3_reset(write);
-            replaced->append({key, before});
+            written(i, key, before);
         }
         sqlite3_reset(read);
     }
@@ -164,6 +166,37 @@ bool setLocally(QSqlDatabase &database, const QString &table, const QString &key
     sqlite3_finalize(read);
     sqlite3_finalize(write);
     return ok;
+}
+
+// setOnServer on SQLite.
+bool setLocally(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &column,
+                const QList<qint64> &keys, const QHash<qint64, double> &values, QList<QVariantList> *replaced,
+                QString *error)
+{
+    return setEachLocally(
+        database, table, keyColumn, column, QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 = ?1").arg(keyColumn, column, table),
+        keys.size(), [&keys](sqlite3_stmt *read, qsizetype i) { sqlite3_bind_int64(read, 1, keys[i]); },
+        [&](qsizetype i) { return values.value(keys[i]); },
+        [replaced](qsizetype, qint64 key, const QVariant &before) { replaced->append({key, before}); }, error);
+}
+
+// The same by code: the first row of each code; each row's key, value
+// before and code go to `replaced`.
+bool setLocallyByCode(QSqlDatabase &database, const QString &table, const QString &keyColumn, const QString &codeColumn,
+                      const QString &column, const QList<QVariantList> &values, QList<QVariantList> *replaced,
+                      QString *error)
+{
+    QByteArray code;
+    return setEachLocally(
+        database, table, keyColumn, column,
+        QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?1 ORDER BY %1 LIMIT 1").arg(keyColumn, column, table, codeColumn),
+        values.size(),
+        [&](sqlite3_stmt *read, qsizetype i) {
+            code = values[i][0].toString().toUtf8();
+            sqlite3_bind_text(read, 1, code.constData(), int(code.size()), SQLITE_STATIC);
+        },
+        [&values](qsizetype i) { return values[i][1].toDouble(); },
+        [&](qsizetype i, qint64 key, const QVariant &before) { replaced->append({key, before, values[i][0]}); }, error);
 }
 
 // Keys whose values a take-back put back, by table.
@@ -511,14 +544,52 @@ bool LongWrite::Step::fail(const QString &reason)
     return false;
 }
 
-bool LongWrite::Step::keepUndo(const QVariantList &row)
+LongWrite::Step::Step(QSqlDatabase &database, WriteBatch &batch, qint64 write)
+    : m_database(database), m_batch(batch), m_direct(!isServer(database)), m_write(write)
+{
+}
+
+QSqlDatabase &LongWrite::Step::database()
+{
+    if (!m_direct) {
+        m_direct = true;
+        if (!m_batch.flush())
+            fail(m_batch.error().text());
+    }
+    return m_database;
+}
+
+bool LongWrite::Step::run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows)
+{
+    if (m_direct) {
+        QString error;
+        return runKept(m_database, sql, values, &error, rows) || fail(error);
+    }
+    if (!rows)
+        return m_batch.add(sql, values) || fail(m_batch.error().text());
+    const std::optional<QList<QVariantList>> read = m_batch.rows(sql, values);
+    if (!read)
+        return fail(m_batch.error().text());
+    *rows = *read;
+    return true;
+}
+
+bool LongWrite::Step::insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
     QString error;
-    return runKept(m_database,
-               QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+    if (m_direct)
+        return db::insertRows(m_database, table, columns, rows, &error) || fail(error);
+    for (const Bound &statement : insertRowsStatements(Engine::Postgres, {}, {}, table, columns, rows))
+        if (!run(statement.sql, statement.values))
+            return false;
+    return true;
+}
+
+bool LongWrite::Step::keepUndo(const QVariantList &row)
+{
+    return run(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                    .arg(kUndo, kUndoColumns.join(QStringLiteral(", ")), marks(kUndoColumns.size())),
-               QVariantList{m_write} + row, &error)
-           || fail(error);
+               QVariantList{m_write} + row);
 }
 
 bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn, const QString &column,
@@ -538,16 +609,76 @@ bool LongWrite::Step::setNumbers(const QString &table, const QString &keyColumn,
         return true;
     QList<QVariantList> replaced;
     QString error;
-    if (!(isServer(m_database) ? setOnServer(m_database, table, keyColumn, column, order, last, &replaced, &error)
-                               : setLocally(m_database, table, keyColumn, column, order, last, &replaced, &error)))
+    if (isServer(m_database)) {
+        const Bound set = setOnServer(m_database, table, keyColumn, column, order, last);
+        if (!run(set.sql, set.values, &replaced))
+            return false;
+    } else if (!setLocally(m_database, table, keyColumn, column, order, last, &replaced, &error)) {
         return fail(error);
+    }
     QHash<qint64, QVariant> current;
     for (const QVariantList &row : std::as_const(replaced))
         current.insert(row[0].toLongLong(), row[1]);
     if (before)
         *before = current;
-    // Every value each key held, in the order given: a key twice replaces
-    // its own first new value.
+    return keepNumbers(table, keyColumn, column, values, std::move(current));
+}
+
+bool LongWrite::Step::setNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                                       const QString &column, const QList<QPair<QString, double>> &values,
+                                       QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before)
+{
+    if (!plainName(table) || !plainName(keyColumn) || !plainName(codeColumn) || !plainName(column))
+        return fail(QStringLiteral("geçersiz ad: %1.%2").arg(table, column));
+    // Each code once, with the last value given for it.
+    QList<QVariantList> wanted;
+    QHash<QString, qsizetype> at;
+    for (const auto &[code, value] : values) {
+        const auto found = at.constFind(code);
+        if (found == at.cend()) {
+            at.insert(code, wanted.size());
+            wanted.append({code, value});
+        } else {
+            wanted[*found][1] = value;
+        }
+    }
+    if (wanted.isEmpty())
+        return true;
+    QList<QVariantList> replaced;  // key, value before, code
+    QString error;
+    if (isServer(m_database)) {
+        const RowSource source = rowSource(m_database, QStringLiteral("v"),
+                                           {QStringLiteral("TEXT"), QStringLiteral("DOUBLE PRECISION")}, wanted);
+        // The first row of each code, its rows locked in the order of their
+        // keys as setOnServer locks them, written, and each one's value
+        // before given back with its code.
+        if (!run(QStringLiteral("WITH f AS (SELECT DISTINCT ON (%1.%3) %1.%2 AS k, %1.%3 AS c, v.column2 AS m"
+                                " FROM %1 JOIN %5 ON %1.%3 = v.column1 ORDER BY %1.%3, %1.%2),"
+                                " old AS (SELECT %1.%2 AS k, %1.%4 AS n, f.m, f.c FROM %1 JOIN f ON %1.%2 = f.k"
+                                " ORDER BY %1.%2 FOR UPDATE OF %1)"
+                                " UPDATE %1 SET %4 = old.m FROM old WHERE %1.%2 = old.k RETURNING old.k, old.n, old.c")
+                     .arg(table, keyColumn, codeColumn, column, source.sql),
+                 source.values, &replaced))
+            return false;
+    } else if (!setLocallyByCode(m_database, table, keyColumn, codeColumn, column, wanted, &replaced, &error)) {
+        return fail(error);
+    }
+    QHash<qint64, QVariant> current;
+    for (const QVariantList &row : std::as_const(replaced)) {
+        current.insert(row[0].toLongLong(), row[1]);
+        keys->insert(row[2].toString(), row[0].toLongLong());
+    }
+    *before = current;
+    QList<QPair<qint64, double>> byKey;
+    for (const auto &[code, value] : values)
+        if (const auto key = keys->constFind(code); key != keys->cend())
+            byKey.append({*key, value});
+    return keepNumbers(table, keyColumn, column, byKey, std::move(current));
+}
+
+bool LongWrite::Step::keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
+                                  const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> current)
+{
     QString undo;
     undo.reserve(values.size() * 40);
     QSet<qint64> changed;
@@ -570,9 +701,7 @@ bool LongWrite::Step::insertMarkedRows(const QString &table, const QStringList &
     if (!plainName(table) || !plainName(markColumn) || !columns.contains(markColumn)
         || std::any_of(columns.cbegin(), columns.cend(), [](const QString &name) { return !plainName(name); }))
         return fail(QStringLiteral("geçersiz ad: %1").arg(table));
-    QString error;
-    return keepUndo({kAdded, table, markColumn, QVariant(), mark})
-           && (db::insertRows(m_database, table, columns, rows, &error) || fail(error));
+    return keepUndo({kAdded, table, markColumn, QVariant(), mark}) && insertRows(table, columns, rows);
 }
 
 bool LongWrite::Step::leaveWhenCutOff(const QString &table, const QStringList &columns, const QVariantList &row)
@@ -604,6 +733,8 @@ LongWrite::~LongWrite()
 bool LongWrite::openJournal(Step &step)
 {
     QString error;
+    // In the step's transaction, begun first.
+    step.database();
     const std::optional<qint64> write = m_journal->open(
         {QStringLiteral("tur"), QStringLiteral("baslangic")}, {m_kind, toDb(QDateTime::currentDateTime())}, &error);
     if (!write)
@@ -621,26 +752,23 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
     // A database made before the write's tables gets them first.
     if (m_write == 0 && !m_journal->prepare(error))
         return false;
-    Step step(m_database, m_write);
     QElapsedTimer held;
     held.start();
     bool done = false;
     {
         const UnsyncedStep unsynced(m_database, last);
-        Transaction transaction(m_database, Begin::ForWriting);
-        if (!transaction.isActive()) {
-            *error = transaction.error();
-        } else {
-            done = (m_write != 0 || openJournal(step)) && work(step);
-            if (done && last) {
-                QSqlQuery remove(m_database);
-                done = db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {step.m_write})
-                       || step.fail(reason(remove));
-            }
-            if (!done)
-                *error = step.error();
-            else if (!(done = transaction.commit()))
-                *error = transaction.error();
+        WriteBatch batch(m_database, QString());
+        Step step(m_database, batch, m_write);
+        done = (m_write != 0 || openJournal(step)) && work(step)
+               && (!last || step.run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {step.m_write}));
+        if (!done)
+            *error = step.error().isEmpty() ? batch.error().text() : step.error();
+        else if (!(done = batch.commit()))
+            *error = batch.error().text();
+        if (done) {
+            m_write = step.m_write;
+            for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed)
+                m_changed[changed.key()].unite(changed.value());
         }
     }
     if (!done) {
@@ -651,9 +779,6 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
         takeBack(&undone);
         return false;
     }
-    m_write = step.m_write;
-    for (auto changed = step.m_changed.cbegin(); changed != step.m_changed.cend(); ++changed)
-        m_changed[changed.key()].unite(changed.value());
     // The last step is followed by the removal of the undo rows.
     m_journal->pacer().stepEnded(held.elapsed());
     if (last) {

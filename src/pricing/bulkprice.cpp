@@ -16,6 +16,7 @@ namespace {
 
 const QString kProducts = QStringLiteral("urunler");
 const QString kKey = QStringLiteral("no");
+const QString kCode = QStringLiteral("barkod");
 const QString kHistory = QStringLiteral("toplufiyatdegisenler");
 const QString kHeaders = QStringLiteral("toplufiyatgenel");
 const QStringList kHeaderColumns{QStringLiteral("tarih"),  QStringLiteral("saat"),        QStringLiteral("sirano"),
@@ -176,39 +177,44 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                 && !(recordHeader(step, request, total, &answer.number)
                      && leaveTakenBack(step, request, total, answer.number)))
                 return false;
-            QStringList codes;
-            for (const Row &row : part)
-                codes.append(row.barcode);
-            QHash<QString, ProductKey> found;
-            QString failure;
-            if (!findFirstKeys(step.database(), codes, request.mode, &found, &failure))
-                return step.fail(failure);
-            QList<QPair<qint64, double>> prices;
+            // The price each row replaces: as the step read it under its
+            // lock where it writes prices (found and written by one
+            // statement), as it stands for a saved list. A code twice in the
+            // grid replaces its own first new price.
+            QHash<QString, qint64> keys;
+            QHash<qint64, Money> current;
             if (writesPrices) {
+                QList<QPair<QString, double>> prices;
                 for (const Row &row : part)
-                    if (const auto product = found.constFind(row.barcode.trimmed()); product != found.cend())
-                        prices.append({product->no, row.newPrice.toDouble()});
+                    if (!row.barcode.trimmed().isEmpty())
+                        prices.append({row.barcode.trimmed(), row.newPrice.toDouble()});
+                QHash<qint64, QVariant> before;
+                if (!step.setNumbersByCode(kProducts, kKey, kCode, column, prices, &keys, &before))
+                    return false;
+                for (auto read = before.cbegin(); read != before.cend(); ++read)
+                    current.insert(read.key(), Money::fromStored(read.value().toDouble()));
+            } else {
+                QStringList codes;
+                for (const Row &row : part)
+                    codes.append(row.barcode);
+                QHash<QString, ProductKey> found;
+                QString failure;
+                if (!findFirstKeys(step.database(), codes, request.mode, &found, &failure))
+                    return step.fail(failure);
+                for (auto product = found.cbegin(); product != found.cend(); ++product) {
+                    keys.insert(product.key(), product->no);
+                    current.insert(product->no, product->price);
+                }
             }
-            // The price each row replaces, as the step read it under its
-            // lock; a code twice in the grid replaces its own first new price.
-            QHash<qint64, QVariant> before;
-            if (!step.setNumbers(kProducts, kKey, column, prices, &before))
-                return false;
-            QSet<qint64> replaced;
             QList<QVariantList> history;
             history.reserve(part.size());
             for (const Row &row : part) {
                 QString oldPrice = row.oldPrice;
-                const auto product = found.find(row.barcode.trimmed());
-                if (product != found.end() && !writesPrices) {
-                    oldPrice = product->price.text();
-                } else if (product != found.end() && (replaced.contains(product->no) || before.contains(product->no))) {
-                    if (!replaced.contains(product->no)) {
-                        product->price = Money::fromStored(before.value(product->no).toDouble());
-                        replaced.insert(product->no);
-                    }
-                    oldPrice = product->price.text();
-                    product->price = row.newPrice;
+                if (const auto key = keys.constFind(row.barcode.trimmed()); key != keys.cend()) {
+                    Money &price = current[*key];
+                    oldPrice = price.text();
+                    if (writesPrices)
+                        price = row.newPrice;
                 }
                 history.append({date, time, answer.number, row.barcode.trimmed(), row.name, row.group, oldPrice,
                                 row.newPrice.text(), request.user});

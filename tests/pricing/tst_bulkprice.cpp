@@ -260,6 +260,11 @@ private slots:
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, 3));
+        // A code stored twice: the oldest product of it changes.
+        QVERIFY(addProducts(db, 1, 2));
+        const auto twice = [&db] {
+            return testsupport::rows("SELECT satis FROM urunler WHERE barkod = ? ORDER BY no", {code(2)}, db);
+        };
         QList<pricing::bulk::Row> rows{row(1, "5,25"), row(2, "7"), row(1, "6"),
                                         {QStringLiteral("404"), QStringLiteral("YOK"), {}, QStringLiteral("3,00"),
                                          Money::fromKurus(400)}};
@@ -268,6 +273,7 @@ private slots:
         QVERIFY2(sale.result.ok(), qPrintable(sale.result.message()));
         QCOMPARE(sale.number, QStringLiteral("1"));
         QCOMPARE(prices(db, "satis", 1, 3), QStringList({"6,00", "7,00", "3,50"}));
+        QCOMPARE(twice(), (QList<QVariantList>{{7.0}, {2.5}}));
         QCOMPARE(prices(db, "satis2", 1, 2), QStringList({"2,00", "4,00"}));
         QCOMPARE(prices(db, "gelis", 1, 2), QStringList({"1,00", "2,00"}));
         QCOMPARE(testsupport::rows("SELECT sirano, barkod, eskifiyati, yenifiyati, grup, degistiren, saat FROM "
@@ -288,6 +294,7 @@ private slots:
         QCOMPARE(mode, PriceMode::Sale);
         QCOMPARE(undone.number, QStringLiteral("2"));
         QCOMPARE(prices(db, "satis", 1, 3), QStringList({"1,50", "2,50", "3,50"}));
+        QCOMPARE(twice(), (QList<QVariantList>{{2.5}, {2.5}}));
 
         // A cost change: only gelis, recorded as such, undone in the cost mode.
         const pricing::WriteAnswer cost =
