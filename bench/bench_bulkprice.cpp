@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -199,22 +198,13 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     state.counters["sale_refused"] = refused ? 1 : 0;
 }
 
-// The change of cutOff(): this program started again with the database in
-// its environment, killed once all but its last step are in.
-const char *const kCutOffDriver = "DALVEX_BENCH_KESILEN_SURUCU";
-const char *const kCutOffDatabase = "DALVEX_BENCH_KESILEN_VERITABANI";
-const char *const kCutOffHost = "DALVEX_BENCH_KESILEN_SUNUCU";
-const char *const kCutOffPort = "DALVEX_BENCH_KESILEN_PORT";
-const char *const kCutOffUser = "DALVEX_BENCH_KESILEN_KULLANICI";
-
+// The change cut off: this program started again as another till's
+// (testsupport::startAnotherProgram), killed once all but its last step
+// are in.
 int runCutOffChange()
 {
-    QSqlDatabase database = QSqlDatabase::addDatabase(qEnvironmentVariable(kCutOffDriver), QStringLiteral("kesilen"));
-    database.setDatabaseName(qEnvironmentVariable(kCutOffDatabase));
-    database.setHostName(qEnvironmentVariable(kCutOffHost));
-    database.setPort(qEnvironmentVariableIntValue(kCutOffPort));
-    database.setUserName(qEnvironmentVariable(kCutOffUser));
-    if (!database.open())
+    QSqlDatabase database = testsupport::openAnotherProgramsDatabase(QStringLiteral("kesilen"));
+    if (!database.isOpen())
         return 2;
     testsupport::signInUser({}, signin::Role::Manager);
     QList<pricing::bulk::Row> rows;
@@ -227,12 +217,8 @@ int runCutOffChange()
                      price + price.percent(Quantity::units(10))});
     }
     pricing::bulk::run(database, request(rows), [](int done, int total) {
-        if (done + db::LongWrite::kRowsPerStep < total)
-            return;
-        std::fputs("KESIN\n", stdout);
-        std::fflush(stdout);
-        for (;;)
-            QThread::sleep(60);
+        if (done + db::LongWrite::kRowsPerStep >= total)
+            testsupport::sayAndWait("KESIN");
     });
     return 3;
 }
@@ -251,24 +237,13 @@ void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
     qint64 longestWait = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        QProcess writer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kCutOffDriver, database.driverName());
-        environment.insert(kCutOffDatabase, database.databaseName());
-        environment.insert(kCutOffHost, database.hostName());
-        environment.insert(kCutOffPort, QString::number(database.port()));
-        environment.insert(kCutOffUser, database.userName());
-        writer.setProcessEnvironment(environment);
-        writer.start(QCoreApplication::applicationFilePath(), {});
-        writer.waitForStarted();
-        while (!writer.canReadLine() && writer.state() == QProcess::Running)
-            writer.waitForReadyRead(100);
-        if (writer.readLine().trimmed() != QByteArray("KESIN")) {
+        const std::unique_ptr<QProcess> writer = testsupport::startAnotherProgram(database, {}, "KESIN");
+        if (!writer) {
             state.SkipWithError("the change to cut off did not run");
             return;
         }
-        writer.kill();
-        writer.waitForFinished();
+        writer->kill();
+        writer->waitForFinished();
         state.ResumeTiming();
         QString error;
         {
@@ -302,7 +277,7 @@ BENCHMARK(BM_CutOffTakenBack_Postgres)->Unit(benchmark::kMillisecond)->Iteration
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsSet(kCutOffDriver))
+    if (testsupport::isAnotherProgram())
         return runCutOffChange();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -261,6 +261,23 @@ void appendLeftRows(QSqlDatabase &database, qint64 write)
     }
 }
 
+// A write's undo rows to take back (not those it asked to leave), in the
+// order given: no, tur, tablo, anahtarsutun, sutun, degerler.
+const QString kUndoRowsOf = QStringLiteral(
+    "SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur <> ? %2");
+
+// Whether an undo row names its table and columns plainly; false with the
+// reason when it does not: they go into statements as they stand.
+bool namesAreValid(const QVariantList &undoRow, QString *error)
+{
+    const QString table = undoRow[2].toString();
+    if (plainName(table) && plainName(undoRow[3].toString())
+        && (undoRow[1] != kNumbers || plainName(undoRow[4].toString())))
+        return true;
+    *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
+    return false;
+}
+
 // Takes back undo rows of a write, newest first: at most `undoRows` of them,
 // and of the rows it added at most a step's worth. The undo rows taken back
 // are removed; *last tells that none was left. False with *error when a
@@ -269,22 +286,17 @@ bool takeBackSome(QSqlDatabase &database, qint64 write, int undoRows, bool *last
 {
     const Dialect dialect = Dialect::of(database);
     QList<QVariantList> rows;
-    if (!runKept(database,
-                 QStringLiteral("SELECT no, tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ?"
-                                " AND tur <> ? ORDER BY no DESC%2")
-                     .arg(kUndo, dialect.limit(undoRows)),
+    if (!runKept(database, kUndoRowsOf.arg(kUndo, QStringLiteral("ORDER BY no DESC") + dialect.limit(undoRows)),
                  {write, kLeft}, error, &rows))
         return false;
     *last = rows.isEmpty();
     QVariantList numbers;
     for (const QVariantList &row : std::as_const(rows)) {
+        if (!namesAreValid(row, error))
+            return false;
         const QString table = row[2].toString();
         const QString keyColumn = row[3].toString();
         const QString column = row[4].toString();
-        if (!plainName(table) || !plainName(keyColumn) || (row[1] == kNumbers && !plainName(column))) {
-            *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
-            return false;
-        }
         if (row[1] == kNumbers) {
             if (!undoNumbers(database, table, keyColumn, column, row[5].toString(), error, done))
                 return false;
@@ -394,28 +406,21 @@ bool takeBackAtOnce(QSqlDatabase &database, qint64 write, bool cutOff, PutBack *
         return false;
     }
     QList<QVariantList> rows;
-    if (!runKept(database,
-                 QStringLiteral("SELECT tur, tablo, anahtarsutun, sutun, degerler FROM %1 WHERE yazim = ? AND tur <> ?"
-                                " ORDER BY no")
-                     .arg(kUndo),
-                 {write, kLeft}, error, &rows))
+    if (!runKept(database, kUndoRowsOf.arg(kUndo, QStringLiteral("ORDER BY no")), {write, kLeft}, error, &rows))
         return false;
     // (table, key column): column: changes
     QHash<QPair<QString, QString>, QHash<QString, Changes>> numbers;
     for (const QVariantList &row : std::as_const(rows)) {
-        const QString table = row[1].toString();
-        const QString keyColumn = row[2].toString();
-        const QString column = row[3].toString();
-        if (!plainName(table) || !plainName(keyColumn) || (row[0] == kNumbers && !plainName(column))) {
-            *error = QStringLiteral("geri alma kaydında geçersiz ad: %1").arg(table);
+        if (!namesAreValid(row, error))
             return false;
-        }
-        if (row[0] == kNumbers) {
-            readChanges(row[4].toString(), &numbers[{table, keyColumn}][column]);
+        const QString table = row[2].toString();
+        const QString keyColumn = row[3].toString();
+        if (row[1] == kNumbers) {
+            readChanges(row[5].toString(), &numbers[{table, keyColumn}][row[4].toString()]);
             continue;
         }
         QSqlQuery remove(database);
-        if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[4]})) {
+        if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {row[5]})) {
             *error = reason(remove);
             return false;
         }

@@ -18,7 +18,6 @@
 #include <QtTest>
 
 #include <array>
-#include <cstdio>
 
 using pricing::PriceMode;
 using pricing::bulk::Operation;
@@ -30,13 +29,8 @@ namespace {
 const QDateTime kAt(QDate(2026, 3, 9), QTime(14, 5, 7));
 
 // The writer that the cut-off tests kill: this test program started again
-// with the database and the write in its environment.
-const QString kWriterDriver = QStringLiteral("DALVEX_TEST_KESILEN_SURUCU");
-const QString kWriterDatabase = QStringLiteral("DALVEX_TEST_KESILEN_VERITABANI");
-const QString kWriterHost = QStringLiteral("DALVEX_TEST_KESILEN_SUNUCU");
-const QString kWriterPort = QStringLiteral("DALVEX_TEST_KESILEN_PORT");
-const QString kWriterUser = QStringLiteral("DALVEX_TEST_KESILEN_KULLANICI");
-const QString kWriterPassword = QStringLiteral("DALVEX_TEST_KESILEN_SIFRE");
+// as another till's (testsupport::startAnotherProgram), with the write in
+// its environment.
 const QString kWriterKind = QStringLiteral("DALVEX_TEST_KESILEN_TUR");
 const QString kWriterRows = QStringLiteral("DALVEX_TEST_KESILEN_SATIR");
 // The writes it runs: a price change to 99,00, or a product import that
@@ -88,23 +82,14 @@ QStringList prices(const QSqlDatabase &database, const QString &column, int from
 // (for an import: half of its rows applied) and waits to be killed.
 int runCutOffWriter()
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(qEnvironmentVariable(qPrintable(kWriterDriver)), "kesilen");
-    db.setDatabaseName(qEnvironmentVariable(qPrintable(kWriterDatabase)));
-    db.setHostName(qEnvironmentVariable(qPrintable(kWriterHost)));
-    db.setPort(qEnvironmentVariableIntValue(qPrintable(kWriterPort)));
-    db.setUserName(qEnvironmentVariable(qPrintable(kWriterUser)));
-    db.setPassword(qEnvironmentVariable(qPrintable(kWriterPassword)));
-    if (!db.open())
+    QSqlDatabase db = testsupport::openAnotherProgramsDatabase(QStringLiteral("kesilen"));
+    if (!db.isOpen())
         return 2;
     testsupport::signInUser({8});
     const int total = qEnvironmentVariableIntValue(qPrintable(kWriterRows));
     const auto halfThenWait = [](int done, int all) {
-        if (done >= all || done * 2 < all)
-            return;
-        std::fputs("ADIM\n", stdout);
-        std::fflush(stdout);
-        for (;;)
-            QThread::sleep(60);
+        if (done < all && done * 2 >= all)
+            testsupport::sayAndWait("ADIM");
     };
     if (qEnvironmentVariable(qPrintable(kWriterKind)) == kImportWriter) {
         spreadsheet::Sheet sheet;
@@ -127,26 +112,7 @@ int runCutOffWriter()
 // gives it once it said "ADIM"; nothing when it did not.
 std::unique_ptr<QProcess> startCutOffWriter(const QSqlDatabase &db, const QString &kind, int rows)
 {
-    auto writer = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(kWriterDriver, db.driverName());
-    environment.insert(kWriterDatabase, db.databaseName());
-    environment.insert(kWriterHost, db.hostName());
-    environment.insert(kWriterPort, QString::number(db.port()));
-    environment.insert(kWriterUser, db.userName());
-    environment.insert(kWriterPassword, db.password());
-    environment.insert(kWriterKind, kind);
-    environment.insert(kWriterRows, QString::number(rows));
-    writer->setProcessEnvironment(environment);
-    writer->start(QCoreApplication::applicationFilePath(), {});
-    if (!writer->waitForStarted())
-        return nullptr;
-    QDeadlineTimer deadline(120000);
-    while (!writer->canReadLine() && writer->state() == QProcess::Running && !deadline.hasExpired())
-        writer->waitForReadyRead(100);
-    if (writer->readLine().trimmed() != QByteArray("ADIM"))
-        return nullptr;
-    return writer;
+    return testsupport::startAnotherProgram(db, {{kWriterKind, kind}, {kWriterRows, QString::number(rows)}}, "ADIM");
 }
 
 // The number of products whose price a cut-off write set, read on a
@@ -697,7 +663,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsSet(qPrintable(kWriterDriver))) {
+    if (testsupport::isAnotherProgram()) {
         QCoreApplication app(argc, argv);
         return runCutOffWriter();
     }

@@ -7,6 +7,8 @@
 #include "core/schema.h"
 #include "platform/programfolder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -17,6 +19,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace testsupport {
@@ -322,6 +325,65 @@ QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, con
 QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
 {
     return testsupport::openAnother(m_database, m_pg.get(), connectionName);
+}
+
+namespace {
+const QString kAnotherDriver = QStringLiteral("DALVEX_TEST_KESILEN_SURUCU");
+const QString kAnotherDatabase = QStringLiteral("DALVEX_TEST_KESILEN_VERITABANI");
+const QString kAnotherHost = QStringLiteral("DALVEX_TEST_KESILEN_SUNUCU");
+const QString kAnotherPort = QStringLiteral("DALVEX_TEST_KESILEN_PORT");
+const QString kAnotherUser = QStringLiteral("DALVEX_TEST_KESILEN_KULLANICI");
+const QString kAnotherPassword = QStringLiteral("DALVEX_TEST_KESILEN_SIFRE");
+}  // namespace
+
+std::unique_ptr<QProcess> startAnotherProgram(const QSqlDatabase &database,
+                                              const QList<QPair<QString, QString>> &more, const QByteArray &word)
+{
+    auto program = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kAnotherDriver, database.driverName());
+    environment.insert(kAnotherDatabase, database.databaseName());
+    environment.insert(kAnotherHost, database.hostName());
+    environment.insert(kAnotherPort, QString::number(database.port()));
+    environment.insert(kAnotherUser, database.userName());
+    environment.insert(kAnotherPassword, database.password());
+    for (const auto &[name, value] : more)
+        environment.insert(name, value);
+    program->setProcessEnvironment(environment);
+    program->start(QCoreApplication::applicationFilePath(), {});
+    if (!program->waitForStarted())
+        return nullptr;
+    QDeadlineTimer deadline(120000);
+    while (!program->canReadLine() && program->state() == QProcess::Running && !deadline.hasExpired())
+        program->waitForReadyRead(100);
+    if (program->readLine().trimmed() != word)
+        return nullptr;
+    return program;
+}
+
+bool isAnotherProgram()
+{
+    return qEnvironmentVariableIsSet(qPrintable(kAnotherDriver));
+}
+
+QSqlDatabase openAnotherProgramsDatabase(const QString &connectionName)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(qEnvironmentVariable(qPrintable(kAnotherDriver)), connectionName);
+    database.setDatabaseName(qEnvironmentVariable(qPrintable(kAnotherDatabase)));
+    database.setHostName(qEnvironmentVariable(qPrintable(kAnotherHost)));
+    database.setPort(qEnvironmentVariableIntValue(qPrintable(kAnotherPort)));
+    database.setUserName(qEnvironmentVariable(qPrintable(kAnotherUser)));
+    database.setPassword(qEnvironmentVariable(qPrintable(kAnotherPassword)));
+    database.open();
+    return database;
+}
+
+void sayAndWait(const QByteArray &word)
+{
+    std::fputs((word + '\n').constData(), stdout);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(60);
 }
 
 QString readTextFile(const QString &path)

@@ -6,6 +6,8 @@
 #include "core/signin.h"
 
 #include <QList>
+#include <QPair>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
@@ -187,6 +189,20 @@ private:
     QString m_connectionName;
     QString m_error;
 };
+
+// This test or benchmark program started again as another till's program
+// on the database: the connection's settings go in its environment, with
+// `more` beside them. Given once it wrote `word` on a line (within two
+// minutes), to be killed midway through what it does; nothing when it
+// ended first.
+std::unique_ptr<QProcess> startAnotherProgram(const QSqlDatabase &database,
+                                              const QList<QPair<QString, QString>> &more, const QByteArray &word);
+// In the program so started: whether it was, and its connection.
+bool isAnotherProgram();
+QSqlDatabase openAnotherProgramsDatabase(const QString &connectionName);
+// Writes the word on a line for the program that started this one, and
+// waits to be killed.
+[[noreturn]] void sayAndWait(const QByteArray &word);
 
 // A file's whole text; empty when it cannot be read.
 QString readTextFile(const QString &path);
