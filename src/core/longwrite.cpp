@@ -33,7 +33,7 @@ const QString kNotices = QStringLiteral("uzunyazimbildirim");
 // Undo rows taken back in one step (a step of a write leaves one for each
 // number column it set), rows it added removed in one step, and undo rows
 // removed in one batch after a finished write (each holds a step's values).
-constexpr int kUndoRowsPerStep = 4;
+constexpr int kUndoRowsPerStep = 2;
 constexpr int kAddedRowsPerStep = LongWrite::kRowsPerStep;
 constexpr int kCleanupRows = 10;
 
