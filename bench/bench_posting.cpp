@@ -5,7 +5,13 @@
 #include "checkout/ports.h"
 #include "checkout/saleposting.h"
 #include "core/ui/screens.h"
+#include "orders/tablemap.h"
+#include "orders/ui/orderframes.h"
+#include "orders/ui/paketservis.h"
+#include "orders/ui/tableframe.h"
+#include "support/paperprinter.h"
 
+#include <QMouseEvent>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -206,6 +212,104 @@ static void BM_BareStatementsPostgres1ms(benchmark::State &state)
     writeBareRows(state, Engine::PostgresOverNetwork);
 }
 
+namespace tablebench {
+
+// A table of the map with two lines the kitchen has, table 9.
+constexpr int kTable = 9;
+
+// The till of the other benchmarks has no order frames: this one does, from
+// its first run on, and its kitchen tickets go to a printer that keeps them.
+benchshop::Till *openWithOrderFrames(benchmark::State &state)
+{
+    static bool framed = false;
+    if (!framed) {
+        benchshop::tillHeld().reset();
+        checkout::ui::installOrderFrames(std::make_unique<orders::ui::OrderFramesMaker>());
+        report::installPrinter(std::make_unique<testsupport::PaperPrinter>());
+        framed = true;
+    }
+    return benchshop::open(state, Engine::PostgresOverNetwork);
+}
+
+bool storeTwoLines()
+{
+    QSqlDatabase database = connection::Db();
+    const QVariantList sent{QString::number(kTable), db::toDb(QDateTime::currentDateTime())};
+    return testsupport::run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {sent.first()}, database)
+        && testsupport::run(QStringLiteral("INSERT INTO masalar (masa, tarih, barkod, urun, miktar, fiyat, toplam,"
+                                           " durum, hazirlanis, saat, garson) VALUES"
+                                           " (?, ?, '1', 'ÇAY', 2, 12.5, 25, 'HAZIR ÜRÜN', 'HAZIR', '12:00:00', 'GARSON'),"
+                                           " (?, ?, '2', 'TOST', 1, 60, 60, 'HAZIRLANDI', 'MUTFAK 1', '12:00:00', 'GARSON')"),
+                            sent + sent, database);
+}
+
+}  // namespace tablebench
+
+// "GÖNDER" on a table loaded from the map with two sent lines, after two
+// lines typed on the till, one of them for kitchen 1: until the press
+// handler returns (the order stored, its kitchen ticket printed).
+static void BM_TableSendPostgres1ms(benchmark::State &state)
+{
+    using namespace tablebench;
+    benchshop::Till *till = openWithOrderFrames(state);
+    if (!till)
+        return;
+    ayarmodul::WriteSetting(settings::section::Ayar, settings::key::KitchenPrinter(1), QStringLiteral("mutfak1"),
+                            ayarmodul::SettingsFile());
+    QString error;
+    const auto read = storeTwoLines() ? orders::tablemap::readTable(connection::Db(), kTable, &error) : std::nullopt;
+    if (!read) {
+        state.SkipWithError("the table was not stored");
+        return;
+    }
+    orders::tablemap::loadTable(till->sale(), kTable, *read);
+    till->putLines(2, nextProduct);
+    nextProduct += 2;
+    checkout::SaleLine kitchenLine = till->sale().lines().first();
+    kitchenLine.preparation = QStringLiteral("MUTFAK 1");
+    till->sale().updateLine(0, kitchenLine);
+    benchshop::Till::settle();
+    const int messages = till->messages();
+    auto *send = till->screen().findChild<CandyButton *>(QStringLiteral("masakaydet"));
+    for (auto _ : state) {
+        const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
+        send->click();
+    }
+    if (!till->sale().isEmpty() || till->messages() != messages)
+        state.SkipWithError("the table was not sent");
+    benchshop::Till::settle();
+}
+
+// A touch of an occupied table on the map until its order is on the sale.
+static void BM_TableTouchPostgres1ms(benchmark::State &state)
+{
+    using namespace tablebench;
+    benchshop::Till *till = openWithOrderFrames(state);
+    if (!till)
+        return;
+    static std::unique_ptr<paketservis> map;
+    if (!map)
+        map = std::make_unique<paketservis>(till->sale());
+    till->sale().ResetSaleScreen();
+    if (!storeTwoLines()) {
+        state.SkipWithError("the table was not stored");
+        return;
+    }
+    benchshop::Till::settle();
+    orders::ui::TableBox *box = map->tableBox(kTable);
+    const int messages = till->messages();
+    for (auto _ : state) {
+        const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), box->mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(box, &press);
+    }
+    if (till->sale().lines().size() != 2 || till->messages() != messages)
+        state.SkipWithError("the table was not loaded");
+    till->sale().ResetSaleScreen();
+    benchshop::Till::settle();
+}
+
 constexpr int kPresses = 200;
 #define TILL_BENCHMARK(name) \
     BENCHMARK(name)->Apply([](benchmark::internal::Benchmark *b) { benchshop::tillRuns(b, kPresses); })
@@ -224,6 +328,8 @@ TILL_BENCHMARK(BM_SplitSalePostgres1ms);
 TILL_BENCHMARK(BM_TableSalePostgres1ms);
 TILL_BENCHMARK(BM_CustomerPickerPostgres1ms);
 TILL_BENCHMARK(BM_BareStatementsPostgres1ms);
+TILL_BENCHMARK(BM_TableSendPostgres1ms);
+TILL_BENCHMARK(BM_TableTouchPostgres1ms);
 
 int main(int argc, char **argv)
 {

@@ -2,11 +2,11 @@
 #include "benchproducts.h"
 #include "benchscreens.h"
 #include "benchshop.h"
-#include "checkout/productsearch.h"
-#include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/screens.h"
+#include "products/productsearch.h"
+#include "products/ui/manuelsat.h"
 
 #include <QAbstractTableModel>
 #include <QElapsedTimer>
@@ -80,7 +80,7 @@ void closePicker()
 // the cashier does not open the picker twice within that time.
 void letTheReadEnd()
 {
-    checkout::ProductCatalogue::shared().finishReload();
+    products::ProductCatalogue::shared().finishReload();
     benchshop::Till::settle();
 }
 
@@ -90,7 +90,7 @@ void letTheReadEnd()
 void startAnew(bool readyAhead)
 {
     delete screens::built<manuelsat>();
-    auto &catalogue = checkout::ProductCatalogue::shared();
+    auto &catalogue = products::ProductCatalogue::shared();
     catalogue.forget();
     catalogue.reloadInBackground(connection::Db());
     if (!readyAhead)
@@ -192,7 +192,7 @@ static void BM_PickerIndexRead(benchmark::State &state)
         startAnew(true);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
     }
-    state.counters["products"] = checkout::ProductCatalogue::shared().index().size();
+    state.counters["products"] = products::ProductCatalogue::shared().index().size();
 }
 
 namespace {
@@ -206,7 +206,7 @@ public:
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_rows; }
     int columnCount(const QModelIndex &parent = {}) const override
     {
-        return parent.isValid() ? 0 : checkout::ProductListModel::ColumnCount;
+        return parent.isValid() ? 0 : products::ProductListModel::ColumnCount;
     }
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -332,7 +332,7 @@ static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
     benchshop::Till *till = ready(state);
     if (!till)
         return;
-    auto &catalogue = checkout::ProductCatalogue::shared();
+    auto &catalogue = products::ProductCatalogue::shared();
     std::vector<double> everyHit;
     for (auto _ : state) {
         startAnew(false);
@@ -341,7 +341,7 @@ static void BM_PickerFirstKeyDuringRead(benchmark::State &state)
         picker.txtSearch->setFocus();
         bool indexed = false;
         const QMetaObject::Connection in =
-            QObject::connect(&catalogue, &checkout::ProductCatalogue::reindexed, [&indexed] { indexed = true; });
+            QObject::connect(&catalogue, &products::ProductCatalogue::reindexed, [&indexed] { indexed = true; });
         const double start = benchscreens::nowMs();
         const double firstHits = msToRepaint(picker.txtSearch, picker.DGCustomer->viewport(), {Qt::Key_E, "e"});
         state.SetIterationTime(firstHits / 1000);

@@ -353,7 +353,7 @@ public:
         header.order.TableLoaded = true;
         header.order.OrderReopened = true;
         header.order.ActiveTable = table;
-        header.order.LoadedVersion = checkout::tablerows::storedVersion(connection::Db(), table, &error).value_or(QString());
+        header.order.LoadedVersion = checkout::tablerows::storedVersion(connection::Db(), checkout::tablerows::tableRows(table), &error).value_or(QString());
         m_sale.setHeader(header);
         return error.isEmpty();
     }

@@ -22,8 +22,10 @@ packages=(
   libbenchmark-dev libxcb1-dev
   # Turkish glyphs in rendered text and printouts
   fonts-dejavu-core
-  # rendering printed PDFs to pictures in the receipt tests
+  # rendering printed PDFs to pictures and reading back their text in the print tests
   poppler-utils
+  # decoding printed barcodes in the held-sale slip test
+  zbar-tools
   # services the tests talk to (scripts/ci-services.sh)
   postgresql cups socat python3 python3-aiosmtpd
   # running the program without a display

@@ -82,11 +82,11 @@ std::optional<QStringList> customerTelephones(const QSqlDatabase &database, bool
 core::Result saveDetails(QSqlDatabase &database, int customerNo, const CardDetails &details)
 {
     const std::optional<Money> limit =
-        details.limit.trimmed().isEmpty() ? Money() : Money::parseExact(details.limit);
+        details.limit.trimmed().isEmpty() ? Money() : Money::parse(details.limit);
     if (!limit)
         return core::Result::refused(kLimitNotNumber);
     const std::optional<Money> balance =
-        details.balance.trimmed().isEmpty() ? Money() : Money::parseExact(details.balance);
+        details.balance.trimmed().isEmpty() ? Money() : Money::parse(details.balance);
     if (!balance)
         return core::Result::refused(kBalanceNotNumber);
     const std::optional<double> points =
@@ -195,7 +195,7 @@ const statement::Rules &correctionRules()
 core::Result changeAmount(QSqlDatabase &database, int customerNo, const statement::Line &shown, const QString &typed,
                            const QDateTime &at)
 {
-    const std::optional<Money> amount = Money::parseExact(typed);
+    const std::optional<Money> amount = Money::parse(typed);
     if (!amount)
         return core::Result::refused(kNotANumber);
     return statement::editAmount(database, books::ledger::customers(), customerNo, shown, correctionRules(), *amount,

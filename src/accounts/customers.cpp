@@ -90,11 +90,11 @@ core::Result addCustomer(QSqlDatabase &database, const CustomerEntry &entry, con
     if (entry.firstName.trimmed().isEmpty())
         return core::Result::refused(kFirstNameMissing, kEntryTitle);
     const std::optional<Money> openingDebt =
-        entry.openingDebt.trimmed().isEmpty() ? Money() : Money::parseExact(entry.openingDebt);
+        entry.openingDebt.trimmed().isEmpty() ? Money() : Money::parse(entry.openingDebt);
     if (!openingDebt)
         return core::Result::refused(kOpeningDebtNotAmount, kEntryTitle);
     const std::optional<Money> limit =
-        entry.limit.trimmed().isEmpty() ? Money() : Money::parseExact(entry.limit);
+        entry.limit.trimmed().isEmpty() ? Money() : Money::parse(entry.limit);
     if (!limit)
         return core::Result::refused(kLimitNotNumber, kEntryTitle);
     // An empty surname is a blank: trimmed in the row, kept in the opening

@@ -2,16 +2,15 @@
 
 #include <memory>
 
-// What the purchase screens call of the sales side: the product picker is a
-// screen of the checkout, which links these screens and not the other way
-// round. The program installs the real port; the default does nothing.
+// What the purchase screens call of the product picker, a screen of the
+// products: the program installs the real port; the default does nothing.
 namespace accounts {
 
 class ProductPickerPort {
 public:
     virtual ~ProductPickerPort() = default;
     // Shows the product picker in front in its purchase mode; a pick comes
-    // back through the checkout's pick target of that mode.
+    // back through the products' pick target of that mode.
     virtual void openForPurchase() {}
 };
 

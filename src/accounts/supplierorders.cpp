@@ -104,8 +104,10 @@ std::optional<QString> refusal(const QList<OrderLine> &lines)
     for (const OrderLine &line : lines) {
         // The quantity and the price are stored as numbers.
         if (line.barcode.trimmed().isEmpty() || line.name.trimmed().isEmpty()
-            || !Quantity::parse(line.quantity.trimmed()) || !Money::parse(line.buyPrice.trimmed()))
+            || !Quantity::parse(line.quantity.trimmed()))
             return kEmptyField;
+        if (!Money::parse(line.buyPrice))
+            return Money::refusal(line.buyPrice, kEmptyField);
     }
     return std::nullopt;
 }

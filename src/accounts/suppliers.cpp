@@ -66,7 +66,7 @@ core::Result addSupplier(QSqlDatabase &database, const Details &details, const Q
 {
     if (details.firma.trimmed().isEmpty())
         return core::Result::refused(kNameMissing, kEntryTitle);
-    const std::optional<Money> debt = openingDebt.isEmpty() ? Money() : Money::parseExact(openingDebt);
+    const std::optional<Money> debt = openingDebt.isEmpty() ? Money() : Money::parse(openingDebt);
     if (!debt)
         return core::Result::refused(kOpeningDebtNotNumber, kEntryTitle);
     const QString contact = details.yetkili.isEmpty() ? QStringLiteral(" ") : details.yetkili;

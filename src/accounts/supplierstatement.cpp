@@ -36,7 +36,7 @@ const statement::Rules &correctionRules()
 core::Result editMovement(QSqlDatabase &database, int no, const statement::Line &shown, const QString &amountText,
                            const QDateTime &at)
 {
-    const std::optional<Money> amount = Money::parseExact(amountText);
+    const std::optional<Money> amount = Money::parse(amountText);
     if (!amount)
         return core::Result::refused(kNotANumber);
     return statement::editAmount(database, books::ledger::suppliers(), no, shown, correctionRules(), *amount, at);

@@ -127,7 +127,7 @@ core::Result book(QSqlDatabase &database, books::Book book, const Entry &entry)
         return core::Result::refused(QStringLiteral("Açıklama Giriniz"));
     const std::optional<Money> amount = Money::parse(entry.amountText);
     if (!amount)
-        return core::Result::refused(QStringLiteral("Toplam Sayı Giriniz"));
+        return core::Result::refused(Money::refusal(entry.amountText, QStringLiteral("Toplam Sayı Giriniz")));
 
     const bool adding = entry.direction == Direction::Add;
     books::BookRow row{entry.at, books::kind::Transfer, adding ? *amount : Money(), adding ? Money() : *amount,

@@ -26,18 +26,16 @@ QString placeholders(qsizetype count)
 }
 
 struct BookSums {
-    Money carried;   // before today
-    Money inFirst;   // today's gelen of the first kinds
-    Money inSecond;  // today's gelen of the second kinds
-    Money out;       // today's cıkan
-    Money expense;   // today's cıkan of "Masraf" rows
-    Money balance;   // the whole book
+    Money carried;    // before today
+    QList<Money> in;  // today's gelen of each group of kinds
+    Money out;        // today's cıkan
+    Money expense;    // today's cıkan of "Masraf" rows
+    Money balance;    // the whole book
 };
 
 // A book's figures: one pass over the book for the balances, and today's
 // rows alone, found through the date index, for the day's sums by kind.
-BookSums bookSums(SumReader &reader, books::Book book, const QDate &today, const QStringList &first,
-                  const QStringList &second)
+BookSums bookSums(SumReader &reader, books::Book book, const QDate &today, const QList<QStringList> &groups)
 {
     const QVariantList range = todayValues(today);
     BookSums sums;
@@ -48,23 +46,21 @@ BookSums bookSums(SumReader &reader, books::Book book, const QDate &today, const
         return {};
     sums.carried = reader.money(0);
     sums.balance = reader.money(1);
-    const QString sql = QStringLiteral("SELECT SUM(CASE WHEN islem IN (%2) THEN gelen ELSE 0 END),"
-                                       " SUM(CASE WHEN islem IN (%3) THEN gelen ELSE 0 END), SUM(cıkan),"
-                                       " SUM(CASE WHEN islem = ? THEN cıkan ELSE 0 END)"
-                                       " FROM %1 WHERE tarih >= ? AND tarih < ?")
-                            .arg(books::tableOf(book), placeholders(first.size()), placeholders(second.size()));
-    QVariantList values;
-    for (const QString &kind : first)
-        values << kind;
-    for (const QString &kind : second)
-        values << kind;
-    values << books::kind::Expense << range;
+    QString sql = QStringLiteral("SELECT SUM(cıkan), SUM(CASE WHEN islem = ? THEN cıkan ELSE 0 END)");
+    QVariantList values{books::kind::Expense};
+    for (const QStringList &kinds : groups) {
+        sql += QStringLiteral(", SUM(CASE WHEN islem IN (%1) THEN gelen ELSE 0 END)").arg(placeholders(kinds.size()));
+        for (const QString &kind : kinds)
+            values << kind;
+    }
+    sql += QStringLiteral(" FROM %1 WHERE tarih >= ? AND tarih < ?").arg(books::tableOf(book));
+    values << range;
     if (!reader.run(sql, values))
         return {};
-    sums.inFirst = reader.money(0);
-    sums.inSecond = reader.money(1);
-    sums.out = reader.money(2);
-    sums.expense = reader.money(3);
+    sums.out = reader.money(0);
+    sums.expense = reader.money(1);
+    for (int group = 0; group < groups.size(); ++group)
+        sums.in.append(reader.money(2 + group));
     return sums;
 }
 
@@ -77,9 +73,11 @@ std::optional<Figures> compute(const QSqlDatabase &database, const QDateTime &no
     SumReader reader(database, error);
     Figures f;
 
-    const BookSums till = bookSums(reader, books::Book::Cash, today, {books::kind::Transfer, books::kind::Income}, {books::kind::CustomerCash});
-    const BookSums card = bookSums(reader, books::Book::Card, today, {books::kind::Sale}, {books::kind::CustomerCard});
-    const BookSums credit = bookSums(reader, books::Book::CreditCard, today, {books::kind::Sale}, {books::kind::Sale});
+    // The books' sale rows hold the returns refunded from them.
+    const BookSums till = bookSums(reader, books::Book::Cash, today,
+                                   {{books::kind::Sale}, {books::kind::Transfer, books::kind::Income}, {books::kind::CustomerCash}});
+    const BookSums card = bookSums(reader, books::Book::Card, today, {{books::kind::Sale}, {books::kind::CustomerCard}});
+    const BookSums credit = bookSums(reader, books::Book::CreditCard, today, {});
 
     f.a5d = till.carried;
     f.a6d = card.carried;
@@ -99,19 +97,16 @@ std::optional<Figures> compute(const QSqlDatabase &database, const QDateTime &no
         f.adisyon = reader.whole(0);
         discounts = reader.money(1);
     }
-    if (reader.run(QStringLiteral("SELECT SUM(kar), SUM(CASE WHEN odemesi IN (?, ?) THEN durum ELSE 0 END)"
-                                  " FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?"),
-                   QVariantList{QStringLiteral("PEŞİN"), QStringLiteral("İNDİRİMLİ")} + range)) {
+    if (reader.run(QStringLiteral("SELECT SUM(kar) FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?"), range))
         f.kar = reader.money(0) - discounts;
-        f.a5 = reader.money(1);
-    }
     if (reader.failed())
         return std::nullopt;
 
-    f.a20 = till.inFirst;
-    f.a6 = card.inFirst;
-    f.a7 = till.inSecond;
-    f.a8 = card.inSecond;
+    f.a5 = till.in.value(0);
+    f.a20 = till.in.value(1);
+    f.a7 = till.in.value(2);
+    f.a6 = card.in.value(0);
+    f.a8 = card.in.value(1);
     f.a9 = f.a20 + f.a5 + f.a6 + f.a7 + f.a8;
 
     f.a10 = till.out;
@@ -140,7 +135,7 @@ core::Result transfer(QSqlDatabase &database, const Transfer &request)
         return core::Result::refused(QStringLiteral("Açıklama Giriniz"));
     const std::optional<Money> amount = Money::parse(request.amountText);
     if (!amount)
-        return core::Result::refused(QStringLiteral("Toplam Sayı Giriniz"));
+        return core::Result::refused(Money::refusal(request.amountText, QStringLiteral("Toplam Sayı Giriniz")));
     const std::optional<books::Book> source = books::bookAt(request.source);
     if (!source || request.target < 0 || request.target > static_cast<int>(Target::HandedOver))
         return core::Result::refused(QStringLiteral("Virman Çıkışı ve Virman yeri seçin"));

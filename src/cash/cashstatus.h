@@ -23,7 +23,7 @@ struct Figures {
     Money a6d;  // POS
     Money a9d;  // TOPLAM
     // "ANLIK KASA": today's takings.
-    Money a5;         // NAKİT SATIŞ: today's cash receipts (PEŞİN, İNDİRİMLİ)
+    Money a5;         // NAKİT SATIŞ: the cash book's sale rows, returns refunded in cash taken off
     Money a20;        // NAKİT DİĞER: transfers and income into the cash book
     Money a6;         // POS: card sales
     Money a7;         // CARİ NAKİT: customer payments in cash

@@ -148,7 +148,7 @@ Checked check(const Input &input)
         return {{}, core::Result::refused(QStringLiteral("Lütfen açıklama kısmına işlem hakkında bilgi yazın"))};
     const std::optional<Money> amount = Money::parse(input.amountText);
     if (input.amountText.trimmed().isEmpty() || !amount)
-        return {{}, core::Result::refused(QStringLiteral("Tutar kısmı boş olamaz."))};
+        return {{}, core::Result::refused(Money::refusal(input.amountText, QStringLiteral("Tutar kısmı boş olamaz.")))};
     const QString customer = input.customerNo.trimmed();
     if (!customer.isEmpty() && customer != QLatin1String("0") && !books::ledger::accountNumber(customer))
         return {{}, core::Result::refused(QStringLiteral("Müşteri numarası rakam olmalı."))};

@@ -20,9 +20,10 @@ core::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusa
     }
     const std::optional<Money> amount = Money::parse(entry.amountText);
     if (!amount) {
+        // A figure with more decimals than kuruş stays to be mended.
         if (after)
-            *after = AfterRefusal::Close;
-        return core::Result::refused(kNotANumber);
+            *after = Money::parseRounded(entry.amountText) ? AfterRefusal::KeepOpen : AfterRefusal::Close;
+        return core::Result::refused(Money::refusal(entry.amountText, kNotANumber));
     }
     const bool adding = entry.move == CashMove::Add;
     QString error;
@@ -40,8 +41,12 @@ core::Result handOver(QSqlDatabase &database, const HandOverEntry &entry)
     const std::optional<Money> left =
         entry.leftText.isEmpty() ? std::optional<Money>(Money()) : Money::parse(entry.leftText);
     if (!left)
-        return core::Result::refused(kNotANumber);
+        return core::Result::refused(Money::refusal(entry.leftText, kNotANumber));
+    // An empty right box declares nothing; a figure that cannot be read
+    // exactly is refused, not left out without a word.
     const std::optional<Money> declared = Money::parse(entry.rightText);
+    if (!declared && !entry.rightText.trimmed().isEmpty())
+        return core::Result::refused(Money::refusal(entry.rightText, kNotANumber));
     const bool takingOver = entry.mode == HandOverMode::TakeOver;
 
     QString error;

@@ -21,12 +21,14 @@ struct CashEntry {
     QDateTime at;
 };
 
-// What the add-cash screen does after a check: an empty amount keeps it
-// open on the amount, an amount that is no number closes it.
+// What the add-cash screen does after a check: an empty amount, or one with
+// more decimals than kuruş, keeps it open on the amount; an amount that is
+// no number closes it.
 enum class AfterRefusal { KeepOpen, Close };
 
-// Refused with "Nakit miktarınıi giriniz" (keep open) or "Nakit miktarını
-// RAKAM GİRİNİZ" (close); done with "Kasaya  eklendi" / "Kasadan çıkartıldı".
+// Refused with "Nakit miktarınıi giriniz" (keep open), Money::refusal of
+// "Nakit miktarını RAKAM GİRİNİZ"; done with "Kasaya  eklendi" / "Kasadan
+// çıkartıldı".
 core::Result addCash(QSqlDatabase &database, const CashEntry &entry, AfterRefusal *after = nullptr);
 
 enum class HandOverMode { TakeOver, HandOver };  // nereye "1", any other
@@ -34,12 +36,12 @@ enum class HandOverMode { TakeOver, HandOver };  // nereye "1", any other
 struct HandOverEntry {
     HandOverMode mode = HandOverMode::HandOver;
     QString leftText;   // ilkborcu: the cash left in (or found in) the drawer; empty is 0
-    QString rightText;  // Text1: the amount handed to the manager; a declaration only when a number
+    QString rightText;  // Text1: the amount handed to the manager; a declaration unless empty
     QString user;
     QDateTime at;
 };
 
-// Checks the drawer amount before writing anything ("Nakit miktarını RAKAM
+// Checks both amounts before writing anything ("Nakit miktarını RAKAM
 // GİRİNİZ"), then the declaration and the hand-over rows in one transaction;
 // done with "KASA TESLİMİ EDİLDİ" / "KASA TESLİMİ ALINDI".
 core::Result handOver(QSqlDatabase &database, const HandOverEntry &entry);

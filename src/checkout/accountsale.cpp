@@ -93,7 +93,7 @@ PartPaymentAnswer readPartPayment(const QString &answer, bool cancelled)
         return {std::nullopt, kPartPaymentEmpty};
     const std::optional<Money> amount = Money::parse(answer);
     if (!amount || amount->isNegative())
-        return {std::nullopt, kPartPaymentNotAmount};
+        return {std::nullopt, Money::refusal(answer, kPartPaymentNotAmount)};
     return {amount, QString()};
 }
 

@@ -15,7 +15,7 @@ const Quantity kAll = Quantity::units(100);
 constexpr qint64 kLira = 100;
 constexpr qint64 kTenLira = 1000;
 
-DiscountResult setGeneralDiscount(SaleSession &sale, Money discount, const Notice &notice = {})
+DiscountAnswer setGeneralDiscount(SaleSession &sale, Money discount, const Notice &notice = {})
 {
     SaleHeader header = sale.header();
     header.generalDiscount = discount;
@@ -24,7 +24,7 @@ DiscountResult setGeneralDiscount(SaleSession &sale, Money discount, const Notic
     return {core::Result::done(notice.text, notice.title), discount};
 }
 
-DiscountResult notApplied(const Notice &notice)
+DiscountAnswer notApplied(const Notice &notice)
 {
     return {core::Result::refused(notice.text, notice.title), Money()};
 }
@@ -53,12 +53,17 @@ Notice discountFrameRefusal(const SaleSession &sale)
     return {};
 }
 
-DiscountResult confirmDiscount(SaleSession &sale, const QString &amountText, const QString &percentText)
+DiscountAnswer confirmDiscount(SaleSession &sale, const QString &amountText, const QString &percentText)
 {
     if (!mayDiscount())
         return notApplied({kNoDiscountPermission, {}});
     const Money lineSum = sale.totals().lineSum;
-    if (const std::optional<Money> discount = Money::parse(amountText)) {
+    const std::optional<Money> discount = Money::parse(amountText);
+    // An amount with more decimals than kuruş is told so, not passed over
+    // for the percentage.
+    if (!discount && Money::parseRounded(amountText))
+        return notApplied({Money::refusal(amountText, {}), {}});
+    if (discount) {
         if (*discount > lineSum || discount->isNegative())
             return setGeneralDiscount(sale, Money(), {kDiscountAboveTotal, {}});
         return setGeneralDiscount(sale, *discount);
@@ -73,7 +78,7 @@ DiscountResult confirmDiscount(SaleSession &sale, const QString &amountText, con
     return setGeneralDiscount(sale, lineSum.percent(*percent));
 }
 
-DiscountResult takeTenPercentOff(SaleSession &sale)
+DiscountAnswer takeTenPercentOff(SaleSession &sale)
 {
     if (!mayDiscount())
         return notApplied({kNoDiscountPermission, {}});

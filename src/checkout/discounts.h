@@ -36,7 +36,7 @@ Notice discountFrameRefusal(const SaleSession &sale);
 
 // Done: the general discount was set (perhaps to 0, with why); refused:
 // nothing changed. An empty title is the program's title.
-struct DiscountResult {
+struct DiscountAnswer {
     core::Result result;
     Money discount;            // the general discount now
 };
@@ -45,11 +45,11 @@ struct DiscountResult {
 // percentage in `percentText` of the sum of the line totals. An amount above
 // the sum of the lines, or a percentage outside 0..100, is refused with its
 // message and the discount becomes 0. A new discount replaces the old one.
-DiscountResult confirmDiscount(SaleSession &sale, const QString &amountText, const QString &percentText);
+DiscountAnswer confirmDiscount(SaleSession &sale, const QString &amountText, const QString &percentText);
 
 // F4 while the account key reads "İND.": 10 % of the amount to pay more
 // general discount.
-DiscountResult takeTenPercentOff(SaleSession &sale);
+DiscountAnswer takeTenPercentOff(SaleSession &sale);
 
 // "KURUŞ YUVARLA": the amount to pay cut to whole lira, unless that is 0.
 // "LİRA YUVARLA": amounts of 10,00 and more, and negative ones, cut to a

@@ -1,11 +1,10 @@
 #include "checkout/labelprint.h"
 
-#include "checkout/printjob.h"
-#include "checkout/saleline.h"
 #include "core/connection.h"
 #include "core/database.h"
+#include "printing/printjob.h"
+#include "printing/weighedlabel.h"
 #include "products/owncodes.h"
-#include "platform/turkishtext.h"
 
 #include <QSqlQuery>
 
@@ -22,25 +21,10 @@ QVariant codedBestBefore(const QSqlDatabase &mainDatabase, const QString &code, 
     if (!db::exec(query, QStringLiteral("SELECT barkod, numara FROM urunler WHERE barkod = ?"), {code.mid(3, 4)})
         || !query.next())
         return QVariant();
-    return bestBefore(query.value(1).toString(), today);
+    return printing::bestBefore(query.value(1).toString(), today);
 }
 
 }  // namespace
-
-db::Fields weighedLabelFigures(const QString &weight, const QString &kilogramPrice)
-{
-    const Money price = Money::parse(kilogramPrice).value_or(Money());
-    const Quantity quantity = Quantity::parse(weight).value_or(Quantity());
-    return {{QStringLiteral("adet"), weight},
-            {QStringLiteral("satis"), weight},
-            {QStringLiteral("toplam"), kilogramPrice},
-            {QStringLiteral("kdv"), plainAmount(quantity * price)}};
-}
-
-QString bestBefore(const QString &shelfLifeDays, const QDate &today)
-{
-    return trtext::formatDate(today.addDays(shelfLifeDays.trimmed().toInt()));
-}
 
 std::optional<QString> labelBarcode(const LabelLine &line, QString *message)
 {
@@ -61,11 +45,11 @@ printing::LabelJob labelJob(const QSqlDatabase &mainDatabase, const LabelLine &l
                             const QString &footer, const QDate &today)
 {
     db::Fields label{{QStringLiteral("barkod"), code}, {QStringLiteral("urun"), line.name.left(50)}};
-    label += weighedLabelFigures(line.quantity, line.unitPrice);
+    label += printing::weighedLabelFigures(line.quantity, line.unitPrice);
     label.append({QStringLiteral("kdvharic"), line.description});
     if (const QVariant date = codedBestBefore(mainDatabase, code, today); date.isValid())
         label.append({QStringLiteral("birim"), date});
-    return {kLabelTemplate, report::kLabelQueue, {label}, {{QStringLiteral("fisalti9"), footer}}};
+    return {printing::kWeighedLabelTemplate, report::kLabelQueue, {label}, {{QStringLiteral("fisalti9"), footer}}};
 }
 
 LabelPrinter::LabelPrinter(QObject *parent) : QObject(parent)

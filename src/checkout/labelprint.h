@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checkout/printjob.h"
+#include "printing/printjob.h"
 
 #include <QDate>
 #include <QList>
@@ -12,7 +12,6 @@
 
 namespace checkout {
 
-inline const QString kLabelTemplate = QStringLiteral("barkod.fr3");
 inline const QString kNoLineChosen = QStringLiteral("Önce bir ürün seçin!");
 // Said before the code's refusal when the line is no weighed product.
 inline const QString kWeighedLabelsOnly =
@@ -27,15 +26,6 @@ struct LabelLine {
     QString unitPrice;    // urunfiyati
     QString description;  // aciklama
 };
-
-// The figures of a weighed-goods label as "barkod.fr3" prints them: the
-// weight under "Miktar" (adet; satis repeats it), the price of a kilogram
-// under "Birim fiyat" (toplam) and weight × price under "Tutar" (kdv).
-db::Fields weighedLabelFigures(const QString &weight, const QString &kilogramPrice);
-
-// The best-before date a label prints: today plus the product's shelf life
-// in days (urunler.numara; not a number counts as none).
-QString bestBefore(const QString &shelfLifeDays, const QDate &today);
 
 // The code printed on the label: a 13-character code as it stands, any other
 // the shop's weighed-goods code of the line's quantity (products::

@@ -39,7 +39,7 @@ TypedLine typedLine(const SaleLine &before, const QString &quantityText, const Q
 {
     const std::optional<Money> price = Money::parse(priceText);
     if (!price)
-        return {std::nullopt, kPriceNotNumber};
+        return {std::nullopt, Money::refusal(priceText, kPriceNotNumber)};
     SaleLine after = before;
     if (const std::optional<Quantity> quantity = Quantity::parse(quantityText))
         after.quantity = *quantity;
@@ -106,7 +106,7 @@ core::Result changePriceForGood(SaleSession &sale, const Editor &editor, int ind
     if (!validIndex(sale, index))
         return core::Result::refused({});
     if (!Money::parse(priceText))
-        return core::Result::refused(kNewPriceNotNumber);
+        return core::Result::refused(Money::refusal(priceText, kNewPriceNotNumber));
     if (!mayChangePrice())
         return core::Result::refused(kNoPricePermission);
     const TypedLine typed = typedLine(sale.line(index), quantityText, priceText);

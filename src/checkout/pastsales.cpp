@@ -2,11 +2,12 @@
 
 #include "accounts/customers.h"
 #include "books/ledger.h"
+#include "books/salelines.h"
 #include "checkout/amountwords.h"
-#include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -75,6 +76,11 @@ Quantity PastReceipt::quantitySum() const
 bool PastReceipt::hasCustomer() const
 {
     return books::ledger::accountNumber(customerCode).has_value();
+}
+
+bool PastReceipt::isReturn() const
+{
+    return paymentKind.trimmed() == books::salelines::kReturnKind;
 }
 
 std::optional<PastReceipt> findReceipt(const QSqlDatabase &database, int number, QString *error)

@@ -44,6 +44,10 @@ struct PastReceipt {
     Money lineSum() const;
     Quantity quantitySum() const;
     bool hasCustomer() const;
+    // A return's lines count below zero wherever sales are counted (its
+    // header total is stored so); the lines themselves keep what was sold.
+    bool isReturn() const;
+    qint64 countedSign() const { return isReturn() ? -1 : 1; }
 };
 
 // The receipt under that number: its header (the latest one when the

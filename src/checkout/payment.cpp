@@ -1,5 +1,6 @@
 #include "checkout/payment.h"
 
+#include "books/salelines.h"
 #include "checkout/salesession.h"
 #include "platform/turkishtext.h"
 
@@ -53,7 +54,7 @@ QString paymentKindOf(PaymentTab tab)
     case PaymentTab::Account:
         return QStringLiteral("VERESİYE");
     case PaymentTab::Return:
-        return QStringLiteral("İADE");
+        return books::salelines::kReturnKind;
     case PaymentTab::DiscountedList:
         break;
     }
@@ -134,6 +135,10 @@ PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString
         return PaymentChoice::Done;
 
     const std::optional<Money> typed = Money::parse(typedAmount);
+    // A part with more decimals than kuruş is neither rounded nor passed
+    // over for the whole amount: it stays in the box, as one above the total.
+    if (!typed && Money::parseRounded(typedAmount))
+        return PaymentChoice::AmountKept;
     RepriceForPaymentType(sale);
     const std::optional<PaymentParts> parts = partsForKey(tab, typed, sale.totals().net);
     if (!parts)
@@ -156,6 +161,7 @@ ChangeFigures changeFigures(const QString &givenText, Money total)
     const std::optional<Money> given = Money::parse(givenText);
     if (!given) {
         figures.givenIsNumber = false;
+        figures.notAnAmount = Money::refusal(givenText, kGivenNotNumber);
         return figures;
     }
     figures.given = *given;
@@ -166,7 +172,7 @@ ChangeFigures changeFigures(const QString &givenText, Money total)
 std::optional<QString> changeRefusal(const ChangeFigures &figures)
 {
     if (!figures.givenIsNumber)
-        return kGivenNotNumber;
+        return figures.notAnAmount;
     if (figures.change.isNegative())
         return kTooLittleGiven;
     return std::nullopt;

@@ -65,6 +65,7 @@ PaymentChoice choosePaymentType(SaleSession &sale, PaymentTab tab, const QString
 // 0), and the change on the total. The change is given − total.
 struct ChangeFigures {
     bool givenIsNumber = true;  // false for text that is not an amount
+    QString notAnAmount;        // then why, as changeRefusal tells it
     Money given;
     Money change;
 };

@@ -1,17 +1,19 @@
 #include "checkout/receiptprint.h"
 
 #include "checkout/payment.h"
-#include "checkout/printjob.h"
 #include "checkout/receipts.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QTimer>
 
 namespace checkout {
 
 namespace {
+
+using printing::plainAmount;
 
 const QString kNothingGiven = QStringLiteral(".");
 constexpr int kPrintDelayMs = 400;

@@ -49,7 +49,7 @@ public:
         : m_database(database), m_request(request), m_receipt(receipt),
           m_number(QString::number(receipt.number)),
           m_user(request.userName.trimmed().left(kTextLimit)),
-          m_isReturn(receipt.paymentKind == paymentKindOf(PaymentTab::Return))
+          m_isReturn(receipt.isReturn())
     {
         for (const pastsales::PastLine &line : receipt.lines)
             m_lines.append(storedLine(line));

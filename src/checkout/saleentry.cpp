@@ -25,7 +25,7 @@ int lineWithCode(const SaleSession &session, const QString &code, const std::opt
 {
     for (int index = 0; index < session.lineCount(); ++index) {
         const SaleLine &line = session.line(index);
-        if (line.barcode == code && !line.stored && (!unitPrice || line.unitPrice == *unitPrice))
+        if (line.barcode == code && !line.stored() && (!unitPrice || line.unitPrice == *unitPrice))
             return index;
     }
     return -1;
@@ -60,14 +60,18 @@ Entry addOnTop(SaleSession &session, const products::Product &product, Quantity 
     // The feed reports price 1 whatever the payment tab.
     entry.feedLine = feedLineText(at, product.barkod, product.urun, quantity, product.satis);
     entry.asksPrice = options.askZeroPrice && product.satis.isZero();
-    entry.soldCaption = product.urun;
-    if (options.showStock)
-        entry.soldCaption += kStockLeft + product.stok.text();
     session.announceEntry(0, quantity, false);
     return entry;
 }
 
 }  // namespace
+
+QString soldCaption(const SaleLine &line, bool showStock)
+{
+    if (!showStock || line.stockOnHand.isEmpty())
+        return line.name;
+    return line.name + kStockLeft + line.stockOnHand;
+}
 
 Quantity entryQuantity(const QString &text)
 {

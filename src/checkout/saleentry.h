@@ -19,7 +19,6 @@ class SaleSession;
 struct EntryOptions {
     bool mergeRepeated = true;   // satisislemi "TOPLAYARAK"
     bool askZeroPrice = false;   // sifirliurun "FİYAT GİR"
-    bool showStock = false;      // managers see the stock left
     bool purchaseMode = false;   // goods taken in at cost
     std::optional<Money> freeUnitPrice;  // serbest: the scale panel's unit price
 };
@@ -32,8 +31,11 @@ struct Entry {
     Quantity quantity;    // the quantity entered
     QString feedLine;     // for the sales-event feed; empty when nothing was entered
     bool asksPrice = false;  // a zero-priced product whose price the cashier must give
-    QString soldCaption;     // the name, with the stock left for managers
 };
+
+// The caption over a line's panel: its name, and for managers the stock
+// there was when it was scanned (a loaded line has none to show).
+QString soldCaption(const SaleLine &line, bool showStock);
 
 // The quantity box read: "." counts as ","; nothing, letters or zero mean 1.
 Quantity entryQuantity(const QString &text);

@@ -2,9 +2,9 @@
 
 #include "accounts/pickerchoices.h"
 #include "platform/money.h"
-#include "platform/turkishtext.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -59,9 +59,12 @@ struct SaleLine {
     // The cashier typed the unit price on the line: a change of payment
     // type keeps it, so what is posted is what the audit row recorded.
     bool priceTypedByHand = false;
-    // Loaded from the stored rows of a table or a waiting order: the order
-    // has it already, where a line typed on this till is not yet sent.
-    bool stored = false;
+    // Loaded from the stored rows of a table or a waiting order: its place
+    // among the lines loaded (OrderContext::LoadedLines). The order has it
+    // already, where a line typed on this till (-1) is not yet sent.
+    int storedRow = -1;
+
+    bool stored() const { return storedRow >= 0; }
 };
 
 // The order the order screens loaded onto the sale; posting removes its
@@ -77,7 +80,8 @@ struct OrderContext {
     QString OrderCustomerName;           // "MASA" for a table
     QString OrderCustomerBalance;        // empty for a table
     QString AssignedStaff;               // the waiter or courier chosen last; the reset keeps it
-    QString LoadedVersion;               // the table's stored rows as this till loaded them (tablerows)
+    QString LoadedVersion;               // its stored rows as this till loaded them (tablerows)
+    QList<SaleLine> LoadedLines;         // the lines loaded from them, in their stored order
 
     // A table of the map loaded from its stored rows: its save replaces only
     // what was loaded, and posting it closes it.
@@ -126,12 +130,5 @@ struct SaleTotals {
     Money net;                        // netim, the amount to pay
     double points = 0;                // loyalty points of the sale
 };
-
-// An amount as receipts print it, without grouping or trailing zeros:
-// "27,5", "12", "-0,05".
-inline QString plainAmount(Money amount)
-{
-    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("0.##"));
-}
 
 }  // namespace checkout

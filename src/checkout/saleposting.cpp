@@ -217,6 +217,8 @@ public:
     bool retryable() const { return m_retryable; }
     // Refused for a reason the cashier is told; nothing was written.
     bool refused() const { return m_refused; }
+    // Refused because another till changed the loaded order.
+    bool changedElsewhere() const { return m_changedElsewhere; }
 
 private:
     bool run(const QString &sql, const QVariantList &values) { return m_batch.add(sql, values) || failInBatch(); }
@@ -249,11 +251,10 @@ private:
     bool readCustomer();
     bool checkCredit();
     bool readOrders();
-    QString orderRows() const;
+    std::optional<tablerows::Rows> closedRows() const;
     bool takeNumberWithHeader();
     bool takeNextNumber();
     bool removeOrders();
-    bool closeTable();
     bool postMoneyBooks();
     bool book(books::Book book, Money amount, const QString &note);
     db::RowSource stockChange() const;
@@ -277,14 +278,14 @@ private:
     // What the reads of the customer's account and credit limit gave.
     QList<QList<QVariantList>> m_heldAccount;
     QList<QVariantList> m_creditLimit;
-    // The loaded order's rows removed, and the loaded table's rows.
-    QList<QVariantList> m_orderRemoved;
-    QList<QVariantList> m_tableRows;
+    // The rows of the loaded order the posting closes.
+    std::optional<tablerows::LoadedRows> m_loadedRows;
     int m_number = 0;
     int m_receiptsThatDay = 0;
     QString m_error;
     bool m_retryable = false;
     bool m_refused = false;
+    bool m_changedElsewhere = false;
 };
 
 // The customer's row held for the ledger, with what its cache and the
@@ -385,62 +386,56 @@ bool ReceiptWriter::takeNextNumber()
     return true;
 }
 
-// Where a loaded takeaway or delivery order keeps its rows; empty for none.
-QString ReceiptWriter::orderRows() const
+// The rows a posting closes: a loaded table's, or a delivery or takeaway
+// order's loaded for payment.
+std::optional<tablerows::Rows> ReceiptWriter::closedRows() const
 {
     const OrderContext &order = m_request.header.order;
-    if (!order.OrderLoaded)
-        return {};
-    return order.SaleKind == kDeliverySaleKind   ? QStringLiteral("paket")
-         : order.SaleKind == kTakeawaySaleKind ? QStringLiteral("gelal")
-                                                 : QString();
+    if (!order.tableFromMap() && !order.OrderLoaded)
+        return std::nullopt;
+    return tablerows::loadedRows(order);
 }
 
-// The loaded order's rows removed (what was removed comes back), and the
-// loaded table's rows read with other tills' writers of them held off.
+// The loaded order's rows read with other tills' writers of them held off.
 bool ReceiptWriter::readOrders()
 {
-    const OrderContext &order = m_request.header.order;
-    const QString rows = orderRows();
-    if (!rows.isEmpty()
-        && !m_batch.read(QStringLiteral("DELETE FROM %1 WHERE masa = ? RETURNING masa").arg(rows),
-                         {order.ActiveOrder.trimmed()}, &m_orderRemoved))
-        return failInBatch();
-    if (!order.tableFromMap())
-        return true;
-    return (m_batch.lock(QStringLiteral("masalar"))
-            && m_batch.read(tablerows::versionRead(db::engineOf(m_database), order.ActiveTable), &m_tableRows))
-        || failInBatch();
+    if (const std::optional<tablerows::Rows> rows = closedRows()) {
+        m_loadedRows.emplace(db::engineOf(m_database), *rows, m_request.header.order.LoadedVersion);
+        return m_loadedRows->read(m_batch) || failInBatch();
+    }
+    return true;
 }
 
-// An account posting removes a loaded order but leaves its call's state. An
+// A loaded order is posted once, by whichever till and route: its rows must
+// still be as this till loaded them, and go with the receipt. A waiting
 // order whose lines another till has already taken away (paid or
-// cancelled) is not paid a second time.
+// cancelled) is not paid a second time. An account posting removes a loaded
+// waiting order but leaves its call's state.
 bool ReceiptWriter::removeOrders()
 {
-    const OrderContext &order = m_request.header.order;
-    // The reads of readOrders() answered: with the header where there is one.
-    if ((order.OrderLoaded || order.tableFromMap()) && !sendWaiting())
+    if (!m_loadedRows)
+        return true;
+    // The read of readOrders() answered: with the header where there is one.
+    if (!sendWaiting())
         return false;
-    if (order.OrderLoaded) {
-        if (!orderRows().isEmpty() && m_orderRemoved.isEmpty())
-            return refuse(kOrderGone);
-        if (kindOf(m_request) != Kind::Account
-            && !run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
-                    {kCallCompleted, order.ActiveOrder.trimmed()}))
-            return false;
-    }
-    return !order.tableFromMap() || closeTable();
-}
-
-// A table is posted once, by whichever till and route: its rows must still
-// be as this till loaded them, and go with the receipt.
-bool ReceiptWriter::closeTable()
-{
     const OrderContext &order = m_request.header.order;
-    if (tablerows::checkOf(m_tableRows, order.LoadedVersion) == tablerows::Check::Changed)
-        return refuse(tablerows::kChangedElsewhere);
-    return run(QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {order.ActiveTable.trimmed()});
+    switch (m_loadedRows->check()) {
+    case tablerows::Check::Gone:
+        if (!m_loadedRows->rows().isTable())
+            return refuse(kOrderGone);
+        [[fallthrough]];
+    case tablerows::Check::Changed:
+        m_changedElsewhere = true;
+        return refuse(tablerows::changedElsewhere(m_loadedRows->rows()));
+    case tablerows::Check::Unchanged:
+        break;
+    }
+    if (!m_loadedRows->remove(m_batch))
+        return failInBatch();
+    if (m_loadedRows->rows().isTable() || kindOf(m_request) == Kind::Account)
+        return true;
+    return run(QStringLiteral("UPDATE telefon SET durumu = ? WHERE CAST(id AS TEXT) = ?"),
+               {kCallCompleted, order.ActiveOrder.trimmed()});
 }
 
 bool ReceiptWriter::postMoneyBooks()
@@ -672,6 +667,7 @@ struct Attempt {
     bool commitSent = false;
     bool retryable = false;
     bool refused = false;
+    bool changedElsewhere = false;
     int receiptNumber = 0;
     int receiptsThatDay = 0;
     QString error;
@@ -693,6 +689,7 @@ Attempt writeOnce(QSqlDatabase &database, const PostingRequest &request, const P
             attempt.error = writer.error();
             attempt.retryable = writer.retryable();
             attempt.refused = writer.refused();
+            attempt.changedElsewhere = writer.changedElsewhere();
             return attempt;
         }
         attempt.receiptNumber = writer.receiptNumber();
@@ -762,9 +759,9 @@ private:
     int m_next = 0;
 };
 
-PostingResult refused(const QString &message)
+PostingAnswer refused(const QString &message)
 {
-    PostingResult result;
+    PostingAnswer result;
     result.result = core::Result::refused(message);
     return result;
 }
@@ -773,9 +770,9 @@ PostingResult refused(const QString &message)
 
 SalePosting::SalePosting(QSqlDatabase database) : m_database(std::move(database)) {}
 
-PostingResult SalePosting::post(SaleSession &sale, const PostingOptions &options)
+PostingAnswer SalePosting::post(SaleSession &sale, const PostingOptions &options)
 {
-    PostingResult result = write(requestFor(sale, options));
+    PostingAnswer result = write(requestFor(sale, options));
     result.sale.given = options.given;
     result.sale.change = options.change;
     if (result.result.ok())
@@ -783,7 +780,7 @@ PostingResult SalePosting::post(SaleSession &sale, const PostingOptions &options
     return result;
 }
 
-PostingResult SalePosting::write(const PostingRequest &request)
+PostingAnswer SalePosting::write(const PostingRequest &request)
 {
     if (!SaleSession::canPost())
         return refused(kNoSaleRoleRefusal);
@@ -810,9 +807,12 @@ PostingResult SalePosting::write(const PostingRequest &request)
         if (attempt.committed || !attempt.retryable)
             break;
     }
-    if (attempt.refused)
-        return refused(attempt.error);
-    PostingResult result;
+    if (attempt.refused) {
+        PostingAnswer result = refused(attempt.error);
+        result.changedElsewhere = attempt.changedElsewhere;
+        return result;
+    }
+    PostingAnswer result;
     if (!attempt.committed) {
         result.mayHaveCommitted = attempt.commitSent;
         result.result = core::Result::failed(attempt.error, result.mayHaveCommitted ? kSaleMayBeSaved : kSaleNotSaved);
@@ -870,7 +870,7 @@ PostingRequest SalePosting::requestFor(const SaleSession &sale, const PostingOpt
     return request;
 }
 
-void SalePosting::afterCommit(SaleSession &sale, const PostingResult &result, const PostingOptions &options)
+void SalePosting::afterCommit(SaleSession &sale, const PostingAnswer &result, const PostingOptions &options)
 {
     if (result.kind == PostingKind::BoughtBack) {
         sale.ResetSaleScreen();

@@ -61,12 +61,15 @@ enum class PostingKind {
 };
 
 // Done, refused (nothing written; says why) or failed (rolled back).
-struct PostingResult {
+struct PostingAnswer {
     core::Result result = core::Result::failedAs(kSaleNotSaved);
     PostingKind kind = PostingKind::Receipt;
     PostedSale sale;          // as committed; receiptNumber 0 without a receipt
     bool toKitchen = false;   // a line goes to a kitchen
     bool onAccount = false;   // an account sale, account return or buy-back
+    // Refused because another till changed the loaded table or order since
+    // this till loaded it: the sale must be loaded afresh.
+    bool changedElsewhere = false;
     int receiptsThatDay = 0;  // the receipts of the sale's day with this one
     // Failed at the commit: whether it was stored cannot be told, so the
     // posting must not simply be repeated.
@@ -116,16 +119,16 @@ public:
     // posting only writes FİŞNO, thanks the customer with the sale's total
     // on the pole display, prints when asked and resets; a buy-back only
     // resets. On refusal or failure the sale stays as it is.
-    PostingResult post(SaleSession &sale, const PostingOptions &options);
+    PostingAnswer post(SaleSession &sale, const PostingOptions &options);
 
     // Only the transaction.
-    PostingResult write(const PostingRequest &request);
+    PostingAnswer write(const PostingRequest &request);
 
     // The request of the sale in progress with the recipe switch.
     static PostingRequest requestFor(const SaleSession &sale, const PostingOptions &options);
 
 private:
-    void afterCommit(SaleSession &sale, const PostingResult &result, const PostingOptions &options);
+    void afterCommit(SaleSession &sale, const PostingAnswer &result, const PostingOptions &options);
 
     QSqlDatabase m_database;
 };

@@ -1,6 +1,8 @@
 #include "checkout/tablerows.h"
 
+#include "checkout/saleline.h"
 #include "core/database.h"
+#include "core/writebatch.h"
 
 #include <QCryptographicHash>
 #include <QSqlError>
@@ -8,6 +10,29 @@
 #include <algorithm>
 
 namespace checkout::tablerows {
+
+Rows tableRows(const QString &table)
+{
+    return {kTableRows, table.trimmed()};
+}
+
+std::optional<Rows> loadedRows(const OrderContext &order)
+{
+    if (order.tableFromMap())
+        return tableRows(order.ActiveTable);
+    if (!(order.OrderReopened || order.OrderLoaded) || order.ActiveOrder.trimmed().isEmpty())
+        return std::nullopt;
+    if (order.SaleKind == kDeliverySaleKind)
+        return Rows{QStringLiteral("paket"), order.ActiveOrder.trimmed()};
+    if (order.SaleKind == kTakeawaySaleKind)
+        return Rows{QStringLiteral("gelal"), order.ActiveOrder.trimmed()};
+    return std::nullopt;
+}
+
+const QString &changedElsewhere(const Rows &rows)
+{
+    return rows.isTable() ? kChangedElsewhere : kOrderChangedElsewhere;
+}
 
 QString versionColumns()
 {
@@ -49,25 +74,28 @@ QString Version::text() const
         QCryptographicHash::hash(rows.join(QChar(0x1e)).toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
-db::Bound versionRead(db::Engine engine, const QString &table)
+db::Bound versionRead(db::Engine engine, const Rows &rows)
 {
-    return {QStringLiteral("SELECT ") + versionColumns() + QStringLiteral(" FROM masalar WHERE masa = ? ORDER BY ")
-                + db::Dialect(engine).insertionOrder(),
-            {table.trimmed()}};
+    // The table comes from the program (kTableRows, paket, gelal), never from input.
+    return {QStringLiteral("SELECT ") + versionColumns() + QStringLiteral(" FROM ") + rows.table
+                + QStringLiteral(" WHERE masa = ? ORDER BY ") + db::Dialect(engine).insertionOrder(),
+            {rows.key}};
 }
 
 Check checkOf(const QList<QVariantList> &rows, const QString &loaded)
 {
+    if (rows.isEmpty() && !loaded.isEmpty())
+        return Check::Gone;
     Version stored;
     for (const QVariantList &row : rows)
         stored.add(row);
     return stored.text() == loaded ? Check::Unchanged : Check::Changed;
 }
 
-std::optional<QString> storedVersion(const QSqlDatabase &database, const QString &table, QString *error,
+std::optional<QString> storedVersion(const QSqlDatabase &database, const Rows &rows, QString *error,
                                      QString *openedAt)
 {
-    const db::Bound read = versionRead(db::engineOf(database), table);
+    const db::Bound read = versionRead(db::engineOf(database), rows);
     QSqlQuery query(database);
     if (!db::exec(query, read.sql, read.values)) {
         *error = query.lastError().text();
@@ -82,15 +110,29 @@ std::optional<QString> storedVersion(const QSqlDatabase &database, const QString
     return stored.text();
 }
 
-Check lockAndCheck(QSqlDatabase &database, const QString &table, const QString &loaded, QString *error,
-                   QString *openedAt)
+LoadedRows::LoadedRows(db::Engine engine, Rows rows, QString loaded)
+    : m_engine(engine), m_rows(std::move(rows)), m_loaded(std::move(loaded))
 {
-    if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), error))
-        return Check::Failed;
-    const std::optional<QString> stored = storedVersion(database, table, error, openedAt);
-    if (!stored)
-        return Check::Failed;
-    return *stored == loaded ? Check::Unchanged : Check::Changed;
+}
+
+bool LoadedRows::read(db::WriteBatch &batch)
+{
+    return batch.lock(m_rows.table) && batch.read(versionRead(m_engine, m_rows), &m_stored);
+}
+
+Check LoadedRows::check() const
+{
+    return checkOf(m_stored, m_loaded);
+}
+
+QString LoadedRows::openedAt() const
+{
+    return m_stored.isEmpty() ? QString() : m_stored.last().value(kOpenedAtColumn).toString().trimmed();
+}
+
+bool LoadedRows::remove(db::WriteBatch &batch) const
+{
+    return batch.add(QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(m_rows.table), {m_rows.key});
 }
 
 }  // namespace checkout::tablerows

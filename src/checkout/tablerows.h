@@ -9,15 +9,45 @@
 
 #include <optional>
 
-// The stored lines of an open table order (masalar). What a till loaded of
-// them is kept as a version: a save, a cancel or a posting of the table goes
+namespace db {
+class WriteBatch;
+}
+
+namespace checkout {
+struct OrderContext;
+}
+
+// The stored lines of an open order: a table of the map (masalar) or a
+// waiting delivery or takeaway order (paket, gelal). What a till loaded of
+// them is kept as a version: a save, a cancel or a posting of the order goes
 // ahead only while the rows are as that till loaded them, so two tills never
-// double, drop or post one table's lines twice.
+// double, drop or post one order's lines twice.
 namespace checkout::tablerows {
 
-inline const QString kChangedElsewhere = QStringLiteral("Masa başka bir kasada değişti, yeniden yükleyin");
+inline const QString kTableRows = QStringLiteral("masalar");
 
-// The columns a version covers, to lead a SELECT on masalar: whatever a
+// Where an open order keeps its lines: the table of the rows and their masa.
+struct Rows {
+    QString table;
+    QString key;
+
+    bool isTable() const { return table == kTableRows; }
+};
+
+// A table of the map.
+Rows tableRows(const QString &table);
+
+// The rows the sale's order was loaded from, whose version it carries: a
+// table of the map, or a waiting delivery or takeaway order loaded back to
+// be changed or paid; none for any other sale.
+std::optional<Rows> loadedRows(const OrderContext &order);
+
+inline const QString kChangedElsewhere = QStringLiteral("Masa başka bir kasada değişti, yeniden yükleyin");
+inline const QString kOrderChangedElsewhere = QStringLiteral("Sipariş başka bir kasada değişti, yeniden yükleyin");
+// The refusal of a write whose order changed since it was loaded.
+const QString &changedElsewhere(const Rows &rows);
+
+// The columns a version covers, to lead a SELECT on the rows: whatever a
 // save, a move or a merge changes. The kitchen state and the bill mark are
 // left out: printing changes them without changing the order. Each is read
 // as text, so a version reads the same whichever way its rows come.
@@ -27,7 +57,7 @@ inline constexpr int kVersionColumns = 12;
 inline constexpr int kOpenedAtColumn = 7;
 
 // The version of the rows read with versionColumns() in front, in any order;
-// empty for a table without rows.
+// empty for an order without rows.
 class Version {
 public:
     void add(const QSqlQuery &query);
@@ -38,22 +68,41 @@ private:
     QStringList m_rows;
 };
 
-// The version of the table's rows as they are stored now; *openedAt gets
+// The version of the order's rows as they are stored now; *openedAt gets
 // the opening time of the last row read, when asked.
-std::optional<QString> storedVersion(const QSqlDatabase &database, const QString &table, QString *error,
+std::optional<QString> storedVersion(const QSqlDatabase &database, const Rows &rows, QString *error,
                                      QString *openedAt = nullptr);
 
-enum class Check { Unchanged, Changed, Failed };
+// Gone: the order had rows when it was loaded and has none now (paid,
+// cancelled, or moved to another table).
+enum class Check { Unchanged, Changed, Gone };
 
-// The read of the table's rows that storedVersion() runs, for a caller that
+// The read of the order's rows that storedVersion() runs, for a caller that
 // sends it in a batch, and the check of the rows it gave.
-db::Bound versionRead(db::Engine engine, const QString &table);
+db::Bound versionRead(db::Engine engine, const Rows &rows);
 Check checkOf(const QList<QVariantList> &rows, const QString &loaded);
 
-// Inside the caller's transaction (begun for writing): makes other tills'
-// writers of masalar wait until it ends, then compares the table's rows
-// with the version loaded.
-Check lockAndCheck(QSqlDatabase &database, const QString &table, const QString &loaded, QString *error,
-                   QString *openedAt = nullptr);
+// A loaded order's rows in a write batch: held against other tills'
+// writers and read, then checked against the version loaded, then removed.
+class LoadedRows {
+public:
+    LoadedRows(db::Engine engine, Rows rows, QString loaded);
+
+    // Queues the lock of the rows' table and the read of the order's rows.
+    bool read(db::WriteBatch &batch);
+    // Once the batch has sent the read.
+    Check check() const;
+    // The opening time of the last row read.
+    QString openedAt() const;
+    // Queues the removal of the order's rows.
+    bool remove(db::WriteBatch &batch) const;
+    const Rows &rows() const { return m_rows; }
+
+private:
+    db::Engine m_engine;
+    Rows m_rows;
+    QString m_loaded;
+    QList<QVariantList> m_stored;
+};
 
 }  // namespace checkout::tablerows

@@ -142,7 +142,7 @@ core::Result runDeletion(Deletion deletion)
     return core::Result::done(QStringLiteral("silindi"));
 }
 
-WalkOutcome runWalk(ProductWalk walk)
+WalkAnswer runWalk(ProductWalk walk)
 {
     if (!signin::currentUser().IsManager())
         return {core::Result::refused(kManagerOnly)};

@@ -53,11 +53,11 @@ enum class ProductWalk {
     ScaleCodesFrom270,  // barcodes beginning with 270 become their 4-digit scale code
 };
 
-struct WalkOutcome {
+struct WalkAnswer {
     core::Result result = core::Result::done();
     int walked = 0;  // products walked, changed or not
 };
 
-WalkOutcome runWalk(ProductWalk walk);
+WalkAnswer runWalk(ProductWalk walk);
 
 }  // namespace managerpanel

@@ -104,13 +104,21 @@ void closeTransferProgram()
     start(settings::key::TransferProgram, {QStringLiteral("kapan")}, &ignored);
 }
 
-bool openPage(const QString &key)
+bool openPage(const QString &key, QString *error)
 {
     const QString stored = ayarmodul::ReadProgramSetting(key);
     const QUrl page(stored, QUrl::StrictMode);
-    if (!page.isValid() || page.scheme() != QLatin1String("https") || page.host().isEmpty())
-        return false;
-    return QDesktopServices::openUrl(page);
+    QString reason;
+    if (stored.trimmed().isEmpty())
+        reason = QStringLiteral("Sayfanın adresi ayarlanmamış (ayar: %1).").arg(key);
+    else if (!page.isValid() || page.scheme() != QLatin1String("https") || page.host().isEmpty())
+        reason = QStringLiteral("Sayfanın adresi https:// ile başlayan tam bir adres olmalı (ayar: %1): %2")
+                     .arg(key, stored);
+    else if (!QDesktopServices::openUrl(page))
+        reason = QStringLiteral("Sayfa açılamadı: %1").arg(stored);
+    if (error)
+        *error = reason;
+    return reason.isEmpty();
 }
 
 }  // namespace outsideprogram

@@ -30,7 +30,8 @@ void startTransferProgram();
 void closeTransferProgram();
 
 // Opens the page that settings key `key` names in the default browser; only
-// an https address with a host is opened. False when nothing was opened.
-bool openPage(const QString &key);
+// an https address with a host is opened. False when nothing was opened,
+// with the reason in Turkish naming the key when `error` is given.
+bool openPage(const QString &key, QString *error = nullptr);
 
 }  // namespace outsideprogram

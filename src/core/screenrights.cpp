@@ -40,6 +40,9 @@ const QHash<QString, Guard> &table()
         {QStringLiteral("kasabanka"), {4, QStringLiteral("BANKA  KARTI")}},
         {QStringLiteral("kasaekleyeni"), {4, QStringLiteral("KASA EKLE / KASA ÇIKAR")}},
         {QStringLiteral("kasateslimal"), {4, QStringLiteral("KASA TESLİM")}},
+        // Every cashier's till movements; the profit and the purchases.
+        {QStringLiteral("kasaraporuyeni"), {4, QStringLiteral("KASA RAPORU")}},
+        {QStringLiteral("zparogu"), {4, QStringLiteral("RAPORLAR TOPLAMI")}},
         {QStringLiteral("personelistesi"), {4, QStringLiteral("PERSONEL İŞLEMLERİ")}},
         {QStringLiteral("alisyeni"), {8, QStringLiteral("ALIŞ FATURASI")}},
         {QStringLiteral("urunlistesiyeni"), {8, QStringLiteral("ÜRÜN TANITIM")}},

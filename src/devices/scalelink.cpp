@@ -3,13 +3,11 @@
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "devices/scalenumbers.h"
-#include "platform/codepage1254.h"
 
 namespace devices {
 
 namespace {
 
-constexpr int kDrainingMinimum = 3;  // bytes model 15 needs before it reads
 const QString kRetryNote = QStringLiteral(" Bir sonraki okumada yeniden denenecek.");
 
 QString commandName(scale::Command command)
@@ -37,7 +35,9 @@ ScaleLink::ScaleLink(QObject *parent) : QObject(parent)
     m_stepTimer.setSingleShot(true);
     // A coarse timer may end a pause up to 5 % early; the scale needs all of it.
     m_stepTimer.setTimerType(Qt::PreciseTimer);
+    m_silenceTimer.setSingleShot(true);
     connect(&m_pollTimer, &QTimer::timeout, this, &ScaleLink::poll);
+    connect(&m_silenceTimer, &QTimer::timeout, this, [this] { showLamp(ScaleState::Silent); });
     connect(&m_waitTimer, &QTimer::timeout, this, &ScaleLink::onWaitOver);
     connect(&m_stepTimer, &QTimer::timeout, this, &ScaleLink::writeQueuedSteps);
     connect(&m_port, &SerialLink::readyRead, this, &ScaleLink::onReadyRead);
@@ -100,25 +100,32 @@ bool ScaleLink::openPort()
 
 void ScaleLink::portStateChanged()
 {
-    m_answered = false;
-    m_sinceHeard.start();
-    showLamp();
-}
-
-void ScaleLink::noteHeard(bool heard)
-{
-    if (heard) {
-        m_answered = true;
-        m_sinceHeard.start();
+    // Whatever was kept belongs to the port as it was.
+    m_frames.restart(m_config.model);
+    if (!m_port.isOpen()) {
+        m_silenceTimer.stop();
+        showLamp(ScaleState::Silent);
+        return;
     }
-    showLamp();
+    m_silenceTimer.start(m_silenceLimitMs);
+    showLamp(ScaleState::Waiting);
 }
 
-void ScaleLink::showLamp()
+void ScaleLink::frameHeard()
 {
-    ScaleState state = ScaleState::Silent;
-    if (m_port.isOpen() && !m_sinceHeard.hasExpired(m_silenceLimitMs))
-        state = m_answered ? ScaleState::Answering : ScaleState::Waiting;
+    m_silenceTimer.start(m_silenceLimitMs);
+    showLamp(ScaleState::Answering);
+}
+
+void ScaleLink::setSilenceLimitMs(int milliseconds)
+{
+    m_silenceLimitMs = milliseconds;
+    if (m_silenceTimer.isActive())
+        m_silenceTimer.start(milliseconds);
+}
+
+void ScaleLink::showLamp(ScaleState state)
+{
     if (m_shownState == state)
         return;
     m_shownState = state;
@@ -153,14 +160,13 @@ void ScaleLink::poll()
         return;
     }
     m_port.write(scale::pollRequest(m_config.model));
-    if (m_config.model == scale::kDrainingModel) {
-        readBlankSeparated();
+    const std::optional<int> wait = scale::waitCount(m_config.model);
+    if (!wait) {
+        readPoll();
         finishPoll();
         return;
     }
-    const std::optional<int> wait = scale::waitCount(m_config.model);
-    if (!wait || m_port.bytesAvailable() > *wait) {
-        readPoll();
+    if (bufferedMoreThan(*wait) && readPoll()) {
         finishPoll();
         return;
     }
@@ -168,26 +174,31 @@ void ScaleLink::poll()
     m_waitTimer.start(m_waitLimitMs);
 }
 
+bool ScaleLink::bufferedMoreThan(int count) const
+{
+    return m_frames.pendingSize() + m_port.bytesAvailable() > count;
+}
+
 void ScaleLink::onReadyRead()
 {
+    // A waiting poll ends once a whole frame has come.
     if (!m_waiting)
         return;
     const std::optional<int> wait = scale::waitCount(m_config.model);
-    if (wait && m_port.bytesAvailable() <= *wait)
+    if ((wait && !bufferedMoreThan(*wait)) || !readPoll())
         return;
     m_waiting = false;
     m_waitTimer.stop();
-    readPoll();
     finishPoll();
 }
 
 void ScaleLink::onWaitOver()
 {
-    // A silent scale: this poll ends without a reading.
+    // No whole frame in time: this poll ends without a reading, keeping
+    // whatever piece has come.
     if (!m_waiting)
         return;
     m_waiting = false;
-    noteHeard(false);
     finishPoll();
 }
 
@@ -199,51 +210,32 @@ void ScaleLink::finishPoll()
         m_pollTimer.start(scale::pollIntervalMs(m_config.model));
 }
 
-QString ScaleLink::readText()
+bool ScaleLink::readPoll()
 {
-    return cp1254::decode(m_port.readAll());
-}
-
-void ScaleLink::readPoll()
-{
-    const QString reply = readText();
+    // Only a whole frame counts as an answer; a piece or garbage leaves the
+    // display as it is.
+    const std::optional<scale::Reading> reading = m_frames.take(m_port.readAll());
+    if (!reading)
+        return false;
+    frameHeard();
     if (m_config.model == scale::kReplyBoxModel) {
-        const QString trimmed = reply.trimmed();
-        noteHeard(scale::readReplyBoxes(trimmed).has_value());
-        emit replyRead(trimmed);
-        if (trimmed == scale::kEmptyScaleReply)
+        emit replyRead(reading->frame);
+        if (reading->frame == scale::kEmptyScaleReply)
             emit liveWeightRead(QStringLiteral("0,000"));
-        return;
+    } else {
+        emit netRead(reading->net);
     }
-    // Only a weight counts as an answer; garbage leaves the display as it is.
-    const std::optional<QString> net = scale::netFromReply(m_config.model, reply);
-    noteHeard(net && !net->isEmpty());
-    if (net)
-        emit netRead(*net);
-}
-
-void ScaleLink::readBlankSeparated()
-{
-    // A scale that keeps sending is drained, each text read the same way.
-    bool heard = false;
-    while (m_port.bytesAvailable() >= kDrainingMinimum) {
-        const std::optional<QString> net = scale::netFromBlankSeparatedText(readText().trimmed());
-        if (!net)
-            break;
-        heard = true;
-        emit netRead(*net);
-    }
-    noteHeard(heard);
+    return true;
 }
 
 void ScaleLink::readReply()
 {
-    if (!m_port.isOpen())
+    if (!m_port.isOpen() || !scale::readsReplyBoxes(m_config.model))
         return;
-    const QString reply = readText().trimmed();
-    if (scale::readReplyBoxes(reply))
-        noteHeard(true);
-    emit replyRead(reply);
+    if (const std::optional<scale::Reading> reading = m_frames.take(m_port.readAll())) {
+        frameHeard();
+        emit replyRead(reading->frame);
+    }
 }
 
 void ScaleLink::tareOnceOpen()

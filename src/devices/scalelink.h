@@ -4,7 +4,6 @@
 #include "devices/scalestate.h"
 #include "devices/serialport.h"
 
-#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -14,16 +13,18 @@
 #include <optional>
 
 // The live link to the serial scale beside the till: opens its port, polls
-// it on a timer by the model's rules and hands each reading on. A poll
-// never nests the event loop: a model that waits for its bytes ends its
-// poll when they have come or when the wait limit (about a second) has
-// passed, and the next poll is timed from there, so polls never overlap.
+// it on a timer by the model's rules and hands on the reading of each whole
+// frame; the bytes of a frame not yet ended wait for the next read, and a
+// poll that completes no frame changes nothing. A poll never nests the event
+// loop: a model that waits for its bytes ends its poll when a whole frame
+// has come or when the wait limit (about a second) has passed, and the next
+// poll is timed from there, so polls never overlap.
 namespace devices {
 
-// Time without a reading from an open port before the scale counts as
+// Time without a whole frame from an open port before the scale counts as
 // silent (unplugged, switched off, sending garbage): its lamp turns red and
-// its last weight is no longer shown. Counted in time, not in polls: the
-// empty poll of a waiting model lasts its wait limit and the interval.
+// its last weight is no longer shown. Timed from the last whole frame (or
+// the opening), whatever the model and however long its polls last.
 inline constexpr int kSilenceLimitMs = 3000;
 
 // The scale as the settings describe it.
@@ -71,18 +72,19 @@ public:
     // till's start, asked for before the port is open).
     void tareOnceOpen();
 
-    // Everything buffered, as the reply of the scale (after a line is added).
+    // The reply of a scale read through the reply boxes (after a tare, a
+    // zero or an added line): its last whole frame, if one has come. A
+    // streaming scale's frames are left for the poll.
     void readReply();
 
     // How long a waiting model's poll waits for its bytes.
     void setWaitLimitMs(int milliseconds) { m_waitLimitMs = milliseconds; }
-    // How long the scale may give no reading before it counts as silent.
-    void setSilenceLimitMs(int milliseconds) { m_silenceLimitMs = milliseconds; }
+    // How long the scale may send no whole frame before it counts as silent.
+    void setSilenceLimitMs(int milliseconds);
     ScaleState state() const { return m_shownState; }
 
 signals:
-    // The text read for the reply boxes (model 0, and what tare, zero and a
-    // line add read), trimmed.
+    // A whole frame for the reply boxes (models 0, 10 and 11), trimmed.
     void replyRead(const QString &reply);
     // A new text for the live-weight box.
     void liveWeightRead(const QString &weight);
@@ -90,8 +92,8 @@ signals:
     void netRead(const QString &net);
     // A poll has ended, with or without a reading.
     void pollFinished();
-    // Green only once the scale has given a reading through the open port,
-    // and only until it has given none for the silence limit.
+    // Green only once the scale has sent a whole frame through the open
+    // port, and only until it has sent none for the silence limit.
     void stateChanged(devices::ScaleState state);
     // What went wrong, in Turkish, for the cashier.
     void failed(const QString &message);
@@ -99,13 +101,13 @@ signals:
 private:
     bool openPort();
     void portStateChanged();
-    // After the port was read: whether a reading came.
-    void noteHeard(bool heard);
-    void showLamp();
+    void frameHeard();
+    void showLamp(ScaleState state);
     void report(const QString &message);
     void finishPoll();
-    void readPoll();
-    void readBlankSeparated();
+    // Reads the port into the frames; true when a whole frame came.
+    bool readPoll();
+    bool bufferedMoreThan(int count) const;
     void onReadyRead();
     void onWaitOver();
     void onPortLost(const QString &reason);
@@ -114,13 +116,14 @@ private:
     void queueSteps(const QList<scale::CommandStep> &steps);
     void writeQueuedSteps();
     void onWritten();
-    QString readText();
 
     ScaleLinkConfig m_config;
     SerialLink m_port;
+    scale::FrameReader m_frames;
     QTimer m_pollTimer;
     QTimer m_waitTimer;
     QTimer m_stepTimer;
+    QTimer m_silenceTimer;
     QList<scale::CommandStep> m_steps;
     bool m_pauseAfterWrite = false;  // the next pause starts once the bytes are out
     std::optional<scale::Command> m_retry;
@@ -131,8 +134,6 @@ private:
     bool m_tickRunning = false;
     bool m_waiting = false;
     ScaleState m_shownState = ScaleState::Silent;
-    bool m_answered = false;     // a reading came since the port opened
-    QElapsedTimer m_sinceHeard;  // since the last reading, or the opening
     QSet<QString> m_reported;
 };
 

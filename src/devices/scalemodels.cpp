@@ -1,6 +1,8 @@
 #include "devices/scalemodels.h"
 
+#include "core/weighing.h"
 #include "devices/scalenumbers.h"
+#include "platform/codepage1254.h"
 
 #include <QRegularExpression>
 
@@ -38,10 +40,11 @@ bool stableOrUnstable(const QString &reply, int i)
     return textAt(reply, i, u"S") || textAt(reply, i, u"U");
 }
 
-// The trimmed characters at start, when they are a number.
-std::optional<QString> numberField(const QString &reply, int start, int length)
+// The trimmed characters at start, when all of them lie in the frame and
+// they are a number.
+std::optional<QString> numberField(const QString &frame, int start, int length)
 {
-    const std::optional<QString> field = mid(reply, start, length);
+    const std::optional<QString> field = wholeField(frame, start, length);
     if (!field)
         return std::nullopt;
     const QString trimmed = field->trimmed();
@@ -52,18 +55,19 @@ std::optional<QString> numberField(const QString &reply, int start, int length)
 
 Take numberAt(int offset, int length)
 {
-    return [offset, length](const QString &reply, int i) { return numberField(reply, i + offset, length); };
+    return [offset, length](const QString &frame, int i) { return numberField(frame, i + offset, length); };
 }
 
 // Every position is visited from left to right and every match that offers
-// a field replaces the one before, so the last one wins.
-std::optional<QString> lastField(const QString &reply, const Marker &marker, const Take &take)
+// a field replaces the one before, so the last one wins. None when no match
+// offers one: the line is no frame of the model.
+std::optional<QString> lastField(const QString &frame, const Marker &marker, const Take &take)
 {
     std::optional<QString> field;
-    for (int i = 1; i <= reply.size(); ++i) {
-        if (!marker(reply, i))
+    for (int i = 1; i <= frame.size(); ++i) {
+        if (!marker(frame, i))
             continue;
-        if (std::optional<QString> taken = take(reply, i))
+        if (std::optional<QString> taken = take(frame, i))
             field = std::move(taken);
     }
     return field;
@@ -78,21 +82,31 @@ std::optional<QString> shown(const std::optional<double> &value, QString (*forma
     return format(*value);
 }
 
-std::optional<QString> leadingF3Comma(const QString &field)
+// The leading number of a field's first 9 characters (taken only when they
+// are wholly a scale's number) in a display format.
+std::optional<QString> leading(const std::optional<QString> &field, QString (*format)(double))
 {
-    return shown(leadingNumber9(field), [](double value) { return dotToComma(f3(value)); });
+    if (!field)
+        return std::nullopt;
+    return shown(leadingNumber9(*field), format);
 }
 
-std::optional<QString> leadingGrams(const QString &field)
+QString f3Comma(double value)
 {
-    return shown(leadingNumber9(field), [](double value) { return dotToComma(gramText(value)); });
+    return dotToComma(f3(value));
 }
 
-// A field in grams as kilograms; empty text when it is no number.
-QString regionalGrams(const QString &field)
+QString gramsComma(double grams)
 {
-    const std::optional<double> grams = regionalNumber(field);
-    return grams ? dotToComma(gramText(*grams)) : QString();
+    return dotToComma(gramText(grams));
+}
+
+// A field in grams as kilograms.
+std::optional<QString> regionalGrams(const std::optional<QString> &field)
+{
+    if (!field)
+        return std::nullopt;
+    return shown(regionalNumber(*field), gramsComma);
 }
 
 const QByteArray kKey17 = QByteArrayLiteral("KEY17\xAF\r\n");
@@ -209,97 +223,85 @@ bool pollReads(int model)
     return model != 10 && model != 11;
 }
 
+bool readsReplyBoxes(int model)
+{
+    return model == kReplyBoxModel || !pollReads(model);
+}
+
 namespace {
 
-// The caption a model's rules make of a reply, before it is checked.
-std::optional<QString> captionFromReply(int model, const QString &reply)
+// The caption a model's rules make of a frame, before it is checked.
+std::optional<QString> captionFromFrame(int model, const QString &frame)
 {
+    const Marker tAfter16 = after(QStringLiteral("t"), 16);
     switch (model) {
     case 1:
-        return leadingF3Comma(lastField(reply, stableOrUnstable, numberAt(1, 7)).value_or(reply));
+        return leading(lastField(frame, stableOrUnstable, numberAt(1, 7)), f3Comma);
     case 2: {
-        const QString trimmed = reply.trimmed();
-        const std::optional<QString> field =
-            lastField(trimmed, at(QStringLiteral(".:")), [](const QString &text, int i) { return mid(text, i + 2, 9); });
-        if (!field)
-            return std::nullopt;
-        return shown(leadingNumber9(*field), f3);
+        // The field has no number test of its own: its first 9 characters
+        // must be wholly a scale's number.
+        const QString trimmed = frame.trimmed();
+        const Take nine = [](const QString &text, int i) { return wholeField(text, i + 2, 9); };
+        return leading(lastField(trimmed, at(QStringLiteral(".:")), nine), f3);
     }
     case 3:
-    case 16: {
-        const std::optional<QString> field = lastField(reply, after(QStringLiteral("t"), 16), numberAt(-15, 8));
-        return field ? regionalGrams(*field).trimmed() : QString();
-    }
-    case 4: {
-        const std::optional<QString> field = lastField(reply, after(QStringLiteral("t"), 16), numberAt(-15, 8));
-        if (!field)
-            return std::nullopt;
-        return regionalGrams(*field);
-    }
+    case 4:
+    case 16:
+        return regionalGrams(lastField(frame, tAfter16, numberAt(-15, 8)));
     case 5: {
         // The field is taken when the characters one further on are a number.
         const Take take = [](const QString &text, int i) -> std::optional<QString> {
             if (!numberField(text, i + 2, 7))
                 return std::nullopt;
-            return mid(text, i + 1, 7).value_or(QString()).trimmed();
+            return wholeField(text, i + 1, 7).value_or(QString()).trimmed();
         };
-        return leadingGrams(lastField(reply, at(QStringLiteral(" ")), take).value_or(reply));
+        return leading(lastField(frame, at(QStringLiteral(" ")), take), gramsComma);
     }
-    case 6: {
-        const std::optional<QString> field = lastField(reply, after(QStringLiteral("+"), 11), numberAt(1, 10));
-        if (!field)
-            return QString();
-        constexpr double kHeaviestGrams = 60000;
-        const std::optional<double> grams = regionalNumber(*field);
-        if (!grams || *grams >= kHeaviestGrams)
-            return std::nullopt;
-        return dotToComma(gramText(*grams));
-    }
+    case 6:
+        return regionalGrams(lastField(frame, after(QStringLiteral("+"), 11), numberAt(1, 10)));
     case 7:
-        return leadingGrams(lastField(reply, at(QStringLiteral("kg")), numberAt(-8, 7)).value_or(reply));
-    case 8: {
-        const std::optional<double> grams = regionalNumber(reply);
-        if (!grams)
-            return std::nullopt;
-        return dotToComma(gramText(*grams));
-    }
+        return leading(lastField(frame, at(QStringLiteral("kg")), numberAt(-8, 7)), gramsComma);
+    case 8:
+        return shown(regionalNumber(frame), gramsComma);
     case 9:
-        return leadingF3Comma(lastField(reply, at(QStringLiteral("@")), numberAt(2, 8)).value_or(reply));
+        return leading(lastField(frame, at(QStringLiteral("@")), numberAt(2, 8)), f3Comma);
     case 12:
-        return shown(leadingNumber9(lastField(reply, at(QStringLiteral("g")), numberAt(-7, 6)).value_or(reply)), f2);
+        return leading(lastField(frame, at(QStringLiteral("g")), numberAt(-7, 6)), f2);
     case 13: {
         const Marker marker = [](const QString &text, int i) { return textAt(text, i, u"ST") || textAt(text, i, u"US"); };
         const Take take = [](const QString &text, int i) {
             const std::optional<QString> second = numberField(text, i + 7, 7);
             return second ? second : numberField(text, i + 6, 7);
         };
-        return shown(leadingNumber9(lastField(reply, marker, take).value_or(reply)), f3);
+        return leading(lastField(frame, marker, take), f3);
     }
     case 14:
-        return shown(leadingNumber9(lastField(reply, at(QStringLiteral("S,G")), numberAt(5, 7)).value_or(reply)), f3);
+        return leading(lastField(frame, at(QStringLiteral("S,G")), numberAt(5, 7)), f3);
+    case 15:
+        return netFromBlankSeparatedText(frame.trimmed());
     case 17:
     case 20:
     case 21: {
         const Marker marker = [](const QString &text, int i) {
             return stableOrUnstable(text, i) && textAt(text, i + 8, u"k");
         };
-        return leadingF3Comma(lastField(reply, marker, numberAt(1, 7)).value_or(reply));
+        return leading(lastField(frame, marker, numberAt(1, 7)), f3Comma);
     }
     case 18:
-        return shown(leadingNumber9(lastField(reply, at(QStringLiteral("+")), numberAt(1, 10)).value_or(reply)), f3Plain);
+        return leading(lastField(frame, at(QStringLiteral("+")), numberAt(1, 10)), f3Plain);
     case 19: {
-        const std::optional<QString> field = lastField(reply, after(QStringLiteral("t"), 16), numberAt(-15, 8));
-        return field ? dotToComma(*field) : QString();
+        const std::optional<QString> field = lastField(frame, tAfter16, numberAt(-15, 8));
+        if (!field)
+            return std::nullopt;
+        return dotToComma(*field);
     }
     case 22: {
-        // A text that is no number is no reading: it is never shown.
-        const QString field = lastField(reply, at(QStringLiteral("KG")), numberAt(-7, 6)).value_or(reply);
-        const std::optional<double> value = regionalNumber(field.left(9));
-        if (!value)
+        const std::optional<QString> field = lastField(frame, at(QStringLiteral("KG")), numberAt(-7, 6));
+        if (!field)
             return std::nullopt;
-        return dotToComma(f3(*value));
+        return shown(regionalNumber(field->left(9)), f3Comma);
     }
-    default:  // 0, 10, 11, 15 are not read this way
+    default:  // 0, 10, 11 are read through the reply boxes
         return std::nullopt;
     }
 }
@@ -308,15 +310,13 @@ std::optional<QString> captionFromReply(int model, const QString &reply)
 
 bool isShownWeight(const QString &caption)
 {
-    if (caption.isEmpty())
-        return true;
     const std::optional<double> kilograms = regionalNumber(caption);
-    return kilograms && std::fabs(*kilograms) < kHeaviestReadingKg;
+    return kilograms && weighing::isWeighable(*kilograms);
 }
 
-std::optional<QString> netFromReply(int model, const QString &reply)
+std::optional<QString> netFromFrame(int model, const QString &frame)
 {
-    std::optional<QString> caption = captionFromReply(model, reply);
+    std::optional<QString> caption = captionFromFrame(model, frame);
     if (caption && !isShownWeight(*caption))
         return std::nullopt;
     return caption;
@@ -354,11 +354,11 @@ std::optional<QString> netFromBlankSeparatedText(const QString &text)
 std::optional<ReplyBoxReading> readReplyBoxes(const QString &reply)
 {
     constexpr int kLayoutLength = 31;
-    static const QRegularExpression lineEnds(QStringLiteral("[\\r\\n]+"));
     static const QRegularExpression threeDigits(QStringLiteral("^[0-9]{3}$"));
-    const QStringList lines = reply.split(lineEnds, Qt::SkipEmptyParts);
-    const QString line = lines.isEmpty() ? QString() : lines.last().trimmed();
-    if (line.size() > kLayoutLength)
+    QString line = reply;
+    while (!line.isEmpty() && line.back().isSpace())
+        line.chop(1);
+    if (line.size() != kLayoutLength)
         return std::nullopt;
     ReplyBoxReading reading;
     if (line.startsWith(QLatin1Char('S')))
@@ -370,7 +370,7 @@ std::optional<ReplyBoxReading> readReplyBoxes(const QString &reply)
     const QString price = field(17, 8);
     const std::optional<double> kilograms = scaleNumber(weight);
     const std::optional<double> unitPrice = scaleNumber(price);
-    if (!kilograms || std::fabs(*kilograms) >= kHeaviestReadingKg || !unitPrice || *unitPrice < 0)
+    if (!kilograms || !weighing::isWeighable(*kilograms) || !unitPrice || *unitPrice < 0)
         return std::nullopt;
     reading.weight = dotToComma(weight);
     reading.unitPrice = dotToComma(price);
@@ -381,6 +381,39 @@ std::optional<ReplyBoxReading> readReplyBoxes(const QString &reply)
         reading.tareFlag = mid(line, 4, 1).value_or(QString());
     }
     return reading;
+}
+
+namespace {
+
+// A scale that answers a request starts each reply afresh.
+bool isAsked(int model)
+{
+    return !pollRequest(model).isEmpty() || readsReplyBoxes(model);
+}
+
+}  // namespace
+
+FrameReader::FrameReader(int model) : m_model(model), m_lines(kLongestFrame, isAsked(model)) {}
+
+void FrameReader::restart(int model)
+{
+    m_model = model;
+    m_lines.restart(isAsked(model));
+}
+
+std::optional<Reading> FrameReader::take(const QByteArray &bytes)
+{
+    std::optional<Reading> last;
+    for (const QByteArray &line : m_lines.take(bytes)) {
+        const QString frame = cp1254::decode(line);
+        if (readsReplyBoxes(m_model)) {
+            if (const std::optional<ReplyBoxReading> reply = readReplyBoxes(frame))
+                last = Reading{frame.trimmed(), reply->weight};
+        } else if (const std::optional<QString> net = netFromFrame(m_model, frame)) {
+            last = Reading{frame, *net};
+        }
+    }
+    return last;
 }
 
 bool readsAfterwards(Command command)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/linebuffer.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -8,13 +10,19 @@
 
 // The serial scale models the till can read, by their position in the
 // model list of the settings (0 .. 22): what a poll sends and waits for,
-// how a reply becomes the caption of the net-weight display, and the bytes
+// how a frame becomes the caption of the net-weight display, and the bytes
 // of the tare and zero commands. Pure rules, apart from the port.
+//
+// A weight is read only from a whole frame: a line ended by CR or LF whose
+// start was seen, in which the model's marker stands with every character
+// of its field, and the field is wholly the model's number. A line without
+// that (a piece, garbage, an exponent) is no frame and changes nothing.
 namespace devices::scale {
 
 inline constexpr int kModelCount = 23;
 inline constexpr int kReplyBoxModel = 0;  // replies go through the reply boxes
-inline constexpr int kDrainingModel = 15; // reads whole blank-separated texts
+// No scale line is longer; a longer one is no frame.
+inline constexpr int kLongestFrame = 128;
 
 // The reply of an empty model-0 scale.
 inline const QString kEmptyScaleReply = QStringLiteral("ST N 000 00.000 0000.00 0000.00");
@@ -23,7 +31,8 @@ inline const QString kEmptyScaleReply = QStringLiteral("ST N 000 00.000 0000.00 
 int pollIntervalMs(int model);
 
 // Number of buffered bytes the poll waits to be exceeded before it reads;
-// empty for a model that reads whatever is there at once.
+// empty for a model that reads whatever is there at once. A waiting poll
+// then goes on waiting until a whole frame has come.
 std::optional<int> waitCount(int model);
 
 // Bytes the poll writes at the start of every tick; empty for none.
@@ -32,26 +41,26 @@ QByteArray pollRequest(int model);
 // Models 10 and 11 are read only through the reply boxes.
 bool pollReads(int model);
 
-// A reading that stands for this many kilograms or more, either way, is
-// no weight: no scale beside a till weighs it.
-inline constexpr double kHeaviestReadingKg = 10000;
+// Models whose frames are model 0's reply layout: 0 itself, and 10 and 11,
+// whose replies reach the display only through the reply boxes.
+bool readsReplyBoxes(int model);
 
-// Whether the displays may show the caption as a weight: empty (nothing
-// weighed) or a number below the heaviest reading.
+// Whether the displays may show the caption as a weight: a number of less
+// than the heaviest weighing.
 bool isShownWeight(const QString &caption);
 
-// What the net display shows after a poll of `model` read `reply`; empty
-// when the reading leaves the display as it is, as it does for whatever is
-// not a scale's number (garbage, an exponent, a weight out of range). Not
-// for models 0 and 15.
-std::optional<QString> netFromReply(int model, const QString &reply);
+// What the net display shows after a whole frame (one line, without its line
+// end) of `model`; none when the line is no frame of the model or gives no
+// weight (garbage, an exponent, a weight out of range). Not for models 0,
+// 10 and 11.
+std::optional<QString> netFromFrame(int model, const QString &frame);
 
 // Model 15: the net caption found in one trimmed text, or none.
 std::optional<QString> netFromBlankSeparatedText(const QString &text);
 
-// A reply of model 0, read: 31 characters by position ("ST N 012 01.250
-// 0020.00 0025.00"), "S" stable or "N" moving; weight and unit price with a
-// decimal comma. Of several lines the last is read.
+// A reply of model 0, read: one line of exactly 31 characters by position
+// ("ST N 012 01.250 0020.00 0025.00"), "S" stable or "N" moving; weight and
+// unit price with a decimal comma.
 struct ReplyBoxReading {
     bool stable = false;
     QString plu;        // treaziplu: three digits, stable replies only
@@ -59,10 +68,39 @@ struct ReplyBoxReading {
     QString tareFlag;   // terazidara
     QString unitPrice;  // terazibirimfiyat, or terazibirimfiyathareketli
 };
-// None for any other text: another first letter, a line longer than the
-// layout, a product number that is not three digits, a weight or unit price
-// that is no scale's number or lies out of range.
+// None for any other text: another first letter, a line shorter or longer
+// than the layout (a reply cut short is no reply), a product number that is
+// not three digits, a weight or unit price that is no scale's number or lies
+// out of range.
 std::optional<ReplyBoxReading> readReplyBoxes(const QString &reply);
+
+// The last whole frame of what a scale has sent so far.
+struct Reading {
+    QString frame;  // the line, as read
+    QString net;    // the caption it gives the net display
+    bool operator==(const Reading &) const = default;
+};
+
+// Gathers what the port brings into frames of one model. The bytes of a
+// frame not yet ended are kept for the next read. A scale that is asked
+// (models 0, 8, 10, 11) starts its replies afresh; one that streams may be
+// in the middle of a frame when reading begins, so its first line is not
+// taken.
+class FrameReader {
+public:
+    explicit FrameReader(int model = kReplyBoxModel);
+    // The port was opened again: nothing kept.
+    void restart(int model);
+    // Takes what one read brought: the last whole frame it completes, or
+    // none while it completes none.
+    std::optional<Reading> take(const QByteArray &bytes);
+    // Bytes kept: the start of a frame not yet ended.
+    qsizetype pendingSize() const { return m_lines.rest().size(); }
+
+private:
+    int m_model;
+    LineBuffer m_lines;
+};
 
 // The operations that write to the scale.
 enum class Command {

@@ -13,6 +13,13 @@ std::optional<QString> mid(const QString &text, int start, int length)
     return text.mid(start - 1, length);
 }
 
+std::optional<QString> wholeField(const QString &frame, int start, int length)
+{
+    if (start < 1 || start - 1 + length > frame.size())
+        return std::nullopt;
+    return frame.mid(start - 1, length);
+}
+
 double leadingNumber(const QString &text)
 {
     QString digits;
@@ -45,7 +52,7 @@ std::optional<double> scaleNumber(const QString &text, bool unitAllowed)
 {
     static const QRegularExpression bare(QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*$"));
     static const QRegularExpression withUnit(
-        QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*[A-Za-z]*\\s*$"));
+        QStringLiteral("^\\s*([+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+))\\s*(?:[Kk][Gg]?|[Gg])?\\s*$"));
     const QRegularExpressionMatch match = (unitAllowed ? withUnit : bare).match(text);
     if (!match.hasMatch())
         return std::nullopt;

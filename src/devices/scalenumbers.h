@@ -13,6 +13,10 @@ namespace devices::scalenumbers {
 // given: empty when the start lies past the end; nothing when it lies
 // before the first character (such a field is never taken).
 std::optional<QString> mid(const QString &text, int start, int length);
+// A field of a scale frame: all `length` characters from `start`, or
+// nothing when any of them lies outside the frame (a field cut short is no
+// field).
+std::optional<QString> wholeField(const QString &frame, int start, int length);
 
 // The number a text starts with: blanks skipped, an optional sign, digits
 // and at most one "." as decimal point, up to the first other character;
@@ -20,9 +24,10 @@ std::optional<QString> mid(const QString &text, int start, int length);
 double leadingNumber(const QString &text);
 
 // A number as a scale writes it: blanks around it, an optional sign, digits
-// with at most one "." as decimal point and, where `unitAllowed`, the letters
-// of a unit after it ("12.5 kg"). Empty for anything else: a letter or a
-// second point inside the number, an exponent, a control byte.
+// with at most one "." as decimal point and, where `unitAllowed`, a weight
+// unit after it ("12.5 kg", "12.5 k" cut by its field, "125 g"). Empty for
+// anything else: other letters, a letter or a second point inside the
+// number, an exponent, a control byte.
 std::optional<double> scaleNumber(const QString &text, bool unitAllowed = false);
 // The reading of the first 9 characters of a field: the leading number of
 // the rules above, taken only when those characters are a scale's number.

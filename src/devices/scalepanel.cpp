@@ -1,5 +1,6 @@
 #include "devices/scalepanel.h"
 
+#include "core/weighing.h"
 #include "devices/scalelink.h"
 #include "devices/scalenumbers.h"
 #include "platform/turkishtext.h"
@@ -12,7 +13,6 @@ namespace {
 
 using namespace scalenumbers;
 
-constexpr double kHeaviestPricedKg = 60;
 constexpr int kCaptionCut = 7;
 const QString kStable = QStringLiteral("ST");
 const QString kMoving = QStringLiteral("NS");
@@ -152,7 +152,7 @@ void ScalePanel::updatePriceTotal()
             m_priceTotal = wholePieces(*weight, *price);
         return;
     }
-    if (*weight >= kHeaviestPricedKg)
+    if (!weighing::isWeighable(*weight))
         return;
     if (const std::optional<double> total = regionalNumber(plainDecimal(*weight * *price).left(kCaptionCut)))
         m_priceTotal = trtext::formatNumber(*total, QStringLiteral("0.00"));
@@ -242,6 +242,8 @@ QString ScalePanel::confirmWeighing(const QString &typedQuantity)
             return kWeightUnreadable;
         if (*weight <= 0)
             return kNothingOnScale;
+        if (!weighing::isWeighable(*weight))
+            return kWeightTooHeavy;
         quantity = *weight - regionalNumber(m_fixedTare).value_or(0);
         if (*quantity <= 0)
             return kTareNotBelowWeight;

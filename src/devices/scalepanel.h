@@ -27,6 +27,7 @@ inline const QString kClearKey = QStringLiteral("C");
 // Why a weighing was not added.
 inline const QString kWeightUnreadable = QStringLiteral("Terazideki ağırlık okunamadı. Ürün eklenmedi.");
 inline const QString kNothingOnScale = QStringLiteral("Ağırlık sıfırdan büyük olmalıdır. Ürün eklenmedi.");
+inline const QString kWeightTooHeavy = QStringLiteral("Ağırlık 60 kg'dan az olmalıdır. Ürün eklenmedi.");
 inline const QString kTareNotBelowWeight =
     QStringLiteral("Sabit dara tartılan ağırlıktan küçük olmalıdır. Ürün eklenmedi.");
 inline const QString kUnitPriceUnreadable =
@@ -120,7 +121,8 @@ public:
     // The product picture: asks for the weighed line. Empty when it was
     // asked for or nothing is being weighed; otherwise why not: the weight
     // (or the quantity typed while the scale shows none) is no positive
-    // number, the fixed tare is not below it, or a free unit price is none.
+    // number, the weight is more than a till scale weighs, the fixed tare is
+    // not below it, or a free unit price is none.
     QString confirmWeighing(const QString &typedQuantity);
 
     void pickForWeighing(const WeighedProduct &product, bool fromQuickKey);

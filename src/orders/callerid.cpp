@@ -5,8 +5,6 @@
 #include "devices/serialport.h"
 #include "orders/phonefeed.h"
 
-#include <utility>
-
 namespace orders::callerid {
 
 namespace {
@@ -15,8 +13,6 @@ constexpr int kLongestLine = 256;
 const QByteArray kNumberItem = QByteArrayLiteral("NMBR");
 const QString kNoCommand = QStringLiteral("YOK");
 const QString kDefaultCommand = QStringLiteral("AT+VCID=1");
-
-using phone::lineEnd;
 
 }  // namespace
 
@@ -27,23 +23,9 @@ std::optional<QString> numberFromLine(const QByteArray &line)
         const qsizetype equals = text.indexOf('=');
         if (equals < 0)
             return std::nullopt;
-        text = text.mid(equals + 1).trimmed();
+        text = text.mid(equals + 1);
     }
-    QString number;
-    for (const char ch : text) {
-        if (ch == ' ')
-            continue;
-        if (ch == '+' && number.isEmpty())
-            number.append(QLatin1Char(ch));
-        else if (ch >= '0' && ch <= '9')
-            number.append(QLatin1Char(ch));
-        else
-            return std::nullopt;
-    }
-    const qsizetype digits = number.size() - (number.startsWith(QLatin1Char('+')) ? 1 : 0);
-    if (digits == 0 || digits > kLongestNumber)
-        return std::nullopt;
-    return number;
+    return phone::telephoneNumber(text);
 }
 
 SerialSource::SerialSource(const QString &devicePath, const QString &switchOnCommand, QObject *parent)
@@ -51,6 +33,7 @@ SerialSource::SerialSource(const QString &devicePath, const QString &switchOnCom
     , m_link(new devices::SerialLink(this))
     , m_path(devicePath)
     , m_command(switchOnCommand.toLatin1())
+    , m_lines(kLongestLine)
 {
     connect(m_link, &devices::SerialLink::readyRead, this, &SerialSource::readLines);
     open();
@@ -65,8 +48,7 @@ bool SerialSource::open()
 {
     if (m_path.isEmpty() || !m_link->open(m_path, devices::SerialSettings{}))
         return false;
-    m_pending.clear();
-    m_droppingLine = false;
+    m_lines.restart(true);
     if (!m_command.isEmpty())
         m_link->write(m_command + '\r');
     return true;
@@ -74,20 +56,9 @@ bool SerialSource::open()
 
 void SerialSource::readLines()
 {
-    m_pending += m_link->readAll();
-    for (qsizetype end = lineEnd(m_pending); end >= 0; end = lineEnd(m_pending)) {
-        const QByteArray line = m_pending.left(end);
-        m_pending.remove(0, end + 1);
-        // The end of a line too long to keep is no line of its own.
-        if (std::exchange(m_droppingLine, false))
-            continue;
+    for (const QByteArray &line : m_lines.take(m_link->readAll())) {
         if (const std::optional<QString> number = numberFromLine(line))
             emit incomingCall(*number);
-    }
-    // A device that never ends its line cannot fill the memory.
-    if (m_pending.size() > kLongestLine) {
-        m_pending.clear();
-        m_droppingLine = true;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/linebuffer.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -43,13 +45,10 @@ public:
     bool isConnected() override { return false; }
 };
 
-// The digits of the longest telephone number there is (E.164).
-inline constexpr int kLongestNumber = 15;
-
 // The number in one line a device reports: a modem's "NMBR = 05321234567"
 // (the other lines of its report carry no number), or a line of the number
-// alone (a leading "+" allowed, blanks ignored). Nothing for other lines,
-// nor for a number longer than a telephone number.
+// alone; either read by the one number rule of the phone feeds
+// (phone::telephoneNumber). Nothing for other lines.
 std::optional<QString> numberFromLine(const QByteArray &line);
 
 // A caller-ID modem or box on a serial port, reporting one line per item.
@@ -68,8 +67,7 @@ private:
     devices::SerialLink *const m_link;
     QString m_path;
     QByteArray m_command;
-    QByteArray m_pending;
-    bool m_droppingLine = false;  // the rest of an overlong line is dropped
+    devices::LineBuffer m_lines;
 };
 
 // The source the settings name: the serial caller ID of `calleridportu`,

@@ -33,10 +33,14 @@ Call callOf(const QSqlQuery &query)
     return call;
 }
 
+db::Bound changeOne(const QString &column, int id, const QString &value)
+{
+    return {QStringLiteral("UPDATE telefon SET %1 = ? WHERE id = ?").arg(column), {value, id}};
+}
+
 bool updateOne(QSqlDatabase &database, const QString &column, int id, const QString &value, QString *error)
 {
-    QSqlQuery update(database);
-    return db::exec(update, QStringLiteral("UPDATE telefon SET %1 = ? WHERE id = ?").arg(column), {value, id}, error);
+    return db::run(database, changeOne(column, id, value), error);
 }
 
 }  // namespace
@@ -114,9 +118,14 @@ std::optional<Call> call(const QSqlDatabase &database, int id, QString *error)
     return callOf(query);
 }
 
+db::Bound stateChange(int id, const QString &state)
+{
+    return changeOne(QStringLiteral("durumu"), id, state.left(kLongestState));
+}
+
 bool setState(QSqlDatabase &database, int id, const QString &state, QString *error)
 {
-    return updateOne(database, QStringLiteral("durumu"), id, state.left(kLongestState), error);
+    return db::run(database, stateChange(id, state), error);
 }
 
 core::Result setAddress(QSqlDatabase &database, int id, const QString &address)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database.h"
 #include "core/result.h"
 #include "platform/money.h"
 
@@ -80,6 +81,8 @@ std::optional<Call> call(const QSqlDatabase &database, int id, QString *error);
 // Each changes one call; false with *error when the statement fails. Also
 // steps of the delivery save, which tells its own failure.
 bool setState(QSqlDatabase &database, int id, const QString &state, QString *error);
+// The change of setState, for a write batch.
+db::Bound stateChange(int id, const QString &state);
 bool setOrderKind(QSqlDatabase &database, int id, const QString &kind, QString *error);
 // The screens' changes of one call.
 core::Result setAddress(QSqlDatabase &database, int id, const QString &address);

@@ -1,9 +1,12 @@
 #include "orders/deliveryorders.h"
 
 #include "checkout/salesession.h"
+#include "checkout/tablerows.h"
 #include "core/database.h"
+#include "core/writebatch.h"
 #include "orders/tablemap.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -19,23 +22,6 @@ std::optional<int> callId(const QString &key)
     return ok ? std::optional<int>(id) : std::nullopt;
 }
 
-// A number column as the grid shows it: "12", "8", "1,5".
-QString numberText(const QVariant &value)
-{
-    return value.isNull() ? QString() : trtext::formatNumber(value.toDouble(), QStringLiteral("0.######"));
-}
-
-// Removes a reloaded order's stored lines; false, with `gone`, when none
-// were left to remove.
-bool removeStoredLines(QSqlDatabase &database, const QString &table, const QString &key, bool *gone, QString *error)
-{
-    QSqlQuery remove(database);
-    if (!db::exec(remove, QStringLiteral("DELETE FROM %1 WHERE masa = ?").arg(table), {key}, error))
-        return false;
-    *gone = remove.numRowsAffected() <= 0;
-    return !*gone;
-}
-
 // Holds the call's row until the save ends: two new orders of one call, of
 // either kind, are stored one after the other.
 bool lockCall(QSqlDatabase &database, int id, QString *error)
@@ -45,7 +31,7 @@ bool lockCall(QSqlDatabase &database, int id, QString *error)
                     {id}, error);
 }
 
-bool appendLines(QSqlDatabase &database, const QString &table, const Save &save, QString *error)
+QList<db::Bound> lineInserts(db::Engine engine, const QString &table, const Save &save)
 {
     const OrderSave &sale = save.sale;
     StoredLines how;
@@ -59,7 +45,7 @@ bool appendLines(QSqlDatabase &database, const QString &table, const Save &save,
     how.address = save.customerAddress.trimmed();
     how.state = kWaiting;
     how.place = kitchen::kReadyPlace;
-    return appendOrderLines(database, sale, how, error);
+    return orderLineInserts(engine, sale, how);
 }
 
 }  // namespace
@@ -159,7 +145,7 @@ core::Result prepareFromCall(checkout::SaleSession &sale, QSqlDatabase &database
     order.ActiveOrder = QString::number(call.id);
     order.OrderReopened = false;
     order.OrderCustomerName = call.callerName;
-    order.OrderCustomerBalance = checkout::plainAmount(Money::fromStored(call.balance));
+    order.OrderCustomerBalance = printing::plainAmount(Money::fromStored(call.balance));
     order.AssignedStaff = call.courier;
     sale.setHeader(header);
     return core::Result::done();
@@ -177,32 +163,32 @@ Save saveOf(const checkout::SaleSession &sale, const QString &userName, const QD
     return save;
 }
 
-SaveResult saveOrder(QSqlDatabase &database, const Save &save)
+SaveAnswer saveOrder(QSqlDatabase &database, const Save &save)
 {
-    SaveResult result;
-    const auto failed = [&result](const QString &error) {
-        result.result = core::Result::failed(error, kSaveFailed);
-        return result;
-    };
+    SaveAnswer result;
     const QString table = tableOf(save.kind);
     const QString key = save.sale.order.ActiveOrder.trimmed();
     const std::optional<int> id = callId(key);
-    db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive())
-        return failed(transaction.error());
-    QString error;
     // Two tills saving one order queue here, so its lines are stored once.
-    if (!db::Dialect::of(database).lockTable(database, table, &error))
-        return failed(error);
+    db::WriteBatch batch(database, table);
+    const auto failed = [&result, &batch](const QString &error = {}) {
+        result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kSaveFailed);
+        return result;
+    };
+    const db::Engine engine = db::engineOf(database);
     if (save.sale.order.OrderReopened) {
-        bool gone = false;
-        if (!removeStoredLines(database, table, key, &gone, &error)) {
-            if (!gone)
-                return failed(error);
-            result.result = core::Result::refused(kOrderGone);
+        // Stored only over the lines this till loaded.
+        checkout::tablerows::LoadedRows loaded(engine, {table, key}, save.sale.order.LoadedVersion);
+        if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere, kOrderGone))
+            return failed();
+        if (!result.result.ok())
             return result;
-        }
+        if (!loaded.remove(batch))
+            return failed();
     } else if (id) {
+        QString error;
+        if (!batch.flush())
+            return failed();
         if (!lockCall(database, *id, &error) || !waitingOrderOf(database, *id, &result.waiting, &error))
             return failed(error);
         if (result.waiting) {
@@ -210,9 +196,12 @@ SaveResult saveOrder(QSqlDatabase &database, const Save &save)
             return result;
         }
     }
-    if (!appendLines(database, table, save, &error) || (id && !calls::setState(database, *id, calls::kInProgress, &error))
-        || !transaction.commit(&error))
-        return failed(error);
+    for (const db::Bound &insert : lineInserts(engine, table, save)) {
+        if (!batch.add(insert))
+            return failed();
+    }
+    if ((id && !batch.add(calls::stateChange(*id, calls::kInProgress))) || !batch.commit())
+        return failed();
     return result;
 }
 
@@ -247,44 +236,19 @@ std::optional<QList<WaitingOrder>> waitingOrders(const QSqlDatabase &database, O
     return orders;
 }
 
-std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind kind, const QString &key,
-                                         QString *error)
+std::optional<QList<tablemap::TableLine>> linesOf(const QSqlDatabase &database, OrderKind kind, const QString &key,
+                                                 QString *error, QString *version)
 {
-    QSqlQuery query(database);
-    if (!db::exec(query,
-                  QStringLiteral("SELECT barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, musteri,"
-                                 " musterino, adres, hazirlanis FROM %1 WHERE masa = ? ORDER BY %2")
-                      .arg(tableOf(kind), db::Dialect::of(database).insertionOrder()),
-                  {key.trimmed()}, error))
-        return std::nullopt;
-    QList<StoredLine> lines;
-    while (query.next()) {
-        tablemap::TableLine stored;
-        stored.barcode = query.value(0).toString().trimmed();
-        stored.name = query.value(1).toString().trimmed();
-        stored.quantity = Quantity::fromStored(query.value(2).toDouble());
-        stored.price = Money::fromStored(query.value(3).toDouble());
-        stored.total = Money::fromStored(query.value(4).toDouble());
-        stored.cost = Money::fromStored(query.value(5).toDouble());
-        stored.productNo = numberText(query.value(6));
-        stored.vatRate = query.value(7).toString();
-        stored.group = query.value(8).toString();
-        // Saved orders hold every line as ready; the kitchen has had its lines.
-        stored.preparation = query.value(12).toString().trimmed();
-        if (stored.preparation.isEmpty())
-            stored.preparation = kitchen::kReadyPlace;
-        lines.append({tablemap::saleLineOf(stored), query.value(9).toString(), query.value(10).toString(),
-                      query.value(11).toString()});
-    }
-    return lines;
+    return tablemap::storedLines(database, {tableOf(kind), key.trimmed()}, error, version);
 }
 
 void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder &order,
-                const QList<StoredLine> &lines, const QString &callCourier, bool forPayment)
+                const QList<tablemap::TableLine> &lines, const QString &version, const QString &callCourier,
+                bool forPayment)
 {
     sale.ResetSaleScreen();
     checkout::SaleHeader header = sale.header();
-    const StoredLine *last = lines.isEmpty() ? nullptr : &lines.last();
+    const tablemap::TableLine *last = lines.isEmpty() ? nullptr : &lines.last();
     header.customerName = last ? last->customer : order.customer;
     header.customerCode = last ? last->customerNo : order.customerNo;
     header.customerAddress = last ? last->address : order.address;
@@ -295,12 +259,21 @@ void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder 
     context.OrderReopened = true;
     context.OrderLoaded = forPayment;
     context.OrderCustomerName = header.customerName;
-    context.OrderCustomerBalance = checkout::plainAmount(order.balance);
+    context.OrderCustomerBalance = printing::plainAmount(order.balance);
+    context.LoadedVersion = version;
+    // Saved orders hold every line as ready; the kitchen has had its lines.
+    QList<tablemap::TableLine> ready = lines;
+    for (tablemap::TableLine &line : ready) {
+        line.preparation = line.preparation.trimmed();
+        if (line.preparation.isEmpty())
+            line.preparation = kitchen::kReadyPlace;
+    }
+    context.LoadedLines = tablemap::saleLinesOf(ready);
     if (!callCourier.trimmed().isEmpty())
         context.AssignedStaff = callCourier.trimmed();
     sale.setHeader(header);
-    for (const StoredLine &stored : lines)
-        sale.appendLine(stored.line);
+    for (const checkout::SaleLine &line : std::as_const(context.LoadedLines))
+        sale.appendLine(line);
     sale.RecalculateTotals();
 }
 

@@ -3,6 +3,7 @@
 #include "checkout/saleline.h"
 #include "core/result.h"
 #include "orders/calllog.h"
+#include "orders/tablemap.h"
 #include "orders/tableorders.h"
 #include "platform/money.h"
 
@@ -94,20 +95,22 @@ inline const QString kOrderGone = QStringLiteral("Bu sipariş başka bir kasada 
                                                  "Ekrandaki siparişten vazgeçin.");
 
 // Refused with kOrderGone when a reloaded order was paid or cancelled
-// meanwhile; refused naming the order the call has (waiting) when a new
-// order's call already has its waiting order; failed (rolled back) with
-// kSaveFailed. Nothing is written unless done.
-struct SaveResult {
+// meanwhile; refused as changed elsewhere (changedElsewhere set) when
+// another till changed it since it was loaded; refused naming the order the
+// call has (waiting) when a new order's call already has its waiting order;
+// failed (rolled back) with kSaveFailed. Nothing is written unless done.
+struct SaveAnswer {
     core::Result result = core::Result::done();
     std::optional<CallOrder> waiting;
+    bool changedElsewhere = false;
 };
 
-// In one transaction: a reloaded order's stored lines are replaced, every
-// line is stored as waiting, and the call goes to "İŞLEMDE". A new order is
-// stored only while its call has no waiting order: two tills (or two sends
-// on one) saving orders of one call queue on its row, and the late one is
-// refused.
-SaveResult saveOrder(QSqlDatabase &database, const Save &save);
+// In one transaction: a reloaded order's stored lines are replaced while
+// they are as this till loaded them, every line is stored as waiting, and
+// the call goes to "İŞLEMDE". A new order is stored only while its call has
+// no waiting order: two tills (or two sends on one) saving orders of one
+// call queue on its row, and the late one is refused.
+SaveAnswer saveOrder(QSqlDatabase &database, const Save &save);
 
 // ---------------------------------------------------------------- waiting lists
 
@@ -130,19 +133,16 @@ struct WaitingOrder {
 // balance, time or total make entries of their own.
 std::optional<QList<WaitingOrder>> waitingOrders(const QSqlDatabase &database, OrderKind kind, QString *error);
 
-struct StoredLine {
-    checkout::SaleLine line;
-    QString customer;    // musteri
-    QString customerNo;  // musterino
-    QString address;     // adres
-};
-std::optional<QList<StoredLine>> linesOf(const QSqlDatabase &database, OrderKind kind, const QString &key,
-                                         QString *error);
+// The order's lines as stored; *version gets what the till loaded of them.
+std::optional<QList<tablemap::TableLine>> linesOf(const QSqlDatabase &database, OrderKind kind, const QString &key,
+                                                 QString *error, QString *version = nullptr);
 
 // "SATŞ EKRANINA AL" (for payment: "HESAP AL"): the order replaces the sale,
-// its lines as stored; its call's courier becomes the chosen staff.
+// its lines as stored, with the version loaded; its call's courier becomes
+// the chosen staff.
 void loadOnSale(checkout::SaleSession &sale, OrderKind kind, const WaitingOrder &order,
-                const QList<StoredLine> &lines, const QString &callCourier, bool forPayment);
+                const QList<tablemap::TableLine> &lines, const QString &version, const QString &callCourier,
+                bool forPayment);
 
 // "İPTAL": every line of the order goes; the call keeps its state.
 core::Result cancelOrder(QSqlDatabase &database, OrderKind kind, const QString &key);

@@ -6,6 +6,7 @@
 #include "core/modulegeneral.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 #include "products/productrecord.h"
 
 #include <QSqlError>
@@ -100,7 +101,7 @@ bool appendLines(QSqlDatabase &database, int key, const QList<checkout::SaleLine
         const double productNo = numberIn(line.productNo);
         const double price = line.unitPrice.toDouble();
         const QVariantList values{QString::number(key),
-                                  checkout::plainAmount(line.cost).left(kCodeLength),
+                                  printing::plainAmount(line.cost).left(kCodeLength),
                                   line.barcode.trimmed().left(kCodeLength),
                                   line.name.trimmed().left(kNameLength),
                                   line.quantity.toDouble(),

@@ -3,6 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
+#include "orders/tableorders.h"
 #include "platform/report/report.h"
 
 #include <QSqlError>
@@ -15,29 +16,72 @@ namespace {
 
 const QString kDataSet = QStringLiteral("masalar");
 
-// The waiting lines of one kitchen, as the ticket gets them: every column.
-std::optional<report::DataTable> waitingLines(const QSqlDatabase &database, const QString &order, int kitchen,
-                                              QString *error)
+const QStringList kRealColumns{QStringLiteral("miktar"), QStringLiteral("fiyat"), QStringLiteral("toplam"),
+                               QStringLiteral("gelis"), QStringLiteral("gercektutar")};
+const QStringList kWholeColumns{QStringLiteral("urunno"), QStringLiteral("hesapfisi"), QStringLiteral("fisno")};
+
+// A value as the engine's own driver gives it: the server's batch answers
+// in text.
+QVariant typed(const QString &column, const QVariant &value)
 {
-    QSqlQuery query(database);
-    if (!db::exec(query,
-                  QStringLiteral("SELECT * FROM masalar WHERE masa = ? AND durum = ? AND hazirlanis = ? ORDER BY ")
-                      + db::Dialect::of(database).insertionOrder(),
-                  {order, kWaiting, kitchenName(kitchen)})) {
-        *error = query.lastError().text();
-        return std::nullopt;
-    }
-    return report::readQuery(query, error);
+    if (value.isNull() || value.metaType().id() != QMetaType::QString)
+        return value;
+    if (kRealColumns.contains(column))
+        return value.toDouble();
+    if (kWholeColumns.contains(column))
+        return value.toLongLong();
+    if (column == QLatin1String("tarih"))
+        return db::dateTimeFromDb(value);
+    return value;
 }
 
-bool markSent(QSqlDatabase &database, const QString &order, int kitchen, QString *error)
+// The lines of one kitchen, as its ticket gets them.
+report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, bool fromServer)
 {
-    QSqlQuery query(database);
-    if (db::exec(query, QStringLiteral("UPDATE masalar SET durum = ? WHERE masa = ? AND durum = ? AND hazirlanis = ?"),
-                 {kSent, order, kWaiting, kitchenName(kitchen)}))
-        return true;
-    *error = query.lastError().text();
-    return false;
+    report::DataTable table;
+    table.columns = orderLineColumns();
+    static const qsizetype place = orderLineColumns().indexOf(QStringLiteral("hazirlanis"));
+    for (const QVariantList &row : waiting) {
+        if (row.value(place).toString() != kitchenName(kitchen))
+            continue;
+        if (!fromServer) {
+            table.rows.append(row);
+            continue;
+        }
+        QVariantList values;
+        for (qsizetype column = 0; column < orderLineColumns().size(); ++column)
+            values << typed(orderLineColumns()[column], row.value(column));
+        table.rows.append(values);
+    }
+    return table;
+}
+
+QStringList kitchenNames()
+{
+    QStringList names;
+    for (int kitchen = 1; kitchen <= kKitchens; ++kitchen)
+        names << kitchenName(kitchen);
+    return names;
+}
+
+QString placeholders(qsizetype count)
+{
+    return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+// The lines of the kitchens printed go from waiting to sent.
+void markSent(QSqlDatabase &database, const QString &order, const QList<int> &kitchens)
+{
+    if (kitchens.isEmpty())
+        return;
+    QVariantList values{kSent, order, kWaiting};
+    for (const int kitchen : kitchens)
+        values << kitchenName(kitchen);
+    // The tickets are out: a failed mark only means they may print again.
+    db::run(database,
+            {QStringLiteral("UPDATE masalar SET durum = ? WHERE masa = ? AND durum = ? AND hazirlanis IN (%1)")
+                 .arg(placeholders(kitchens.size())),
+             values});
 }
 
 // The ticket of one kitchen; the reason when it did not print. It goes to
@@ -90,28 +134,36 @@ QString printerOf(int kitchen)
     return ayarmodul::ReadProgramSetting(settings::key::KitchenPrinter(kitchen));
 }
 
-Outcome printWaiting(QSqlDatabase &database, const QString &order)
+db::Bound waitingRead(db::Engine engine, const QString &order)
 {
-    Outcome outcome;
-    const QString number = order.trimmed();
+    QStringList columns;
+    for (const QString &column : orderLineColumns())
+        columns << (column == QLatin1String("Not") ? QStringLiteral("\"Not\"") : column);
+    QVariantList values{order.trimmed(), kWaiting};
+    for (const QString &kitchen : kitchenNames())
+        values << kitchen;
+    return {QStringLiteral("SELECT %1 FROM masalar WHERE masa = ? AND durum = ? AND hazirlanis IN (%2)"
+                           " ORDER BY hazirlanis, %3")
+                .arg(columns.join(QStringLiteral(", ")), placeholders(kKitchens), db::Dialect(engine).insertionOrder()),
+            values};
+}
+
+PrintAnswer printWaiting(QSqlDatabase &database, const QString &order, const QList<QVariantList> &waiting)
+{
+    PrintAnswer outcome;
+    const bool fromServer = db::engineOf(database) == db::Engine::Postgres;
     for (int kitchen = 1; kitchen <= kKitchens; ++kitchen) {
-        QString error;
-        const std::optional<report::DataTable> lines = waitingLines(database, number, kitchen, &error);
+        const report::DataTable lines = linesOf(waiting, kitchen, fromServer);
+        if (lines.rows.isEmpty())
+            continue;
         const QString printer = printerOf(kitchen);
-        if (!lines) {
-            outcome.failures.append({kitchen, printer, error});
-            continue;
-        }
-        if (lines->rows.isEmpty())
-            continue;
-        if (const std::optional<QString> reason = printTicket(*lines, kitchen, printer)) {
+        if (const std::optional<QString> reason = printTicket(lines, kitchen, printer)) {
             outcome.failures.append({kitchen, printer, *reason});
             continue;
         }
-        // The ticket is out: a failed mark only means it may print again.
-        markSent(database, number, kitchen, &error);
         outcome.printed.append(kitchen);
     }
+    markSent(database, order.trimmed(), outcome.printed);
     outcome.result = resultOf(outcome.failures);
     return outcome;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/database.h"
 #include "core/result.h"
 
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariant>
 
 // Kitchen printing: the lines of an order that wait for a kitchen go to that
 // kitchen's printer as one ticket per kitchen.
@@ -32,7 +34,7 @@ struct Failure {
     QString reason;
 };
 
-struct Outcome {
+struct PrintAnswer {
     // Done when every waiting ticket printed; else failed, telling the
     // waiter which kitchen failed and that its lines wait to be sent again.
     core::Result result = core::Result::done();
@@ -40,10 +42,15 @@ struct Outcome {
     QList<Failure> failures;   // kitchens whose ticket did not print
 };
 
-// Prints, for kitchens 1 to 5 in turn, the waiting lines of the order with
-// that number (`masa`) on the kitchen's printer. A printed ticket marks its
-// lines sent; a ticket that does not print leaves them waiting, so that
-// sending the order again prints them.
-Outcome printWaiting(QSqlDatabase &database, const QString &order);
+// The read of the order's lines that wait for kitchens 1 to 5 (`masa` the
+// order's number), every column, kitchen by kitchen: for the send's batch,
+// so that the tickets print what the send stored.
+db::Bound waitingRead(db::Engine engine, const QString &order);
+
+// Prints, for kitchens 1 to 5 in turn, the waiting lines read with
+// waitingRead() on the kitchen's printer. A printed ticket marks its lines
+// sent (one statement for every kitchen printed); a ticket that does not
+// print leaves them waiting, so that sending the order again prints them.
+PrintAnswer printWaiting(QSqlDatabase &database, const QString &order, const QList<QVariantList> &waiting);
 
 }  // namespace orders::kitchen

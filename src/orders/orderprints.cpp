@@ -1,9 +1,9 @@
 #include "orders/orderprints.h"
 
-#include "checkout/printjob.h"
 #include "core/database.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,8 +32,8 @@ db::Fields lineRow(const SlipLine &line)
             {QStringLiteral("urun"), line.name.trimmed()},
             {QStringLiteral("adet"), line.quantity.text()},
             {QStringLiteral("birim"), QString()},
-            {QStringLiteral("satis"), checkout::printing::lineAmount(line.price)},
-            {QStringLiteral("toplam"), checkout::printing::lineAmount(line.total)},
+            {QStringLiteral("satis"), printing::lineAmount(line.price)},
+            {QStringLiteral("toplam"), printing::lineAmount(line.total)},
             {QStringLiteral("kdv"), line.vatRate.trimmed()}};
 }
 
@@ -49,20 +49,20 @@ Money sumOf(const QList<SlipLine> &lines)
 bool fillSlip(QSqlDatabase &printDatabase, const QList<SlipLine> &lines, const db::Fields &header, QString *error)
 {
     db::Transaction transaction(printDatabase);
-    if (!checkout::printing::clearScratchTables(printDatabase, error))
+    if (!printing::clearScratchTables(printDatabase, error))
         return false;
     for (const SlipLine &line : lines) {
-        if (!db::appendRow(printDatabase, checkout::printing::kLineTable, lineRow(line), error))
+        if (!db::appendRow(printDatabase, printing::kLineTable, lineRow(line), error))
             return false;
     }
-    return db::appendRow(printDatabase, checkout::printing::kFooterTable, header, error) && transaction.commit(error);
+    return db::appendRow(printDatabase, printing::kFooterTable, header, error) && transaction.commit(error);
 }
 
 // The header of a bill or a ticket: waiter and receipt number of the first line.
 db::Fields orderHeader(const QList<SlipLine> &lines, const QString &footer, const QTime &now, const QString &customer,
                        const QString &waiter, const QString &receiptNumber, const QString &deliverTo)
 {
-    const QString total = checkout::printing::lineAmount(sumOf(lines));
+    const QString total = printing::lineAmount(sumOf(lines));
     return {{QStringLiteral("fisalti9"), footer},
             {QStringLiteral("tutar"), total},
             {QStringLiteral("geneltoplam"), total},
@@ -88,7 +88,7 @@ bool fillHeldSaleSlip(QSqlDatabase &printDatabase, const held::HeldSale &sale, c
         lines.append({line.barcode, line.name, line.quantity, line.unitPrice, line.lineTotal, line.vatRate});
     const db::Fields header{{QStringLiteral("fisalti8"), held::ticketBarcode(sale.key)},
                             {QStringLiteral("fisalti9"), footer},
-                            {QStringLiteral("geneltoplam"), checkout::plainAmount(sale.total)}};
+                            {QStringLiteral("geneltoplam"), printing::plainAmount(sale.total)}};
     return fillSlip(printDatabase, lines, header, error);
 }
 
@@ -171,11 +171,11 @@ bool fillSavedOrderTicket(QSqlDatabase &printDatabase, const SavedOrderTicket &t
     const Money withoutEighth = Money::fromKurus(sevenEighths >= 0 ? (sevenEighths + 4) / 8 : (sevenEighths - 4) / 8);
     db::Fields header{{QStringLiteral("fisalti5"), QString::number(ticket.receiptsToday)},
                       {QStringLiteral("fisalti9"), ticket.footer},
-                      {QStringLiteral("tutar"), checkout::plainAmount(withoutEighth)},
+                      {QStringLiteral("tutar"), printing::plainAmount(withoutEighth)},
                       {QStringLiteral("geneltoplam"), ticket.total.text()},
                       {QStringLiteral("saat"), trtext::formatTime(ticket.now).trimmed()},
                       {QStringLiteral("sonborcu"), QStringLiteral("0")},
-                      {QStringLiteral("eskiborcu"), checkout::plainAmount(ticket.customerBalance)},
+                      {QStringLiteral("eskiborcu"), printing::plainAmount(ticket.customerBalance)},
                       {QStringLiteral("cariadi"), ticket.customerName.trimmed()},
                       {QStringLiteral("mesaj"), ticket.userName},
                       {QStringLiteral("fisalti1"), ticket.courier},
@@ -189,6 +189,15 @@ bool fillSavedOrderTicket(QSqlDatabase &printDatabase, const SavedOrderTicket &t
     return fillSlip(printDatabase, lines, header, error);
 }
 
+QString slipName(const QString &templateName)
+{
+    if (templateName == kHeldSaleSlip)
+        return QStringLiteral("Bekletme fişi");
+    if (templateName == kTableBill)
+        return QStringLiteral("Adisyon");
+    return QStringLiteral("Sipariş fişi");
+}
+
 SlipPrinter::SlipPrinter(const QString &timerName, int delayMs, QObject *parent)
     : QObject(parent)
     , timer(new QTimer(this))
@@ -198,8 +207,13 @@ SlipPrinter::SlipPrinter(const QString &timerName, int delayMs, QObject *parent)
     timer->setInterval(delayMs);
     connect(timer, &QTimer::timeout, this, [this] {
         m_error.clear();
-        emit printed(checkout::printing::printTemplate(m_template, report::kReceiptQueue, &m_error));
+        emit printed(printing::printTemplate(m_template, report::kReceiptQueue, &m_error));
     });
+}
+
+QString SlipPrinter::failure() const
+{
+    return report::notPrinted(slipName(m_template), m_error);
 }
 
 void SlipPrinter::schedule(const QString &templateName)

@@ -23,6 +23,9 @@ namespace orders::prints {
 inline const QString kHeldSaleSlip = QStringLiteral("bekletme.fr3");
 inline const QString kTableBill = QStringLiteral("adisyon.fr3");
 inline const QString kOrderTicket = QStringLiteral("siparis.fr3");
+// What the slip of a template is called where it did not print: "Bekletme
+// fişi", "Adisyon", "Sipariş fişi".
+QString slipName(const QString &templateName);
 
 using orders::OrderKind;
 
@@ -73,6 +76,8 @@ public:
     QTimer *const timer;
     // Why the last print did not come out; empty after one that did.
     QString errorString() const { return m_error; }
+    // "<slip> yazdırılamadı: <why>", naming the slip of the last print.
+    QString failure() const;
 
 signals:
     void printed(report::PrintOutcome outcome);

@@ -2,6 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
+#include "devices/linebuffer.h"
 
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -12,7 +13,7 @@ namespace orders::phone {
 
 namespace {
 
-const QByteArray kBrowserRequest = QByteArrayLiteral("GET");
+const QString kTurkey = QStringLiteral("+90");
 
 QHostAddress addressOr(const QString &text, const QHostAddress &fallback)
 {
@@ -20,31 +21,33 @@ QHostAddress addressOr(const QString &text, const QHostAddress &fallback)
     return address.isNull() ? fallback : address;
 }
 
-}  // namespace
-
-qsizetype lineEnd(const QByteArray &text)
+bool isSeparator(char ch)
 {
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] == '\r' || text[at] == '\n')
-            return at;
-    }
-    return -1;
+    return ch == ' ' || ch == '\t' || ch == '-' || ch == '.' || ch == '/' || ch == '(' || ch == ')';
 }
 
-std::optional<QString> numberFrom(const QByteArray &received)
+}  // namespace
+
+std::optional<QString> telephoneNumber(QByteArrayView line)
 {
-    const QByteArray input = received.left(kLongestInput);
-    if (input.startsWith(kBrowserRequest))
-        return std::nullopt;
+    const QByteArrayView text = line.trimmed();
     QString number;
-    for (const char ch : input) {
-        if (ch == '+' && number.isEmpty())
+    qsizetype digits = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char ch = text[at];
+        if (ch == '+' && at == 0) {
             number.append(QLatin1Char(ch));
-        else if (ch >= '0' && ch <= '9')
+        } else if (ch >= '0' && ch <= '9') {
             number.append(QLatin1Char(ch));
+            ++digits;
+        } else if (!isSeparator(ch)) {
+            return std::nullopt;
+        }
     }
-    if (number.startsWith(QLatin1String("+9")))
-        number.remove(0, 2);
+    if (digits == 0 || digits > kLongestNumber)
+        return std::nullopt;
+    if (number.startsWith(kTurkey))
+        number.replace(0, kTurkey.size(), QStringLiteral("0"));
     return number;
 }
 
@@ -64,24 +67,34 @@ ListenerConfig listenerConfig()
     return config;
 }
 
-// One connected peer: what it sends is gathered until a line end, its
-// closing or the end of its time.
+// One connected peer, read until its first line is whole: at its line end,
+// or at its close. Made by the listener, which lists it before reading it
+// and deletes it once it has ended; it ends once only.
 class Listener::Peer : public QObject {
 public:
-    Peer(QTcpSocket *socket, int timeoutMs, Listener *listener)
+    Peer(QTcpSocket *socket, Listener *listener)
         : QObject(listener)
         , m_socket(socket)
         , m_listener(listener)
+        , m_line(kLongestInput)
     {
         socket->setParent(this);
         socket->setReadBufferSize(kLongestInput);
-        connect(socket, &QTcpSocket::readyRead, this, &Peer::read);
-        connect(socket, &QTcpSocket::disconnected, this, &Peer::finish);
         m_timeout.setSingleShot(true);
-        connect(&m_timeout, &QTimer::timeout, this, &Peer::finish);
+    }
+
+    // Starts reading: what came while the peer waited first, then what
+    // comes, until the line is whole or the time is up.
+    void start(int timeoutMs)
+    {
+        connect(m_socket, &QTcpSocket::readyRead, this, &Peer::read);
+        connect(m_socket, &QTcpSocket::disconnected, this, &Peer::closed);
+        connect(&m_timeout, &QTimer::timeout, this, [this] { end(std::nullopt); });
         m_timeout.start(timeoutMs);
-        if (socket->bytesAvailable() > 0)
-            read();
+        read();
+        // A peer that sent its number and closed while it waited.
+        if (!m_done && m_socket->state() != QAbstractSocket::ConnectedState)
+            closed();
     }
 
     // Closes the peer unread.
@@ -98,35 +111,33 @@ private:
     {
         if (m_done)
             return;
-        m_received += m_socket->read(kLongestInput - m_received.size());
-        if (const qsizetype end = lineEnd(m_received); end >= 0) {
-            m_received.truncate(end);
-            finish();
-        } else if (m_received.size() >= kLongestInput) {
-            finish();
-        }
+        const QList<QByteArray> lines = m_line.take(m_socket->readAll());
+        if (!lines.isEmpty())
+            end(telephoneNumber(lines.first()));
+        else if (m_line.isDropping())  // longer than any number line
+            end(std::nullopt);
     }
 
-    void finish()
+    // The peer's close ends its line.
+    void closed()
+    {
+        read();
+        if (!m_done)
+            end(m_line.isDropping() ? std::nullopt : telephoneNumber(m_line.rest()));
+    }
+
+    void end(const std::optional<QString> &number)
     {
         if (m_done)
             return;
-        if (m_socket->bytesAvailable() > 0 && m_received.size() < kLongestInput)
-            m_received += m_socket->read(kLongestInput - m_received.size());
         drop();
-        const QByteArray received = m_received;
-        Listener *listener = m_listener;
-        listener->endPeer(this);
-        if (received.isEmpty())
-            return;
-        if (const std::optional<QString> number = numberFrom(received))
-            emit listener->numberReceived(*number);
+        m_listener->endPeer(this, number);
     }
 
     QTcpSocket *const m_socket;
     Listener *const m_listener;
+    devices::LineBuffer m_line;
     QTimer m_timeout;
-    QByteArray m_received;
     bool m_done = false;
 };
 
@@ -193,16 +204,26 @@ void Listener::serveNext()
             socket->deleteLater();
             continue;
         }
-        m_peers.append(new Peer(socket, m_config.readTimeoutMs, this));
+        auto *peer = new Peer(socket, this);
+        m_peers.append(peer);
+        peer->start(m_config.readTimeoutMs);
     }
 }
 
-void Listener::endPeer(Peer *peer)
+void Listener::endPeer(Peer *peer, const std::optional<QString> &number)
 {
     m_peers.removeOne(peer);
     peer->deleteLater();
-    // A peer waiting behind the full house is taken once this handler has returned.
-    QMetaObject::invokeMethod(this, &Listener::serveNext, Qt::QueuedConnection);
+    // The number is told, and a peer waiting behind the full house taken,
+    // once the peer's own handler has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, number] {
+            if (number)
+                emit numberReceived(*number);
+            serveNext();
+        },
+        Qt::QueuedConnection);
 }
 
 }  // namespace orders::phone

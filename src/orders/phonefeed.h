@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -14,26 +15,30 @@ class QTcpSocket;
 // The phone-number feed: another program on the shop's network (a
 // telephone exchange, a web shop) connects over TCP and sends the number of
 // a caller. Each peer is read on its own, so a slow or silent one holds up
-// no other; its number is complete at a line end, when it closes, or when
-// its time is up. Nothing is ever sent back.
+// no other; its number is its first line, complete at the line end or when
+// the peer closes. A line cut by the time limit, or longer than a number
+// line may be, is no call. Nothing is ever sent back.
 namespace orders::phone {
 
 inline constexpr quint16 kPort = 5555;
-// What a peer may send: longer input is cut here.
+// The longest line a peer may send: a number with its separators.
 inline constexpr int kLongestInput = 32;
 // A peer is read for at most this long, and then closed.
 inline constexpr int kReadTimeoutMs = 3000;
 // Peers read at once; more wait until one of them is done.
 inline constexpr int kMostPeers = 16;
+// The digits of the longest telephone number there is (E.164).
+inline constexpr int kLongestNumber = 15;
 
-// Where the first line of what arrived ends, at a CR or an LF; -1 while no
-// line end has come.
-qsizetype lineEnd(const QByteArray &text);
-
-// The number in what a peer sent: nothing for a browser's request ("GET");
-// otherwise the input (cut to its longest) with CR and LF dropped, only a
-// leading "+" and the digits kept, and a leading "+9" removed.
-std::optional<QString> numberFrom(const QByteArray &received);
+// The one number rule of both phone feeds (this listener and the caller-ID
+// device): a line that is a telephone number, an optional "+" with its
+// country code, digits and the common separators (blanks, "-", ".", "/",
+// "(" and ")"), of at most 15 digits. The number is its digits, with the
+// "+" kept for a foreign country and a Turkish "+90" written as the
+// national "0" (so one caller has one spelling whichever feed tells it).
+// Nothing for a line holding any other text (a browser's request, a name,
+// "ext"), for no digit, or for more digits.
+std::optional<QString> telephoneNumber(QByteArrayView line);
 
 struct ListenerConfig {
     QHostAddress address = QHostAddress(QHostAddress::LocalHost);
@@ -66,8 +71,10 @@ signals:
 
 private:
     class Peer;
+    // Takes waiting connections while there is room: each peer is listed
+    // before it is read, and leaves the list only through endPeer.
     void serveNext();
-    void endPeer(Peer *peer);
+    void endPeer(Peer *peer, const std::optional<QString> &number);
     bool isAllowed(const QHostAddress &peer) const;
 
     QTcpServer *const m_server;

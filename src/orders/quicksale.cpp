@@ -4,6 +4,7 @@
 #include "core/database.h"
 #include "platform/turkishtext.h"
 #include "products/productpictures.h"
+#include "products/writerules.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -97,8 +98,10 @@ EditorView loadEditor(const QSqlDatabase &database, int page, int key)
     return view;
 }
 
-SaveResult saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey)
+SaveAnswer saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey)
 {
+    if (!products::mayChangeProducts())
+        return {core::Result::refused(products::kNoProductPermission), {}};
     const std::optional<products::Product> product = products::findByBarcode(database, code);
     if (!product)
         return {core::Result::refused(kProductNotFound, kProductNotFoundTitle), {}};
@@ -113,28 +116,12 @@ SaveResult saveKey(QSqlDatabase database, int page, int key, const QString &code
     return {core::Result::done(), showPicture ? picture : QString()};
 }
 
-core::Result emptyKey(QSqlDatabase database, int page, int key)
-{
-    QString error;
-    if (!quickkeys::writeKey(database, page, key, quickkeys::clearedKey(), &error))
-        return core::Result::failed(error, QStringLiteral("Tuş boşaltılamadı."));
-    return core::Result::done();
-}
-
 products::pricechange::Answer savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
                                          const QString &purchasePrice)
 {
     if (!Money::parse(salePrice))
-        return {core::Result::refused(kPriceNotANumber)};
+        return {core::Result::refused(Money::refusal(salePrice, kPriceNotANumber))};
     return products::pricechange::write(database, code, purchasePrice, salePrice, salePrice, salePrice);
-}
-
-core::Result savePageCaption(QSqlDatabase database, int page, const QString &caption)
-{
-    QString error;
-    if (!quickkeys::writePageCaption(database, page, caption, &error))
-        return core::Result::failed(error, QStringLiteral("Kategori adı kaydedilemedi."));
-    return core::Result::done();
 }
 
 // ---------------------------------------------------------------- pictures

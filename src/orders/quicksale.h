@@ -77,9 +77,11 @@ struct EditorView {
 };
 EditorView loadEditor(const QSqlDatabase &database, int page, int key);
 
-// Refused (kProductNotFound, titled) for a code the product master does not
+// The shared layout changes as the layout editor changes it (the key editor
+// empties a key and names a page with quickkeys::clear and renamePage):
+// refused for a user who may not change products. Refused (kProductNotFound, titled) for a code the product master does not
 // know; done with kNoPictureYet when a picture key became a name key.
-struct SaveResult {
+struct SaveAnswer {
     core::Result result = core::Result::done();
     QString picture;  // the picture file the key shows; empty on a name key
 };
@@ -91,17 +93,13 @@ inline const QString kPriceNotANumber = QStringLiteral("Yeni fiyat sayı olmalı
 // Puts the product with the code on the key: the first 20 characters of its
 // name, its picture; a picture key for a product without a picture becomes
 // a name key.
-SaveResult saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey);
-// The free-key markers.
-core::Result emptyKey(QSqlDatabase database, int page, int key);
+SaveAnswer saveKey(QSqlDatabase database, int page, int key, const QString &code, bool pictureKey);
 
 // One sale price for prices 1, 2 and 3, and the purchase price when it is a
 // number; refused when the sale price is not a number. A code the product
 // master does not know writes nothing.
 products::pricechange::Answer savePrices(QSqlDatabase database, const QString &code, const QString &salePrice,
                                          const QString &purchasePrice);
-
-core::Result savePageCaption(QSqlDatabase database, int page, const QString &caption);
 
 // ---- the picture store
 

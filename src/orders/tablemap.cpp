@@ -1,10 +1,12 @@
 #include "orders/tablemap.h"
 
 #include "checkout/salesession.h"
+#include "checkout/salesscreenrules.h"
 #include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
+#include "core/statements.h"
 #include "orders/kitchen.h"
 #include "orders/tableorders.h"
 #include "platform/money.h"
@@ -12,6 +14,8 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace orders::tablemap {
 
@@ -124,45 +128,107 @@ QString occupiedText(const QString &name, const OpenTable &table, const QTime &n
            + QStringLiteral(" TL");
 }
 
-std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error, QString *version)
+namespace {
+
+// The columns of a stored line after the version's, in TableLine's order.
+const QString kLineColumns = QStringLiteral("barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, durum,"
+                                            " hazirlanis, \"Not\", garson, fisno, musteri, musterino, %1");
+
+QString lineColumns(const checkout::tablerows::Rows &rows)
 {
-    using checkout::tablerows::kVersionColumns;
-    QSqlQuery query(database);
-    if (!db::exec(query,
-                  QStringLiteral("SELECT ") + checkout::tablerows::versionColumns()
-                      + QStringLiteral(", barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, durum,"
-                                       " hazirlanis, garson, fisno FROM masalar WHERE masa = ? ORDER BY ")
-                      + db::Dialect::of(database).insertionOrder(),
-                  {tableKey(table)}, error))
+    // Only the waiting delivery and takeaway orders keep an address.
+    return kLineColumns.arg(rows.isTable() ? QStringLiteral("NULL") : QStringLiteral("adres"));
+}
+
+// The stored line whose version columns start at `first`.
+TableLine lineAt(const QSqlQuery &query, int first)
+{
+    const auto value = [&query, first](int column) {
+        return query.value(first + checkout::tablerows::kVersionColumns + column);
+    };
+    TableLine line;
+    line.barcode = value(0).toString().trimmed();
+    line.name = value(1).toString().trimmed();
+    if (!value(2).isNull())
+        line.quantity = Quantity::fromStored(value(2).toDouble());
+    line.price = Money::fromStored(value(3).toDouble());
+    line.total = Money::fromStored(value(4).toDouble());
+    line.cost = Money::fromStored(value(5).toDouble());
+    line.productNo = value(6).isNull() ? QString() : value(6).toString();
+    line.vatRate = value(7).toString();
+    line.group = value(8).toString();
+    line.state = value(9).toString().trimmed();
+    line.preparation = value(10).toString();
+    line.note = value(11).toString();
+    line.waiter = value(12).toString().trimmed();
+    line.receiptNumber = value(13).toString();
+    line.customer = value(14).toString();
+    line.customerNo = value(15).toString();
+    line.address = value(16).toString();
+    return line;
+}
+
+}  // namespace
+
+std::optional<QList<TableLine>> storedLines(const QSqlDatabase &database, const checkout::tablerows::Rows &rows,
+                                            QString *error, QString *version)
+{
+    // The table comes from the program (masalar, paket, gelal), never from input.
+    db::Statement read(database, QStringLiteral("SELECT ") + checkout::tablerows::versionColumns() + QStringLiteral(", ")
+                                     + lineColumns(rows) + QStringLiteral(" FROM ") + rows.table
+                                     + QStringLiteral(" WHERE masa = ? ORDER BY ")
+                                     + db::Dialect::of(database).insertionOrder());
+    if (!read.exec({rows.key}, error))
         return std::nullopt;
     QList<TableLine> lines;
-    checkout::tablerows::Version read;
-    while (query.next()) {
-        read.add(query);
-        const auto value = [&query](int column) { return query.value(kVersionColumns + column); };
-        TableLine line;
-        line.barcode = value(0).toString().trimmed();
-        line.name = value(1).toString().trimmed();
-        if (!value(2).isNull())
-            line.quantity = Quantity::fromStored(value(2).toDouble());
-        line.price = Money::fromStored(value(3).toDouble());
-        line.total = Money::fromStored(value(4).toDouble());
-        line.cost = Money::fromStored(value(5).toDouble());
-        line.productNo = value(6).isNull() ? QString() : value(6).toString();
-        line.vatRate = value(7).toString();
-        line.group = value(8).toString();
-        line.state = value(9).toString().trimmed();
-        line.preparation = value(10).toString();
-        line.waiter = value(11).toString().trimmed();
-        line.receiptNumber = value(12).toString();
-        lines.append(line);
+    checkout::tablerows::Version loaded;
+    while (read.query().next()) {
+        loaded.add(read.query());
+        lines.append(lineAt(read.query(), 0));
     }
     if (version)
-        *version = read.text();
+        *version = loaded.text();
     return lines;
 }
 
-checkout::SaleLine saleLineOf(const TableLine &stored)
+std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error, QString *version)
+{
+    return storedLines(database, checkout::tablerows::tableRows(tableKey(table)), error, version);
+}
+
+std::optional<TableRead> readTable(const QSqlDatabase &database, int table, QString *error)
+{
+    // One row of the waiters' count joined to the table's lines: a free
+    // table gives that row alone, its line columns empty.
+    const checkout::tablerows::Rows rows = checkout::tablerows::tableRows(tableKey(table));
+    db::Statement read(database,
+                       QStringLiteral("SELECT staff.waiters, staff.waiter, line.masa, ")
+                           + checkout::tablerows::versionColumns() + QStringLiteral(", ") + lineColumns(rows)
+                           + QStringLiteral(" FROM (SELECT COUNT(*) AS waiters, MAX(ad) AS waiter FROM yetki"
+                                            " WHERE yetki = ?) staff LEFT JOIN masalar line ON line.masa = ?"
+                                            " ORDER BY line.")
+                           + db::Dialect::of(database).insertionOrder());
+    if (!read.exec({checkout::kWaiterRole, rows.key}, error))
+        return std::nullopt;
+    constexpr int kFirstLineColumn = 3;
+    TableRead result;
+    checkout::tablerows::Version loaded;
+    while (read.query().next()) {
+        if (read.query().value(0).toInt() == 1)
+            result.onlyWaiter = read.query().value(1).toString();
+        if (read.query().value(2).isNull())
+            continue;
+        QVariantList version;
+        for (int column = 0; column < checkout::tablerows::kVersionColumns; ++column)
+            version << read.query().value(kFirstLineColumn + column);
+        loaded.add(version);
+        result.lines.append(lineAt(read.query(), kFirstLineColumn));
+    }
+    result.version = loaded.text();
+    return result;
+}
+
+checkout::SaleLine saleLineOf(const TableLine &stored, int row)
 {
     checkout::SaleLine line;
     line.barcode = stored.barcode;
@@ -181,8 +247,24 @@ checkout::SaleLine saleLineOf(const TableLine &stored)
     line.preparation = stored.preparation;
     // A line whose ticket did not print still waits, and prints at the next send.
     line.kitchenState = stored.state == kitchen::kWaiting ? QString() : checkout::kKitchenHasIt;
-    line.stored = true;
+    line.storedRow = row;
     return line;
+}
+
+QList<checkout::SaleLine> saleLinesOf(const QList<TableLine> &stored)
+{
+    QList<checkout::SaleLine> lines;
+    lines.reserve(stored.size());
+    for (qsizetype row = 0; row < stored.size(); ++row)
+        lines.append(saleLineOf(stored[row], int(row)));
+    return lines;
+}
+
+bool sameStoredLine(const checkout::SaleLine &one, const checkout::SaleLine &other)
+{
+    return one.barcode == other.barcode && one.name == other.name && one.quantity == other.quantity
+           && one.unitPrice == other.unitPrice && one.kitchenNote == other.kitchenNote
+           && one.preparation == other.preparation;
 }
 
 core::Result moveTable(QSqlDatabase &database, int from, int to)
@@ -253,8 +335,7 @@ bool markBilled(QSqlDatabase &database, int table, QString *error)
     return db::exec(query, QStringLiteral("UPDATE masalar SET hesapfisi = 1 WHERE masa = ?"), {tableKey(table)}, error);
 }
 
-void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QString &version,
-               const QStringList &waiters)
+void loadTable(checkout::SaleSession &sale, int table, const TableRead &read)
 {
     sale.ResetSaleScreen();
     checkout::SaleHeader header = sale.header();
@@ -269,37 +350,45 @@ void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &l
     order.OrderReopened = true;
     order.OrderCustomerName = kTableCustomer;
     order.OrderCustomerBalance.clear();
-    order.LoadedVersion = version;
-    if (!lines.isEmpty())
-        order.AssignedStaff = lines.last().waiter;
-    else
-        order.AssignedStaff = waiters.size() == 1 ? waiters.first() : QString();
+    order.LoadedVersion = read.version;
+    order.LoadedLines = saleLinesOf(read.lines);
+    order.AssignedStaff = read.lines.isEmpty() ? read.onlyWaiter : read.lines.last().waiter;
     sale.setHeader(header);
-    for (const TableLine &line : lines)
-        sale.appendLine(saleLineOf(line));
+    for (const checkout::SaleLine &line : std::as_const(order.LoadedLines))
+        sale.appendLine(line);
     sale.RecalculateTotals();
 }
 
-std::optional<int> reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const QStringList &waiters,
-                               QString *error)
+std::optional<int> tableHolding(const QSqlDatabase &database, const QList<checkout::SaleLine> &lines, int table,
+                                const QString &caption, QString *error)
 {
-    const checkout::OrderContext order = sale.header().order;
-    const std::optional<int> table = tableNumberOf(order.ActiveTable);
-    if (!table)
+    if (lines.isEmpty())
         return std::nullopt;
-    QString version;
-    const std::optional<QList<TableLine>> lines = linesOf(database, *table, error, &version);
-    if (!lines)
+    db::Statement read(database, QStringLiteral("SELECT masa, ") + checkout::tablerows::versionColumns()
+                                     + QStringLiteral(", ") + lineColumns(checkout::tablerows::tableRows({}))
+                                     + QStringLiteral(" FROM masalar WHERE masa <> ? AND masa2 = ?"));
+    if (!read.exec({tableKey(table), caption.trimmed()}, error))
         return std::nullopt;
-    QList<checkout::SaleLine> unsent;
-    for (const checkout::SaleLine &line : sale.lines())
-        if (!line.stored)
-            unsent.append(line);
-    loadTable(sale, *table, *lines, version, waiters);
-    for (auto line = unsent.crbegin(); line != unsent.crend(); ++line)
-        sale.insertLineAtTop(*line);
-    sale.RecalculateTotals();
-    return int(unsent.size());
+    QMap<int, QList<checkout::SaleLine>> others;
+    while (read.query().next()) {
+        if (const std::optional<int> other = tableNumberOf(read.query().value(0)))
+            others[*other].append(saleLineOf(lineAt(read.query(), 1), -1));
+    }
+    for (auto other = others.begin(); other != others.end(); ++other) {
+        QList<checkout::SaleLine> unclaimed = other.value();
+        const bool holdsAll = std::all_of(lines.cbegin(), lines.cend(), [&unclaimed](const checkout::SaleLine &line) {
+            const auto found = std::find_if(unclaimed.begin(), unclaimed.end(), [&line](const checkout::SaleLine &held) {
+                return sameStoredLine(line, held);
+            });
+            if (found == unclaimed.end())
+                return false;
+            unclaimed.erase(found);
+            return true;
+        });
+        if (holdsAll)
+            return other.key();
+    }
+    return std::nullopt;
 }
 
 }  // namespace orders::tablemap

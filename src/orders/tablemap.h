@@ -16,6 +16,9 @@
 namespace checkout {
 class SaleSession;
 }
+namespace checkout::tablerows {
+struct Rows;
+}
 
 // The table map: 245 tables in five regions of 49, their names, the open
 // orders shown on them, and moving, merging and loading their orders.
@@ -56,7 +59,8 @@ int minutesOpen(const QString &openedAt, const QTime &now);
 // The four lines of an occupied box: name, minutes, waiter, total.
 QString occupiedText(const QString &name, const OpenTable &table, const QTime &now);
 
-// One stored line of a table.
+// One stored line of an open order: a table's, or a waiting delivery or
+// takeaway order's.
 struct TableLine {
     QString barcode;
     QString name;
@@ -69,18 +73,45 @@ struct TableLine {
     QString group;
     QString state;        // durum
     QString preparation;  // hazirlanis
+    QString note;         // Not
     QString waiter;
     QString receiptNumber;  // fisno
+    QString customer;     // musteri
+    QString customerNo;   // musterino
+    QString address;      // adres, of a delivery or takeaway order
 };
 
-// The table's lines; *version gets what the till loaded of them, for the
-// table's save, cancel and posting (checkout/tablerows.h).
+// The order's lines as stored, oldest first; *version gets what the till
+// loaded of them, for the order's save, cancel and posting
+// (checkout/tablerows.h).
+std::optional<QList<TableLine>> storedLines(const QSqlDatabase &database, const checkout::tablerows::Rows &rows,
+                                            QString *error, QString *version = nullptr);
+// A table's lines.
 std::optional<QList<TableLine>> linesOf(const QSqlDatabase &database, int table, QString *error,
                                         QString *version = nullptr);
 
+// What a touch of a table reads, in one statement: its lines, their
+// version, and the waiter a free table takes (the only one, when there is
+// exactly one).
+struct TableRead {
+    QList<TableLine> lines;
+    QString version;
+    QString onlyWaiter;
+};
+std::optional<TableRead> readTable(const QSqlDatabase &database, int table, QString *error);
+
 // A stored line as the sale shows it again: unit "ADET", stock and note "0",
-// marked as one the kitchen has unless it still waits for its ticket.
-checkout::SaleLine saleLineOf(const TableLine &stored);
+// marked as one the kitchen has unless it still waits for its ticket; it is
+// line `row` of the lines loaded.
+checkout::SaleLine saleLineOf(const TableLine &stored, int row);
+
+// The lines of an order as the sale loads them, and what the sale keeps of
+// them to tell its own changes from the others' (OrderContext::LoadedLines).
+QList<checkout::SaleLine> saleLinesOf(const QList<TableLine> &stored);
+
+// Two lines of an order that would be stored alike: product, name,
+// quantity, price, note and kitchen.
+bool sameStoredLine(const checkout::SaleLine &one, const checkout::SaleLine &other);
 
 inline const QString kTargetOccupied = QStringLiteral("AKTARMAK İSTEDİĞİNİZ MASA DOLU BOŞ MASA SEÇİNİZ");
 
@@ -101,14 +132,12 @@ bool markBilled(QSqlDatabase &database, int table, QString *error);
 // table as the order (sale kind "MASA", reopened, customer "MASA"), and the
 // table's waiter as the chosen staff; a free table takes the only waiter
 // when there is one.
-void loadTable(checkout::SaleSession &sale, int table, const QList<TableLine> &lines, const QString &version,
-               const QStringList &waiters);
+void loadTable(checkout::SaleSession &sale, int table, const TableRead &read);
 
-// Loads the sale's table afresh from its stored rows, after another till
-// changed it: the lines typed on this till and not yet sent stay, on top and
-// still unsent, for the next send; what else was on the sale is dropped.
-// The number of lines kept; empty when the table could not be read.
-std::optional<int> reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const QStringList &waiters,
-                               QString *error);
+// Another table of the map that holds every one of `lines` (as a till
+// loaded them from `table`) still under the table's name `caption`: where
+// another till moved or merged them. Empty when none does.
+std::optional<int> tableHolding(const QSqlDatabase &database, const QList<checkout::SaleLine> &lines, int table,
+                                const QString &caption, QString *error);
 
 }  // namespace orders::tablemap

@@ -6,6 +6,8 @@
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
+#include "core/statements.h"
+#include "core/writebatch.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
 
@@ -101,39 +103,9 @@ QString takeCounterNumber(const QSqlDatabase &database)
     return QString::number(number);
 }
 
-namespace {
-
-// Inside the save's or the cancel's transaction: the table's rows locked and
-// as this till loaded them, then removed; refused when another till changed
-// them, failed under `lead` when the database did not answer.
-SaveResult takeLoadedRows(QSqlDatabase &database, const checkout::OrderContext &order, QString *openedAt,
-                          const QString &lead)
+const QStringList &orderLineColumns()
 {
-    SaveResult result;
-    result.order = order.ActiveTable.trimmed();
-    QString error;
-    switch (checkout::tablerows::lockAndCheck(database, order.ActiveTable, order.LoadedVersion, &error, openedAt)) {
-    case checkout::tablerows::Check::Failed:
-        result.result = core::Result::failed(error, lead);
-        return result;
-    case checkout::tablerows::Check::Changed:
-        result.result = core::Result::refused(checkout::tablerows::kChangedElsewhere);
-        result.changedElsewhere = true;
-        return result;
-    case checkout::tablerows::Check::Unchanged:
-        break;
-    }
-    QSqlQuery remove(database);
-    if (!db::exec(remove, QStringLiteral("DELETE FROM masalar WHERE masa = ?"), {result.order}, &error))
-        result.result = core::Result::failed(error, lead);
-    return result;
-}
-
-}  // namespace
-
-bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const StoredLines &how, QString *error)
-{
-    QStringList columns{
+    static const QStringList columns{
         QStringLiteral("masa"),     QStringLiteral("masa2"),       QStringLiteral("tarih"),
         QStringLiteral("barkod"),   QStringLiteral("urun"),        QStringLiteral("miktar"),
         QStringLiteral("fiyat"),    QStringLiteral("toplam"),      QStringLiteral("gelis"),
@@ -144,11 +116,16 @@ bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const Store
         QStringLiteral("garsonno"), QStringLiteral("notu"),        QStringLiteral("fisno"),
         QStringLiteral("musterino"), QStringLiteral("musteri"),    QStringLiteral("telefon"),
         QStringLiteral("bakiye")};
+    return columns;
+}
+
+QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, const StoredLines &how)
+{
+    QStringList columns = orderLineColumns();
     if (how.address)
         columns.append(QStringLiteral("adres"));
-    QSqlQuery query(database);
-    if (!db::prepareInsert(query, how.table, columns, error))
-        return false;
+    QList<QVariantList> rows;
+    rows.reserve(save.lines.size());
     for (const checkout::SaleLine &line : save.lines) {
         const KitchenState state = how.state.isEmpty() ? kitchenStateOf(line) : KitchenState{how.state, how.place};
         QVariantList values{how.order,
@@ -181,85 +158,124 @@ bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const Store
                             how.balance};
         if (how.address)
             values.append(*how.address);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        if (!db::exec(query, error))
-            return false;
+        rows.append(values);
+    }
+    return db::insertRowsStatements(engine, {}, {}, how.table, columns, rows);
+}
+
+bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loaded, core::Result *refusal,
+                     bool *changedElsewhere, const QString &goneRefusal)
+{
+    if (!loaded.read(batch) || !batch.flush())
+        return false;
+    const checkout::tablerows::Check check = loaded.check();
+    if (check == checkout::tablerows::Check::Gone && !goneRefusal.isEmpty()) {
+        *refusal = core::Result::refused(goneRefusal);
+    } else if (check != checkout::tablerows::Check::Unchanged) {
+        *refusal = core::Result::refused(checkout::tablerows::changedElsewhere(loaded.rows()));
+        *changedElsewhere = true;
     }
     return true;
 }
 
-SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save)
+namespace {
+
+// One transaction, one batch: on the server the lock with the check of a
+// reloaded table's rows, then its removal with every line, the read of the
+// lines waiting for a kitchen and the commit.
+SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVariantList> *waiting)
 {
-    SaveResult result;
+    SaveAnswer result;
     if (save.order.ActiveTable.trimmed() == kBlockedTable) {
         result.result = core::Result::refused(QString());
         return result;
     }
-    const auto failed = [&result](const QString &error) {
-        result.result = core::Result::failed(error, kSaveFailed);
+    db::WriteBatch batch(database, checkout::tablerows::kTableRows);
+    const auto failed = [&result, &batch](const QString &error = {}) {
+        result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kSaveFailed);
         return result;
     };
-    db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive())
-        return failed(transaction.error());
-    QString error;
+    const db::Engine engine = db::engineOf(database);
     QString openedAt;
     if (isCounterOrder(save.order)) {
         // Tills count on their own: the lock keeps two from taking one free number at once.
-        if (!db::Dialect::of(database).lockTable(database, QStringLiteral("masalar"), &error))
-            return failed(error);
+        if (!batch.flush())
+            return failed();
         result.order = takeCounterNumber(database);
     } else if (save.order.OrderReopened) {
-        result = takeLoadedRows(database, save.order, &openedAt, kSaveFailed);
+        result.order = save.order.ActiveTable.trimmed();
+        checkout::tablerows::LoadedRows loaded(engine, checkout::tablerows::tableRows(result.order),
+                                               save.order.LoadedVersion);
+        if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere))
+            return failed();
         if (!result.result.ok())
             return result;
+        // The table keeps the time it was first opened.
+        openedAt = loaded.openedAt();
+        if (!loaded.remove(batch))
+            return failed();
     } else {
         result.order = save.order.ActiveTable.trimmed();
     }
     if (openedAt.isEmpty())
         openedAt = trtext::formatTime(save.at.time());
     StoredLines how;
-    how.table = QStringLiteral("masalar");
+    how.table = checkout::tablerows::kTableRows;
     how.order = result.order;
     how.time = openedAt;
     how.staff = save.order.AssignedStaff;
     how.customerName = save.customerName.trimmed();
     how.receipt = save.receiptNumber;
     how.balance = QStringLiteral("0");
-    if (!appendOrderLines(database, save, how, &error) || !transaction.commit(&error))
-        return failed(error.isEmpty() ? transaction.error() : error);
+    for (const db::Bound &insert : orderLineInserts(engine, save, how)) {
+        if (!batch.add(insert))
+            return failed();
+    }
+    if (waiting && !batch.read(kitchen::waitingRead(engine, result.order), waiting))
+        return failed();
+    if (!batch.commit())
+        return failed();
     return result;
 }
 
-SendResult sendOrder(QSqlDatabase &database, const OrderSave &save)
+}  // namespace
+
+SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save)
 {
-    SendResult result;
-    result.save = saveOrder(database, save);
+    return writeOrder(database, save, nullptr);
+}
+
+SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save)
+{
+    SendAnswer result;
+    QList<QVariantList> waiting;
+    result.save = writeOrder(database, save, &waiting);
     if (result.save.result.ok())
-        result.kitchen = kitchen::printWaiting(database, result.save.order);
+        result.kitchen = kitchen::printWaiting(database, result.save.order, waiting);
     return result;
 }
 
-SaveResult cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
+SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
                        const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context)
 {
-    SaveResult result;
+    SaveAnswer result;
     result.order = order.ActiveTable.trimmed();
-    const auto failed = [&result](const QString &error) {
-        result.result = core::Result::failed(error, kCancelFailed);
+    db::WriteBatch batch(database, checkout::tablerows::kTableRows);
+    const auto failed = [&result, &batch](const QString &error = {}) {
+        result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kCancelFailed);
         return result;
     };
-    db::Transaction transaction(database, db::Begin::ForWriting);
-    if (!transaction.isActive())
-        return failed(transaction.error());
+    checkout::tablerows::LoadedRows loaded(db::engineOf(database), checkout::tablerows::tableRows(result.order),
+                                           order.LoadedVersion);
+    if (!checkLoadedRows(batch, loaded, &result.result, &result.changedElsewhere))
+        return failed();
+    if (!result.result.ok())
+        return result;
     QString error;
     if (!checkout::audit::logSale(database, lines, context, checkout::audit::kBillCancelled, &error))
         return failed(error);
-    QString openedAt;
-    result = takeLoadedRows(database, order, &openedAt, kCancelFailed);
-    if (result.result.ok() && !transaction.commit(&error))
-        return failed(error);
+    if (!loaded.remove(batch) || !batch.commit())
+        return failed();
     return result;
 }
 

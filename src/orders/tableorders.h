@@ -2,6 +2,7 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/saleline.h"
+#include "core/database.h"
 #include "core/result.h"
 #include "orders/kitchen.h"
 #include "platform/money.h"
@@ -10,6 +11,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <optional>
@@ -18,6 +20,12 @@ namespace checkout {
 class SaleSession;
 struct PostedSale;
 }  // namespace checkout
+namespace checkout::tablerows {
+class LoadedRows;
+}
+namespace db {
+class WriteBatch;
+}
 
 // Open orders in `masalar`, one row per line with its kitchen state: the
 // tables of the table map, and the counter kitchen orders that a sale with
@@ -57,8 +65,12 @@ struct StoredLines {
     QString state;
     QString place;
 };
-// Appends a row per line of the save; false with the reason.
-bool appendOrderLines(QSqlDatabase &database, const OrderSave &save, const StoredLines &how, QString *error);
+// Every column of an order line in masalar, in the table's order; the
+// waiting delivery and takeaway tables keep the same and adres.
+const QStringList &orderLineColumns();
+
+// The statements that append a row per line of the save.
+QList<db::Bound> orderLineInserts(db::Engine engine, const OrderSave &save, const StoredLines &how);
 
 // "GÖNDER" on the sales screen: the receipt number is the last one posted.
 OrderSave orderSaveOf(const checkout::SaleSession &sale, const QDateTime &at);
@@ -82,34 +94,42 @@ inline const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Ma
 // "-1"); refused with kChangedElsewhere, and changedElsewhere set, when
 // another till changed the table since it was loaded; failed (rolled back)
 // with nothing written.
-struct SaveResult {
+struct SaveAnswer {
     core::Result result = core::Result::done();
     QString order;  // the masa the rows went under
     bool changedElsewhere = false;
 };
+
+// Queues the lock and the read of the rows the order was loaded from in the
+// batch and sends them; false when the database did not answer. Rows that
+// changed since make *refusal the refusal as changed elsewhere (with
+// *changedElsewhere set), or, with none left, `goneRefusal` where one is
+// given; else *refusal is left as it was.
+bool checkLoadedRows(db::WriteBatch &batch, checkout::tablerows::LoadedRows &loaded, core::Result *refusal,
+                     bool *changedElsewhere, const QString &goneRefusal = {});
 
 // Writes the order in one transaction: a reloaded table's stored rows are
 // replaced (keeping the time it was first opened) while they are as this
 // till loaded them, else nothing is written; every line gets its
 // kitchen state: ready-made "HAZIR ÜRÜN", a line the kitchen already has
 // "HAZIRLANDI", any other "HAZIRLANIYOR".
-SaveResult saveOrder(QSqlDatabase &database, const OrderSave &save);
+SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save);
 
-struct SendResult {
-    SaveResult save;
-    kitchen::Outcome kitchen;  // the tickets, once saved
+struct SendAnswer {
+    SaveAnswer save;
+    kitchen::PrintAnswer kitchen;  // the tickets, once saved
     // What the waiter is told: the save's refusal or failure, else the
     // tickets'; its message is empty when all went well.
     const core::Result &result() const { return save.result.ok() ? kitchen.result : save.result; }
 };
 
 // Saves the order and prints its waiting kitchen lines.
-SendResult sendOrder(QSqlDatabase &database, const OrderSave &save);
+SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save);
 
 // "MASA İPTAL": every line goes to the audit log as a cancelled bill and the
 // table's rows are removed, in one transaction, while they are as this till
 // loaded them; else nothing changes.
-SaveResult cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
+SaveAnswer cancelTable(QSqlDatabase &database, const checkout::OrderContext &order,
                        const QList<checkout::SaleLine> &lines, const checkout::audit::Context &context);
 
 }  // namespace orders

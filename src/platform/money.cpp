@@ -43,7 +43,7 @@ Money Money::fromStored(double amount)
     return fromDouble(amount).value_or(Money());
 }
 
-std::optional<Money> Money::parse(const QString &text)
+std::optional<Money> Money::parseRounded(const QString &text)
 {
     const std::optional<qint64> kurus = trtext::parseScaled(text, 2);
     if (!kurus || *kurus > kMaxKurus || *kurus < -kMaxKurus)
@@ -51,7 +51,7 @@ std::optional<Money> Money::parse(const QString &text)
     return Money(*kurus);
 }
 
-std::optional<Money> Money::parseExact(const QString &text)
+std::optional<Money> Money::parse(const QString &text)
 {
     const QString trimmed = text.trimmed();
     const qsizetype comma = trimmed.indexOf(QLatin1Char(','));
@@ -62,7 +62,16 @@ std::optional<Money> Money::parseExact(const QString &text)
         if (decimals.size() > 2)
             return std::nullopt;
     }
-    return parse(trimmed);
+    return parseRounded(trimmed);
+}
+
+QString Money::refusal(const QString &text, const QString &notANumber)
+{
+    if (parse(text) || !parseRounded(text))
+        return notANumber;
+    return QStringLiteral("%1: virgülden sonra en çok iki basamak (kuruş) yazılır; tutar yuvarlanmaz."
+                          " Binlikler nokta ile ayrılır: 1.234,50")
+        .arg(text.trimmed());
 }
 
 QString Money::text() const

@@ -33,13 +33,18 @@ public:
     // Like fromDouble, with zero for what cannot be held (a column value
     // read back from the database).
     static Money fromStored(double amount);
-    // Reads a typed amount as trtext::parseNumber does ("1.234,5", "12,50",
-    // "-3"), exactly; more than two decimals are rounded by the rule. Empty
-    // for text that is not a number or beyond kMaxKurus.
+    // The one reader of an amount typed by hand, as trtext::parseNumber
+    // reads it ("1.234,5", "12,50", "-3"), held to the kuruş as typed: more
+    // than two decimals (beyond trailing zeros) are refused, never rounded.
+    // Empty for text that is not a number or beyond kMaxKurus.
     static std::optional<Money> parse(const QString &text);
-    // An amount typed by hand, held to the kuruş as typed: like parse, but
-    // more than two decimals (beyond trailing zeros) are refused, not rounded.
-    static std::optional<Money> parseExact(const QString &text);
+    // A figure nobody typed but a program wrote with more decimals (a
+    // spreadsheet cell's computed price): read like parse, more than two
+    // decimals rounded by the rule.
+    static std::optional<Money> parseRounded(const QString &text);
+    // Why parse refused `text`, for a message: a figure with more decimals
+    // than kuruş hold is told so; anything else gets `notANumber`.
+    static QString refusal(const QString &text, const QString &notANumber);
 
     constexpr qint64 kurus() const { return m_kurus; }
     double toDouble() const { return static_cast<double>(m_kurus) / 100.0; }

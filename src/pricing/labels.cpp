@@ -1,8 +1,7 @@
 #include "pricing/labels.h"
 
-#include "checkout/labelprint.h"
-
 #include "platform/turkishtext.h"
+#include "printing/weighedlabel.h"
 #include "products/productrecord.h"
 
 #include <algorithm>
@@ -167,8 +166,8 @@ db::Fields weighedProductLabel(const products::Product &product, const QString &
                                const QDate &today)
 {
     db::Fields label{{QStringLiteral("barkod"), weighedCode}, {QStringLiteral("urun"), product.urun.left(kNameLength)}};
-    label += checkout::weighedLabelFigures(weight.trimmed(), product.satis.text());
-    label += db::Fields{{QStringLiteral("birim"), checkout::bestBefore(product.numara, today)},
+    label += printing::weighedLabelFigures(weight.trimmed(), product.satis.text());
+    label += db::Fields{{QStringLiteral("birim"), printing::bestBefore(product.numara, today)},
                         {QStringLiteral("kdvdahil"), product.satis4.plainText()},
                         {QStringLiteral("kdvharic"), product.satis4.plainText()},
                         {QStringLiteral("birimfiyat"), product.birim.text()},
@@ -220,7 +219,7 @@ db::Fields weighedEditorLabel(const products::EditorLabelValues &editor, const Q
                               const QString &weight)
 {
     db::Fields label{{QStringLiteral("barkod"), weighedCode}, {QStringLiteral("urun"), editor.urun.left(kNameLength)}};
-    label += checkout::weighedLabelFigures(weight, editor.satisf);
+    label += printing::weighedLabelFigures(weight, editor.satisf);
     return label + db::Fields{
             {QStringLiteral("birim"), date(editor.sontarih)},
             {QStringLiteral("kdvdahil"), editor.satis3},
@@ -235,7 +234,7 @@ QString shelfOnReceiptTemplate(const QString &country)
     return country.trimmed() == kHomeCountry ? kShelfOnReceipt : kShelfOnReceiptForeign;
 }
 
-checkout::printing::LabelJob productJob(products::ListLabel kind, const QString &country)
+printing::LabelJob productJob(products::ListLabel kind, const QString &country)
 {
     using products::ListLabel;
     switch (kind) {
@@ -246,7 +245,7 @@ checkout::printing::LabelJob productJob(products::ListLabel kind, const QString 
     case ListLabel::Barcode:
         return {kBarcode, report::kLabelQueue, {}, {}, false, QStringLiteral("BARKOD YAZDIR")};
     case ListLabel::WeighedBarcode:
-        return {checkout::kLabelTemplate, report::kLabelQueue, {}, {}, false, QStringLiteral("TARTILI ÜRÜN ETİKETİ")};
+        return {printing::kWeighedLabelTemplate, report::kLabelQueue, {}, {}, false, QStringLiteral("TARTILI ÜRÜN ETİKETİ")};
     case ListLabel::MiniPoster:
         // Through the print dialog, which offers the receipt printer first.
         return {kMiniPoster, report::kReceiptQueue, {}, {}, true, QStringLiteral("MİNİ AFİŞ")};
@@ -254,7 +253,7 @@ checkout::printing::LabelJob productJob(products::ListLabel kind, const QString 
     return {};
 }
 
-checkout::printing::LabelJob priceChangeJob(products::PriceChangeLabel kind, const QString &country)
+printing::LabelJob priceChangeJob(products::PriceChangeLabel kind, const QString &country)
 {
     using products::PriceChangeLabel;
     switch (kind) {
@@ -265,7 +264,7 @@ checkout::printing::LabelJob priceChangeJob(products::PriceChangeLabel kind, con
     case PriceChangeLabel::Barcode:
         return productJob(products::ListLabel::Barcode, country);
     case PriceChangeLabel::MiniPoster: {
-        checkout::printing::LabelJob job = productJob(products::ListLabel::MiniPoster, country);
+        printing::LabelJob job = productJob(products::ListLabel::MiniPoster, country);
         job.title = QStringLiteral("FİYAT DEĞİŞTİR MİNİ AFİŞ");
         return job;
     }
@@ -273,7 +272,7 @@ checkout::printing::LabelJob priceChangeJob(products::PriceChangeLabel kind, con
     return {};
 }
 
-checkout::printing::LabelJob kindJob(Kind kind)
+printing::LabelJob kindJob(Kind kind)
 {
     return {templateOf(kind), printerOf(kind), {}, {}, false, kindTexts().value(int(kind))};
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "checkout/printjob.h"
 #include "core/database.h"
 #include "platform/money.h"
+#include "printing/printjob.h"
 #include "products/ports.h"
 
 #include <QDate>
@@ -30,7 +30,7 @@ inline const QString kShelfOnReceipt = QStringLiteral("rafetiketifis.fr3");
 inline const QString kShelfOnReceiptForeign = QStringLiteral("rafetiketifis1.fr3");
 inline const QString kShelfOnLabel = QStringLiteral("rafetiketi.fr3");
 // A plain barcode label: name, price and barcode. Weighed labels keep the
-// sales screen's label (checkout::kLabelTemplate) with weight and total.
+// weighed-goods label (printing::kWeighedLabelTemplate) with weight and total.
 inline const QString kBarcode = QStringLiteral("barkodetiketi.fr3");
 inline const QString kMiniPoster = QStringLiteral("miniafis.fr3");
 inline const QString kScaleList = QStringLiteral("terazi1.fr3");
@@ -109,8 +109,8 @@ QString shelfOnReceiptTemplate(const QString &country);
 
 // Template, queue and title of the product list's labels; the mini poster
 // goes through the print dialog.
-checkout::printing::LabelJob productJob(products::ListLabel kind, const QString &country);
-checkout::printing::LabelJob priceChangeJob(products::PriceChangeLabel kind, const QString &country);
-checkout::printing::LabelJob kindJob(Kind kind);
+printing::LabelJob productJob(products::ListLabel kind, const QString &country);
+printing::LabelJob priceChangeJob(products::PriceChangeLabel kind, const QString &country);
+printing::LabelJob kindJob(Kind kind);
 
 }  // namespace pricing::labels

@@ -40,7 +40,7 @@ std::optional<QString> checkEntry(const PriceEntry &entry)
     if (!entry.newPrice.trimmed().isEmpty()) {
         const std::optional<Money> price = Money::parse(entry.newPrice);
         if (!price)
-            return kNotANumber;
+            return Money::refusal(entry.newPrice, kNotANumber);
         if (price->isNegative())
             return kNegativePrice;
         return std::nullopt;
@@ -61,13 +61,6 @@ NewPrice newPriceFor(Money base, const PriceEntry &entry)
     if (price.isNegative())
         return {std::nullopt, kNegativePrice};
     return {price, {}};
-}
-
-QString keptPriceText(const QString &typed)
-{
-    const qsizetype first = typed.indexOf(QLatin1Char(','));
-    const qsizetype second = first < 0 ? -1 : typed.indexOf(QLatin1Char(','), first + 1);
-    return second < 0 ? typed : typed.left(second);
 }
 
 }  // namespace pricing

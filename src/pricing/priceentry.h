@@ -58,8 +58,4 @@ struct NewPrice {
 };
 NewPrice newPriceFor(Money base, const PriceEntry &entry);
 
-// The boxes take digits and one comma: a second comma cuts the text back to
-// before it.
-QString keptPriceText(const QString &typed);
-
 }  // namespace pricing

@@ -57,7 +57,7 @@ Listing search(const QString &text, bool byName)
 
 std::optional<QString> cellPrice(const QString &typed)
 {
-    QString text = keptPriceText(typed).trimmed();
+    QString text = typed.trimmed();
     if (text.isEmpty())
         return QString();
     if (text.startsWith(QLatin1Char(',')))

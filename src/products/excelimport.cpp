@@ -216,7 +216,8 @@ private:
     bool m_prepared = false;
 };
 
-// One row to import: its code and figures, read from the sheet.
+// One row to import: its code and figures, read from the sheet; why it is
+// refused, when it is.
 struct ImportRow {
     QString code;
     QString name;
@@ -225,7 +226,48 @@ struct ImportRow {
     std::optional<Quantity> quantity;
     QString unit;
     QString group;
+    QString refusal;
 };
+
+// A price column of a sheet: its letter and heading.
+struct PriceColumn {
+    int index;
+    QString heading;
+};
+
+const QString kCostHeading = QStringLiteral("ALIŞ FİYATI");
+const QString kPriceHeading = QStringLiteral("SATIŞ FİYATI");
+// The refused rows the report names one by one; the rest are counted.
+constexpr int kNamedRefusals = 20;
+constexpr int kShownCellText = 40;
+
+// The amount of a price cell: empty for an empty cell; none, with the row
+// named in *refusal, for text that is no amount.
+std::optional<Money> priceOf(const spreadsheet::Sheet &sheet, int row, const PriceColumn &column, QString *refusal)
+{
+    const QString text = sheet.text(row, column.index).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    const std::optional<Money> amount = Money::parseRounded(text);
+    if (!amount && refusal->isEmpty())
+        *refusal = QStringLiteral("Satır %1, %2 (%3): \"%4\"")
+                       .arg(row + 1)
+                       .arg(column.heading, QChar(u'A' + column.index), text.left(kShownCellText));
+    return amount;
+}
+
+// The report's lines on the refused rows.
+QString refusalsText(const QStringList &refused)
+{
+    if (refused.isEmpty())
+        return {};
+    QString text = QStringLiteral("\nFiyatı sayı olmadığı için alınmayan satır: %1").arg(refused.size());
+    for (const QString &row : refused.mid(0, kNamedRefusals))
+        text += QStringLiteral("\n  ") + row;
+    if (refused.size() > kNamedRefusals)
+        text += QStringLiteral("\n  … ve %1 satır daha").arg(refused.size() - kNamedRefusals);
+    return text;
+}
 
 using RowReader = std::function<std::optional<ImportRow>(int row)>;
 
@@ -268,6 +310,10 @@ ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow
             ++result.withoutBarcode;
             continue;
         }
+        if (!line->refusal.isEmpty()) {
+            result.refused << line->refusal;
+            continue;
+        }
         staged.append(db::bulk::Row{line->code, number(line->cost), number(line->price), number(line->quantity)}
                       + newProduct(*line));
     }
@@ -284,9 +330,10 @@ ProductImport runImport(QSqlDatabase database, const QString &kind, int firstRow
     if (outcome == db::bulk::Outcome::Done)
         // Fresh statistics, so the first scans after a bulk import use the code index.
         db::analyze(database, {QStringLiteral("urunler")});
-    result.result = db::bulk::resultOf(outcome, error,
-                                       summary.arg(result.added).arg(result.updated).arg(result.withoutBarcode),
-                                       kNotImported, kUnfinished);
+    result.result = db::bulk::resultOf(
+        outcome, error,
+        summary.arg(result.added).arg(result.updated).arg(result.withoutBarcode) + refusalsText(result.refused),
+        kNotImported, kUnfinished);
     return result;
 }
 
@@ -319,13 +366,11 @@ ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sh
         if (emptyRow(sheet.rows.at(row)))
             return std::nullopt;
         const auto text = [&sheet, row](int column) { return sheet.text(row, column); };
-        return ImportRow{codeOf(text(0)).value_or(QString()),
-                         text(1),
-                         Money::parse(text(2)),
-                         Money::parse(text(3)),
-                         Quantity::parse(text(4)),
-                         text(5),
-                         text(6)};
+        ImportRow line{codeOf(text(0)).value_or(QString()), text(1), {}, {}, Quantity::parse(text(4)),
+                       text(5), text(6), {}};
+        line.cost = priceOf(sheet, row, {2, kCostHeading}, &line.refusal);
+        line.price = priceOf(sheet, row, {3, kPriceHeading}, &line.refusal);
+        return line;
     };
     const auto newProduct = [&today](const ImportRow &row) {
         const double price = row.price.value_or(Money()).toDouble();
@@ -365,14 +410,13 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
     const auto read = [&sheet, priceColumn, codeColumn](int row) -> std::optional<ImportRow> {
         if (emptyRow(sheet.rows.at(row)))
             return std::nullopt;
-        const std::optional<Money> cost = Money::parse(sheet.text(row, 4));
-        return ImportRow{codeOf(sheet.text(row, codeColumn)).value_or(QString()),
-                         sheet.text(row, 0),
-                         cost ? std::optional<Money>(cost->scaled(kStoreCostPercent, 100)) : std::nullopt,
-                         Money::parse(sheet.text(row, priceColumn)),
-                         Quantity::parse(sheet.text(row, 3)),
-                         QString(),
-                         QString()};
+        ImportRow line{codeOf(sheet.text(row, codeColumn)).value_or(QString()),
+                       sheet.text(row, 0), {}, {}, Quantity::parse(sheet.text(row, 3)), {}, {}, {}};
+        const std::optional<Money> cost = priceOf(sheet, row, {4, kCostHeading}, &line.refusal);
+        if (cost)
+            line.cost = cost->scaled(kStoreCostPercent, 100);
+        line.price = priceOf(sheet, row, {priceColumn, kPriceHeading}, &line.refusal);
+        return line;
     };
     const auto newProduct = [&today](const ImportRow &row) {
         // A product always has a stock, in both columns.

@@ -19,8 +19,11 @@
 // by finishPending on any running till. Codes are stored and looked up as the
 // cell's trimmed text, so leading zeros stay. A product sheet's row without
 // a code of digits is skipped and counted, never added without a code; a
-// count sheet's row is skipped only without any code. A new product's stock
-// is written in both stock columns, 0 when its cell holds none.
+// count sheet's row is skipped only without any code. A row whose cost or
+// sale price cell holds something that is no amount ("nan", "1e400", thirty
+// digits) is refused and named in the report; an empty one is 0 for a new
+// product and leaves a known one's as it is. A new product's stock is
+// written in both stock columns, 0 when its cell holds none.
 namespace products::excelimport {
 
 inline const QString kNothingLoaded = QStringLiteral("Excel seçin");
@@ -51,6 +54,7 @@ struct ProductImport {
     int added = 0;           // KAYDEDİLEN
     int updated = 0;         // STOĞU DEĞİŞENLER
     int withoutBarcode = 0;  // BARKODSUZ SATIR
+    QStringList refused;     // rows with a price that is no amount, each named: row, column, text
     bool unfinished = false; // staged, not all written yet: a running till completes it
 };
 

@@ -24,9 +24,11 @@ Answer failed(const QString &reason)
     return {core::Result::failed(reason, kNotSaved)};
 }
 
-Answer refused(Box box, const QString &caption)
+// `amount`: the typed amount refused, told why.
+Answer refused(Box box, const QString &caption, const QString &amount = {})
 {
-    return {core::Result::refused(notANumber(caption)), box};
+    return {core::Result::refused(amount.isEmpty() ? notANumber(caption) : Money::refusal(amount, notANumber(caption))),
+            box};
 }
 
 }  // namespace
@@ -55,10 +57,10 @@ Answer save(QSqlDatabase database, const Entry &entry, const QDateTime &now)
         return refused(Box::Received, QStringLiteral("Gelen ürün adedi"));
     const std::optional<Money> cost = Money::parse(entry.cost);
     if (!cost && !entry.cost.trimmed().isEmpty())
-        return refused(Box::Cost, QStringLiteral("Ürün alış fiyatı"));
+        return refused(Box::Cost, QStringLiteral("Ürün alış fiyatı"), entry.cost);
     const std::optional<Money> price = Money::parse(entry.price);
     if (!price && !entry.price.trimmed().isEmpty())
-        return refused(Box::Price, QStringLiteral("Ürün satış fiyatı"));
+        return refused(Box::Price, QStringLiteral("Ürün satış fiyatı"), entry.price);
 
     db::Transaction transaction(database);
     if (!transaction.isActive())

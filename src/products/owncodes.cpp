@@ -3,6 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/modulegeneral.h"
 #include "core/settingskeys.h"
+#include "core/weighing.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
 
@@ -106,7 +107,6 @@ QString takePictureProductCode()
 
 std::optional<QString> weighedGrams(const QString &kilograms, QString *message)
 {
-    constexpr qint64 kFiveDigitGrams = 100'000;
     const std::optional<Quantity> weight = Quantity::parse(kilograms);
     if (!weight) {
         *message = kWeightUnreadable;
@@ -117,7 +117,7 @@ std::optional<QString> weighedGrams(const QString &kilograms, QString *message)
         *message = kNoWeight;
         return std::nullopt;
     }
-    if (weight->thousandths() >= kFiveDigitGrams) {
+    if (weight->thousandths() >= weighing::kHeaviestThousandths) {
         *message = kWeightTooLarge;
         return std::nullopt;
     }

@@ -31,14 +31,14 @@ QString takePictureProductCode();
 
 // The shop's own weighed-goods labels: "270", the product's code (four
 // digits), the weight in grams as five digits and the check digit. A weight
-// that cannot be read, of no whole gram, or of 100 kg or more (it has no
-// five-digit grams), is refused rather than printed wrong; so is a code that
-// does not make the body 12 characters long.
+// that cannot be read, of no whole gram, or more than a till scale weighs
+// (weighing.h), is refused rather than printed wrong; so is a code that does
+// not make the body 12 characters long.
 inline const QString kWeighedPrefix = QStringLiteral("270");
 inline const QString kWeightUnreadable = QStringLiteral("Ağırlık okunamadı: etiket yazdırılmadı.");
 inline const QString kNoWeight =
     QStringLiteral("Ağırlık sıfırdan büyük olmalıdır (terazide ürün yok mu?): etiket yazdırılmadı.");
-inline const QString kWeightTooLarge = QStringLiteral("Ağırlık 100 kg'dan az olmalıdır: etiket yazdırılmadı.");
+inline const QString kWeightTooLarge = QStringLiteral("Ağırlık 60 kg'dan az olmalıdır: etiket yazdırılmadı.");
 inline const QString kTwelveDigitsNeeded = QStringLiteral("Barkod kontrol digiti için barkod 12 haneli olmalıdır");
 // The grams of a weight in kilograms as typed or shown ("1,5" gives "01500").
 std::optional<QString> weighedGrams(const QString &kilograms, QString *message);

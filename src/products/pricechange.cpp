@@ -20,13 +20,23 @@ Answer write(QSqlDatabase database, const QString &code, const QString &cost, co
         return {core::Result::done(), false};
     QStringList assignments;
     QVariantList values;
-    for (const auto &[column, text] : {std::pair{QStringLiteral("gelis"), cost}, std::pair{QStringLiteral("satis"), price},
-                                       std::pair{QStringLiteral("satis2"), cardPrice},
-                                       std::pair{QStringLiteral("satis3"), thirdPrice}}) {
-        if (const std::optional<Money> amount = Money::parse(text)) {
-            assignments << column + QStringLiteral(" = ?");
-            values << amount->toDouble();
-        }
+    const struct {
+        QString column;
+        const QString &text;
+        const char *caption;
+    } boxes[] = {{QStringLiteral("gelis"), cost, "Alış fiyatı"},
+                 {QStringLiteral("satis"), price, "Satış fiyatı"},
+                 {QStringLiteral("satis2"), cardPrice, "POS fiyatı"},
+                 {QStringLiteral("satis3"), thirdPrice, "3. fiyat"}};
+    for (const auto &[column, text, caption] : boxes) {
+        if (text.trimmed().isEmpty())
+            continue;
+        const std::optional<Money> amount = Money::parse(text);
+        // What is typed is never rounded or passed over without a word.
+        if (!amount)
+            return {core::Result::refused(Money::refusal(text, notANumber(QString::fromUtf8(caption))))};
+        assignments << column + QStringLiteral(" = ?");
+        values << amount->toDouble();
     }
     if (assignments.isEmpty())
         return {};

@@ -18,8 +18,10 @@ struct Answer {
 
 // Writes, to the first product with the trimmed code, `gelis` from the cost
 // box, `satis` from the price box and `satis2` from the card-price box; a
-// box that does not hold a number leaves its field as it is; so does
-// `thirdPrice` for `satis3`. Nothing else of the product changes.
+// box left empty leaves its field as it is; so does `thirdPrice` for
+// `satis3`. A box that does not read as an amount (more decimals than
+// kuruş included) is refused and nothing is written. Nothing else of the
+// product changes.
 Answer write(QSqlDatabase database, const QString &code, const QString &cost, const QString &price,
              const QString &cardPrice, const QString &thirdPrice = {});
 

@@ -82,7 +82,9 @@ std::optional<SaveAnswer> prepare(Form &form, Kind kind)
                               : figure.reading == Reading::Count ? Quantity::parse(*figure.text).has_value()
                                                                  : trtext::parseNumber(*figure.text).has_value();
         if (!readable)
-            return refused(figure.box, notANumber(QString::fromUtf8(figure.caption)));
+            return refused(figure.box, figure.reading == Reading::Amount
+                                           ? Money::refusal(*figure.text, notANumber(QString::fromUtf8(figure.caption)))
+                                           : notANumber(QString::fromUtf8(figure.caption)));
     }
     return std::nullopt;
 }

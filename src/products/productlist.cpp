@@ -233,7 +233,8 @@ CellWrite writeCell(QSqlDatabase database, qint64 no, int column, const QString 
     const grid::Column &definition = all.at(column);
     const std::optional<QVariant> value = storedForm(definition, typed);
     if (!value)
-        return refused(notReadable(definition));
+        return refused(definition.kind == grid::ValueKind::Money ? Money::refusal(typed, notReadable(definition))
+                                                                 : notReadable(definition));
 
     QString assignment = definition.field + QStringLiteral(" = ?");
     QVariant bound = *value;

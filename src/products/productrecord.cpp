@@ -112,16 +112,17 @@ std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString 
     if (priceText.size() > kLongestPrice)
         return QuickAddProblem{QuickAddField::Price, QStringLiteral("SATIŞ FİYATI EN FAZLA 7 HANELİ OLMALIDIR")};
     if (!Money::parse(priceText))
-        return QuickAddProblem{QuickAddField::Price, QStringLiteral("Satış fiyatı mutlaka girlimelidir")};
+        return QuickAddProblem{QuickAddField::Price,
+                               Money::refusal(priceText, QStringLiteral("Satış fiyatı mutlaka girlimelidir"))};
     return std::nullopt;
 }
 
-bool addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, Money price,
-                         QString *error)
+core::Result addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, Money price)
 {
     const QVariant today = db::toDb(QDate::currentDate());
     const double rounded = price.toDouble();
-    return db::appendRow(database, QStringLiteral("urunler"),
+    QString error;
+    const bool added = db::appendRow(database, QStringLiteral("urunler"),
                          {{QStringLiteral("barkod"), barcode.trimmed()},
                           {QStringLiteral("urun"), trtext::upperProductName(name).left(kNameLength)},
                           {QStringLiteral("gelis"), 0.0},
@@ -138,7 +139,8 @@ bool addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const Q
                           {QStringLiteral("kdv"), 0.0},
                           {QStringLiteral("kayittarih"), today},
                           {QStringLiteral("sontarih"), today}},
-                         error);
+                         &error);
+    return added ? core::Result::done() : core::Result::failed(error, kQuickAddNotSaved);
 }
 
 }  // namespace products

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "platform/money.h"
 
 #include <QDate>
@@ -85,7 +86,8 @@ struct QuickAddProblem {
 };
 std::optional<QuickAddProblem> checkQuickAdd(const QString &name, const QString &priceText);
 
-bool addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, Money price,
-                         QString *error = nullptr);
+// Failed, it says why with the database's reason; nothing is written.
+inline const QString kQuickAddNotSaved = QStringLiteral("Ürün kaydedilemedi, satışa eklenmedi.");
+core::Result addQuickSaleProduct(QSqlDatabase &database, const QString &barcode, const QString &name, Money price);
 
 }  // namespace products

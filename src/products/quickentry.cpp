@@ -156,10 +156,15 @@ Answer save(QSqlDatabase database, Boxes &boxes)
     if (boxes.name.trimmed().isEmpty())
         return refused(Box::Name, QStringLiteral("Ürün adı giriniz"));
     if (!Money::parse(boxes.price))
-        return refused(Box::Price, QStringLiteral("Satış fiyatı girlimelidir"));
-    for (QString *price : {&boxes.cost, &boxes.cardPrice, &boxes.discountedPrice}) {
-        if (!Money::parse(*price))
+        return refused(Box::Price, Money::refusal(boxes.price, QStringLiteral("Satış fiyatı girlimelidir")));
+    // An empty price box counts as none; what is typed there must read as
+    // an amount, never rounded or dropped without a word.
+    for (const auto &[price, caption] : {std::pair{&boxes.cost, "Alış fiyatı"}, std::pair{&boxes.cardPrice, "POS fiyatı"},
+                                          std::pair{&boxes.discountedPrice, "İndirimli fiyat"}}) {
+        if (price->trimmed().isEmpty())
             *price = kZero;
+        else if (!Money::parse(*price))
+            return refused(std::nullopt, Money::refusal(*price, notANumber(QString::fromUtf8(caption))));
     }
     boxes.name = trtext::upperProductName(boxes.name);
 

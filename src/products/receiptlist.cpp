@@ -1,5 +1,6 @@
 #include "products/receiptlist.h"
 
+#include "books/salelines.h"
 #include "core/database.h"
 
 #include <QTime>
@@ -29,11 +30,15 @@ QString sql(const QDateTime &start, const QDateTime &end, QVariantList *values)
                           " WHERE Tarih2 >= ? AND Tarih2 <= ? ORDER BY fisno DESC");
 }
 
-QString totalsLine(int rows, Money sum)
+QString totalsLine(const QStringList &paymentKinds, Money sum)
 {
-    if (rows == 0)
+    if (paymentKinds.isEmpty())
         return QStringLiteral("0 T.L. satış satıldı");
-    return QStringLiteral(" Toplam %1 satışta %2 T.L satış yapıldı ").arg(rows).arg(sum.text());
+    const qsizetype returns = paymentKinds.count(books::salelines::kReturnKind);
+    const qsizetype sales = paymentKinds.size() - returns;
+    if (returns == 0)
+        return QStringLiteral(" Toplam %1 satışta %2 T.L satış yapıldı ").arg(sales).arg(sum.text());
+    return QStringLiteral(" Toplam %1 satış ve %2 iadede %3 T.L satış yapıldı ").arg(sales).arg(returns).arg(sum.text());
 }
 
 }  // namespace products::receiptlist

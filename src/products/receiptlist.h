@@ -4,6 +4,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 // The receipt list by time range: posted receipts of `fisno` between a
@@ -24,7 +25,9 @@ QDateTime moment(const QDate &day, const QString &time);
 // end, both included, newest number first.
 QString sql(const QDateTime &start, const QDateTime &end, QVariantList *values);
 
-// The totals line of the rows listed.
-QString totalsLine(int rows, Money sum);
+// The totals line of the rows listed, given their payment kinds and the sum
+// of their totals (a return's below zero): a return is counted apart, never
+// as a sale.
+QString totalsLine(const QStringList &paymentKinds, Money sum);
 
 }  // namespace products::receiptlist

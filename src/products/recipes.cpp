@@ -119,7 +119,8 @@ std::optional<RecipeProblem> checkRecipe(const Recipe &recipe)
     if (recipe.price.trimmed().isEmpty())
         return RecipeProblem{RecipeField::Price, QStringLiteral("Üretimin satış fiyatını girin"), {}};
     if (!Money::parse(recipe.price))
-        return RecipeProblem{RecipeField::Price, QStringLiteral("Lütfen Fiyatı doğru yazın "), kWarningTitle};
+        return RecipeProblem{RecipeField::Price, Money::refusal(recipe.price, QStringLiteral("Lütfen Fiyatı doğru yazın ")),
+                             kWarningTitle};
     return std::nullopt;
 }
 

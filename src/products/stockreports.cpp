@@ -151,7 +151,7 @@ StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString
     const QString sql = QStringLiteral("SELECT no, stok, satis, gelis, satistoplami, gelistoplami FROM urunler")
                         + (group ? QStringLiteral(" WHERE grub = ?") : QString()) + QStringLiteral(" ORDER BY no");
     if (!db::exec(read, sql, group ? QVariantList{*group} : QVariantList{}))
-        return {core::Result::failed(read.lastError().text(), kValuesNotComputed), {}};
+        return {core::Result::failed(read.lastError().text(), kValuesNotRead), {}};
     // The totals are those of the figures read; each product's values are
     // written as they were read.
     QList<db::bulk::Row> stored;
@@ -181,7 +181,7 @@ StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString
         [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *failure) { return writer(db, row, failure); },
         {}, &why);
     totals.profit = totals.sale - totals.cost;
-    return {db::bulk::resultOf(outcome, why, {}, kValuesNotComputed, kValuesUnfinished), totals};
+    return {db::bulk::resultOf(outcome, why, {}, kValuesNotStaged, kValuesUnfinished), totals};
 }
 
 QList<db::bulk::Finisher> finishers()

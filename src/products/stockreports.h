@@ -82,7 +82,9 @@ inline const QString kValuesUnfinished =
 // waits long for them. Failed when the products could not be read or the
 // values staged (nothing is then changed), or when the writing was cut
 // short (kValuesUnfinished: finishPending completes it).
-inline const QString kValuesNotComputed = QStringLiteral("Ürünler okunamadı; stok değerleri hesaplanamadı.");
+inline const QString kValuesNotRead = QStringLiteral("Ürünler okunamadı; stok değerleri hesaplanamadı.");
+inline const QString kValuesNotStaged =
+    QStringLiteral("Stok değerleri hesaplandı ama kaydedilemedi; hiçbir ürünün değeri değişmedi.");
 struct StoredValues {
     core::Result result = core::Result::done();
     Totals totals;  // what was stored, when done

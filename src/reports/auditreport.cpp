@@ -1,5 +1,6 @@
 #include "reports/auditreport.h"
 
+#include "books/salelines.h"
 #include "core/grid/gridoutput.h"
 #include "core/grid/gridproxy.h"
 #include "platform/turkishtext.h"
@@ -40,7 +41,7 @@ std::optional<QList<QVariantList>> rows(const QSqlDatabase &database, const db::
         QStringLiteral("SELECT s.tarih, s.saat, COALESCE(u.barkod, s.barkod2), COALESCE(u.urun, s.urun2),"
                        " COALESCE(u.grub, s.grub2), s.odemesi, s.satisiyapan, %1, s.fiyat, s.toplam, s.kar, s.fisno"
                        " FROM suphelisatislar s LEFT JOIN urunler u ON %2 WHERE %3 ORDER BY s.no DESC")
-            .arg(signedQuantity(QStringLiteral("s.adet"), QStringLiteral("s.toplam")),
+            .arg(books::salelines::signedQuantity(QStringLiteral("s.adet"), QStringLiteral("s.toplam")),
                  dialect.keyMatchesText(QStringLiteral("u.no"), QStringLiteral("s.urunlernosu")),
                  db::DayRange({}, {}).sql(QStringLiteral("s.tarih")));
     QSqlQuery query(database);

@@ -1,5 +1,6 @@
 #include "reports/chartreports.h"
 
+#include "books/salelines.h"
 #include "core/charts/chartxml.h"
 #include "platform/turkishtext.h"
 #include "reports/reportbasics.h"
@@ -46,7 +47,7 @@ Ranked ranked(ReportType type)
     switch (type) {
     case ReportType::BestSelling:
         return {product, Column(QStringLiteral("a"), QStringLiteral("ADET"), ValueKind::Quantity, 110),
-                QStringLiteral("urunlernosu, urun2"), signedQuantity()};
+                QStringLiteral("urunlernosu, urun2"), books::salelines::signedQuantity()};
     case ReportType::ProductProfit:
         return {product, money(QStringLiteral("TUTAR")), QStringLiteral("urunlernosu, urun2"),
                 QStringLiteral("kar")};
@@ -89,6 +90,20 @@ Target targetOf(ReportType type)
     default:
         return Target::Ranked;
     }
+}
+
+QString unitOf(ReportType type)
+{
+    switch (targetOf(type)) {
+    case Target::Viewer:
+        return kUnitPieces;
+    case Target::Ranked:
+        return rankedColumns(type).at(1).kind == ValueKind::Quantity ? kUnitPieces : kUnitLira;
+    case Target::Months:
+    case Target::Days:
+        break;
+    }
+    return kUnitLira;
 }
 
 QStringList timeRangeTexts()
@@ -171,13 +186,13 @@ Query detailQuery(ReportType type, const Days &days)
         query.sql = QStringLiteral("SELECT urunlernosu, urun2, barkod2, SUM(toplam) AS toplam, AVG(fiyat) AS fiyat,"
                                    " SUM(%1) AS adet FROM satislar%2 GROUP BY urunlernosu, urun2, barkod2"
                                    " ORDER BY SUM(%3) DESC, urun2")
-                        .arg(signedQuantity(), filter, days ? QStringLiteral("kar") : QStringLiteral("toplam"));
+                        .arg(books::salelines::signedQuantity(), filter, days ? QStringLiteral("kar") : QStringLiteral("toplam"));
         break;
     }
     case ReportType::PurchaseDetail:
         query.sql = QStringLiteral("SELECT urun, barkod, SUM(toplam) AS toplam, AVG(fiyat) AS fiyat, SUM(%1) AS adet"
                                    " FROM alislar%2 GROUP BY urun, barkod ORDER BY SUM(toplam) DESC, urun")
-                        .arg(signedQuantity(), where(days, QStringLiteral("tarih"), query.values));
+                        .arg(books::salelines::signedQuantity(), where(days, QStringLiteral("tarih"), query.values));
         break;
     default:
         query.sql = QStringLiteral("SELECT urun, barkod, stok, gelis, satis FROM urunler ORDER BY no");

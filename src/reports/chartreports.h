@@ -129,5 +129,9 @@ QString chartXml(const QString &caption, const QString &subCaption, const QStrin
 QString numberText(double value);
 
 inline const QString kUnitPieces = QStringLiteral(" ADET");
+inline const QString kUnitLira = QStringLiteral(" TL");
+// The unit a report's figures count, as its charts label them: pieces for
+// what is sold, bought or in stock by count, lira for amounts.
+QString unitOf(ReportType type);
 
 }  // namespace reports::charts

@@ -1,5 +1,6 @@
 #include "reports/productsummary.h"
 
+#include "books/salelines.h"
 #include "core/grid/gridproxy.h"
 #include "platform/turkishtext.h"
 #include "reports/reportbasics.h"
@@ -31,7 +32,7 @@ QString sql(const QSqlDatabase &database, const db::DayRange &days)
     return QStringLiteral("SELECT barkod2, urunlernosu, urun2, grub2, SUM(%1) AS Adet, SUM(toplam) AS toplam,"
                           " SUM(kar) AS kar FROM satislar WHERE %2 GROUP BY barkod2, urunlernosu, urun2, grub2"
                           " ORDER BY barkod2, urunlernosu, urun2, grub2")
-        .arg(signedQuantity(), groupedLinesPeriodSql(database, days));
+        .arg(books::salelines::signedQuantity(), groupedLinesPeriodSql(database, days));
 }
 
 QVariantList values(const db::DayRange &days)

@@ -1,5 +1,6 @@
 #include "reports/receiptreport.h"
 
+#include "books/salelines.h"
 #include "core/grid/gridproxy.h"
 #include "platform/turkishtext.h"
 
@@ -84,7 +85,7 @@ QString linesSql()
 {
     return QStringLiteral("SELECT no, %1 AS adet, urun2, fiyat, toplam, kar, satisiyapan, odemesi, masa, notu"
                           " FROM satislar WHERE fisno = ? ORDER BY no")
-        .arg(signedQuantity());
+        .arg(books::salelines::signedQuantity());
 }
 
 QVariantList linesValues(const QString &receiptNumber)

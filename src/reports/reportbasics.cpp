@@ -15,11 +15,6 @@
 
 namespace reports {
 
-QString signedQuantity(const QString &quantityColumn, const QString &amountColumn)
-{
-    return QStringLiteral("CASE WHEN %2 < 0 THEN -ABS(%1) ELSE %1 END").arg(quantityColumn, amountColumn);
-}
-
 QString groupedLinesPeriodSql(const QSqlDatabase &database, const db::DayRange &days)
 {
     // Below a sixteenth of the days the date index and a sort of the

@@ -17,17 +17,12 @@
 #include <optional>
 #include <utility>
 
-// What the sales reports share: how a sale line's quantity counts, the
-// quick periods of their period buttons and the names of the meal cards.
+// What the sales reports share: the quick periods of their period buttons
+// and the names of the meal cards. How a sale line counts is the books'
+// (books/salelines.h).
 namespace reports {
 
 inline constexpr int kMealCards = 5;
-
-// The quantity a line counts for in a sum: sale lines keep their quantity
-// positive on a return and mark it by a negative amount, so a line whose
-// amount is below zero counts its quantity against the sales.
-QString signedQuantity(const QString &quantityColumn = QStringLiteral("adet"),
-                       const QString &amountColumn = QStringLiteral("toplam"));
 
 // The condition that a sale line's `tarih` lies in the period, for a list of
 // the lines summed by product and read in the order of an index of the lines
@@ -60,8 +55,9 @@ std::optional<QList<std::optional<QVariant>>> firstProductValuesOf(const QSqlDat
 
 // A sum as a report line writes it: "#,##0.00" unless another pattern.
 QString amountText(Money amount, const QString &pattern = QStringLiteral("#,##0.00"));
-// The pattern of a plain sum: no grouping, no trailing zeros ("1234,5", "45").
-inline const QString kPlainAmount = QStringLiteral("0.##");
+// The pattern of a plain sum: no grouping, the kuruş always ("1234,50",
+// "-35,50", "45,00"), so an amount never reads as another.
+inline const QString kPlainAmount = QStringLiteral("0.00");
 
 // Cells shaded by how their text begins, the first match winning.
 struct Shade {

@@ -1,5 +1,6 @@
 #include "reports/salelinereport.h"
 
+#include "books/salelines.h"
 #include "core/grid/gridproxy.h"
 #include "platform/turkishtext.h"
 #include "reports/reportbasics.h"
@@ -58,7 +59,7 @@ QString listSql()
     return QStringLiteral("SELECT no, tarih, saat, fisno, musterikod, musteriadi, barkod2, urun2, grub2, %1 AS adet,"
                           " fiyat, toplam, kar, odemesi, satisiyapan, imein, durum, satisturu, aciklama"
                           " FROM satislar WHERE %2 ORDER BY Tarih2, no")
-        .arg(signedQuantity(), db::MomentRange::sql(QStringLiteral("Tarih2")));
+        .arg(books::salelines::signedQuantity(), db::MomentRange::sql(QStringLiteral("Tarih2")));
 }
 
 QVariantList listValues(const db::MomentRange &period)
@@ -123,7 +124,7 @@ std::optional<Totals> quickTotals(const QSqlDatabase &database, const db::Moment
     QSqlQuery query(database);
     query.setForwardOnly(true);
     const QString sql = QStringLiteral("SELECT COUNT(*), SUM(%1), SUM(toplam), SUM(kar) FROM satislar WHERE %2")
-                            .arg(signedQuantity(), db::MomentRange::sql(QStringLiteral("Tarih2")));
+                            .arg(books::salelines::signedQuantity(), db::MomentRange::sql(QStringLiteral("Tarih2")));
     if (!db::exec(query, sql, period.values()) || !query.next()) {
         if (error)
             *error = QStringLiteral("Toplamlar okunamadı: ") + query.lastError().text();

@@ -1,5 +1,6 @@
 #include "reports/salesanalysis.h"
 
+#include "books/salelines.h"
 #include "core/grid/gridmodel.h"
 #include "platform/turkishtext.h"
 #include "reports/reportbasics.h"
@@ -31,7 +32,7 @@ QString soldSql(const QSqlDatabase &database, const db::DayRange &days)
     return QStringLiteral("SELECT barkod2, urunlernosu, urun2, SUM(kar) AS kar, SUM(toplam) AS toplam,"
                           " SUM(%1) AS Adet FROM satislar WHERE %2 GROUP BY urunlernosu, barkod2, urun2"
                           " ORDER BY urunlernosu, barkod2, urun2")
-        .arg(signedQuantity(), groupedLinesPeriodSql(database, days));
+        .arg(books::salelines::signedQuantity(), groupedLinesPeriodSql(database, days));
 }
 
 QVariantList soldValues(const db::DayRange &days)

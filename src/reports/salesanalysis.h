@@ -34,6 +34,7 @@ QVariantList soldValues(const db::DayRange &days);
 QHash<int, QString> soldFooterTexts(const grid::GridModel &sold);
 
 // Every product with its stock now.
+enum StockColumn { StockNumberColumn, StockBarcodeColumn, StockNameColumn, StockQuantityColumn };
 grid::Columns stockColumns();
 QString stockSql();
 

@@ -1,5 +1,6 @@
 #include "reports/stockflow.h"
 
+#include "books/salelines.h"
 #include "core/grid/gridmodel.h"
 #include "platform/turkishtext.h"
 #include "reports/reportbasics.h"
@@ -39,7 +40,7 @@ QString salesSql()
 {
     return QStringLiteral("SELECT barkod2, urun2, SUM(kar) AS kar, SUM(toplam) AS toplam, SUM(%1) AS Adet"
                           " FROM satislar WHERE %2 GROUP BY barkod2, urun2 ORDER BY barkod2, urun2")
-        .arg(signedQuantity(), db::DayRange({}, {}).sql(QStringLiteral("tarih")));
+        .arg(books::salelines::signedQuantity(), db::DayRange({}, {}).sql(QStringLiteral("tarih")));
 }
 
 grid::Columns purchaseColumns()
@@ -54,7 +55,7 @@ QString purchasesSql()
 {
     return QStringLiteral("SELECT barkod, urun, SUM(toplam) AS toplam, SUM(%1) AS Adet FROM alislar"
                           " WHERE %2 GROUP BY barkod, urun ORDER BY barkod, urun")
-        .arg(signedQuantity(), db::DayRange({}, {}).sql(QStringLiteral("tarih")));
+        .arg(books::salelines::signedQuantity(), db::DayRange({}, {}).sql(QStringLiteral("tarih")));
 }
 
 QVariantList values(const db::DayRange &days)
@@ -68,7 +69,8 @@ QList<Line> linesOf(const grid::GridModel &list)
     QList<Line> lines;
     lines.reserve(list.rowCount());
     for (int row = 0; row < list.rowCount(); ++row)
-        lines.append({list.text(row, 0), list.text(row, 1), list.quantity(row, 2)});
+        lines.append({list.text(row, LineBarcodeColumn), list.text(row, LineNameColumn),
+                      list.quantity(row, LineQuantityColumn)});
     return lines;
 }
 

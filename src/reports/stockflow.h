@@ -28,6 +28,7 @@ QString purchasesSql();
 QVariantList values(const db::DayRange &days);
 
 // A row of either list: barcode, name, quantity.
+enum LineColumn { LineBarcodeColumn, LineNameColumn, LineQuantityColumn };
 struct Line {
     QString barcode;
     QString name;

@@ -120,7 +120,7 @@ Result correct(QSqlDatabase &database, const Correction &correction)
         return Result::refused(kAmountMissing);
     const std::optional<Money> amount = Money::parse(correction.amount);
     if (!amount)
-        return Result::refused(kAmountNotNumber);
+        return Result::refused(Money::refusal(correction.amount, kAmountNotNumber));
     if (amount->isNegative())
         return Result::refused(kAmountNotPositive);
     const Line &shown = correction.shown;

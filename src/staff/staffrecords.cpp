@@ -36,7 +36,7 @@ std::optional<core::Result> check(const Card &card, Money *salary)
         return core::Result::refused(kSalaryMissing);
     const std::optional<Money> parsed = Money::parse(card.salary);
     if (!parsed || parsed->isNegative())
-        return core::Result::refused(kSalaryNotNumber);
+        return core::Result::refused(Money::refusal(card.salary, kSalaryNotNumber));
     *salary = *parsed;
     return std::nullopt;
 }

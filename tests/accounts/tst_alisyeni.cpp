@@ -1,6 +1,7 @@
 #include "accounts/invoicefiles.h"
 #include "accounts/purchasesave.h"
 #include "accounts/suppliercard.h"
+#include "accounts/ui/invoicegridmodel.h"
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/stokbulara.h"
 #include "accounts/ui/tedarikcibul.h"
@@ -15,6 +16,7 @@
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,9 +77,13 @@ private slots:
     }
 
     // Typing always goes into the cell under the entry box: a scan fills the
-    // line and waits for its quantity, Enter returns to the entry row.
+    // line and waits for its quantity, Enter returns to the entry row. The
+    // grid's model keeps the rules of an item model as lines come and go.
     void enteringLinesByKeys()
     {
+        auto *model = qobject_cast<InvoiceGridModel *>(screen().satisekrani1->model());
+        QVERIFY(model);
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(screen().barkodokut1->isVisible());
         typeAndEnter(QStringLiteral("111"));
         QCOMPARE(grid().rowCount(), 2);

@@ -255,7 +255,7 @@ private slots:
         QCOMPARE(amount->text(), QStringLiteral("12345678901234567890"));
         amount->setText(QStringLiteral("12,345"));
         button->click();
-        QCOMPARE(catcher.lastText(), refusal);
+        QCOMPARE(catcher.lastText(), Money::refusal("12,345", refusal));
         QCOMPARE(booked(), 0);
 
         amount->setText(QStringLiteral("1250,5"));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
@@ -38,10 +39,8 @@
 #include "cash/ui/ledgerscreens.h"
 #include "cash/ui/tillscreens.h"
 #include "checkout/checkoutfixture.h"
-#include "checkout/picktargets.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/frmcustomers.h"
-#include "checkout/ui/manuelsat.h"
 #include "checkout/ui/satis.h"
 #include "checkout/ui/quickkeyframes.h"
 #include "checkout/ui/satisduzenleme.h"
@@ -50,6 +49,7 @@
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/grid/gridmodel.h"
+#include "core/grid/ui/listgrid.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/databaseproblem.h"
@@ -74,6 +74,8 @@
 #include "orders/ui/paketservis.h"
 #include "orders/ui/telefonmusteriyenoekel.h"
 #include "orders/ui/urunnotu2.h"
+#include "platform/report/plaintext.h"
+#include "platform/report/ui/previewwindow.h"
 #include "platform/report/ui/templateeditor.h"
 #include "pricing/ui/hizlietiket.h"
 #include "pricing/ui/hizlifiyatdegis.h"
@@ -82,12 +84,16 @@
 #include "pricing/ui/toplufiyat2.h"
 #include "pricing/ui/toplufiyatraporu.h"
 #include "pricing/ui/toplum.h"
+#include "products/picktargets.h"
+#include "products/productrecord.h"
 #include "products/ui/alimyapp.h"
 #include "products/ui/excelimports.h"
 #include "products/ui/frm_stok_hareket2.h"
 #include "products/ui/grub.h"
 #include "products/ui/hizligiris.h"
+#include "products/ui/kisiekle2.h"
 #include "products/ui/kritikstokraporu.h"
+#include "products/ui/manuelsat.h"
 #include "products/ui/resimkonumubelirle.h"
 #include "products/ui/sayim.h"
 #include "products/ui/sfiyat.h"
@@ -111,6 +117,7 @@
 #include "staff/ui/birimekle.h"
 #include "staff/ui/persoenraporlari.h"
 #include "staff/ui/personelistesi.h"
+#include "support/screensupport.h"
 
 namespace everyscreen {
 
@@ -149,11 +156,7 @@ QWidget *pressedOn(QWidget *from, const QString &caption)
 {
     if (!press(from, caption))
         return nullptr;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Window *>(window) && window->isVisible())
-            return window;
-    }
-    return nullptr;
+    return testsupport::shownWindow<Window>();
 }
 
 // The report with its figures worked out: the key pressed once its lists
@@ -206,6 +209,7 @@ const QList<Screen> &all()
         {"FrmAccount", [] { return shown<FrmAccount>(); }},
         {"FrmAddAccount", [] { return pressedOn<FrmAddAccount>(shown<FrmAccount>(), QStringLiteral("Ekle")); }},
         {"frmBackUp", [] { return shown<frmBackUp>(); }},
+        {"frmcustomer_addmod", [] { auto *list = new frmcustomers; list->show(); list->DataGrid1->setCurrentRow(0); QWidget *form = pressedOn<frmcustomer_addmod>(list, QStringLiteral("&Düzenle")); QObject::connect(form, &QObject::destroyed, list, &QObject::deleteLater); return form; }},
         {"frmcustomers", [] { frmcustomers::open(); return &screens::get<frmcustomers>(); }},
         {"frmEditAccount", [] { return pressedOn<frmEditAccount>(shown<FrmAccount>(), QStringLiteral("Düzenle")); }},
         {"frmlogin", [] { return shown<frmlogin>(); }},
@@ -216,6 +220,7 @@ const QList<Screen> &all()
         {"gider", [] { return shown<gider>(); }},
         {"gidergrub", [] { return shown<gidergrub>(); }},
         {"grub", [] { return &grub::open(); }},
+        {"GridPrintDialog", []() -> QWidget * { urunlistesiyeni::showScreen(); worked(&urunlistesiyeni::screen(), QStringLiteral("YAZDIR")); delete &urunlistesiyeni::screen(); return nullptr; }, true},
         {"hizlietiket", [] { return &hizlietiket::open(); }},
         {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
         {"hizligiris", [] { return &hizligiris::open(); }},
@@ -240,7 +245,7 @@ const QList<Screen> &all()
          true},
         {"kritikstokraporu", [] { return &kritikstokraporu::open(); }},
         {"kullaniciislemleri", [] { return shown<kullaniciislemleri>(); }},
-        {"manuelsat", [] { return &manuelsat::open(checkout::pickmode::Sale); }},
+        {"manuelsat", [] { return &manuelsat::open(products::pickmode::Sale); }},
         {"musterduzenle", [] { return &musterduzenle::openFor(1); }},
         {"musterihareketler2", [] { return &musterihareketler2::openFor(1, QStringLiteral("AYŞE KAYA"), "0,00"); }},
         {"musterihesbi", [] { return &musterihesbi::open(); }},
@@ -260,6 +265,7 @@ const QList<Screen> &all()
              personelistesi::open();
              return &screens::get<personelistesi>();
          }},
+        {"PreviewWindow", [] { return report::ui::PreviewWindow::showPages(QStringLiteral("onizleme"), QStringLiteral("ÖNİZLEME"), report::plainTextReport(QStringLiteral("AYÇİÇEK YAĞI 5 LT  1.250,50"), 210)); }},
         {"raporgirrcik", [] { return raporgirrcik::open(); }},
         {"raporgirrcik (worked out)", [] { return worked(raporgirrcik::open(), QStringLiteral("HESAPLA")); }},
         {"raporgrafik", [] { return raporgrafik::open(raporgrafik::Preset::Monthly); }},
@@ -353,6 +359,21 @@ const QList<Screen> &all()
         {"urunlistesiyeni", [] {
              urunlistesiyeni::showScreen();
              return &urunlistesiyeni::screen();
+         }},
+        {"urunlistesiyeni (product form)", [] {
+             urunlistesiyeni::openFromMainMenu();
+             return &urunlistesiyeni::screen();
+         }},
+        // The product form on a product counted by weight: its sampling row shows.
+        {"urunlistesiyeni (product form, counted by weight)", [] {
+             urunlistesiyeni::openFromMainMenu();
+             urunlistesiyeni::screen().editor()->findChild<QComboBox *>(QStringLiteral("a"))->setEditText(products::kUnitCountedByWeight);
+             return &urunlistesiyeni::screen();
+         }},
+        // The product form with the quick-sale keys in place of its picture.
+        {"urunlistesiyeni (product form, quick-sale keys)", [] {
+             urunlistesiyeni::openFromMainMenu();
+             return pressedOn<urunlistesiyeni>(&urunlistesiyeni::screen(), QStringLiteral("HIZLI SATIŞ TUŞLARI"));
          }},
         {"urunnotu2", [] {
              paketservis &orders = screens::get<paketservis>();

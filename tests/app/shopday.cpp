@@ -55,7 +55,7 @@ bool postSale(QSqlDatabase database, QString *error)
     options.userName = QStringLiteral("AYŞE KAYA");
     checkout::PostingRequest request = checkout::SalePosting::requestFor(sale, options);
     request.at = QDateTime(QDate::currentDate(), QTime(9, 41, 27));
-    const checkout::PostingResult result = checkout::SalePosting(database).write(request);
+    const checkout::PostingAnswer result = checkout::SalePosting(database).write(request);
     const bool receipt = result.result.ok() && result.kind == checkout::PostingKind::Receipt;
     if (!receipt)
         *error = QStringLiteral("posting: ") + result.result.message();

@@ -15,6 +15,7 @@
 #include "products/ports.h"
 #include "products/ui/urunislemleri.h"
 #include "reports/ui/raporlar.h"
+#include "support/screensupport.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -139,9 +139,7 @@ void walkOnceRunning()
             box->done(QMessageBox::Ok);
             return;
         }
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        if (std::none_of(windows.cbegin(), windows.cend(),
-                         [](const QWidget *window) { return qobject_cast<const frmlogin *>(window) && window->isVisible(); }))
+        if (!testsupport::shownWindow<frmlogin>())
             return;
         poll->deleteLater();
         poll->stop();

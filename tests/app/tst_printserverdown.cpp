@@ -6,7 +6,6 @@
 #include "accounts/ui/musterihareketler2.h"
 #include "cash/dayend/ui/kasaraporuyeni2.h"
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
 #include "checkout/saleposting.h"
 #include "orders/ui/heldsalesframe.h"
@@ -17,11 +16,18 @@
 #include "orders/orderprints.h"
 #include "platform/report/ui/systemprinter.h"
 #include "pricing/labels.h"
+#include "printing/printjob.h"
+#include "core/charts/fusionchart.h"
+#include "reports/ui/garsonperfonmansi.h"
+#include "reports/ui/raporgrafik.h"
+#include "reports/ui/raporgrafikgenel.h"
+#include "shopday.h"
 #include "products/productrecord.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,10 +143,7 @@ private slots:
         const int number = post();
         testsupport::MessageCatcher messages;
         satisduzenleme::open(screen());
-        satisduzenleme *shown = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<satisduzenleme *>(window))
-                shown = found;
+        satisduzenleme *shown = testsupport::shownWindow<satisduzenleme>();
         QVERIFY(shown);
         shown->yazdir->click();
         QTRY_COMPARE(messages.messages.size(), 1);
@@ -148,10 +151,7 @@ private slots:
 
         shown->kaydetyazarkasa->click();
         shown->CandyButton1->click();
-        QWidget *preview = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (window->objectName() == QLatin1String("faturaonizleme") && window->isVisible())
-                preview = window;
+        QWidget *preview = testsupport::shownWindow(QStringLiteral("faturaonizleme"));
         QVERIFY(preview);
         preview->findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
         QCOMPARE(messages.messages.size(), 2);
@@ -180,18 +180,42 @@ private slots:
     {
         const std::optional<products::Product> product = products::findByBarcode(connection::Db(), "111");
         QVERIFY(product);
-        QSignalSpy finished(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished);
+        QSignalSpy finished(&printing::labelQueue(), &printing::LabelQueue::finished);
         for (const products::ListLabel kind : {products::ListLabel::Barcode, products::ListLabel::MiniPoster}) {
-            checkout::printing::LabelJob job = pricing::labels::productJob(kind, product->ulke);
+            printing::LabelJob job = pricing::labels::productJob(kind, product->ulke);
             job.labels = {pricing::labels::productLabel(kind, *product, QStringLiteral("DÜKKAN"))};
             job.footer = pricing::labels::footer(QStringLiteral("DÜKKAN"));
-            checkout::printing::labelQueue().add(job, 0);
+            printing::labelQueue().add(job, 0);
         }
         QTRY_COMPARE(finished.count(), 2);
         for (const QList<QVariant> &ended : finished) {
             QCOMPARE(ended.at(1).value<report::PrintOutcome>(), report::PrintOutcome::PrinterMissing);
             QCOMPARE(ended.at(2).toString(), report::why::serverUnreachable());
         }
+    }
+
+    // "YAZDIR" of the staff performance and "GRAFİK YAZDIR" of the chart
+    // viewer: the chart is not printed, said under its caption.
+    void charts()
+    {
+        QString error;
+        QVERIFY2(shopday::fill(connection::Db(), &error), qPrintable(error));
+        testsupport::MessageCatcher messages;
+        garsonperfonmansi *staff = garsonperfonmansi::open();
+        QVERIFY(staff);
+        testsupport::click(staff, QStringLiteral("raporyazdir"));
+        QCOMPARE(messages.messages.size(), 1);
+        QCOMPARE(messages.messages.last().title, QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL"));
+        verifySaysUnreachable(messages.lastText(), QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL"));
+
+        raporgrafik *charts = raporgrafik::open(raporgrafik::Preset::AsLeft);
+        QVERIFY(charts);
+        charts->grafikturu->setCurrentIndex(0);
+        charts->chooseReport(reports::charts::ReportType::ProductList);
+        QTRY_VERIFY(charts->viewer()->FusionChart1->kind() != ChartKind::None);
+        testsupport::click(charts->viewer(), QStringLiteral("raporyazdir"));
+        QCOMPARE(messages.messages.size(), 2);
+        verifySaysUnreachable(messages.lastText(), QStringLiteral("AYRINTILI ÜRÜN LİSTESİ"));
     }
 
     // The print dialogs: the day-end report, a customer statement, a

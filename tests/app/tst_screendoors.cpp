@@ -1,26 +1,28 @@
 #include "accounts/ui/alisyeni.h"
 #include "accounts/ui/salesscreens.h"
-#include "cash/ui/bookviewers.h"
-#include "cash/ui/kasa2021.h"
-#include "cash/ui/kasahesabi.h"
+#include "app/openers.h"
+#include "cash/dayend/ui/kasaraporuyeni2.h"
 #include "checkout/checkoutfixture.h"
+#include "core/ayarmodul.h"
+#include "core/database.h"
 #include "core/screenrights.h"
+#include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/frmlogin.h"
 #include "core/ui/nerdenbaslamaliyim.h"
-#include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/userchange.h"
-#include "products/ui/stokeklemenu.h"
-#include "products/ui/stokhesaplar.h"
-#include "products/ui/urunislemleri.h"
+#include "products/ports.h"
+#include "products/ui/kritikstokraporu.h"
 #include "products/ui/urunlistesiyeni.h"
 #include "reports/ui/raporlar.h"
-#include "staff/ui/personelistesi.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
+#include <QTcpServer>
 #include <QtTest>
 
 #include <functional>
@@ -33,14 +35,14 @@ constexpr int kMoney = 4;
 constexpr int kProducts = 8;
 
 // Every flag but the money and the products ones.
-const std::initializer_list<int> kWithout4And8{1, 2, 3, 5, 6, 7, 9, 10};
-const std::initializer_list<int> kEveryFlag{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+const QList<int> kWithout4And8{1, 2, 3, 5, 6, 7, 9, 10};
+const QList<int> kEveryFlag{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
 
 // The window of that screen class while it is shown; none otherwise.
 QWidget *shown(const QString &screen)
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible() && QLatin1String(window->metaObject()->className()) == screen)
+    for (QWidget *window : testsupport::shownWindows()) {
+        if (QLatin1String(window->metaObject()->className()) == screen)
             return window;
     }
     return nullptr;
@@ -53,14 +55,21 @@ Button *buttonOf(const QString &screen, const QString &name)
     return window ? window->findChild<Button *>(name) : nullptr;
 }
 
+// The product screens' scale files, counted.
+struct CountedScaleFiles : products::DevicesPort {
+    int written = 0;
+    void writeScaleFiles() override { ++written; }
+};
+
 }  // namespace
 
-// The doors into the screens. Every way the program offers into a money,
-// purchase or staff screen (main menu, reports menu and cash menu,
-// getting-started page, sales screen), taken by users whose flags forbid
-// it: the screen's own permission keeps it shut, whatever the route, and
-// the button that leads there is greyed. A change of user leaves nothing
-// typed under the user before for the next one.
+// The doors into the screens, through the openers the program registers.
+// Every way the program offers into a money, purchase or staff screen (main
+// menu, reports menu and cash menu, getting-started page, sales screen and
+// its day-end report), taken by users whose flags forbid it: the screen's
+// own permission keeps it shut, whatever the route, and the button that
+// leads there is greyed. A change of user leaves nothing typed under the
+// user before for the next one, and waits for work that cannot stop.
 class tst_screendoors : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
@@ -98,6 +107,14 @@ private:
         press(buttonOf(QStringLiteral("nerdenbaslamaliyim"), button));
     }
 
+    // A key of the day-end report, reached by `open`.
+    void dayEnd(const std::function<void()> &open, const QString &key)
+    {
+        open();
+        QVERIFY2(shown(QStringLiteral("kasaraporuyeni2")), "the day-end report opens");
+        press(buttonOf(QStringLiteral("kasaraporuyeni2"), key));
+    }
+
     // Held four ticks, the label key offers the purchase mode, whose lines
     // go to the purchase invoice; a user who may not open it gets no mode.
     void purchaseMode(testsupport::MessageCatcher &messages)
@@ -112,23 +129,23 @@ private:
         press(button(QStringLiteral("lkontor")));
     }
 
-    // What the program registers for the places these routes pass
-    // (src/app/main.cpp): each opener only opens its screen.
-    static void registerOpeners()
+    // A silent mail server holds the day-end report's mail under way.
+    kasaraporuyeni2 *dayEndMailingTo(const QTcpServer &silent)
     {
-        mainmenu::setOpener(QStringLiteral("vkCommand1"), [] { urunlistesiyeni::openFromMainMenu(); });
-        mainmenu::setOpener(QStringLiteral("vkCommand3"), [] { screens::show<kasa2021>(); });
-        mainmenu::setOpener(QStringLiteral("vkCommand7"), [] { urunislemleri::open(); });
-        mainmenu::setOpener(QStringLiteral("vkCommand8"), [] { personelistesi::open(); });
-        mainmenu::setOpener(QStringLiteral("vkCommand19"), [] { alisyeni::open(); });
-        mainmenu::setOpener(QStringLiteral("vkCommand21"), [] { screens::show<kasanakit>(); });
-        mainmenu::setOpener(QStringLiteral("vkCommand22"), [] { screens::show<kasabanka>(); });
-        mainmenu::setOpener(QStringLiteral("vkCommand26"), [] { screens::show<kasapos>(); });
-        screenopeners::set(QStringLiteral("raporlar/vkCommand7"), [] { screens::show<kasahesabi>(); });
-        kasahesabi::setOpener(QStringLiteral("vkCommand3"), [] { alisyeni::open(); });
-        screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command2"), [] { urunlistesiyeni::showScreen(); });
-        screenopeners::set(QStringLiteral("nerdenbaslamaliyim/cmdenter"), [] { stokeklemenu::open(); });
-        screenopeners::set(QStringLiteral("nerdenbaslamaliyim/Command8"), [] { stokhesaplar::open(); });
+        const auto write = [](const QString &key, const QString &value) {
+            ayarmodul::WriteSetting(settings::section::Ayar, key, value, ayarmodul::SettingsFile());
+        };
+        write(settings::key::MailHost, QStringLiteral("127.0.0.1"));
+        write(settings::key::MailPort, QString::number(silent.serverPort()));
+        write(settings::key::MailSecurity, QStringLiteral("YOK"));
+        write(settings::key::MailSender, QStringLiteral("kasa@ornek.com"));
+        write(settings::key::CashReportMail(1), QStringLiteral("mudur@ornek.com"));
+        kasaraporuyeni2 *report = screens::show<kasaraporuyeni2>();
+        if (!report)
+            return nullptr;
+        report->setMailPause(0);
+        report->Command6->click();
+        return report->mailBatch()->isRunning() ? report : nullptr;
     }
 
     using Route = std::function<void(tst_screendoors &, testsupport::MessageCatcher &)>;
@@ -141,6 +158,22 @@ private:
         };
         const auto start = [](const char *button) {
             return [button](tst_screendoors &t, auto &) { t.gettingStarted(QLatin1String(button)); };
+        };
+        // The day-end report's keys, from F10 on the sales screen, the main
+        // menu's "GÜN SONU KASA RAPORU" and the cash menu's "Z RAPORU".
+        const auto f10 = [](const char *key) {
+            return [key](tst_screendoors &t, auto &) {
+                t.dayEnd([&t] { QTest::keyClick(t.child<QLineEdit>(QStringLiteral("barkod")), Qt::Key_F10); },
+                         QLatin1String(key));
+            };
+        };
+        const auto menuDayEnd = [](const char *key) {
+            return [key](tst_screendoors &t, auto &) { t.dayEnd([&t] { t.mainMenu(30); }, QLatin1String(key)); };
+        };
+        const auto cashDayEnd = [](const char *key) {
+            return [key](tst_screendoors &t, auto &) {
+                t.dayEnd([&t] { t.cashMenu(QStringLiteral("vkCommand9")); }, QLatin1String(key));
+            };
         };
         static const QHash<QString, Route> all{
             {QStringLiteral("main menu KASA ÖZET"), menu(3)},
@@ -161,14 +194,20 @@ private:
             {QStringLiteral("getting started ALDIĞINIZ ÜRÜNLERİ EKLEYİN"), start("cmdenter")},
             {QStringLiteral("getting started ALIŞ- SATIŞ VE KâRINIZA BAKIN"), start("Command8")},
             {QStringLiteral("sales screen purchase mode"),
-             [](tst_screendoors &t, testsupport::MessageCatcher &messages) { t.purchaseMode(messages); }}};
+             [](tst_screendoors &t, testsupport::MessageCatcher &messages) { t.purchaseMode(messages); }},
+            {QStringLiteral("F10 RAPORLAR TOPLAMI"), f10("raporlartoplami")},
+            {QStringLiteral("F10 KASA RAPORU"), f10("kasaraporu")},
+            {QStringLiteral("GÜN SONU KASA RAPORU, RAPORLAR TOPLAMI"), menuDayEnd("raporlartoplami")},
+            {QStringLiteral("GÜN SONU KASA RAPORU, KASA RAPORU"), menuDayEnd("kasaraporu")},
+            {QStringLiteral("Z RAPORU, RAPORLAR TOPLAMI"), cashDayEnd("raporlartoplami")},
+            {QStringLiteral("Z RAPORU, KASA RAPORU"), cashDayEnd("kasaraporu")}};
         return all;
     }
 
 private slots:
     void initTestCase()
     {
-        registerOpeners();
+        programopeners::registerAll([this]() -> satis & { return screen(); });
         userchange::install();
     }
 
@@ -176,6 +215,7 @@ private slots:
     {
         QVERIFY2(setUpSales(), qPrintable(setUpError()));
         checkout::installAccountScreens(std::make_unique<accounts::ui::SalesAccountScreens>());
+        programopeners::hookSalesScreen(screen());
         m_pressedEnabled = false;
     }
 
@@ -194,6 +234,7 @@ private slots:
         QTest::addColumn<QString>("guarded");
         QTest::addColumn<int>("permission");
         QTest::addColumn<QString>("role");
+        QTest::addColumn<QList<int>>("flags");
         QTest::addColumn<bool>("everyFlag");
         const QList<std::tuple<QString, QString, int>> ways{
             {QStringLiteral("main menu KASA ÖZET"), QStringLiteral("kasa2021"), kMoney},
@@ -213,15 +254,26 @@ private slots:
             {QStringLiteral("getting started ÖNCE ÜRÜNLERİNİZİ KAYDEDİN"), QStringLiteral("urunlistesiyeni"), kProducts},
             {QStringLiteral("getting started ALDIĞINIZ ÜRÜNLERİ EKLEYİN"), QStringLiteral("stokeklemenu"), kProducts},
             {QStringLiteral("getting started ALIŞ- SATIŞ VE KâRINIZA BAKIN"), QStringLiteral("stokhesaplar"), kProducts},
-            {QStringLiteral("sales screen purchase mode"), QStringLiteral("alisyeni"), kProducts}};
-        const QList<std::tuple<QString, QString, bool>> users{
-            {QStringLiteral("manager without 4 and 8"), QStringLiteral("Yönetici"), false},
-            {QStringLiteral("staff without 4 and 8"), QStringLiteral("Personel"), false},
-            {QStringLiteral("manager with every flag"), QStringLiteral("Yönetici"), true}};
+            {QStringLiteral("sales screen purchase mode"), QStringLiteral("alisyeni"), kProducts},
+            {QStringLiteral("F10 RAPORLAR TOPLAMI"), QStringLiteral("zparogu"), kMoney},
+            {QStringLiteral("F10 KASA RAPORU"), QStringLiteral("kasaraporuyeni"), kMoney},
+            {QStringLiteral("GÜN SONU KASA RAPORU, RAPORLAR TOPLAMI"), QStringLiteral("zparogu"), kMoney},
+            {QStringLiteral("GÜN SONU KASA RAPORU, KASA RAPORU"), QStringLiteral("kasaraporuyeni"), kMoney},
+            {QStringLiteral("Z RAPORU, RAPORLAR TOPLAMI"), QStringLiteral("zparogu"), kMoney},
+            {QStringLiteral("Z RAPORU, KASA RAPORU"), QStringLiteral("kasaraporuyeni"), kMoney}};
+        const QList<std::tuple<QString, QString, QList<int>, bool>> users{
+            {QStringLiteral("manager without 4 and 8"), QStringLiteral("Yönetici"), kWithout4And8, false},
+            {QStringLiteral("staff without 4 and 8"), QStringLiteral("Personel"), kWithout4And8, false},
+            {QStringLiteral("manager with every flag"), QStringLiteral("Yönetici"), kEveryFlag, true}};
         for (const auto &[route, screen, permission] : ways) {
-            for (const auto &[user, role, everyFlag] : users)
+            for (const auto &[user, role, flags, everyFlag] : users)
                 QTest::newRow(qPrintable(route + QStringLiteral(", ") + user))
-                    << route << screen << permission << role << everyFlag;
+                    << route << screen << permission << role << flags << everyFlag;
+            // F10 is the cashier's: one without any flag gets the day-end
+            // report, none of its money reports.
+            if (route.startsWith(QStringLiteral("F10")))
+                QTest::newRow(qPrintable(route + QStringLiteral(", cashier without any flag")))
+                    << route << screen << permission << QStringLiteral("Personel") << QList<int>() << false;
         }
     }
 
@@ -231,9 +283,10 @@ private slots:
         QFETCH(QString, guarded);
         QFETCH(int, permission);
         QFETCH(QString, role);
+        QFETCH(QList<int>, flags);
         QFETCH(bool, everyFlag);
         QCOMPARE(screenrights::permissionOf(guarded), permission);
-        signIn(QStringLiteral("AYŞE"), role, everyFlag ? kEveryFlag : kWithout4And8);
+        signIn(QStringLiteral("AYŞE"), role, flags);
         screen().show();
         testsupport::MessageCatcher messages;
         routes().value(route)(*this, messages);
@@ -286,6 +339,117 @@ private slots:
         invoice = alisyeni::open();
         QVERIFY(invoice);
         QCOMPARE(invoice->entry().grid().lineCount(), 0);
+    }
+
+    // Each key of the reports menu opens the screen it names, with the
+    // stock list's selection where the key chooses one, and leaves the menu
+    // open or closes it.
+    void reportsMenuKeysOpenTheirScreens_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("selection");
+        QTest::addColumn<bool>("menuStays");
+        const QString keep;
+        QTest::newRow("ÜRÜN BAZLI SATIŞ RAPORU") << "Command2" << "raporlaryeni" << keep << false;
+        QTest::newRow("FİŞ BAZLI SATIŞ") << "vkCommand10" << "raporlarrestarant" << keep << true;
+        QTest::newRow("GENEL RAPORLAR") << "vkCommand5" << "genelrapor" << keep << true;
+        QTest::newRow("ŞÜPHELİ İŞLEM RAPORU") << "vkCommand8" << "supheliraporlar" << keep << true;
+        QTest::newRow("STOK GİRİŞ ÇIKIŞ RAPORU") << "vkCommand11" << "raporgirrcik" << keep << true;
+        QTest::newRow("RAPORLAR TOPLAMI") << "vkCommand9" << "kasaraporuyeni2" << keep << true;
+        QTest::newRow("KASA RAPORU") << "vkCommand7" << "kasahesabi" << keep << false;
+        QTest::newRow("FİŞ BAZINDA RAPOR") << "ss" << "frm_stok_hareket2" << keep << false;
+        QTest::newRow("STOK RAPORU") << "vkCommand2" << "stoklistesi" << keep << false;
+        // The stock report under its own caption, on the whole stock when
+        // it is first opened.
+        QTest::newRow("KRİTİK STOK RAPORU") << "vkCommand6" << "kritikstokraporu" << "TÜM STOKLAR" << true;
+        QTest::newRow("AZ KALAN ÜRÜN RAPORU") << "Command4" << "kritikstokraporu" << "KRİTİK STOKLAR" << false;
+        QTest::newRow("SON KULLANMA TARİHİ GEÇENLER")
+            << "vkCommand4" << "kritikstokraporu" << "SON TARİHİ GEÇENLER" << false;
+        QTest::newRow("ALIŞ RAPORU") << "vkCommand3" << "alisraporu" << keep << true;
+    }
+
+    void reportsMenuKeysOpenTheirScreens()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, screen);
+        QFETCH(QString, selection);
+        QFETCH(bool, menuStays);
+        signIn(QStringLiteral("VELİ"), QStringLiteral("Yönetici"), kEveryFlag);
+        const testsupport::MessageCatcher messages;
+        raporlar *reports = raporlar::open();
+        QVERIFY(reports);
+        reports->button(key)->click();
+        QVERIFY2(shown(screen), qPrintable(screen + QStringLiteral(" is not shown")));
+        if (!selection.isEmpty())
+            QCOMPARE(qobject_cast<kritikstokraporu *>(shown(screen))->stokturu->currentText(), selection);
+        QCOMPARE(shown(QStringLiteral("raporlar")) != nullptr, menuStays);
+        QVERIFY(messages.messages.isEmpty());
+    }
+
+    // Work that can be neither finished for the user who leaves nor cut off
+    // (here the day-end report's mail) keeps the user until it has ended,
+    // at "KULLANICI DEĞİŞTİR" and at the staff switch of the scale panel
+    // alike; the refusal says what runs.
+    void aChangeOfUserWaitsForWorkUnderWay()
+    {
+        QVERIFY(checkoutfixture::addUser(QStringLiteral("MEHMET"), QStringLiteral("Personel")));
+        QSqlDatabase database = connection::Db();
+        QSqlQuery staffCode(database);
+        QVERIFY(db::exec(staffCode, QStringLiteral("UPDATE yetki SET gorevi = ? WHERE ad = ?"),
+                         {QStringLiteral("05"), QStringLiteral("MEHMET")}));
+        signIn(QStringLiteral("VELİ"), QStringLiteral("Yönetici"), kEveryFlag);
+        screen().show();
+        testsupport::MessageCatcher messages;
+        auto silent = std::make_unique<QTcpServer>();
+        QVERIFY(silent->listen(QHostAddress::LocalHost));
+        QPointer<kasaraporuyeni2> report = dayEndMailingTo(*silent);
+        QVERIFY2(report, "the mail is under way");
+
+        screens::get<frmlogin>().changeUser();
+        QVERIFY(signin::currentUser().isSignedIn());
+        QVERIFY(report && report->isVisible());
+        QCOMPARE(messages.lastText(), userchange::kCannotChangeUser + QStringLiteral("\nGENEL  SATIŞ RAPORU: mail gönderiliyor."));
+
+        messages.messages.clear();
+        child<QLineEdit>(QStringLiteral("adet"))->setText(QStringLiteral("5"));
+        button(QStringLiteral("karisikmod"))->click();
+        QCOMPARE(signin::currentUser().CurrentUserName(), QStringLiteral("VELİ"));
+        QVERIFY(messages.lastText().startsWith(userchange::kCannotChangeUser));
+
+        // The server goes: the mail fails, says so, and the user may change.
+        silent.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(!report->mailBatch()->isRunning(), 20000);
+        screens::get<frmlogin>().changeUser();
+        QVERIFY(!signin::currentUser().isSignedIn());
+        QVERIFY(!shown(QStringLiteral("kasaraporuyeni2")));
+    }
+
+    // The product list's quick edit is a mode of the user who opened it: a
+    // change of user switches it off for them (the scale files written, as
+    // its key does) and the list goes, never hidden in quick edit for the
+    // next user.
+    void aChangeOfUserEndsQuickEdit()
+    {
+        auto counted = std::make_unique<CountedScaleFiles>();
+        CountedScaleFiles *scaleFiles = counted.get();
+        products::installDevices(std::move(counted));
+        signIn(QStringLiteral("VELİ"), QStringLiteral("Yönetici"), kEveryFlag);
+        const testsupport::MessageCatcher messages;
+        QVERIFY(urunlistesiyeni::showScreen());
+        urunlistesiyeni &list = urunlistesiyeni::screen();
+        list.startQuickEdit();
+        QVERIFY(list.isQuickEditing());
+
+        screens::get<frmlogin>().changeUser();
+        QVERIFY(!signin::currentUser().isSignedIn());
+        QVERIFY(!shown(QStringLiteral("urunlistesiyeni")));
+        QCOMPARE(scaleFiles->written, 1);
+
+        signIn(QStringLiteral("VELİ"), QStringLiteral("Yönetici"), kEveryFlag);
+        QVERIFY(urunlistesiyeni::showScreen());
+        QVERIFY(!urunlistesiyeni::screen().isQuickEditing());
+        products::installDevices(nullptr);
     }
 };
 

@@ -108,7 +108,8 @@ private slots:
                 return;
             }
             unfitted = testsupport::unfittedControls(shown, size);
-            pictured = testsupport::saveScreenshot(shown, QStringLiteral("%1-%2").arg(opened.name).arg(size.width()));
+            const QString picture = QStringLiteral("%1-%2").arg(opened.name).arg(size.width());
+            pictured = testsupport::saveScreenshot(shown, picture) && testsupport::saveWidgetTree(shown, picture);
         });
         QVERIFY2(open, "its opener showed no window");
         QVERIFY(pictured);

@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <memory>
 
-// The account-ledger engine over both of its shapes and both engines: the
-// rows as each shape writes them, the sums, the cache kept by each of the
-// ways a movement may treat it, two tills at once, and a failed movement.
+// The account-ledger engine over its shapes and both engines: the rows as
+// each shape writes them, the sums, the cache kept by each of the ways a
+// movement may treat it, two tills at once, and a failed movement.
 namespace {
 
 namespace ledger = books::ledger;
@@ -34,6 +34,8 @@ Kind kindOf(const QString &tag)
 {
     if (tag.startsWith(QLatin1String("customers")))
         return {&ledger::customers(), QStringLiteral("ad, soyad"), {QStringLiteral("AYŞE"), QStringLiteral("YILMAZ")}};
+    if (tag.startsWith(QLatin1String("payroll")))
+        return {&ledger::payroll(), QStringLiteral("ad, soyadi"), {QStringLiteral("ALİ"), QStringLiteral("VELİ")}};
     return {&ledger::suppliers(), QStringLiteral("firma"), {QStringLiteral("ACME GIDA")}};
 }
 
@@ -81,17 +83,22 @@ private:
 
     const ledger::Shape &shape() const { return *m_kind.shape; }
 
+    // An account with that cached balance, where the shape keeps a cache.
     int addAccount(QSqlDatabase db, double balance = 0)
     {
         const ledger::Shape &s = shape();
         QSqlQuery query(db);
         QVariantList values = m_kind.accountValues;
-        values << balance;
+        QString columns = m_kind.accountColumns;
+        QString placeholders = QStringList(values.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+        if (s.keepsCache()) {
+            values << balance;
+            columns += QStringLiteral(", %1, %2, %3").arg(s.cachedBalance, s.cachedDebits, s.cachedCredits);
+            placeholders += QStringLiteral(", ?, 0, 0");
+        }
         if (!db::exec(query,
-                      QStringLiteral("INSERT INTO %1 (%2, %3, %4, %5) VALUES (%6, ?, 0, 0) RETURNING %7")
-                          .arg(s.accountTable, m_kind.accountColumns, s.cachedBalance, s.cachedDebits, s.cachedCredits,
-                               QStringList(m_kind.accountValues.size(), QStringLiteral("?")).join(QStringLiteral(", ")),
-                               s.accountKey),
+                      QStringLiteral("INSERT INTO %1 (%2) VALUES (%3) RETURNING %4")
+                          .arg(s.accountTable, columns, placeholders, s.accountKey),
                       values)
             || !query.next()) {
             qWarning("account: %s", qPrintable(query.lastError().text()));
@@ -119,20 +126,24 @@ private:
             .toInt();
     }
 
-    static void shapesAndEngines()
+    static void addRows(std::initializer_list<const char *> shapes)
     {
         QTest::addColumn<bool>("unused");
-        for (const char *shape : {"customers", "suppliers"})
+        for (const char *shape : shapes)
             for (const char *engine : {"sqlite", "postgres"})
                 QTest::addRow("%s/%s", shape, engine) << true;
     }
+    static void shapesAndEngines() { addRows({"customers", "suppliers", "payroll"}); }
+    // The payroll ledger keeps no balance on its accounts.
+    static void cachingShapesAndEngines() { addRows({"customers", "suppliers"}); }
 
 private slots:
     void cleanup() { m_engine.reset(); }
 
     // Every column a shape writes, as it writes it: an amount left unset is
     // 0 in the customer ledger and empty in the others; texts are cut to
-    // the shape's limits. The sums read unset amounts as 0.
+    // the shape's limits; the payroll ledger keeps debit less credit beside
+    // them, and the day alone. The sums read unset amounts as 0.
     void appendAndSums_data() { shapesAndEngines(); }
     void appendAndSums()
     {
@@ -167,16 +178,28 @@ private slots:
         for (QVariantList &values : written)
             values = shown(values);
         const int nameLength = s.nameLimit > 0 ? s.nameLimit : 60;
-        QCOMPARE(written[0].mid(0, 4), (QVariantList{"Devir", 10.11, unset, QString(nameLength, QLatin1Char('N'))}));
+        const QVariant name = s.nameColumn.isEmpty() ? empty : QVariant(QString(nameLength, QLatin1Char('N')));
+        QCOMPARE(written[0].mid(0, 4), (QVariantList{"Devir", 10.11, unset, name}));
         if (!s.documentColumn.isEmpty())
             QCOMPARE(written[0][4].toString(), QString(s.documentLimit, QLatin1Char('D')));
-        QCOMPARE(written[0].mid(5), (QVariantList{"-1", 3.0}));
+        QCOMPARE(written[0][5], s.referenceColumn.isEmpty() ? empty : QVariant("-1"));
+        QCOMPARE(written[0][6], s.openingColumn.isEmpty() ? empty : QVariant(3.0));
         QCOMPARE(written[1].mid(0, 3), (QVariantList{empty, unset, unset}));
         QCOMPARE(written[1][5], empty);
-        QCOMPARE(written[1][6], unset);
+        QCOMPARE(written[1][6], s.openingColumn.isEmpty() ? empty : unset);
         QCOMPARE(written[2].mid(1, 2), (QVariantList{unset, 3.33}));
-        QCOMPARE(db::dateTimeFromDb(testsupport::rows(QStringLiteral("SELECT tarih FROM %1").arg(s.table), {}, db)[0][0]),
-                 kAt);
+        if (!s.signedColumn.isEmpty()) {
+            const QList<QVariantList> signedAmounts = testsupport::rows(
+                QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '7' ORDER BY no").arg(s.signedColumn, s.table, s.accountColumn),
+                {}, db);
+            QCOMPARE(shown(signedAmounts[0]) + shown(signedAmounts[1]) + shown(signedAmounts[2]),
+                     (QVariantList{10.11, empty, -3.33}));
+        }
+        const QVariant stored = testsupport::rows(QStringLiteral("SELECT tarih FROM %1").arg(s.table), {}, db)[0][0];
+        if (s.daysOnly)
+            QCOMPARE(db::dateFromDb(stored), kAt.date());
+        else
+            QCOMPARE(db::dateTimeFromDb(stored), kAt);
 
         const std::optional<ledger::Sums> sums = ledger::sums(db, s, QStringLiteral("7"), &error);
         QVERIFY2(sums, qPrintable(error));
@@ -190,7 +213,7 @@ private slots:
     // it by the rows from what it held; following the ledger sets it from the
     // ledger's sums before the rows plus the rows. On a cache that was right
     // they agree; on one that was wrong the adjustment keeps it wrong.
-    void cacheRecomputeAgainstAdjust_data() { shapesAndEngines(); }
+    void cacheRecomputeAgainstAdjust_data() { cachingShapesAndEngines(); }
     void cacheRecomputeAgainstAdjust()
     {
         QSqlDatabase db = database();
@@ -289,12 +312,13 @@ private slots:
         QVERIFY(std::adjacent_find(seen.begin(), seen.end()) == seen.end());
         const Money total = lira(2 * kMovements * 2.5);
         QCOMPARE(ledger::sums(db, s, QString::number(account))->balance(), total);
-        QCOMPARE(cache(db, account), (QVariantList{total.toDouble(), total.toDouble(), 0.0}));
+        if (s.keepsCache())
+            QCOMPARE(cache(db, account), (QVariantList{total.toDouble(), total.toDouble(), 0.0}));
     }
 
     // A movement whose cache cannot be written leaves neither rows nor
     // cache once its transaction is rolled back.
-    void aFailedWriteLeavesNothing_data() { shapesAndEngines(); }
+    void aFailedWriteLeavesNothing_data() { cachingShapesAndEngines(); }
     void aFailedWriteLeavesNothing()
     {
         QSqlDatabase db = database();

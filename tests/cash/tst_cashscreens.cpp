@@ -243,7 +243,7 @@ private slots:
         QCOMPARE(messages.lastText(), QStringLiteral("Masraf Eklendi"));
         QCOMPARE(screen->figure("a22")->text(), QStringLiteral("50,00"));
         QCOMPARE(screen->figure("ason")->text(), QStringLiteral("-50,00"));
-        QVERIFY(screen->figure("ason")->styleSheet().contains(QStringLiteral("background")));
+        QCOMPARE(screen->figure("ason")->palette().color(QPalette::Base), QColor(0xe6, 0x39, 0x46));
         QCOMPARE(rows("SELECT grub, gelen FROM gider"), (QList<QVariantList>{{"KASA ÇIKIŞ", 50.0}}));
     }
 
@@ -361,6 +361,49 @@ private slots:
         QCOMPARE(rows("SELECT SUM(farkbakiye) FROM pos").value(0).value(0).toDouble(), 0.0);
         QCOMPARE(rows("SELECT toplamborcu FROM musteriler").value(0).value(0).toDouble(), 0.0);
         QTRY_COMPARE(screen->TDBGrid1->model()->rowCount(), 0);
+    }
+
+    // An edit another till overtook is refused, and the list stays as the
+    // user has it: the period chosen, the total of the entries as stored
+    // now; the edit stays typed, and saved again it goes through.
+    void aRefusedExpenseEditKeepsThePeriodAndTheTotal()
+    {
+        testsupport::MessageCatcher messages;
+        auto *screen = new gider;
+        for (const QString &amount : {QStringLiteral("40"), QStringLiteral("60")}) {
+            click(screen, "duzenle");
+            testsupport::typeText(screen->tutar, amount);
+            testsupport::typeText(screen->notum, QStringLiteral("su"));
+            screen->kaydet->click();
+        }
+        const QDate first = QDate::currentDate().addDays(-3);
+        const QDate last = QDate::currentDate();
+        screen->period->setDates(first, last);
+        QTRY_COMPARE(screen->TDBGrid1->model()->rowCount(), 2);
+        QTRY_VERIFY(child(screen, "vkCommand1")->isEnabled());
+        click(screen, "vkCommand1");  // TOPLA
+        QCOMPARE(screen->borcu->text(), QStringLiteral("100,00"));
+
+        screen->TDBGrid1->setCurrentRow(0);
+        click(screen, "vkCommand4");
+        screen->tutar->setText(QStringLiteral("45"));
+        const QString no = screen->rehbersutun1->text();
+        QSqlDatabase database = connection::Db();
+        QSqlQuery otherTill(database);
+        QVERIFY(db::exec(otherTill, QStringLiteral("UPDATE gider SET gelen = ?, sonbakiye = ? WHERE no = ?"),
+                         {70.0, 70.0, no.toInt()}));
+        screen->kaydet->click();
+        QCOMPARE(messages.lastText(), core::kChangedElsewhere);
+        QCOMPARE(screen->period->firstDate(), first);
+        QCOMPARE(screen->period->lastDate(), last);
+        QTRY_COMPARE(screen->borcu->text(), QStringLiteral("110,00"));  // 40 and the other till's 70
+        QVERIFY(!screen->kisiekle->isHidden());
+        QCOMPARE(screen->tutar->text(), QStringLiteral("45"));
+
+        screen->kaydet->click();
+        QCOMPARE(messages.lastText(), QStringLiteral(" DÜZENLENDİ "));
+        QCOMPARE(rows("SELECT gelen FROM gider WHERE no = " + no).value(0).value(0).toDouble(), 45.0);
+        delete screen;
     }
 
     void expenseGroupsScreen()

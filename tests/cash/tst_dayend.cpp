@@ -342,8 +342,9 @@ private slots:
     }
 
     // The cashier report: the journal's till rows by kind and cashier, card
-    // collections apart, returns taken off the till, the printout without
-    // rows that moved nothing.
+    // collections apart, the returns shown but not taken off again (the
+    // books' sale rows hold them), every receipt once in the total, the
+    // printout without rows that moved nothing.
     void cashierReport_data() { CashFixture::engines(); }
     void cashierReport()
     {
@@ -376,6 +377,8 @@ private slots:
                  QStringLiteral("AYŞE"), 60);
         saleLine(database, at(kDay, 14, 10), QStringLiteral("SÜT"), 1, 90, 0, QStringLiteral("PEŞİN + VERESİYE"),
                  QStringLiteral("AYŞE"), 90);
+        receipt(database, {1, at(kDay, 14, 5), QStringLiteral("AYŞE"), 60, 0, 0, 0, 60});
+        receipt(database, {2, at(kDay, 14, 10), QStringLiteral("AYŞE"), 90, 0, 30, 0, 60});
         const dayend::Period period = dayend::Period::day(kDay);
 
         auto rows = dayend::journalRows(database, period, QStringLiteral("kasa"), QString(), &error);
@@ -395,16 +398,17 @@ private slots:
         QCOMPARE(figures->returns.plainText(), QStringLiteral("50,00"));
         QCOMPARE(figures->credit.plainText(), QStringLiteral("60,00"));
         QCOMPARE(figures->split.plainText(), QStringLiteral("90,00"));
-        QCOMPARE(figures->inTill().plainText(), QStringLiteral("380,00"));  // 300 − 50 + 200 − 70
-        QCOMPARE(figures->salesTotal().plainText(), QStringLiteral("520,00"));
+        QCOMPARE(figures->accountParts.plainText(), QStringLiteral("120,00"));
+        QCOMPARE(figures->inTill().plainText(), QStringLiteral("430,00"));  // 300 + 200 − 70
+        QCOMPARE(figures->salesTotal().plainText(), QStringLiteral("540,00"));  // 300 + 120 + 120
         QCOMPARE(dayend::cashierFigures(database, period, QStringLiteral("MEHMET"), {})->returns.plainText(),
                  QStringLiteral("0,00"));
 
         const QString printed = dayend::cashierPrintedText(*figures, *rows, period, QStringLiteral("TÜMÜ"));
         QVERIFY(printed.contains(QStringLiteral("TÜMÜ İSİMLİ PERSONELİN RAPORU\n\n\n\nKASA HAREKETLERİ  :\n + KASA EKLE 200,00 \n")));
         QVERIFY(printed.contains(QStringLiteral(" - KASA ÇIKAR 50,00 \n")));
-        QVERIFY(printed.contains(QStringLiteral("Toplam Kasada olan Tutar: 380,00   T.L.\n")));
-        QVERIFY(printed.endsWith(QStringLiteral("Toplam satışı : 430,00   T.L.\n")));
+        QVERIFY(printed.contains(QStringLiteral("Toplam Kasada olan Tutar: 430,00   T.L.\n")));
+        QVERIFY(printed.endsWith(QStringLiteral("Toplam satışı : 540,00   T.L.\n")));
     }
 };
 

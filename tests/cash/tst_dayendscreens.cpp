@@ -35,16 +35,6 @@ void write(const QString &key, const QString &value)
     ayarmodul::WriteSetting(settings::section::Ayar, key, value, ayarmodul::SettingsFile());
 }
 
-template <typename T>
-T *openScreen()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<T *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
-}
-
 // The SMS screen as the program installs it: what it was handed.
 struct SmsScreen : cash::SmsPort {
     QStringList texts;
@@ -90,14 +80,14 @@ private slots:
     {
         testsupport::MessageCatcher catcher;
         kasaraporuyeni2::openChecked(nullptr);
-        QVERIFY(!openScreen<kasaraporuyeni2>());
+        QVERIFY(!testsupport::shownWindow<kasaraporuyeni2>());
         QCOMPARE(catcher.lastText(), QStringLiteral("GÜN SONU KASA RAPORU için yetkiniz yok."));
         QCOMPARE(testsupport::rows(QStringLiteral("SELECT nakit FROM fisno WHERE fisno = 1")).value(0).value(0).toDouble(),
                  50.0);
 
         testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
         kasaraporuyeni2::openChecked(nullptr);
-        auto *screen = openScreen<kasaraporuyeni2>();
+        auto *screen = testsupport::shownWindow<kasaraporuyeni2>();
         QVERIFY(screen);
         QCOMPARE(testsupport::rows(QStringLiteral("SELECT nakit FROM fisno WHERE fisno = 1")).value(0).value(0).toDouble(),
                  100.0);
@@ -129,7 +119,7 @@ private slots:
         write(settings::key::MealCard(2), QStringLiteral("SETCART"));
         testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
         kasaraporuyeni2::openChecked(nullptr);
-        auto *screen = openScreen<kasaraporuyeni2>();
+        auto *screen = testsupport::shownWindow<kasaraporuyeni2>();
         QVERIFY(screen);
         const QStringList cardBoxes{QStringLiteral("multinet"), QStringLiteral("setcart"), QStringLiteral("sodexo"),
                                     QStringLiteral("ticket"), QStringLiteral("winwin")};
@@ -209,16 +199,17 @@ private slots:
         cash::installSms(nullptr);
     }
 
-    // The totals and the cashier report are reached from the day-end report.
+    // The totals and the cashier report are reached from the day-end report,
+    // by a user with the money flag.
     void reachedFromDayEnd()
     {
-        testsupport::signInUser({}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
+        testsupport::signInUser({4}, signin::Role::Staff, QStringLiteral("MÜDÜR"));
         ayarmodul::WriteSetting(settings::section::Business, settings::key::TradeCode, QStringLiteral("C"),
                                 ayarmodul::SettingsFile());
         settings::Store::instance().load();
         auto &screen = *screens::show<kasaraporuyeni2>();
         screen.findChild<CandyButton *>(QStringLiteral("raporlartoplami"))->click();
-        auto *totals = openScreen<zparogu>();
+        auto *totals = testsupport::shownWindow<zparogu>();
         QVERIFY(totals);
         QCOMPARE(totals->figure(QStringLiteral("adisyon"))->text(), QStringLiteral("2"));
         QVERIFY(totals->figure(QStringLiteral("veresiye"))->isHidden());
@@ -229,7 +220,7 @@ private slots:
         QCOMPARE(totals->figure(QStringLiteral("adisyon"))->text(), QStringLiteral("0"));
 
         screen.findChild<CandyButton *>(QStringLiteral("kasaraporu"))->click();
-        auto *cashier = openScreen<kasaraporuyeni>();
+        auto *cashier = testsupport::shownWindow<kasaraporuyeni>();
         QVERIFY(cashier);
         QCOMPARE(cashier->kodu_txt->text(), QStringLiteral("KASA"));
         cashier->Button_XP1->click();

@@ -86,7 +86,7 @@ private slots:
     void addBooksThreeRows()
     {
         CASH_OPEN(bookDb);
-        ledgers::Input expense = input("12,345", QStringLiteral("Elektrik faturası"), 1);
+        ledgers::Input expense = input("12,35", QStringLiteral("Elektrik faturası"), 1);
         expense.group = QStringLiteral("FATURA");
         expense.carriedIn = CashFixture::money("100");
         QCOMPARE(ledgers::add(bookDb, Ledger::Expense, expense).message(), QStringLiteral("Gider eklendi "));

@@ -43,7 +43,7 @@ private slots:
 
         books::BookRow in{kAt, books::kind::Sale, *Money::parse("25,5"), {}, QStringLiteral("AYŞE"), QStringLiteral("17"),
                          books::note::CashSale};
-        books::BookRow out{kAt, books::kind::Expense, {}, *Money::parse("12,345"), QStringLiteral("AYŞE"),
+        books::BookRow out{kAt, books::kind::Expense, {}, *Money::parse("12,35"), QStringLiteral("AYŞE"),
                           books::reference::Manual, kLongNote};
         QString error;
         QVERIFY2(books::appendBookRow(bookDb, books::Book::Cash, in, &error), qPrintable(error));
@@ -53,7 +53,7 @@ private slots:
                                                 " aciklama FROM kasa");
         QCOMPARE(db::dateTimeFromDb(cashRow.value(0)), kAt);
         QCOMPARE(cashRow.mid(1, 7), (QVariantList{books::kind::Sale, 25.5, 0.0, 25.5, "AYŞE", "17", "Nakit Satış"}));
-        // Amounts are whole kuruş, a typed third decimal rounded; the note is cut to 50.
+        // Amounts are whole kuruş; the note is cut to 50.
         const QVariantList cardRow = row(bookDb, "SELECT cıkan, farkbakiye, aciklama FROM kredikarti");
         QCOMPARE(cardRow.value(0).toDouble(), 12.35);
         QCOMPARE(cardRow.value(1).toDouble(), -12.35);
@@ -70,7 +70,7 @@ private slots:
 
         const QString text = QStringLiteral("KASA GİDER ") + kLongNote;
         QString error;
-        QVERIFY2(books::appendJournalRow(journal, {kAt, text, {}, *Money::parse("12,345"), QStringLiteral("MEHMET")},
+        QVERIFY2(books::appendJournalRow(journal, {kAt, text, {}, *Money::parse("12,35"), QStringLiteral("MEHMET")},
                                         &error),
                  qPrintable(error));
         const QVariantList values = row(journal, "SELECT islem, gelen, cıkan, farkbakiye, saat, satisiyapan"

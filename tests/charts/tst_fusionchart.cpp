@@ -1,5 +1,8 @@
 #include "core/charts/chartxml.h"
 #include "core/charts/fusionchart.h"
+#include "platform/report/plaintext.h"
+#include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 
 #include <QBarSeries>
@@ -10,9 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QPieSeries>
 #include <QTextDocument>
-#include <QPrinter>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using chartxml::emptyTag;
@@ -87,7 +88,7 @@ private slots:
     void dataBeforeTheMovieIsDropped();
     void messagesForNoDataAndBadXml();
     void clickingALinkedElementDrillsDown();
-    void printsToAPrinter();
+    void printsThroughTheProgramsPrinter();
     void labelsStayApartOnASmallDisplay_data();
     void labelsStayApartOnASmallDisplay();
 };
@@ -184,25 +185,52 @@ void tst_fusionchart::clickingALinkedElementDrillsDown()
     QCOMPARE(drills.size(), 2);
 }
 
-void tst_fusionchart::printsToAPrinter()
+// The chart prints as every report does: the print dialog titled with the
+// chart's caption offers the receipt printer first, one page carries the
+// chart; a refusing printer or a print server away is said in Turkish.
+void tst_fusionchart::printsThroughTheProgramsPrinter()
 {
-    QTemporaryDir dir;
-    const QString file = dir.filePath(QStringLiteral("chart.pdf"));
-    QPrinter printer;
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(file);
-
+    testsupport::InstalledPaperPrinter paper;
+    testsupport::MessageCatcher messages;
     FusionChart chart;
     chart.resize(640, 420);
-    chart.PrintChart(printer);   // no movie yet: nothing printed
-    QVERIFY(!QFile::exists(file));
+    chart.PrintChart();   // no movie yet: nothing printed, nothing asked
+    QVERIFY(paper->dialogs.isEmpty());
 
     chart.SetChartFile(QStringLiteral("a1.swf"));
     chart.SetDataXML(staffChartXml());
-    chart.PrintChart(printer);
-    QVERIFY(QFileInfo(file).size() > 1000);
-}
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    chart.PrintChart();
+    QCOMPARE(paper->dialogs.size(), 1);
+    QCOMPARE(paper->dialogs[0].title, QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL"));
+    QCOMPARE(paper->dialogs[0].offered, report::kReceiptQueue);
+    QCOMPARE(paper->printersUsed(), QStringList{report::kReceiptQueue});
+    QCOMPARE(paper->jobs[0].pages, 1);
+    QVERIFY(messages.messages.isEmpty());
+    const report::PreparedReport printed = report::pictureReport(chart.picture());
+    const report::Element &picture = printed.pages[0].elements.value(0);
+    QCOMPARE(picture.kind, report::Element::Kind::Picture);
+    QCOMPARE(picture.picture.size(), chart.size() * 3);
+    QVERIFY(QRectF(QPointF(0, 0), printed.pages[0].size).contains(picture.rect));
 
+    paper->refusing = QStringList{report::kReceiptQueue};
+    chart.PrintChart();
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.messages[0].title, QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL"));
+    QCOMPARE(messages.lastText(), report::notPrinted(QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL"),
+                                                     report::why::refused(report::kReceiptQueue,
+                                                                          QStringLiteral("yazıcı iş kabul etmiyor"))));
+    paper->serverDown = true;
+    chart.PrintChart();
+    QCOMPARE(messages.lastText(),
+             report::notPrinted(QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL"), report::why::serverUnreachable()));
+    paper->serverDown = false;
+    paper->dialogAnswer = std::optional<QString>();   // cancelled: nothing said
+    chart.PrintChart();
+    QCOMPARE(messages.messages.size(), 2);
+    QCOMPARE(paper->jobs.size(), 1);
+}
 
 void tst_fusionchart::labelsStayApartOnASmallDisplay_data()
 {

@@ -300,46 +300,67 @@ void tst_ucchartbar::clicks()
 void tst_ucchartbar::labelsStayApartOnASmallDisplay_data()
 {
     QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("width");
     QStringList days;
     for (int day = 1; day <= 31; ++day)
         days << QString::number(day);
-    QTest::newRow("days") << days;
-    QTest::newRow("months") << QStringList{QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
-                                           QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
-                                           QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
-                                           QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIK")};
+    const QStringList months{QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
+                             QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
+                             QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
+                             QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIM")};
+    // The chart's width on the chart screen at 1024 × 768 and 1366 × 768.
+    for (const int width : {600, 945}) {
+        QTest::addRow("days, %d wide", width) << days << width;
+        QTest::addRow("months, %d wide", width) << months << width;
+    }
 }
 
-// The chart reports' look on the chart screen at 1024 × 768, where the
-// chart is about 600 pixels wide: one sale among days or months at 0. No
-// label, of a day, a month or a value, is drawn over another.
+// The chart reports' look on the chart screen: sales on three days or
+// months side by side and on one more, the others at 0. Every day or month
+// is named under its column; the largest sales and the lone one carry their
+// figures; no figure stands over another text or over another's column, and
+// a column of nothing carries no "0 TL"; no text touches another.
 void tst_ucchartbar::labelsStayApartOnASmallDisplay()
 {
     QFETCH(QStringList, labels);
+    QFETCH(int, width);
     ucChartBar chart;
-    const QSize size(600, 540);
+    const QSize size(width, 540);
     chart.resize(size);
     setChartReportsLook(chart);
     chart.AddAxisItems(labels, false, 0, 1);
     QList<double> values(labels.size(), 0);
-    values[labels.size() / 2] = 1813;
+    values[2] = 250.5;
+    values[3] = 1813;
+    values[4] = 12451;
+    values[labels.size() / 2 + 1] = 3797;
     chart.AddSerie(QStringLiteral("TOP"), Blue, values);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
     TextRecorder recorder(size);
     chart.render(&recorder);
-    const QList<QPair<QString, QRectF>> texts = recorder.texts();
+    QList<QPair<QString, QRectF>> texts = recorder.texts();
     QVERIFY(!texts.isEmpty());
+    const QList<QRect> bars = chart.series().first().barBoxes;
+    QStringList shown;
+    for (auto &text : texts) {
+        shown << text.first;
+        for (int bar = 0; bar < bars.size(); ++bar) {
+            QVERIFY2(!text.second.intersects(bars[bar]) || text.first == chartbar::valueText("{V} TL", values[bar]),
+                     qPrintable(text.first + QStringLiteral(" over the column of ") + labels[bar]));
+        }
+        text.second.adjust(-1, -1, 1, 1);
+    }
     const QStringList overlapping = testsupport::overlappingTexts(texts);
     QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
-    // None is cut; the sale's value and the first label are shown.
-    QStringList shown;
-    for (const auto &text : texts)
-        shown << text.first;
     QVERIFY2(!shown.join(QLatin1Char('|')).contains(QStringLiteral("(cut)")), qPrintable(shown.join(QLatin1Char('|'))));
-    for (const QString &wanted : {QStringLiteral("1813 TL"), labels.first()})
-        QVERIFY2(shown.contains(wanted), qPrintable(shown.join(QLatin1Char('|'))));
-    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-") + QString::fromLatin1(QTest::currentDataTag())));
+    QStringList wanted = labels;
+    wanted << QStringLiteral("12451 TL") << QStringLiteral("3797 TL");
+    for (const QString &label : std::as_const(wanted))
+        QVERIFY2(shown.contains(label), qPrintable(label + QStringLiteral(" missing: ") + shown.join(QLatin1Char('|'))));
+    // The value axis's own "0 TL" alone.
+    QVERIFY2(shown.count(QStringLiteral("0 TL")) <= 1, qPrintable(shown.join(QLatin1Char('|'))));
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-%1-%2").arg(labels.size()).arg(width)));
 }
 
 QTEST_MAIN(tst_ucchartbar)

@@ -1,10 +1,10 @@
 #include "checkoutfixture.h"
 
-#include "checkout/productsearch.h"
 #include "core/ayarmodul.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
 #include "orders/ui/orderframes.h"
+#include "products/productsearch.h"
 
 #include <QFile>
 #include <QSqlQuery>
@@ -107,7 +107,7 @@ void SalesFixture::tearDownSales()
     m_orders = nullptr;
     m_printer = nullptr;
     // The picker's index may still be read from the folder in the background.
-    checkout::ProductCatalogue::shared().finishReload();
+    products::ProductCatalogue::shared().finishReload();
     connection::CloseDatabase();
     m_folder.reset();
 }
@@ -151,7 +151,7 @@ satis &SalesFixture::screen()
     return *m_screen;
 }
 
-void SalesFixture::signIn(const QString &name, const QString &role, std::initializer_list<int> permissions)
+void SalesFixture::signIn(const QString &name, const QString &role, const QList<int> &permissions)
 {
     signin::User signedIn = user(name, role);
     for (const int permission : permissions)

@@ -117,7 +117,7 @@ public:
     void dropStartUpFeedLines() { m_dropStartUpFeed = true; }
 
     // As the sign-in screen does: the user signed in first, then the screen.
-    void signIn(const QString &name, const QString &role, std::initializer_list<int> permissions = {});
+    void signIn(const QString &name, const QString &role, const QList<int> &permissions = {});
 
     // A control of the screen, or of parent; a missing one ends the test program.
     template <typename T>

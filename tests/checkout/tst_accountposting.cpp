@@ -1,6 +1,7 @@
 #include "books/ledger.h"
 #include "checkout/accountsale.h"
 #include "checkout/saleposting.h"
+#include "checkout/tablerows.h"
 #include "checkoutfixture.h"
 #include "core/ayarmodul.h"
 #include "core/database.h"
@@ -317,7 +318,7 @@ private slots:
         options.userName = kUser;
         options.paidNow = Money::fromKurus(account.paidNowKurus);
         options.pickerChoices = !account.byKeys;
-        const checkout::PostingResult result = checkout::SalePosting(db).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(db).post(sale(), options);
         QCOMPARE(result.result.wasRefused(), account.refused);
         const bool written = !account.refused;
         QCOMPARE(result.result.ok(), written);
@@ -407,6 +408,9 @@ private slots:
         header.order.OrderLoaded = true;
         header.order.ActiveOrder = "7";
         header.order.SaleKind = "PAKET";
+        QString error;
+        header.order.LoadedVersion =
+            checkout::tablerows::storedVersion(connection::Db(), {"paket", "7"}, &error).value_or(QString());
         sale().setHeader(header);
         checkout::SaleLine kitchen = sale().line(0);
         kitchen.preparation = "MUTFAK 1";
@@ -418,7 +422,7 @@ private slots:
         options.print = true;
         devices::SalesFeed feed;
         options.feed = &feed;
-        const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(connection::Db()).post(sale(), options);
         QVERIFY(result.result.ok());
         QCOMPARE(result.kind, PostingKind::Receipt);
         QVERIFY(result.onAccount);
@@ -457,7 +461,7 @@ private slots:
         checkout::prepareAccountPosting(sale());
         checkout::PostingOptions options;
         options.pickerChoices = true;
-        const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(connection::Db()).post(sale(), options);
         QVERIFY(result.result.hasFailed());
         QVERIFY(ledgerRows().isEmpty());
         QCOMPARE(rows("SELECT toplamborcu, kar FROM musteriler"), (QList<QVariantList>{{100.0, 10.0}}));

@@ -120,7 +120,7 @@ private:
         options.userName = kUser;
         options.paidNow = paidNow;
         options.pickerChoices = true;
-        const checkout::PostingResult posted = checkout::SalePosting(database()).post(sale(), options);
+        const checkout::PostingAnswer posted = checkout::SalePosting(database()).post(sale(), options);
         QVERIFY2(posted.result.ok(), qPrintable(posted.result.message()));
     }
 
@@ -174,7 +174,7 @@ private slots:
         split.split = checkout::split::Parts{Money::fromKurus(1000), Money(), Money::fromKurus(2000)};
         split.splitCustomer = {m_customer, QStringLiteral("AYŞE YILMAZ"), {}, {}};
         const double purchasesBefore = sum(db, "SELECT tumaldiklari FROM musteriler");
-        const checkout::PostingResult splitPosted = checkout::SalePosting(db).post(sale(), split);
+        const checkout::PostingAnswer splitPosted = checkout::SalePosting(db).post(sale(), split);
         QVERIFY2(splitPosted.result.ok(), qPrintable(splitPosted.result.message()));
         QCOMPARE(sum(db, "SELECT tumaldiklari FROM musteriler"), purchasesBefore + 20);
         AGREE(25, 0, 0);

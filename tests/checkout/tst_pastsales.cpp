@@ -172,7 +172,7 @@ private:
 
     int post(const EditCase &edit)
     {
-        const checkout::PostingResult result = checkout::SalePosting(db()).write(request(edit));
+        const checkout::PostingAnswer result = checkout::SalePosting(db()).write(request(edit));
         if (!result.result.ok())
             qWarning() << result.result.message();
         return result.sale.receiptNumber;

@@ -76,7 +76,7 @@ private:
     {
         checkout::PostingOptions options;
         options.userName = QStringLiteral("AYŞE");
-        const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(connection::Db()).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
     }
 
@@ -478,7 +478,7 @@ private slots:
         grantOnly(Discount);
         QVERIFY(checkout::confirmDiscount(sale(), "5", {}).result.ok());
         grantOnly(Discount, mayDiscount);
-        const checkout::DiscountResult result = checkout::confirmDiscount(sale(), amount, percent);
+        const checkout::DiscountAnswer result = checkout::confirmDiscount(sale(), amount, percent);
         QCOMPARE(result.result.ok(), applied);
         QCOMPARE(result.result.message(), message);
         QCOMPARE(sale().totals().net.kurus(), net);

@@ -13,6 +13,7 @@
 #include "platform/programfolder.h"
 #include "products/productrecord.h"
 #include "products/quickkeys.h"
+#include "products/writerules.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
@@ -280,6 +281,64 @@ private slots:
         key(4)->click();
         QVERIFY(editor()->isVisible());
         QCOMPARE(sale().lineCount(), 0);
+    }
+
+    // The key layout is shared by every till: from the sales screen, as
+    // from the layout editor, only a user who may change products changes
+    // it. A cashier without the flag saves, empties and names nothing.
+    void aCashierWithoutTheProductsFlagChangesNoKey_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<QString>("slot");
+        QTest::addColumn<QVariantList>("stored");
+        const QVariantList assigned{"8690001", "EKMEK", "boş", 0};
+        QTest::newRow("a key saved") << "save key" << "a4" << QVariantList{"0", "boş", "boş", 0};
+        QTest::newRow("a key put on by the second key screen")
+            << "second key screen" << "a7" << QVariantList{"0", "boş", "boş", 0};
+        QTest::newRow("a key emptied") << "empty key" << "a1" << assigned;
+        QTest::newRow("a page named") << "name page" << "a" << QVariantList{"FIRIN"};
+        QTest::newRow("a page caption deleted") << "delete caption" << "a" << QVariantList{"FIRIN"};
+    }
+
+    void aCashierWithoutTheProductsFlagChangesNoKey()
+    {
+        QFETCH(QString, write);
+        QFETCH(QString, slot);
+        QFETCH(QVariantList, stored);
+        QVERIFY(nameFirstPage());
+        QVERIFY(putKey(0, 1, "8690001", "EKMEK"));
+        signIn("AYŞE KAYA", "Personel");
+        QTRY_VERIFY(!child<QLabel>("perde")->isVisible());
+        testsupport::MessageCatcher catcher;
+        if (write == "save key" || write == "second key screen") {
+            key(4)->click();
+            editor()->hizlisatisbarkod->setText("8690001");
+            if (write == "save key") {
+                button("hizliurunkaydet")->click();
+            } else {
+                button("tumtuslar")->click();
+                screens::get<satishizli>().findChildren<CandyButton *>("hizlitus1").at(6)->click();
+                screens::get<satishizli>().close();
+            }
+        } else if (write == "empty key") {
+            emit key(1)->MouseDown(Qt::RightButton, {}, {});
+            button("hizliurunsil")->click();
+        } else {
+            emit page(1)->MouseDown(Qt::RightButton, {}, {});
+            QVERIFY(captionEditor()->isVisible());
+            if (write == "name page") {
+                testsupport::typeText(child<QLineEdit>("kategorigirtexti"), "KASAP");
+                button("kategoriyikydet")->click();
+            } else {
+                button("kategosisil")->click();
+            }
+        }
+        QCOMPARE(catcher.lastText(), products::kNoProductPermission);
+        if (slot.size() == 1)
+            QCOMPARE(checkoutfixture::rows("SELECT hizlibaslik FROM hizlikategori WHERE hizlisatisno = ?", {slot}).value(0),
+                     stored);
+        else
+            QCOMPARE(keyRow(slot), stored);
     }
 
     void aSalePriceThatIsNotANumberIsRefused()

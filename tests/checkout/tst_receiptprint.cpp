@@ -1,5 +1,4 @@
 #include "checkout/labelprint.h"
-#include "checkout/printjob.h"
 #include "checkout/receiptprint.h"
 #include "checkout/saleposting.h"
 #include "checkout/ui/satisduzenleme.h"
@@ -9,6 +8,7 @@
 #include "core/settingsstore.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/systemprinter.h"
+#include "printing/printjob.h"
 #include "report/printedjobs.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
@@ -97,7 +97,7 @@ private:
 
     QVariantMap info(const checkout::PostedSale &sale)
     {
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         if (!checkout::fillReceiptTables(print.database(), sale, kFooter, 12, &error))
             qFatal("fill failed: %s", qPrintable(error));
@@ -106,7 +106,7 @@ private:
 
     report::Report preparedReceipt(const checkout::PostedSale &sale)
     {
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         if (!checkout::fillReceiptTables(print.database(), sale, kFooter, 12, &error))
             qFatal("fill failed: %s", qPrintable(error));
@@ -134,7 +134,7 @@ private slots:
 
     void linesGoIntoTheScratchTableWithTheirOwnVat()
     {
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(checkout::fillReceiptTables(print.database(), walkInSale(), kFooter, 12, &error), qPrintable(error));
         // A second job empties the tables first.
@@ -285,10 +285,7 @@ private slots:
         testsupport::MessageCatcher messages;
         const QStringList before = printedjobs::all();
         satisduzenleme::open(screen());
-        QPointer<satisduzenleme> shown;
-        for (QWidget *window : QApplication::topLevelWidgets())
-            if (auto *found = qobject_cast<satisduzenleme *>(window))
-                shown = found;
+        QPointer<satisduzenleme> shown = testsupport::shownWindow<satisduzenleme>();
         QVERIFY(shown);
         shown->yazdir->click();
         QVERIFY2(!printedjobs::waitForNew(QStringLiteral("fis"), before).isEmpty(), "no reprint arrived on the queue fis");
@@ -298,14 +295,14 @@ private slots:
 
     void missingPrintDatabaseOrTemplatePrintsNothing()
     {
-        QCOMPARE(checkout::printing::printTemplate(QStringLiteral("yok.fr3"), report::kReceiptQueue),
+        QCOMPARE(printing::printTemplate(QStringLiteral("yok.fr3"), report::kReceiptQueue),
                  report::PrintOutcome::Failed);
         QVERIFY(QFile::remove(folder().filePath(QStringLiteral("ZELTO.ocx"))));
         checkout::ReceiptPrinter printer;
         printer.printReceipt(walkInSale());
         QVERIFY(!printer.fastyaz->isActive());
         QVERIFY2(!QFile::exists(folder().filePath(QStringLiteral("ZELTO.ocx"))), "the print database is not created");
-        QCOMPARE(checkout::printing::printTemplate(QStringLiteral("fis.fr3"), report::kReceiptQueue),
+        QCOMPARE(printing::printTemplate(QStringLiteral("fis.fr3"), report::kReceiptQueue),
                  report::PrintOutcome::Failed);
     }
 
@@ -354,9 +351,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("weighed product") << "1234" << "1,25" << "2701234012507" << "";
         QTest::newRow("no weight to print") << "1234" << "" << "" << "Ağırlık okunamadı: etiket yazdırılmadı.";
-        QTest::newRow("100 kg has no five-digit grams") << "1234" << "100" << ""
-                                                        << "Ağırlık 100 kg'dan az olmalıdır: etiket yazdırılmadı.";
-        QTest::newRow("just under 100 kg") << "1234" << "99,999" << "2701234999990" << "";
+        QTest::newRow("more than a till scale weighs") << "1234" << "60" << ""
+                                                       << "Ağırlık 60 kg'dan az olmalıdır: etiket yazdırılmadı.";
+        QTest::newRow("just under 60 kg") << "1234" << "59,999" << "2701234599992" << "";
         QTest::newRow("own 13-digit code") << "8690504000013" << "1" << "8690504000013" << "";
         QTest::newRow("ordinary product") << "12345" << "1" << ""
                                           << checkout::kWeighedLabelsOnly
@@ -382,15 +379,15 @@ private slots:
         QVERIFY(db::appendRow(main, QStringLiteral("urunler"),
                               {{QStringLiteral("barkod"), QStringLiteral("1234")}, {QStringLiteral("urun"), QStringLiteral("KAŞAR")},
                                {QStringLiteral("numara"), QStringLiteral("10")}}));
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         const checkout::LabelLine label{QStringLiteral("1234"), QStringLiteral("KAŞAR PEYNİRİ"), QStringLiteral("1,25"),
                                         QStringLiteral("240,00"), QStringLiteral("Tam yağlı")};
-        const checkout::printing::LabelJob job =
+        const printing::LabelJob job =
             checkout::labelJob(main, label, QStringLiteral("2701234012507"), kFooter, QDate(2024, 3, 8));
         QCOMPARE(job.templateName, QStringLiteral("barkod.fr3"));
         QCOMPARE(job.queue, QStringLiteral("barkod"));
-        QVERIFY2(checkout::printing::writeLabelJob(print.database(), job, &error), qPrintable(error));
+        QVERIFY2(printing::writeLabelJob(print.database(), job, &error), qPrintable(error));
         const auto rows = rowsOf(print.database(), QStringLiteral("zgecicifisbas"));
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0]["barkod"].toString(), QStringLiteral("2701234012507"));
@@ -415,7 +412,7 @@ private slots:
 
         labelButton->click();
         QCOMPARE(child<QLineEdit>(QStringLiteral("urunbarkodu"))->text(), QStringLiteral("2701234012507"));
-        QCOMPARE(checkout::printing::labelQueue().waiting(), 1);
+        QCOMPARE(printing::labelQueue().waiting(), 1);
         QVERIFY(finished.wait(5000));
         QCOMPARE(sale().lineCount(), 1);
         QCOMPARE(sale().totals().net.kurus(), 30000);

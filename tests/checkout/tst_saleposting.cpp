@@ -155,7 +155,7 @@ private:
         return result;
     }
 
-    checkout::PostingResult post(bool print = false)
+    checkout::PostingAnswer post(bool print = false)
     {
         return checkout::SalePosting(db()).post(sale(), options(print));
     }
@@ -251,7 +251,7 @@ private slots:
         fillSale(header);
         checkout::PostingOptions withMealCard = options();
         withMealCard.mealCardIndex = 1;
-        const checkout::PostingResult result = checkout::SalePosting(db()).post(sale(), withMealCard);
+        const checkout::PostingAnswer result = checkout::SalePosting(db()).post(sale(), withMealCard);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(result.kind, tab.receipt ? PostingKind::Receipt : PostingKind::StockOnly);
         QVERIFY(sale().isEmpty());
@@ -346,7 +346,7 @@ private slots:
         if (lines)
             fillSale(header);
         testsupport::signInUser({}, noSaleRole ? signin::Role::StaffNoSale : signin::Role::Staff);
-        const checkout::PostingResult result = post();
+        const checkout::PostingAnswer result = post();
         QVERIFY(result.result.wasRefused());
         QCOMPARE(result.result.message(), message);
         QCOMPARE(postedRowCount(db()), 0);
@@ -420,6 +420,9 @@ private slots:
         header.order.OrderLoaded = true;
         header.order.ActiveOrder = call;
         header.order.SaleKind = QStringLiteral("PAKET");
+        QString error;
+        header.order.LoadedVersion =
+            checkout::tablerows::storedVersion(db(), {"paket", call}, &error).value_or(QString());
         header.paymentTab = PaymentTab(tab);
         header.cardPart = Money::fromKurus(tab == 0 ? 500 : 0);
         sale().insertLineAtTop(product("900", "TOST", 1, 3000, 1000));
@@ -427,7 +430,7 @@ private slots:
         sale().RefreshReceiptNumber();
         const QList<SaleLine> before = sale().lines();
 
-        const checkout::PostingResult result = post();
+        const checkout::PostingAnswer result = post();
         QVERIFY(result.result.hasFailed());
         QVERIFY(result.result.message().startsWith(checkout::kSaleNotSaved));
         QVERIFY2(result.result.message().contains("injected"), qPrintable(result.result.message()));
@@ -525,10 +528,10 @@ private slots:
         header.order.ActiveOrder = QStringLiteral("7");
         header.order.TableLoaded = tableLoaded;
         header.order.ActiveTable = QStringLiteral("5");
-        if (saleKind == checkout::kTableSaleKind) {
-            header.order.OrderReopened = true;
+        header.order.OrderReopened = saleKind == checkout::kTableSaleKind;
+        if (const auto loaded = checkout::tablerows::loadedRows(header.order)) {
             QString error;
-            header.order.LoadedVersion = checkout::tablerows::storedVersion(db(), "5", &error).value_or(QString());
+            header.order.LoadedVersion = checkout::tablerows::storedVersion(db(), *loaded, &error).value_or(QString());
         }
         sale().setHeader(header);
         sale().insertLineAtTop(product("111", "ELMA", 1, 1000, 600, preparation));
@@ -565,7 +568,7 @@ private slots:
         checkout::PostingOptions withFeed = options(true);
         devices::SalesFeed feed;
         withFeed.feed = &feed;
-        const checkout::PostingResult result = checkout::SalePosting(db()).post(sale(), withFeed);
+        const checkout::PostingAnswer result = checkout::SalePosting(db()).post(sale(), withFeed);
         QVERIFY(result.result.ok());
 
         QCOMPARE(printer().printed.size(), 1);
@@ -670,7 +673,7 @@ private slots:
         }
         QCOMPARE(scalar("SELECT COUNT(*) FROM kasa", {}, database).toInt(), 0);
 
-        const checkout::PostingResult result = checkout::SalePosting(database).write(tillSale(0, kUser));
+        const checkout::PostingAnswer result = checkout::SalePosting(database).write(tillSale(0, kUser));
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT fisno, nakit FROM fisno", {}, database), (QList<QVariantList>{{1, 17.5}}));
         QCOMPARE(scalar("SELECT COUNT(*) FROM checked_rows", {}, database).toInt(), 0);
@@ -756,7 +759,7 @@ private slots:
                 }
                 checkout::SalePosting posting(connection);
                 while (changing) {
-                    const checkout::PostingResult result = posting.write(tillSale(sales, kUser));
+                    const checkout::PostingAnswer result = posting.write(tillSale(sales, kUser));
                     if (!result.result.ok())
                         refusals << result.result.message();
                     ++sales;
@@ -807,7 +810,7 @@ private slots:
         QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
             checkout::SalePosting posting(connection);
             for (int sale = 0; sale < kSales; ++sale) {
-                const checkout::PostingResult result =
+                const checkout::PostingAnswer result =
                     posting.write(tillSale(sale, QStringLiteral("tst_saleposting_till%1").arg(till)));
                 if (!result.result.ok())
                     errors[till] << result.result.message();
@@ -887,7 +890,7 @@ private slots:
         request.header.paymentTab = PaymentTab(tab);
         request.userName = kUser;
         request.at = QDateTime::currentDateTime();
-        const checkout::PostingResult result = checkout::SalePosting(database).write(request);
+        const checkout::PostingAnswer result = checkout::SalePosting(database).write(request);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
 
         const QList<QVariantList> lines =
@@ -940,7 +943,7 @@ private slots:
         QVERIFY(ddl.exec("CREATE TRIGGER taken BEFORE INSERT ON fisno FOR EACH ROW EXECUTE FUNCTION taken()"));
         QVERIFY(run("INSERT INTO conflicts (n) VALUES (?)", {conflicts}, database));
 
-        const checkout::PostingResult result = checkout::SalePosting(database).write(tillSale(1, kUser));
+        const checkout::PostingAnswer result = checkout::SalePosting(database).write(tillSale(1, kUser));
         QCOMPARE(result.result.ok(), posted);
         QCOMPARE(scalar("SELECT last_value FROM attempts", {}, database).toInt(), posted ? 2 : 5);
         QCOMPARE(scalar("SELECT COUNT(*) FROM fisno", {}, database).toInt(), posted ? 1 : 0);
@@ -1001,12 +1004,12 @@ private slots:
         QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
 
         int ran = 0;
-        const checkout::PostingResult result = connection::RepeatIfDead(
+        const checkout::PostingAnswer result = connection::RepeatIfDead(
             [&ran] {
                 ++ran;
                 return checkout::SalePosting(connection::Db()).write(tillSale(0, kUser));
             },
-            [](const checkout::PostingResult &failed) { return failed.mayRepeat(); });
+            [](const checkout::PostingAnswer &failed) { return failed.mayRepeat(); });
         QCOMPARE(ran, runs);
         const bool posted = outcome.isEmpty();
         QCOMPARE(result.result.ok(), posted);
@@ -1021,7 +1024,7 @@ private slots:
         if (!posted) {
             // The till goes on: the same sale posts next time.
             QVERIFY(connection::RepeatIfDead([] { return checkout::SalePosting(connection::Db()).write(tillSale(0, kUser)); },
-                                             [](const checkout::PostingResult &failed) { return failed.mayRepeat(); })
+                                             [](const checkout::PostingAnswer &failed) { return failed.mayRepeat(); })
                         .result.ok());
             QCOMPARE(scalar("SELECT COUNT(*) FROM satislar").toInt(), 2);
         }
@@ -1061,7 +1064,7 @@ private slots:
                 request.lines << product(line % 2 ? "111" : "222", "ÜRÜN", 1, 100, 50);
             request.totals.lineSum = request.totals.net = Money::fromKurus(100 * lines);
             const long before = relay.messages();
-            const checkout::PostingResult result = posting.write(request);
+            const checkout::PostingAnswer result = posting.write(request);
             QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
             // The begin with the lock and the header; the cash-book row, the
             // stock with the lines and the commit.

@@ -182,12 +182,7 @@ private slots:
 
         QCOMPARE(signin::currentUser().CurrentUserName(), QString("AYŞE"));
         QVERIFY(!signin::currentUser().IsManager());
-        QList<QWidget *> open;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->isVisible())
-                open << window;
-        }
-        QCOMPARE(open, QList<QWidget *>{&screen()});
+        QCOMPARE(testsupport::shownWindows(), QList<QWidget *>{&screen()});
         QCOMPARE(child<QLineEdit>("kullanici")->text(), QString("AYŞE"));
         QVERIFY(button("menu")->isHidden());
         QVERIFY(button("vkCommand8")->isHidden());

@@ -1,10 +1,10 @@
-#include "checkout/picktargets.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/settingsstore.h"
 #include "core/sifreleme.h"
 #include "devices/scalepanel.h"
+#include "products/picktargets.h"
 #include "products/productrecord.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -39,9 +39,9 @@ private:
     // The product picker hands a pick to the sales screen.
     static void pick(const QString &code)
     {
-        checkout::ProductRow row;
+        products::ProductRow row;
         row.barkod = code;
-        checkout::handOverPick(checkout::pickmode::Sale, row);
+        products::handOverPick(products::pickmode::Sale, row);
     }
 
     QString lineText(int index)
@@ -308,6 +308,19 @@ private slots:
         QCOMPARE(messages.lastText(), QString("Ürün adı giriniz"));
         testsupport::typeText(name, "çiğ köfte ıslak");
         QCOMPARE(name->text(), QString("ÇİĞ KÖFTE ISLAK"));
+
+        // On a full disk the database's reason is said and what was typed stays.
+        {
+            const testsupport::FullDisk full(connection::Db());
+            QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);
+        }
+        QVERIFY2(messages.lastText().startsWith(products::kQuickAddNotSaved + "\n")
+                     && messages.lastText().contains("disk I/O error"),
+                 qPrintable(messages.lastText()));
+        QVERIFY(missingFrame()->isVisible());
+        QCOMPARE(name->text() + " " + price->text(), QString("ÇİĞ KÖFTE ISLAK 15"));
+        QVERIFY(sale().isEmpty());
+        QVERIFY(!products::findByBarcode(connection::Db(), "8699999000011"));
 
         QTest::mouseClick(child<CandyButton>("urunbuunamadikaydet"), Qt::LeftButton);
         QVERIFY(!missingFrame()->isVisible());

@@ -75,14 +75,7 @@ private:
         QTest::keyClick(barkod, Qt::Key_Return);
     }
 
-    musterilistesi *picker()
-    {
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            if (auto *found = qobject_cast<musterilistesi *>(widget); found && found->isVisible())
-                return found;
-        }
-        return nullptr;
-    }
+    musterilistesi *picker() { return testsupport::shownWindow<musterilistesi>(); }
 
     QList<QVariantList> ledger(int customer)
     {

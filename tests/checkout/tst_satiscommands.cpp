@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/settingskeys.h"
 #include "support/messagecatcher.h"
+#include "support/screensupport.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -95,12 +96,7 @@ private slots:
         QVERIFY(catcher.messages.isEmpty());
         testsupport::signInUser({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
         QTest::mouseClick(user, Qt::LeftButton);
-        const auto pastSales = [] {
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (widget->objectName() == QLatin1String("satisduzenleme") && widget->isVisible())
-                    return widget;
-            return static_cast<QWidget *>(nullptr);
-        };
+        const auto pastSales = [] { return testsupport::shownWindow(QStringLiteral("satisduzenleme")); };
         QTRY_VERIFY(pastSales());
         QVERIFY(catcher.messages.isEmpty());
         // A change of user closes it.

@@ -27,13 +27,14 @@ class tst_satisduzenleme : public QObject, private checkoutfixture::SalesFixture
 private:
     QPointer<satisduzenleme> m_screen;
 
-    int post(qint64 priceKurus)
+    int post(qint64 priceKurus, checkout::PaymentTab tab = checkout::PaymentTab::Cash)
     {
         checkout::PostingRequest request;
         request.lines = {checkoutfixture::saleLine("111", "ELMA", 2, priceKurus),
                          checkoutfixture::saleLine("222", "ARMUT", 1, 550)};
         request.totals.lineSum = Money::fromKurus(2 * priceKurus + 550);
         request.totals.net = request.totals.lineSum;
+        request.header.paymentTab = tab;
         request.userName = QStringLiteral("AYŞE");
         request.at = QDateTime::currentDateTime();
         return checkout::SalePosting(connection::Db()).write(request).sale.receiptNumber;
@@ -42,11 +43,7 @@ private:
     satisduzenleme &open()
     {
         satisduzenleme::open(screen());
-        m_screen = qobject_cast<satisduzenleme *>(QApplication::activeWindow());
-        if (!m_screen)
-            for (QWidget *widget : QApplication::topLevelWidgets())
-                if (auto *found = qobject_cast<satisduzenleme *>(widget))
-                    m_screen = found;
+        m_screen = testsupport::shownWindow<satisduzenleme>();
         return *m_screen;
     }
 
@@ -94,6 +91,17 @@ private slots:
         QCOMPARE(shown.satisekrani1->model()->rowCount(), 0);
         QVERIFY(!shown.satissil->isEnabled());
         QVERIFY(!shown.yazdir->isEnabled());
+
+        // A return shows its lines and both totals below zero, as stored.
+        const int returned = post(1000, checkout::PaymentTab::Return);
+        shown.fisbul->setText(QString::number(returned));
+        shown.fisbulboton->click();
+        QCOMPARE(shown.odemesekli->text(), QStringLiteral("İADE"));
+        QCOMPARE(shown.toplam2->text(), QStringLiteral("-25,50"));
+        QCOMPARE(shown.toplam1->text(), QStringLiteral("-25,50"));
+        QCOMPARE(shown.satisekrani1->model()->text(0, 2), QStringLiteral("-2"));
+        QCOMPARE(shown.satisekrani1->model()->text(0, 4), QStringLiteral("-20,00"));
+        QCOMPARE(shown.satisekrani1->rows()->footerText(4), QStringLiteral("-25,50"));
     }
 
     // A reprint that reaches no printer says so; the receipt stays stored.
@@ -123,13 +131,7 @@ private slots:
 
         shown.kaydetyazarkasa->click();
         shown.CandyButton1->click();
-        const auto invoicePreview = [] {
-            for (QWidget *window : QApplication::topLevelWidgets())
-                if (window->objectName() == QLatin1String("faturaonizleme") && window->isVisible())
-                    return window;
-            return static_cast<QWidget *>(nullptr);
-        };
-        QWidget *preview = invoicePreview();
+        QWidget *preview = testsupport::shownWindow(QStringLiteral("faturaonizleme"));
         QVERIFY(preview);
         preview->findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
         QCOMPARE(paper->dialogs.size(), 1);

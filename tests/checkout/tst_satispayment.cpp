@@ -499,6 +499,23 @@ private slots:
         QCOMPARE(child<QLineEdit>("urunadi")->cursorPosition(), 0);
     }
 
+    // Every field of the panel, its caption too, is of one line: after a
+    // new quantity of an older line, that line's alone.
+    void lastItemPanelShowsOneLine()
+    {
+        scan("8690003");
+        scan("8690001");
+        QCOMPARE(child<QLabel>("satilanurun2")->text(), QString("SU"));
+        clickCell(1, Column::Quantity);
+        child<QLineEdit>("adetdegis")->setFocus();
+        type("3");
+        button("urunislemlerikapat")->click();
+        QCOMPARE(sale().line(1).quantity.text(), QString("3"));
+        QCOMPARE(QStringList({child<QLabel>("satilanurun2")->text(), text("urunbarkodu"), text("urunadi"),
+                              text("urunagiirligi"), text("urunfiyati")}),
+                 QStringList({"ÇAY", "8690003", "ÇAY", "3", "5,00"}));
+    }
+
     void f7OpensAndClosesTheChangeFrame()
     {
         scan("8690001");

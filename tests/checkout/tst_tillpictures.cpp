@@ -1,10 +1,10 @@
-#include "checkout/picktargets.h"
-#include "checkout/ui/manuelsat.h"
 #include "checkoutfixture.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "products/picktargets.h"
+#include "products/ui/manuelsat.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
@@ -93,7 +93,7 @@ private slots:
         });
         modulegeneral::ShowWarning(QStringLiteral("ÖDEME İÇİN ÜRÜN SEÇİNİZ\nİkinci satır"), &screen());
 
-        QPointer<manuelsat> picker = &manuelsat::open(checkout::pickmode::Sale);
+        QPointer<manuelsat> picker = &manuelsat::open(products::pickmode::Sale);
         testsupport::typeText(picker->txtSearch, QStringLiteral("i"));
         QVERIFY(QTest::qWaitForWindowExposed(picker.data()));
         QVERIFY(save(picker.data(), QStringLiteral("manuelsat")));

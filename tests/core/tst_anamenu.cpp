@@ -155,6 +155,49 @@ private slots:
         QCOMPARE(catcher.messages.size(), 1);
     }
 
+    // A key whose program or page is not set up says what did not open and
+    // the setting that names it; the menu stays.
+    void aKeyWithoutItsProgramOrPageSaysWhichSetting_data()
+    {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("said");
+        const QString support = QStringLiteral("Destek programı açılamadı.\n");
+        const QString pocket = QStringLiteral("Kasa cepte aktarım programı açılamadı.\n");
+        const QString web = QStringLiteral("Web satışlar ve yedekler sayfası açılamadı.\n");
+        QTest::newRow("DESTEK PROGRAMI, not set")
+            << 20 << settings::key::SupportProgram << QString()
+            << support + QStringLiteral("Programın yolu ayarlanmamış (ayar: destekprogrami).");
+        QTest::newRow("KASA CEPTE, not set")
+            << 28 << settings::key::TransferProgram << QString()
+            << pocket + QStringLiteral("Programın yolu ayarlanmamış (ayar: transferprogrami).");
+        QTest::newRow("KASA CEPTE, no such file")
+            << 28 << settings::key::TransferProgram << QStringLiteral("/yok/aktarim")
+            << pocket + QStringLiteral("Program bulunamadı: /yok/aktarim");
+        QTest::newRow("WEB SATIŞLAR VE YEDEKLERİM, not set")
+            << 29 << settings::key::WebSalesPage << QString()
+            << web + QStringLiteral("Sayfanın adresi ayarlanmamış (ayar: websatissayfasi).");
+        QTest::newRow("WEB SATIŞLAR VE YEDEKLERİM, not https")
+            << 29 << settings::key::WebSalesPage << QStringLiteral("http://ornek.com")
+            << web + QStringLiteral("Sayfanın adresi https:// ile başlayan tam bir adres olmalı (ayar: websatissayfasi): "
+                                    "http://ornek.com");
+    }
+
+    void aKeyWithoutItsProgramOrPageSaysWhichSetting()
+    {
+        QFETCH(int, button);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, said);
+        setFileSetting(key, value);
+        showFor(allGranted());
+        testsupport::MessageCatcher catcher;
+        m_menu->vkCommand(button)->click();
+        QCOMPARE(catcher.lastText(), said);
+        QVERIFY(m_menu->isVisible());
+    }
+
     void endingTheProgram_data()
     {
         QTest::addColumn<QMessageBox::StandardButton>("answer");

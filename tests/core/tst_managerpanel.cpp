@@ -172,7 +172,7 @@ private slots:
         addProduct("2801234000002", 5);
         addProduct("270", 0);
 
-        WalkOutcome walked = runWalk(ProductWalk::ZeroNegativeStock);
+        WalkAnswer walked = runWalk(ProductWalk::ZeroNegativeStock);
         QVERIFY2(walked.result.ok(), qPrintable(walked.result.message()));
         QCOMPARE(walked.walked, 3);
         QSqlQuery query(connection::Db());

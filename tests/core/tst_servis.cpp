@@ -9,8 +9,10 @@
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
 #include "core/ui/servis.h"
+#include "platform/report/ui/systemprinter.h"
 #include "platform/report/ui/templateeditor.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
@@ -42,16 +44,6 @@ Button *buttonOf(QWidget *screen, const QString &name)
     auto *found = screen->findChild<Button *>(name);
     if (!found)
         qWarning("no button %s", qPrintable(name));
-    return found;
-}
-
-QList<report::ui::TemplateEditor *> openDesigners()
-{
-    QList<report::ui::TemplateEditor *> found;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *editor = qobject_cast<report::ui::TemplateEditor *>(window); editor && editor->isVisible())
-            found << editor;
-    }
     return found;
 }
 
@@ -98,9 +90,11 @@ private slots:
         delete m_screen;
         ayarmodul::WriteSetting(settings::section::Ayar, QStringLiteral("MUTFAK1"), QStringLiteral("mutfak1"),
                                 m_folder->settingsFile());
+        report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
         m_screen = new servis;
         const QStringList installed = QPrinterInfo::availablePrinterNames();
         QVERIFY(installed.contains(QStringLiteral("mutfak3")));
+        QVERIFY(!m_screen->mutfakyazicidurumu->isVisibleTo(m_screen));
         for (int kitchen = 1; kitchen <= 5; ++kitchen) {
             QComboBox *list = m_screen->kitchenPrinterList(kitchen);
             QCOMPARE(list->count(), installed.size());
@@ -114,6 +108,29 @@ private slots:
         QCOMPARE(ayarmodul::ReadProgramSetting(QStringLiteral("MUTFAK2")), QStringLiteral("mutfak3"));
         QCOMPARE(ayarmodul::ReadProgramSetting(QStringLiteral("MUTFAK4")), QStringLiteral("Bar Yazıcısı"));
         QVERIFY(testsupport::readTextFile(m_folder->settingsFile()).contains(QStringLiteral("MUTFAK5=")));
+        report::installPrinter(nullptr);
+    }
+
+    // With the print server away, or no printer installed, the kitchen
+    // lists say why they are empty and keep the stored names.
+    void kitchenPrintersSayWhyNoneIsListed()
+    {
+        ayarmodul::WriteSetting(settings::section::Ayar, QStringLiteral("MUTFAK1"), QStringLiteral("mutfak1"),
+                                m_folder->settingsFile());
+        testsupport::InstalledPaperPrinter paper;
+        for (const bool down : {true, false}) {
+            paper->serverDown = down;
+            paper->queues.clear();
+            delete m_screen;
+            m_screen = new servis;
+            m_screen->show();
+            QCOMPARE(m_screen->kitchenPrinterList(1)->count(), 0);
+            QCOMPARE(m_screen->kitchenPrinterList(1)->currentText(), QStringLiteral("mutfak1"));
+            QVERIFY(m_screen->mutfakyazicidurumu->isVisible());
+            QCOMPARE(m_screen->mutfakyazicidurumu->text(),
+                     QStringLiteral("Yazıcılar listelenemedi: ")
+                         + (down ? report::why::serverUnreachable() : report::why::noPrinters()));
+        }
     }
 
     void designButtonsOpenTheirTemplates()
@@ -122,7 +139,7 @@ private slots:
         m_screen->mutfak->setCurrentIndex(2);
         buttonOf(m_screen, QStringLiteral("vkCommand24"))->click();
         QStringList opened;
-        for (report::ui::TemplateEditor *editor : openDesigners())
+        for (report::ui::TemplateEditor *editor : testsupport::shownWindowsOf<report::ui::TemplateEditor>())
             opened << editor->fileName();
         opened.sort();
         QCOMPARE(opened, (QStringList{QStringLiteral("adisyon.fr3"), QStringLiteral("mutfak3.fr3")}));

@@ -239,11 +239,7 @@ private slots:
         ayarlar screen;
         QVERIFY(settings::Store::instance().setPosition(settings::key::CashRegisterModel, 4));
         buttonOf<QPushButton>(&screen, "yazarkasatest")->click();
-        VatGroupScreen *eftpos = nullptr;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == "profiloeftpos" && window->isVisible())
-                eftpos = qobject_cast<VatGroupScreen *>(window);
-        }
+        auto *eftpos = qobject_cast<VatGroupScreen *>(testsupport::shownWindow(QStringLiteral("profiloeftpos")));
         QVERIFY(eftpos);
         QCOMPARE(eftpos->kdvorani.at(1)->text(), QString("8"));
         QCOMPARE(eftpos->kdvbarkodu.at(1)->text(), QString("00002"));

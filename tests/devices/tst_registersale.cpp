@@ -21,6 +21,8 @@
 
 namespace cr = devices::cashregister;
 
+Q_DECLARE_METATYPE(cr::Model)
+
 class tst_registersale : public QObject, private checkoutfixture::SalesFixture {
     Q_OBJECT
 
@@ -54,10 +56,10 @@ private:
         return QDir(folder().filePath(cr::kRegisterFolder)).entryList({"*.ftr"}, QDir::Files);
     }
 
-    QList<QVariantList> outboxRows(const QString &sql)
+    QList<QVariantList> outboxRows(const QString &sql, const QString &file = cr::kTerminalOutboxFile)
     {
         QSqlDatabase database = QSqlDatabase::addDatabase("QSQLITE", "outbox_reader");
-        database.setDatabaseName(folder().filePath(cr::kTerminalOutboxFile));
+        database.setDatabaseName(folder().filePath(file));
         QList<QVariantList> found;
         if (database.open())
             found = testsupport::rows(sql, {}, database);
@@ -65,6 +67,29 @@ private:
         database = QSqlDatabase();
         QSqlDatabase::removeDatabase("outbox_reader");
         return found;
+    }
+
+    // What the model holds of handed-over sales: register files, or the
+    // outbox's header and line rows.
+    int handedOver(cr::Model model)
+    {
+        const auto outbox = [this](const QString &file, const QString &header, const QString &lines) {
+            if (!QFile::exists(folder().filePath(file)))
+                return 0;
+            return outboxRows("SELECT (SELECT COUNT(*) FROM " + header + ") + (SELECT COUNT(*) FROM " + lines + ")",
+                              file)
+                .value(0)
+                .value(0)
+                .toInt();
+        };
+        switch (model) {
+        case cr::Model::EArchive:
+            return outbox(cr::kEArchiveOutboxFile, "efatura", "efaturaurunler");
+        case cr::Model::PaymentTerminal:
+            return outbox(cr::kTerminalOutboxFile, "fis", "fisdetayi");
+        default:
+            return int(registerFiles().size());
+        }
     }
 
     void giveMoney(const QString &given)
@@ -169,16 +194,42 @@ private slots:
         QCOMPARE(outboxRows("SELECT sku, Title, price, quantity FROM fisdetayi ORDER BY rowid"),
                  (QList<QVariantList>{{"1", "ELMA", 12.0, 1.25}, {"2", "EKMEK", 5.0, 2.0}}));
         QTRY_COMPARE(testsupport::readTextFile(log).trimmed(), QString("gonder"));
+    }
 
+    // A posting that fails after the hand-off: what was handed over is
+    // gone before the message says the sale was not saved, so a register
+    // program reading its folder meanwhile finds nothing to print; no
+    // companion program starts.
+    void aFailedPostingTakesTheHandOffBack_data()
+    {
+        QTest::addColumn<cr::Model>("model");
+        QTest::newRow("PERKON file") << cr::Model::Perkon;
+        QTest::newRow("HUGİNT300 file") << cr::Model::HuginT300;
+        QTest::newRow("e-archive outbox") << cr::Model::EArchive;
+        QTest::newRow("payment terminal outbox") << cr::Model::PaymentTerminal;
+    }
+    void aFailedPostingTakesTheHandOffBack()
+    {
+        QFETCH(cr::Model, model);
+        useModel(model);
+        const QString log = folder().filePath("companion.log");
+        const QString program = testsupport::writeArgumentLogger(folder().filePath("companion.sh"), log);
+        for (const QString &key : {settings::key::PaymentTerminalProgram, settings::key::EArchiveProgram})
+            ayarmodul::WriteSetting("ayar", key, program, folder().settingsFile());
         QVERIFY(QSqlQuery(connection::Db())
                     .exec("CREATE TRIGGER inject BEFORE INSERT ON satislar BEGIN SELECT RAISE(ABORT, 'disk'); END"));
+        QList<int> whileTold;
+        m_messages->whileShown = [&](const testsupport::MessageCatcher::Message &) { whileTold << handedOver(model); };
+
         addLines();
         button("kaydetveyazarkasa")->click();
-        QVERIFY(m_messages->lastText().startsWith(checkout::kSaleNotSaved));
+        QVERIFY2(m_messages->lastText().startsWith(checkout::kSaleNotSaved), qPrintable(m_messages->lastText()));
+        QCOMPARE(whileTold, QList<int>{0});
+        QCOMPARE(handedOver(model), 0);
+        QCOMPARE(count("fisno"), 0);
         QCOMPARE(sale().lineCount(), 2);
-        QCOMPARE(count("fisno"), 1);
-        QCOMPARE(outboxRows("SELECT COUNT(*) FROM fis"), (QList<QVariantList>{{1}}));
-        QCOMPARE(testsupport::readTextFile(log).count('\n'), 1);
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(log));
     }
 
     // The change frame's key checks the money given, closes the frame and

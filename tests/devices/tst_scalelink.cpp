@@ -7,15 +7,24 @@
 #include "support/testsupport.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using devices::ScaleLink;
 using devices::ScalePanel;
 using devices::scale::Command;
 using devices::scale::CommandStep;
+
+Q_DECLARE_METATYPE(devices::ScaleSaleLine)
 
 namespace {
 
@@ -68,6 +77,84 @@ QByteArray bytesOf(const QList<CommandStep> &steps)
         bytes += step.bytes;
     return bytes;
 }
+
+// A scale that is asked for its weight starts each reply afresh; the others
+// stream, and reading may begin in the middle of a frame.
+bool isAsked(int model)
+{
+    return !devices::scale::pollRequest(model).isEmpty() || !devices::scale::pollReads(model);
+}
+
+// A scale on the device side of the pty, in a thread of its own: it sends
+// its frame one byte at a time at the pace of a serial line, back to back,
+// or (asked) one frame whenever requests have come since the last. It may
+// halt inside each frame, after `pauseAfter` bytes, so that a poll surely
+// reads the frame's head alone.
+class StreamingScale {
+public:
+    StreamingScale(const QByteArray &frame, std::chrono::microseconds perByte, bool asked, qsizetype pauseAfter = -1,
+                   std::chrono::milliseconds pause = {})
+        : m_frame(frame), m_perByte(perByte), m_asked(asked), m_pauseAfter(pauseAfter), m_pause(pause)
+    {
+    }
+    ~StreamingScale() { stop(); }
+
+    bool start()
+    {
+        m_fd = ::open(qgetenv("DALVEX_TEST_PTY_B").constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd < 0)
+            return false;
+        m_thread = std::thread([this] { run(); });
+        return true;
+    }
+
+    void stop()
+    {
+        m_stop = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    bool requested()
+    {
+        char bytes[256];
+        bool asked = false;
+        for (ssize_t got = ::read(m_fd, bytes, sizeof bytes); got > 0; got = ::read(m_fd, bytes, sizeof bytes))
+            asked = asked || QByteArray(bytes, got).contains('\n');
+        return asked;
+    }
+
+    void run()
+    {
+        bool pending = false;
+        while (!m_stop) {
+            pending = (m_asked && requested()) || pending;
+            if (m_asked && !pending) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            pending = false;
+            for (qsizetype at = 0; at < m_frame.size(); ++at) {
+                if (m_stop || ::write(m_fd, m_frame.constData() + at, 1) != 1)
+                    return;
+                std::this_thread::sleep_for(at + 1 == m_pauseAfter ? m_pause + m_perByte : m_perByte);
+            }
+        }
+    }
+
+    QByteArray m_frame;
+    std::chrono::microseconds m_perByte;
+    bool m_asked;
+    qsizetype m_pauseAfter;
+    std::chrono::milliseconds m_pause;
+    int m_fd = -1;
+    std::atomic_bool m_stop{false};
+    std::thread m_thread;
+};
 
 const QList<Command> kCommands{Command::Tare,           Command::MixedModeTare, Command::AfterSaleTare,
                                Command::LeaveMixedMode, Command::Zero,          Command::ProductPicked};
@@ -135,6 +222,7 @@ private:
 private slots:
     void initTestCase()
     {
+        qRegisterMetaType<devices::ScaleSaleLine>();
         m_folder = std::make_unique<testsupport::TempProgramFolder>();
         QVERIFY2(m_folder->isValid(), qPrintable(m_folder->error()));
         store().load();
@@ -232,6 +320,8 @@ private slots:
         QTest::addColumn<QByteArray>("request");
 
         const QByteArray tem("X  01.250 kg    t\r\n");  // "t" at 17, the field 15 before it
+        // A line without the marker and its whole field is no frame: the
+        // display keeps what it shows.
         QTest::newRow("0 stable reply") << 0 << QByteArray("ST N 012 01.250 0020.00 0025.00\r\n") << "01,250"
                                         << QByteArray("W\r\n");
         QTest::newRow("0 empty scale") << 0 << QByteArray("ST N 000 00.000 0000.00 0000.00\r\n") << "0,000"
@@ -239,12 +329,12 @@ private slots:
         QTest::newRow("0 moving reply") << 0 << QByteArray("NT N 000 02.105 0000.00 0000.00\r\n") << "02,105"
                                         << QByteArray("W\r\n");
         QTest::newRow("1 S marker") << 1 << QByteArray("S 001.250kg     \r\n") << "1,250" << QByteArray();
-        QTest::newRow("1 no marker: the whole reply") << 1 << QByteArray("  12.5 kg       \r\n") << "12,500"
-                                                      << QByteArray();
+        QTest::newRow("1 no marker: no frame") << 1 << QByteArray("  12.5 kg       \r\n") << kUnchanged
+                                               << QByteArray();
         QTest::newRow("2 .: marker") << 2 << QByteArray("NET.:  1.234 kg  \r\n") << "1,234" << QByteArray();
         QTest::newRow("2 no marker") << 2 << QByteArray("NET   1.234 kg  \r\n") << kUnchanged << QByteArray();
         QTest::newRow("3 t after 16") << 3 << tem << "1,250" << QByteArray();
-        QTest::newRow("3 no t empties") << 3 << QByteArray("X  01.250 kg\r\n") << "" << QByteArray();
+        QTest::newRow("3 no t: no frame") << 3 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
         QTest::newRow("4 t after 16") << 4 << tem << "1,250" << QByteArray();
         QTest::newRow("4 no t keeps") << 4 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
         QTest::newRow("5 blank marker") << 5 << QByteArray("W 0001250 g     \r\n") << "1,250" << QByteArray();
@@ -252,7 +342,8 @@ private slots:
                                          << QByteArray();
         QTest::newRow("6 60 kg keeps") << 6 << QByteArray("ST,NT,0000 +0065000   \r\n") << kUnchanged
                                        << QByteArray();
-        QTest::newRow("6 no plus empties") << 6 << QByteArray("ST,NT,0000 0001250\r\n") << "" << QByteArray();
+        QTest::newRow("6 no plus: no frame") << 6 << QByteArray("ST,NT,0000 0001250\r\n") << kUnchanged
+                                             << QByteArray();
         QTest::newRow("7 kg marker") << 7 << QByteArray("ST,GS, 001250 kg\r\n") << "1,250" << QByteArray();
         QTest::newRow("8 number reply") << 8 << QByteArray("001250\r\n") << "1,250" << QByteArray("$\r\n");
         QTest::newRow("8 no number keeps") << 8 << QByteArray("ERR\r\n") << kUnchanged << QByteArray("$\r\n");
@@ -270,11 +361,13 @@ private slots:
         QTest::newRow("15 long rest fails the length test")
             << 15 << QByteArray("ABCDEFGHIJKLMNOP 01.25 XXXXXXXXXXXXXXXXXXXXXX\r\n") << kUnchanged << QByteArray();
         QTest::newRow("16 t after 16") << 16 << tem << "1,250" << QByteArray();
-        QTest::newRow("16 no t empties") << 16 << QByteArray("X  01.250 kg\r\n") << "" << QByteArray();
+        QTest::newRow("16 no t: no frame") << 16 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
         QTest::newRow("17 S with k") << 17 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
-        QTest::newRow("18 plus, no grouping") << 18 << QByteArray("+   1234.5\r\n") << "1234,500" << QByteArray();
+        QTest::newRow("18 plus, ten characters") << 18 << QByteArray("+  12.345  \r\n") << "12,345" << QByteArray();
+        QTest::newRow("18 nine characters: no frame") << 18 << QByteArray("+  12.345\r\n") << kUnchanged
+                                                      << QByteArray();
         QTest::newRow("19 the field itself") << 19 << tem << "01,250" << QByteArray();
-        QTest::newRow("19 no t empties") << 19 << QByteArray("X  01.250 kg\r\n") << "" << QByteArray();
+        QTest::newRow("19 no t: no frame") << 19 << QByteArray("X  01.250 kg\r\n") << kUnchanged << QByteArray();
         QTest::newRow("20 S with k") << 20 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
         QTest::newRow("21 S with k") << 21 << QByteArray("S 01.250kg      \r\n") << "1,250" << QByteArray();
         QTest::newRow("22 KG marker") << 22 << QByteArray("ST,GS,  1,250KG   \r\n") << "1,250" << QByteArray();
@@ -291,14 +384,16 @@ private slots:
         QVERIFY(openScale(model));
         m_panel->takeNet(kUnchanged);
         QSignalSpy finished(m_link.get(), &ScaleLink::pollFinished);
+        // A streaming scale was sending before: its frame follows a line end.
+        const QByteArray sent = (isAsked(model) ? QByteArray() : QByteArray("\r\n")) + reply;
         if (devices::scale::waitCount(model)) {
             // The poll waits for the bytes without holding up the program.
             m_link->poll();
             QVERIFY(m_link->isPolling());
-            m_pty->send(reply);
+            m_pty->send(sent);
         } else {
-            m_pty->send(reply);
-            QTRY_COMPARE(m_link->bytesBuffered(), qint64(reply.size()));
+            m_pty->send(sent);
+            QTRY_COMPARE(m_link->bytesBuffered(), qint64(sent.size()));
             m_link->poll();
         }
         QTRY_COMPARE(finished.size(), 1);
@@ -400,6 +495,123 @@ private slots:
         QCOMPARE(lamp.size(), 2);
         QCOMPARE(lamp.at(0).first().value<devices::ScaleState>(), devices::ScaleState::Waiting);
         QCOMPARE(lamp.at(1).first().value<devices::ScaleState>(), devices::ScaleState::Silent);
+    }
+
+    // The lamp of a model the poll does not read (10, 11), with the port
+    // open and nothing attached, turns red once the limit has passed.
+    void lampOfAModelThePollDoesNotRead_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::newRow("10") << 10;
+        QTest::newRow("11") << 11;
+    }
+
+    void lampOfAModelThePollDoesNotRead()
+    {
+        requirePty();
+        QFETCH(int, model);
+        QSignalSpy lamp(m_link.get(), &ScaleLink::stateChanged);
+        QVERIFY(openScale(model));
+        m_link->setSilenceLimitMs(200);
+        QTRY_COMPARE(m_link->state(), devices::ScaleState::Silent);
+        QCOMPARE(lamp.size(), 2);  // waiting, silent
+    }
+
+    // The lamp is timed from the last whole frame, not judged when a poll
+    // ends: it turns red while a waiting model's poll still waits.
+    void lampTurnsRedWhileAPollWaits()
+    {
+        requirePty();
+        QVERIFY(openScale(1));
+        m_link->setWaitLimitMs(5000);
+        m_pty->send("\r\nS 01.250kg\r\nS 01.250kg\r\n");
+        QTRY_VERIFY(m_link->bytesBuffered() > 16);
+        m_link->poll();
+        QCOMPARE(m_link->state(), devices::ScaleState::Answering);
+        m_link->setSilenceLimitMs(300);
+        QList<bool> pollingWhenRed;
+        connect(m_link.get(), &ScaleLink::stateChanged, this, [&](devices::ScaleState state) {
+            if (state == devices::ScaleState::Silent)
+                pollingWhenRed << m_link->isPolling();
+        });
+        m_link->poll();
+        QVERIFY(m_link->isPolling());
+        QTRY_COMPARE(pollingWhenRed, QList<bool>{true});
+        QCOMPARE(m_panel->net(), devices::kZeroWeight);
+    }
+
+    // A scale streaming its frame one byte a millisecond, read by polls at
+    // uneven times that cut its frames anywhere: every reading is the weight
+    // on the scale, and the display never shows another.
+    void streamCutByPolls_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QByteArray>("frame");
+        QTest::addColumn<QString>("net");
+        QTest::newRow("0") << 0 << QByteArray("ST N 000 01.250 0020.00 0025.00\r\n") << "01,250";
+        QTest::newRow("1") << 1 << QByteArray("S 01.250kg\r\n") << "1,250";
+        QTest::newRow("6") << 6 << QByteArray("ST,NT,0000 +0001250   \r\n") << "1,250";
+        QTest::newRow("13") << 13 << QByteArray("ST,GS, 01.250kg\r\n") << "1,250";
+        QTest::newRow("14") << 14 << QByteArray("S,G, +01.250kg\r\n") << "1,250";
+        QTest::newRow("18") << 18 << QByteArray("+  01.250  \r\n") << "1,250";
+    }
+
+    void streamCutByPolls()
+    {
+        requirePty();
+        QFETCH(int, model);
+        QFETCH(QByteArray, frame);
+        QFETCH(QString, net);
+        m_pty->closeDevice();
+        QVERIFY(openScale(model));
+        StreamingScale scale(frame, std::chrono::milliseconds(1), isAsked(model));
+        QVERIFY(scale.start());
+        m_panel->takeNet(kUnchanged);
+        QStringList readings;
+        connect(m_link.get(), &ScaleLink::netRead, this, [&](const QString &read) { readings << read; });
+        connect(m_link.get(), &ScaleLink::replyRead, this, [&](const QString &read) { readings << read; });
+        const QString expected = devices::scale::readsReplyBoxes(model) ? QString(frame.trimmed()) : net;
+        // A few hundred polls, and more on a busy machine until enough frames
+        // have been read whole.
+        constexpr int kPolls = 200;
+        constexpr int kReadings = 40;
+        for (int poll = 0; poll < 5 * kPolls && (poll < kPolls || readings.size() < kReadings); ++poll) {
+            m_link->poll();
+            QTRY_VERIFY(!m_link->isPolling());
+            QVERIFY2(m_panel->net() == kUnchanged || m_panel->net() == net, qPrintable(m_panel->net()));
+            QTest::qWait(QRandomGenerator::global()->bounded(2, 16));
+        }
+        scale.stop();
+        QVERIFY2(readings.size() >= kReadings, qPrintable(QString::number(readings.size())));
+        for (const QString &reading : readings)
+            QCOMPARE(reading, expected);
+    }
+
+    // Model 0 at 2400 baud in scale-sale mode: a reply takes longer than a
+    // poll, so polls hold pieces of it (here surely "ST N 000 01.250 002",
+    // cut in its price); only whole replies are read, and the weighing makes
+    // one line, at the scale's price.
+    void scaleSaleAtTheSlowestSpeed()
+    {
+        requirePty();
+        m_pty->closeDevice();
+        store().setPosition(settings::key::ScaleModel, 0);
+        store().setText(settings::key::ScalePort, "1");
+        store().setText(settings::key::ScaleBaudRate, "2400");
+        QVERIFY(m_link->start(devices::ScaleLinkConfig::fromSettings()));
+        m_panel->toggleScaleSaleMode();
+        QSignalSpy lines(m_panel.get(), &ScalePanel::lineRequested);
+        QSignalSpy replies(m_link.get(), &ScaleLink::replyRead);
+        // Ten bits a byte: 240 bytes a second.
+        StreamingScale scale("ST N 000 01.250 0020.00 0025.00\r\n", std::chrono::microseconds(4167), true, 19,
+                             std::chrono::milliseconds(250));
+        QVERIFY(scale.start());
+        QTRY_VERIFY_WITH_TIMEOUT(replies.size() >= 5, 10000);
+        scale.stop();
+        m_link->stop();
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lines.first().first().value<devices::ScaleSaleLine>(),
+                 (devices::ScaleSaleLine{"0", "01,250", Money::fromKurus(2000)}));
     }
 
     void commandBytes_data()

@@ -149,7 +149,7 @@ private slots:
         QFETCH(int, model);
         QFETCH(QByteArray, reply);
         const QString text = cp1254::decode(reply);
-        if (model == devices::scale::kReplyBoxModel) {
+        if (devices::scale::readsReplyBoxes(model)) {
             ScalePanel panel;
             panel.toggleScaleSaleMode();
             QSignalSpy lines(&panel, &ScalePanel::lineRequested);
@@ -160,10 +160,8 @@ private slots:
             QCOMPARE(panel.replyBoxes().plu, QString());
             return;
         }
-        const std::optional<QString> net = model == devices::scale::kDrainingModel
-                                               ? devices::scale::netFromBlankSeparatedText(text.trimmed())
-                                               : devices::scale::netFromReply(model, text);
-        QVERIFY2(!net || net->isEmpty(), qPrintable(net.value_or(QString())));
+        const std::optional<QString> net = devices::scale::netFromFrame(model, text.trimmed());
+        QVERIFY2(!net, qPrintable(net.value_or(QString())));
     }
 
     // A stable reply is taken only whole: three digits of product number,
@@ -176,8 +174,11 @@ private slots:
         QTest::newRow("stable") << "ST N 012 01.250 0020.00 0025.00" << true << "01,250";
         QTest::newRow("moving") << "NT N 000 02.105 0000.00 0000.00" << true << "02,105";
         QTest::newRow("negative after a tare") << "ST N 000 -0.015 0000.00 0000.00" << true << "-0,015";
-        QTest::newRow("the last of two lines") << "ST N 012 01.250 0020.00 0025.00\r\nST N 012 00.750 0020.00 0015.00"
-                                               << true << "00,750";
+        QTest::newRow("two lines are no reply")
+            << "ST N 012 01.250 0020.00 0025.00\r\nST N 012 00.750 0020.00 0015.00" << false << "";
+        QTest::newRow("cut short") << "ST N 000 01.250 002" << false << "";
+        QTest::newRow("cut short by one") << "ST N 000 01.250 0020.00 0025.0" << false << "";
+        QTest::newRow("60 kg") << "ST N 000 60.000 0020.00 1200.00" << false << "";
         QTest::newRow("product number of letters") << "ST N ZZZ 01.250 0020.00 0025.00" << false << "";
         QTest::newRow("product number of two digits") << "ST N  12 01.250 0020.00 0025.00" << false << "";
         QTest::newRow("price no number") << "ST N 000 01.250 abc.de 0025.00" << false << "";
@@ -194,6 +195,24 @@ private slots:
         QCOMPARE(reading.has_value(), read);
         if (read)
             QCOMPARE(reading->weight, weight);
+    }
+
+    // At a slow line speed a poll may hold a reply cut short: it is no
+    // reply, sells nothing, and the whole reply of the same weighing that
+    // comes next makes the one line at the scale's price.
+    void cutReplySellsNothing()
+    {
+        ScalePanel panel;
+        panel.toggleScaleSaleMode();
+        QSignalSpy lines(&panel, &ScalePanel::lineRequested);
+        for (const QString &cut : {QStringLiteral("ST N 000 01.250 002"), QStringLiteral("ST N 000 01.250 00")})
+            panel.takeReply(cut);
+        QCOMPARE(lines.size(), 0);
+        QCOMPARE(panel.net(), devices::kZeroWeight);
+        panel.takeReply(QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
+        panel.takeReply(QStringLiteral("ST N 000 01.250 0020.00 0025.00"));
+        QCOMPARE(lines.size(), 1);
+        QCOMPARE(lineOf(lines, 0), (ScaleSaleLine{"0", "01,250", Money::fromKurus(2000)}));
     }
 
     void noLineWithoutAWeight()
@@ -333,6 +352,8 @@ private slots:
         QTest::newRow("exponent") << "-1,5e9" << "" << "12" << devices::kWeightUnreadable;
         QTest::newRow("empty display") << "" << "" << "12" << devices::kWeightUnreadable;
         QTest::newRow("negative") << "-0,015" << "" << "12" << devices::kNothingOnScale;
+        QTest::newRow("more than a till scale weighs") << "60,000" << "" << "12" << devices::kWeightTooHeavy;
+        QTest::newRow("the reader's old limit") << "9.999,999" << "" << "12" << devices::kWeightTooHeavy;
         QTest::newRow("tare not below") << "0,200" << "0,250" << "12" << devices::kTareNotBelowWeight;
         QTest::newRow("price of two commas") << "1,500" << "" << "12,,5" << devices::kUnitPriceUnreadable;
         QTest::newRow("price nothing") << "1,500" << "" << "" << devices::kUnitPriceUnreadable;

@@ -36,10 +36,11 @@ settings::Store &store()
     return settings::Store::instance();
 }
 
-// A model-0 reply: state, product number, weight and unit price.
+// A whole model-0 reply: state, product number, weight and unit price, and
+// the line end.
 QByteArray reply(const char *state, const char *plu, const char *weight, const char *price)
 {
-    return QByteArray(state) + " N " + plu + ' ' + weight + ' ' + price + " 0000.00";
+    return QByteArray(state) + " N " + plu + ' ' + weight + ' ' + price + " 0000.00\r\n";
 }
 
 }  // namespace

@@ -484,7 +484,22 @@ void tst_listgrid::previewOffersTheQueueElseTheDefault()
     paper->defaultPrinter = QStringLiteral("ofis");
     QCOMPARE(grid::ui::GridPrintDialog(*list, screen.list->title()).printers()->currentText(), QStringLiteral("ofis"));
     paper->defaultPrinter.clear();
-    QCOMPARE(grid::ui::GridPrintDialog(*list, screen.list->title()).printers()->currentIndex(), -1);
+    {
+        // Neither: it says that there is no "fis", before and at the print.
+        grid::ui::GridPrintDialog none(*list, QStringLiteral("STOK LİSTESİ"));
+        QCOMPARE(none.printers()->currentIndex(), -1);
+        const QString missing = report::why::noQueueNorDefault(report::kReceiptQueue);
+        QVERIFY2(none.findChild<QLabel *>(QStringLiteral("yazicidurumu"))->text().startsWith(missing),
+                 qPrintable(none.findChild<QLabel *>(QStringLiteral("yazicidurumu"))->text()));
+        testsupport::MessageCatcher catcher;
+        none.findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
+        QVERIFY2(catcher.lastText().startsWith(report::notPrinted(QStringLiteral("STOK LİSTESİ"), missing)),
+                 qPrintable(catcher.lastText()));
+        none.printers()->setCurrentIndex(none.printers()->findText(QStringLiteral("ofis")));
+        none.findChild<QPushButton *>(QStringLiteral("yazdir"))->click();
+        QCOMPARE(paper->printersUsed(), QStringList{QStringLiteral("ofis")});
+        paper->jobs.clear();
+    }
 
     paper->serverDown = true;
     grid::ui::GridPrintDialog down(*list, QStringLiteral("STOK LİSTESİ"));

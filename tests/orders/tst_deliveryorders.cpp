@@ -1,11 +1,13 @@
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
 #include "checkout/saleposting.h"
+#include "checkout/tablerows.h"
 #include "core/database.h"
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"
+#include "orders/orderreload.h"
 #include "orders/tableorders.h"
+#include "printing/printjob.h"
 #include "support/testsupport.h"
 
 #include <QSqlQuery>
@@ -88,7 +90,7 @@ private:
         return id;
     }
 
-    delivery::SaveResult save(const QDateTime &at, QSqlDatabase database = connection::Db())
+    delivery::SaveAnswer save(const QDateTime &at, QSqlDatabase database = connection::Db())
     {
         return delivery::saveOrder(database, delivery::saveOf(sale(), "AYŞE", at));
     }
@@ -96,15 +98,22 @@ private:
     // Loads the order of the call back, as the waiting lists do.
     void reload(OrderKind kind, int id, bool forPayment, QSqlDatabase database = connection::Db())
     {
+        reloadOn(sale(), kind, id, forPayment, database);
+    }
+
+    // The same on the sale of another till.
+    void reloadOn(checkout::SaleSession &onSale, OrderKind kind, int id, bool forPayment, QSqlDatabase database)
+    {
         QString error;
         const auto waiting = delivery::waitingOrders(database, kind, &error);
         QVERIFY2(waiting, qPrintable(error));
         const auto order = std::find_if(waiting->cbegin(), waiting->cend(),
                                         [id](const delivery::WaitingOrder &each) { return each.key == QString::number(id); });
         QVERIFY(order != waiting->cend());
-        const auto lines = delivery::linesOf(database, kind, order->key, &error);
+        QString version;
+        const auto lines = delivery::linesOf(database, kind, order->key, &error, &version);
         QVERIFY2(lines, qPrintable(error));
-        delivery::loadOnSale(sale(), kind, *order, *lines, order->courier, forPayment);
+        delivery::loadOnSale(onSale, kind, *order, *lines, version, order->courier, forPayment);
     }
 
 private slots:
@@ -215,7 +224,7 @@ private slots:
 
         sale().insertLineAtTop(line("101", "LAHMACUN", 2, 6000));
         sale().RecalculateTotals();
-        const delivery::SaveResult first = save(kFirstSave);
+        const delivery::SaveAnswer first = save(kFirstSave);
         QVERIFY2(first.result.ok(), qPrintable(first.result.message()));
         QCOMPARE(rows("SELECT masa, masa2, barkod, urun, miktar, fiyat, toplam, gelis, urunno, kdv, grub, kisi, durum,"
                       " hazirlanis, \"Not\", hesapfisi, garsonpirimi, gercektutar, saat, garson, garsonno, notu, fisno,"
@@ -353,7 +362,7 @@ private slots:
         const checkout::PostingRequest request = checkout::SalePosting::requestFor(sale(), postedBy("AYŞE"));
 
         QSqlDatabase database = connection::Db();
-        const checkout::PostingResult paid = checkout::SalePosting(database).post(sale(), postedBy("AYŞE"));
+        const checkout::PostingAnswer paid = checkout::SalePosting(database).post(sale(), postedBy("AYŞE"));
         QVERIFY2(paid.result.ok(), qPrintable(paid.result.message()));
         QCOMPARE(rows("SELECT fisno, toplam, nakit, musteriadi FROM fisno"),
                  (QList<QVariantList>{{paid.sale.receiptNumber, 180.0, 180.0, "KAYITSIZ TELEFON"}}));
@@ -364,7 +373,7 @@ private slots:
         QCOMPARE(rows("SELECT durumu FROM telefon"), (QList<QVariantList>{{"TAMAMLANDI"}}));
         QVERIFY(sale().isEmpty());
 
-        const checkout::PostingResult again = checkout::SalePosting(database).write(request);
+        const checkout::PostingAnswer again = checkout::SalePosting(database).write(request);
         QVERIFY(again.result.wasRefused());
         QCOMPARE(again.result.message(), checkout::kOrderGone);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno").first().first().toInt(), 1);
@@ -373,14 +382,15 @@ private slots:
         late.sale.lines = request.lines;
         late.sale.order = request.header.order;
         late.kind = OrderKind::Delivery;
-        const delivery::SaveResult gone = delivery::saveOrder(database, late);
+        const delivery::SaveAnswer gone = delivery::saveOrder(database, late);
         QVERIFY(gone.result.wasRefused());
         QCOMPARE(gone.result.message(), delivery::kOrderGone);
         QVERIFY(rows("SELECT * FROM paket").isEmpty());
     }
 
     // Two tills on one database pay the same waiting order at once, then
-    // save the same reloaded order at once: one payment, one set of lines.
+    // save the same reloaded order at once: one payment, one set of lines,
+    // the late save refused.
     void twoTills_data()
     {
         QTest::addColumn<bool>("server");
@@ -413,20 +423,23 @@ private slots:
         sale().RecalculateTotals();
         const delivery::Save resave = delivery::saveOf(sale(), "AYŞE", kSecondSave);
 
-        checkout::PostingResult paid[2];
-        delivery::SaveResult saved[2];
+        checkout::PostingAnswer paid[2];
+        delivery::SaveAnswer saved[2];
         QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
             paid[till] = checkout::SalePosting(connection).write(payment);
             saved[till] = delivery::saveOrder(connection, resave);
         }));
         QCOMPARE(int(paid[0].result.ok()) + int(paid[1].result.ok()), 1);
-        const checkout::PostingResult &refused = paid[0].result.ok() ? paid[1] : paid[0];
+        const checkout::PostingAnswer &refused = paid[0].result.ok() ? paid[1] : paid[0];
         QCOMPARE(refused.result.message(), checkout::kOrderGone);
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, database).first().first().toInt(), 1);
         QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {paidId}, database),
                  (QList<QVariantList>{{"TAMAMLANDI"}}));
-        for (const delivery::SaveResult &result : saved)
-            QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
+        // Both loaded the same lines: the later save finds them changed.
+        QCOMPARE(int(saved[0].result.ok()) + int(saved[1].result.ok()), 1);
+        const delivery::SaveAnswer &late = saved[0].result.ok() ? saved[1] : saved[0];
+        QVERIFY(late.changedElsewhere);
+        QCOMPARE(late.result.message(), checkout::tablerows::kOrderChangedElsewhere);
         QCOMPARE(rows("SELECT urun FROM gelal ORDER BY urun", {}, database),
                  (QList<QVariantList>{{"AYRAN"}, {"ÇAY"}}));
         QString error;
@@ -434,6 +447,107 @@ private slots:
         QVERIFY2(listed, qPrintable(error));
         QCOMPARE(listed->size(), 2);
         QCOMPARE(listed->first().orderKind, QString("GEL AL"));
+    }
+
+    // Two tills, each on a connection of its own to one database, hold one
+    // waiting order. Till A takes it for payment ("HESAP AL"); till B opens
+    // it again, adds SU × 3 and sends. A's posting of what it loaded is
+    // refused and writes nothing; loaded afresh, it bills every sent line
+    // once. Then both open another order and each adds a line: the late
+    // send is refused, never replacing the other till's line, and goes in
+    // once loaded afresh with its line on top.
+    void staleWritesOfAWaitingOrder_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
+    void staleWritesOfAWaitingOrder()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_deliveryorders_stale"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QSqlDatabase tillA = shared.database();
+        QSqlDatabase tillB = shared.openAnother(QStringLiteral("tst_deliveryorders_stale_b"));
+        QVERIFY(checkoutfixture::addProduct({.barcode = "501", .name = "SU", .stock = 50, .stock2 = 50}, tillA));
+        checkout::SaleSession saleA;
+        checkout::SaleSession saleB;
+        const auto newOrder = [&](const QString &number, const checkout::SaleLine &first) {
+            calls::logCall(tillB, number, staff(1, 0), kCallAt);
+            const int id = lastCallId(tillB);
+            QString error;
+            const auto call = calls::call(tillB, id, &error);
+            if (!call || !delivery::prepareFromCall(saleB, tillB, OrderKind::Delivery, *call).ok())
+                return 0;
+            saleB.insertLineAtTop(first);
+            saleB.RecalculateTotals();
+            const bool saved = delivery::saveOrder(tillB, delivery::saveOf(saleB, "AYŞE", kFirstSave)).result.ok();
+            saleB.ResetSaleScreen();
+            return saved ? id : 0;
+        };
+        const auto send = [](checkout::SaleSession &onSale, QSqlDatabase &database) {
+            return delivery::saveOrder(database, delivery::saveOf(onSale, "AYŞE", kSecondSave));
+        };
+        const auto pay = [&saleA, &tillA] {
+            return checkout::SalePosting(tillA).write(checkout::SalePosting::requestFor(saleA, postedBy("KASA A")));
+        };
+
+        const int paidId = newOrder("02125556677", line("501", "SU", 1, 500));
+        QVERIFY(paidId > 0);
+        reloadOn(saleA, OrderKind::Delivery, paidId, true, tillA);
+        reloadOn(saleB, OrderKind::Delivery, paidId, false, tillB);
+        saleB.insertLineAtTop(line("501", "SU", 3, 500));
+        saleB.RecalculateTotals();
+        QVERIFY(send(saleB, tillB).result.ok());
+        saleB.ResetSaleScreen();
+        QCOMPARE(rows("SELECT COUNT(*), SUM(miktar) FROM paket", {}, tillA), (QList<QVariantList>{{2, 4.0}}));
+
+        const checkout::PostingAnswer stale = pay();
+        QVERIFY(stale.result.wasRefused() && stale.changedElsewhere);
+        QCOMPARE(stale.result.message(), checkout::tablerows::kOrderChangedElsewhere);
+        QCOMPARE(rows("SELECT COUNT(*) FROM fisno", {}, tillA), (QList<QVariantList>{{0}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM paket", {}, tillA), (QList<QVariantList>{{2}}));
+
+        QString error;
+        const checkout::OrderContext refused = saleA.header().order;
+        const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(saleA, tillA, &error);
+        QVERIFY2(reloaded, qPrintable(error));
+        QVERIFY(saleA.header().order.OrderLoaded);
+        QCOMPARE(saleA.totals().net, Money::fromKurus(2000));
+        const QString told = orders::reloadedMessage(refused, *reloaded);
+        QVERIFY2(told.startsWith(QStringLiteral("PAKET SERVİS no %1 başka bir kasada değişti; işleminiz yapılmadı.\n"
+                                                "Sipariş yeniden yüklendi.")
+                                     .arg(paidId)),
+                 qPrintable(told));
+        const checkout::PostingAnswer paid = pay();
+        QVERIFY2(paid.result.ok(), qPrintable(paid.result.message()));
+        QCOMPARE(rows("SELECT COUNT(*), SUM(toplam) FROM fisno", {}, tillA), (QList<QVariantList>{{1, 20.0}}));
+        QCOMPARE(rows("SELECT SUM(adet) FROM satislar", {}, tillA), (QList<QVariantList>{{4.0}}));
+        QCOMPARE(rows("SELECT stok FROM urunler WHERE barkod = '501'", {}, tillA), (QList<QVariantList>{{46.0}}));
+        QCOMPARE(rows("SELECT COUNT(*) FROM paket", {}, tillA), (QList<QVariantList>{{0}}));
+        QCOMPARE(rows("SELECT durumu FROM telefon WHERE id = ?", {paidId}, tillA), (QList<QVariantList>{{"TAMAMLANDI"}}));
+        saleA.ResetSaleScreen();
+
+        const int sentId = newOrder("02125556678", line("101", "PİDE", 1, 9000));
+        QVERIFY(sentId > 0);
+        reloadOn(saleA, OrderKind::Delivery, sentId, false, tillA);
+        reloadOn(saleB, OrderKind::Delivery, sentId, false, tillB);
+        saleA.insertLineAtTop(line("102", "AYRAN", 1, 1500));
+        saleA.RecalculateTotals();
+        saleB.insertLineAtTop(line("103", "ÇAY", 2, 1000));
+        saleB.RecalculateTotals();
+        QVERIFY(send(saleA, tillA).result.ok());
+        const delivery::SaveAnswer late = send(saleB, tillB);
+        QVERIFY(late.result.wasRefused() && late.changedElsewhere);
+        QCOMPARE(rows("SELECT urun FROM paket ORDER BY urun", {}, tillA), (QList<QVariantList>{{"AYRAN"}, {"PİDE"}}));
+        const std::optional<orders::Reloaded> again = orders::reloadOrder(saleB, tillB, &error);
+        QVERIFY2(again && again->typed == 1, qPrintable(error));
+        QCOMPARE(saleB.line(0).name, QString("ÇAY"));
+        QVERIFY(!saleB.line(0).stored());
+        QVERIFY(send(saleB, tillB).result.ok());
+        QCOMPARE(rows("SELECT urun FROM paket ORDER BY urun", {}, tillA),
+                 (QList<QVariantList>{{"AYRAN"}, {"PİDE"}, {"ÇAY"}}));
     }
 
     // One call holds one waiting order: a second order of the call, of either
@@ -466,13 +580,13 @@ private slots:
         second.sale.order.SaleKind = delivery::saleKindOf(secondKind);
         second.sale.lines = {line("102", "AYRAN", 1, 1500)};
 
-        delivery::SaveResult saved[2];
+        delivery::SaveAnswer saved[2];
         QVERIFY(tills.run([&](int till, QSqlDatabase &connection) {
             saved[till] = delivery::saveOrder(connection, till == 0 ? first : second);
         }));
         QCOMPARE(int(saved[0].result.ok()) + int(saved[1].result.ok()),
                  1);
-        const delivery::SaveResult &late = saved[0].result.ok() ? saved[1] : saved[0];
+        const delivery::SaveAnswer &late = saved[0].result.ok() ? saved[1] : saved[0];
         QVERIFY2(late.result.wasRefused() && late.waiting, qPrintable(late.result.message()));
         QVERIFY2(late.result.message().contains(QStringLiteral(" no %1 (KAYITSIZ TELEFON)").arg(id)), qPrintable(late.result.message()));
         QVERIFY(late.result.message().contains(delivery::kLinesNotSaved));
@@ -492,7 +606,7 @@ private slots:
                      && refused.message().contains(delivery::kNoSecondOrder),
                  qPrintable(refused.message()));
         QVERIFY(!delivery::isBeingTaken(sale().header().order));
-        const delivery::SaveResult again = delivery::saveOrder(database, first);
+        const delivery::SaveAnswer again = delivery::saveOrder(database, first);
         QVERIFY(again.result.wasRefused() && again.waiting);
         QCOMPARE(rows("SELECT COUNT(*) FROM paket", {}, database).first().first().toInt()
                      + rows("SELECT COUNT(*) FROM gelal", {}, database).first().first().toInt(),
@@ -528,7 +642,7 @@ private slots:
         ticket.payment = payment;
         ticket.address = "ÇINAR SK. 5";
         ticket.phone = "05321234567";
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillSavedOrderTicket(print.database(), ticket, &error), qPrintable(error));
         QCOMPARE(rows("SELECT urun, adet, satis, toplam, kdv FROM zgecicifisbas ORDER BY no", {}, print.database()),

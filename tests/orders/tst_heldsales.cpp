@@ -1,6 +1,4 @@
 #include "checkout/barcodescan.h"
-#include "checkout/printjob.h"
-#include "orders/ui/heldsalesframe.h"
 #include "checkout/checkoutfixture.h"
 #include "core/connection.h"
 #include "core/database.h"
@@ -8,8 +6,11 @@
 #include "core/settingsstore.h"
 #include "orders/heldsales.h"
 #include "orders/orderprints.h"
+#include "orders/ui/heldsalesframe.h"
 #include "orders/ui/orderdesk.h"
+#include "platform/report/output.h"
 #include "platform/report/report.h"
+#include "printing/printjob.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
@@ -20,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -356,10 +358,16 @@ private slots:
         QCOMPARE(count("bekleyengenel", database) + count("bekleyensatis", database), 0);
     }
 
-    // The slip: the held lines and the ticket barcode, printed on "fis" a second later.
+    // The slip: the held lines and the ticket barcode, printed on "fis" a
+    // second later. A real decoder reads the bars as the EAN-8 printed under
+    // them, and scanning that code recalls this sale, not one of the
+    // seventeen held after it.
     void holdAndPrintFillsTheSlip()
     {
         testsupport::InstalledPaperPrinter paper;
+        QVERIFY(settings::Store::instance().setText(settings::key::RovingClerk, "Evet"));
+        QVERIFY(settings::Store::instance().setText(settings::key::HeldSaleTickets, "Evet"));
+        useRealOrderDesk();
         fillTwoLineSale(sale());
         settings::Store::instance().writeBusinessName("ÇİĞDEM BÜFE");
         frame().open();
@@ -369,7 +377,7 @@ private slots:
         QVERIFY(frame().slips->timer->isActive());
         QCOMPARE(frame().slips->timer->interval(), 999);
 
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QCOMPARE(rows("SELECT barkod, urun, adet, birim, satis, toplam, kdv FROM zgecicifisbas ORDER BY no", {}, print.database()),
                  (QList<QVariantList>{{"111", "ELMA", "2", "", "25,00", "50,00", "8"},
                                       {"222", "ARMUT", "1", "", "50,00", "50,00", "8"}}));
@@ -391,6 +399,23 @@ private slots:
         QSignalSpy printed(frame().slips, &orders::prints::SlipPrinter::printed);
         QVERIFY(printed.wait(5000));
         QCOMPARE(paper->printersUsed(), QStringList{report::kReceiptQueue});
+
+        QTemporaryDir scans;
+        const QString picture = scans.filePath("slip.png");
+        QVERIFY(report::renderPage(slip.prepared().pages.value(0), 300).save(picture));
+        const testsupport::ToolRun decoded = testsupport::runTool("zbarimg", {"-q", picture});
+        DALVEX_REQUIRE_SERVICE(decoded.installed, "zbarimg (zbar-tools)");
+        QCOMPARE(decoded.output.trimmed(), "EAN-8:" + held::ticketBarcode(key));
+
+        for (int i = 0; i < 17; ++i)
+            holdTwoLineSale(connection::Db(), "ZEYNEP");
+        frame().bekletmekapat->click();
+        auto *barcode = child<QLineEdit>("barkod");
+        barcode->setText(decoded.output.trimmed().section(':', 1));
+        QTest::keyClick(barcode, Qt::Key_Return);
+        QCOMPARE(sale().lineCount(), 2);
+        QCOMPARE(count("bekleyengenel"), 17);
+        QVERIFY(rows("SELECT id FROM bekleyengenel WHERE id = ?", {key}).isEmpty());
     }
 
     void screenshots()

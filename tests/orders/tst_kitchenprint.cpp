@@ -1,5 +1,4 @@
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/settingskeys.h"
@@ -8,6 +7,7 @@
 #include "orders/tableorders.h"
 #include "platform/report/output.h"
 #include "platform/report/ui/systemprinter.h"
+#include "printing/printjob.h"
 #include "report/printedjobs.h"
 #include "support/testsupport.h"
 
@@ -70,7 +70,7 @@ private slots:
             ayarmodul::WriteSetting(settings::section::Ayar, settings::key::KitchenPrinter(kitchen),
                                     QStringLiteral("mutfak%1").arg(kitchen), ayarmodul::SettingsFile());
         orders::tablemap::renameTable(12, QStringLiteral("SALON 13"));
-        orders::tablemap::loadTable(sale(), 12, {}, {}, {QStringLiteral("ALİ")});
+        orders::tablemap::loadTable(sale(), 12, {{}, {}, QStringLiteral("ALİ")});
         sale().appendLine(kitchenLine(QStringLiteral("İSKENDER"), 2, QStringLiteral("MUTFAK 1")));
         sale().appendLine(kitchenLine(QStringLiteral("PİLAV"), 1, QStringLiteral("MUTFAK 3")));
         sale().appendLine(kitchenLine(QStringLiteral("CACIK"), 3, QStringLiteral("MUTFAK 3")));
@@ -79,7 +79,7 @@ private slots:
         const QStringList before = printedjobs::all();
 
         QSqlDatabase database = connection::Db();
-        const orders::SendResult sent =
+        const orders::SendAnswer sent =
             orders::sendOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime()));
         QVERIFY2(sent.result().message().isEmpty(), qPrintable(sent.result().message()));
         QVERIFY(!printedjobs::waitForNew(QStringLiteral("mutfak1"), before).isEmpty());
@@ -108,12 +108,12 @@ private slots:
     {
         DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
         orders::tablemap::renameTable(4, QStringLiteral("BAHÇE 5"));
-        orders::tablemap::loadTable(sale(), 4, {}, {}, {QStringLiteral("ALİ")});
+        orders::tablemap::loadTable(sale(), 4, {{}, {}, QStringLiteral("ALİ")});
         sale().appendLine(kitchenLine(QStringLiteral("ÇAY"), 4, QStringLiteral("HAZIR ÜRÜN")));
         sale().RecalculateTotals();
         QSqlDatabase database = connection::Db();
         QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), QDateTime::currentDateTime())).result.ok());
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillTableBill(database, print.database(), 4, QStringLiteral("BAHÇE 5"),
                                                QStringLiteral("LOKANTA"), QTime::currentTime(), &error),

@@ -1,8 +1,6 @@
 #include "accounts/customerpicker.h"
 #include "accounts/customers.h"
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
-#include "orders/ui/deliveryframe.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/controls/messagefade.h"
@@ -15,11 +13,13 @@
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"
 #include "orders/ui/calllogpage.h"
+#include "orders/ui/deliveryframe.h"
 #include "orders/ui/paketservis.h"
 #include "orders/ui/telefonmusteriyenoekel.h"
 #include "orders/ui/urunnotu2.h"
 #include "orders/ui/waitingorders.h"
 #include "platform/report/output.h"
+#include "printing/printjob.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
@@ -72,11 +72,7 @@ void logCall(const QString &number, const QDateTime &at = QDateTime::currentDate
 
 MessageFade *shownMessage()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *message = qobject_cast<MessageFade *>(window); message && message->isVisible())
-            return message;
-    }
-    return nullptr;
+    return testsupport::shownWindow<MessageFade>();
 }
 
 checkout::SaleLine line(const QString &barcode, const QString &name, qint64 priceKurus, const QString &preparation)
@@ -137,14 +133,7 @@ private:
         return *screen().findChild<orders::ui::DeliveryFrame *>("paketframe");
     }
 
-    urunnotu2 *registration()
-    {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *screen = qobject_cast<urunnotu2 *>(window); screen && screen->isVisible())
-                return screen;
-        }
-        return nullptr;
-    }
+    urunnotu2 *registration() { return testsupport::shownWindow<urunnotu2>(); }
 
 private slots:
     void init()
@@ -258,6 +247,22 @@ private slots:
         page.tarih1->setDate(QDate::currentDate().addDays(-1));
         page.TDBGrid1->setFilterText(orders::ui::CallLogPage::Phone, "");
         QCOMPARE(shown->rowCount(), 3);
+    }
+
+    // A call that comes in while "ARAYANLAR" is open shows on it at once,
+    // with the call chosen and the state filter as they were.
+    void openCallLogShowsNewCalls()
+    {
+        logCall("02125556677");
+        orderScreen().show();
+        orders::ui::CallLogPage &page = callPage();
+        chooseCall("02125556677");
+        page.durumlari->setCurrentText("BAKILMADI");
+        orderScreen().arayantelefon->setText("05321234567");
+        QCOMPARE(page.calls().size(), 2);
+        QCOMPARE(page.TDBGrid1->rows()->rowCount(), 2);
+        QCOMPARE(page.tel->text(), QString("02125556677"));
+        QCOMPARE(page.durumlari->currentText(), QString("BAKILMADI"));
     }
 
     // The state editor and the address chooser act on the chosen call.
@@ -491,7 +496,7 @@ private slots:
         list.list->setCurrentRow(0);
         list.printTicket->click();
         QVERIFY(orderScreen().bills->timer->isActive());
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QCOMPARE(rows("SELECT cariadi, mesaj FROM zgecicifisbilgileri", {}, print.database()),
                  (QList<QVariantList>{{"MASA 1", "AYŞE"}}));
 

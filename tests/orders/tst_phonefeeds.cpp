@@ -28,6 +28,28 @@ public:
     void ring(const QString &number) { emit incomingCall(number); }
 };
 
+// The lines of the one number rule: what each logs, over TCP and on the
+// serial caller ID alike; empty for nothing.
+const QList<std::pair<QByteArray, QString>> kNumberLines{
+    {"05321234567", "05321234567"},
+    {"+905321230007", "05321230007"},
+    {"+90 532 123 00 07", "05321230007"},
+    {"0 (532) 123-45-67", "05321234567"},
+    {"0532.123.45.67 ", "05321234567"},
+    {"+4930123456", "+4930123456"},
+    {"+905321234567890", "05321234567890"},
+    {"123456", "123456"},  // shown as the last caller; too short to log
+    {"9053212345678901", ""},
+    {"90532123456789012345", ""},
+    {QByteArray(32, '5'), ""},
+    {"AT&T 555-0199 ext 12", ""},
+    {"GET / HTTP/1.1", ""},
+    {"0532 123 45 67 <b>", ""},
+    {"12+34", ""},
+    {"abc", ""},
+    {"+", ""},
+};
+
 // A peer of the listener; it sends what it is given as soon as it is connected.
 std::unique_ptr<QTcpSocket> peerSending(quint16 port, const QByteArray &bytes)
 {
@@ -78,33 +100,36 @@ private slots:
         m_listener.reset();
     }
 
-    void numberFromReceivedText_data()
+    // One number rule: each line, as a peer sends it to the listener, logs
+    // the number of the table or nothing.
+    void numberOverTcp_data()
     {
-        QTest::addColumn<QByteArray>("received");
-        QTest::addColumn<bool>("taken");
+        QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("number");
-        QTest::newRow("plain") << QByteArray("05321234567") << true << "05321234567";
-        QTest::newRow("+9 and 11 digits") << QByteArray("+905321234567") << true << "05321234567";
-        QTest::newRow("line end trimmed") << QByteArray("05321234567\r\n") << true << "05321234567";
-        QTest::newRow("blanks and letters dropped") << QByteArray("0532 123<b>45</b>67") << true << "05321234567";
-        QTest::newRow("a later + dropped") << QByteArray("12+34") << true << "1234";
-        QTest::newRow("browser") << QByteArray("GET / HTTP/1.1\r\nHost: x\r\n\r\n") << false << "";
-        QTest::newRow("cut at 32 bytes") << QByteArray(40, '7') << true << QString(32, QLatin1Char('7'));
-        QTest::newRow("nothing usable") << QByteArray("abc") << true << "";
+        for (const auto &[line, number] : kNumberLines)
+            QTest::newRow(line.left(24).constData()) << line << number;
     }
 
-    void numberFromReceivedText()
+    void numberOverTcp()
     {
-        QFETCH(QByteArray, received);
-        QFETCH(bool, taken);
+        QFETCH(QByteArray, line);
         QFETCH(QString, number);
-        const std::optional<QString> found = orders::phone::numberFrom(received);
-        QCOMPARE(found.has_value(), taken);
-        if (taken)
-            QCOMPARE(*found, number);
+        QCOMPARE(orders::phone::telephoneNumber(line).value_or(QString()), number);
+        listen(3000);
+        const auto peer = peerSending(m_listener->port(), line + "\r\n");
+        QVERIFY(peer);
+        // The listener closes the peer once it has read its line.
+        QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
+        if (number.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(received().isEmpty());
+        } else {
+            QTRY_COMPARE(received(), QStringList{number});
+        }
     }
 
-    // Each peer is read on its own and closed without a reply.
+    // Each peer is read on its own and closed without a reply; a line longer
+    // than a number line is no call.
     void peersAreReadAndClosed()
     {
         listen();
@@ -112,15 +137,70 @@ private slots:
         const auto browser = peerSending(m_listener->port(), "GET /favicon.ico HTTP/1.1\r\n\r\n");
         const auto oversized = peerSending(m_listener->port(), QByteArray(100, '5'));
         QVERIFY(first && browser && oversized);
-        QTRY_COMPARE(received().size(), 2);
-        QStringList numbers = received();
-        numbers.sort();
-        QCOMPARE(numbers, (QStringList{"05321112233", QString(32, QLatin1Char('5'))}));
         for (QTcpSocket *peer : {first.get(), browser.get(), oversized.get()}) {
             QTRY_COMPARE(peer->state(), QAbstractSocket::UnconnectedState);
             QCOMPARE(peer->bytesAvailable(), 0);
         }
+        QTRY_COMPARE(received(), QStringList{"05321112233"});
         QVERIFY(m_listener->isListening());
+    }
+
+    // A sender too slow for the time limit is cut, and its piece is no call.
+    void aLineCutByTheTimeLimitIsNoCall()
+    {
+        listen(300);
+        const auto slow = peerSending(m_listener->port(), {});
+        QVERIFY(slow);
+        for (const char digit : QByteArray("05321234567\r\n")) {
+            if (slow->state() != QAbstractSocket::ConnectedState)
+                break;
+            slow->write(&digit, 1);
+            slow->flush();
+            QTest::qWait(60);
+        }
+        QTRY_COMPARE(slow->state(), QAbstractSocket::UnconnectedState);
+        QTest::qWait(50);
+        QVERIFY(received().isEmpty());
+    }
+
+    // The peers' places: 16 silent peers fill them; 16 more that sent their
+    // number and wait are served when the silent ones time out, and so is
+    // one that sent its number and closed while it waited; a caller after
+    // them is logged at once; stopping the listener then ends cleanly.
+    void peersWaitingBehindAFullHouse()
+    {
+        listen(500);
+        std::vector<std::unique_ptr<QTcpSocket>> peers;
+        for (int i = 0; i < orders::phone::kMostPeers; ++i) {
+            peers.push_back(peerSending(m_listener->port(), {}));
+            QVERIFY(peers.back());
+        }
+        QTest::qWait(100);
+        QStringList waiting;
+        for (int i = 0; i < orders::phone::kMostPeers; ++i) {
+            waiting << QStringLiteral("053210000%1").arg(i, 2, 10, QLatin1Char('0'));
+            peers.push_back(peerSending(m_listener->port(), waiting.last().toLatin1() + "\r\n"));
+            QVERIFY(peers.back());
+        }
+        const auto closer = peerSending(m_listener->port(), "05329990000");
+        QVERIFY(closer);
+        closer->disconnectFromHost();
+        waiting << "05329990000";
+        QVERIFY(received().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(received().size(), waiting.size(), 5000);
+        QStringList numbers = received();
+        numbers.sort();
+        waiting.sort();
+        QCOMPARE(numbers, waiting);
+
+        m_numbers->clear();
+        const auto fresh = peerSending(m_listener->port(), "05321112233\r\n");
+        QVERIFY(fresh);
+        QTRY_COMPARE_WITH_TIMEOUT(received(), QStringList{"05321112233"}, 1000);
+
+        m_listener->stop();
+        QVERIFY(!m_listener->isListening());
+        m_listener.reset();
     }
 
     // A peer that says nothing is closed after the read timeout, and the
@@ -131,7 +211,7 @@ private slots:
         const auto silent = peerSending(m_listener->port(), {});
         QVERIFY(silent);
         QTest::qWait(50);
-        const auto next = peerSending(m_listener->port(), "02121234567");
+        const auto next = peerSending(m_listener->port(), "02121234567\r\n");
         QVERIFY(next);
         QTRY_COMPARE(received(), QStringList{"02121234567"});
         QTRY_COMPARE(silent->state(), QAbstractSocket::UnconnectedState);
@@ -207,13 +287,13 @@ private slots:
         QTest::addColumn<QByteArray>("line");
         QTest::addColumn<QString>("number");
         QTest::newRow("modem number") << QByteArray("NMBR = 05321234567") << "05321234567";
-        QTest::newRow("without blanks") << QByteArray("NMBR=+902121234567\r") << "+902121234567";
+        QTest::newRow("without blanks, Turkish country code") << QByteArray("NMBR=+902121234567\r") << "02121234567";
         QTest::newRow("number alone") << QByteArray(" 0532 123 45 67 ") << "05321234567";
         QTest::newRow("ring") << QByteArray("RING") << "";
         QTest::newRow("date item") << QByteArray("DATE = 0321") << "";
         QTest::newRow("number withheld") << QByteArray("NMBR = P") << "";
         QTest::newRow("empty") << QByteArray("") << "";
-        QTest::newRow("longest telephone number") << QByteArray("+905321234567890") << "+905321234567890";
+        QTest::newRow("longest telephone number") << QByteArray("+445321234567890") << "+445321234567890";
         QTest::newRow("longer than a telephone number") << QByteArray("9053212345678901") << "";
         QTest::newRow("3000 digits") << QByteArray(3000, '5') << "";
     }
@@ -279,6 +359,22 @@ private slots:
         pty.send("RING\r\n\r\nDATE = 0321\r\nTIME = 1205\r\nNMBR = 05321234567\r\n");
         QTRY_COMPARE(calls.size(), 1);
         QCOMPARE(calls.at(0).at(0).toString(), QString("05321234567"));
+
+        // The lines of the one number rule, as the TCP feed reads them.
+        calls.clear();
+        QStringList expected;
+        for (const auto &[line, number] : kNumberLines) {
+            pty.send(line + "\r\n");
+            if (!number.isEmpty())
+                expected << number;
+        }
+        pty.send("NMBR = 05329999999\r\n");  // the last, to know all have come
+        expected << "05329999999";
+        QTRY_COMPARE(calls.size(), expected.size());
+        QStringList numbers;
+        for (const QList<QVariant> &call : calls)
+            numbers << call.at(0).toString();
+        QCOMPARE(numbers, expected);
         pty.disconnectPort(3);
     }
 };

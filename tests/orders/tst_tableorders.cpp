@@ -1,6 +1,6 @@
 #include "checkout/checkoutfixture.h"
-#include "checkout/printjob.h"
 #include "checkout/saleposting.h"
+#include "checkout/salesscreenrules.h"
 #include "checkout/tablerows.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
@@ -8,11 +8,13 @@
 #include "core/settingskeys.h"
 #include "orders/kitchen.h"
 #include "orders/orderprints.h"
+#include "orders/orderreload.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
 #include "orders/ui/orderdesk.h"
 #include "platform/report/output.h"
 #include "platform/report/report.h"
+#include "printing/printjob.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/testsupport.h"
@@ -78,18 +80,19 @@ struct LoadedTable {
 
 std::optional<LoadedTable> loadOnTill(QSqlDatabase &database, int table)
 {
-    QString version;
-    const auto stored = tablemap::linesOf(database, table, nullptr, &version);
-    if (!stored)
+    QString error;
+    const std::optional<tablemap::TableRead> read = tablemap::readTable(database, table, &error);
+    if (!read)
         return std::nullopt;
     LoadedTable loaded;
-    for (const tablemap::TableLine &line : *stored)
-        loaded.lines << tablemap::saleLineOf(line);
+    loaded.lines = tablemap::saleLinesOf(read->lines);
     loaded.order.ActiveTable = QString::number(table);
+    loaded.order.ActiveTableName = tablemap::tableLabel(table);
     loaded.order.SaleKind = checkout::kTableSaleKind;
     loaded.order.OrderReopened = true;
     loaded.order.AssignedStaff = QStringLiteral("ALİ");
-    loaded.order.LoadedVersion = version;
+    loaded.order.LoadedVersion = read->version;
+    loaded.order.LoadedLines = loaded.lines;
     return loaded;
 }
 
@@ -127,16 +130,16 @@ class tst_tableorders : public QObject, private checkoutfixture::SalesFixture {
 private:
     PaperPrinter *m_paper = nullptr;
 
-    // Loads the table from its stored rows, as the map does.
-    void loadTable(int table, const QStringList &waiters = {QStringLiteral("ALİ")})
+    // Loads the table from its stored rows, as a touch on the map does.
+    void loadTable(int table)
     {
-        QString version;
-        const auto lines = tablemap::linesOf(connection::Db(), table, nullptr, &version);
-        QVERIFY(lines);
-        tablemap::loadTable(sale(), table, *lines, version, waiters);
+        QString error;
+        const std::optional<tablemap::TableRead> read = tablemap::readTable(connection::Db(), table, &error);
+        QVERIFY2(read, qPrintable(error));
+        tablemap::loadTable(sale(), table, *read);
     }
 
-    orders::SendResult send(const QDateTime &at)
+    orders::SendAnswer send(const QDateTime &at)
     {
         QSqlDatabase database = connection::Db();
         return orders::sendOrder(database, orders::orderSaveOf(sale(), at));
@@ -162,6 +165,8 @@ private slots:
         for (int kitchen = 1; kitchen <= orders::kitchen::kKitchens; ++kitchen)
             setKitchenPrinter(kitchen, QStringLiteral("mutfak%1").arg(kitchen));
         sale().setReceiptNumber(42);
+        // The shop's only waiter, whom a free table takes.
+        QVERIFY(checkoutfixture::addUser(QStringLiteral("ALİ"), checkout::kWaiterRole));
     }
 
     void cleanup()
@@ -227,7 +232,7 @@ private slots:
                                                                            {"SU", ""}})
             sale().appendLine(orderLine("201", name, 1, 1000, preparation));
         sale().RecalculateTotals();
-        const orders::SendResult sent = send(kFirstSave);
+        const orders::SendAnswer sent = send(kFirstSave);
         QVERIFY(sent.result().message().isEmpty());
         QCOMPARE(sent.kitchen.printed, (QList<int>{1, 3}));
         QCOMPARE(m_paper->jobs.size(), 2);
@@ -245,7 +250,8 @@ private slots:
         // Nothing waits for a kitchen: nothing prints.
         m_paper->jobs.clear();
         QSqlDatabase database = connection::Db();
-        QVERIFY(orders::kitchen::printWaiting(database, "3").printed.isEmpty());
+        const db::Bound waiting = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
+        QVERIFY(orders::kitchen::printWaiting(database, "3", rows(waiting.sql, waiting.values)).printed.isEmpty());
         QVERIFY(m_paper->jobs.isEmpty());
     }
 
@@ -260,7 +266,7 @@ private slots:
         sale().appendLine(orderLine("302", "MERCİMEK", 1, 4000, "MUTFAK 3"));
         sale().appendLine(orderLine("303", "ŞİŞ", 1, 9000, "MUTFAK 1"));
         sale().RecalculateTotals();
-        const orders::SendResult sent = send(kFirstSave);
+        const orders::SendAnswer sent = send(kFirstSave);
         // Saved, but the tickets failed: told as a failure, not a refusal.
         QVERIFY(sent.save.result.ok() && sent.result().hasFailed());
         QCOMPARE(sent.kitchen.printed, (QList<int>{1}));
@@ -342,7 +348,7 @@ private slots:
         sale().appendLine(orderLine("101", "KÖFTE", 1, 12000, "MUTFAK 1"));
         sale().RecalculateTotals();
 
-        const orders::SaveResult saved = orders::saveOrder(database, orders::orderSaveOf(sale(), kFirstSave));
+        const orders::SaveAnswer saved = orders::saveOrder(database, orders::orderSaveOf(sale(), kFirstSave));
         QVERIFY2(saved.result.ok(), qPrintable(saved.result.message()));
         QCOMPARE(saved.order, masa);
         QCOMPARE(counter(), counterAfter);
@@ -378,7 +384,7 @@ private slots:
         sale().ResetSaleScreen();
         loadTable(7);
         QSqlDatabase database = connection::Db();
-        const orders::SaveResult cancelled =
+        const orders::SaveAnswer cancelled =
             orders::cancelTable(database, sale().header().order, sale().lines(), checkout::audit::contextOf(sale(), "AYŞE"));
         QVERIFY2(cancelled.result.ok(), qPrintable(cancelled.result.message()));
         QCOMPARE(rows("SELECT odemesi, urun2, adet, satisiyapan, musteriadi FROM suphelisatislar ORDER BY no"),
@@ -390,25 +396,28 @@ private slots:
     void loadingPutsTheTableOnTheSale_data()
     {
         QTest::addColumn<bool>("stored");
-        QTest::addColumn<QStringList>("waiters");
+        QTest::addColumn<QStringList>("moreWaiters");
         QTest::addColumn<QString>("assigned");
-        QTest::newRow("stored order keeps its waiter") << true << QStringList{"ALİ", "VELİ"} << "ALİ";
-        QTest::newRow("free table, one waiter") << false << QStringList{"VELİ"} << "VELİ";
-        QTest::newRow("free table, two waiters") << false << QStringList{"ALİ", "VELİ"} << "";
+        QTest::newRow("stored order keeps its waiter") << true << QStringList{"VELİ"} << "ALİ";
+        QTest::newRow("free table, one waiter") << false << QStringList{} << "ALİ";
+        QTest::newRow("free table, two waiters") << false << QStringList{"VELİ"} << "";
     }
 
     void loadingPutsTheTableOnTheSale()
     {
         QFETCH(bool, stored);
-        QFETCH(QStringList, waiters);
+        QFETCH(QStringList, moreWaiters);
         QFETCH(QString, assigned);
         if (stored)
             openTableSeven();
+        for (const QString &waiter : moreWaiters)
+            QVERIFY(checkoutfixture::addUser(waiter, checkout::kWaiterRole));
+        QVERIFY(checkoutfixture::addUser(QStringLiteral("KURYE"), checkout::kCourierRole));
         sale().ResetSaleScreen();
         checkout::SaleHeader chosen = sale().header();
         chosen.order.AssignedStaff = "KURYE";
         sale().setHeader(chosen);
-        loadTable(7, waiters);
+        loadTable(7);
         const checkout::SaleHeader &header = sale().header();
         QCOMPARE(header.order.ActiveTable, QString("7"));
         QCOMPARE(header.order.ActiveTableName, QString("MASA 8"));
@@ -513,13 +522,13 @@ private slots:
         sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
         sale().insertLineAtTop(orderLine("102", "AYRAN", 2, 1500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
-        const orders::SendResult table = orders::sendOrder(database, orders::orderSaveOf(sale(), kFirstSave));
+        const orders::SendAnswer table = orders::sendOrder(database, orders::orderSaveOf(sale(), kFirstSave));
         QVERIFY2(table.save.result.ok() && table.result().message().isEmpty(), qPrintable(table.result().message()));
         setCounter("3000123");
         checkout::SaleHeader counterSale = sale().header();
         counterSale.order = checkout::OrderContext();
         sale().setHeader(counterSale);
-        const orders::SaveResult counterOrder = orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave));
+        const orders::SaveAnswer counterOrder = orders::saveOrder(database, orders::orderSaveOf(sale(), kSecondSave));
         QVERIFY2(counterOrder.result.ok(), qPrintable(counterOrder.result.message()));
         QCOMPARE(counterOrder.order, QString("3000123"));
         QCOMPARE(m_paper->jobs.size(), 1);
@@ -583,7 +592,7 @@ private slots:
                     save.order = loaded ? loaded->order : checkout::OrderContext();
                     save.total = totalOf(save.lines);
                     save.at = kSecondSave;
-                    const orders::SaveResult result = orders::saveOrder(connection, save);
+                    const orders::SaveAnswer result = orders::saveOrder(connection, save);
                     if (result.result.ok())
                         return;
                     if (!result.changedElsewhere || !loaded) {
@@ -615,7 +624,7 @@ private slots:
         DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
         QVERIFY(seedTableSeven(shared.database()));
 
-        QList<checkout::PostingResult> results(tills);
+        QList<checkout::PostingAnswer> results(tills);
         std::latch allLoaded(tills);
         QVERIFY(testsupport::onTills(
             tills, QStringLiteral("tst_tableorders_charge"),
@@ -636,7 +645,7 @@ private slots:
             }));
 
         int posted = 0;
-        for (const checkout::PostingResult &result : results) {
+        for (const checkout::PostingAnswer &result : results) {
             if (result.result.ok()) {
                 ++posted;
                 continue;
@@ -655,7 +664,9 @@ private slots:
     // A table changed on another till since it was loaded: "GÖNDER" and
     // "MASA İPTAL" write nothing and say so; the table stays as the other
     // till left it. Loaded afresh, the late till keeps what its cashier
-    // typed, on top and unsent, and one more send stores it.
+    // typed, on top and unsent, and its edit of a sent line the other till
+    // left alone; its edit of a line the other till changed too is named as
+    // not kept. One more send stores it.
     void aChangedTableIsRefused()
     {
         openTableSeven();
@@ -666,6 +677,7 @@ private slots:
         QVERIFY(other);
         orders::OrderSave elsewhere;
         elsewhere.lines = other->lines;
+        elsewhere.lines[1].quantity = Quantity::units(3);
         elsewhere.lines << orderLine("103", "PİLAV", 1, 3000, "MUTFAK 1");
         elsewhere.order = other->order;
         elsewhere.at = kSecondSave;
@@ -673,31 +685,161 @@ private slots:
         const QList<QVariantList> stored = stateRows("7");
         m_paper->jobs.clear();
 
+        for (const auto &[index, quantity] : QList<QPair<int, int>>{{0, 5}, {1, 4}}) {
+            checkout::SaleLine edited = sale().line(index);
+            edited.quantity = Quantity::units(quantity);
+            sale().updateLine(index, edited);
+        }
         sale().insertLineAtTop(orderLine("104", "ÇORBA", 1, 2000, "MUTFAK 1"));
         sale().insertLineAtTop(orderLine("105", "ÇAY", 2, 500, "HAZIR ÜRÜN"));
         sale().RecalculateTotals();
-        const orders::SendResult sent = send(kSecondSave);
+        const orders::SendAnswer sent = send(kSecondSave);
         QVERIFY(sent.save.changedElsewhere && sent.save.result.wasRefused());
         QCOMPARE(sent.result().message(), checkout::tablerows::kChangedElsewhere);
-        const orders::SaveResult cancelled = orders::cancelTable(database, sale().header().order, sale().lines(),
+        const orders::SaveAnswer cancelled = orders::cancelTable(database, sale().header().order, sale().lines(),
                                                                  checkout::audit::contextOf(sale(), "AYŞE"));
         QVERIFY(cancelled.changedElsewhere && cancelled.result.wasRefused());
         QCOMPARE(stateRows("7"), stored);
         QCOMPARE(rows("SELECT COUNT(*) FROM suphelisatislar"), (QList<QVariantList>{{0}}));
         QVERIFY(m_paper->jobs.isEmpty());
 
+        const checkout::OrderContext refused = sale().header().order;
         QString error;
-        QCOMPARE(tablemap::reloadTable(sale(), database, {QStringLiteral("ALİ")}, &error), std::optional<int>(2));
+        const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(sale(), database, &error);
+        QVERIFY2(reloaded, qPrintable(error));
+        QCOMPARE(reloaded->typed, 2);
+        QCOMPARE(reloaded->kept, QStringList{"AYRAN: miktar 2 → 5"});
+        QCOMPARE(reloaded->lost, QStringList{"KÖFTE: miktar 2 → 4"});
         QStringList shown;
         for (const checkout::SaleLine &line : sale().lines())
-            shown << line.name + (line.stored ? QString() : QStringLiteral(" *"));
-        QCOMPARE(shown, (QStringList{"ÇAY *", "ÇORBA *", "AYRAN", "KÖFTE", "PİLAV"}));
-        QCOMPARE(sale().totals().net, Money::fromKurus(2 * 12000 + 2 * 1500 + 3000 + 2000 + 2 * 500));
+            shown << line.name + ' ' + line.quantity.text() + (line.stored() ? QString() : QStringLiteral(" *"));
+        QCOMPARE(shown, (QStringList{"ÇAY 2 *", "ÇORBA 1 *", "AYRAN 5", "KÖFTE 3", "PİLAV 1"}));
+        QCOMPARE(sale().totals().net, Money::fromKurus(3 * 12000 + 5 * 1500 + 3000 + 2000 + 2 * 500));
+        const QString told = orders::reloadedMessage(refused, *reloaded);
+        for (const char *expected : {"MASA 8 başka bir kasada değişti; işleminiz yapılmadı.", "Masa yeniden yüklendi.",
+                                     "Gönderilmemiş 2 satırınız üstte duruyor.",
+                                     "korundu: AYRAN: miktar 2 → 5.", "uygulanamadı, satırı diğer kasada da değişti: "
+                                     "KÖFTE: miktar 2 → 4."})
+            QVERIFY2(told.contains(QString::fromUtf8(expected)), qPrintable(told));
+
         QVERIFY(send(kSecondSave).save.result.ok());
-        QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE masa = '7' AND urun IN ('ÇORBA', 'ÇAY') ORDER BY urun"),
-                 (QList<QVariantList>{{"ÇAY", "HAZIR ÜRÜN"}, {"ÇORBA", "HAZIRLANDI"}}));
+        QCOMPARE(rows("SELECT urun, miktar, durum FROM masalar WHERE masa = '7' ORDER BY urun"),
+                 (QList<QVariantList>{{"AYRAN", 5.0, "HAZIRLANDI"},
+                                      {"KÖFTE", 3.0, "HAZIRLANDI"},
+                                      {"PİLAV", 1.0, "HAZIRLANDI"},
+                                      {"ÇAY", 2.0, "HAZIR ÜRÜN"},
+                                      {"ÇORBA", 1.0, "HAZIRLANDI"}}));
         QCOMPARE(m_paper->jobs.size(), 1);
         QVERIFY(m_paper->jobs[0].text.contains("ÇORBA"));
+    }
+
+    // Two tills on table 7, each on a connection of its own. B changes TOST
+    // (sent, 3) to 5 while A adds ÇAY and sends: B's send is refused, and B,
+    // loaded afresh, keeps its 5 and is told so. A moves the table to 12
+    // while B has it open: B's send is refused, B follows the table to
+    // MASA 13 and is told, and its line goes there, never under 7. A pays
+    // table 12: B's next send is refused and B is told the table was closed.
+    void twoTillsOnOneTable_data()
+    {
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << "sqlite";
+        QTest::newRow("postgres") << "postgres";
+    }
+
+    void twoTillsOnOneTable()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase shared(engine, QStringLiteral("tst_tableorders_two"));
+        DALVEX_REQUIRE_SERVICE(shared.isOpen(), shared.error());
+        QSqlDatabase tillA = shared.database();
+        QSqlDatabase tillB = shared.openAnother(QStringLiteral("tst_tableorders_two_b"));
+        checkout::SaleSession saleA;
+        checkout::SaleSession saleB;
+        const auto load = [](checkout::SaleSession &onSale, QSqlDatabase &database, int table) {
+            QString error;
+            const std::optional<tablemap::TableRead> read = tablemap::readTable(database, table, &error);
+            if (read)
+                tablemap::loadTable(onSale, table, *read);
+            return read.has_value();
+        };
+        const auto send = [](checkout::SaleSession &onSale, QSqlDatabase &database) {
+            checkout::SaleHeader header = onSale.header();
+            header.order.AssignedStaff = QStringLiteral("ALİ");
+            onSale.setHeader(header);
+            return orders::sendOrder(database, orders::orderSaveOf(onSale, kSecondSave));
+        };
+        const auto reload = [](checkout::SaleSession &onSale, QSqlDatabase &database, QString *told) {
+            const checkout::OrderContext refused = onSale.header().order;
+            QString error;
+            const std::optional<orders::Reloaded> reloaded = orders::reloadOrder(onSale, database, &error);
+            *told = reloaded ? orders::reloadedMessage(refused, *reloaded) : error;
+            return reloaded;
+        };
+        const auto stored = [&tillA](const QString &table) {
+            return rows("SELECT urun, miktar FROM masalar WHERE masa = ? ORDER BY urun", {table}, tillA);
+        };
+
+        QVERIFY(load(saleA, tillA, 7));
+        saleA.appendLine(orderLine("101", "TOST", 3, 6000, "MUTFAK 1"));
+        saleA.RecalculateTotals();
+        QVERIFY(send(saleA, tillA).save.result.ok());
+        QVERIFY(load(saleA, tillA, 7) && load(saleB, tillB, 7));
+        checkout::SaleLine tost = saleB.line(0);
+        tost.quantity = Quantity::units(5);
+        saleB.updateLine(0, tost);
+        saleB.RecalculateTotals();
+        saleA.insertLineAtTop(orderLine("102", "ÇAY", 1, 500, "HAZIR ÜRÜN"));
+        saleA.RecalculateTotals();
+        QVERIFY(send(saleA, tillA).save.result.ok());
+
+        orders::SendAnswer sent = send(saleB, tillB);
+        QVERIFY(sent.save.changedElsewhere);
+        QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 3.0}, {"ÇAY", 1.0}}));
+        QString told;
+        std::optional<orders::Reloaded> reloaded = reload(saleB, tillB, &told);
+        QVERIFY2(reloaded, qPrintable(told));
+        QCOMPARE(reloaded->kept, QStringList{"TOST: miktar 3 → 5"});
+        QVERIFY2(told.contains("Gönderilmiş satırlarda yaptığınız değişiklik korundu: TOST: miktar 3 → 5."),
+                 qPrintable(told));
+        QVERIFY(send(saleB, tillB).save.result.ok());
+        QCOMPARE(stored("7"), (QList<QVariantList>{{"TOST", 5.0}, {"ÇAY", 1.0}}));
+
+        QVERIFY(load(saleB, tillB, 7));
+        saleB.insertLineAtTop(orderLine("103", "SU", 1, 300, "HAZIR ÜRÜN"));
+        saleB.RecalculateTotals();
+        QVERIFY(tablemap::moveTable(tillA, 7, 12).ok());
+        sent = send(saleB, tillB);
+        QVERIFY(sent.save.changedElsewhere);
+        QVERIFY(stored("7").isEmpty());
+        reloaded = reload(saleB, tillB, &told);
+        QVERIFY2(reloaded, qPrintable(told));
+        QCOMPARE(reloaded->movedTo, QString("MASA 13"));
+        QCOMPARE(saleB.header().order.ActiveTable, QString("12"));
+        QVERIFY2(told.contains("Masa başka bir kasada aktarıldı, şimdi MASA 13: sipariş oradan yüklendi"), qPrintable(told));
+        QVERIFY(send(saleB, tillB).save.result.ok());
+        QVERIFY(stored("7").isEmpty());
+        QCOMPARE(stored("12"), (QList<QVariantList>{{"SU", 1.0}, {"TOST", 5.0}, {"ÇAY", 1.0}}));
+
+        QVERIFY(load(saleA, tillA, 12) && load(saleB, tillB, 12));
+        saleB.insertLineAtTop(orderLine("104", "KOLA", 1, 400, "HAZIR ÜRÜN"));
+        saleB.RecalculateTotals();
+        checkout::PostingRequest bill;
+        bill.lines = saleA.lines();
+        bill.totals = saleA.totals();
+        bill.header = saleA.header();
+        bill.header.order.TableLoaded = true;
+        bill.userName = QStringLiteral("KASA A");
+        bill.at = QDateTime::currentDateTime();
+        QVERIFY(checkout::SalePosting(tillA).write(bill).result.ok());
+        sent = send(saleB, tillB);
+        QVERIFY(sent.save.changedElsewhere);
+        reloaded = reload(saleB, tillB, &told);
+        QVERIFY2(reloaded && reloaded->tableEmptied, qPrintable(told));
+        QVERIFY2(told.contains("Masadaki sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; MASA 13 şimdi "
+                               "boş."),
+                 qPrintable(told));
+        QCOMPARE(saleB.lineCount(), 1);
+        QCOMPARE(saleB.line(0).name, QString("KOLA"));
     }
 
     // "KAY DET" on a loaded table without "HESAP AL" closes it too; its new
@@ -715,7 +857,7 @@ private slots:
 
         checkout::PostingOptions options;
         options.userName = "AYŞE";
-        const checkout::PostingResult result = checkout::SalePosting(connection::Db()).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(connection::Db()).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT COUNT(*) FROM fisno"), (QList<QVariantList>{{1}}));
         QCOMPARE(rows("SELECT masa, urun, durum FROM masalar ORDER BY rowid"),
@@ -761,7 +903,7 @@ private slots:
 
         checkout::PostingOptions options;
         options.userName = "AYŞE";
-        const checkout::PostingResult result = checkout::SalePosting(database).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(database).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT masa FROM masalar"), (QList<QVariantList>{{"8"}}));
         QCOMPARE(rows("SELECT toplam, musteriadi FROM fisno"), (QList<QVariantList>{{270.0, "PEŞİN MÜŞTERİ"}}));
@@ -784,7 +926,7 @@ private slots:
         QSqlDatabase database = connection::Db();
         checkout::PostingOptions options;
         options.userName = "AYŞE";
-        const checkout::PostingResult result = checkout::SalePosting(database).post(sale(), options);
+        const checkout::PostingAnswer result = checkout::SalePosting(database).post(sale(), options);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(rows("SELECT masa, urun, durum, fisno, gercektutar FROM masalar ORDER BY rowid"),
                  (QList<QVariantList>{{"3000050", "AYRAN", "HAZIR ÜRÜN", result.sale.receiptNumber, 135.0},
@@ -802,7 +944,7 @@ private slots:
         openTableSeven();
         QSqlDatabase database = connection::Db();
         QVERIFY(db::appendRow(database, "masalar", {{"masa", "7"}, {"urun", "NOT"}, {"toplam", 5.0}}));
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillTableBill(database, print.database(), 7, "BAHÇE 8", "ÇİĞDEM LOKANTA",
                                                QTime(21, 15, 3), &error),
@@ -848,7 +990,7 @@ private slots:
                                                 {"fiyat", 0.5}, {"toplam", 1.0}, {"kdv", "1"}, {"garson", "KURYE"},
                                                 {"fisno", "88"}}));
         QVERIFY(db::appendRow(database, table, {{"masa", "15"}, {"urun", "YAZI"}, {"toplam", 9.0}}));
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
         QVERIFY2(orders::prints::fillOrderTicket(database, print.database(), orders::prints::OrderKind(kind), "15",
                                                  "BÜFE", QTime(13, 0), &error),

@@ -1,14 +1,15 @@
 #include "checkout/checkoutfixture.h"
-#include "orders/ui/tableframe.h"
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
-#include "checkout/printjob.h"
 #include "orders/orderprints.h"
 #include "orders/ui/paketservis.h"
+#include "orders/ui/tableframe.h"
+#include "printing/printjob.h"
 #include "support/messagecatcher.h"
+#include "support/paperprinter.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
 
@@ -244,7 +245,7 @@ private slots:
         QCOMPARE(map().bills->timer->interval(), 500);
         QCOMPARE(state(2), QString("hesap"));
         // The bill names the table, not what its box shows of the order.
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QCOMPARE(rows("SELECT cariadi, teslim, fisalti4 FROM zgecicifisbilgileri", {}, print.database()),
                  (QList<QVariantList>{{"MASA 3", "MASA 3", "3"}}));
         QCOMPARE(map().yazdir->ColorButtonUp(), olecolor::Rgb(255, 255, 128));
@@ -267,6 +268,26 @@ private slots:
         QCOMPARE(map().yazdir->ColorButtonUp(), olecolor::Rgb(255, 255, 128));
         QVERIFY(!map().bills->timer->isActive());
         QCOMPARE(state(2), QString("dolu"));
+    }
+
+    // A slip of the map's printer that does not print names itself: the
+    // table's bill, or the ticket of a waiting order, with the reason.
+    void slipNotPrintedIsNamed()
+    {
+        addOrderRow(2, "ÇAY", 10, "VELİ");
+        testsupport::InstalledPaperPrinter paper;
+        paper->refusing = QStringList{report::kReceiptQueue};
+        map().showPage(paketservis::TablePage);
+        testsupport::MessageCatcher messages;
+        map().yazdir->click();
+        press(2);
+        QTRY_VERIFY(!map().bills->timer->isActive());
+        const QString refused = report::why::refused(report::kReceiptQueue, QStringLiteral("yazıcı iş kabul etmiyor"));
+        QTRY_COMPARE(messages.lastText(), QStringLiteral("Adisyon yazdırılamadı: ") + refused);
+
+        paper->serverDown = true;
+        map().bills->schedule(orders::prints::kOrderTicket);
+        QTRY_COMPARE(messages.lastText(), QStringLiteral("Sipariş fişi yazdırılamadı: ") + report::why::serverUnreachable());
     }
 
     void renameOnTheMapKeyboard()

@@ -69,9 +69,9 @@ void tst_money::randomProductsMatchExactArithmetic()
 void tst_money::parses_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("ok");  // parseRounded reads it
     QTest::addColumn<qint64>("kurus");
-    QTest::addColumn<bool>("exact");  // parseExact takes it as well
+    QTest::addColumn<bool>("exact");  // parse, the typed amounts' reader, takes it as well
     QTest::newRow("plain") << "12,50" << true << qint64(1250) << true;
     QTest::newRow("grouped") << "1.234,5" << true << qint64(123450) << true;
     QTest::newRow("negative") << "-3" << true << qint64(-300) << true;
@@ -95,14 +95,17 @@ void tst_money::parses()
     QFETCH(bool, ok);
     QFETCH(qint64, kurus);
     QFETCH(bool, exact);
-    const std::optional<Money> money = Money::parse(text);
+    const std::optional<Money> money = Money::parseRounded(text);
     QCOMPARE(money.has_value(), ok);
     if (ok)
         QCOMPARE(money->kurus(), kurus);
-    const std::optional<Money> typed = Money::parseExact(text);
+    const std::optional<Money> typed = Money::parse(text);
     QCOMPARE(typed.has_value(), exact);
     if (exact)
         QCOMPARE(typed->kurus(), kurus);
+    // A refusal names too many decimals only where they are the fault.
+    if (!exact)
+        QCOMPARE(Money::refusal(text, "RAKAM").contains("iki basamak"), ok);
 }
 
 void tst_money::parserSurvivesAnyInput()

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <malloc.h>
 #include <zip.h>
 
 using spreadsheet::Sheet;
@@ -48,6 +49,52 @@ bool writePackage(const QString &path, const QList<QPair<QString, QByteArray>> &
 
 const QString kTurkish = QStringLiteral("İĞNE ığdır ŞEKER çöğüş Işık");
 
+QByteArray be32(quint32 value)
+{
+    QByteArray bytes;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes += char((value >> shift) & 0xff);
+    return bytes;
+}
+
+// The start of a read sheet's answer: no reason, the name "S", `rows` rows.
+QByteArray answerHead(quint32 rows)
+{
+    return QByteArray("DALVEX-XLS-2") + char(1) + be32(0) + be32(1) + "S" + be32(rows);
+}
+
+// A reader that answers with the file's bytes, or with the head of an
+// answer and then `zeros` bytes more.
+QString writeReader(const QTemporaryDir &dir, const QString &answerFile, qint64 zeros = 0)
+{
+    const QString reader = dir.filePath(QStringLiteral("okuyucu.sh"));
+    const QString body = zeros > 0 ? QStringLiteral("cat '%1'; head -c %2 /dev/zero\n").arg(answerFile).arg(zeros)
+                                   : QStringLiteral("cat '%1'\n").arg(answerFile);
+    QFile file(reader);
+    if (!file.open(QIODevice::WriteOnly) || file.write(("#!/bin/sh\n" + body).toUtf8()) < 0)
+        return {};
+    file.close();
+    QFile::setPermissions(reader, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return reader;
+}
+
+// The most memory this process has held since the last call (Linux).
+qint64 peakMegabytesSinceLast()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    qint64 peak = -1;
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("VmHWM:"))
+                peak = line.mid(6).trimmed().split(' ').first().toLongLong() / 1024;
+        }
+    }
+    QFile reset(QStringLiteral("/proc/self/clear_refs"));
+    if (reset.open(QIODevice::WriteOnly))
+        reset.write("5");
+    return peak;
+}
+
 }  // namespace
 
 class tst_spreadsheet : public QObject {
@@ -65,6 +112,9 @@ private slots:
     void aReaderThatDiesIsARefusal();
     void answerHoldsOnlyWhatASheetCan_data();
     void answerHoldsOnlyWhatASheetCan();
+    void numbersNoSheetHoldsAreText();
+    void largeAnswersKeepThePeakLow_data();
+    void largeAnswersKeepThePeakLow();
     void failedWriteSaysSoAndLeavesNothing_data();
     void failedWriteSaysSoAndLeavesNothing();
     void htmlEscapesCellText();
@@ -326,7 +376,7 @@ void tst_spreadsheet::answerHoldsOnlyWhatASheetCan()
     QFETCH(bool, taken);
     std::optional<Sheet> sheet;
     QString reason;
-    QCOMPARE(spreadsheet::xls::decodeAnswer(answer, &sheet, &reason), taken);
+    QCOMPARE(spreadsheet::xls::decodeAnswer(answer, &sheet, &reason) == spreadsheet::xls::AnswerCheck::Whole, taken);
     if (taken && sheet) {
         QCOMPARE(sheet->name, QStringLiteral("Ürünler"));
         QCOMPARE(sheet->rows.size(), 3);
@@ -334,6 +384,87 @@ void tst_spreadsheet::answerHoldsOnlyWhatASheetCan()
         QVERIFY(!sheet->cell(0, 2).isValid());
         QCOMPARE(sheet->cell(2, 0), QVariant(kTurkish));
     }
+}
+
+// NaN, the infinities and numbers beyond Excel's largest are no numbers: the
+// answer carries them as the text they show, so no import takes them for
+// a price.
+void tst_spreadsheet::numbersNoSheetHoldsAreText()
+{
+    Sheet sheet;
+    sheet.name = QStringLiteral("Sayfa1");
+    sheet.rows = {{std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                   1e308, -1e308, spreadsheet::xls::kLargestNumber, 12.5}};
+    std::optional<Sheet> read;
+    QString reason;
+    QCOMPARE(spreadsheet::xls::decodeAnswer(spreadsheet::xls::encodeAnswer(sheet, {}), &read, &reason),
+             spreadsheet::xls::AnswerCheck::Whole);
+    QVERIFY(read);
+    QCOMPARE(read->rows.first(), (spreadsheet::Row{QStringLiteral("nan"), QStringLiteral("inf"), QStringLiteral("-inf"),
+                                                   QStringLiteral("1e+308"), QStringLiteral("-1e+308"),
+                                                   spreadsheet::xls::kLargestNumber, 12.5}));
+}
+
+// The largest answers the reader could send cost the program a few hundred
+// MB at most: one that grows past what a sheet may bring is refused as it
+// comes, naming the file, and so is one whose cells would take too much
+// memory once read.
+void tst_spreadsheet::largeAnswersKeepThePeakLow_data()
+{
+    QTest::addColumn<QByteArray>("cell");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<qint64>("zeros");
+    QTest::addColumn<bool>("read");
+    // 16,000 texts of 32,767 characters: the largest cells, the most of them.
+    QTest::newRow("16,000 texts of 32,767 characters")
+        << be32(1) + char(2) + be32(32767) + QByteArray(32767, 'a') << 16000 << qint64(0) << false;
+    QTest::newRow("an answer without end") << QByteArray() << 1 << qint64(1000) * 1024 * 1024 << false;
+    // Every cell of an Excel 97 sheet, empty: few bytes, many cells.
+    QTest::newRow("every cell of a sheet, empty") << be32(256) + QByteArray(256, '\0') << 65536 << qint64(0) << false;
+    // A large product list is read.
+    const QByteArray number = char(1) + QByteArray(8, '\x40');
+    QTest::newRow("65,536 products") << be32(7) + char(2) + be32(13) + "8690000000017" + char(2) + be32(17)
+                                            + "URUN ADI URUN ADI" + number + number + number + char(2) + be32(4)
+                                            + "ADET" + char(2) + be32(10) + "TEMEL GIDA"
+                                     << 65536 << qint64(0) << true;
+}
+
+void tst_spreadsheet::largeAnswersKeepThePeakLow()
+{
+    QFETCH(QByteArray, cell);
+    QFETCH(int, rows);
+    QFETCH(qint64, zeros);
+    QFETCH(bool, read);
+    QTemporaryDir dir;
+    // The answer is written a row at a time: this process never holds it.
+    const QString answerFile = dir.filePath(QStringLiteral("cevap"));
+    {
+        QFile file(answerFile);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(answerHead(quint32(rows)));
+        for (int row = 0; row < rows && !cell.isEmpty(); ++row)
+            file.write(cell);
+        if (zeros == 0)
+            file.write("DALVEX-XLS-2");
+    }
+    const QString reader = writeReader(dir, answerFile, zeros);
+    QVERIFY(!reader.isEmpty());
+    const QString path = dir.filePath(QStringLiteral("büyük liste.xls"));
+    QVERIFY(writeBytes(path, xlsfixture::workbook({{QStringLiteral("Sayfa1"), {{QStringLiteral("ELMA")}}}})));
+    qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
+    // What earlier rows freed goes back to the system, so this row's peak shows.
+    malloc_trim(0);
+    peakMegabytesSinceLast();
+    const qint64 before = peakMegabytesSinceLast();
+    QString error;
+    const bool wasRead = spreadsheet::readSheet(path, 0, &error).has_value();
+    const qint64 peak = peakMegabytesSinceLast();
+    qunsetenv("DALVEX_XLS_READER");
+    qInfo("peak %lld MB, %lld MB before", peak, before);
+    QCOMPARE(wasRead, read);
+    if (!read)
+        QCOMPARE(error, spreadsheet::xls::tooLarge(path));
+    QVERIFY2(peak - before < 400, qPrintable(QString::number(peak - before)));
 }
 
 void tst_spreadsheet::refusesWhatIsNoWorkbook()

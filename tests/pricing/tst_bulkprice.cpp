@@ -615,7 +615,8 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::newRow("comma first") << ",5" << "0,50";
-        QTest::newRow("second comma cut") << "12,5,3" << "12,50";
+        QTest::newRow("two commas") << "12,5,3" << "refused";
+        QTest::newRow("a third decimal") << "12,505" << "refused";
         QTest::newRow("emptied") << "" << "";
         QTest::newRow("grouped") << "1234" << "1.234,00";
     }

@@ -1,9 +1,9 @@
-#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "platform/report/report.h"
 #include "platform/report/ui/systemprinter.h"
 #include "pricing/labels.h"
 #include "pricingfixture.h"
+#include "printing/printjob.h"
 #include "products/owncodes.h"
 #include "products/productrecord.h"
 #include "productsfixture.h"
@@ -89,10 +89,10 @@ private slots:
         QTest::newRow("1,5 kg") << "1234" << "1,5" << "2701234015003" << "";
         QTest::newRow("0,25 kg") << "1234" << "0,25" << "2701234002508" << "";
         QTest::newRow("grams rounded") << "1234" << "0,0024" << "2701234000023" << "";
-        QTest::newRow("99,999 kg") << "1234" << "99,999" << "2701234999990" << "";
-        QTest::newRow("100 kg refused") << "1234" << "100" << "" << products::kWeightTooLarge;
+        QTest::newRow("59,999 kg") << "1234" << "59,999" << "2701234599992" << "";
+        QTest::newRow("60 kg refused") << "1234" << "60" << "" << products::kWeightTooLarge;
         QTest::newRow("123,456 kg refused") << "1234" << "123,456" << "" << products::kWeightTooLarge;
-        QTest::newRow("rounds up to 100 kg") << "1234" << "99,9995" << "" << products::kWeightTooLarge;
+        QTest::newRow("rounds up to 60 kg") << "1234" << "59,9995" << "" << products::kWeightTooLarge;
         QTest::newRow("no number") << "1234" << "abc" << "" << products::kWeightUnreadable;
         QTest::newRow("no weight") << "1234" << "" << "" << products::kWeightUnreadable;
         QTest::newRow("below zero") << "1234" << "-1" << "" << products::kNoWeight;
@@ -224,7 +224,7 @@ private slots:
         QCOMPARE(field(label, "aciklama").toString(), QStringLiteral("01.05.2026"));
         QCOMPARE(field(label, "urun").toString().size(),
                  kind == int(products::ListLabel::MiniPoster) ? 30 : 50);
-        const checkout::printing::LabelJob job = labels::productJob(products::ListLabel(kind), country);
+        const printing::LabelJob job = labels::productJob(products::ListLabel(kind), country);
         QCOMPARE(job.templateName, templateName);
         QCOMPARE(job.queue, printer);
         // The mini poster goes through the print dialog, titled with the button's purpose.
@@ -238,13 +238,13 @@ private slots:
     {
         InstalledRecorder recorder;
         recorder->dialogAnswer = std::optional<QString>(QStringLiteral("barkod"));
-        checkout::printing::LabelQueue &queue = checkout::printing::labelQueue();
-        QSignalSpy finished(&queue, &checkout::printing::LabelQueue::finished);
-        checkout::printing::LabelJob first = labels::kindJob(labels::Kind::Barcode);
+        printing::LabelQueue &queue = printing::labelQueue();
+        QSignalSpy finished(&queue, &printing::LabelQueue::finished);
+        printing::LabelJob first = labels::kindJob(labels::Kind::Barcode);
         first.labels = {labels::listLabel(labels::ListScreen::BulkLabels, "8690000000012", "BİRİNCİ", {}, {}, "D"),
                         labels::listLabel(labels::ListScreen::BulkLabels, "8690000000029", "İKİNCİ", {}, {}, "D")};
         first.footer = labels::footer("D");
-        checkout::printing::LabelJob second = labels::kindJob(labels::Kind::MiniPoster);
+        printing::LabelJob second = labels::kindJob(labels::Kind::MiniPoster);
         second.labels = {labels::listLabel(labels::ListScreen::BulkLabels, "8690000000036", "ÜÇÜNCÜ", {}, {}, "D")};
         second.footer = labels::footer("D");
         second.askForPrinter = true;
@@ -282,7 +282,7 @@ private slots:
 
         // A job of no label prints nothing and says so.
         recorder->serverDown = false;
-        checkout::printing::LabelJob none = first;
+        printing::LabelJob none = first;
         none.labels.clear();
         queue.add(none, 0);
         QTRY_COMPARE(finished.size(), 5);
@@ -295,12 +295,12 @@ private slots:
     {
         DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
         report::installPrinter(std::make_unique<report::ui::SystemPrinter>());
-        QSignalSpy finished(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished);
+        QSignalSpy finished(&printing::labelQueue(), &printing::LabelQueue::finished);
         const QStringList before = printedjobs::all();
-        checkout::printing::LabelJob job = labels::productJob(products::ListLabel::Barcode, "Türkiye");
+        printing::LabelJob job = labels::productJob(products::ListLabel::Barcode, "Türkiye");
         job.labels = {labels::productLabel(products::ListLabel::Barcode, product(), "DÜKKAN")};
         job.footer = labels::footer("DÜKKAN");
-        checkout::printing::labelQueue().add(job, 0);
+        printing::labelQueue().add(job, 0);
         QTRY_COMPARE(finished.size(), 1);
         report::installPrinter(nullptr);
         QCOMPARE(finished.at(0).at(1).value<report::PrintOutcome>(), report::PrintOutcome::Printed);
@@ -323,7 +323,7 @@ private slots:
         QFETCH(QString, bestBefore);
         QString message;
         const QString code = *products::weighedLabelCode("1234", "1,5", &message);
-        checkout::printing::LabelJob job = labels::productJob(products::ListLabel::WeighedBarcode, "Türkiye");
+        printing::LabelJob job = labels::productJob(products::ListLabel::WeighedBarcode, "Türkiye");
         if (source == "list") {
             job.labels = {labels::weighedProductLabel(product(), code, " 1,5 ", QDate(2026, 3, 8))};
         } else {
@@ -362,7 +362,7 @@ private slots:
         products::Product made = product();
         made.barkod = QStringLiteral("8690000000012");
         const QString business = QStringLiteral("DALVEX MARKET");
-        checkout::printing::LabelJob job = labels::kindJob(labels::Kind::Barcode);
+        printing::LabelJob job = labels::kindJob(labels::Kind::Barcode);
         if (source == "list") {
             job = labels::productJob(products::ListLabel::Barcode, made.ulke);
             job.labels = {labels::productLabel(products::ListLabel::Barcode, made, business)};
@@ -414,7 +414,7 @@ private slots:
         products::Product made = product();
         made.barkod = QStringLiteral("8690000000012");
         made.satis = Money::fromKurus(1234567);
-        checkout::printing::LabelJob job = labels::productJob(products::ListLabel(kind), made.ulke);
+        printing::LabelJob job = labels::productJob(products::ListLabel(kind), made.ulke);
         job.labels = {labels::productLabel(products::ListLabel(kind), made, "DALVEX MARKET")};
         job.footer = labels::footer("DALVEX MARKET");
         QString error;
@@ -461,7 +461,7 @@ private slots:
         products::Product made = product(file == "rafetiketifis1" ? "Fransa" : "Türkiye");
         if (file == "barkodetiketi")
             made.barkod = QStringLiteral("8690000000012");
-        checkout::printing::LabelJob job = labels::productJob(products::ListLabel(kind), made.ulke);
+        printing::LabelJob job = labels::productJob(products::ListLabel(kind), made.ulke);
         if (kind == int(products::ListLabel::WeighedBarcode)) {
             QString message;
             job.labels = {labels::weighedProductLabel(made, *products::weighedLabelCode("1234", "1,5", &message), "1,5",
@@ -470,9 +470,9 @@ private slots:
             job.labels = {labels::productLabel(products::ListLabel(kind), made, "DALVEX MARKET")};
         }
         job.footer = labels::footer("DALVEX MARKET");
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QString error;
-        QVERIFY2(checkout::printing::writeLabelJob(print.database(), job, &error), qPrintable(error));
+        QVERIFY2(printing::writeLabelJob(print.database(), job, &error), qPrintable(error));
         report::Report label;
         label.setDatabase(print.database());
         QVERIFY(label.loadFromFile(job.templateName) && label.prepare());
@@ -488,10 +488,10 @@ private slots:
 private:
     // The job's first page as its template lays it out, and how many pages
     // (labels) it makes; nothing, with the reason, when it cannot be laid out.
-    static std::optional<report::Page> firstPage(const checkout::printing::LabelJob &job, int *pages, QString *error)
+    static std::optional<report::Page> firstPage(const printing::LabelJob &job, int *pages, QString *error)
     {
-        checkout::printing::PrintDatabase print;
-        if (!checkout::printing::writeLabelJob(print.database(), job, error))
+        printing::PrintDatabase print;
+        if (!printing::writeLabelJob(print.database(), job, error))
             return std::nullopt;
         report::Report label;
         label.setDatabase(print.database());
@@ -505,7 +505,7 @@ private:
     }
 
     // The texts of the job's first page, and how many pages it makes.
-    static QStringList renderedTexts(const checkout::printing::LabelJob &job, int *pages = nullptr)
+    static QStringList renderedTexts(const printing::LabelJob &job, int *pages = nullptr)
     {
         QString error;
         const std::optional<report::Page> page = firstPage(job, pages, &error);

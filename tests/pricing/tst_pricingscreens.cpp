@@ -10,21 +10,21 @@
 #include "pricing/history.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
-#include "checkout/printjob.h"
 #include "pricing/ui/hizlietiket.h"
 #include "pricing/ui/hizlifiyatdegis.h"
 #include "pricing/ui/labelprinting.h"
-#include "pricing/ui/toplum.h"
-#include "products/ports.h"
-#include "products/productrecord.h"
-#include "products/ui/kisiekle2.h"
-#include "products/ui/urunlistesiyeni.h"
 #include "pricing/ui/productcollector.h"
 #include "pricing/ui/toplufiyat.h"
 #include "pricing/ui/toplufiyat2.h"
 #include "pricing/ui/toplufiyatraporu.h"
+#include "pricing/ui/toplum.h"
 #include "pricingfixture.h"
+#include "printing/printjob.h"
+#include "products/ports.h"
+#include "products/productrecord.h"
+#include "products/ui/kisiekle2.h"
 #include "products/ui/productticklist.h"
+#include "products/ui/urunlistesiyeni.h"
 #include "productsfixture.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -335,6 +335,19 @@ private slots:
         toplufiyat2 &simple = toplufiyat2::open();
         QVERIFY(waitForRows(simple.collector->list()->ListView1));
         tick(simple.collector, {code(3)});
+        // A price past nine digits of lira is typed whole, and one past what
+        // an amount holds is refused as typed.
+        testsupport::typeText(simple.odemeyap, "12345678901234,5");
+        QCOMPARE(simple.odemeyap->text(), QStringLiteral("12345678901234,5"));
+        QTest::keyClick(simple.odemeyap, Qt::Key_Return);
+        QCOMPARE(messages.lastText(), Money::refusal(QStringLiteral("12345678901234,5"), pricing::kNotANumber));
+        QVERIFY(gridTexts(simple.collector->grid(), 3).isEmpty());
+        simple.odemeyap->clear();
+        testsupport::typeText(simple.odemeyap, "1234567890,5");
+        QTest::keyClick(simple.odemeyap, Qt::Key_Return);
+        QCOMPARE(gridTexts(simple.collector->grid(), 3), QStringList({"1.234.567.890,50"}));
+        simple.collector->clearGrid();
+        tick(simple.collector, {code(3)});
         testsupport::typeText(simple.odemeyap, "7,5");
         QTest::keyClick(simple.odemeyap, Qt::Key_Return);
         QCOMPARE(gridTexts(simple.collector->grid(), 3), QStringList({"7,50"}));
@@ -383,7 +396,7 @@ private slots:
         QVERIFY(waitForRows(quick.satisekrani1));
         quick.yazdir->click();
         QCOMPARE(messages.lastText(), pricing::labels::kNoChangedPrice);
-        QCOMPARE(checkout::printing::labelQueue().waiting(), 0);
+        QCOMPARE(printing::labelQueue().waiting(), 0);
 
         grid::GridModel *rows = quick.satisekrani1->model();
         QVERIFY(rows->setData(rows->index(0, hizlifiyatdegis::NewPrice), QStringLiteral("9")));
@@ -391,7 +404,7 @@ private slots:
         quick.yazdir->click();
         QTRY_COMPARE(recorder->jobs.size(), 1);
         QCOMPARE(recorder->jobs[0].printer, report::kReceiptQueue);
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QCOMPARE(testsupport::rows("SELECT barkod, satis FROM zgecicifisbas", {}, print.database()),
                  (QList<QVariantList>{{code(1), "9,00"}, {code(2), rows->text(1, hizlifiyatdegis::Price)}}));
         messages.queueAnswers({QMessageBox::Yes});
@@ -516,7 +529,7 @@ private slots:
         QCOMPARE(recorder->jobs[0].printer, QStringLiteral("fis"));
         // The label carries the product as stored: its name in capitals, its price as figures.
         QCOMPARE(saved->urun, QStringLiteral("YENİ ÜRÜN"));
-        checkout::printing::PrintDatabase print;
+        printing::PrintDatabase print;
         QCOMPARE(testsupport::rows("SELECT barkod, urun, satis, ulke FROM zgecicifisbas", {}, print.database()),
                  (QList<QVariantList>{{"8690000009999", "YENİ ÜRÜN", "12,50", "İtalya"}}));
 
@@ -527,7 +540,7 @@ private slots:
         testsupport::typeText(editor->findChild<QLineEdit *>("satisf"), "5");
         button(editor, "vkCommand7")->click();
         QCOMPARE(messages.lastText(), products::kCodeHeld);
-        QCOMPARE(checkout::printing::labelQueue().waiting(), 0);
+        QCOMPARE(printing::labelQueue().waiting(), 0);
         QCOMPARE(products::findByBarcode(connection::Db(), "8690000009999")->urun, QStringLiteral("YENİ ÜRÜN"));
 
         // "KAYDET VE ETİKET BAS" refuses an empty price and saves nothing.

@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 namespace excelimport = products::excelimport;
 
 namespace {
@@ -103,6 +106,64 @@ private slots:
                  (QVariantList{"SAYI HÜCRESİ", 1.5, 2.5, 4.0, 4.0, "KİLOGRAM"}));
         QCOMPARE(rows("SELECT barkod FROM urunler WHERE barkod IS NULL OR barkod = ''").size(), 0);
         QCOMPARE(rows("SELECT barkod FROM urunler WHERE stok IS NULL OR STOK2 IS NULL").size(), 0);
+    }
+
+    // A cost or sale price that is no amount refuses its row, named in the
+    // report by row, column and text; the other rows are imported as ever,
+    // and nothing of a refused row is written, a known product's price and
+    // stock included. An empty price is no refusal.
+    void pricesThatAreNoAmount_data() { productSheet_data(); }
+
+    void pricesThatAreNoAmount()
+    {
+        QFETCH(QString, format);
+        QVERIFY(addProduct("500", "BİLİNEN", 10));
+        const QString thirtyDigits(30, QLatin1Char('9'));
+        QList<QVariantList> sheetRows{{"100", "İYİ", 1.0, 2.5, 3.0},
+                                      {"101", "NAN", 1.0, "nan", 3.0},
+                                      {"102", "ÇOK BÜYÜK", "1e400", 2.0, 3.0},
+                                      {"500", "BİLİNEN", 1.0, thirtyDigits, 5.0},
+                                      {"103", "FİYATSIZ", QVariant(), QVariant(), 1.0}};
+        QStringList named{"Satır 2, SATIŞ FİYATI (D): \"nan\"", "Satır 3, ALIŞ FİYATI (C): \"1e400\"",
+                          "Satır 4, SATIŞ FİYATI (D): \"" + thirtyDigits + "\""};
+        if (format == "xls") {
+            // Number cells no sheet holds come from the reader as the text they show.
+            sheetRows << QVariantList{"104", "NaN HÜCRESİ", 1.0, std::nan("")}
+                      << QVariantList{"105", "SONSUZ", std::numeric_limits<double>::infinity(), 2.0}
+                      << QVariantList{"106", "1E308", 1.0, 1e308};
+            named << "Satır 6, SATIŞ FİYATI (D): \"nan\"" << "Satır 7, ALIŞ FİYATI (C): \"inf\""
+                  << "Satır 8, SATIŞ FİYATI (D): \"1e+308\"";
+        }
+        const spreadsheet::Sheet sheet = sheetFile(format, sheetRows);
+        const excelimport::ProductImport result = excelimport::importProducts(connection::Db(), sheet);
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
+        QCOMPARE(result.refused, named);
+        QCOMPARE((QList<int>{result.added, result.updated, result.withoutBarcode}), (QList<int>{2, 0, 0}));
+        QVERIFY(result.result.message().contains(
+            QStringLiteral("Fiyatı sayı olmadığı için alınmayan satır: %1\n  ").arg(named.size()) + named.first()));
+        for (const QString &row : named)
+            QVERIFY2(result.result.message().contains(row), qPrintable(row));
+        QCOMPARE(rows("SELECT barkod, satis, gelis FROM urunler ORDER BY no"),
+                 (QList<QVariantList>{{"500", 2.0, 1.0}, {"100", 2.5, 1.0}, {"103", 0.0, 0.0}}));
+        QCOMPARE(firstRow("SELECT stok, STOK2 FROM urunler WHERE barkod = '500'"), (QVariantList{10.0, 10.0}));
+    }
+
+    // The store list refuses and names such rows alike.
+    void storeListPricesThatAreNoAmount()
+    {
+        QList<QVariantList> sheetRows(6, QVariantList{"BAŞLIK"});
+        sheetRows << QVariantList{"İYİ", QVariant(), QVariant(), 4.0, 10.0, 15.0, "0222"}
+                  << QVariantList{"NAN", QVariant(), QVariant(), 4.0, 10.0, "nan", "0333"}
+                  << QVariantList{"ÇOK BÜYÜK", QVariant(), QVariant(), 4.0, "1e400", 15.0, "0444"}
+                  << QVariantList{"TOPLAM"};
+        const spreadsheet::Sheet sheet = sheetFile("xls", sheetRows);
+        const excelimport::ProductImport result =
+            excelimport::importStoreList(connection::Db(), sheet, excelimport::StoreList::Normal);
+        QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
+        QCOMPARE(result.refused, (QStringList{"Satır 8, SATIŞ FİYATI (F): \"nan\"",
+                                              "Satır 9, ALIŞ FİYATI (E): \"1e400\""}));
+        QVERIFY(result.result.message().contains("Satır 8, SATIŞ FİYATI (F): \"nan\""));
+        QCOMPARE(rows("SELECT barkod FROM urunler"), (QList<QVariantList>{{"0222"}}));
     }
 
     // A write that fails while the rows are staged leaves nothing written;

@@ -181,7 +181,7 @@ private slots:
         QTest::addColumn<QVariantList>("stored");  // gelis, satis, satis2, satis3, stok
         QTest::newRow("all three") << "2,40" << "3,5" << "3,75" << QVariantList{2.4, 3.5, 3.75, 2.9, 4.0};
         QTest::newRow("card emptied") << "2" << "3,5" << "" << QVariantList{2.0, 3.5, 3.5, 2.9, 4.0};
-        QTest::newRow("grouped figure") << "1.250,00" << "abc" << "4" << QVariantList{1250.0, 3.0, 4.0, 2.9, 4.0};
+        QTest::newRow("grouped figure, price emptied") << "1.250,00" << "" << "4" << QVariantList{1250.0, 3.0, 4.0, 2.9, 4.0};
     }
 
     void priceChangeWritesTheBoxesThatHoldNumbers()

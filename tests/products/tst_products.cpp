@@ -77,7 +77,7 @@ private slots:
     void quickAddStoresTheFixedFields()
     {
         QSqlDatabase database = connection::Db();
-        QVERIFY(products::addQuickSaleProduct(database, " 8691234567890 ", "çiğ süt ıspanak", Money::fromKurus(1250)));
+        QVERIFY(products::addQuickSaleProduct(database, " 8691234567890 ", "çiğ süt ıspanak", Money::fromKurus(1250)).ok());
         QSqlQuery query(database);
         QVERIFY(db::exec(query, "SELECT urun, gelis, stok, STOK2, a, satis, satis2, satis3, kdv, grub, kalankar, "
                                 "kayittarih FROM urunler WHERE barkod = ?", {"8691234567890"}));

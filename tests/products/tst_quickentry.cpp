@@ -84,7 +84,7 @@ private slots:
     {
         quickentry::Boxes boxes = typed("8690010", "çay bardağı ince", "4,5", "2,5");
         boxes.cardPrice.clear();
-        boxes.discountedPrice = "abc";
+        boxes.discountedPrice = " ";
         const core::Result saved = quickentry::save(connection::Db(), boxes).result;
         QVERIFY(saved.ok());
         QCOMPARE(saved.message(), QString("Ürün Eklendi"));

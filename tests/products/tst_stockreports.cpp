@@ -124,6 +124,22 @@ private slots:
         QCOMPARE(stockreports::totalText(Money::fromKurus(123450)), QString("1.234,50"));
     }
 
+    // Values that cannot be staged (a full disk) say so, not that the
+    // products could not be read; no product changes.
+    void stockValuesNotStagedSaySo()
+    {
+        QVERIFY(addProduct("A", "MEYVE", 4.0, 2.5, 3.1));
+        stockreports::StoredValues stored;
+        {
+            const testsupport::FullDisk full(connection::Db());
+            stored = stockreports::storeStockValues(connection::Db(), std::nullopt);
+        }
+        QVERIFY(!stored.result.ok());
+        QVERIFY2(stored.result.message().startsWith(stockreports::kValuesNotStaged + "\n"),
+                 qPrintable(stored.result.message()));
+        QVERIFY(firstRow("SELECT satistoplami FROM urunler WHERE barkod = 'A'").value(0).isNull());
+    }
+
     // A group change or the stock values cut short once staged (the
     // database refused one product's write) are not lost: the next start
     // completes them, every product written once.
@@ -230,9 +246,12 @@ private slots:
         QCOMPARE(receiptlist::twoDigits("00"), QString("00"));
         QCOMPARE(receiptlist::twoDigits("23"), QString("23"));
         QCOMPARE(receiptlist::timeText("10", "05", "00"), QString("10:05:00"));
-        QCOMPARE(receiptlist::totalsLine(0, Money()), QString("0 T.L. satış satıldı"));
-        QCOMPARE(receiptlist::totalsLine(3, Money::fromKurus(123450)),
+        QCOMPARE(receiptlist::totalsLine({}, Money()), QString("0 T.L. satış satıldı"));
+        QCOMPARE(receiptlist::totalsLine({"PEŞİN", "POS", "PEŞİN + POS"}, Money::fromKurus(123450)),
                  QString(" Toplam 3 satışta 1.234,50 T.L satış yapıldı "));
+        // A return is counted as what it is, its negative total in the sum.
+        QCOMPARE(receiptlist::totalsLine({"PEŞİN", "İADE", "PEŞİN", "POS"}, Money::fromKurus(60550)),
+                 QString(" Toplam 3 satış ve 1 iadede 605,50 T.L satış yapıldı "));
     }
 };
 

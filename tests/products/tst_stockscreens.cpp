@@ -6,6 +6,7 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screenopeners.h"
 #include "products/ui/frm_stok_hareket2.h"
 #include "products/ui/alimyapp.h"
@@ -21,10 +22,12 @@
 #include "support/testsupport.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -231,6 +234,33 @@ private slots:
         list.exportSheet();
         QCOMPARE(messages.lastText(), QString("liste boş"));
         list.close();
+    }
+
+    // Every figure of the stock list in sight without scrolling, at the
+    // size the list opens on each till display: the name gives way.
+    void stockListShowsEveryFigure_data() { testsupport::addScreenSizeRows(); }
+
+    void stockListShowsEveryFigure()
+    {
+        QFETCH(QSize, size);
+        screenfit::setAvailableSize(size);
+        QVERIFY(addProduct("8690000000017", "AYÇİÇEK YAĞI 5 LT", 399999, 1099.9, 1250.5));
+        stoklistesi &list = stoklistesi::open();
+        QTRY_VERIFY(list.isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QTableView *view = list.satisekrani1->view();
+        const QHeaderView *header = view->horizontalHeader();
+        QVERIFY(list.width() <= size.width());
+        for (int column = 1; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const QString caption = view->model()->headerData(column, Qt::Horizontal).toString();
+            QVERIFY2(header->sectionViewportPosition(column) + header->sectionSize(column)
+                         <= view->viewport()->width(),
+                     qPrintable(caption));
+        }
+        list.close();
+        screenfit::setAvailableSize({});
     }
 
     void pictureFolderGoesToTheSettingsScreen()

@@ -233,13 +233,17 @@ private slots:
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("data");
         QTest::addColumn<bool>("bars");
-        QTest::newRow("ean13 with check digit") << "ean13" << "8690504000013" << true;
-        QTest::newRow("ean13 body") << "ean13" << "270123401250" << true;
-        QTest::newRow("ean13 wrong check digit") << "ean13" << "8690504000019" << false;
-        QTest::newRow("ean13 too short") << "ean13" << "12345" << false;
-        QTest::newRow("ean8") << "ean8" << "1234567" << true;
-        QTest::newRow("code128") << "code128" << "ABC-123" << true;
-        QTest::newRow("empty") << "code128" << "" << false;
+        QTest::addColumn<int>("barCount");  // an EAN-13 has 30 bars, an EAN-8 22
+        QTest::newRow("ean13 with check digit") << "ean13" << "8690504000013" << true << 30;
+        QTest::newRow("ean13 body") << "ean13" << "270123401250" << true << 30;
+        QTest::newRow("ean13 wrong check digit") << "ean13" << "8690504000019" << false << 0;
+        QTest::newRow("ean13 too short") << "ean13" << "12345" << false << 0;
+        QTest::newRow("ean8") << "ean8" << "1234567" << true << 22;
+        QTest::newRow("ean8 with check digit") << "ean8" << "00000017" << true << 22;
+        QTest::newRow("ean8 wrong check digit") << "ean8" << "00000018" << false << 0;
+        QTest::newRow("auto, eight digits") << "auto" << "96385074" << true << 22;
+        QTest::newRow("code128") << "code128" << "ABC-123" << true << 0;
+        QTest::newRow("empty") << "code128" << "" << false << 0;
     }
 
     void barcodesEncodeOrDrawNothing()
@@ -247,6 +251,7 @@ private slots:
         QFETCH(QString, type);
         QFETCH(QString, data);
         QFETCH(bool, bars);
+        QFETCH(int, barCount);
         report::Report job;
         QVERIFY(job.loadFromText(QStringLiteral("page width=50 height=30 margin=0\nband summary\n"
                                                 "barcode x=5 y=2 w=40 h=20 type=%1 \"[e.kod]\"\nend").arg(type),
@@ -260,6 +265,8 @@ private slots:
         QCOMPARE(found != elements.cend(), bars);
         if (bars) {
             QVERIFY(found->bars.size() > 10);
+            if (barCount > 0)
+                QCOMPARE(found->bars.size(), barCount);
             for (const QRectF &bar : found->bars)
                 QVERIFY(QRectF(5, 2, 40, 20).adjusted(-0.01, -0.01, 0.01, 0.01).contains(bar));
         }
@@ -349,6 +356,35 @@ private slots:
             job.setDataSet(it.key(), report::DataTable{it.value().values(), {}});
         QVERIFY2(job.prepare(), qPrintable(job.errorString()));
         QVERIFY(!job.prepared().pages.isEmpty());
+        // Its headings and fixed texts print whole ("MİKTAR", not "İKTAR").
+        const double dotsPerMm = QGuiApplication::primaryScreen()->logicalDotsPerInchX() / 25.4;
+        for (const report::Element &element : job.prepared().pages.first().elements) {
+            if (element.kind != report::Element::Kind::Text || element.wrap)
+                continue;
+            const QFontMetricsF metrics(report::toQFont(element.font));
+            QVERIFY2(metrics.horizontalAdvance(element.text) / dotsPerMm <= element.rect.width() + 0.5,
+                     qPrintable(QStringLiteral("\"%1\" in %2 mm").arg(element.text).arg(element.rect.width())));
+        }
+    }
+
+    // A picture (a chart) fills its landscape page within the margins, in
+    // proportion, on paper, in the HTML and in the PDF alike.
+    void pictureReportDrawsThePicture()
+    {
+        QImage chart(300, 150, QImage::Format_RGB32);
+        chart.fill(Qt::red);
+        const report::PreparedReport printed = report::pictureReport(chart);
+        QCOMPARE(printed.pages.size(), 1);
+        QCOMPARE(printed.pages[0].size, QSizeF(297, 210));
+        QCOMPARE(printed.pages[0].elements.value(0).rect, QRectF(10, 10 + (190 - 138.5) / 2, 277, 138.5));
+        const QImage page = report::renderPage(printed.pages[0], 50);
+        QCOMPARE(page.pixelColor(page.width() / 2, page.height() / 2), QColor(Qt::red));
+        QCOMPARE(page.pixelColor(page.width() / 2, 2), QColor(Qt::white));
+        QVERIFY(report::toHtml(printed, QStringLiteral("GRAFİK")).contains(QStringLiteral("href=\"data:image/png;base64,")));
+        QTemporaryDir dir;
+        QString error;
+        QVERIFY2(report::writePdf(printed, dir.filePath(QStringLiteral("grafik.pdf")), QStringLiteral("GRAFİK"), &error),
+                 qPrintable(error));
     }
 
     void exportsHtmlAndPdf()

@@ -201,13 +201,13 @@ private slots:
         QTest::addColumn<QString>("summary");
         addEngineRows("everyone", [](QTestData &row) {
             row << QString() << QStringLiteral("1|2|3|4|5|6|7|11")
-                << QStringLiteral("Toplam Satışınız : 198  T.L.  NAKİT 105,00  T.L. POS 38,00  T.L. DİĞER ÖDEMELER "
-                                  "15  T.L. CARİ 40,00  T.L. İSKONTO TOPLAMI : 5,00  T.L. ");
+                << QStringLiteral("Toplam Satışınız : 198,00  T.L.  NAKİT 105,00  T.L. POS 38,00  T.L. DİĞER ÖDEMELER "
+                                  "15,00  T.L. CARİ 40,00  T.L. İSKONTO TOPLAMI : 5,00  T.L. ");
         });
         addEngineRows("user by part", [](QTestData &row) {
             row << QStringLiteral("AYŞE") << QStringLiteral("1|3|4|6|7")
-                << QStringLiteral("Toplam Satışınız : 120  T.L.  NAKİT 50,00  T.L. POS 15,00  T.L. DİĞER ÖDEMELER "
-                                  "15  T.L. CARİ 40,00  T.L. İSKONTO TOPLAMI : 0,00  T.L. ");
+                << QStringLiteral("Toplam Satışınız : 120,00  T.L.  NAKİT 50,00  T.L. POS 15,00  T.L. DİĞER ÖDEMELER "
+                                  "15,00  T.L. CARİ 40,00  T.L. İSKONTO TOPLAMI : 0,00  T.L. ");
         });
     }
 
@@ -385,23 +385,23 @@ private slots:
             });
         };
         rows("whole period", kWholePeriod, {}, "112|8|5|7|1002|1001",
-             " Toplam 5 işlemde 4 Adet ürün işlem gördü | Toplam şüpheli işlem : 115  T.L.");
+             " Toplam 5 işlemde 4 Adet ürün işlem gördü | Toplam şüpheli işlem : 115,00  T.L.");
         rows("noon to noon", db::MomentRange(at(kFirst, 12, 0), at(kLast, 12, 0)), {}, "7|1002",
-             " Toplam 2 işlemde 0 Adet ürün işlem gördü | Toplam şüpheli işlem : 30  T.L.");
+             " Toplam 2 işlemde 0 Adet ürün işlem gördü | Toplam şüpheli işlem : 30,00  T.L.");
         rows("start after end", db::MomentRange(at(kLast, 12, 0), at(kFirst, 12, 0)), {}, "",
              " Toplam 0 işlemde 0 Adet ürün işlem gördü | Toplam  0   T.L. şüpheli işlem yaptınız");
         rows("barcode ending", kWholePeriod, {{BarcodeColumn, "0001"}}, "7|1001",
-             " Toplam 2 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 10  T.L.");
+             " Toplam 2 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 10,00  T.L.");
         rows("barcode beginning", kWholePeriod, {{BarcodeColumn, "8690"}}, "",
              " Toplam 0 işlemde 0 Adet ürün işlem gördü | Toplam  0   T.L. şüpheli işlem yaptınız");
         rows("receipt ending", kWholePeriod, {{ReceiptColumn, "12"}}, "112",
-             " Toplam 1 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 15  T.L.");
+             " Toplam 1 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 15,00  T.L.");
         rows("both cancellations", kWholePeriod, {{ReasonColumn, "iptali"}}, "1002|1001",
-             " Toplam 2 işlemde 3 Adet ürün işlem gördü | Toplam şüpheli işlem : 60  T.L.");
+             " Toplam 2 işlemde 3 Adet ürün işlem gördü | Toplam şüpheli işlem : 60,00  T.L.");
         rows("sale cancelled only", kWholePeriod, {{ReasonColumn, "Satış iptali"}}, "1001",
-             " Toplam 1 işlemde 2 Adet ürün işlem gördü | Toplam şüpheli işlem : 20  T.L.");
+             " Toplam 1 işlemde 2 Adet ürün işlem gördü | Toplam şüpheli işlem : 20,00  T.L.");
         rows("deleted product's group", kWholePeriod, {{GroupColumn, "içecek"}, {UserColumn, "AYŞE"}}, "5",
-             " Toplam 1 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 50  T.L.");
+             " Toplam 1 işlemde 1 Adet ürün işlem gördü | Toplam şüpheli işlem : 50,00  T.L.");
         rows("product name now", kWholePeriod, {{ProductColumn, "ESKİ"}}, "",
              " Toplam 0 işlemde 0 Adet ürün işlem gördü | Toplam  0   T.L. şüpheli işlem yaptınız");
     }

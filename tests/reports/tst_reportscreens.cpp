@@ -42,7 +42,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <functional>
@@ -52,16 +54,6 @@ using reportfixture::kFirst;
 using reportfixture::kLast;
 
 namespace {
-
-template <typename Screen>
-Screen *shown()
-{
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (auto *screen = qobject_cast<Screen *>(window); screen && screen->isVisible())
-            return screen;
-    }
-    return nullptr;
-}
 
 CandyButton *key(QWidget *screen, const QString &name)
 {
@@ -122,6 +114,33 @@ void chooseBetween(reports::ui::ChartPeriod *period, const QDate &first, const Q
     period->grafiktarihonayla->click();
 }
 
+// A word of a printed PDF and its box in points, as pdftotext -bbox gives it.
+struct PrintedWord {
+    QString text;
+    QRectF box;
+};
+
+// The words of each page of pdftotext's -bbox output; their boxes shrunk a
+// little, so words that only touch do not count as lying over each other.
+QList<QList<PrintedWord>> printedWords(const QString &bbox)
+{
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    QList<QList<PrintedWord>> pages;
+    for (const QString &page : bbox.split(QStringLiteral("<page "), Qt::SkipEmptyParts).mid(1)) {
+        QList<PrintedWord> words;
+        for (const QRegularExpressionMatch &match : word.globalMatch(page)) {
+            const QRectF box(QPointF(match.captured(1).toDouble(), match.captured(2).toDouble()),
+                             QPointF(match.captured(3).toDouble(), match.captured(4).toDouble()));
+            QString text = match.captured(5);
+            text.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+            words.append({text, box.adjusted(0.3, 1, -0.3, -1)});
+        }
+        pages.append(words);
+    }
+    return pages;
+}
+
 double number(const QString &sql)
 {
     return testsupport::rows(sql).value(0).value(0).toDouble();
@@ -168,13 +187,7 @@ private slots:
 
     void cleanup()
     {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (!window->parentWidget())
-                windows << window;
-        }
-        for (const QPointer<QWidget> &window : windows)
-            delete window.data();
+        testsupport::deleteWindows();
         report::installPrinter(nullptr);
         signin::currentUser().signOut();
         connection::CloseDatabase();
@@ -256,7 +269,7 @@ private slots:
         QCOMPARE(opened, registered ? 1 : 0);
         if (!registered && button != QLatin1String("vkCommand1"))
             QVERIFY(int(QApplication::topLevelWidgets().size()) > windowsBefore);
-        QTRY_COMPARE(shown<raporlar>() == nullptr, closes);
+        QTRY_COMPARE(testsupport::shownWindow<raporlar>() == nullptr, closes);
     }
 
     void menuPlaceNotReady()
@@ -265,7 +278,7 @@ private slots:
         raporlar *menu = raporlar::open();
         key(menu, QStringLiteral("vkCommand7"))->click();
         QCOMPARE(catcher.lastText(), QStringLiteral("Bu ekran henüz hazır değil."));
-        QVERIFY(shown<raporlar>());
+        QVERIFY(testsupport::shownWindow<raporlar>());
     }
 
     // Every report asks for the reports' permission where it opens.
@@ -283,7 +296,7 @@ private slots:
         QVERIFY(!raporgrafik::open(raporgrafik::Preset::AsLeft));
         QCOMPARE(catcher.messages.size(), 8);
         QCOMPARE(catcher.lastText(), QStringLiteral("RAPORLAR için yetkiniz yok."));
-        QVERIFY(!shown<raporlaryeni>());
+        QVERIFY(!testsupport::shownWindow<raporlaryeni>());
     }
 
     // The sale-line report: the payment buttons, the list's choice boxes,
@@ -333,7 +346,7 @@ private slots:
         QTRY_COMPARE(report->TDBGrid1->rows()->rowCount(), 3);
 
         key(report, QStringLiteral("vkCommand1"))->click();
-        raporozel *analysis = shown<raporozel>();
+        raporozel *analysis = testsupport::shownWindow<raporozel>();
         QVERIFY(analysis);
         QCOMPARE(analysis->period->firstDate(), kFirst);
         QTRY_VERIFY(!analysis->TDBGrid1->model()->isLoading());
@@ -373,6 +386,71 @@ private slots:
         QCOMPARE(sheet->rowCount(), 13);
     }
 
+    // The printed list carries every cell whole, as the screen shows it:
+    // the sale-line report with seven-digit amounts, printed to a PDF and
+    // its text read back; no figure, date, code or heading is cut.
+    void saleLinePrintsEveryCellWhole()
+    {
+        QSqlDatabase database = connection::Db();
+        for (int line = 0; line < 3; ++line)
+            reportfixture::append(database, QStringLiteral("satislar"),
+                                  {{"adet", 2}, {"odemesi", "PEŞİN + POS + VERESİYE"}, {"tarih", db::toDb(kFirst)},
+                                   {"fiyat", 1234567.89 + line}, {"toplam", 2469135.78 + 2 * line},
+                                   {"kar", 1000000.01 + line}, {"urun2", "ANTEP FISTIKLI BAKLAVA TEPSİ"},
+                                   {"grub2", "TATLILAR VE PASTALAR"}, {"satisiyapan", "AYŞEGÜL"},
+                                   {"saat", "16:45:30"}, {"barkod2", "8690000000017"}, {"fisno", "1234567"},
+                                   {"durum", 2469135.78}, {"Tarih2", db::toDb(reportfixture::at(kFirst, 16, 45, 30))},
+                                   {"satisturu", "PERAKENDE"}, {"musteriadi", "ALİ VELİ"}});
+        testsupport::InstalledPaperPrinter paper;
+        QTemporaryDir pdfs;
+        paper->pdfFolder = pdfs.path();
+        raporlaryeni *report = raporlaryeni::open();
+        showFixtureDays(report->period);
+        QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
+        whenDialogShows([](QDialog *dialog) { dialog->findChild<QPushButton *>(QStringLiteral("yazdir"))->click(); });
+        key(report, QStringLiteral("yazdir"))->click();
+        QCOMPARE(paper->jobs.size(), 1);
+        const testsupport::ToolRun read = testsupport::runTool("pdftotext", {"-bbox", paper->jobs[0].pdf, "-"});
+        DALVEX_REQUIRE_SERVICE(read.installed, "pdftotext (poppler-utils)");
+        QCOMPARE(read.exitCode, 0);
+        const QList<QList<PrintedWord>> pages = printedWords(read.output);
+        QVERIFY(!pages.isEmpty());
+        QStringList printed;
+        for (const QList<PrintedWord> &page : pages) {
+            for (const PrintedWord &word : page)
+                printed << word.text;
+        }
+
+        // No word runs into another: a cell wider than its column would lie
+        // over its neighbour, or be cut at the page's edge.
+        for (const QList<PrintedWord> &page : pages) {
+            for (qsizetype a = 0; a < page.size(); ++a) {
+                for (qsizetype b = a + 1; b < page.size(); ++b)
+                    QVERIFY2(!page[a].box.intersects(page[b].box),
+                             qPrintable(page[a].text + " lies over " + page[b].text));
+            }
+        }
+
+        // Every word of every printed cell, heading and total, as on the screen.
+        const grid::ui::ListGrid *list = report->TDBGrid1;
+        const grid::ShownColumns columns = list->shownColumns();
+        QStringList shownTexts;
+        for (const int column : columns.columns) {
+            shownTexts << list->model()->column(column).caption << list->rows()->footerText(column);
+            for (const int row : list->rows()->shownRows())
+                shownTexts << list->model()->text(row, column);
+        }
+        QStringList cut;
+        for (const QString &text : shownTexts) {
+            for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                if (!printed.contains(word) && !cut.contains(word))
+                    cut << word;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable("not printed whole: " + cut.join(" | ")));
+        QVERIFY(printed.contains("2.469.135,78"));
+    }
+
     // The receipt report counts its totals when it opens; the till summary
     // prints the last totals only when the print button is pressed.
     void receiptReportPrintsOnlyWhenAsked()
@@ -382,8 +460,8 @@ private slots:
         QVERIFY(report);
         showFixtureDays(report->period);
         QTRY_VERIFY(!report->TDBGrid1->model()->isLoading());
-        QTRY_VERIFY(report->sonuc->text().startsWith(QStringLiteral("Toplam Satışınız : 198  T.L.")));
-        QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::TotalColumn), QStringLiteral("198"));
+        QTRY_VERIFY(report->sonuc->text().startsWith(QStringLiteral("Toplam Satışınız : 198,00  T.L.")));
+        QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::TotalColumn), QStringLiteral("198,00"));
         QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::CashColumn), QStringLiteral("105,00"));
         QCOMPARE(report->TDBGrid1->rows()->footerText(reports::receipts::GuestsColumn), QStringLiteral("5 Kişi"));
         // The last receipt is current, its lines shown.
@@ -449,7 +527,7 @@ private slots:
         report->kodu_txt->clear();
         report->odemesi->setCurrentIndex(report->odemesi->findText(QStringLiteral("Satış iptali")));
         QCOMPARE(report->ListView1->rows()->rowCount(), 1);
-        QCOMPARE(report->toplammaliyet->text(), QStringLiteral(" Toplam şüpheli işlem : 20  T.L."));
+        QCOMPARE(report->toplammaliyet->text(), QStringLiteral(" Toplam şüpheli işlem : 20,00  T.L."));
         testsupport::typeText(report->fisno, QStringLiteral("9"));
         QCOMPARE(report->toplammaliyet->text(), QStringLiteral(" Toplam  0   T.L. şüpheli işlem yaptınız"));
     }
@@ -498,6 +576,7 @@ private slots:
         QCOMPARE(listed(screen->grafikdata), QStringLiteral("VERESİYE 40,00|PEŞİN 35,00|MULTINET 15,00|İADE -10,00"));
         QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 80,00"));
         QCOMPARE(bars(screen), QStringLiteral("40|35|15|-10"));
+        QCOMPARE(screen->ucChartBar1->look().LabelsFormats, QStringLiteral("{V} TL"));
         QCOMPARE(screen->windowTitle(), QStringLiteral("VORLAK YAZILIM BİLİŞİM TEKNOLOJİLERİ"));
 
         screen->grafikraporturu->setCurrentIndex(int(reports::charts::ReportType::BestSelling));
@@ -505,6 +584,8 @@ private slots:
         QCOMPARE(screen->grafikdata->model()->rowCount(), 7);
         QCOMPARE(screen->grafikdata->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ÜRÜN ADI"));
         QCOMPARE(bars(screen), QStringLiteral("5|4|1|1|1"));
+        // Pieces sold are counted, not priced.
+        QCOMPARE(screen->ucChartBar1->look().LabelsFormats, QStringLiteral("{V} ADET"));
         screen->grafiksurunsatisi->setCurrentIndex(screen->grafiksurunsatisi->findText(QStringLiteral("TÜMÜ")));
         QCOMPARE(bars(screen), QStringLiteral("5|4|1|1|1"));
         key(screen, QStringLiteral("grafikraporgoster"))->click();
@@ -529,6 +610,7 @@ private slots:
         QCOMPARE(screen->aylar[3]->text(), QString());
         QCOMPARE(screen->toplami->text(), QStringLiteral("Toplam 308,00"));
         QCOMPARE(bars(screen), QStringLiteral("0|0|308|0|0|0|0|0|0|0|0|0"));
+        QCOMPARE(screen->ucChartBar1->look().LabelsFormats, QStringLiteral("{V} TL"));
 
         QCOMPARE(raporgrafik::open(raporgrafik::Preset::Monthly), screen);
         screen->buyil2->setCurrentText(QStringLiteral("2026"));
@@ -600,7 +682,7 @@ private slots:
         raporlarrestarant *report = raporlarrestarant::open();
         showFixtureDays(report->period);
         key(report, QStringLiteral("grafikraporgoster"))->click();
-        raporgrafik *screen = shown<raporgrafik>();
+        raporgrafik *screen = testsupport::shownWindow<raporgrafik>();
         QVERIFY(screen);
         QCOMPARE(screen->grafikraporturu->currentIndex(), int(reports::charts::ReportType::MonthlySales));
         QCOMPARE(screen->period->range(), reports::charts::kBetweenDates);

@@ -1,11 +1,14 @@
 #include "core/ayarmodul.h"
 #include "core/grid/gridmodel.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/escapeclose.h"
 #include "core/ui/screenfit.h"
 #include "staff/staffledger.h"
 #include "staff/ui/birimekle.h"
 #include "staff/ui/persoenraporlari.h"
+#include "staff/ui/payrollpanel.h"
 #include "staff/ui/personelistesi.h"
+#include "staff/ui/staffcardeditor.h"
 #include "stafffixture.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
@@ -42,7 +45,7 @@ int rowOf(personelistesi &list, int no)
 
 void chooseKind(personelistesi &list, payroll::Kind kind)
 {
-    list.islemturu->setCurrentIndex(int(kind));
+    list.panel().islemturu->setCurrentIndex(int(kind));
 }
 
 }  // namespace
@@ -81,7 +84,7 @@ private slots:
         unfitted << testsupport::unfittedControls(&list(), size);
         list().openPanel();
         for (int kind = 0; kind < payroll::kindCaptions().size(); ++kind) {
-            list().islemturu->setCurrentIndex(kind);
+            list().panel().islemturu->setCurrentIndex(kind);
             unfitted << testsupport::unfittedControls(&list(), size);
         }
         list().openStatement();
@@ -112,21 +115,21 @@ private slots:
     {
         testsupport::MessageCatcher catcher;
         button(&list(), "kisiekleme")->click();
-        QCOMPARE(list().kisiekle->title(), QStringLiteral("PERSONEL EKLE"));
-        testsupport::typeText(list().ad, QStringLiteral("ayşe"));
-        QCOMPARE(list().ad->text(), QStringLiteral("AYŞE"));
-        list().limit->setText(QStringLiteral("12.000"));
-        list().kaydet->click();
+        QCOMPARE(list().card().kisiekle->title(), QStringLiteral("PERSONEL EKLE"));
+        testsupport::typeText(list().card().ad, QStringLiteral("ayşe"));
+        QCOMPARE(list().card().ad->text(), QStringLiteral("AYŞE"));
+        list().card().limit->setText(QStringLiteral("12.000"));
+        list().card().kaydet->click();
         QCOMPARE(catcher.lastText(), staff::kAdded);
-        QVERIFY(!list().kisiekle->isVisible());
+        QVERIFY(!list().card().kisiekle->isVisible());
         const int no = rows("SELECT no FROM personel WHERE ad = 'AYŞE'").value(0).value(0).toInt();
         list().TDBGrid1->setCurrentRow(rowOf(list(), no));
 
         button(&list(), "duzenle")->click();
-        QVERIFY(list().ad->isReadOnly());
-        QCOMPARE(list().limit->text(), QStringLiteral("12000,00"));
-        list().limit->setText(QStringLiteral("13.000"));
-        list().kaydet->click();
+        QVERIFY(list().card().ad->isReadOnly());
+        QCOMPARE(list().card().limit->text(), QStringLiteral("12000,00"));
+        list().card().limit->setText(QStringLiteral("13.000"));
+        list().card().kaydet->click();
         QCOMPARE(catcher.lastText(), staff::kEdited);
         QCOMPARE(rows("SELECT \"limit\" FROM personel WHERE no = ?", {no}), (QList<QVariantList>{{13000.0}}));
 
@@ -154,38 +157,52 @@ private slots:
         testsupport::MessageCatcher catcher;
         button(&list(), "vkCommand4")->click();
         QCOMPARE(catcher.lastText(), staff::payroll::kNoStaffChosen);
-        QVERIFY(list().islem->isHidden());
+        QVERIFY(list().panel().islem->isHidden());
 
         list().TDBGrid1->setCurrentRow(rowOf(list(), first));
         button(&list(), "vkCommand4")->click();
-        QCOMPARE(list().islem->title(), QStringLiteral("ALİ YILMAZ"));
-        QCOMPARE(list().limiti->text(), QStringLiteral("9.000,00"));
-        QCOMPARE(list().maastoplami->text(), QStringLiteral("9.000,00"));
-        QCOMPARE(list().borcu->text(), QStringLiteral("0,00"));
-        QCOMPARE(list().calismagunu->currentText(), QString::number(QDate::currentDate().daysInMonth()));
+        QCOMPARE(list().panel().islem->title(), QStringLiteral("ALİ YILMAZ"));
+        QCOMPARE(list().panel().limiti->text(), QStringLiteral("9.000,00"));
+        QCOMPARE(list().panel().maastoplami->text(), QStringLiteral("9.000,00"));
+        QCOMPARE(list().panel().borcu->text(), QStringLiteral("0,00"));
+        QCOMPARE(list().panel().calismagunu->currentText(), QString::number(QDate::currentDate().daysInMonth()));
         chooseKind(list(), payroll::Kind::Accrual);
         list().TDBGrid1->setCurrentRow(rowOf(list(), second));
-        QCOMPARE(list().maastoplami->text(), QStringLiteral("1.000,00"));
+        QCOMPARE(list().panel().maastoplami->text(), QStringLiteral("1.000,00"));
         // A shown total is edited as shown, its thousands marks kept.
-        list().maastoplami->end(false);
-        QTest::keyClick(list().maastoplami, Qt::Key_Backspace);
-        testsupport::typeText(list().maastoplami, QStringLiteral("5"));
-        QCOMPARE(list().maastoplami->text(), QStringLiteral("1.000,05"));
+        list().panel().maastoplami->end(false);
+        QTest::keyClick(list().panel().maastoplami, Qt::Key_Backspace);
+        testsupport::typeText(list().panel().maastoplami, QStringLiteral("5"));
+        QCOMPARE(list().panel().maastoplami->text(), QStringLiteral("1.000,05"));
 
         chooseKind(list(), payroll::Kind::Pay);
-        list().islemtutari->setText(QStringLiteral("100"));
+        list().panel().islemtutari->setText(QStringLiteral("100"));
         list().TDBGrid1->setCurrentRow(rowOf(list(), first));
         list().TDBGrid1->setCurrentRow(rowOf(list(), second));
-        QCOMPARE(list().islem->title(), QStringLiteral("MEHMET KAYA"));
-        QCOMPARE(list().limiti->text(), QStringLiteral("1.000,00"));
-        QCOMPARE(list().borcu->text(), QStringLiteral("-300,00"));
-        QCOMPARE(list().islemturu->currentIndex(), int(payroll::Kind::Pay));
-        QVERIFY(list().islemtutari->text().isEmpty());
-        list().islemtutari->setText(QStringLiteral("250"));
+        QCOMPARE(list().panel().islem->title(), QStringLiteral("MEHMET KAYA"));
+        QCOMPARE(list().panel().limiti->text(), QStringLiteral("1.000,00"));
+        QCOMPARE(list().panel().borcu->text(), QStringLiteral("-300,00"));
+        QCOMPARE(list().panel().islemturu->currentIndex(), int(payroll::Kind::Pay));
+        QVERIFY(list().panel().islemtutari->text().isEmpty());
+        list().panel().islemtutari->setText(QStringLiteral("250"));
         button(&list(), "islemkaydet")->click();
         QCOMPARE(rows("SELECT musterino, odeme FROM personelislem WHERE islem = ?", {payroll::kPaid}),
                  (QList<QVariantList>{{QString::number(second), 250.0}}));
-        QVERIFY(list().islem->isHidden());
+        QVERIFY(list().panel().islem->isHidden());
+
+        // "AVANS VER": a third decimal is refused and said, never rounded;
+        // a grouped amount is booked as typed.
+        const QString advances = "SELECT odeme FROM personelislem WHERE islem = ? ORDER BY no";
+        const QList<QVariantList> before = rows(advances, {payroll::kAdvance});
+        list().openPanel();
+        chooseKind(list(), payroll::Kind::Advance);
+        list().panel().islemtutari->setText(QStringLiteral("12,505"));
+        button(&list(), "islemkaydet")->click();
+        QVERIFY2(catcher.lastText().contains(QStringLiteral("iki basamak")), qPrintable(catcher.lastText()));
+        QCOMPARE(rows(advances, {payroll::kAdvance}), before);
+        list().panel().islemtutari->setText(QStringLiteral("1.234,50"));
+        button(&list(), "islemkaydet")->click();
+        QCOMPARE(rows(advances, {payroll::kAdvance}), before + QList<QVariantList>{{1234.5}});
     }
 
     void panelComputesDeductionAndOvertime()
@@ -198,12 +215,12 @@ private slots:
         list().TDBGrid1->setCurrentRow(rowOf(list(), no));
         list().openPanel();
         chooseKind(list(), payroll::Kind::Overtime);
-        testsupport::typeText(list().mesaissati, QStringLiteral("7,5"));
-        QCOMPARE(list().mesaitutari->text(), QStringLiteral("750,00"));
-        QVERIFY(list().bilgilendirme->text().contains(QStringLiteral("240")));
+        testsupport::typeText(list().panel().mesaissati, QStringLiteral("7,5"));
+        QCOMPARE(list().panel().mesaitutari->text(), QStringLiteral("750,00"));
+        QVERIFY(list().panel().bilgilendirme->text().contains(QStringLiteral("240")));
         testsupport::MessageCatcher catcher;
         const QList<QVariantList> before = rows("SELECT COUNT(*) FROM personelislem");
-        list().mesaissati->setText(QStringLiteral("7,5,1"));
+        list().panel().mesaissati->setText(QStringLiteral("7,5,1"));
         button(&list(), "islemkaydet")->click();
         QCOMPARE(catcher.lastText(), QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5)."));
         QCOMPARE(rows("SELECT COUNT(*) FROM personelislem"), before);
@@ -213,11 +230,11 @@ private slots:
         chooseKind(list(), payroll::Kind::Deduction);
         const int monthDays = QDate::currentDate().daysInMonth();
         const Money deduction = *payroll::accrual(Money::fromKurus(1200000), 3, monthDays);
-        list().kesintigunsayisi->setCurrentIndex(3);
-        emit list().kesintigunsayisi->textActivated(QStringLiteral("3"));
-        QCOMPARE(list().islemtutari->text(), deduction.text());
+        list().panel().kesintigunsayisi->setCurrentIndex(3);
+        emit list().panel().kesintigunsayisi->textActivated(QStringLiteral("3"));
+        QCOMPARE(list().panel().islemtutari->text(), deduction.text());
         QVERIFY(deduction.text().contains(QLatin1Char('.')));
-        list().aciklama->setText(QStringLiteral("RAPOR"));
+        list().panel().aciklama->setText(QStringLiteral("RAPOR"));
         button(&list(), "islemkaydet")->click();
         QCOMPARE(rows("SELECT islem, fark FROM personelislem WHERE odeme IS NOT NULL"),
                  (QList<QVariantList>{{QStringLiteral("Kesinti yapıldı.Açıklama 3 GÜN İŞE GELMEDİ RAPOR"),
@@ -281,7 +298,7 @@ private slots:
 
         list().TDBGrid1->setCurrentRow(rowOf(list(), no));
         list().startEditing();
-        list().posta->setText(QStringLiteral("ali@example.com"));
+        list().card().posta->setText(QStringLiteral("ali@example.com"));
         button(&list(), "personelkarti")->click();
         QCOMPARE(rows("SELECT ad, eposta, unvani FROM zgeciciperosnelkarti"),
                  (QList<QVariantList>{{"ALİ", "ali@example.com", ""}}));
@@ -292,15 +309,17 @@ private slots:
 
     void escapeClosesAskingFirstOverAnOpenCard()
     {
+        // As in the program, where Escape closes any window that lets it go.
+        escapeclose::install();
         list().show();
         list().startAdding();
         testsupport::MessageCatcher catcher;
         catcher.queueAnswers({QMessageBox::No});
         QTest::keyClick(&list(), Qt::Key_Escape);
-        QVERIFY(list().kisiekle->isVisible());
+        QVERIFY(list().card().kisiekle->isVisible());
         catcher.queueAnswers({QMessageBox::Yes});
         QTest::keyClick(&list(), Qt::Key_Escape);
-        QVERIFY(!list().kisiekle->isVisible());
+        QVERIFY(!list().card().kisiekle->isVisible());
         QTest::keyClick(&list(), Qt::Key_Escape);
         QVERIFY(!list().isVisible());
     }

@@ -19,6 +19,8 @@ void MessageCatcher::answer()
     QPushButton *defaultButton = box->defaultButton();
     messages.append({box->icon(), box->windowTitle(), box->text(), box->informativeText(),
                      defaultButton ? box->standardButton(defaultButton) : QMessageBox::NoButton});
+    if (whileShown)
+        whileShown(messages.last());
     QMessageBox::StandardButton button = m_answers.isEmpty() ? QMessageBox::NoButton : m_answers.takeFirst();
     if (button == QMessageBox::NoButton)
         button = box->button(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
+
 namespace testsupport {
 
 // Answers the modal message boxes a screen shows and keeps what they said.
@@ -26,6 +28,9 @@ public:
     void queueAnswers(const QList<QMessageBox::StandardButton> &answers) { m_answers = answers; }
 
     QList<Message> messages;
+    // Runs while each box is still up, before it is answered: what stood
+    // on disk or in the tables when the user read it.
+    std::function<void(const Message &)> whileShown;
 
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
 

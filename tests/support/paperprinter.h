@@ -3,6 +3,7 @@
 #include "platform/report/output.h"
 #include "platform/report/printer.h"
 
+#include <QDir>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,7 @@ struct PaperPrinter : report::PrinterPort {
         QString title;
         QString text;
         int pages = 0;
+        QString pdf;  // the job as a PDF file, when pdfFolder is set
     };
     struct Dialog {
         QString title;
@@ -40,6 +42,8 @@ struct PaperPrinter : report::PrinterPort {
     std::optional<std::optional<QString>> dialogAnswer;
     QList<Job> jobs;
     QList<Dialog> dialogs;
+    // Where each job is also written as a PDF, as it would come out on paper.
+    QString pdfFolder;
 
     report::PrintSystem printSystem() override
     {
@@ -64,7 +68,13 @@ protected:
             *error = report::why::refused(printer, QStringLiteral("yazıcı iş kabul etmiyor"));
             return report::PrintOutcome::Failed;
         }
-        jobs.append({printer, title, report::toText(pages), int(pages.pages.size())});
+        QString pdf;
+        if (!pdfFolder.isEmpty()) {
+            pdf = QDir(pdfFolder).filePath(QStringLiteral("job%1.pdf").arg(jobs.size() + 1));
+            if (!report::writePdf(pages, pdf, title, error))
+                return report::PrintOutcome::Failed;
+        }
+        jobs.append({printer, title, report::toText(pages), int(pages.pages.size()), pdf});
         return report::PrintOutcome::Printed;
     }
 

@@ -5,6 +5,9 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
+#include <QFile>
+#include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -14,6 +17,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -38,6 +42,25 @@ void typeText(QWidget *widget, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
         QCoreApplication::sendEvent(widget, &release);
     }
+}
+
+QList<QWidget *> shownWindows()
+{
+    QList<QWidget *> shown;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            shown << window;
+    }
+    return shown;
+}
+
+QWidget *shownWindow(const QString &objectName)
+{
+    for (QWidget *window : shownWindows()) {
+        if (window->objectName() == objectName)
+            return window;
+    }
+    return nullptr;
 }
 
 void deleteWindows()
@@ -206,10 +229,21 @@ QRect textArea(const QAbstractItemView *view, const QModelIndex &index, const QR
     return QRect(left, cell.top(), width, cell.height());
 }
 
+// A number of which the list's side edge shows a part: "100,0" of 100,00
+// reads as another number, though the rest shows when the list scrolls.
+bool numberCutByEdge(const QAbstractItemView *view, const QModelIndex &index, const QRect &cell, const QRect &shown)
+{
+    if (!looksLikeANumber(index.data(Qt::DisplayRole).toString()))
+        return false;
+    const QRect area = textArea(view, index, cell);
+    const bool partlyInSight = area.left() < shown.right() && area.right() > shown.left();
+    return partlyInSight && (area.left() < shown.left() || area.right() > shown.right());
+}
+
 // The cells of a list's rows in sight whose text is cut, covered by a
 // control over the list or shown under no caption. A column or row that the view's edge cuts shows
-// the rest when the list scrolls; one wholly in sight shows its cells whole,
-// but for the one column that fills the list's width.
+// the rest when the list scrolls, but for a number that the edge shows in part; one wholly in
+// sight shows its cells whole, but for the one column that fills the list's width.
 QStringList cutCells(const QAbstractItemView *view)
 {
     QStringList cut;
@@ -232,10 +266,16 @@ QStringList cutCells(const QAbstractItemView *view)
             const QModelIndex index = model->index(row, column);
             const QRect cell = view->visualRect(index);
             const QString text = index.data(Qt::DisplayRole).toString();
-            if (text.isEmpty() || !shown.contains(cell) || view->indexWidget(index))
+            if (text.isEmpty() || view->indexWidget(index))
                 continue;
-            const int needed = view->sizeHintForIndex(index).width();
             const QString name = QStringLiteral("%1: cell %2,%3 \"%4\"").arg(nameOf(view)).arg(row).arg(column).arg(text);
+            if (!shown.contains(cell)) {
+                if (cell.top() >= shown.top() && cell.bottom() <= shown.bottom()
+                    && numberCutByEdge(view, index, cell, shown))
+                    cut << QStringLiteral("%1 shown in part at the list's edge").arg(name);
+                continue;
+            }
+            const int needed = view->sizeHintForIndex(index).width();
             // The column that takes the width the others leave may cut a
             // long text at its end.
             const bool fills = table->horizontalHeader()->sectionResizeMode(column) == QHeaderView::Stretch;
@@ -336,6 +376,76 @@ QStringList unfittedControls(QWidget *window, const QSize &size)
                             .arg(room.height());
     }
     return unfitted;
+}
+
+namespace {
+
+// What a widget shows in words: a caption, a box's text and its hint, a
+// choice with its list.
+QString shownWords(const QWidget *widget)
+{
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *group = qobject_cast<const QGroupBox *>(widget))
+        return group->title();
+    if (const auto *box = qobject_cast<const QLineEdit *>(widget))
+        return box->text() + QStringLiteral(" | ") + box->placeholderText();
+    if (const auto *choice = qobject_cast<const QComboBox *>(widget)) {
+        QStringList items;
+        for (int index = 0; index < choice->count(); ++index)
+            items << choice->itemText(index);
+        return choice->currentText() + QStringLiteral(" | ") + items.join(QLatin1Char(','));
+    }
+    if (const auto *date = qobject_cast<const QDateTimeEdit *>(widget))
+        return date->text();
+    if (const auto *text = qobject_cast<const QPlainTextEdit *>(widget))
+        return text->toPlainText();
+    return {};
+}
+
+void addTree(const QWidget *widget, int depth, QStringList &lines)
+{
+    const QRect place = widget->geometry();
+    lines << QStringLiteral("%1%2 \"%3\" %4,%5 %6x%7%8 \"%9\"")
+                 .arg(QString(depth * 2, QLatin1Char(' ')), QString::fromLatin1(widget->metaObject()->className()),
+                      widget->objectName())
+                 .arg(place.x())
+                 .arg(place.y())
+                 .arg(place.width())
+                 .arg(place.height())
+                 .arg(widget->isHidden() ? QStringLiteral(" hidden") : QString(), shownWords(widget));
+    for (const QObject *child : widget->children()) {
+        if (const auto *inner = qobject_cast<const QWidget *>(child); inner && !inner->isWindow())
+            addTree(inner, depth + 1, lines);
+    }
+}
+
+}  // namespace
+
+QStringList widgetTree(const QWidget *window)
+{
+    QStringList lines;
+    addTree(window, 0, lines);
+    lines << QStringLiteral("tab order:");
+    const QWidget *next = window->nextInFocusChain();
+    for (int steps = 0; next && next != window && steps < 10000; next = next->nextInFocusChain(), ++steps) {
+        if (window->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus))
+            lines << QStringLiteral("  %1 \"%2\"").arg(QString::fromLatin1(next->metaObject()->className()),
+                                                        next->objectName());
+    }
+    return lines;
+}
+
+bool saveWidgetTree(const QWidget *window, const QString &name)
+{
+    if (!screenshotsWanted())
+        return true;
+    const QString folder = screenshotFolder();
+    QFile file(QDir(folder).filePath(name + QStringLiteral(".txt")));
+    return !folder.isEmpty() && file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+           && file.write(widgetTree(window).join(QLatin1Char('\n')).toUtf8() + '\n') >= 0;
 }
 
 bool screenshotsWanted()

@@ -5,10 +5,10 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 class QImage;
 class QSize;
-class QWidget;
 
 // Helpers of the tests that drive screens.
 namespace testsupport {
@@ -16,6 +16,29 @@ namespace testsupport {
 // Types text into a widget as key events that carry the text, one per
 // character: QTest::keyClicks cannot type Turkish letters.
 void typeText(QWidget *widget, const QString &text);
+
+// The top-level windows shown now, in the application's order.
+QList<QWidget *> shownWindows();
+
+// The shown top-level windows of that type; the first of them.
+template <typename Window>
+QList<Window *> shownWindowsOf()
+{
+    QList<Window *> found;
+    for (QWidget *window : shownWindows()) {
+        if (auto *one = qobject_cast<Window *>(window))
+            found << one;
+    }
+    return found;
+}
+template <typename Window>
+Window *shownWindow()
+{
+    return shownWindowsOf<Window>().value(0);
+}
+
+// The shown top-level window of that object name; none when none is.
+QWidget *shownWindow(const QString &objectName);
 
 // Deletes every window a test left behind. Popups of combo boxes are
 // windows too: their owners delete them.
@@ -58,6 +81,14 @@ QString screenshotFolder();
 // True when it was saved or no picture is wanted.
 bool saveScreenshot(QWidget *widget, const QString &name);
 bool saveScreenshot(const QImage &image, const QString &name);
+
+// The window as a reshaping of its code must leave it: each widget depth
+// first in its parent's order, one line each with its class, object name,
+// geometry, whether it is hidden and what it shows; then the tab order. Two
+// builds of one screen compare their trees line by line.
+QStringList widgetTree(const QWidget *window);
+// Saves the tree as name.txt beside the pictures, when pictures are wanted.
+bool saveWidgetTree(const QWidget *window, const QString &name);
 
 }  // namespace testsupport
 

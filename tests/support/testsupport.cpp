@@ -12,9 +12,12 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QMutexLocker>
+#include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QStandardPaths>
 #include <QThread>
 #include <QUuid>
 
@@ -304,6 +307,13 @@ EngineDatabase::EngineDatabase(const QString &engine, const QString &connectionN
 
 EngineDatabase::~EngineDatabase()
 {
+    // The other connections go first, so that the server can drop the database.
+    for (const QString &name : std::as_const(m_others)) {
+        if (!QSqlDatabase::contains(name))
+            continue;
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }
     m_database.close();
     m_database = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
@@ -324,6 +334,11 @@ QSqlDatabase openAnother(const QSqlDatabase &database, const PgDatabase *pg, con
 
 QSqlDatabase EngineDatabase::openAnother(const QString &connectionName) const
 {
+    {
+        // Tills open theirs on threads of their own at once.
+        const QMutexLocker locked(&m_othersLock);
+        m_others.append(connectionName);
+    }
     return testsupport::openAnother(m_database, m_pg.get(), connectionName);
 }
 
@@ -390,6 +405,27 @@ QString readTextFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+ToolRun runTool(const QString &program, const QStringList &arguments)
+{
+    ToolRun run;
+    const QString path = QStandardPaths::findExecutable(program);
+    run.installed = !path.isEmpty();
+    if (!run.installed)
+        return run;
+    QProcess process;
+    process.start(path, arguments);
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        run.errors = program + QStringLiteral(" did not end");
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
 }
 
 QString writeArgumentLogger(const QString &scriptPath, const QString &logPath)

@@ -6,10 +6,12 @@
 #include "core/signin.h"
 
 #include <QList>
+#include <QMutex>
 #include <QPair>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -179,7 +181,8 @@ public:
     bool isServer() const { return m_pg != nullptr; }
     QString error() const { return m_error; }
     QSqlDatabase database() const { return m_database; }
-    // Another connection to the same database, under its own name.
+    // Another connection to the same database, under its own name; one
+    // still open when this goes is closed and removed first.
     QSqlDatabase openAnother(const QString &connectionName) const;
 
 private:
@@ -187,6 +190,8 @@ private:
     std::unique_ptr<PgDatabase> m_pg;
     QSqlDatabase m_database;
     QString m_connectionName;
+    mutable QMutex m_othersLock;
+    mutable QStringList m_others;
     QString m_error;
 };
 
@@ -206,6 +211,16 @@ QSqlDatabase openAnotherProgramsDatabase(const QString &connectionName);
 
 // A file's whole text; empty when it cannot be read.
 QString readTextFile(const QString &path);
+
+// A command-line tool that scripts/install-deps.sh installs (a PDF's text,
+// a barcode decoder), run to its end: what it wrote on standard output.
+struct ToolRun {
+    bool installed = false;  // the program was found on the path
+    int exitCode = -1;
+    QString output;
+    QString errors;  // what it wrote on standard error
+};
+ToolRun runTool(const QString &program, const QStringList &arguments);
 
 // A stand-in outside program written at scriptPath: each run appends its
 // arguments as a line to logPath. Returns scriptPath, empty when it cannot

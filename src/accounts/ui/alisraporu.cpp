@@ -448,10 +448,8 @@ void alisraporu::reverseAndEdit()
     purchases::Reversal reversal;
     const core::Result outcome =
         purchases::reverseInvoice(database, m_invoice->supplierCode, faturano->text(), &reversal);
-    if (!outcome.ok()) {
-        modulegeneral::ShowWarning(outcome.message(), this);
+    if (!modulegeneral::WarnUnlessDone(outcome, this))
         return;
-    }
     alisyeni &invoice = *alisyeni::open(this);
     invoice.ResetInvoice();
     invoice.stokyenile->setCurrentIndex(int(reversal.mode));

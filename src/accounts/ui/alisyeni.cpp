@@ -8,11 +8,11 @@
 #include "accounts/ui/invoicegridmodel.h"
 #include "accounts/ui/stokbulara.h"
 #include "accounts/ui/tedarikcibul.h"
-#include "checkout/picktargets.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
 #include "core/settingsstore.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/look.h"
@@ -24,6 +24,7 @@
 #include "platform/programfolder.h"
 #include "platform/report/printer.h"
 #include "platform/turkishtext.h"
+#include "products/picktargets.h"
 #include "products/productrecord.h"
 #include "products/ui/urunlistesiyeni.h"
 
@@ -127,7 +128,7 @@ alisyeni::alisyeni(QWidget *parent)
     , geneltoplam(totalLabel(QStringLiteral("geneltoplam"), this))
     , odemeturu(makeCombo(QStringLiteral("odemeturu"),
                           {QStringLiteral("PEŞİN"), QStringLiteral("KREDİ KARTI"), QStringLiteral("POS")}, false, this))
-    , odenen(new QLineEdit(kZeroTotal, this))
+    , odenen(amountbox::make(QStringLiteral("odenen"), this, kPaidLength))
     , tumunuode(namedwidgets::touchButton(QStringLiteral("tumunuode"), QStringLiteral("TOPLAMDAN AL"), this,
                                           kActionKey))
     , urunbulsat(new QTimer(this))
@@ -154,10 +155,7 @@ alisyeni::alisyeni(QWidget *parent)
     faturano->setMaxLength(50);
     faturatarihi->setObjectName(QStringLiteral("faturatarihi"));
     faturatarihi->setCalendarPopup(true);
-    odenen->setObjectName(QStringLiteral("odenen"));
-    odenen->setAlignment(Qt::AlignRight);
-    odenen->setMaxLength(kPaidLength);
-    odenen->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,]*")), odenen));
+    odenen->setText(kZeroTotal);
     urunbulsat->setObjectName(QStringLiteral("urunbulsat"));
     urunbulsat->setSingleShot(true);
     alisekranaal->setObjectName(QStringLiteral("alisekranaal"));
@@ -174,8 +172,8 @@ alisyeni::alisyeni(QWidget *parent)
 
     connect(urunbulsat, &QTimer::timeout, this, &alisyeni::enterEntryBox);
     connect(alisekranaal, &QTimer::timeout, this, &alisyeni::takeQueuedLines);
-    checkout::registerPickTarget(checkout::pickmode::Purchase,
-                                 [screen = QPointer<alisyeni>(this)](const checkout::ProductRow &picked) {
+    products::registerPickTarget(products::pickmode::Purchase,
+                                 [screen = QPointer<alisyeni>(this)](const products::ProductRow &picked) {
                                      if (screen)
                                          screen->enterPickedCode(picked.barkod);
                                  });
@@ -237,12 +235,10 @@ QWidget *alisyeni::buildLines()
         satisekrani1->setColumnHidden(column, purchases::columnTwips(column) == 0);
     barkodokut1->setObjectName(QStringLiteral("barkodokut1"));
     barkodokut1->setFrame(false);
-    barkodokut1->setStyleSheet(QStringLiteral("background: #fffbe6; font-weight: bold;"));
     barkodokut1->installEventFilter(this);
     satisekrani1->viewport()->installEventFilter(this);
     listedensil->setObjectName(QStringLiteral("listedensil"));
     listedensil->setFocusPolicy(Qt::NoFocus);
-    listedensil->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold; padding: 0;"));
     connect(listedensil, &QPushButton::clicked, this, [this] { deleteRow(false); });
     connect(satisekrani1->selectionModel(), &QItemSelectionModel::currentChanged, this, &alisyeni::onCellChosen);
     connect(satisekrani1, &QTableView::clicked, this, &alisyeni::onCellChosen);
@@ -275,8 +271,6 @@ QWidget *alisyeni::buildTotals()
     totals->addWidget(kdvtutari, 3, 1, 1, 2);
     totals->addWidget(new QLabel(QStringLiteral("TOPLAM"), frame), 4, 0);
     totals->addWidget(geneltoplam, 4, 1, 1, 2);
-    geneltoplam->setStyleSheet(geneltoplam->styleSheet()
-                               + screenfit::scaledStyleSheet(QStringLiteral(" font-size: 14pt; color: #b00020;")));
 
     auto *payment = new QGridLayout;
     m_paidLabel = new QLabel(QStringLiteral("ÖDEME YAP"), frame);
@@ -687,7 +681,9 @@ void alisyeni::ResetInvoice()
 
 void alisyeni::cancelInvoice()
 {
-    barkodokut1->setStyleSheet(QStringLiteral("background: #ff6b6b; font-weight: bold;"));
+    barkodokut1->setProperty("class", QStringLiteral("cancelling"));
+    barkodokut1->style()->unpolish(barkodokut1);
+    barkodokut1->style()->polish(barkodokut1);
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), kCancelQuestion))
         return;
     ResetInvoice();

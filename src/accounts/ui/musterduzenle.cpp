@@ -7,7 +7,6 @@
 #include "accounts/ui/musterihareketler2.h"
 #include "accounts/ui/menuparts.h"
 #include "books/ledger.h"
-#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/grid/ui/gridprintdialog.h"
@@ -104,8 +103,8 @@ musterduzenle::musterduzenle(int customerNo, QWidget *parent)
     , txtFName(makeBox(QStringLiteral("txtFName"), 100, this))
     , txtCourse(makeBox(QStringLiteral("txtCourse"), 30, this))
     , adres(makeBox(QStringLiteral("adres"), 250, this))
-    , Text2(filteredBox(QStringLiteral("Text2"), QStringLiteral("[0-9,]*"), this))
-    , txtAmount(makeBox(QStringLiteral("txtAmount"), 20, this))
+    , Text2(amountbox::make(QStringLiteral("Text2"), this))
+    , txtAmount(amountbox::makeSigned(QStringLiteral("txtAmount"), this))
     , musterikart(makeBox(QStringLiteral("musterikart"), 50, this))
     , vergidairesi(makeBox(QStringLiteral("vergidairesi"), 50, this))
     , vergino(makeBox(QStringLiteral("vergino"), 30, this))
@@ -448,10 +447,8 @@ void musterduzenle::paymentReport()
     QSqlDatabase database = connection::Db();
     const core::Result written = accounts::writeRunningBalances(database, QString::number(m_no),
                                                                 db::DayRange(DTPicker3->date(), DTPicker4->date()));
-    if (!written.ok()) {
-        modulegeneral::ShowWarning(written.message(), this);
+    if (!modulegeneral::WarnUnlessDone(written, this))
         return;
-    }
     musterihareketler2 &statement = musterihareketler2::openFor(
         m_no, txtLName->text() + QStringLiteral("  ") + txtFName->text(), txtAmount->text());
     connect(&statement, &musterihareketler2::closed, this, &musterduzenle::maintainBalance);

@@ -4,6 +4,8 @@
 #include "accounts/ui/musterihesbi.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 
 #include <QCheckBox>
@@ -13,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 namespace {
 
@@ -21,7 +22,6 @@ constexpr int kNameLength = 100;
 constexpr int kPhoneLength = 30;
 constexpr int kAddressLength = 250;
 constexpr int kCardLength = 100;
-constexpr int kLimitLength = 20;
 
 }  // namespace
 
@@ -32,14 +32,13 @@ musteriek::musteriek(QWidget *parent)
     , txtCourse(makeBox(QStringLiteral("txtCourse"), kPhoneLength))
     , adres(makeBox(QStringLiteral("adres"), kAddressLength))
     , ilkborcu(makeAmountBox(QStringLiteral("ilkborcu"), QStringLiteral("0")))
-    , Text2(makeBox(QStringLiteral("Text2"), kLimitLength, QStringLiteral("500")))
+    , Text2(amountbox::makeSigned(QStringLiteral("Text2"), this))
     , musterikart(makeBox(QStringLiteral("musterikart"), kCardLength))
     , fiyatgrubu(new QCheckBox(QStringLiteral("2.Fiyat Geçerli olsun"), this))
 {
+    look::use(this, QStringLiteral("page"));
     fiyatgrubu->setObjectName(QStringLiteral("fiyatgrubu"));
-    // Typed keys other than the digits, the comma and the minus are dropped.
-    Text2->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9,\\-]*")), Text2));
-    Text2->setAlignment(Qt::AlignRight);
+    Text2->setText(QStringLiteral("500"));
     build(buildBoxes(), buildButtons(),
           {{QStringLiteral("13"), QStringLiteral("txtLName"), QStringLiteral("txtFName")},
            {QStringLiteral("14"), QStringLiteral("txtFName"), QStringLiteral("txtCourse")},

@@ -3,7 +3,6 @@
 #include "accounts/customeraccount.h"
 #include "accounts/customers.h"
 #include "accounts/ui/menuparts.h"
-#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/grid/ui/gridprintdialog.h"
 #include "core/grid/ui/listgrid.h"

@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
@@ -824,7 +825,9 @@ void siparistakip::removeCurrentLine()
 
 void siparistakip::cancelEntry()
 {
-    barkodokut1->setStyleSheet(QStringLiteral("background: #ff6b6b;"));
+    barkodokut1->setProperty("class", QStringLiteral("cancelling"));
+    barkodokut1->style()->unpolish(barkodokut1);
+    barkodokut1->style()->polish(barkodokut1);
     if (!msgbox::ask(this, QMessageBox::Warning, QString(), orders::kCancelQuestion))
         return;
     ClearEntryGrid();
@@ -851,10 +854,8 @@ void siparistakip::saveOrder()
     QSqlDatabase database = connection::Db();
     const core::Result saved = orders::saveOrder(
         database, {faturatarihi->date(), toptancisec->text(), firmarakam->text(), aciklama->toPlainText()}, lines);
-    if (!saved.ok()) {
-        modulegeneral::ShowWarning(saved.message(), this);
+    if (!modulegeneral::WarnUnlessDone(saved, this))
         return;
-    }
     aciklama->hide();
     aciklama->clear();
     msgbox::show(this, QMessageBox::Information, QStringLiteral("  "), saved.message());

@@ -29,7 +29,7 @@ stokbulara::stokbulara(accounts::purchases::InvoiceEntry &invoice, QWidget *pare
     m_list->setPriceHeading(QStringLiteral("ALIŞ FİYATI"));
 
     auto *heading = new QLabel(QStringLiteral("TOPLU ÜRÜN SEÇME"), this);
-    heading->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold;"));
+    heading->setProperty("class", QStringLiteral("heading"));
     QPushButton *transfer = namedwidgets::button(QStringLiteral("Button_XP4"), QStringLiteral("AKTAR"), this);
     QPushButton *close = namedwidgets::button(QStringLiteral("Command9"), QStringLiteral("KAPAT"), this);
     auto *buttons = new QHBoxLayout;

@@ -5,7 +5,6 @@
 #include "accounts/supplierstatement.h"
 #include "accounts/ui/alisraporu.h"
 #include "accounts/ui/digitpad.h"
-#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
 #include "core/currentuser.h"
@@ -226,7 +225,6 @@ QWidget *toptanciduzenle2::buildEntriesTab()
         ++row;
     };
     const auto currency = [tab] { return new QLabel(QStringLiteral("TL."), tab); };
-    firmadi2->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     grid->addWidget(firmadi2, row++, 0, 1, 3);
     line(QStringLiteral(" Borcunuz"), ilkborcu);
     line(QStringLiteral("BELGE TARİHİ"), islemtarihi);
@@ -257,7 +255,6 @@ QWidget *toptanciduzenle2::buildEntriesTab()
 QWidget *toptanciduzenle2::buildStatementTab()
 {
     auto *tab = new QWidget(this);
-    firmadi->setStyleSheet(QStringLiteral("font-size: 14pt; font-weight: bold;"));
     auto *layout = new QVBoxLayout(tab);
     layout->addWidget(firmadi);
     layout->addWidget(buildStatementControls(tab));
@@ -472,23 +469,13 @@ void toptanciduzenle2::editMovement(int row)
     id->setText(islemframe->open(line, suppliers::editableSide(line.kind)) ? QString::number(line.no) : QString());
 }
 
-namespace {
-
-void showOutcome(const core::Result &outcome, QWidget *parent)
-{
-    if (!outcome.ok())
-        modulegeneral::ShowWarning(outcome.message(), parent);
-}
-
-}  // namespace
-
 void toptanciduzenle2::saveMovement()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const core::Result outcome =
         suppliers::editMovement(database, m_no, islemframe->line(), tutar->text(), QDateTime::currentDateTime());
-    showOutcome(outcome, this);
+    modulegeneral::WarnUnlessDone(outcome, this);
     if (outcome.message() == suppliers::kNotANumber)
         return;
     islemframe->hide();
@@ -503,7 +490,8 @@ void toptanciduzenle2::deleteMovement()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    showOutcome(suppliers::deleteMovement(database, m_no, islemframe->line(), QDateTime::currentDateTime()), this);
+    modulegeneral::WarnUnlessDone(
+        suppliers::deleteMovement(database, m_no, islemframe->line(), QDateTime::currentDateTime()), this);
     islemframe->hide();
     refreshBalance();
     FillStatement();
@@ -641,10 +629,8 @@ bool toptanciduzenle2::post(int kind, Money amount, QLineEdit *amountBox, const 
     const core::Result result =
         suppliers::postCardEntry(database, m_no, txtLName->text().trimmed(), entry,
                                  signin::currentUser().CurrentUserName(), QDateTime::currentDateTime(), &sums);
-    if (!result.ok()) {
-        modulegeneral::ShowWarning(result.message(), this);
+    if (!modulegeneral::WarnUnlessDone(result, this))
         return false;
-    }
     amountBox->clear();
     faturanoa->clear();
     showBalance(sums.balance().kurus());
@@ -688,10 +674,8 @@ void toptanciduzenle2::saveDetails()
     const core::Result outcome = suppliers::updateDetails(
         database, m_no,
         {txtLName->text(), txtFName->text(), txtCourse->text(), fax->text(), adres->text(), mail->text(), site->text()});
-    if (!outcome.ok()) {
-        modulegeneral::ShowWarning(outcome.message(), this);
+    if (!modulegeneral::WarnUnlessDone(outcome, this))
         return;
-    }
     msgbox::show(this, QMessageBox::Information, outcome.title(), outcome.message());
     close();
 }

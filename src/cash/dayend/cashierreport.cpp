@@ -2,6 +2,7 @@
 
 #include "cash/dayend/reporttexts.h"
 #include "books/moneybooks.h"
+#include "books/salelines.h"
 #include "core/database.h"
 #include "platform/turkishtext.h"
 
@@ -13,6 +14,17 @@ namespace cash::dayend {
 namespace {
 
 const QString kLira = QStringLiteral("  T.L.");
+
+// Runs a one-row sum over the period's rows, those of the cashier alone
+// when one is chosen.
+bool sumOfPeriod(QSqlQuery &query, QString sql, QVariantList values, const QString &cashier, QString *error)
+{
+    if (!cashier.isEmpty()) {
+        sql += QStringLiteral(" AND satisiyapan = ?");
+        values << cashier;
+    }
+    return db::exec(query, sql, values, error) && query.next();
+}
 
 }  // namespace
 
@@ -44,31 +56,29 @@ std::optional<CashierFigures> cashierFigures(const QSqlDatabase &database, const
 {
     CashierFigures f;
     QSqlQuery query(database);
-    QString lineSql = QStringLiteral(
-        "SELECT SUM(CASE WHEN odemesi = ? THEN durum ELSE 0 END), SUM(CASE WHEN odemesi = ? THEN ABS(durum) ELSE 0 END),"
-        " SUM(CASE WHEN odemesi IN (?, ?, ?) THEN durum ELSE 0 END) FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?");
-    QVariantList lineValues{QStringLiteral("VERESİYE"), QStringLiteral("İADE"), QStringLiteral("PEŞİN + VERESİYE"),
-                            QStringLiteral("POS + VERESİYE"), QStringLiteral("PEŞİN + POS + VERESİYE")};
-    lineValues << period.momentValues();
-    if (!cashier.isEmpty()) {
-        lineSql += QStringLiteral(" AND satisiyapan = ?");
-        lineValues << cashier;
-    }
-    if (!db::exec(query, lineSql, lineValues, error) || !query.next())
+    const QVariantList lineKinds{QStringLiteral("VERESİYE"), books::salelines::kReturnKind,
+                                 QStringLiteral("PEŞİN + VERESİYE"), QStringLiteral("POS + VERESİYE"),
+                                 QStringLiteral("PEŞİN + POS + VERESİYE")};
+    if (!sumOfPeriod(query,
+                     QStringLiteral("SELECT SUM(CASE WHEN odemesi = ? THEN durum ELSE 0 END),"
+                                    " SUM(CASE WHEN odemesi = ? THEN ABS(durum) ELSE 0 END),"
+                                    " SUM(CASE WHEN odemesi IN (?, ?, ?) THEN durum ELSE 0 END)"
+                                    " FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?"),
+                     lineKinds + period.momentValues(), cashier, error))
         return std::nullopt;
     f.credit = books::storedSum(query.value(0));
     f.returns = books::storedSum(query.value(1));
     f.split = books::storedSum(query.value(2));
 
+    if (!sumOfPeriod(query, QStringLiteral("SELECT SUM(cari) FROM fisno WHERE Tarih2 >= ? AND Tarih2 < ?"),
+                     period.momentValues(), cashier, error))
+        return std::nullopt;
+    f.accountParts = books::storedSum(query.value(0));
+
     for (const QString &book : {QStringLiteral("kasa"), QStringLiteral("pos")}) {
-        QString sql = QStringLiteral("SELECT SUM(gelen) FROM %1 WHERE islem = ? AND tarih >= ? AND tarih < ?").arg(book);
-        QVariantList values{books::kind::Sale};
-        values << period.momentValues();
-        if (!cashier.isEmpty()) {
-            sql += QStringLiteral(" AND satisiyapan = ?");
-            values << cashier.trimmed();
-        }
-        if (!db::exec(query, sql, values, error) || !query.next())
+        if (!sumOfPeriod(query,
+                         QStringLiteral("SELECT SUM(gelen) FROM %1 WHERE islem = ? AND tarih >= ? AND tarih < ?").arg(book),
+                         QVariantList{books::kind::Sale} + period.momentValues(), cashier.trimmed(), error))
             return std::nullopt;
         (book == QLatin1String("kasa") ? f.cashSales : f.cardSales) = books::storedSum(query.value(0));
     }
@@ -124,7 +134,7 @@ QString cashierPrintedText(const CashierFigures &f, const QList<JournalRow> &jou
           << QStringLiteral("İade          : ") + amount(f.returns)
           << QStringLiteral("Pos satış     : ") + amount(f.cardSales)
           << QStringLiteral("Cari satış:   ") + amount(f.credit)
-          << QStringLiteral("Toplam satışı : ") + amount(f.cashSales - f.returns + f.cardSales + f.credit);
+          << QStringLiteral("Toplam satışı : ") + amount(f.salesTotal());
     return linesText(lines);
 }
 

@@ -23,18 +23,23 @@ struct JournalRow {
 std::optional<QList<JournalRow>> journalRows(const QSqlDatabase &database, const Period &period,
                                              const QString &filter, const QString &cashier, QString *error = nullptr);
 
+// Each stored row counts once: the books' sale rows hold the cash and card
+// returns already (their negative rows), so the returns are shown, never
+// taken off again.
 struct CashierFigures {
-    Money cashSales;    // nakdim: cash book "Satış"
-    Money cardSales;    // posum: card book "Satış"
+    Money cashSales;    // nakdim: cash book "Satış", its returns in it
+    Money cardSales;    // posum: card book "Satış", its returns in it
     Money credit;       // veresiyem
-    Money returns;      // iadetoplami, as a positive amount
+    Money returns;      // iadetoplami, as a positive amount, whatever way refunded
     Money split;        // the split payments that include an account part
+    Money accountParts; // what went on account: the receipts' account parts, returns to it below zero
     Money cashIn;       // journal: put into the till
     Money cashOut;      // journal: taken out
     Money cardCollections;  // journal rows whose kind starts with "P"
 
-    Money inTill() const { return cashSales - returns + cashIn - cashOut; }
-    Money salesTotal() const { return cashSales + cardSales + credit + split - returns; }
+    Money inTill() const { return cashSales + cashIn - cashOut; }
+    // Every receipt once: by cash, by card, on account.
+    Money salesTotal() const { return cashSales + cardSales + accountParts; }
 };
 
 // The sales of the period from the sale lines and the books (of one

@@ -1,6 +1,7 @@
 #include "cash/dayend/dayend.h"
 
 #include "books/moneybooks.h"
+#include "books/salelines.h"
 #include "core/database.h"
 
 #include <QSqlError>
@@ -82,9 +83,12 @@ std::optional<QList<ProductSold>> productsSold(const QSqlDatabase &database, con
 {
     QSqlQuery query(database);
     query.setForwardOnly(true);
+    // A returned unit counts against the sales, as its amount does.
+    const QString quantity = books::salelines::signedQuantity();
     if (!run(query,
-             QStringLiteral("SELECT urun2, SUM(adet), SUM(toplam) FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?"
-                            " GROUP BY urun2 ORDER BY SUM(adet) DESC, urun2"),
+             QStringLiteral("SELECT urun2, SUM(%1), SUM(toplam) FROM satislar WHERE Tarih2 >= ? AND Tarih2 < ?"
+                            " GROUP BY urun2 ORDER BY SUM(%1) DESC, urun2")
+                 .arg(quantity),
              period.momentValues(), error))
         return std::nullopt;
     QList<ProductSold> products;

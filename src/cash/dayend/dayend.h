@@ -48,6 +48,7 @@ struct ReceiptTotals {
     Money toplam() const { return nakit + pos + veresiye + yemektoplam; }
 };
 
+// A product's sales of the period, its returns taken off.
 struct ProductSold {
     QString name;
     Quantity quantity;
@@ -71,7 +72,7 @@ struct Report {
     ReceiptTotals receipts;
     Money kar;     // profit of the sale lines of the period's days, all cashiers
     Money gider;   // expenses of the period's days
-    QList<ProductSold> products;  // all cashiers, most sold first
+    QList<ProductSold> products;  // all cashiers, most sold (net of returns) first
     QList<ExpenseRow> expenses;   // in the order entered
     QList<PaymentRow> payments;   // customers first, then suppliers, oldest first
 

@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,7 +51,9 @@ QGroupBox *figurePanel(const QString &name, const QString &caption, const QList<
 
 void markNegative(QLineEdit *box, bool negative)
 {
-    box->setStyleSheet(negative ? QStringLiteral("background: #e63946; color: white;") : QString());
+    box->setProperty("class", negative ? QStringLiteral("negative") : QString());
+    box->style()->unpolish(box);
+    box->style()->polish(box);
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ void LedgerScreen::addExpenseEntry(QGridLayout *entry)
                                       [](const QString &text) -> std::optional<QString> {
                                           if (Money::parse(text))
                                               return std::nullopt;
-                                          return QStringLiteral("Tutar kısmı boş olamaz.");
+                                          return Money::refusal(text, QStringLiteral("Tutar kısmı boş olamaz."));
                                       }}});
     notum->installEventFilter(this);
     tutar->installEventFilter(this);
@@ -342,6 +342,7 @@ void LedgerScreen::reloadGroups()
 
 void LedgerScreen::load(bool withPeriod)
 {
+    m_periodShown = withPeriod;
     const QVariantList values =
         withPeriod ? ledgers::listValues(m_ledger, period->firstDate(), period->lastDate()) : QVariantList();
     TDBGrid1->model()->loadInBackground(connection::Db(), ledgers::listSql(m_ledger, withPeriod), values);
@@ -358,6 +359,34 @@ void LedgerScreen::activation()
 void LedgerScreen::applyPeriod()
 {
     load(true);
+}
+
+// The entries as stored now, listed as the user has the list (the whole
+// ledger or the period chosen) and added up anew once read. An edit another
+// till overtook stays in the panel as typed, on the entry as now stored, to
+// be saved again; one of an entry gone is dropped.
+void LedgerScreen::showStored()
+{
+    const QString edited = !kisiekle->isHidden() && kisiekle->title() == kEditCaption ? m_chosen.no : QString();
+    connect(
+        TDBGrid1->model(), &grid::GridModel::loaded, this,
+        [this, edited](bool ok) {
+            if (ok)
+                total();
+            if (edited.isEmpty())
+                return;
+            const grid::GridModel *model = TDBGrid1->model();
+            for (int row = 0; ok && row < model->rowCount(); ++row) {
+                if (model->text(row, m_noColumn) == edited) {
+                    m_chosen = listedAt(row);
+                    rehbersutun1->setText(m_chosen.no);
+                    return;
+                }
+            }
+            cancelEntry();
+        },
+        Qt::SingleShotConnection);
+    load(m_periodShown);
 }
 
 void LedgerScreen::lastDays(int days)
@@ -501,8 +530,7 @@ void LedgerScreen::save()
     kaydet->setEnabled(true);
     if (ledgers::listIsStale(outcome)) {
         cash::ui::tell(this, outcome);
-        cancelEntry();
-        activation();
+        showStored();
         return;
     }
     if (outcome.wasRefused() && !outcome.message().isEmpty()) {
@@ -530,8 +558,10 @@ void LedgerScreen::remove()
     const core::Result outcome =
         ledgers::remove(database, m_ledger, m_chosen, cash::ui::userName(), QDateTime::currentDateTime());
     // Refused when another till changed or deleted it first: the list shows that too.
-    if (cash::ui::tell(this, outcome) || outcome.wasRefused())
+    if (cash::ui::tell(this, outcome))
         activation();
+    else if (outcome.wasRefused())
+        showStored();
     rehbersutun1->clear();
     m_chosen = {};
 }

@@ -77,6 +77,7 @@ private:
     bool expense() const { return m_ledger == cash::ledgers::Ledger::Expense; }
     void reloadGroups();
     void load(bool withPeriod);
+    void showStored();
     void fillFromCurrentRow();
     // The entry of the grid's row as the list shows it.
     cash::ledgers::Listed listedAt(int row) const;
@@ -86,6 +87,7 @@ private:
     int m_noColumn = 0;
     cash::ledgers::Listed m_chosen;  // the row in rehbersutun1, as listed
     std::optional<Money> m_total;  // the last total, printed as "GENEL TOPLAM"
+    bool m_periodShown = false;    // the list shows the period of the pickers
 };
 
 class gider : public LedgerScreen {

@@ -104,7 +104,7 @@ void DiscountFrame::selectBox(int mode)
 
 void DiscountFrame::confirm()
 {
-    const DiscountResult result = confirmDiscount(m_session, iskontotutar->text(), iskmikari->text());
+    const DiscountAnswer result = confirmDiscount(m_session, iskontotutar->text(), iskmikari->text());
     if (!result.result.message().isEmpty())
         showNotice(this, {result.result.message(), result.result.title()});
     if (!result.result.ok())

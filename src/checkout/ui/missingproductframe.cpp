@@ -80,7 +80,8 @@ MissingProductFrame::MissingProductFrame(QWidget *parent) : QFrame(parent)
         });
     }
     connect(urunsatisi, &QLineEdit::textChanged, this, [this](const QString &text) {
-        if (!text.isEmpty() && !Money::parse(text))
+        // A figure with a kuruş too many stays, to be refused with why.
+        if (!text.isEmpty() && !Money::parseRounded(text))
             urunsatisi->clear();
     });
     connect(urunadi, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -169,10 +170,15 @@ void MissingProductFrame::quickAddProduct()
             urunsatisi->setFocus();
         return;
     }
-    // A failed insert is not reported: entering the code again opens the
-    // frame anew.
+    // A failed insert is said, as a failed sale is; what was typed stays
+    // for another try.
     QSqlDatabase database = connection::Db();
-    products::addQuickSaleProduct(database, code, urunadi->text(), *Money::parse(urunsatisi->text()));
+    const core::Result added =
+        products::addQuickSaleProduct(database, code, urunadi->text(), *Money::parse(urunsatisi->text()));
+    if (!added.ok()) {
+        msgbox::show(this, QMessageBox::Warning, kBlankTitle, added.message());
+        return;
+    }
     urunadi->clear();
     urunsatisi->clear();
     hide();

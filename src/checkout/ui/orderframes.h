@@ -36,9 +36,10 @@ struct OrderFrameParts {
 class OrderFrames {
 public:
     virtual ~OrderFrames() = default;
-    // After another till changed the table: puts it on the sale afresh and
-    // tells the cashier so on `teller`.
-    virtual void reloadChangedTable(QWidget *teller) = 0;
+    // After another till changed the loaded table or waiting order: puts it
+    // on the sale afresh, this till's own changes on top, and tells the
+    // cashier so on `teller`.
+    virtual void reloadChangedOrder(QWidget *teller) = 0;
 };
 
 // The frames belong to the orders' screens; the program installs their maker.

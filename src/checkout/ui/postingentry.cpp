@@ -5,7 +5,6 @@
 #include "checkout/ports.h"
 #include "checkout/saleposting.h"
 #include "checkout/salesession.h"
-#include "checkout/tablerows.h"
 #include "checkout/ui/changeframe.h"
 #include "checkout/ui/orderframes.h"
 #include "core/connection.h"
@@ -32,23 +31,25 @@ PostingEntry::PostingEntry(SaleSession &sale, Till till, QWidget *screen)
 {
 }
 
-PostingResult PostingEntry::post(PostingOptions options, QWidget *teller)
+PostingAnswer PostingEntry::post(PostingOptions options, QWidget *teller, const Settle &settle)
 {
     options.userName = m_till.cashierName();
     options.feed = m_till.feed;
-    const PostingResult result = connection::RepeatIfDead(
+    const PostingAnswer result = connection::RepeatIfDead(
         [&] { return SalePosting(connection::Db()).post(m_sale, options); },
-        [](const PostingResult &failed) { return failed.mayRepeat(); });
+        [](const PostingAnswer &failed) { return failed.mayRepeat(); });
+    if (settle)
+        settle(result.result.ok());
     OrderFrames *orderFrames = m_till.orderFrames();
-    if (result.result.message() == tablerows::kChangedElsewhere && orderFrames)
-        orderFrames->reloadChangedTable(teller);
-    else if (!result.result.ok())
-        modulegeneral::ShowWarning(result.result.message(), teller);
+    if (result.changedElsewhere && orderFrames)
+        orderFrames->reloadChangedOrder(teller);
+    else
+        modulegeneral::WarnUnlessDone(result.result, teller);
     emit barcodeFocusRequested();
     return result;
 }
 
-PostingResult PostingEntry::postSplit(const split::Parts &parts, const split::Customer &customer, bool print,
+PostingAnswer PostingEntry::postSplit(const split::Parts &parts, const split::Customer &customer, bool print,
                                       Money given, Money change, QWidget *teller)
 {
     PostingOptions options;
@@ -60,7 +61,7 @@ PostingResult PostingEntry::postSplit(const split::Parts &parts, const split::Cu
     return post(options, teller);
 }
 
-bool PostingEntry::postSale(bool print, bool fromPicker)
+bool PostingEntry::postSale(bool print, bool fromPicker, const Settle &settle)
 {
     PostingOptions options;
     if (postsToAccount(m_sale.header())) {
@@ -73,7 +74,7 @@ bool PostingEntry::postSale(bool print, bool fromPicker)
     const ChangeFigures change = m_till.changeFrame->figures();
     options.given = change.given;
     options.change = change.change;
-    const PostingResult result = post(options, m_screen);
+    const PostingAnswer result = post(options, m_screen, settle);
     if (result.result.ok() && result.onAccount && !print)
         askToPrint(result);
     return result.result.ok();
@@ -87,7 +88,8 @@ void PostingEntry::postAndPrint()
 }
 
 // A sale that did not reach the register is not posted; one that reached it
-// and could not be posted is taken back from it.
+// and could not be posted is taken back from it before the failure is told,
+// so the register's program never finds a sale that was not saved.
 void PostingEntry::handOffToRegister()
 {
     if (m_sale.isEmpty())
@@ -105,8 +107,8 @@ void PostingEntry::handOffToRegister()
         emit barcodeFocusRequested();
         return;
     }
-    const bool posted = postSale(false);
-    const core::Result finished = devices().finishRegisterHandOff(posted);
+    core::Result finished = core::Result::done();
+    postSale(false, false, [&finished](bool posted) { finished = devices().finishRegisterHandOff(posted); });
     if (!finished.message().isEmpty())
         modulegeneral::ShowWarning(finished.message(), m_screen);
 }
@@ -128,7 +130,7 @@ Money PostingEntry::askPartPayment()
     }
 }
 
-void PostingEntry::askToPrint(const PostingResult &result)
+void PostingEntry::askToPrint(const PostingAnswer &result)
 {
     if (asksToPrintAccountReceipt()
         && msgbox::ask(m_screen, QMessageBox::Warning, modulegeneral::ProgramTitle(), kPrintQuestion))

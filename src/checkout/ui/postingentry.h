@@ -12,7 +12,7 @@ class QWidget;
 namespace checkout {
 class SaleSession;
 struct PostingOptions;
-struct PostingResult;
+struct PostingAnswer;
 }  // namespace checkout
 
 namespace devices {
@@ -40,17 +40,21 @@ public:
 
     PostingEntry(SaleSession &sale, Till till, QWidget *screen);
 
+    // What must be settled once the posting is known and before anything
+    // about it is told: a user reads a message while outside programs go on.
+    using Settle = std::function<void(bool posted)>;
+
     // On the shared connection, repeated once when the connection proves
-    // dead; a table changed on another till is loaded afresh; what went
-    // wrong is told on `teller`.
-    PostingResult post(PostingOptions options, QWidget *teller);
+    // dead; `settle` runs; then a table changed on another till is loaded
+    // afresh and what went wrong is told on `teller`.
+    PostingAnswer post(PostingOptions options, QWidget *teller, const Settle &settle = {});
     // The split-payment screen's parts (one of them the whole amount, or several).
-    PostingResult postSplit(const split::Parts &parts, const split::Customer &customer, bool print, Money given,
+    PostingAnswer postSplit(const split::Parts &parts, const split::Customer &customer, bool print, Money given,
                             Money change, QWidget *teller);
     // "KAY DET", F3 and the change frame's "KAYDET"; `fromPicker`: the
     // customer picker started it, so its choices count. True when posted;
     // a refused or failed posting leaves the sale on the screen as it was.
-    bool postSale(bool print, bool fromPicker = false);
+    bool postSale(bool print, bool fromPicker = false, const Settle &settle = {});
     // "KAYDET YAZDIR" and F5: nothing on an empty sale.
     void postAndPrint();
     // "YAZARKASA": the sale to the register, terminal or e-archive program
@@ -66,7 +70,7 @@ private:
     // The part paid at once of an account sale, asked when the settings say.
     Money askPartPayment();
     // "FİŞ YAZDIRILSINMI" after an account posting.
-    void askToPrint(const PostingResult &result);
+    void askToPrint(const PostingAnswer &result);
 
     SaleSession &m_sale;
     Till m_till;

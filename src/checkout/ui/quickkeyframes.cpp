@@ -1,8 +1,5 @@
 #include "checkout/ui/quickkeyframes.h"
 
-#include "checkout/picktargets.h"
-#include "checkout/productsearch.h"
-#include "checkout/ui/manuelsat.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/controls/klavyeyeni.h"
@@ -11,8 +8,11 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/quicksale.h"
+#include "products/picktargets.h"
 #include "products/productrecord.h"
+#include "products/productsearch.h"
 #include "products/quickkeys.h"
+#include "products/ui/manuelsat.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 
 namespace checkout::ui {
@@ -73,7 +74,7 @@ void showPageCaptions(const QList<CandyButton *> &pages)
         pages[page]->setText(captions.value(page));
 }
 
-bool tellKeyWritten(QWidget *parent, const quicksale::SaveResult &result)
+bool tellKeyWritten(QWidget *parent, const quicksale::SaveAnswer &result)
 {
     if (result.result.wasRefused())
         msgbox::show(parent, QMessageBox::Critical, result.result.title(), result.result.message());
@@ -166,12 +167,13 @@ QuickKeyEditorFrame::QuickKeyEditorFrame(QWidget *parent) : QFrame(parent)
     connect(tumtuslar, &CandyButton::clicked, this, &QuickKeyEditorFrame::layoutRequested);
 
     // The picker's pick comes back through the timer, after it has closed.
-    registerPickTarget(pickmode::QuickKey, [frame = QPointer<QuickKeyEditorFrame>(this)](const ProductRow &picked) {
-        if (!frame)
-            return;
-        frame->hizlisatisbarkod->setText(picked.barkod);
-        frame->hizliyikaydet->start(kPickHandOverMs);
-    });
+    products::registerPickTarget(products::pickmode::QuickKey,
+                                 [frame = QPointer<QuickKeyEditorFrame>(this)](const products::ProductRow &picked) {
+                                     if (!frame)
+                                         return;
+                                     frame->hizlisatisbarkod->setText(picked.barkod);
+                                     frame->hizliyikaydet->start(kPickHandOverMs);
+                                 });
 }
 
 void QuickKeyEditorFrame::openFor(int page, int key, bool freeKey, const QPoint &at)
@@ -181,7 +183,9 @@ void QuickKeyEditorFrame::openFor(int page, int key, bool freeKey, const QPoint 
     if (freeKey)
         neden = kSalePriceBox;
     load();
-    hizlisatisbarkod->setStyleSheet(freeKey ? QStringLiteral("background: #ff0000; color: white;") : QString());
+    hizlisatisbarkod->setProperty("class", freeKey ? QStringLiteral("freekey") : QString());
+    hizlisatisbarkod->style()->unpolish(hizlisatisbarkod);
+    hizlisatisbarkod->style()->polish(hizlisatisbarkod);
     vkCommand8->setEnabled(!freeKey);
     showFrameAt(this, at);
     hizlisatisbarkod->setFocus();
@@ -206,16 +210,16 @@ QLineEdit *QuickKeyEditorFrame::priceBox() const
 
 void QuickKeyEditorFrame::openProductPicker()
 {
-    manuelsat &picker = manuelsat::open(pickmode::QuickKey);
-    picker.setListColumnWidth(ProductListModel::Cost, 0);
-    picker.setListColumnWidth(ProductListModel::Name, kPickerNameWidth);
+    manuelsat &picker = manuelsat::open(products::pickmode::QuickKey);
+    picker.setListColumnWidth(products::ProductListModel::Cost, 0);
+    picker.setListColumnWidth(products::ProductListModel::Name, kPickerNameWidth);
 }
 
 void QuickKeyEditorFrame::saveKey()
 {
     connection::EnsureOpen();
     const QString code = hizlisatisbarkod->text();
-    const quicksale::SaveResult result =
+    const quicksale::SaveAnswer result =
         quicksale::saveKey(connection::Db(), m_page, m_key, code, resimlisec->isChecked());
     if (!tellKeyWritten(this, result)) {
         if (result.result.wasRefused())
@@ -232,11 +236,9 @@ void QuickKeyEditorFrame::saveKey()
 void QuickKeyEditorFrame::emptyKey()
 {
     connection::EnsureOpen();
-    const core::Result emptied = quicksale::emptyKey(connection::Db(), m_page, m_key);
-    if (!emptied.ok()) {
-        modulegeneral::ShowWarning(emptied.message(), this);
+    const core::Result emptied = products::quickkeys::clear(connection::Db(), m_page, m_key);
+    if (!modulegeneral::WarnUnlessDone(emptied, this))
         return;
-    }
     emit keySaved(m_page, m_key, {});
     hideAndEmpty();
 }
@@ -318,11 +320,9 @@ void PageCaptionFrame::openKeyboard()
 void PageCaptionFrame::save()
 {
     connection::EnsureOpen();
-    const core::Result written = quicksale::savePageCaption(connection::Db(), m_page, kategorigirtexti->text());
-    if (!written.ok()) {
-        modulegeneral::ShowWarning(written.message(), this);
+    const core::Result written = products::quickkeys::renamePage(connection::Db(), m_page, kategorigirtexti->text());
+    if (!modulegeneral::WarnUnlessDone(written, this))
         return;
-    }
     kategorigirtexti->clear();
     hide();
     emit saved();

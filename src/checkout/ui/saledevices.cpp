@@ -10,6 +10,7 @@
 #include "core/currentuser.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "devices/poledisplay.h"
 #include "devices/scalelink.h"
@@ -141,7 +142,7 @@ void SaleDevices::switchStaff(const QString &code)
     m_quantityBox->clear();
     connection::EnsureOpen();
     const std::optional<signin::User> user = signin::findByStaffCode(connection::Db(), code);
-    if (!user) {
+    if (!user || !userchange::readyForChange(m_screen)) {
         emit barcodeFocusRequested();
         return;
     }

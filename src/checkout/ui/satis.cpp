@@ -1,9 +1,9 @@
 #include "checkout/ui/satis.h"
 
 #include "checkout/ports.h"
-#include "checkout/printjob.h"
-#include "checkout/saleposting.h"
+#include "checkout/saleentry.h"
 #include "checkout/salepole.h"
+#include "checkout/saleposting.h"
 #include "checkout/salesession.h"
 #include "checkout/salesscreenrules.h"
 #include "checkout/ui/changeframe.h"
@@ -27,6 +27,7 @@
 #include "core/settingschoices.h"
 #include "core/settingsstore.h"
 #include "core/ui/escapeclose.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
@@ -37,6 +38,7 @@
 #include "devices/scalepanel.h"
 #include "platform/programfolder.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -115,6 +117,7 @@ satis::satis(checkout::SaleSession &session, QWidget *parent)
     alici->setObjectName(QStringLiteral("alici"));
     setWindowTitle(modulegeneral::ProgramTitle());
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     buildUi();
     m_devices = new checkout::ui::SaleDevices(m_session, *m_scalePanel, adet, this);
     connectFrames();
@@ -508,7 +511,7 @@ QString satis::cashierName() const
     return kullanici->text();
 }
 
-checkout::PostingResult satis::postSplit(const checkout::split::Parts &parts,
+checkout::PostingAnswer satis::postSplit(const checkout::split::Parts &parts,
                                          const checkout::split::Customer &customer, bool print, Money given,
                                          Money change, QWidget *screen)
 {
@@ -661,7 +664,7 @@ void satis::load()
     m_session.RefreshReceiptNumber();
     showReceiptNumber(m_session.receiptNumber());
 
-    kayanyazitext->setText(checkout::printing::receiptFooter());
+    kayanyazitext->setText(printing::receiptFooter());
 
     m_quickKeys->ResetQuickPageColours();
 
@@ -837,6 +840,7 @@ void satis::showLinePanel(int line)
 {
     const checkout::SaleLine &shown = m_session.line(line);
     m_panelLine = line;
+    satilanurun2->setText(checkout::soldCaption(shown, signin::currentUser().IsManager()));
     urunbarkodu->setText(shown.barcode.trimmed());
     urunadi->setText(shown.name);
     urunagiirligi->setText(shown.quantity.text());

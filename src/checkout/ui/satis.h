@@ -31,7 +31,7 @@ struct Entry;
 struct EntryOptions;
 enum class PaymentTab;
 struct Editor;
-struct PostingResult;
+struct PostingAnswer;
 namespace ui {
 class SaleGridModel;
 class ScalePanelFrame;
@@ -84,7 +84,7 @@ public:
     // whole amount, or several), as every posting is posted; a refusal or a
     // failure is told on `screen`, and the sale stays (a table changed on
     // another till is loaded afresh).
-    checkout::PostingResult postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer,
+    checkout::PostingAnswer postSplit(const checkout::split::Parts &parts, const checkout::split::Customer &customer,
                                       bool print, Money given, Money change, QWidget *screen);
     void hideForUserChange() override;
 

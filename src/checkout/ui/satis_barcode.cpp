@@ -137,11 +137,9 @@ void satis::takeTenPercentOff()
         switchPaymentTab(PaymentTab::Account);
         return;
     }
-    const checkout::DiscountResult discount = checkout::takeTenPercentOff(m_session);
-    if (!discount.result.ok()) {
-        modulegeneral::ShowWarning(discount.result.message(), this);
+    const checkout::DiscountAnswer discount = checkout::takeTenPercentOff(m_session);
+    if (!modulegeneral::WarnUnlessDone(discount.result, this))
         return;
-    }
     m_paymentKeys->showDiscountTaken();
 }
 
@@ -201,7 +199,6 @@ checkout::EntryOptions satis::entryOptions() const
     checkout::EntryOptions options;
     options.mergeRepeated = settings::choice<settings::RepeatedCode>() == settings::RepeatedCode::Merged;
     options.askZeroPrice = settings::choice<settings::ZeroPricedProduct>() == settings::ZeroPricedProduct::AskPrice;
-    options.showStock = signin::currentUser().IsManager();
     options.purchaseMode = lkontor->text() == kPurchaseModeCaption;
     options.freeUnitPrice = m_scalePanel->lineUnitPrice();
     return options;
@@ -246,7 +243,6 @@ void satis::showEnteredLine(const checkout::Entry &entry)
     checkout::devices().sendFeedLine(*alici, entry.feedLine);
     if (entry.outcome == checkout::EntryOutcome::Added) {
         showLinePanel(entry.index);
-        satilanurun2->setText(entry.soldCaption);
 
         satilanresim->setPixmap(m_defaultPicture);
         satilanurun->clear();

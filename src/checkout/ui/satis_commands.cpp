@@ -3,9 +3,7 @@
 // in the barcode box.
 #include "checkout/ui/satis.h"
 
-#include "checkout/picktargets.h"
 #include "checkout/ui/changeframe.h"
-#include "checkout/ui/manuelsat.h"
 #include "checkout/ui/paymentkeys.h"
 #include "checkout/ui/satis_constants.h"
 #include "checkout/ui/satisduzenleme.h"
@@ -18,6 +16,8 @@
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "products/picktargets.h"
+#include "products/ui/manuelsat.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -95,8 +95,8 @@ void satis::connectCommands()
         new ClickWatcher(widget, [this] { focusBarcode(); });
 
     // The picked code goes in after the picker has closed.
-    checkout::registerPickTarget(checkout::pickmode::Sale,
-                                 [screen = QPointer<satis>(this)](const checkout::ProductRow &picked) {
+    products::registerPickTarget(products::pickmode::Sale,
+                                 [screen = QPointer<satis>(this)](const products::ProductRow &picked) {
                                      if (!screen)
                                          return;
                                      QTimer::singleShot(kPickHandOverMs, screen,
@@ -110,9 +110,9 @@ void satis::connectCommands()
 
 void satis::openProductPicker(const QString &nameFilter)
 {
-    manuelsat &picker = manuelsat::open(checkout::pickmode::Sale);
-    picker.setListColumnWidth(checkout::ProductListModel::Price, kPickerPriceWidth);
-    picker.setListColumnWidth(checkout::ProductListModel::Cost, 0);
+    manuelsat &picker = manuelsat::open(products::pickmode::Sale);
+    picker.setListColumnWidth(products::ProductListModel::Price, kPickerPriceWidth);
+    picker.setListColumnWidth(products::ProductListModel::Cost, 0);
     if (!nameFilter.isEmpty())
         picker.txtSearch->setText(nameFilter);
 }

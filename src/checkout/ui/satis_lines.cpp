@@ -81,8 +81,7 @@ void satis::cancelSale()
         return;
     }
     const checkout::Cancellation cancelled = checkout::cancelSale(m_session, editor());
-    if (!cancelled.result.ok()) {
-        modulegeneral::ShowWarning(cancelled.result.message(), this);
+    if (!modulegeneral::WarnUnlessDone(cancelled.result, this)) {
         focusBarcode();
         return;
     }

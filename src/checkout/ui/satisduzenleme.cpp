@@ -1,6 +1,5 @@
 #include "checkout/ui/satisduzenleme.h"
 
-#include "checkout/printjob.h"
 #include "checkout/saleedit.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/satis.h"
@@ -18,6 +17,7 @@
 #include "platform/report/ui/previewwindow.h"
 #include "platform/report/ui/templateeditor.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -242,12 +242,14 @@ void satisduzenleme::showReceipt(int number)
     saat->setText(m_receipt.time);
     odemesekli->setText(m_receipt.paymentKind);
     alanmusteri->setText(m_receipt.customerName);
+    // A return shows its lines and sums below zero, as its total is.
+    const qint64 sign = m_receipt.countedSign();
     toplam2->setText(m_receipt.headerTotal.text());
-    toplam1->setText(m_receipt.lineSum().text());
+    toplam1->setText((m_receipt.lineSum() * sign).text());
     QList<QVariantList> rows;
     for (const pastsales::PastLine &line : m_receipt.lines)
-        rows.append({line.barcode, line.name, QVariant::fromValue(line.quantity), QVariant::fromValue(line.unitPrice),
-                     QVariant::fromValue(line.total())});
+        rows.append({line.barcode, line.name, QVariant::fromValue(sign < 0 ? -line.quantity : line.quantity),
+                     QVariant::fromValue(line.unitPrice), QVariant::fromValue(line.total() * sign)});
     satisekrani1->model()->setRows(rows);
     satissil->setEnabled(m_receipt.found);
     yazdir->setEnabled(!m_receipt.lines.isEmpty());
@@ -269,11 +271,11 @@ void satisduzenleme::step(int by)
 
 void satisduzenleme::reprint()
 {
-    checkout::printing::PrintDatabase print;
+    printing::PrintDatabase print;
     QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillReprintTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
-                                         checkout::printing::receiptFooter(), &error)) {
+                                         printing::receiptFooter(), &error)) {
         if (error == pastsales::kEmptyListRefusal)
             msgbox::show(this, QMessageBox::Information, kTitle, error);
         else
@@ -284,7 +286,7 @@ void satisduzenleme::reprint()
     // A reprint goes where receipts go.
     QTimer::singleShot(0, this, [this, name] {
         QString error;
-        if (checkout::printing::printTemplate(name, report::kReceiptQueue, &error) != report::PrintOutcome::Printed)
+        if (printing::printTemplate(name, report::kReceiptQueue, &error) != report::PrintOutcome::Printed)
             modulegeneral::ShowWarning(report::notPrinted(kReceipt, error), this);
     });
 }
@@ -301,16 +303,16 @@ void satisduzenleme::openInvoiceFrame()
 
 void satisduzenleme::printInvoice()
 {
-    checkout::printing::PrintDatabase print;
+    printing::PrintDatabase print;
     QString error = print.error();
     if (!print.isOpen()
         || !pastsales::fillInvoiceTables(print.database(), m_receipt, {firma->text(), adres->text(), adres2->text()},
-                                         checkout::printing::receiptFooter(), QDateTime::currentDateTime(), &error)) {
+                                         printing::receiptFooter(), QDateTime::currentDateTime(), &error)) {
         msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
         return;
     }
     const std::optional<report::PreparedReport> pages =
-        checkout::printing::prepareTemplate(pastsales::kInvoiceTemplate, &error);
+        printing::prepareTemplate(pastsales::kInvoiceTemplate, &error);
     if (!pages) {
         msgbox::show(this, QMessageBox::Warning, kInvoiceTitle, error);
         return;

@@ -93,7 +93,7 @@ void satishizli::pressKey(int key)
         return;
     }
     connection::EnsureOpen();
-    const quicksale::SaveResult result = quicksale::saveKey(connection::Db(), m_page, key, code, true);
+    const quicksale::SaveAnswer result = quicksale::saveKey(connection::Db(), m_page, key, code, true);
     if (!checkout::ui::tellKeyWritten(this, result))
         return;
     LoadKeys();

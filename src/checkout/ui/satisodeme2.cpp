@@ -9,6 +9,7 @@
 #include "checkout/ui/satis.h"
 #include "checkout/ui/touchparts.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
@@ -67,6 +68,7 @@ satisodeme2::satisodeme2(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("satisodeme2"));
     setWindowTitle(QStringLiteral("PARÇALI ÖDEME"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     auto *columns = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     left->addWidget(buildLines(), 1);
@@ -423,11 +425,11 @@ void satisodeme2::postSplit()
                                     m_payment.given().isZero() ? Money() : m_payment.change(), this));
 }
 
-// Posted, or the table loaded afresh under it (its amounts no longer the
-// sale's), the screen is done.
-void satisodeme2::finish(const checkout::PostingResult &result)
+// Posted, or the table or order loaded afresh under it (its amounts no
+// longer the sale's), the screen is done.
+void satisodeme2::finish(const checkout::PostingAnswer &result)
 {
-    if (result.result.ok() || result.result.message() == checkout::tablerows::kChangedElsewhere)
+    if (result.result.ok() || result.changedElsewhere)
         close();
 }
 

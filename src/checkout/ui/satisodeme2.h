@@ -17,7 +17,7 @@ class satis;
 
 namespace checkout {
 class SaleSession;
-struct PostingResult;
+struct PostingAnswer;
 }
 
 // The split-payment screen: the sale of the sales screen paid in up to
@@ -64,7 +64,7 @@ private:
     void postSplit();
     // Posts the whole amount in cash (mode 1) or by card (mode 2).
     void postWhole(int mode, bool print);
-    void finish(const checkout::PostingResult &result);
+    void finish(const checkout::PostingAnswer &result);
 
     QPointer<satis> m_salesScreen;
     checkout::split::SplitPayment m_payment;

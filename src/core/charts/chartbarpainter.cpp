@@ -35,6 +35,8 @@ int textFlags(int hAlign, int vAlign, bool wrap)
 
 constexpr quint32 White = 0xFFFFFF;
 constexpr double NoLimit = 1e6;
+// Pixels kept between two labels.
+constexpr double LabelGap = 4;
 
 // A text's box widened for its slant, and the turn about the box's centre.
 struct Turned {
@@ -62,6 +64,9 @@ struct ChartBarPainter::Layout {
     double top0 = 0;
     double bottom0 = 0;
     double titleH = 0;
+    QFont catFont;          // the category labels' type, turn and rows
+    double catAngle = 0;
+    int catRows = 1;
     double catW = 0;
     double catH = 0;
     double valueBand = 0;   // horizontal bars: height of the value labels' band
@@ -128,20 +133,9 @@ void ChartBarPainter::paint()
     l.top0 = look.AxisMax > 0 ? look.AxisMax : chartbar::maxValue(series, look.ChartStyle);
     l.bottom0 = look.AxisMin < 0 ? look.AxisMin : chartbar::minValue(series, look.ChartStyle);
 
-    if (vertical ? look.AxisXVisible : look.AxisYVisible) {
-        for (const QString& label : axis.labels) {
-            const QSizeF size = textSize(label);
-            l.catW = std::max(l.catW, size.width() * 1.3);
-            l.catH = std::max(l.catH, size.height() * (vertical ? 1.3 : 1.5));
-        }
-        if (axis.AxisAngle != 0) {
-            const double f = slantFactor(axis.AxisAngle);
-            if (vertical)
-                l.catH += f * (l.catW - l.catH) / 90;
-            else
-                l.catW += f * (l.catH - l.catW) / 90;
-        }
-    }
+    l.catFont = font;
+    l.catAngle = axis.AxisAngle;
+    measureCategories(l);
     double valW = 0;
     if (vertical ? look.AxisYVisible : look.AxisXVisible) {
         QString text = boundText(l.top0, l.bottom0);
@@ -175,6 +169,11 @@ void ChartBarPainter::paint()
 
     const double along = vertical ? l.plotW : l.plotH;
     l.catSlot = l.c ? (along - t) / l.c : 0;
+    if (vertical) {
+        const double band = l.catH;
+        if (fitCategories(l))
+            l.plotH -= l.catH - band;
+    }
     l.slot = l.n && l.s ? (along - t) / l.s : 0;
     l.barW = stacked() ? l.slot / 2 : l.slot / (l.n + 0.5);
     l.scale = chartscale::compute({l.top0, l.bottom0, look.AxisMax, look.AxisMin, look.ChartStyle,
@@ -193,6 +192,69 @@ void ChartBarPainter::paint()
     paintCategoryLabels(l);
     paintTitle(l);
     paintTooltip(l);
+}
+
+void ChartBarPainter::measureCategories(Layout& l) const
+{
+    l.catW = 0;
+    l.catH = 0;
+    if (!(vertical ? look.AxisXVisible : look.AxisYVisible))
+        return;
+    const QFontMetricsF catMetrics(l.catFont, p.device());
+    for (const QString& label : axis.labels) {
+        const QSizeF size = catMetrics.boundingRect(QRectF(0, 0, NoLimit, NoLimit), Qt::AlignLeft | Qt::AlignTop, label).size();
+        l.catW = std::max(l.catW, size.width() * 1.3);
+        l.catH = std::max(l.catH, size.height() * (vertical ? 1.3 : 1.5));
+    }
+    l.catH *= l.catRows;
+    if (l.catAngle != 0) {
+        const double f = slantFactor(l.catAngle);
+        if (vertical)
+            l.catH += f * (l.catW - l.catH) / 90;
+        else
+            l.catW += f * (l.catH - l.catW) / 90;
+    }
+}
+
+// Under columns narrower than their labels (31 days, 12 months on a small
+// display) every label is still shown, apart from the next: in smaller
+// type, else on two staggered rows, else standing upright, else upright in
+// smaller type. Labels the caller turned or wraps are left as they are.
+// True when the band changed.
+bool ChartBarPainter::fitCategories(Layout& l) const
+{
+    if (!look.AxisXVisible || l.c == 0 || axis.WordWrap || axis.AxisAngle != 0)
+        return false;
+    constexpr double kSmaller = 0.8;
+    constexpr double kUpright = 270;
+    QFont smaller = font;
+    if (font.pointSizeF() > 0)
+        smaller.setPointSizeF(font.pointSizeF() * kSmaller);
+    else
+        smaller.setPixelSize(std::max(1, toInt(font.pixelSize() * kSmaller)));
+    struct Way {
+        QFont type;
+        double angle;
+        int rows;
+    };
+    const QList<Way> ways{{font, 0, 1}, {smaller, 0, 1}, {font, 0, 2}, {font, kUpright, 1}, {smaller, kUpright, 1}};
+    const auto fits = [&](const Way& way) {
+        const QFontMetricsF catMetrics(way.type, p.device());
+        if (way.angle != 0)
+            return catMetrics.height() + LabelGap <= l.catSlot;
+        return std::all_of(axis.labels.cbegin(), axis.labels.cend(), [&](const QString& label) {
+            return catMetrics.horizontalAdvance(label) + LabelGap <= l.catSlot * way.rows;
+        });
+    };
+    if (fits(ways.first()))
+        return false;
+    // Where none fits, the last: paintTextApart leaves out what still meets.
+    const auto chosen = std::find_if(ways.cbegin() + 1, ways.cend() - 1, fits);
+    l.catFont = chosen->type;
+    l.catAngle = chosen->angle;
+    l.catRows = chosen->rows;
+    measureCategories(l);
+    return true;
 }
 
 void ChartBarPainter::reserveLegend(Layout& l) const
@@ -438,10 +500,15 @@ void ChartBarPainter::paintValueLabels()
         quint32 color;
         int hAlign;
         int vAlign;
+        QRectF bar;  // the label's own bar; none for a label inside it
     };
     QList<Label> labels;
     for (const ChartSerie& serie : series) {
         for (int j = 0; j < serie.barBoxes.size(); ++j) {
+            // A value of nothing has no column to name, as its figure box
+            // stays empty: a row of "0 TL" would hide the columns' own.
+            if (serie.values.at(j) == 0)
+                continue;
             const QString text = valueText(serie.values.at(j));
             const QSizeF size = textSize(text);
             const double tw = size.width();
@@ -459,24 +526,39 @@ void ChartBarPainter::paintValueLabels()
                     box = QRectF(box.x(), box.y() - th * 1.3, box.width(), th * 1.3);
                 if (tw * 1.5 > box.width())
                     box = QRectF(box.x() + box.width() / 2 - tw * 1.5 / 2, box.y(), tw * 1.5, box.height());
-                labels.append({serie.values.at(j), text, box, color, 1, look.LabelsPositions});
+                labels.append({serie.values.at(j), text, box, color, 1, look.LabelsPositions,
+                               inside ? QRectF() : QRectF(serie.barBoxes.at(j))});
             } else {
                 if (!inside)
                     box = QRectF(box.x() + box.width() + margin / 10, box.y(), tw * 1.5, box.height());
                 if (th * 1.3 > box.height())
                     box = QRectF(box.x(), box.y() + box.height() / 2 - th * 1.3 / 2, box.width(), th * 1.3);
-                labels.append({serie.values.at(j), text, box, color, inside ? look.LabelsPositions : 0, 1});
+                labels.append({serie.values.at(j), text, box, color, inside ? look.LabelsPositions : 0, 1,
+                               inside ? QRectF() : QRectF(serie.barBoxes.at(j))});
             }
         }
     }
     // Where bars stand closer than their labels are wide, the largest
-    // values keep theirs: no label over another.
+    // values keep theirs: no label over another, nor over another's bar.
     std::stable_sort(labels.begin(), labels.end(),
                      [](const Label& a, const Label& b) { return std::abs(a.value) > std::abs(b.value); });
+    QList<QRectF> bars;
+    for (const ChartSerie& serie : std::as_const(series)) {
+        for (const QRect& bar : serie.barBoxes)
+            bars << QRectF(bar);
+    }
     QList<QRectF> taken;
-    for (const Label& label : std::as_const(labels))
-        paintTextApart(label.text, label.box, font, olecolor::ToColor(label.color), label.hAlign, label.vAlign,
-                       false, 0, taken);
+    for (const Label& label : std::as_const(labels)) {
+        // A label above its bar keeps off the others; one inside stays there.
+        QList<QRectF> occupied = taken;
+        for (const QRectF& bar : std::as_const(bars)) {
+            if (!label.bar.isNull() && bar != label.bar)
+                occupied << bar;
+        }
+        if (paintTextApart(label.text, label.box, font, olecolor::ToColor(label.color), label.hAlign, label.vAlign,
+                           false, 0, occupied))
+            taken << occupied.last();
+    }
 }
 
 void ChartBarPainter::paintCategoryLabels(const Layout& l)
@@ -487,11 +569,15 @@ void ChartBarPainter::paintCategoryLabels(const Layout& l)
             return;
         // Where the slots are narrower than their labels, every second (or
         // third …) label is shown rather than all of them over each other.
+        // An upright label hangs from the axis; staggered ones take turns.
+        const int along = l.catAngle == 0 || l.catAngle == axis.AxisAngle ? axis.AxisAlign : 2;
+        const double rowH = l.catH / l.catRows;
         QList<QRectF> taken;
         for (int i = 0; i < l.c; ++i)
             paintTextApart(axis.labels.at(i),
-                           QRectF(l.plotLeft + l.catSlot * i, l.plotBottom(), l.catSlot, margin + l.catH), font,
-                           fore, axis.AxisAlign, 1, axis.WordWrap, axis.AxisAngle, taken);
+                           QRectF(l.plotLeft + l.catSlot * i, l.plotBottom() + rowH * (i % l.catRows), l.catSlot,
+                                  margin + rowH),
+                           l.catFont, fore, along, 1, axis.WordWrap, l.catAngle, taken);
         return;
     }
     if (!look.AxisYVisible)
@@ -573,7 +659,7 @@ void ChartBarPainter::paintText(const QString& text, QRectF box, const QFont& te
     p.restore();
 }
 
-void ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
+bool ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
                                      int hAlign, int vAlign, bool wrap, double angle, QList<QRectF>& taken)
 {
     if (box.height() <= 0)
@@ -586,10 +672,13 @@ void ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFon
         box.adjust(-(width - box.width()) / 2, 0, (width - box.width()) / 2, 0);
     const Turned at = turned(box, angle);
     const QRectF drawn = at.turn.mapRect(metrics.boundingRect(at.box, textFlags(hAlign, vAlign, wrap), text));
-    if (std::any_of(taken.cbegin(), taken.cend(), [&drawn](const QRectF& other) { return other.intersects(drawn); }))
-        return;
+    // Texts that touch read as one ("0 TL0 TL"): each keeps a gap.
+    const QRectF spaced = drawn.adjusted(-LabelGap / 2, -LabelGap / 2, LabelGap / 2, LabelGap / 2);
+    if (std::any_of(taken.cbegin(), taken.cend(), [&spaced](const QRectF& other) { return other.intersects(spaced); }))
+        return false;
     taken << drawn;
     paintText(text, box, textFont, color, hAlign, vAlign, wrap, angle);
+    return true;
 }
 
 QSizeF ChartBarPainter::measureText(const QString& text, const QFont& textFont, double limitW,

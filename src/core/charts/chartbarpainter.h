@@ -26,6 +26,8 @@ public:
 private:
     struct Layout;
 
+    void measureCategories(Layout& l) const;
+    bool fitCategories(Layout& l) const;
     void reserveLegend(Layout& l) const;
     double titleHeight() const;
     QString boundText(double top0, double bottom0) const;
@@ -47,9 +49,9 @@ private:
     // angle in degrees, clockwise, about the box's centre.
     void paintText(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
                    int hAlign, int vAlign, bool wrap, double angle = 0);
-    // The same, left out where it would lie over a text in `taken`, to
-    // which it is added when painted.
-    void paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
+    // The same, left out where it would lie over a box in `taken`, to
+    // which it is added when painted (true).
+    bool paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
                         int hAlign, int vAlign, bool wrap, double angle, QList<QRectF>& taken);
     // Limits are scaled by the DPI factor; 0 = no limit.
     QSizeF measureText(const QString& text, const QFont& textFont, double limitW, double limitH,

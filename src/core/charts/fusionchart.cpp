@@ -2,16 +2,15 @@
 
 #include "core/charts/chartmovie.h"
 #include "core/charts/chartxml.h"
+#include "platform/report/plaintext.h"
+#include "platform/report/ui/queueprint.h"
 
 #include <QAction>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QStackedLayout>
 
 namespace {
@@ -92,6 +91,7 @@ void FusionChart::render()
         return;
     }
     const std::optional<ChartDocument> document = parseChartDocument(m_xml);
+    m_caption = document ? document->attribute(QStringLiteral("caption")).trimmed() : QString();
     if (!document) {
         showMessage(m_invalidXmlText);
         return;
@@ -128,26 +128,23 @@ void FusionChart::PrintChart()
 {
     if (m_kind == ChartKind::None)
         return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        PrintChart(printer);
+    report::ui::printWithDialog(this, report::pictureReport(picture()), printTitle());
 }
 
-void FusionChart::PrintChart(QPrinter& printer)
+QImage FusionChart::picture()
 {
-    if (m_kind == ChartKind::None)
-        return;
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        QMessageBox::information(this, QStringLiteral("Error"), QStringLiteral("Yazıcı açılamadı."));
-        return;
-    }
-    // The chart as it stands on screen, scaled to fit the page.
-    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double scale = std::min(double(page.width()) / std::max(1, width()),
-                                  double(page.height()) / std::max(1, height()));
-    painter.scale(scale, scale);
+    // Sharper than the screen: the page is larger than the chart on it.
+    constexpr qreal kSharpness = 3;
+    QImage picture(size() * kSharpness, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(kSharpness);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
     QWidget::render(&painter);
     painter.end();
+    return picture;
+}
+
+QString FusionChart::printTitle() const
+{
+    return m_caption.isEmpty() ? QStringLiteral("GRAFİK") : m_caption;
 }

@@ -2,6 +2,7 @@
 
 #include "core/charts/chartdocument.h"
 
+#include <QImage>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -9,7 +10,6 @@
 
 class QChartView;
 class QLabel;
-class QPrinter;
 class QStackedLayout;
 
 // The chart host: takes a chart movie's name and the chart XML, and draws the
@@ -30,9 +30,13 @@ public:
     void SetChartMessage_ChartNoDataText(const QString& text);
     void SetChartMessage_InvalidXMLText(const QString& text);
 
-    // Asks for a printer, then prints; without a chart it does nothing.
+    // Prints the chart as it stands on the printer chosen in the print
+    // dialog, titled with the chart's caption, as every report prints;
+    // without a chart it does nothing.
     void PrintChart();
-    void PrintChart(QPrinter& printer);
+    // The chart as it stands, sharper than on screen.
+    QImage picture();
+    QString printTitle() const;
 
     ChartKind kind() const { return m_kind; }
     QChartView* chartView() const { return m_view; }
@@ -48,6 +52,7 @@ private:
 
     ChartKind m_kind = ChartKind::None;
     QString m_xml;
+    QString m_caption;
     QString m_noDataText;
     QString m_invalidXmlText;
     QStackedLayout* m_layout;

@@ -7,22 +7,36 @@
 
 namespace amountbox {
 
+namespace {
+
+QLineEdit *box(const QString &objectName, QWidget *parent, int length, const QString &characters)
+{
+    auto *made = new QLineEdit(parent);
+    made->setObjectName(objectName);
+    made->setMaxLength(length);
+    made->setAlignment(Qt::AlignRight);
+    made->setValidator(new QRegularExpressionValidator(QRegularExpression(characters), made));
+    return made;
+}
+
+}  // namespace
+
 QLineEdit *make(const QString &objectName, QWidget *parent, int length)
 {
-    auto *box = new QLineEdit(parent);
-    box->setObjectName(objectName);
-    box->setMaxLength(length);
-    box->setAlignment(Qt::AlignRight);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), box));
-    return box;
+    return box(objectName, parent, length, QStringLiteral("[0-9.,]*"));
+}
+
+QLineEdit *makeSigned(const QString &objectName, QWidget *parent)
+{
+    return box(objectName, parent, kLongest, QStringLiteral("-?[0-9.,]*"));
 }
 
 std::optional<Money> read(QLineEdit *box, const QString &refusal, const QString &title)
 {
-    const std::optional<Money> amount = Money::parseExact(box->text());
+    const std::optional<Money> amount = Money::parse(box->text());
     if (amount)
         return amount;
-    msgbox::show(box->window(), QMessageBox::NoIcon, title, refusal);
+    msgbox::show(box->window(), QMessageBox::NoIcon, title, Money::refusal(box->text(), refusal));
     box->setFocus();
     return std::nullopt;
 }

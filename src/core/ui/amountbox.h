@@ -24,6 +24,18 @@ inline constexpr int kLongest = 20;
 // a figure too large stays whole to be refused. The sales screen's frames
 // give a shorter `length`: whatever fits there is a number the sale holds.
 QLineEdit *make(const QString &objectName, QWidget *parent, int length = kLongest);
+// The same box for an amount that may be below zero, a minus before it:
+// the credit limit of a new customer and a customer's balance typed over.
+QLineEdit *makeSigned(const QString &objectName, QWidget *parent);
+
+// Not made here, since they are not boxes where a sum is typed: boxes of
+// figures that are not sums of money (percentages such as the bulk price
+// change's `yuzde` and the product editor's margin `kar` and VAT `kdv`;
+// quantities, weights and counts; points and hours; codes and numbers),
+// the read-only boxes that only show a computed sum, and the price cells
+// of the quick price change's list, typed in the list's own cell editor.
+// The settings screen's extra credit allowance `musterilimiti` is a
+// setting of whole lira, digits only as the settings file keeps it.
 
 // The amount in the box, held to the kuruş as typed. Otherwise empty, after
 // `refusal` was told (with that title) and the cursor put back into the box.

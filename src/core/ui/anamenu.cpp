@@ -4,6 +4,7 @@
 #include "core/outsideprogram.h"
 #include "core/screenrights.h"
 #include "core/settingskeys.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -114,6 +115,7 @@ anamenu::anamenu(QWidget *parent) : QWidget(parent)
     // It holds nothing of a user: its buttons are set afresh on every showing.
     userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     logo1 = new QLabel(modulegeneral::ProgramTitle(), this);
     logo1->setObjectName(QStringLiteral("logo1"));
@@ -180,13 +182,17 @@ void anamenu::press(int number)
         startSupportProgram();
         break;
     case kPocketTill: {
-        QString ignored;
-        outsideprogram::start(settings::key::TransferProgram, {QStringLiteral("tam")}, &ignored);
+        QString error;
+        if (!outsideprogram::start(settings::key::TransferProgram, {QStringLiteral("tam")}, &error))
+            tellNotOpened(QStringLiteral("Kasa cepte aktarım programı açılamadı."), error);
         break;
     }
-    case kWebSales:
-        outsideprogram::openPage(settings::key::WebSalesPage);
+    case kWebSales: {
+        QString error;
+        if (!outsideprogram::openPage(settings::key::WebSalesPage, &error))
+            tellNotOpened(QStringLiteral("Web satışlar ve yedekler sayfası açılamadı."), error);
         break;
+    }
     default:
         open(number);
         break;
@@ -227,12 +233,21 @@ void anamenu::endProgram()
     emit programEndRequested();
 }
 
-// A missing support program is skipped; the desktop is shown either way.
+// The desktop is shown for the support program; one that did not start says
+// why, and the menu stays.
 void anamenu::startSupportProgram()
 {
-    QString ignored;
-    outsideprogram::start(settings::key::SupportProgram, {}, &ignored);
+    QString error;
+    if (!outsideprogram::start(settings::key::SupportProgram, {}, &error)) {
+        tellNotOpened(QStringLiteral("Destek programı açılamadı."), error);
+        return;
+    }
     showDesktop();
+}
+
+void anamenu::tellNotOpened(const QString &what, const QString &why)
+{
+    msgbox::show(this, QMessageBox::Warning, modulegeneral::ProgramTitle(), what + QLatin1Char('\n') + why);
 }
 
 bool anamenu::eventFilter(QObject *watched, QEvent *event)

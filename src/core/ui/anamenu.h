@@ -56,6 +56,8 @@ private:
     void showSalesScreen();
     void endProgram();
     void startSupportProgram();
+    // A program or page of the settings that could not be opened: what, and why.
+    void tellNotOpened(const QString &what, const QString &why);
     void loadLogo();
 
     QList<CandyButton *> m_buttons;

@@ -88,7 +88,7 @@ ayarlar::ayarlar(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplicatio
     sifreuyarisi = new QLabel(this);
     sifreuyarisi->setObjectName(QStringLiteral("sifreuyarisi"));
     sifreuyarisi->setWordWrap(true);
-    sifreuyarisi->setStyleSheet(QStringLiteral("color: #b00020; font-weight: bold;"));
+    sifreuyarisi->setProperty("class", QStringLiteral("warning"));
     sifreuyarisi->hide();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(sifreuyarisi);
@@ -444,11 +444,9 @@ void ayarlar::walkProducts(managerpanel::ProductWalk walk, const QString &questi
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral(" "), question))
         return;
     say->setText(QStringLiteral("0"));
-    const managerpanel::WalkOutcome outcome = managerpanel::runWalk(walk);
-    if (!outcome.result.ok()) {
-        modulegeneral::ShowWarning(outcome.result.message(), this);
+    const managerpanel::WalkAnswer outcome = managerpanel::runWalk(walk);
+    if (!modulegeneral::WarnUnlessDone(outcome.result, this))
         return;
-    }
     say->setText(QString::number(outcome.walked));
 }
 

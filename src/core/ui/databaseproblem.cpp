@@ -35,7 +35,9 @@ namespace {
 
 constexpr int kTouchHeight = 48;
 
-QPushButton *touchButton(const QString &caption, QWidget *parent)
+// A plain dialog button a finger can hit: unlike the program's touch keys
+// (namedwidgets::touchButton) it takes the focus, so Tab and Enter work too.
+QPushButton *tallDialogButton(const QString &caption, QWidget *parent)
 {
     auto *button = new QPushButton(caption, parent);
     button->setMinimumHeight(kTouchHeight);
@@ -47,10 +49,10 @@ QPushButton *touchButton(const QString &caption, QWidget *parent)
 DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *parent)
     : QDialog(parent)
     , message(new QLabel(this))
-    , tryAgain(touchButton(QStringLiteral("TEKRAR DENE"), this))
-    , chooseDatabase(touchButton(QStringLiteral("VERİTABANI SEÇ"), this))
-    , serverSettings(touchButton(QStringLiteral("SUNUCU AYARLARI"), this))
-    , endProgram(touchButton(QStringLiteral("KAPAT"), this))
+    , tryAgain(tallDialogButton(QStringLiteral("TEKRAR DENE"), this))
+    , chooseDatabase(tallDialogButton(QStringLiteral("VERİTABANI SEÇ"), this))
+    , serverSettings(tallDialogButton(QStringLiteral("SUNUCU AYARLARI"), this))
+    , endProgram(tallDialogButton(QStringLiteral("KAPAT"), this))
     , serverForm(new QGroupBox(QStringLiteral("SUNUCU AYARLARI"), this))
     , host(new QLineEdit(serverForm))
     , port(new QLineEdit(serverForm))
@@ -58,7 +60,7 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
     , ownLogin(new QCheckBox(QStringLiteral("Kullanıcı adı ve şifre ile bağlan"), serverForm))
     , user(new QLineEdit(serverForm))
     , password(new QLineEdit(serverForm))
-    , saveServer(touchButton(QStringLiteral("KAYDET VE BAĞLAN"), serverForm))
+    , saveServer(tallDialogButton(QStringLiteral("KAYDET VE BAĞLAN"), serverForm))
 {
     setObjectName(QStringLiteral("DatabaseProblemDialog"));
     setWindowTitle(modulegeneral::ProgramTitle());

@@ -4,6 +4,7 @@
 #include "core/glossy/candybutton.h"
 #include "core/outsideprogram.h"
 #include "core/settingskeys.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
@@ -26,6 +27,7 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("İLETİŞİM"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     firmaadi = new QGroupBox(this);
     firmaadi->setObjectName(QStringLiteral("firmaadi"));

@@ -114,9 +114,11 @@ void frmlogin::setSalesScreen(signin::SalesScreenPort *salesScreen)
 
 // Nothing the previous user opened stays open: their role and flags are
 // gone, every screen they opened closes (the sign-out does it), and the
-// sales screen is hidden.
+// sales screen is hidden. Work under way is waited for.
 void frmlogin::changeUser()
 {
+    if (!userchange::readyForChange(QApplication::activeWindow()))
+        return;
     if (m_salesScreen)
         m_salesScreen->hideForUserChange();
     signin::currentUser().signOut();

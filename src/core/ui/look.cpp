@@ -14,10 +14,8 @@ namespace {
 // Rules whose type and sizes shrink on a smaller display.
 const char *const kScaledRules = R"(
 /* the page every screen stands on */
-QWidget[look="report"], QWidget[look="supplier"], QWidget[look="picker"], satis, satisodeme2, anamenu,
-QWidget[look="cash"], paketservis, grub, uretimrecetesi, stokeklemenu, hizligiris, alimyapp, sfiyat,
-urunlistesiyeni, stoklistesi, frm_stok_hareket2, topligrubdegistirme, kritikstokraporu, stokhesaplar,
-urunislemleri, nerdenbaslamaliyim, servis, notyaz, frmAbout, musteriek, QFrame#bekletmeframe {
+QWidget[look="page"], QWidget[look="report"], QWidget[look="supplier"], QWidget[look="picker"],
+QWidget[look="cash"] {
     background: #e7edf5; }
 
 /* report screens */
@@ -61,6 +59,9 @@ QWidget[look="picker"] QTableView#DGCustomer {
     selection-color: black; }
 QWidget[look="picker"] QTableView#DGCustomer QHeaderView::section {
     background: #1d3557; color: white; font-weight: bold; font-size: 11pt; padding: 4px; border: none; }
+
+/* alisyeni */
+alisyeni QLabel#geneltoplam { font-size: 14pt; color: #b00020; }
 
 /* musterilistesi */
 musterilistesi QGroupBox {
@@ -180,6 +181,7 @@ QWidget[look="cash"] QLabel#hesapdurumu { color: #b00020; }
 QWidget[look="cash"] QLineEdit { font-size: 12pt; padding: 2px; }
 QWidget[look="cash"] QLineEdit[readOnly="true"] { background: #ffffff; color: #0b2545; }
 QWidget[look="cash"] QComboBox, QWidget[look="cash"] QDateEdit { font-size: 11pt; min-height: 26px; }
+QWidget[look="cash"] QLineEdit.negative { background: #e63946; color: white; }
 
 /* paketservis */
 paketservis QTabBar#siparistibi { font-size: 13pt; font-weight: bold; }
@@ -457,8 +459,27 @@ QFrame#bekletmeframe QTableWidget#bekletmegridi QHeaderView::section {
     color: white; font-size: 16pt; font-weight: bold; }
 #arayanlar QComboBox#durumlari2 { font-size: 16pt; min-height: 40px; }
 
+/* satis: the quick-key editor's code box, opened on a free key */
+satis QLineEdit.freekey { background: #ff0000; color: white; }
+
 /* urunbulunamadıframesi */
 QFrame#urunbulunamadıframesi { background: #fff4e5; border: 2px solid #b23a48; border-radius: 6px; }
+
+/* garsonperfonmansi */
+garsonperfonmansi QLabel#verivarmi { font-size: 14pt; }
+
+/* toptanciduzenle2 */
+toptanciduzenle2 QLabel#firmadi, toptanciduzenle2 QLabel#firmadi2 { font-size: 14pt; font-weight: bold; }
+
+/* alisyeni and siparistakip: the entry box turns red once a cancel is asked */
+alisyeni QLineEdit#barkodokut1 { background: #fffbe6; font-weight: bold; }
+alisyeni QPushButton#listedensil { color: #b00020; font-weight: bold; padding: 0; }
+QLineEdit#barkodokut1.cancelling { background: #ff6b6b; }
+
+/* Marks any screen gives a control (its "class"): last, and as specific as
+   the widest rules of the screens' kinds, so that they win over those. */
+QWidget QLabel.warning { color: #b00020; font-weight: bold; }
+QWidget QLabel.heading { font-size: 15pt; font-weight: bold; color: #1d3557; }
 )";
 
 }  // namespace

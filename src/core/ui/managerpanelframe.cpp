@@ -192,9 +192,7 @@ void ManagerPanelFrame::deletion(QPushButton *button, managerpanel::Deletion del
         if (!managerSignedIn())
             return;
         const core::Result outcome = managerpanel::runDeletion(deletion);
-        if (outcome.ok())
+        if (modulegeneral::WarnUnlessDone(outcome, this))
             inform(this, outcome.message());
-        else
-            modulegeneral::ShowWarning(outcome.message(), this);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "core/glossy/candybutton.h"
 #include "core/ui/frmbackup.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenopeners.h"
 #include "core/ui/screens.h"
@@ -25,6 +26,7 @@ nerdenbaslamaliyim::nerdenbaslamaliyim(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("nerdenbaslamaliyim"));
     setWindowTitle(QStringLiteral("NEREDEN BAŞLAMALIYIM"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     auto *frame = new QGroupBox(QStringLiteral("NEREDEN BAŞLAMALIYIM"), this);
     frame->setObjectName(QStringLiteral("nerdenbaslamaliyimframe"));

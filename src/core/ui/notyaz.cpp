@@ -2,6 +2,7 @@
 
 #include "core/glossy/candybutton.h"
 #include "core/notes.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 
@@ -23,6 +24,7 @@ notyaz::notyaz(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("notyaz"));
     setWindowTitle(QStringLiteral("NOT YAZ"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     auto *frame = new QGroupBox(QStringLiteral("NOTLARINI YAZINIZ"), this);
     notlar = new QPlainTextEdit(frame);

@@ -6,6 +6,7 @@
 #include "core/settingskeys.h"
 #include "core/ui/filedialogs.h"
 #include "core/ui/frmabout.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/nerdenbaslamaliyim.h"
@@ -15,6 +16,7 @@
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
+#include "platform/report/printer.h"
 #include "platform/report/ui/templateeditor.h"
 
 #include <QComboBox>
@@ -24,7 +26,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPrinterInfo>
 #include <QThread>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -98,6 +99,7 @@ servis::servis(QWidget *parent) : QWidget(parent), m_quit([] { QCoreApplication:
     setWindowTitle(QStringLiteral("SERVİS"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     auto *frame = new QGroupBox(QStringLiteral("DİZAYN AYARLARI"), this);
     frame->setObjectName(QStringLiteral("dizaynayarlari"));
@@ -181,11 +183,16 @@ QGroupBox *servis::buildKitchens()
         grid->addWidget(list, kitchen - 1, 1);
         m_kitchenLists << list;
     }
+    mutfakyazicidurumu = new QLabel(group);
+    mutfakyazicidurumu->setObjectName(QStringLiteral("mutfakyazicidurumu"));
+    mutfakyazicidurumu->setWordWrap(true);
+    mutfakyazicidurumu->hide();
+    grid->addWidget(mutfakyazicidurumu, servicetools::kKitchens, 0, 1, 2);
     CandyButton *save = namedwidgets::touchButton(QStringLiteral("vkCommand28"), QStringLiteral("KAYDET"), group,
                                                   kServiceKey);
     connect(save, &QAbstractButton::clicked, this, &servis::saveKitchenPrinters);
-    grid->addWidget(save, servicetools::kKitchens, 1);
-    grid->setRowStretch(servicetools::kKitchens + 1, 1);
+    grid->addWidget(save, servicetools::kKitchens + 1, 1);
+    grid->setRowStretch(servicetools::kKitchens + 2, 1);
     grid->setColumnStretch(1, 1);
     return group;
 }
@@ -297,18 +304,22 @@ QWidget *servis::buildBottomRow()
 }
 
 // The print system's printers in its own order, and each kitchen's stored
-// name, which may be a printer not installed here.
+// name, which may be a printer not installed here. Lists with no printer
+// say why; a name can still be typed.
 void servis::loadKitchenPrinters()
 {
-    const QStringList installed = QPrinterInfo::availablePrinterNames();
+    const report::PrintSystem system = report::printer().printSystem();
     const QStringList chosen = servicetools::kitchenPrinters();
     for (int kitchen = 1; kitchen <= servicetools::kKitchens; ++kitchen) {
         QComboBox *list = kitchenPrinterList(kitchen);
         list->clear();
-        list->addItems(installed);
+        list->addItems(system.printers);
         list->setCurrentIndex(-1);
         list->setEditText(chosen.at(kitchen - 1));
     }
+    const QString nothing = system.nothingToChoose();
+    mutfakyazicidurumu->setText(nothing.isEmpty() ? QString() : QStringLiteral("Yazıcılar listelenemedi: ") + nothing);
+    mutfakyazicidurumu->setVisible(!nothing.isEmpty());
 }
 
 void servis::saveKitchenPrinters()

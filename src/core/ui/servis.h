@@ -9,6 +9,7 @@
 
 class CandyButton;
 class QComboBox;
+class QLabel;
 class QGroupBox;
 
 // The design screen: opens each report template in the designer, chooses
@@ -47,6 +48,8 @@ public:
 
     QComboBox *mutfak = nullptr;
     QComboBox *resimividemo = nullptr;
+    // Why the kitchen lists offer no printer; hidden while they do.
+    QLabel *mutfakyazicidurumu = nullptr;
 
 private:
     QGroupBox *buildTemplates();

@@ -1,6 +1,7 @@
 #include "core/ui/userchange.h"
 
 #include "core/currentuser.h"
+#include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 
 #include <QApplication>
@@ -35,6 +36,21 @@ void keepAcrossUsers(QWidget *window)
 void keepLoaded(QWidget *screen)
 {
     screen->setProperty(kKeptLoaded, true);
+}
+
+bool readyForChange(QWidget *from)
+{
+    QStringList running;
+    for (const QWidget *window : QApplication::topLevelWidgets()) {
+        const auto *work = dynamic_cast<const WorkUnderWay *>(window);
+        if (work && !stays(window) && !work->workUnderWay().isEmpty())
+            running << work->workUnderWay();
+    }
+    if (running.isEmpty())
+        return true;
+    msgbox::show(from, QMessageBox::Warning, QStringLiteral("KULLANICI DEĞİŞTİR"),
+                 kCannotChangeUser + QLatin1Char('\n') + running.join(QLatin1Char('\n')));
+    return false;
 }
 
 void closeScreensOfUser()

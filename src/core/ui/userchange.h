@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QWidget;
 
 // Every change of user passes one door. Signing a user in first signs out
@@ -15,9 +17,25 @@ namespace userchange {
 void keepAcrossUsers(QWidget *window);
 void keepLoaded(QWidget *screen);
 
+// A screen whose work can be neither finished for the user who leaves nor
+// cut off (a long write, a mail under way) names it: the user does not
+// change until it has ended.
+class WorkUnderWay {
+public:
+    virtual ~WorkUnderWay() = default;
+    // Empty while nothing runs; otherwise the screen and what it does.
+    virtual QString workUnderWay() const = 0;
+};
+
+inline const QString kCannotChangeUser = QStringLiteral("Süren iş bitmeden kullanıcı değiştirilemez:");
+
+// Every way of changing the user asks first: false, with the work that
+// runs said over `from`, while a screen of the user's has work under way.
+bool readyForChange(QWidget *from);
+
 // Closes every visible window not marked to stay and unloads the
-// registry's screens; one that will not close while its work runs is
-// hidden and kept.
+// registry's screens. A screen in a mode of its user finishes it as it
+// closes; one that still will not close is hidden and kept.
 void closeScreensOfUser();
 
 // True while the door closes the screens: a screen asks nobody whether its

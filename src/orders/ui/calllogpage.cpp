@@ -405,8 +405,7 @@ void CallLogPage::takeAddress(int index)
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const core::Result saved = calls::setAddress(database, *id, adresler[index]->text());
-    if (!saved.ok())
-        modulegeneral::ShowWarning(saved.message(), this);
+    modulegeneral::WarnUnlessDone(saved, this);
     RefreshCallLog();
 }
 
@@ -429,8 +428,7 @@ void CallLogPage::takeRegistration(const QString &phone, const QString &name, co
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const core::Result renamed = calls::renameCaller(database, listed, phone, name, address);
-    if (!renamed.ok())
-        modulegeneral::ShowWarning(renamed.message(), this);
+    modulegeneral::WarnUnlessDone(renamed, this);
     RefreshCallLog();
     window()->raise();
     window()->activateWindow();
@@ -461,10 +459,8 @@ void CallLogPage::prepare(OrderKind kind)
         return;
     }
     const core::Result prepared = delivery::prepareFromCall(m_sale, database, kind, *call);
-    if (prepared.ok())
+    if (modulegeneral::WarnUnlessDone(prepared, this))
         emit orderPrepared();
-    else
-        modulegeneral::ShowWarning(prepared.message(), this);
 }
 
 }  // namespace orders::ui

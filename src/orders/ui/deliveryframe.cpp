@@ -1,9 +1,7 @@
 #include "orders/ui/deliveryframe.h"
 
 #include "checkout/payment.h"
-#include "checkout/printjob.h"
 #include "checkout/salesession.h"
-#include "orders/ui/tableframe.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
@@ -13,6 +11,9 @@
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
 #include "orders/orderprints.h"
+#include "orders/ui/orderframes.h"
+#include "orders/ui/tableframe.h"
+#include "printing/printjob.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -131,8 +132,7 @@ void DeliveryFrame::chooseCourier(int index)
         connection::EnsureOpen();
         QSqlDatabase database = connection::Db();
         const core::Result written = orders::calls::setCourier(database, call, courier);
-        if (!written.ok())
-            modulegeneral::ShowWarning(written.message(), this);
+        modulegeneral::WarnUnlessDone(written, this);
     }
     header.order.AssignedStaff = courier;
     m_sale.setHeader(header);
@@ -146,10 +146,14 @@ void DeliveryFrame::save()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const QDateTime now = QDateTime::currentDateTime();
-    const orders::delivery::SaveResult saved = orders::delivery::saveOrder(
+    const orders::delivery::SaveAnswer saved = orders::delivery::saveOrder(
         database, orders::delivery::saveOf(m_sale, m_parts.userName ? m_parts.userName() : QString(), now));
-    if (!saved.result.ok()) {
-        modulegeneral::ShowWarning(saved.result.message(), this);
+    if (saved.changedElsewhere) {
+        reloadChangedOrder(m_sale, this);
+        emit done();
+        return;
+    }
+    if (!modulegeneral::WarnUnlessDone(saved.result, this)) {
         emit done();
         return;
     }

@@ -1,17 +1,18 @@
 #include "orders/ui/heldsalesframe.h"
 
-#include "checkout/printjob.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
 #include "orders/heldsales.h"
 #include "orders/orderprints.h"
 #include "platform/money.h"
 #include "platform/turkishtext.h"
+#include "printing/printjob.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -36,7 +37,6 @@ const QStringList kPreviewHeaders{QStringLiteral("BARKOD"), QStringLiteral("ÜR�
 const QString kHeldNotice = QStringLiteral(" SATIŞ BEKLETMEYE ALINDI ");
 const QString kListAmount = QStringLiteral("#0.00");
 const QString kRecallFailed = QStringLiteral("Bekleyen satış ekrana alınamadı; yeniden deneyin.");
-const QString kSlip = QStringLiteral("Bekletme fişi");
 const QString kStillHeld = QStringLiteral("Satış bekletildi.");
 const QString kAlreadyRecalled =
     QStringLiteral("Bu bekleyen satış artık yok: başka bir kasada ekrana alınmış. Liste yenilendi.");
@@ -53,6 +53,7 @@ HeldSalesFrame::HeldSalesFrame(SaleSession &sale, QWidget *salesScreen)
 {
     setObjectName(QStringLiteral("bekletmeframe"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     hide();
 
     auto *root = new QHBoxLayout(this);
@@ -244,10 +245,8 @@ void HeldSalesFrame::hold(bool printSlip)
     sale.lines = m_sale.lines();
     sale.total = m_sale.totals().net;
     const core::Result kept = held::hold(database, sale.lines, m_sale.totals(), sale.staff, QDateTime::currentDateTime());
-    if (!kept.ok()) {
-        modulegeneral::ShowWarning(kept.message(), this);
+    if (!modulegeneral::WarnUnlessDone(kept, this))
         return;
-    }
     sale.key = kept.key();
     close();
     uyariyazissi->setGeometry(parentWidget()->rect());
@@ -270,7 +269,7 @@ void HeldSalesFrame::hold(bool printSlip)
 
 void HeldSalesFrame::tellSlipNotPrinted(const QString &reason)
 {
-    modulegeneral::ShowWarning(report::notPrinted(kSlip, reason) + QLatin1Char('\n') + kStillHeld, parentWidget());
+    modulegeneral::ShowWarning(report::notPrinted(orders::prints::slipName(orders::prints::kHeldSaleSlip), reason) + QLatin1Char('\n') + kStillHeld, parentWidget());
 }
 
 void HeldSalesFrame::recallToScreen()

@@ -85,7 +85,7 @@ void OrderDesk::sendToKitchen(const checkout::PostedSale &sale)
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const SendResult sent = sendOrder(database, orderSaveOf(sale));
+    const SendAnswer sent = sendOrder(database, orderSaveOf(sale));
     if (!sent.result().message().isEmpty())
         warn(sent.result().message());
 }

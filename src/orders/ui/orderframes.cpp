@@ -1,5 +1,9 @@
 #include "orders/ui/orderframes.h"
 
+#include "checkout/salesession.h"
+#include "core/connection.h"
+#include "core/ui/warning.h"
+#include "orders/orderreload.h"
 #include "orders/ui/deliveryframe.h"
 #include "orders/ui/heldsalesframe.h"
 #include "orders/ui/tableframe.h"
@@ -13,33 +17,45 @@ namespace {
 
 class SalesScreenFrames : public checkout::ui::OrderFrames {
 public:
-    SalesScreenFrames(checkout::SaleSession &sale, const checkout::ui::OrderFrameParts &parts)
+    SalesScreenFrames(checkout::SaleSession &sale, const checkout::ui::OrderFrameParts &parts) : m_sale(sale)
     {
         // The table and delivery frames take the place of the payment
         // buttons while they show, their captions that of the staff's.
         QWidget *paymentRow = parts.paymentKeys->parentWidget();
-        m_table = new TableFrame(sale, {parts.waiters, parts.paymentButtons, parts.waiterCount}, paymentRow);
-        parts.paymentKeys->insertWidget(0, m_table, 4);
+        auto *table = new TableFrame(sale, {parts.waiters, parts.paymentButtons, parts.waiterCount}, paymentRow);
+        parts.paymentKeys->insertWidget(0, table, 4);
         auto *delivery = new DeliveryFrame(
             sale, {parts.couriers, parts.paymentButtons, parts.courierCount, parts.userName}, paymentRow);
         parts.paymentKeys->insertWidget(0, delivery, 4);
-        parts.staffRow->insertWidget(0, m_table->masabilgisi);
+        parts.staffRow->insertWidget(0, table->masabilgisi);
         parts.staffRow->insertWidget(0, delivery->paketbilgisi);
 
         auto *held = new HeldSalesFrame(sale, parts.screen);
         QObject::connect(parts.holdKey, &QAbstractButton::clicked, held, &HeldSalesFrame::open);
         QObject::connect(held, &HeldSalesFrame::closed, parts.screen, parts.finished);
-        QObject::connect(m_table, &TableFrame::done, parts.screen, parts.finished);
+        QObject::connect(table, &TableFrame::done, parts.screen, parts.finished);
         QObject::connect(delivery, &DeliveryFrame::done, parts.screen, parts.finished);
     }
 
-    void reloadChangedTable(QWidget *teller) override { m_table->reloadChangedTable(teller); }
+    void reloadChangedOrder(QWidget *teller) override { orders::ui::reloadChangedOrder(m_sale, teller); }
 
 private:
-    TableFrame *m_table = nullptr;
+    checkout::SaleSession &m_sale;
 };
 
 }  // namespace
+
+void reloadChangedOrder(checkout::SaleSession &sale, QWidget *teller)
+{
+    const checkout::OrderContext refused = sale.header().order;
+    QString error;
+    const std::optional<orders::Reloaded> reloaded = connection::RepeatIfDead(
+        [&] { return orders::reloadOrder(sale, connection::Db(), &error); },
+        [](const std::optional<orders::Reloaded> &read) { return !read; });
+    const QString told = reloaded ? orders::reloadedMessage(refused, *reloaded)
+                                  : orders::notReloadedMessage(refused, error);
+    modulegeneral::ShowWarning(told, teller);
+}
 
 std::unique_ptr<checkout::ui::OrderFrames> OrderFramesMaker::make(checkout::SaleSession &sale,
                                                                   const checkout::ui::OrderFrameParts &parts)

@@ -2,7 +2,14 @@
 
 #include "checkout/ui/orderframes.h"
 
+class QWidget;
+
 namespace orders::ui {
+
+// After another till changed the loaded table or waiting order: puts it on
+// the sale afresh from its stored rows, this till's own changes on top, and
+// tells the cashier what happened on `teller`.
+void reloadChangedOrder(checkout::SaleSession &sale, QWidget *teller);
 
 // Makes the held-sales, table and delivery frames of the sales screen.
 class OrderFramesMaker : public checkout::ui::OrderFramesPort {

@@ -1,12 +1,11 @@
 #include "orders/ui/paketservis.h"
 
-#include "checkout/printjob.h"
-#include "checkout/salesscreenrules.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/olecolor.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/namedwidgets.h"
@@ -17,6 +16,7 @@
 #include "orders/tableorders.h"
 #include "orders/ui/calllogpage.h"
 #include "orders/ui/waitingorders.h"
+#include "printing/printjob.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -107,6 +107,7 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     // Its phone feeds take calls whoever is signed in.
     userchange::keepLoaded(this);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(6, 6, 6, 6);
@@ -138,9 +139,14 @@ paketservis::paketservis(checkout::SaleSession &sale, QWidget *parent)
     for (orders::ui::WaitingOrdersPage *page : {paketler, gelaller})
         connect(page, &orders::ui::WaitingOrdersPage::orderLoaded, this, &QWidget::hide);
     connect(arayanlar, &orders::ui::CallLogPage::orderPrepared, this, &QWidget::hide);
+    // A call logged while the call log is open shows on it at once.
+    connect(this, &paketservis::callLogged, arayanlar, [this] {
+        if (arayanlar->isVisible())
+            arayanlar->RefreshCallLog();
+    });
     connect(bills, &orders::prints::SlipPrinter::printed, this, [this](report::PrintOutcome outcome) {
         if (outcome != report::PrintOutcome::Printed)
-            modulegeneral::ShowWarning(QStringLiteral("Fiş yazdırılamadı.\n") + bills->errorString(), this);
+            modulegeneral::ShowWarning(bills->failure(), this);
     });
     connectFeeds();
     siparistibi->setCurrentIndex(TablePage);
@@ -473,8 +479,7 @@ void paketservis::mergeInto(int table)
     QSqlDatabase database = connection::Db();
     if (m_source != table) {
         const core::Result merged = tablemap::mergeTables(database, m_source, table);
-        if (!merged.ok())
-            modulegeneral::ShowWarning(merged.message(), this);
+        modulegeneral::WarnUnlessDone(merged, this);
     }
     m_mode = MapMode::Normal;
     m_source = m_target = -1;
@@ -484,7 +489,7 @@ void paketservis::mergeInto(int table)
 
 void paketservis::printBill(int table)
 {
-    checkout::printing::PrintDatabase print;
+    printing::PrintDatabase print;
     if (!print.isOpen()) {
         // No bill can print from this till: the map leaves bill mode.
         endBillMode();
@@ -495,7 +500,7 @@ void paketservis::printBill(int table)
     QSqlDatabase database = connection::Db();
     QString error;
     if (!orders::prints::fillTableBill(database, print.database(), table, tablemap::tableLabel(table),
-                                       checkout::printing::receiptFooter(), QTime::currentTime(), &error)) {
+                                       printing::receiptFooter(), QTime::currentTime(), &error)) {
         // A free table prints nothing and the map stays in bill mode.
         if (!error.isEmpty())
             modulegeneral::ShowWarning(QStringLiteral("Adisyon hazırlanamadı.\n") + error, this);
@@ -522,16 +527,15 @@ void paketservis::loadPressedTable()
         modulegeneral::ShowWarning(kUnfinishedSale, this);
         return;
     }
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
     QString error;
-    QString version;
-    const auto lines = tablemap::linesOf(database, m_pressedTable, &error, &version);
-    if (!lines) {
+    const std::optional<tablemap::TableRead> read = connection::RepeatIfDead(
+        [this, &error] { return tablemap::readTable(connection::Db(), m_pressedTable, &error); },
+        [](const std::optional<tablemap::TableRead> &table) { return !table; });
+    if (!read) {
         modulegeneral::ShowWarning(QStringLiteral("Masa okunamadı.\n") + error, this);
         return;
     }
-    tablemap::loadTable(m_sale, m_pressedTable, *lines, version, checkout::staffNames(database, checkout::kWaiterRole));
+    tablemap::loadTable(m_sale, m_pressedTable, *read);
     hide();
     emit tableLoaded(m_pressedTable);
 }

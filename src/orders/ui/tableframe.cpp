@@ -2,8 +2,6 @@
 
 #include "checkout/auditlog.h"
 #include "checkout/salesession.h"
-#include "checkout/salesscreenrules.h"
-#include "checkout/tablerows.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
@@ -13,6 +11,7 @@
 #include "orders/deliveryorders.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
+#include "orders/ui/orderframes.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -134,14 +133,18 @@ void TableFrame::chooseWaiter(int index)
 
 void TableFrame::send()
 {
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    const orders::SendResult sent = orders::sendOrder(database, orders::orderSaveOf(m_sale, QDateTime::currentDateTime()));
+    const orders::OrderSave save = orders::orderSaveOf(m_sale, QDateTime::currentDateTime());
+    const orders::SendAnswer sent = connection::RepeatIfDead(
+        [&save] {
+            QSqlDatabase database = connection::Db();
+            return orders::sendOrder(database, save);
+        },
+        [](const orders::SendAnswer &result) { return result.save.result.hasFailed(); });
     // A failed save keeps the order on the screen; one refused as changed
-    // elsewhere shows the table as it now is, with what this till typed
+    // elsewhere shows the table as it now is, with what this till changed
     // still to send; a table the posting closed has nothing to send.
     if (sent.save.changedElsewhere) {
-        reloadChangedTable();
+        reloadChangedOrder(m_sale, this);
         emit done();
         return;
     }
@@ -154,24 +157,6 @@ void TableFrame::send()
     emit done();
 }
 
-void TableFrame::reloadChangedTable(QWidget *teller)
-{
-    QWidget *told = teller ? teller : this;
-    QSqlDatabase database = connection::Db();
-    QString error;
-    const std::optional<int> kept =
-        orders::tablemap::reloadTable(m_sale, database, staffNames(database, kWaiterRole), &error);
-    if (!kept) {
-        modulegeneral::ShowWarning(tablerows::kChangedElsewhere + QStringLiteral("\nMasa okunamadı.\n") + error, told);
-        return;
-    }
-    QString message = tablerows::kChangedElsewhere + QStringLiteral("\nMasa yeniden yüklendi.");
-    if (*kept > 0)
-        message += QStringLiteral(" Gönderilmemiş %1 satırınız üstte duruyor; göndermek için yeniden \"GÖNDER\"e basın.")
-                       .arg(*kept);
-    modulegeneral::ShowWarning(message, told);
-}
-
 void TableFrame::dropEdits()
 {
     m_sale.ResetSaleScreen();
@@ -182,17 +167,15 @@ void TableFrame::cancelTable()
 {
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const orders::SaveResult cancelled =
+    const orders::SaveAnswer cancelled =
         orders::cancelTable(database, m_sale.header().order, m_sale.lines(),
                             audit::contextOf(m_sale, signin::currentUser().CurrentUserName()));
-    if (cancelled.changedElsewhere) {
-        reloadChangedTable();
-    } else if (cancelled.result.ok()) {
+    if (cancelled.changedElsewhere)
+        reloadChangedOrder(m_sale, this);
+    else if (modulegeneral::WarnUnlessDone(cancelled.result, this))
         m_sale.ResetSaleScreen();
-    } else {
-        modulegeneral::ShowWarning(cancelled.result.message(), this);
+    else
         return;
-    }
     emit done();
 }
 

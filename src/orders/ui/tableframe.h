@@ -35,11 +35,6 @@ public:
 
     TableFrame(checkout::SaleSession &sale, const Parts &parts, QWidget *parent);
 
-    // After another till changed the table: puts it on the sale afresh from
-    // its stored rows, the lines not yet sent kept on top, and tells the
-    // cashier so on `teller` (the frame's window when none).
-    void reloadChangedTable(QWidget *teller = nullptr);
-
     CandyButton *masakaydet = nullptr;
     CandyButton *masaiptal = nullptr;
     CandyButton *masakapat = nullptr;

@@ -126,10 +126,8 @@ void telefonmusteriyenoekel::assign()
     QSqlDatabase database = connection::Db();
     const core::Result given = accounts::callers::assignPhone(
         database, static_cast<int>(TDBGrid1->model()->number(row, No)), telefonno->text());
-    if (!given.ok()) {
-        modulegeneral::ShowWarning(given.message(), this);
+    if (!modulegeneral::WarnUnlessDone(given, this))
         return;
-    }
     emit assigned();
     close();
 }

@@ -189,10 +189,8 @@ void urunnotu2::saveNew()
     QSqlDatabase database = connection::Db();
     const accounts::callers::Entry entry = entryOf(*this);
     const core::Result registered = accounts::callers::registerCaller(database, entry, QDate::currentDate());
-    if (!registered.ok()) {
-        modulegeneral::ShowWarning(registered.message(), this);
+    if (!modulegeneral::WarnUnlessDone(registered, this))
         return;
-    }
     msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), registered.message());
     emit callerRegistered(entry.phone, entry.name, entry.address);
     close();
@@ -203,10 +201,8 @@ void urunnotu2::saveEdit()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const core::Result edited = accounts::callers::editCaller(database, entryOf(*this));
-    if (!edited.ok()) {
-        modulegeneral::ShowWarning(edited.message(), this);
+    if (!modulegeneral::WarnUnlessDone(edited, this))
         return;
-    }
     for (QLineEdit *box : {advesoyad, adres, adres2, adres3})
         box->clear();
     msgbox::show(this, QMessageBox::NoIcon, modulegeneral::ProgramTitle(), edited.message());

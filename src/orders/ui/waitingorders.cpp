@@ -1,6 +1,5 @@
 #include "orders/ui/waitingorders.h"
 
-#include "checkout/printjob.h"
 #include "checkout/salesession.h"
 #include "checkout/ui/touchparts.h"
 #include "core/connection.h"
@@ -11,6 +10,7 @@
 #include "core/ui/warning.h"
 #include "orders/calllog.h"
 #include "orders/orderprints.h"
+#include "printing/printjob.h"
 
 #include <QHBoxLayout>
 #include <QTime>
@@ -141,7 +141,8 @@ void WaitingOrdersPage::load(bool forPayment)
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     QString error;
-    const auto lines = delivery::linesOf(database, m_kind, order->key, &error);
+    QString version;
+    const auto lines = delivery::linesOf(database, m_kind, order->key, &error, &version);
     if (!lines) {
         modulegeneral::ShowWarning(QStringLiteral("Sipariş okunamadı.\n") + error, this);
         return;
@@ -158,7 +159,7 @@ void WaitingOrdersPage::load(bool forPayment)
         if (const auto call = calls::call(database, id, &error))
             courier = call->courier;
     }
-    delivery::loadOnSale(m_sale, m_kind, *order, *lines, courier, forPayment);
+    delivery::loadOnSale(m_sale, m_kind, *order, *lines, version, courier, forPayment);
     emit orderLoaded();
 }
 
@@ -174,8 +175,7 @@ void WaitingOrdersPage::cancelChosen()
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
     const core::Result cancelled = delivery::cancelOrder(database, m_kind, order->key);
-    if (!cancelled.ok())
-        modulegeneral::ShowWarning(cancelled.message(), this);
+    modulegeneral::WarnUnlessDone(cancelled, this);
     Refresh();
 }
 
@@ -184,12 +184,12 @@ void WaitingOrdersPage::printChosen()
     const delivery::WaitingOrder *order = chosenOrder();
     if (!order)
         return;
-    checkout::printing::PrintDatabase print;
+    printing::PrintDatabase print;
     QString error = print.error();
     connection::EnsureOpen();
     if (!print.isOpen()
         || !prints::fillOrderTicket(connection::Db(), print.database(), m_kind, order->key,
-                                    checkout::printing::receiptFooter(), QTime::currentTime(), &error)) {
+                                    printing::receiptFooter(), QTime::currentTime(), &error)) {
         // An order without lines was taken by another till: nothing to print.
         if (!error.isEmpty())
             modulegeneral::ShowWarning(QStringLiteral("Sipariş fişi hazırlanamadı.\n") + error, this);

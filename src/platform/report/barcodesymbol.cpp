@@ -24,6 +24,18 @@ bool validEanLength(Symbology symbology, const QString &data)
     return symbology == Symbology::Ean13 ? (length == 12 || length == 13) : (length == 7 || length == 8);
 }
 
+// The library's EAN type takes the length of the data as the kind: eight
+// digits would be padded into an EAN-13. A given check digit goes to the
+// type that checks it, so eight digits stay an EAN-8 and the bars hold
+// exactly the digits printed under them.
+int zintSymbology(Symbology symbology, const QString &data)
+{
+    if (symbology == Symbology::Code128)
+        return BARCODE_CODE128;
+    const bool checkDigitGiven = data.size() == (symbology == Symbology::Ean13 ? 13 : 8);
+    return checkDigitGiven ? BARCODE_EANX_CHK : BARCODE_EANX;
+}
+
 Symbology chosenFor(const QString &data)
 {
     if (validEanLength(Symbology::Ean13, data))
@@ -55,7 +67,7 @@ std::optional<QList<QRectF>> barcodeBars(Symbology symbology, const QString &dat
         return std::nullopt;
     }
     std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
-    symbol->symbology = symbology == Symbology::Code128 ? BARCODE_CODE128 : BARCODE_EANX;
+    symbol->symbology = zintSymbology(symbology, data);
     symbol->input_mode = UNICODE_MODE;
     symbol->show_hrt = 0;
     const QByteArray bytes = data.toUtf8();

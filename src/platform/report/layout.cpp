@@ -37,7 +37,8 @@ QPaintDevice *measuringDevice()
     return &reference;
 }
 
-// Height in millimetres of text wrapped into a width.
+}  // namespace
+
 double wrappedHeight(const Font &font, double width, const QString &text)
 {
     const QFontMetricsF metrics(toQFont(font), measuringDevice());
@@ -45,8 +46,6 @@ double wrappedHeight(const Font &font, double width, const QString &text)
                                                Qt::TextWordWrap, text);
     return bounds.height() / kMeasureDotsPerMm;
 }
-
-}  // namespace
 
 double textWidth(const Font &font, const QString &text)
 {

@@ -21,6 +21,8 @@ double textWidth(const Font &font, const QString &text);
 // The font at the largest size, down to 5 points, at which one line of the
 // text fits the width.
 Font fittedFont(const Font &font, double width, const QString &text);
+// Height in millimetres of the text word-wrapped into a width.
+double wrappedHeight(const Font &font, double width, const QString &text);
 
 std::optional<PreparedReport> layOut(const Template &report, const DataSets &data, const QDateTime &now,
                                      QString *error);

@@ -1,5 +1,6 @@
 #include "platform/report/output.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -57,6 +58,15 @@ QString htmlText(const Element &element)
              element.text.toHtmlEscaped());
 }
 
+QByteArray pngOf(const QImage &picture)
+{
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png;
+}
+
 QString svgShapes(const Page &page)
 {
     QString svg;
@@ -81,6 +91,11 @@ QString svgShapes(const Page &page)
             for (const QRectF &bar : element.bars)
                 svg += QStringLiteral("<rect x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" fill=\"black\"/>")
                            .arg(number(bar.x()), number(bar.y()), number(bar.width()), number(bar.height()));
+            break;
+        case Element::Kind::Picture:
+            svg += QStringLiteral("<image x=\"%1\" y=\"%2\" width=\"%3\" height=\"%4\" href=\"data:image/png;base64,%5\"/>")
+                       .arg(number(element.rect.x()), number(element.rect.y()), number(element.rect.width()),
+                            number(element.rect.height()), QString::fromLatin1(pngOf(element.picture).toBase64()));
             break;
         case Element::Kind::Text:
             break;
@@ -137,6 +152,10 @@ void paintPage(QPainter &painter, const Page &page)
         case Element::Kind::Bars:
             for (const QRectF &bar : element.bars)
                 painter.fillRect(toDevice(bar), Qt::black);
+            break;
+        case Element::Kind::Picture:
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(toDevice(element.rect), element.picture);
             break;
         }
     }

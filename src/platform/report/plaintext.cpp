@@ -2,6 +2,7 @@
 
 #include "platform/report/layout.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <algorithm>
@@ -82,6 +83,28 @@ PreparedReport plainTextReport(const QString &text, double pageWidthMm, int line
         }
         report.pages.append(page);
     }
+    return report;
+}
+
+PreparedReport pictureReport(const QImage &picture)
+{
+    constexpr double kShortSide = 210.0;
+    constexpr double kLongSide = 297.0;
+    constexpr double kPictureMargin = 10.0;
+    const bool wide = picture.width() >= picture.height();
+    Page page;
+    page.size = wide ? QSizeF(kLongSide, kShortSide) : QSizeF(kShortSide, kLongSide);
+    const QSizeF room(page.size.width() - 2 * kPictureMargin, page.size.height() - 2 * kPictureMargin);
+    const QSizeF size = QSizeF(std::max(1, picture.width()), std::max(1, picture.height())).scaled(room, Qt::KeepAspectRatio);
+    Element element;
+    element.kind = Element::Kind::Picture;
+    element.rect = QRectF(QPointF(kPictureMargin + (room.width() - size.width()) / 2,
+                                  kPictureMargin + (room.height() - size.height()) / 2),
+                          size);
+    element.picture = picture;
+    page.elements.append(element);
+    PreparedReport report;
+    report.pages.append(page);
     return report;
 }
 

@@ -14,4 +14,8 @@ namespace report {
 // is cut off.
 PreparedReport plainTextReport(const QString &text, double pageWidthMm = 80.0, int linesPerPage = 200);
 
+// A picture (a chart) alone on an A4 page turned the way the picture is,
+// as large as the margins allow, its sides in proportion.
+PreparedReport pictureReport(const QImage &picture);
+
 }  // namespace report

@@ -3,6 +3,7 @@
 #include "platform/report/reporttemplate.h"
 
 #include <QFont>
+#include <QImage>
 #include <QList>
 #include <QRectF>
 #include <QSizeF>
@@ -13,7 +14,7 @@
 namespace report {
 
 struct Element {
-    enum class Kind { Text, Line, Rect, Bars };
+    enum class Kind { Text, Line, Rect, Bars, Picture };
     Kind kind = Kind::Text;
     QRectF rect;
     QLineF line;
@@ -24,6 +25,7 @@ struct Element {
     double penWidth = 0.2;
     QColor fill;
     QList<QRectF> bars;  // Bars: the dark modules, in millimetres on the page
+    QImage picture;      // Picture: drawn over the rectangle
 };
 
 struct Page {

@@ -14,6 +14,13 @@ QString PrintSystem::listed(const QString &name) const
     return found == printers.cend() || name.isEmpty() ? QString() : *found;
 }
 
+QString PrintSystem::nothingToChoose() const
+{
+    if (!reachable)
+        return why::serverUnreachable();
+    return printers.isEmpty() ? why::noPrinters() : QString();
+}
+
 namespace why {
 
 QString serverUnreachable()
@@ -56,19 +63,6 @@ QString notPrinted(const QString &what, const QString &reason)
     return QStringLiteral("%1 yazdırılamadı: %2").arg(what, reason);
 }
 
-namespace {
-
-// Why nothing can be chosen from what the print system offers; empty when
-// something can.
-QString nothingToChoose(const PrintSystem &system)
-{
-    if (!system.reachable)
-        return why::serverUnreachable();
-    return system.printers.isEmpty() ? why::noPrinters() : QString();
-}
-
-}  // namespace
-
 PrintSystem PrinterPort::printSystem()
 {
     return {};
@@ -78,7 +72,7 @@ PrintOutcome PrinterPort::print(const PreparedReport &report, const QString &pri
                                 QString *error)
 {
     const PrintSystem system = printSystem();
-    if (const QString nothing = nothingToChoose(system); !nothing.isEmpty()) {
+    if (const QString nothing = system.nothingToChoose(); !nothing.isEmpty()) {
         *error = nothing;
         return PrintOutcome::PrinterMissing;
     }
@@ -97,7 +91,7 @@ PrintOutcome PrinterPort::print(const PreparedReport &report, const QString &pri
 std::optional<QString> PrinterPort::printerFor(const QString &queue, QString *error)
 {
     const PrintSystem system = printSystem();
-    if (const QString nothing = nothingToChoose(system); !nothing.isEmpty()) {
+    if (const QString nothing = system.nothingToChoose(); !nothing.isEmpty()) {
         *error = nothing;
         return std::nullopt;
     }
@@ -119,7 +113,7 @@ PrintOutcome PrinterPort::printOn(const PreparedReport &report, const QString &q
 std::optional<PrinterChoice> PrinterPort::choosePrinter(const QString &title, const QString &queue, QString *error)
 {
     const PrintSystem system = printSystem();
-    if (const QString nothing = nothingToChoose(system); !nothing.isEmpty()) {
+    if (const QString nothing = system.nothingToChoose(); !nothing.isEmpty()) {
         *error = nothing;
         return std::nullopt;
     }

@@ -28,6 +28,9 @@ struct PrintSystem {
     // The name as the print system spells it, matched without regard to
     // case as the print system does; empty when it does not list it.
     QString listed(const QString &name) const;
+    // Why no printer can be chosen (the server away, none installed);
+    // empty when one can.
+    QString nothingToChoose() const;
 };
 
 // Why a print did not happen, worded once for every print path; a caller

@@ -1,7 +1,6 @@
 #include "platform/spreadsheet/spreadsheet.h"
 
 #include "platform/spreadsheet/xlsreading.h"
-#include "platform/turkishtext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +59,10 @@ std::optional<Sheet> readXls(const QString &path, int index, QString *error)
     // is stopped at the largest answer a sheet can make.
     QElapsedTimer clock;
     clock.start();
+    // Room for the largest answer is set aside at once (untouched, it costs
+    // no memory), so the answer grows without being copied.
     QByteArray answer;
+    answer.reserve(xls::kLargestAnswer + 1);
     const auto stopChild = [&child] {
         child.kill();
         child.waitForFinished();
@@ -71,7 +73,7 @@ std::optional<Sheet> readXls(const QString &path, int index, QString *error)
         answer += child.readAllStandardOutput();
         if (answer.size() > xls::kLargestAnswer) {
             stopChild();
-            return unreadable(error, path);
+            return fail(error, xls::tooLarge(path));
         }
         if (more)
             continue;
@@ -83,13 +85,21 @@ std::optional<Sheet> readXls(const QString &path, int index, QString *error)
         }
         answer += child.readAllStandardOutput();
         if (answer.size() > xls::kLargestAnswer)
-            return unreadable(error, path);
+            return fail(error, xls::tooLarge(path));
         break;
     }
+    if (child.exitStatus() != QProcess::NormalExit)
+        return unreadable(error, path);
     std::optional<Sheet> sheet;
     QString reason;
-    if (child.exitStatus() != QProcess::NormalExit || !xls::decodeAnswer(answer, &sheet, &reason))
+    switch (xls::decodeAnswer(answer, &sheet, &reason)) {
+    case xls::AnswerCheck::Whole:
+        break;
+    case xls::AnswerCheck::TooLarge:
+        return fail(error, xls::tooLarge(path));
+    case xls::AnswerCheck::Malformed:
         return unreadable(error, path);
+    }
     if (!sheet)
         return fail(error, reason);
     return sheet;
@@ -336,35 +346,6 @@ std::optional<Sheet> readXlsx(const QByteArray &bytes, const QString &path, int 
 }
 
 }  // namespace
-
-QVariant Sheet::cell(int row, int column) const
-{
-    if (row < 0 || row >= rows.size() || column < 0 || column >= rows.at(row).size())
-        return {};
-    return rows.at(row).at(column);
-}
-
-QString Sheet::cellText(const QVariant &cell)
-{
-    switch (cell.metaType().id()) {
-    case QMetaType::UnknownType:
-        return {};
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong: {
-        const double value = cell.toDouble();
-        // Whole numbers up to 15 digits (barcodes typed as numbers) in full.
-        if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15)
-            return QString::number(qint64(value));
-        return trtext::formatNumber(value, QStringLiteral("0.##########"));
-    }
-    default:
-        return cell.toString();
-    }
-}
 
 std::optional<Sheet> readSheet(const QString &path, int index, QString *error)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/spreadsheet/sheet.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,8 +25,6 @@
 // cell. Read: QString for text, double for numbers, an empty QVariant for an
 // empty cell.
 namespace spreadsheet {
-
-using Row = QVariantList;
 
 // What an export writes: a bold heading row, the rows, a bold footer row.
 struct Table {
@@ -52,19 +52,6 @@ QString writtenPath(const QString &path);
 
 // The table as one HTML document, cell texts escaped.
 QString htmlDocument(const Table &table);
-
-struct Sheet {
-    QString name;
-    QList<Row> rows;  // a row may end before the last column
-
-    int rowCount() const { return static_cast<int>(rows.size()); }
-    QVariant cell(int row, int column) const;
-    QString text(int row, int column) const { return cellText(cell(row, column)); }
-
-    // A cell as text: texts as they stand, numbers in the Turkish form
-    // without grouping or trailing zeros ("8690123456789", "12,5").
-    static QString cellText(const QVariant &cell);
-};
 
 // Sheet `index` (0 is the first) of an .xls or .xlsx file. Nothing, with a
 // Turkish reason in *error, when the file cannot be read or has no such

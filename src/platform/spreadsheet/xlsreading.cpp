@@ -6,6 +6,7 @@
 
 #include <freexl.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -53,6 +54,13 @@ namespace xls {
 
 namespace {
 const QByteArray kAnswerMark("DALVEX-XLS-2");
+}
+
+QString tooLarge(const QString &path)
+{
+    return QStringLiteral("Excel dosyası okunamayacak kadar büyük: %1\n"
+                          "Dosyayı birkaç küçük dosyaya bölüp her birini ayrı alın.")
+        .arg(detail::shownPath(path));
 }
 
 using detail::noSheet;
@@ -116,9 +124,21 @@ namespace {
 
 // The answer is read by the program, never trusted: only what a sheet can
 // hold passes, each length checked against what is left before anything is
-// made of it. So a child that a crafted file has taken over can make the
-// program read nothing larger than its own answer, and no other kind of value.
+// made of it, and the memory the cells take is counted as they are made. So
+// a child that a crafted file has taken over can make the program hold no
+// more than kLargestSheet, and no other kind of value.
 enum class CellKind : quint8 { Empty = 0, Number = 1, Text = 2 };
+
+// What one read row, cell and text take in memory, allocation overhead
+// counted.
+constexpr qint64 kRowCost = sizeof(Row) + 64;
+constexpr qint64 kCellCost = sizeof(QVariant);
+constexpr qint64 kTextCost = 48;
+
+bool isSheetNumber(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kLargestNumber;
+}
 
 class AnswerWriter {
 public:
@@ -197,6 +217,15 @@ public:
     }
     bool atEnd() const { return m_at == m_bytes.size(); }
 
+    // Counts memory the read sheet takes; false once it would take too much.
+    bool spend(qint64 bytes)
+    {
+        m_spent += bytes;
+        m_tooLarge = m_tooLarge || m_spent > kLargestSheet;
+        return !m_tooLarge;
+    }
+    bool tooLarge() const { return m_tooLarge; }
+
 private:
     QByteArray take(qsizetype size)
     {
@@ -207,14 +236,17 @@ private:
 
     const QByteArray &m_bytes;
     qsizetype m_at = 0;
+    qint64 m_spent = 0;
+    bool m_tooLarge = false;
 };
 
 std::optional<Row> readRow(AnswerReader &in)
 {
     const std::optional<quint32> cells = in.count(kMostColumns);
-    if (!cells)
+    if (!cells || !in.spend(kRowCost + qint64(*cells) * kCellCost))
         return std::nullopt;
     Row row;
+    row.reserve(*cells);
     for (quint32 cell = 0; cell < *cells; ++cell) {
         const std::optional<quint8> kind = in.small(quint8(CellKind::Text));
         if (!kind)
@@ -227,12 +259,19 @@ std::optional<Row> readRow(AnswerReader &in)
             const std::optional<double> value = in.number();
             if (!value)
                 return std::nullopt;
-            row.append(*value);
+            if (isSheetNumber(*value)) {
+                row.append(*value);
+                break;
+            }
+            const QString shown = QString::number(*value);
+            if (!in.spend(kTextCost + 2 * shown.size()))
+                return std::nullopt;
+            row.append(shown);
             break;
         }
         case CellKind::Text: {
             const std::optional<QString> value = in.text(kLongestCellText);
-            if (!value)
+            if (!value || !in.spend(kTextCost + 2 * value->size()))
                 return std::nullopt;
             row.append(*value);
             break;
@@ -272,34 +311,34 @@ QByteArray encodeAnswer(const std::optional<Sheet> &sheet, const QString &error)
     return out.bytes();
 }
 
-bool decodeAnswer(const QByteArray &bytes, std::optional<Sheet> *sheet, QString *error)
+AnswerCheck decodeAnswer(const QByteArray &bytes, std::optional<Sheet> *sheet, QString *error)
 {
     AnswerReader in(bytes);
     if (!in.mark())
-        return false;
+        return AnswerCheck::Malformed;
     const std::optional<quint8> read = in.small(1);
     const std::optional<QString> reason = in.text(kLongestReason);
     if (!read || !reason)
-        return false;
+        return AnswerCheck::Malformed;
     Sheet answer;
     if (*read) {
         const std::optional<QString> name = in.text(kLongestSheetName);
         const std::optional<quint32> rows = in.count(kMostRows);
         if (!name || !rows)
-            return false;
+            return AnswerCheck::Malformed;
         answer.name = *name;
         for (quint32 row = 0; row < *rows; ++row) {
             std::optional<Row> cells = readRow(in);
             if (!cells)
-                return false;
+                return in.tooLarge() ? AnswerCheck::TooLarge : AnswerCheck::Malformed;
             answer.rows.append(std::move(*cells));
         }
     }
     if (!in.mark() || !in.atEnd())
-        return false;
+        return AnswerCheck::Malformed;
     *sheet = *read ? std::optional<Sheet>(std::move(answer)) : std::nullopt;
     *error = *reason;
-    return true;
+    return AnswerCheck::Whole;
 }
 
 }  // namespace xls

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/spreadsheet/spreadsheet.h"
+#include "platform/spreadsheet/sheet.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,15 +34,32 @@ inline constexpr quint32 kMostColumns = 256;
 inline constexpr int kLongestCellText = 32767;
 inline constexpr int kLongestSheetName = 31;
 inline constexpr int kLongestReason = 4096;
-// The child's answer is refused when it grows larger than this.
-inline constexpr qint64 kLargestAnswer = 512LL * 1024 * 1024;
+// Excel's largest number; beyond it, NaN and the infinities are no number
+// a sheet holds.
+inline constexpr double kLargestNumber = 9.99999999999999e307;
+// What the program takes in from the child, so that its own peak stays a
+// few hundred MB whatever the answer: the answer's bytes, and the memory
+// its cells take once read (a million cells of a product list take some
+// hundred MB; an empty cell is one byte of the answer but a cell in memory).
+inline constexpr qint64 kLargestAnswer = 64LL * 1024 * 1024;
+inline constexpr qint64 kLargestSheet = 160LL * 1024 * 1024;
+
+// "Excel dosyası okunamayacak kadar büyük: <path>" and what to do.
+QString tooLarge(const QString &path);
 
 // The child's answer: the sheet (numbers, texts and empty cells), or why
 // there is none.
 QByteArray encodeAnswer(const std::optional<Sheet> &sheet, const QString &error);
-// False when the bytes are no whole answer, or carry more or other than a
-// sheet can hold.
-bool decodeAnswer(const QByteArray &bytes, std::optional<Sheet> *sheet, QString *error);
+
+enum class AnswerCheck {
+    Whole,      // the answer, read
+    Malformed,  // no whole answer, or more or other than a sheet holds
+    TooLarge,   // its cells would take more than kLargestSheet
+};
+// A number cell that is no number a sheet holds (NaN, an infinity, beyond
+// Excel's largest) is read as the text it shows, which no import takes for
+// a number.
+AnswerCheck decodeAnswer(const QByteArray &bytes, std::optional<Sheet> *sheet, QString *error);
 
 }  // namespace xls
 }  // namespace spreadsheet

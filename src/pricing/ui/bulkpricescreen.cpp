@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
@@ -26,16 +27,27 @@ namespace pricing::ui {
 
 namespace {
 
-QLineEdit *figureBox(const QString &name, const QString &pattern, int longest, QWidget *parent)
+// A new price of nine digits of lira shows whole; a longer one is typed
+// whole too, to be refused.
+constexpr int kPriceShown = 12;
+constexpr int kPercentLongest = 8;
+
+// Room for the longest figure the box shows.
+QLineEdit *withRoomFor(int longest, QLineEdit *box)
+{
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(longest + 2, QLatin1Char('0'))));
+    return box;
+}
+
+QLineEdit *percentBox(const QString &name, QWidget *parent)
 {
     auto *box = new QLineEdit(parent);
     box->setObjectName(name);
-    box->setMaxLength(longest);
+    box->setMaxLength(kPercentLongest);
     box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
-    // Room for the longest figure it takes.
-    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QString(longest + 2, QLatin1Char('0'))));
-    return box;
+    box->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}(,[0-9]{0,3})?")), box));
+    return withRoomFor(kPercentLongest, box);
 }
 
 }  // namespace
@@ -44,8 +56,8 @@ BulkPriceScreen::BulkPriceScreen(const QString &name, const QString &title, QWid
     : PricingWindow(parent)
     , collector(new ProductCollector(name, ProductCollector::Shape::Prices, this))
     , faturatipi(new QComboBox(this))
-    , odemeyap(figureBox(QStringLiteral("odemeyap"), QStringLiteral("[0-9]{0,9}(,[0-9]{0,2})?"), 12, this))
-    , yuzde(figureBox(QStringLiteral("yuzde"), QStringLiteral("[0-9]{0,4}(,[0-9]{0,3})?"), 8, this))
+    , odemeyap(withRoomFor(kPriceShown, amountbox::make(QStringLiteral("odemeyap"), this)))
+    , yuzde(percentBox(QStringLiteral("yuzde"), this))
     , oran(new QComboBox(this))
     , yazdirmaturu(new QComboBox(this))
     , m_topRow(new QHBoxLayout)

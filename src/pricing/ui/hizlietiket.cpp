@@ -1,7 +1,5 @@
 #include "pricing/ui/hizlietiket.h"
 
-#include "checkout/picktargets.h"
-#include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -12,7 +10,9 @@
 #include "pricing/ui/labelprinting.h"
 #include "pricing/ui/screenparts.h"
 #include "pricing/ui/typedcell.h"
+#include "products/picktargets.h"
 #include "products/productrecord.h"
+#include "products/ui/manuelsat.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -120,13 +120,13 @@ hizlietiket::hizlietiket(QWidget *parent)
     connect(temizle, &QAbstractButton::clicked, this, &hizlietiket::clearList);
     connect(gizle, &QAbstractButton::clicked, this, &QWidget::hide);
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::close);
-    connect(urunbul, &QAbstractButton::clicked, this, [] { manuelsat::open(checkout::pickmode::Label); });
+    connect(urunbul, &QAbstractButton::clicked, this, [] { manuelsat::open(products::pickmode::Label); });
     connect(view, &QAbstractItemView::clicked, this, [this](const QModelIndex &index) {
         // The count is typed over on a tap; a tap elsewhere on a row asks to remove it.
         if (index.column() != Count)
             askToRemove(satisekrani1->currentRow());
     });
-    checkout::registerPickTarget(checkout::pickmode::Label, [](const checkout::ProductRow &picked) {
+    products::registerPickTarget(products::pickmode::Label, [](const products::ProductRow &picked) {
         if (!picked.barkod.isEmpty())
             handOver(picked.barkod, kFromProductScreenMs);
     });
@@ -134,7 +134,7 @@ hizlietiket::hizlietiket(QWidget *parent)
 
 hizlietiket::~hizlietiket()
 {
-    checkout::registerPickTarget(checkout::pickmode::Label, {});
+    products::registerPickTarget(products::pickmode::Label, {});
 }
 
 hizlietiket &hizlietiket::open()
@@ -205,7 +205,7 @@ int hizlietiket::print()
     for (const pricing::labels::QuickLabelRow &row : m_rows)
         labels += pricing::labels::quickLabels(row, business);
     // Through the print dialog, which offers the kind's printer first.
-    checkout::printing::LabelJob job = pricing::labels::kindJob(*kind);
+    printing::LabelJob job = pricing::labels::kindJob(*kind);
     job.askForPrinter = true;
     return pricing::ui::queueLabels(std::move(job), labels, kPrintDelayMs);
 }

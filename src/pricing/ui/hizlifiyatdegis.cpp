@@ -257,7 +257,7 @@ int hizlifiyatdegis::printLabels(pricing::labels::Kind kind)
         msgbox::show(this, QMessageBox::Information, QStringLiteral("ETİKET"), pricing::labels::kNoChangedPrice);
         return 0;
     }
-    checkout::printing::LabelJob job = pricing::labels::kindJob(kind);
+    printing::LabelJob job = pricing::labels::kindJob(kind);
     if (kind == pricing::labels::Kind::Barcode || kind == pricing::labels::Kind::MiniPoster)
         job.askForPrinter = true;
     return pricing::ui::queueLabels(std::move(job), labels, kLabelDelayMs);

@@ -40,15 +40,15 @@ std::optional<products::Product> storedProduct(const QString &code)
 
 QString businessName()
 {
-    return checkout::printing::receiptFooter();
+    return printing::receiptFooter();
 }
 
-int queueLabels(checkout::printing::LabelJob job, const QList<db::Fields> &labels, int delayMs)
+int queueLabels(printing::LabelJob job, const QList<db::Fields> &labels, int delayMs)
 {
     job.labels = labels;
     if (job.footer.isEmpty())
         job.footer = labels::footer(businessName());
-    return checkout::printing::labelQueue().add(std::move(job), delayMs);
+    return printing::labelQueue().add(std::move(job), delayMs);
 }
 
 int printList(QWidget *parent, labels::ListScreen screen, int kindPosition, const QList<ListRow> &rows)
@@ -80,7 +80,7 @@ void ProductLabels::printPriceChangeLabel(products::PriceChangeLabel kind, const
 
 void ProductLabels::printListLabel(products::ListLabel kind, const products::Product &product)
 {
-    checkout::printing::LabelJob job = labels::productJob(kind, product.ulke);
+    printing::LabelJob job = labels::productJob(kind, product.ulke);
     if (kind == products::ListLabel::WeighedBarcode) {
         if (product.barkod.trimmed().size() != 4) {
             attention(labels::kFourDigitsNeeded);

@@ -13,7 +13,7 @@ namespace pricing::ui {
 // Puts a label job on the program's label queue: the rows, the business name
 // in the footer, the delay of the screen's print timer. Returns the job's
 // number (LabelQueue::finished carries it).
-int queueLabels(checkout::printing::LabelJob job, const QList<db::Fields> &labels, int delayMs);
+int queueLabels(printing::LabelJob job, const QList<db::Fields> &labels, int delayMs);
 // The business name the labels and their footer carry.
 QString businessName();
 

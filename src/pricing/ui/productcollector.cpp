@@ -1,6 +1,5 @@
 #include "pricing/ui/productcollector.h"
 
-#include "checkout/printjob.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
@@ -9,6 +8,7 @@
 #include "core/ui/namedwidgets.h"
 #include "pricing/productrows.h"
 #include "pricing/ui/screenparts.h"
+#include "printing/printjob.h"
 #include "products/productgroups.h"
 #include "products/ui/productticklist.h"
 
@@ -66,6 +66,8 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
     satisekrani1->setFooterVisible(false);
     if (shape == Shape::Prices)
         satisekrani1->setColumnHidden(GroupColumn, true);
+    // The codes and prices whole; the names take what is left.
+    satisekrani1->setFillColumn(NameColumn);
     // The current row stands out as the box over it once did.
     satisekrani1->view()->setStyleSheet(
         QStringLiteral("QTableView { selection-background-color: rgb(128, 128, 255); selection-color: white; }"));
@@ -113,7 +115,7 @@ ProductCollector::ProductCollector(const QString &screen, Shape shape, QWidget *
     connect(satisekrani1->view()->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &ProductCollector::placeRemoveButton);
     satisekrani1->view()->viewport()->installEventFilter(this);
-    connect(&checkout::printing::labelQueue(), &checkout::printing::LabelQueue::finished, this,
+    connect(&printing::labelQueue(), &printing::LabelQueue::finished, this,
             [this](int job, report::PrintOutcome outcome, const QString &) {
                 if (job == 0 || job != m_emptyAfter)
                     return;

@@ -66,6 +66,11 @@ void PricingWindow::runWrite(const QList<QWidget *> &held, Write write, std::fun
         });
 }
 
+QString PricingWindow::workUnderWay() const
+{
+    return m_writing ? windowTitle() + QStringLiteral(": fiyatlar yazılıyor.") : QString();
+}
+
 QString PricingWindow::workLostQuestion() const
 {
     return QStringLiteral("Listedeki ürünler kaybolacak. Ekran kapatılsın mı?");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/namedwidgets.h"
+#include "core/ui/userchange.h"
 #include "pricing/bulkprice.h"
 
 #include <QList>
@@ -33,10 +34,12 @@ void letShrink(QComboBox *box);
 // asks first while it holds work that would be lost; a price write runs
 // beside it with a progress bar and keeps it open. Opened, it tells the
 // signed-in user of their price writes that another till took back.
-class PricingWindow : public QWidget {
+class PricingWindow : public QWidget, public userchange::WorkUnderWay {
     Q_OBJECT
 public:
     bool isWriting() const { return m_writing; }
+    // The price write under way.
+    QString workUnderWay() const override;
 
     QProgressBar *const ilerleme;  // the write's progress; the screen places it
 

@@ -33,7 +33,7 @@ toplum::toplum(QWidget *parent)
                                                       pricing::ui::kKey.withPoints(12));
 
     auto *heading = new QLabel(QStringLiteral("TOPLU ETİKET BASIMI"), this);
-    heading->setStyleSheet(QStringLiteral("font-size: 15pt; font-weight: bold; color: #1d3557;"));
+    heading->setProperty("class", QStringLiteral("heading"));
     auto *top = new QHBoxLayout;
     top->addWidget(heading);
     top->addStretch(1);

@@ -2,6 +2,7 @@
 
 #include "core/ayarmodul.h"
 #include "core/settingskeys.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screens.h"
 #include "products/cataloguedownload.h"
@@ -26,6 +27,7 @@ alimyapp::alimyapp(QWidget *parent)
     setWindowTitle(QStringLiteral("HAZIR ÜRÜN BULUTTAN ALMA"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     toplam->setObjectName(QStringLiteral("toplam"));
     satirsayisi->setObjectName(QStringLiteral("satirsayisi"));
 

@@ -136,6 +136,11 @@ bool WorkbookImportScreen::isImporting() const
     return m_runner->isRunning();
 }
 
+QString WorkbookImportScreen::workUnderWay() const
+{
+    return isImporting() ? windowTitle() + QStringLiteral(": aktarım sürüyor.") : QString();
+}
+
 void WorkbookImportScreen::setBusy(bool busy)
 {
     for (CandyButton *button : {btnLoad, kaydet, kapat})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/userchange.h"
 #include "platform/spreadsheet/spreadsheet.h"
 #include "products/excelimport.h"
 #include "products/ui/importrunner.h"
@@ -22,7 +23,7 @@ class ListGrid;
 // What the three workbook imports share: "Excel seç" loads the first sheet
 // of an .xls or .xlsx file into the grid, "KAYDET" imports it on a thread of
 // its own with a progress bar, the buttons resting meanwhile.
-class WorkbookImportScreen : public QWidget {
+class WorkbookImportScreen : public QWidget, public userchange::WorkUnderWay {
     Q_OBJECT
 public:
     // "Excel seç": the file dialog, then the sheet; a cancelled dialog
@@ -34,6 +35,8 @@ public:
     void save();
 
     bool isImporting() const;
+    // The import under way.
+    QString workUnderWay() const override;
     grid::ui::ListGrid *grid() const { return fg; }
 
 protected:

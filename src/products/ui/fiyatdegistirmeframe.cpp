@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/amountbox.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
@@ -26,9 +27,8 @@ const QString kZeroPrice = QStringLiteral("0,00");
 
 QLineEdit *priceBox(const QString &name, QWidget *parent)
 {
-    auto *box = new QLineEdit(kZeroPrice, parent);
-    box->setObjectName(name);
-    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QLineEdit *box = amountbox::make(name, parent);
+    box->setText(kZeroPrice);
     return box;
 }
 

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -64,6 +65,7 @@ frm_stok_hareket2::frm_stok_hareket2(QWidget *parent)
     setWindowTitle(QStringLiteral("GENEL SATIŞ RAPORU"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     resize(1000, 700);
     ListView1->setTitle(QStringLiteral("ListView1"));
     ListView1->setFilterRowVisible(false);
@@ -236,7 +238,10 @@ void frm_stok_hareket2::refresh()
 void frm_stok_hareket2::showTotals()
 {
     const grid::GridProxy *rows = ListView1->rows();
-    toplamstok->setText(receiptlist::totalsLine(rows->rowCount(), rows->footerValue(Total).value<Money>()));
+    QStringList paymentKinds;
+    for (const int row : rows->shownRows())
+        paymentKinds << ListView1->model()->text(row, Payment);
+    toplamstok->setText(receiptlist::totalsLine(paymentKinds, rows->footerValue(Total).value<Money>()));
 }
 
 void frm_stok_hareket2::exportSheet()

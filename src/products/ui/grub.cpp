@@ -2,6 +2,7 @@
 
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -70,6 +71,7 @@ grub::grub(QWidget *parent)
     setWindowTitle(QStringLiteral("ÜRÜN GRUPLARI"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     resize(760, 600);
 
     barkod->hide();

@@ -1,15 +1,15 @@
 #include "products/ui/hizligiris.h"
 
-#include "checkout/picktargets.h"
-#include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/turkishtext.h"
+#include "products/picktargets.h"
 #include "products/productgroups.h"
 #include "products/ui/grub.h"
+#include "products/ui/manuelsat.h"
 #include "products/ui/touchkeys.h"
 
 #include <QComboBox>
@@ -77,14 +77,14 @@ hizligiris::hizligiris(QWidget *parent)
     connect(grupyenile, &QTimer::timeout, this, &hizligiris::fillGroups);
     grupyenile->start(kGroupFillMs);
 
-    checkout::registerPickTarget(checkout::pickmode::QuickEntry,
-                                 [this](const checkout::ProductRow &picked) { takePick(picked); });
+    products::registerPickTarget(products::pickmode::QuickEntry,
+                                 [this](const products::ProductRow &picked) { takePick(picked); });
     resize(900, 560);
 }
 
 hizligiris::~hizligiris()
 {
-    checkout::registerPickTarget(checkout::pickmode::QuickEntry, {});
+    products::registerPickTarget(products::pickmode::QuickEntry, {});
 }
 
 hizligiris &hizligiris::open()
@@ -231,12 +231,12 @@ bool hizligiris::save()
 
 void hizligiris::openPicker()
 {
-    manuelsat::open(checkout::pickmode::QuickEntry);
+    manuelsat::open(products::pickmode::QuickEntry);
 }
 
 // A product picked: its figures in the boxes, the cursor on the sale price;
 // no lookup runs.
-void hizligiris::takePick(const checkout::ProductRow &picked)
+void hizligiris::takePick(const products::ProductRow &picked)
 {
     bulunulamayaurun->setText(picked.barkod);
     urunadi->setText(picked.urun);

@@ -8,7 +8,7 @@ class QComboBox;
 class QLineEdit;
 class QTimer;
 
-namespace checkout {
+namespace products {
 struct ProductRow;
 }
 
@@ -41,7 +41,7 @@ private:
     QWidget *buildKeypad();
     void fillGroups();
     void chooseGroup();
-    void takePick(const checkout::ProductRow &picked);
+    void takePick(const products::ProductRow &picked);
     products::quickentry::Boxes boxes() const;
     void showBoxes(const products::quickentry::Boxes &shown);
     void onEnter(QObject *box);

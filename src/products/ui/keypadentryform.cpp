@@ -1,6 +1,7 @@
 #include "products/ui/keypadentryform.h"
 
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "products/ui/touchkeys.h"
 
 #include <QEvent>
@@ -21,6 +22,7 @@ KeypadEntryForm::KeypadEntryForm(const QString &name, const QString &title, QWid
     setObjectName(name);
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 }
 
 QLineEdit *KeypadEntryForm::makeBox(const QString &name, bool readOnly)

@@ -5,7 +5,6 @@
 #include <QGroupBox>
 #include <QHash>
 #include <QList>
-#include <QPixmap>
 
 class CandyButton;
 class QuickKeyLayout;
@@ -15,10 +14,16 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
+namespace products::ui {
+class EditorSide;
+class WeightSampling;
+}  // namespace products::ui
+
 // The product editor: one box per field of a product, the typing aids, the
-// keypad and letter keyboard of the touch screen, the picture and the
-// sampling of products counted by weight. Its title is its mode: "EKLE"
-// adds, any other title edits. It lies over the product screen.
+// letter keyboard of the touch screen and saving; beside the boxes its side
+// (the picture, the keypad and the quick-sale keys) and, for products
+// counted by weight, its sampling, parts of their own. Its title is its
+// mode: "EKLE" adds, any other title edits. It lies over the product screen.
 class kisiekle2 : public QGroupBox {
     Q_OBJECT
 public:
@@ -71,7 +76,7 @@ public:
     QString savedCode() const { return m_savedCode; }
 
     // The quick-sale key layout beside the boxes.
-    QuickKeyLayout *quickKeys() const { return m_quickKeys; }
+    QuickKeyLayout *quickKeys() const;
 
     // The keypad's target (1 cost … 10 fourth price).
     int nereye = 1;
@@ -90,12 +95,10 @@ protected:
 
 private:
     QWidget *buildBoxes();
-    QWidget *buildSide();
-    QWidget *buildButtons();
-    QWidget *buildLabelButtons();
     QWidget *buildKeyboard();
-    void connectAids();
 
+    // ---- typing aids (kisiekle2_aids.cpp)
+    void connectAids();
     bool onKey(QObject *box, int key, const QString &text);
     void onPressed(QObject *box);
     void checkCode();
@@ -114,15 +117,13 @@ private:
     void takeOwnBarcode();
     void takeScaleCode();
     void takePictureProductCode();
-    void openPictureDialog();
-    void showPicture(const QString &path);
-    void clearPicture();
-    void startSampling();
-    void sample();
-    void stopSampling();
+    QList<QLineEdit *> keypadTargets() const;
+
+    // ---- saving (kisiekle2_saving.cpp)
+    QWidget *buildButtons();
+    QWidget *buildLabelButtons();
     void showNotice(const QString &text);
     bool finishSave(const products::editor::SaveAnswer &answer);
-    QList<QLineEdit *> keypadTargets() const;
 
     QLineEdit *barkod;
     QLineEdit *urun;
@@ -148,28 +149,20 @@ private:
     QLineEdit *ulke;
     QComboBox *hazirlanis;
     QDateEdit *sontarih;
-    QLineEdit *yol1;
-    QLabel *resim1;
+    products::ui::EditorSide *m_side;  // makes `yol1` and `resim1`
     QLabel *uyari;
-    QLabel *net;
-    QLineEdit *adet;
-    QLabel *tekgram;
+    products::ui::WeightSampling *m_sampling;  // makes `net`, `adet` and `tekgram`
     QWidget *abc = nullptr;
-    QWidget *sampling = nullptr;
     QLabel *sontarihLabel = nullptr;
     CandyButton *sayim = nullptr;
     CandyButton *vkCommand5 = nullptr;
     CandyButton *vkCfffff = nullptr;
-    QuickKeyLayout *m_quickKeys = nullptr;
     QTimer *getirme;
-    QTimer *verial;
     QTimer *uyarizamani;
     QHash<QString, QLabel *> m_captions;  // the captions a shop kind renames
-    QPixmap m_emptyPicture;
     qint64 m_loadedNo = 0;
     QString m_savedCode;
     std::optional<Quantity> m_loadedStock;
-    QString m_pictureFolder;  // where the file dialog opens
     bool m_showing = false;          // showForm is filling the boxes
     bool m_costWithoutVatTyped = false;
     bool m_checkingCode = false;

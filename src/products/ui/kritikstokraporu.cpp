@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -69,6 +70,7 @@ kritikstokraporu::kritikstokraporu(QWidget *parent)
     setWindowTitle(QStringLiteral("KRİTİK STOK RAPORU"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     resize(1000, 700);
     TDBGrid1->setTitle(QStringLiteral("KRİTİK STOK RAPORU"));
     // Empty until the costs are calculated.

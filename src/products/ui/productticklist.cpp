@@ -56,6 +56,8 @@ ProductTickList::ProductTickList(const QString &gridName, bool priceFilter, QWid
     ListView1->setFilterRowVisible(false);
     ListView1->setFooterVisible(false);
     ListView1->model()->setTickable(true);
+    // The codes, groups and prices whole; the names take what is left.
+    ListView1->setFillColumn(NameColumn);
 
     auto *filters = new QGridLayout;
     filters->setContentsMargins(0, 0, 0, 0);

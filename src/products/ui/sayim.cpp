@@ -1,7 +1,5 @@
 #include "products/ui/sayim.h"
 
-#include "checkout/picktargets.h"
-#include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -12,6 +10,8 @@
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
 #include "platform/report/ui/queueprint.h"
+#include "products/picktargets.h"
+#include "products/ui/manuelsat.h"
 #include "products/ui/touchkeys.h"
 
 #include <QComboBox>
@@ -365,19 +365,19 @@ sayim2::sayim2(QWidget *parent) : CountScreen(QStringLiteral("sayim2"), Layout::
     root->setContentsMargins(6, 4, 6, 6);
     root->addWidget(frame);
 
-    connect(urunbul, &QAbstractButton::clicked, this, [] { manuelsat::open(checkout::pickmode::StockCount); });
+    connect(urunbul, &QAbstractButton::clicked, this, [] { manuelsat::open(products::pickmode::StockCount); });
     connect(satisekrani1->view(), &QTableView::clicked, this, [this](const QModelIndex &index) {
         if (index.column() != countedColumn())
             askRemove(satisekrani1->currentRow());
     });
-    checkout::registerPickTarget(checkout::pickmode::StockCount,
-                                 [this](const checkout::ProductRow &picked) { takePick(picked); });
+    products::registerPickTarget(products::pickmode::StockCount,
+                                 [this](const products::ProductRow &picked) { takePick(picked); });
     resize(screenfit::bounded({1100, 680}));
 }
 
 sayim2::~sayim2()
 {
-    checkout::registerPickTarget(checkout::pickmode::StockCount, {});
+    products::registerPickTarget(products::pickmode::StockCount, {});
 }
 
 sayim2 &sayim2::open()
@@ -393,7 +393,7 @@ void sayim2::scan()
     barkod->setFocus();
 }
 
-void sayim2::takePick(const checkout::ProductRow &picked)
+void sayim2::takePick(const products::ProductRow &picked)
 {
     barkod->setText(picked.barkod);
     scan();

@@ -12,7 +12,7 @@ namespace grid::ui {
 class ListGrid;
 }
 
-namespace checkout {
+namespace products {
 struct ProductRow;
 }
 
@@ -109,7 +109,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void takePick(const checkout::ProductRow &picked);
+    void takePick(const products::ProductRow &picked);
 
     QLineEdit *barkod;
 };

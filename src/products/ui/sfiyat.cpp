@@ -3,6 +3,7 @@
 #include "checkout/salepole.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "platform/turkishtext.h"
@@ -41,6 +42,7 @@ sfiyat::sfiyat(QWidget *parent)
     setObjectName(QStringLiteral("sfiyat"));
     setWindowTitle(QStringLiteral("FİYAT GÖR"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     setMinimumWidth(640);
 
     fiyargorbarkodu->setObjectName(QStringLiteral("fiyargorbarkodu"));

@@ -1,12 +1,12 @@
 #include "products/ui/stokeklemenu.h"
 
-#include "checkout/picktargets.h"
-#include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
+#include "products/picktargets.h"
+#include "products/ui/manuelsat.h"
 #include "products/ui/touchkeys.h"
 
 #include <QGridLayout>
@@ -39,14 +39,14 @@ stokeklemenu::stokeklemenu(QWidget *parent)
     setKeypadTargets({alis, satis, GELEN});
     TAMAM->setEnabled(false);
     markScanning(true);
-    checkout::registerPickTarget(checkout::pickmode::GoodsIn,
-                                 [this](const checkout::ProductRow &picked) { takePick(picked); });
+    products::registerPickTarget(products::pickmode::GoodsIn,
+                                 [this](const products::ProductRow &picked) { takePick(picked); });
     resize(940, 540);
 }
 
 stokeklemenu::~stokeklemenu()
 {
-    checkout::registerPickTarget(checkout::pickmode::GoodsIn, {});
+    products::registerPickTarget(products::pickmode::GoodsIn, {});
 }
 
 stokeklemenu *stokeklemenu::open(QWidget *from)
@@ -63,7 +63,7 @@ QWidget *stokeklemenu::buildBoxes()
     CandyButton *Button_XP1 =
         namedwidgets::touchButton(QStringLiteral("Button_XP1"), QStringLiteral("VEYA ÜRÜN ARA"), panel, {.points = 11});
     Button_XP1->setMinimumSize(150, 40);
-    connect(Button_XP1, &QAbstractButton::clicked, this, [] { manuelsat::open(checkout::pickmode::GoodsIn); });
+    connect(Button_XP1, &QAbstractButton::clicked, this, [] { manuelsat::open(products::pickmode::GoodsIn); });
 
     int row = 0;
     grid->addWidget(makeLabel(QStringLiteral("BARKOD OKUTUN"), panel), row, 0);
@@ -120,7 +120,7 @@ void stokeklemenu::showProduct(const products::goodsin::Found &found)
     nereye = 3;
 }
 
-void stokeklemenu::takePick(const checkout::ProductRow &picked)
+void stokeklemenu::takePick(const products::ProductRow &picked)
 {
     barkod->setText(picked.barkod);
     lookUp();

@@ -8,7 +8,7 @@
 class CandyButton;
 class QLineEdit;
 
-namespace checkout {
+namespace products {
 struct ProductRow;
 }
 
@@ -39,7 +39,7 @@ private:
     QWidget *buildBoxes();
     QWidget *buildKeypad();
     void showProduct(const products::goodsin::Found &found);
-    void takePick(const checkout::ProductRow &picked);
+    void takePick(const products::ProductRow &picked);
     void markScanning(bool scanning);
 
     QLineEdit *barkod;

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/ui/bekleyiniz.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -50,6 +51,7 @@ stokhesaplar::stokhesaplar(QWidget *parent)
     setWindowTitle(QStringLiteral("STOK RAPORLARI"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     greubsec->setObjectName(QStringLiteral("greubsec"));
     greubsec->setEditable(true);
     greubsec->setMinimumWidth(240);

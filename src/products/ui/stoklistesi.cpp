@@ -3,8 +3,10 @@
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 #include "platform/report/plaintext.h"
@@ -45,6 +47,8 @@ grid::Columns listColumns()
             Column(QStringLiteral("kar"), QStringLiteral("BEKLENEN KAR"), ValueKind::Money, 125).formatted(kPriceFormat)};
 }
 
+constexpr int kNameColumn = 2;
+
 const namedwidgets::KeyLook kCommandKey{.least = {150, 48}};
 
 }  // namespace
@@ -61,9 +65,12 @@ stoklistesi::stoklistesi(QWidget *parent)
     setWindowTitle(QStringLiteral("STOK LİSTESİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
-    resize(1000, 700);
+    look::use(this, QStringLiteral("page"));
+    resize(screenfit::bounded({1300, 700}));
     satisekrani1->setTitle(QStringLiteral("satisekrani1"));
     satisekrani1->setColumnHidden(0, true);
+    // Every figure in sight: the name takes what the figures leave.
+    satisekrani1->setFillColumn(kNameColumn);
     satisekrani1->setFilterRowVisible(false);
     satisekrani1->setFooterVisible(false);
     grub->setObjectName(QStringLiteral("grub"));

@@ -3,6 +3,7 @@
 #include "core/connection.h"
 #include "core/controls/button_xp.h"
 #include "core/glossy/candybutton.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
@@ -33,6 +34,7 @@ topligrubdegistirme::topligrubdegistirme(QWidget *parent)
     setWindowTitle(QStringLiteral("Toplu grub adı değiştirme"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     resize(640, 420);
 
     greubsec->setObjectName(QStringLiteral("greubsec"));

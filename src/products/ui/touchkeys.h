@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/namedwidgets.h"
+
 #include <QList>
 #include <QString>
 
@@ -13,6 +15,8 @@ class QWidget;
 namespace products::ui {
 
 inline const QString kClearKey = QStringLiteral("SİL");
+// The look of the product editor's command keys.
+inline const namedwidgets::KeyLook kEditorKey{.points = 11, .least = {0, 40}};
 
 // The box a keypad target number names, 1 being the first; none outside.
 QLineEdit *keypadBox(const QList<QLineEdit *> &boxes, int number);

@@ -1,7 +1,5 @@
 #include "products/ui/uretimrecetesi.h"
 
-#include "checkout/picktargets.h"
-#include "checkout/ui/manuelsat.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/ui/listgrid.h"
@@ -10,7 +8,9 @@
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "products/owncodes.h"
+#include "products/picktargets.h"
 #include "products/productgroups.h"
+#include "products/ui/manuelsat.h"
 #include "products/ui/touchkeys.h"
 #include "products/writerules.h"
 
@@ -105,8 +105,8 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
     });
     connect(satisekrani1->view(), &QTableView::clicked, this,
             [this] { askRemoveLine(satisekrani1->currentRow()); });
-    checkout::registerPickTarget(checkout::pickmode::Recipe,
-                                 [this](const checkout::ProductRow &picked) { takePick(picked); });
+    products::registerPickTarget(products::pickmode::Recipe,
+                                 [this](const products::ProductRow &picked) { takePick(picked); });
     reloadLists();
     showLines();
     move(0, 0);
@@ -115,7 +115,7 @@ uretimrecetesi::uretimrecetesi(QWidget *parent)
 
 uretimrecetesi::~uretimrecetesi()
 {
-    checkout::registerPickTarget(checkout::pickmode::Recipe, {});
+    products::registerPickTarget(products::pickmode::Recipe, {});
 }
 
 uretimrecetesi &uretimrecetesi::open()
@@ -188,7 +188,7 @@ QWidget *uretimrecetesi::buildPreparation()
         buttons->addWidget(button);
     layout->addLayout(buttons);
     connect(brkodver, &QAbstractButton::clicked, this, &uretimrecetesi::giveCode);
-    connect(Button_XP2, &QAbstractButton::clicked, this, [] { manuelsat::open(checkout::pickmode::Recipe); });
+    connect(Button_XP2, &QAbstractButton::clicked, this, [] { manuelsat::open(products::pickmode::Recipe); });
     connect(ekle, &QAbstractButton::clicked, this, &uretimrecetesi::saveRecipe);
     connect(iptal, &QAbstractButton::clicked, this, &uretimrecetesi::dropPreparation);
     connect(kapat, &QAbstractButton::clicked, this, &QWidget::hide);
@@ -277,7 +277,7 @@ void uretimrecetesi::addIngredient(bool picked)
     adet->setFocus();
 }
 
-void uretimrecetesi::takePick(const checkout::ProductRow &picked)
+void uretimrecetesi::takePick(const products::ProductRow &picked)
 {
     barkodokut1->setText(picked.barkod);
     // After the picker has closed, as Enter in the code box would.

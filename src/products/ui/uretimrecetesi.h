@@ -8,7 +8,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 
-namespace checkout {
+namespace products {
 struct ProductRow;
 }
 
@@ -59,7 +59,7 @@ private:
     void setEditing(qint64 no);
     void chooseGroup();
     void checkCodeInUse();
-    void takePick(const checkout::ProductRow &picked);
+    void takePick(const products::ProductRow &picked);
     void warn(const QString &text, const QString &title = {});
 
     QLineEdit *uretimkodu;

@@ -3,6 +3,7 @@
 #include "core/ayarmodul.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
@@ -37,6 +38,7 @@ urunislemleri::urunislemleri(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral("ÜRÜN İŞLEMLERİ"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
 
     auto *frame = new QGroupBox(QStringLiteral("ÜRÜN İŞLEMLERİ"), this);
     frame->setObjectName(QStringLiteral("urunislemleriframe"));

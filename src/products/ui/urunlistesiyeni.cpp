@@ -7,10 +7,12 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingskeys.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
+#include "core/ui/userchange.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
 #include "products/ports.h"
@@ -79,6 +81,7 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     setObjectName(QStringLiteral("urunlistesiyeni"));
     setWindowTitle(QStringLiteral("Ürün listesi"));
     setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("page"));
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(6, 4, 6, 6);
     connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
@@ -486,11 +489,12 @@ void urunlistesiyeni::startQuickEdit()
     vkCommand3->setEnabled(false);
 }
 
-void urunlistesiyeni::stopQuickEdit()
+void urunlistesiyeni::stopQuickEdit(bool told)
 {
     m_quickEdit = false;
     TDBGrid1->model()->setCellWriter({});
-    showMessage(this, QStringLiteral("Hızlı düznleme Kapatıldı"));
+    if (told)
+        showMessage(this, QStringLiteral("Hızlı düznleme Kapatıldı"));
     vkCommand3->setEnabled(true);
     products::devices().writeScaleFiles();
 }
@@ -590,9 +594,12 @@ void urunlistesiyeni::resizeEvent(QResizeEvent *event)
     }
 }
 
-// Quick edit must be switched off first: that rewrites the scale files.
+// Quick edit must be switched off first: that rewrites the scale files. At
+// a change of user it is switched off for the user who leaves, unasked.
 void urunlistesiyeni::closeEvent(QCloseEvent *event)
 {
+    if (m_quickEdit && userchange::underway())
+        stopQuickEdit(false);
     if (m_quickEdit) {
         event->ignore();
         return;

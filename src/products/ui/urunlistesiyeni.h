@@ -65,7 +65,8 @@ public:
     void exportToWord();
     // "HIZLI DÜZENLEME AÇ" and "HIZLI DUZENLEME KAPAT".
     void startQuickEdit();
-    void stopQuickEdit();
+    // Writes the scale files; with `told`, the user reads that quick edit is off.
+    void stopQuickEdit(bool told = true);
     bool isQuickEditing() const { return m_quickEdit; }
     // The search keyboard's switch: "KLAVYE PASİF" while it is on.
     void toggleSearchKeyboard();

@@ -57,7 +57,7 @@ garsonperfonmansi::garsonperfonmansi(QWidget *parent)
     grafikdata->setTitle(staff::kindTexts().first());
     verivarmi->setObjectName(QStringLiteral("verivarmi"));
     verivarmi->setAlignment(Qt::AlignCenter);
-    verivarmi->setStyleSheet(QStringLiteral("color: #b00020; font-size: 14pt;"));
+    verivarmi->setProperty("class", QStringLiteral("warning"));
     ayframesi->setObjectName(QStringLiteral("ayframesi"));
     FusionChart1->setObjectName(QStringLiteral("FusionChart1"));
     FusionChart1->setMinimumSize(360, 300);

@@ -40,14 +40,16 @@ raporgirrcik::raporgirrcik(QWidget *parent)
     sayine->setObjectName(QStringLiteral("sayine"));
     satisekrani1->setFooterVisible(false);
     satisekrani1->setTitle(windowTitle());
-    // The status's quantities stay in sight; the lists it is made from scroll.
+    // Every quantity and amount stays in sight; the names take what is left.
     satisekrani1->setFillColumn(stockflow::StatusNameColumn);
+    TDBGrid1->setFillColumn(stockflow::LineNameColumn);
+    TDBGrid2->setFillColumn(stockflow::LineNameColumn);
 
     QHBoxLayout *header = reports::ui::layOutFramed(
         this, QStringLiteral("STOK GİRİŞ ÇIKIŞ RAPORU"),
         {{QStringLiteral("satilanlar"), QStringLiteral("SATILAN ÜRÜNLER"), TDBGrid1, 1},
          {QStringLiteral("alinanlar"), QStringLiteral("ALINAN ÜRÜNLER"), TDBGrid2, 1},
-         {QStringLiteral("durum"), QStringLiteral("ÜRÜN ALIŞ SATIŞ DURUMU"), satisekrani1, 1}});
+         {QStringLiteral("durum"), QStringLiteral("ÜRÜN ALIŞ SATIŞ DURUMU"), satisekrani1, 1, true}});
     header->addWidget(period);
     header->addWidget(sayine);
     header->addStretch(1);

@@ -107,7 +107,6 @@ raporgrafik::raporgrafik(QWidget *parent)
     look.VerticalLines = true;
     look.HorizontalLines = true;
     look.ChartStyle = 0;
-    look.LabelsFormats = QStringLiteral("{V} TL");
     look.LabelsVisible = true;
     look.LabelsPositions = 3;
     ucChartBar1->setLook(look);
@@ -361,7 +360,7 @@ void raporgrafik::showRanked(ReportType type)
         labels << rows.text(row, 0);
         values << rows.number(row, 1);
     }
-    drawBars(labels, values);
+    drawBars(type, labels, values);
 }
 
 // The months of the year, or the days of the month, in their boxes and as
@@ -387,7 +386,7 @@ void raporgrafik::showSeries(ReportType type)
         values << charts::chartValue(boxes[index]->text());
     }
     toplami->setText(charts::totalLine(shown));
-    drawBars(labels, values);
+    drawBars(type, labels, values);
 }
 
 // The table goes to the viewer, read in the background; its chart follows
@@ -422,12 +421,15 @@ void raporgrafik::drawDetailChart(ReportType type, grid::ui::ListGrid *table, co
                        charts::numberText(rows.number(row, charts::kDetailValueColumn))});
     FusionChart *chart = m_viewer->FusionChart1;
     chart->SetChartFile(platform::programFolder().filePath(charts::movieFor(grafikturu->currentIndex())));
-    chart->SetDataXML(charts::chartXml(charts::reportTypeTexts().value(int(type)), subtitle, charts::kUnitPieces, points));
+    chart->SetDataXML(charts::chartXml(charts::reportTypeTexts().value(int(type)), subtitle, charts::unitOf(type), points));
     setWindowTitle(kCaption);
 }
 
-void raporgrafik::drawBars(const QStringList &labels, const QList<double> &values)
+void raporgrafik::drawBars(ReportType type, const QStringList &labels, const QList<double> &values)
 {
+    ChartBarLook look = ucChartBar1->look();
+    look.LabelsFormats = QStringLiteral("{V}") + charts::unitOf(type);
+    ucChartBar1->setLook(look);
     ucChartBar1->AddAxisItems(labels, false, 0, 1);
     ucChartBar1->AddSerie(QStringLiteral("TOP"), kBarColour, values);
     ucChartBar1->Refresh();

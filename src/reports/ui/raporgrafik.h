@@ -81,7 +81,7 @@ private:
     void showSeries(reports::charts::ReportType type);
     void showDetail(reports::charts::ReportType type);
     void drawDetailChart(reports::charts::ReportType type, grid::ui::ListGrid *table, const QString &subtitle);
-    void drawBars(const QStringList &labels, const QList<double> &values);
+    void drawBars(reports::charts::ReportType type, const QStringList &labels, const QList<double> &values);
 
     QVBoxLayout *m_listLayout = nullptr;
     QPointer<raporgrafikgenel> m_viewer;

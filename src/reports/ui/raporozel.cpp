@@ -33,14 +33,16 @@ raporozel::raporozel(QWidget *parent)
     TDBGrid2->setFooterVisible(false);
     satisekrani1->setFooterVisible(false);
     satisekrani1->setTitle(QStringLiteral("SATIŞ ANALİZ RAPORU"));
-    // The analysis's figures stay in sight; the lists it is made from scroll.
+    // Every figure and code stays in sight; the names take what is left.
     satisekrani1->setFillColumn(analysis::AnalysisNameColumn);
+    TDBGrid1->setFillColumn(analysis::SoldNameColumn);
+    TDBGrid2->setFillColumn(analysis::StockNameColumn);
 
     QHBoxLayout *header = reports::ui::layOutFramed(
         this, QStringLiteral("SATIŞ ANALİZ RAPORU"),
         {{QStringLiteral("satilanlar"), QStringLiteral("ÜRÜNLER SATILAN"), TDBGrid1, 5},
          {QStringLiteral("mevcutstok"), QStringLiteral("MEVCUT STOK"), TDBGrid2, 3},
-         {QStringLiteral("sonsurum"), QStringLiteral("SATILANJ ÜRÜNLERİN SON SURUMU"), satisekrani1, 5}});
+         {QStringLiteral("sonsurum"), QStringLiteral("SATILANJ ÜRÜNLERİN SON SURUMU"), satisekrani1, 5, true}});
     header->addWidget(period);
     header->addStretch(1);
     const reports::ui::KeyRow keys(header, this, 10, 120);

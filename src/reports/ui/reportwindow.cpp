@@ -60,12 +60,16 @@ QHBoxLayout *layOutFramed(QWidget *window, const QString &title, const QList<Fra
     auto *frame = new QGroupBox(title, window);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *header = new QHBoxLayout;
-    auto *row = new QHBoxLayout;
-    for (const FramedList &list : lists)
-        row->addWidget(titled(list.name, list.title, list.list, frame), list.stretch);
     auto *inFrame = new QVBoxLayout(frame);
     inFrame->addLayout(header);
-    inFrame->addLayout(row, 1);
+    QHBoxLayout *row = nullptr;
+    for (const FramedList &list : lists) {
+        if (!row || list.below) {
+            row = new QHBoxLayout;
+            inFrame->addLayout(row, 1);
+        }
+        row->addWidget(titled(list.name, list.title, list.list, frame), list.stretch);
+    }
     auto *root = new QVBoxLayout(window);
     root->setContentsMargins(6, 6, 6, 6);
     root->addWidget(frame);

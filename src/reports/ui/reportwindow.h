@@ -38,15 +38,18 @@ CandyButton *addKey(QBoxLayout *row, QWidget *parent, const QString &name, const
 // "screen.name"), and a titled frame around a list.
 grid::ui::ListGrid *plainList(const QString &screen, const QString &name, grid::Columns columns, QWidget *parent);
 QGroupBox *titled(const QString &name, const QString &title, QWidget *content, QWidget *parent);
-// A list of a framed report: in a titled frame, with its share of the width.
+// A list of a framed report: in a titled frame, with its share of its row's
+// width; `below` starts a row under the lists before it.
 struct FramedList {
     QString name;
     QString title;
     QWidget *list;
     int stretch;
+    bool below = false;
 };
-// Fills the window with one titled frame: a header row over the lists side
-// by side. The header row is given back empty, for the report's controls.
+// Fills the window with one titled frame: a header row over the rows of
+// lists side by side. The header row is given back empty, for the report's
+// controls.
 QHBoxLayout *layOutFramed(QWidget *window, const QString &title, const QList<FramedList> &lists);
 
 // The text laid out for paper (A4, or the 80 mm receipt roll), shown with

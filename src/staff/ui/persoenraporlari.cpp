@@ -198,11 +198,6 @@ persoenraporlari *persoenraporlari::shown()
     return screen && screen->isVisible() ? screen : nullptr;
 }
 
-void persoenraporlari::tell(const QString &text)
-{
-    msgbox::show(this, QMessageBox::NoIcon, QStringLiteral(" "), text);
-}
-
 void persoenraporlari::reload()
 {
     if (m_staffNo <= 0)
@@ -258,7 +253,8 @@ void persoenraporlari::openMovement()
     const std::optional<payroll::Kind> kind = payroll::kindOfText(text);
     if (!kind) {
         islem->hide();
-        tell(text.startsWith(payroll::kHired.left(10)) ? staff::payroll::kHireNotEditable : staff::payroll::kUnknownKind);
+        staffboxes::tell(this, text.startsWith(payroll::kHired.left(10)) ? staff::payroll::kHireNotEditable
+                                                                          : staff::payroll::kUnknownKind);
         return;
     }
     m_opened = m_lines.value(row);
@@ -283,14 +279,14 @@ void persoenraporlari::saveMovement()
         return;
     }
     if (books::statement::listIsStale(result)) {
-        tell(result.message());
+        staffboxes::tell(this, result.message());
         islem->hide();
         m_opened.reset();
         reload();
         return;
     }
     if (!result.ok()) {
-        tell(result.message());
+        staffboxes::tell(this, result.message());
         islemtutari->setFocus();
         return;
     }
@@ -298,7 +294,7 @@ void persoenraporlari::saveMovement()
     m_opened.reset();
     reload();
     emit movementChanged();
-    tell(result.message());
+    staffboxes::tell(this, result.message());
 }
 
 void persoenraporlari::exportRows(const QString &extension)

@@ -68,7 +68,6 @@ protected:
 
 private:
     void refreshBalance();
-    void tell(const QString &text);
 
     int m_staffNo = 0;
     QList<staff::payroll::Line> m_lines;        // as the grid lists them

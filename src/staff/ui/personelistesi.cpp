@@ -1,49 +1,36 @@
 #include "staff/ui/personelistesi.h"
 
-#include "core/ui/amountbox.h"
-#include "core/ui/filedialogs.h"
-#include "core/ui/screenfit.h"
-#include "core//ayarmodul.h"
 #include "core/connection.h"
 #include "core/grid/ui/listgrid.h"
-#include "core/outsideprogram.h"
-#include "core/settingskeys.h"
 #include "core/ui/ayarlar.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
+#include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
 #include "platform/programfolder.h"
-#include "platform/turkishtext.h"
-#include "staff/payroll.h"
-#include "staff/staffcard.h"
 #include "staff/staffledger.h"
-#include "staff/ui/birimekle.h"
+#include "staff/staffrecords.h"
+#include "staff/ui/payrollpanel.h"
 #include "staff/ui/persoenraporlari.h"
 #include "staff/ui/staffboxes.h"
+#include "staff/ui/staffcardeditor.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
-#include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
 namespace {
-
-namespace payroll = staff::payroll;
 
 enum Column {
     NoColumn,
@@ -68,14 +55,8 @@ enum Column {
 };
 
 const QString kAll = QStringLiteral("TÜMÜ");
-const QString kAddCaption = QStringLiteral("PERSONEL EKLE");
-const QString kEditCaption = QStringLiteral("PERSONEL DÜZENLE");
 const QString kListEmpty = QStringLiteral("Listede Personel  bulunmamaktadır");
 const QString kChooseToDelete = QStringLiteral("Silmek istediğiniz Personeli seçin");
-const QString kDaysMissing = QStringLiteral(
-    "Bir ay boyunca çalıştığı gün sayısını giriniz.İşten çıkma olmadıysa 28, 29, 30, 31 ayın çektiği son günü giriniz.");
-const QString kHoursMissing = QStringLiteral("Personelin fazla mesai saatini giriniz.");
-const QString kHoursNotNumber = QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5).");
 
 grid::Columns staffColumns()
 {
@@ -111,58 +92,14 @@ const QString kSelect =
                    " notlar, durumu, \"limit\", \"Topla  fark\" AS alacagi, resimyolu, bolum, gorev"
                    " FROM personelim ORDER BY no");
 
-QString amountText(Money amount)
-{
-    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("###,###,##0.00"));
-}
-
-int numberIn(const QComboBox *box)
-{
-    bool ok = false;
-    const int number = box->currentText().trimmed().toInt(&ok);
-    return ok ? number : 0;
-}
-
 }  // namespace
 
 personelistesi::personelistesi(QWidget *parent)
     : QWidget(parent, Qt::Window)
     , TDBGrid1(new grid::ui::ListGrid(QStringLiteral("personelistesi.TDBGrid1"), staffColumns(), this))
     , durumu(new QComboBox(this))
-    , kisiekle(new QGroupBox(kAddCaption, this))
-    , ad(staffboxes::line(QStringLiteral("ad"), kisiekle))
-    , firmadi(staffboxes::line(QStringLiteral("firmadi"), kisiekle))
-    , tel(staffboxes::line(QStringLiteral("tel"), kisiekle))
-    , mobil1(staffboxes::line(QStringLiteral("mobil1"), kisiekle))
-    , adres(staffboxes::line(QStringLiteral("adres"), kisiekle))
-    , il(staffboxes::choice(QStringLiteral("il"), true, kisiekle))
-    , ilce(staffboxes::choice(QStringLiteral("ilce"), true, kisiekle))
-    , notum(staffboxes::line(QStringLiteral("notum"), kisiekle))
-    , mail(staffboxes::line(QStringLiteral("mail"), kisiekle))
-    , limit(staffboxes::line(QStringLiteral("limit"), kisiekle))
-    , kartno(staffboxes::line(QStringLiteral("kartno"), kisiekle))
-    , posta(staffboxes::line(QStringLiteral("posta"), kisiekle))
-    , notlar(new QPlainTextEdit(kisiekle))
-    , aktifet(staffboxes::choice(QStringLiteral("aktifet"), false, kisiekle))
-    , bolum(staffboxes::choice(QStringLiteral("bolum"), false, kisiekle))
-    , gorevi(staffboxes::choice(QStringLiteral("gorevi"), false, kisiekle))
-    , resim1(new QLabel(kisiekle))
-    , kaydet(namedwidgets::button(QStringLiteral("kaydet"), QStringLiteral("KAYDET"), kisiekle))
-    , vazgec(namedwidgets::button(QStringLiteral("vazgec"), QStringLiteral("VAZGEÇ"), kisiekle))
-    , islem(new QGroupBox(this))
-    , islemturu(staffboxes::choice(QStringLiteral("islemturu"), false, islem))
-    , limiti(new QLabel(islem))
-    , borcu(new QLabel(islem))
-    , islemtutari(amountbox::make(QStringLiteral("islemtutari"), islem))
-    , calismagunu(staffboxes::choice(QStringLiteral("calismagunu"), false, islem))
-    , ay(staffboxes::choice(QStringLiteral("ay"), false, islem))
-    , yil(staffboxes::choice(QStringLiteral("yil"), true, islem))
-    , maastoplami(amountbox::make(QStringLiteral("maastoplami"), islem))
-    , aciklama(staffboxes::line(QStringLiteral("aciklama"), islem))
-    , kesintigunsayisi(staffboxes::choice(QStringLiteral("kesintigunsayisi"), false, islem))
-    , mesaissati(amountbox::make(QStringLiteral("mesaissati"), islem))
-    , mesaitutari(amountbox::make(QStringLiteral("mesaitutari"), islem))
-    , bilgilendirme(new QLabel(islem))
+    , m_card(new staff::ui::StaffCardEditor(this))
+    , m_panel(new staff::ui::PayrollPanel(this))
     , evrak(new QGroupBox(QStringLiteral("PERSONEL EVRAK YAZDIRMA"), this))
 {
     setObjectName(QStringLiteral("personelistesi"));
@@ -192,8 +129,8 @@ personelistesi::personelistesi(QWidget *parent)
     inner->addLayout(hints);
     auto *middle = new QHBoxLayout;
     middle->addWidget(TDBGrid1, 1);
-    middle->addWidget(buildEditor());
-    middle->addWidget(buildPanel());
+    middle->addWidget(m_card->build());
+    middle->addWidget(m_panel->build());
     middle->addWidget(buildDocuments());
     inner->addLayout(middle, 1);
     inner->addWidget(buildButtons());
@@ -201,15 +138,13 @@ personelistesi::personelistesi(QWidget *parent)
     root->setContentsMargins(6, 6, 6, 6);
     root->addWidget(frame);
 
-    kisiekle->hide();
-    islem->hide();
     evrak->hide();
-    il->addItems(staff::provinces(connection::Db()));
-    il->setCurrentIndex(-1);
+    connect(m_card, &staff::ui::StaffCardEditor::saved, this, &personelistesi::showSaved);
+    connect(m_panel, &staff::ui::PayrollPanel::posted, this, &personelistesi::reload);
     reload();
     chooseStatus(staff::kActive);
     // The lookups follow the list, so that the list shows first.
-    QTimer::singleShot(1000, this, &personelistesi::reloadLookups);
+    QTimer::singleShot(1000, m_card, &staff::ui::StaffCardEditor::reloadLookups);
 }
 
 void personelistesi::open()
@@ -253,158 +188,6 @@ QWidget *personelistesi::buildButtons()
     return panel;
 }
 
-QGroupBox *personelistesi::buildEditor()
-{
-    kisiekle->setObjectName(QStringLiteral("kisiekle"));
-    kisiekle->setFixedWidth(700);
-    ad->setMaxLength(staff::kTextLimit);
-    staffboxes::keepUpper(ad);
-    staffboxes::keepUpper(firmadi);
-    staffboxes::keepUpper(adres);
-    staffboxes::allowOnly(tel, QStringLiteral("()0123456789"));
-    staffboxes::allowOnly(mail, QStringLiteral(",0123456789"));
-    notlar->setObjectName(QStringLiteral("notlar"));
-    notlar->setMaximumHeight(48);
-    notlar->setTabChangesFocus(true);
-    aktifet->addItems({staff::kActive, staff::kPassive});
-    resim1->setObjectName(QStringLiteral("resim1"));
-    resim1->setFixedSize(96, 112);
-    resim1->setFrameShape(QFrame::Box);
-    resim1->setAlignment(Qt::AlignCenter);
-    connect(il, &QComboBox::textActivated, this, &personelistesi::fillDistricts);
-    connect(kaydet, &QPushButton::clicked, this, &personelistesi::saveCard);
-    connect(vazgec, &QPushButton::clicked, this, &personelistesi::cancelCard);
-
-    // Two columns, so that the card fits beside the list on a small display.
-    auto *left = new QFormLayout;
-    auto *right = new QFormLayout;
-    for (QFormLayout *form : {left, right})
-        form->setVerticalSpacing(3);
-    left->addRow(QStringLiteral("Ad *"), ad);
-    left->addRow(QStringLiteral("Soyadı"), firmadi);
-    left->addRow(QStringLiteral("Telefonu"), tel);
-    left->addRow(QStringLiteral("Mobil telefonu"), mobil1);
-    left->addRow(QStringLiteral("Adres"), adres);
-    left->addRow(QStringLiteral("İl"), il);
-    left->addRow(QStringLiteral("İlçe"), ilce);
-    left->addRow(QStringLiteral("Vergi Dairesi"), notum);
-    left->addRow(QStringLiteral("Vergi No"), mail);
-    right->addRow(QStringLiteral("Maaşı * (T.L.)"), limit);
-    right->addRow(QStringLiteral("Personel kartı "), kartno);
-    right->addRow(QStringLiteral("E-Posta"), posta);
-    right->addRow(QStringLiteral("Durumu"), aktifet);
-    QPushButton *addDepartment = namedwidgets::button(QStringLiteral("vkCommand5"), QStringLiteral("YOKSA EKLE"), kisiekle);
-    QPushButton *addJob = namedwidgets::button(QStringLiteral("yoksaekle"), QStringLiteral("YOKSA EKLE"), kisiekle);
-    connect(addDepartment, &QPushButton::clicked, this, [this] { openLookupEditor(staff::Lookup::Departments); });
-    connect(addJob, &QPushButton::clicked, this, [this] { openLookupEditor(staff::Lookup::JobTitles); });
-    right->addRow(QStringLiteral("Çalıştığı bölüm"), staffboxes::pair(bolum, addDepartment, kisiekle));
-    right->addRow(QStringLiteral("Görevi"), staffboxes::pair(gorevi, addJob, kisiekle));
-    right->addRow(QStringLiteral("Not"), notlar);
-    auto *columns = new QHBoxLayout;
-    columns->addLayout(left, 1);
-    columns->addSpacing(8);
-    columns->addLayout(right, 1);
-
-    QPushButton *addPhoto = namedwidgets::button(QStringLiteral("resimekle"), QStringLiteral("EKLE"), kisiekle);
-    QPushButton *removePhoto = namedwidgets::button(QStringLiteral("resimsil"), QStringLiteral("SİL"), kisiekle);
-    QPushButton *card = namedwidgets::button(QStringLiteral("personelkarti"), QStringLiteral("PERSONEL KARTI YAZDIR"),
-                                             kisiekle);
-    connect(addPhoto, &QPushButton::clicked, this, [this] {
-        const QString file = filedialogs::openFile(this, QStringLiteral("Personel resmi"));
-        if (file.isEmpty())
-            return;
-        m_photo = {staff::PhotoChoice::Kind::File, file};
-        showPhoto(file);
-    });
-    connect(removePhoto, &QPushButton::clicked, this, [this] {
-        m_photo = {staff::PhotoChoice::Kind::Remove, {}};
-        showPhoto({});
-    });
-    connect(card, &QPushButton::clicked, this, &personelistesi::printCard);
-    auto *photoButtons = new QVBoxLayout;
-    photoButtons->addWidget(new QLabel(QStringLiteral("Personel resmi"), kisiekle));
-    photoButtons->addWidget(addPhoto);
-    photoButtons->addWidget(removePhoto);
-    photoButtons->addStretch(1);
-    auto *photoRow = new QHBoxLayout;
-    photoRow->addWidget(resim1);
-    photoRow->addLayout(photoButtons);
-    photoRow->addStretch(1);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(kaydet);
-    buttons->addWidget(vazgec);
-    auto *layout = new QVBoxLayout(kisiekle);
-    layout->setSpacing(4);
-    layout->addLayout(columns);
-    layout->addLayout(photoRow);
-    layout->addWidget(card);
-    layout->addWidget(new QLabel(QStringLiteral("*  İşaretli bölümler boş bırakılamaz"), kisiekle));
-    layout->addLayout(buttons);
-
-    const QList<QWidget *> order{ad, firmadi, tel, mobil1, adres, il, ilce, notum, mail, limit, kartno, posta, notlar,
-                                 aktifet, kaydet};
-    staffboxes::chainWithKeys(order, this);
-    return kisiekle;
-}
-
-QGroupBox *personelistesi::buildPanel()
-{
-    islem->setObjectName(QStringLiteral("islem"));
-    islem->setFixedWidth(380);
-    islemturu->addItems(payroll::kindCaptions());
-    for (int day = 31; day >= 1; --day)
-        calismagunu->addItem(QString::number(day));
-    ay->addItems(payroll::monthNames());
-    for (int year = 2020; year <= 2040; ++year)
-        yil->addItem(QString::number(year));
-    kesintigunsayisi->addItem(QString());
-    for (int day = 1; day <= 31; ++day)
-        kesintigunsayisi->addItem(QString::number(day));
-    aciklama->setMaxLength(200);
-    mesaitutari->setReadOnly(true);
-    bilgilendirme->setObjectName(QStringLiteral("bilgilendirme"));
-    bilgilendirme->setWordWrap(true);
-    limiti->setObjectName(QStringLiteral("limiti"));
-    borcu->setObjectName(QStringLiteral("borcu"));
-
-    connect(islemturu, &QComboBox::currentIndexChanged, this, &personelistesi::showKind);
-    connect(calismagunu, &QComboBox::textActivated, this, &personelistesi::computeAccrual);
-    connect(ay, &QComboBox::textActivated, this, &personelistesi::periodChanged);
-    connect(yil, &QComboBox::textActivated, this, &personelistesi::periodChanged);
-    connect(kesintigunsayisi, &QComboBox::textActivated, this, &personelistesi::computeDeduction);
-    connect(mesaissati, &QLineEdit::textChanged, this, &personelistesi::computeOvertime);
-
-    auto *form = new QFormLayout;
-    m_panelForm = form;
-    form->setVerticalSpacing(4);
-    form->addRow(QStringLiteral("Yapılacak işlem"), islemturu);
-    form->addRow(QStringLiteral("MAAŞI"), limiti);
-    form->addRow(QStringLiteral("ALACAĞI"), borcu);
-    form->addRow(QStringLiteral("TUTAR GİRİN"), islemtutari);
-    form->addRow(QStringLiteral("ÇALIŞTIĞI GÜN SAYISI"), calismagunu);
-    m_period = staffboxes::pair(ay, yil, islem);
-    form->addRow(QStringLiteral("ÇALIŞMA DÖNEMİ"), m_period);
-    form->addRow(QStringLiteral("MAAŞ TOPLAMI"), maastoplami);
-    form->addRow(QStringLiteral("AÇIKLAMA EKLEYİN"), aciklama);
-    form->addRow(QStringLiteral("GÜN İŞE GELMEDİ"), kesintigunsayisi);
-    form->addRow(QStringLiteral("SAAT TOPLAMI"), mesaissati);
-    form->addRow(QStringLiteral("EKLENECEK TUTAR"), mesaitutari);
-    QPushButton *save = namedwidgets::button(QStringLiteral("islemkaydet"), QStringLiteral("KAYDET"), islem);
-    QPushButton *close = namedwidgets::button(QStringLiteral("islemkapat"), QStringLiteral("KAPAT"), islem);
-    connect(save, &QPushButton::clicked, this, &personelistesi::saveMovement);
-    connect(close, &QPushButton::clicked, this, &personelistesi::closePanel);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(save);
-    buttons->addWidget(close);
-    auto *layout = new QVBoxLayout(islem);
-    layout->addLayout(form);
-    layout->addWidget(bilgilendirme);
-    layout->addStretch(1);
-    layout->addLayout(buttons);
-    return islem;
-}
-
 QGroupBox *personelistesi::buildDocuments()
 {
     evrak->setObjectName(QStringLiteral("evrak"));
@@ -428,11 +211,6 @@ QGroupBox *personelistesi::buildDocuments()
     layout->addStretch(1);
     layout->addWidget(close);
     return evrak;
-}
-
-void personelistesi::tell(const QString &text)
-{
-    msgbox::show(this, QMessageBox::NoIcon, QStringLiteral(" "), text);
 }
 
 void personelistesi::reload()
@@ -465,38 +243,20 @@ void personelistesi::followSelection()
     persoenraporlari *statement = persoenraporlari::shown();
     if (statement && statement->staffNo() != staffNo)
         statement->hide();
-    if (m_panelStaff == 0)
+    if (!m_panel->isOpen())
         return;
-    if (row < 0) {
-        closePanel();
-        return;
-    }
-    const bool samePerson = staffNo == m_panelStaff;
-    showPanelPerson(row);
-    if (samePerson)
-        return;
-    // What was typed for the person before is not booked to this one.
-    showKind(islemturu->currentIndex());
-    for (QLineEdit *box : {aciklama, mesaissati, mesaitutari})
-        box->clear();
-    kesintigunsayisi->setCurrentIndex(0);
-    computeAccrual();
+    if (row < 0)
+        m_panel->close();
+    else
+        m_panel->follow(personAt(row));
 }
 
-void personelistesi::showPanelPerson(int row)
+staff::ui::PanelPerson personelistesi::personAt(int row) const
 {
     const grid::GridModel *model = TDBGrid1->model();
-    m_panelStaff = int(model->number(row, NoColumn));
-    m_panelSalary = model->money(row, SalaryColumn);
-    islem->setTitle(model->text(row, NameColumn) + QLatin1Char(' ') + model->text(row, SurnameColumn));
-    limiti->setText(amountText(m_panelSalary));
-    borcu->setText(amountText(model->money(row, BalanceColumn)));
-}
-
-void personelistesi::closePanel()
-{
-    islem->hide();
-    m_panelStaff = 0;
+    return {int(model->number(row, NoColumn)),
+            model->text(row, NameColumn) + QLatin1Char(' ') + model->text(row, SurnameColumn),
+            model->money(row, SalaryColumn), model->money(row, BalanceColumn)};
 }
 
 int personelistesi::currentStaff() const
@@ -511,179 +271,57 @@ void personelistesi::chooseStatus(const QString &status)
     TDBGrid1->setFilterText(StatusColumn, status == kAll ? QString() : status);
 }
 
-void personelistesi::reloadLookups()
-{
-    const QSqlDatabase database = connection::Db();
-    for (const auto &[box, lookup] : {std::pair{bolum, staff::Lookup::Departments},
-                                      std::pair{gorevi, staff::Lookup::JobTitles}}) {
-        const QString kept = box->currentText();
-        box->clear();
-        box->addItems(staff::lookupNames(database, lookup));
-        box->setCurrentText(kept);
-    }
-}
-
-void personelistesi::fillDistricts()
-{
-    if (const std::optional<int> number = staff::provinceNumber(connection::Db(), il->currentText()))
-        m_province = *number;
-    ilce->clear();
-    ilce->addItems(staff::districts(connection::Db(), m_province));
-    ilce->setCurrentIndex(-1);
-}
-
-void personelistesi::openLookupEditor(staff::Lookup lookup)
-{
-    birimekle &editor = birimekle::openFor(lookup);
-    connect(&editor, &birimekle::closed, this, &personelistesi::lookupsEdited, Qt::UniqueConnection);
-}
-
-void personelistesi::lookupsEdited()
-{
-    QTimer::singleShot(1000, this, &personelistesi::reloadLookups);
-}
-
-bool personelistesi::isAdding() const
-{
-    return kisiekle->title() == kAddCaption;
-}
-
-void personelistesi::showPhoto(const QString &file)
-{
-    const QPixmap picture(file);
-    if (picture.isNull()) {
-        resim1->setPixmap({});
-        resim1->setText(QStringLiteral("RESİM YOK"));
-        return;
-    }
-    resim1->setPixmap(picture.scaled(resim1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-}
-
 void personelistesi::startAdding()
 {
-    closePanel();
-    kisiekle->setTitle(kAddCaption);
-    for (QLineEdit *box : {ad, firmadi, tel, mobil1, adres, mail, notum})
-        box->clear();
-    il->setCurrentIndex(-1);
-    ilce->clear();
-    ad->setReadOnly(false);
-    firmadi->setReadOnly(false);
-    m_photo = {staff::PhotoChoice::Kind::Keep, {}};
-    m_editedStaff = 0;
-    showPhoto({});
-    kisiekle->show();
-    ad->setFocus();
+    m_panel->close();
+    m_card->startAdding();
 }
 
 void personelistesi::startEditing()
 {
     const int row = TDBGrid1->currentRow();
     if (TDBGrid1->model()->rowCount() == 0) {
-        tell(kListEmpty);
+        staffboxes::tell(this, kListEmpty);
         return;
     }
     if (row < 0) {
-        tell(staff::payroll::kNoStaffChosen);
+        staffboxes::tell(this, staff::payroll::kNoStaffChosen);
         return;
     }
-    closePanel();
-    kisiekle->setTitle(kEditCaption);
+    m_panel->close();
     const grid::GridModel *model = TDBGrid1->model();
-    const std::pair<QLineEdit *, int> boxes[]{{kartno, CardColumn},     {ad, NameColumn},      {firmadi, SurnameColumn},
-                                              {tel, PhoneColumn},       {mobil1, MobileColumn}, {adres, AddressColumn},
-                                              {notum, TaxOfficeColumn}, {mail, TaxNumberColumn}, {posta, MailColumn}};
-    for (const auto &[box, column] : boxes)
-        box->setText(model->text(row, column));
-    il->setCurrentText(model->text(row, ProvinceColumn));
-    ilce->setCurrentText(model->text(row, DistrictColumn));
-    notlar->setPlainText(model->text(row, NoteColumn));
-    limit->setText(model->money(row, SalaryColumn).plainText());
-    bolum->setCurrentText(model->text(row, DepartmentColumn));
-    gorevi->setCurrentText(model->text(row, JobColumn));
-    aktifet->setCurrentText(model->text(row, StatusColumn) == staff::kActive ? staff::kActive : staff::kPassive);
-    m_editedStaff = currentStaff();
-    m_photo = {staff::PhotoChoice::Kind::Keep, {}};
-    showPhoto(model->text(row, PhotoColumn) == staff::kNoPhoto ? QString() : staff::photoPath(m_editedStaff));
-    vazgec->setText(QStringLiteral("VAZGEÇ"));
-    kisiekle->show();
-    ad->setReadOnly(true);
-    firmadi->setReadOnly(true);
-    tel->setFocus();
-}
-
-staff::Card personelistesi::cardFromBoxes() const
-{
     staff::Card card;
-    card.kartno = kartno->text();
-    card.ad = ad->text();
-    card.soyadi = firmadi->text();
-    card.telefon = tel->text();
-    card.cep1 = mobil1->text();
-    card.adres = adres->text();
-    card.ilce = ilce->currentText();
-    card.il = il->currentText();
-    card.vergidairesi = notum->text();
-    card.vergino = mail->text();
-    card.posta = posta->text();
-    card.notlar = notlar->toPlainText();
-    card.durumu = aktifet->currentText();
-    card.salary = limit->text();
-    card.bolum = bolum->currentText();
-    card.gorev = gorevi->currentText();
-    return card;
+    const std::pair<QString *, Column> texts[]{
+        {&card.kartno, CardColumn},         {&card.ad, NameColumn},         {&card.soyadi, SurnameColumn},
+        {&card.telefon, PhoneColumn},       {&card.cep1, MobileColumn},     {&card.adres, AddressColumn},
+        {&card.ilce, DistrictColumn},       {&card.il, ProvinceColumn},     {&card.vergidairesi, TaxOfficeColumn},
+        {&card.vergino, TaxNumberColumn},   {&card.posta, MailColumn},      {&card.notlar, NoteColumn},
+        {&card.durumu, StatusColumn},       {&card.bolum, DepartmentColumn}, {&card.gorev, JobColumn}};
+    for (const auto &[field, column] : texts)
+        *field = model->text(row, column);
+    card.salary = model->money(row, SalaryColumn).plainText();
+    m_card->startEditing(currentStaff(), card, model->text(row, PhotoColumn) != staff::kNoPhoto);
 }
 
-void personelistesi::saveCard()
+// A card was saved: the list shows it.
+void personelistesi::showSaved(int no)
 {
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    const staff::Card card = cardFromBoxes();
-    const core::Result outcome = isAdding() ? staff::addCard(database, card, m_photo, QDate::currentDate())
-                                              : staff::editCard(database, m_editedStaff, card, m_photo);
-    if (outcome.hasFailed()) {
-        modulegeneral::ShowWarning(outcome.message(), this);
-        return;
-    }
-    tell(outcome.message());
-    if (!outcome.ok()) {
-        if (outcome.message() == staff::kNameMissing)
-            ad->setFocus();
-        else if (outcome.message() == staff::kSalaryMissing || outcome.message() == staff::kSalaryNotNumber)
-            limit->setFocus();
-        return;
-    }
-    cancelCard();
     reload();
     for (int row = 0; row < TDBGrid1->model()->rowCount(); ++row) {
-        if (int(TDBGrid1->model()->number(row, NoColumn)) == outcome.key())
+        if (int(TDBGrid1->model()->number(row, NoColumn)) == no)
             TDBGrid1->setCurrentRow(row);
     }
-}
-
-void personelistesi::cancelCard()
-{
-    for (QLineEdit *box : {kartno, ad, firmadi, tel, mobil1, adres, notum, mail, posta})
-        box->clear();
-    il->setCurrentIndex(-1);
-    ilce->clear();
-    notlar->clear();
-    aktifet->setCurrentText(staff::kActive);
-    limit->setText(QStringLiteral("0"));
-    m_photo = {staff::PhotoChoice::Kind::Keep, {}};
-    kisiekle->hide();
-    kaydet->show();
 }
 
 void personelistesi::deleteCard()
 {
     const int no = currentStaff();
     if (no == 0) {
-        tell(kChooseToDelete);
+        staffboxes::tell(this, kChooseToDelete);
         return;
     }
     if (!TDBGrid1->model()->money(TDBGrid1->currentRow(), BalanceColumn).isZero()) {
-        tell(staff::kHasBalance);
+        staffboxes::tell(this, staff::kHasBalance);
         return;
     }
     if (!msgbox::ask(this, QMessageBox::Warning, QStringLiteral("Silme onayı"), QStringLiteral("Personel  silinsinmi  ?  "),
@@ -691,11 +329,7 @@ void personelistesi::deleteCard()
         return;
     connection::EnsureOpen();
     QSqlDatabase database = connection::Db();
-    const core::Result outcome = staff::deleteCard(database, no);
-    if (outcome.hasFailed())
-        modulegeneral::ShowWarning(outcome.message(), this);
-    else
-        tell(outcome.message());
+    staffboxes::tell(this, staff::deleteCard(database, no));
     reload();
 }
 
@@ -703,11 +337,11 @@ void personelistesi::openDocument(const QString &fileName)
 {
     const QString path = platform::programFolder().filePath(fileName);
     if (!QFileInfo::exists(path)) {
-        tell(QStringLiteral("%1 belgesi program klasöründe bulunamadı.").arg(fileName));
+        staffboxes::tell(this, QStringLiteral("%1 belgesi program klasöründe bulunamadı.").arg(fileName));
         return;
     }
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        tell(QStringLiteral("PFD görüntüleyiciniz bulunmamaktadır."));
+        staffboxes::tell(this, QStringLiteral("PFD görüntüleyiciniz bulunmamaktadır."));
 }
 
 void personelistesi::exportList(const QString &fileName)
@@ -727,216 +361,22 @@ void personelistesi::exportList(const QString &fileName)
                  QStringLiteral("Personelleriniz   %1 klasörüne başarıyla aktarılmıştır.").arg(folder));
 }
 
-void personelistesi::printCard()
-{
-    if (isAdding()) {
-        msgbox::show(this, QMessageBox::Information, QStringLiteral("Dikkat"), staff::card::kSaveFirst);
-        return;
-    }
-    if (ad->text().trimmed().isEmpty()) {
-        msgbox::show(this, QMessageBox::Information, QStringLiteral("Dikkat"), staff::card::kNameMissing);
-        return;
-    }
-    QString photo;
-    if (m_photo.kind == staff::PhotoChoice::Kind::File)
-        photo = m_photo.file;
-    else if (m_photo.kind == staff::PhotoChoice::Kind::Keep && m_editedStaff > 0
-             && QFileInfo::exists(staff::photoPath(m_editedStaff)))
-        photo = staff::photoPath(m_editedStaff);
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    const core::Result handed =
-        staff::card::handOver(database, cardFromBoxes(), photo, ayarmodul::ReadProgramSetting(settings::key::BusinessName));
-    if (!handed.message().isEmpty())
-        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), handed.message());
-    if (!handed.ok())
-        return;
-    QTimer::singleShot(2000, this, [this] {
-        QString error;
-        if (!outsideprogram::start(staff::card::kFirstProgramKey, {}, &error)) {
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                         QStringLiteral("Personel kartı yazdırılamadı: kart programı başlatılamadı.\n") + error);
-            return;
-        }
-        const QDir folder = platform::programFolder();
-        filedialogs::openFile(this, QStringLiteral("LÜTFEN KLAVYEDE ENTER TUŞUNA BASIN  "),
-                              folder.filePath(staff::card::kPhoto));
-        if (!outsideprogram::start(staff::card::kSecondProgramKey, {}, &error))
-            msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"),
-                         QStringLiteral("Personel kartı yazdırılamadı: ikinci kart programı başlatılamadı.\n") + error);
-    });
-}
-
-// ------------------------------------------------------------ payroll panel
-
 void personelistesi::openPanel()
 {
     const int row = TDBGrid1->currentRow();
     if (row < 0) {
-        tell(staff::payroll::kNoStaffChosen);
+        staffboxes::tell(this, staff::payroll::kNoStaffChosen);
         return;
     }
-    cancelCard();
-    showPanelPerson(row);
-    islem->show();
-    if (persoenraporlari *statement = persoenraporlari::shown())
-        statement->hide();
-    islemturu->setCurrentIndex(0);
-    showKind(0);
-    islemtutari->clear();
-    maastoplami->setText(amountText(m_panelSalary));
-    const QDate today = QDate::currentDate();
-    ay->setCurrentIndex(today.month() - 1);
-    yil->setCurrentText(QString::number(today.year()));
-    calismagunu->setCurrentText(QString::number(daysOfCurrentMonth()));
-    bilgilendirme->setText(payroll::overtimeExplanation(ayarmodul::ReadProgramSetting(payroll::kMonthlyHoursKey),
-                                                        ayarmodul::ReadProgramSetting(payroll::kMultiplierKey)));
-}
-
-void personelistesi::showKind(int kind)
-{
-    const auto k = payroll::Kind(kind);
-    const bool accrual = k == payroll::Kind::Accrual;
-    const bool overtime = k == payroll::Kind::Overtime;
-    const bool described = k == payroll::Kind::Deduction || k == payroll::Kind::Bonus;
-    const auto showRow = [this](QWidget *box, bool shown) { m_panelForm->setRowVisible(box, shown); };
-    showRow(islemtutari, !accrual && !overtime);
-    showRow(calismagunu, accrual);
-    showRow(m_period, accrual);
-    showRow(maastoplami, accrual);
-    showRow(aciklama, described);
-    showRow(kesintigunsayisi, k == payroll::Kind::Deduction);
-    showRow(mesaissati, overtime);
-    showRow(mesaitutari, overtime);
-    bilgilendirme->setVisible(overtime);
-    islemtutari->clear();
-    QWidget *cursor = accrual ? static_cast<QWidget *>(calismagunu) : overtime ? mesaissati : islemtutari;
-    cursor->setFocus();
-}
-
-int personelistesi::daysOfCurrentMonth() const
-{
-    return QDate::currentDate().daysInMonth();
-}
-
-Money personelistesi::panelSalary() const
-{
-    return m_panelSalary;
-}
-
-void personelistesi::computeAccrual()
-{
-    const int month = ay->currentIndex() + 1;
-    const int year = yil->currentText().trimmed().toInt();
-    if (const std::optional<Money> total =
-            payroll::accrual(panelSalary(), numberIn(calismagunu), payroll::daysInMonth(month, year)))
-        maastoplami->setText(amountText(*total));
-}
-
-void personelistesi::periodChanged()
-{
-    const int days = payroll::daysInMonth(ay->currentIndex() + 1, yil->currentText().trimmed().toInt());
-    if (days > 0)
-        calismagunu->setCurrentText(QString::number(days));
-}
-
-void personelistesi::computeDeduction()
-{
-    if (kesintigunsayisi->currentIndex() <= 0)
-        return;
-    if (const std::optional<Money> amount = payroll::absenceDeduction(
-            panelSalary(), numberIn(kesintigunsayisi), daysOfCurrentMonth(), numberIn(calismagunu)))
-        islemtutari->setText(amountText(*amount));
-}
-
-void personelistesi::computeOvertime()
-{
-    if (numberIn(calismagunu) > daysOfCurrentMonth()) {
-        tell(QStringLiteral("Gün sayısı %1 den büyük olamaz").arg(daysOfCurrentMonth()));
-        calismagunu->setCurrentText(QString::number(daysOfCurrentMonth()));
-    }
-    if (const std::optional<Money> pay =
-            payroll::overtime(panelSalary(), mesaissati->text(), ayarmodul::ReadProgramSetting(payroll::kMonthlyHoursKey),
-                              ayarmodul::ReadProgramSetting(payroll::kMultiplierKey)))
-        mesaitutari->setText(pay->isZero() && mesaissati->text().isEmpty() ? QStringLiteral("0") : amountText(*pay));
-}
-
-void personelistesi::saveMovement()
-{
-    if (m_panelStaff == 0) {
-        tell(staff::payroll::kNoStaffChosen);
-        return;
-    }
-    const auto kind = payroll::Kind(islemturu->currentIndex());
-    staff::payroll::Movement movement;
-    movement.kind = kind;
-    QString amountText;
-    switch (kind) {
-    case payroll::Kind::Accrual:
-        if (calismagunu->currentText().isEmpty()) {
-            tell(kDaysMissing);
-            calismagunu->setFocus();
-            return;
-        }
-        amountText = maastoplami->text();
-        movement.text = payroll::accrualText(ay->currentIndex() + 1, yil->currentText().trimmed().toInt());
-        break;
-    case payroll::Kind::Overtime:
-        if (mesaissati->text().trimmed().isEmpty()) {
-            tell(kHoursMissing);
-            mesaissati->setFocus();
-            return;
-        }
-        if (!trtext::parseNumber(mesaissati->text())) {
-            tell(kHoursNotNumber);
-            mesaissati->setFocus();
-            return;
-        }
-        amountText = mesaitutari->text();
-        movement.text = payroll::overtimeText(mesaissati->text());
-        break;
-    default:
-        amountText = islemtutari->text();
-        movement.text = kind == payroll::Kind::Pay       ? payroll::kPaid
-                        : kind == payroll::Kind::Advance ? payroll::kAdvance
-                        : kind == payroll::Kind::Bonus   ? payroll::bonusText(aciklama->text())
-                                                         : payroll::deductionText(numberIn(kesintigunsayisi),
-                                                                                  aciklama->text());
-        break;
-    }
-    if (amountText.trimmed().isEmpty()) {
-        tell(staff::payroll::kAmountMissing);
-        islemtutari->setFocus();
-        return;
-    }
-    const std::optional<Money> amount = Money::parse(amountText);
-    if (!amount) {
-        tell(staff::payroll::kAmountNotNumber);
-        return;
-    }
-    movement.amount = *amount;
-    connection::EnsureOpen();
-    QSqlDatabase database = connection::Db();
-    const core::Result result = staff::payroll::post(database, m_panelStaff, movement, QDate::currentDate());
-    if (!result.ok()) {
-        if (result.hasFailed())
-            modulegeneral::ShowWarning(result.message(), this);
-        else
-            tell(result.message());
-        return;
-    }
-    kesintigunsayisi->setCurrentIndex(0);
-    for (QLineEdit *box : {islemtutari, aciklama, mesaitutari})
-        box->clear();
-    closePanel();
-    reload();
+    m_card->cancel();
+    m_panel->open(personAt(row));
 }
 
 void personelistesi::openStatement()
 {
     const int row = TDBGrid1->currentRow();
     if (row < 0) {
-        tell(staff::payroll::kNoStaffChosen);
+        staffboxes::tell(this, staff::payroll::kNoStaffChosen);
         return;
     }
     const grid::GridModel *model = TDBGrid1->model();
@@ -949,14 +389,14 @@ void personelistesi::openStatement()
 void personelistesi::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
-        if (kisiekle->isVisible()) {
+        if (m_card->isOpen()) {
             if (msgbox::ask(this, QMessageBox::Question, QStringLiteral(" "),
                             QStringLiteral("Kaydedilmemiş personel bilgileri silinecek. Vazgeçilsin mi?"),
                             QMessageBox::No))
-                cancelCard();
+                m_card->cancel();
         }
-        else if (islem->isVisible())
-            closePanel();
+        else if (m_panel->isOpen())
+            m_panel->close();
         else
             hide();
         return;

@@ -1,5 +1,8 @@
 #include "staff/ui/staffboxes.h"
 
+#include "core/result.h"
+#include "core/ui/msgbox.h"
+#include "core/ui/warning.h"
 #include "platform/turkishtext.h"
 
 #include <QAbstractButton>
@@ -105,6 +108,20 @@ QWidget *pair(QWidget *first, QWidget *second, QWidget *parent)
 void chainWithKeys(const QList<QWidget *> &order, QObject *owner)
 {
     new KeyChain(order, owner);
+}
+
+void tell(QWidget *screen, const QString &text)
+{
+    msgbox::show(screen, QMessageBox::NoIcon, QStringLiteral(" "), text);
+}
+
+bool tell(QWidget *screen, const core::Result &outcome)
+{
+    if (outcome.hasFailed())
+        modulegeneral::ShowWarning(outcome.message(), screen);
+    else
+        tell(screen, outcome.message());
+    return outcome.ok();
 }
 
 }  // namespace staffboxes

@@ -153,8 +153,10 @@ QGroupBox *kasaraporuyeni2::buildControls()
         if (!cash::sms().composeSms(text))
             msgbox::show(this, QMessageBox::Information, QStringLiteral("SMS"), text);
     });
-    connect(totals, &CandyButton::clicked, this, [] { screens::show<zparogu>(); });
-    connect(cashierReport, &CandyButton::clicked, this, [] { screens::show<kasaraporuyeni>(); });
+    connect(totals, &CandyButton::clicked, this, [this] { screens::show<zparogu>(this); });
+    connect(cashierReport, &CandyButton::clicked, this, [this] { screens::show<kasaraporuyeni>(this); });
+    screens::gate(totals, QStringLiteral("zparogu"));
+    screens::gate(cashierReport, QStringLiteral("kasaraporuyeni"));
     connect(cmdClose, &CandyButton::clicked, this, &QWidget::close);
 
     QGroupBox *controls = cash::ui::panel(QStringLiteral("secim"), QStringLiteral("GENEL  KASA RAPORU"), this);
@@ -407,6 +409,11 @@ void kasaraporuyeni2::sizeColumns()
     const int expenses = grafikdata2->view()->viewport()->width();
     grafikdata2->view()->setColumnWidth(0, expenses / 2);
     grafikdata2->view()->setColumnWidth(1, expenses / 6);
+}
+
+QString kasaraporuyeni2::workUnderWay() const
+{
+    return m_mail->isRunning() ? windowTitle() + QStringLiteral(": mail gönderiliyor.") : QString();
 }
 
 // A mail batch in flight finishes before the screen goes.

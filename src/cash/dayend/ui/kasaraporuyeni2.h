@@ -2,6 +2,7 @@
 
 #include "cash/dayend/dayend.h"
 #include "cash/dayend/reportmail.h"
+#include "core/ui/userchange.h"
 
 #include <QHash>
 #include <QWidget>
@@ -23,7 +24,7 @@ class ListGrid;
 // "GENEL  SATIŞ RAPORU": the day-end (Z) report for a period, of all
 // cashiers or one. Opening it first repairs the payment split of
 // yesterday's and today's receipts; closing deletes it.
-class kasaraporuyeni2 : public QWidget {
+class kasaraporuyeni2 : public QWidget, public userchange::WorkUnderWay {
     Q_OBJECT
 public:
     explicit kasaraporuyeni2(QWidget *parent = nullptr);
@@ -45,6 +46,8 @@ public:
     cash::dayend::MailBatch *mailBatch() const { return m_mail; }
     // Pause between two mails; the screen keeps answering meanwhile.
     void setMailPause(int ms) { m_mailPause = ms; }
+    // The mail batch under way.
+    QString workUnderWay() const override;
 
     PeriodSelector *period;
     QComboBox *satisiyapan;

@@ -200,6 +200,11 @@ bool zparogu::event(QEvent *event)
     return QWidget::event(event);
 }
 
+QString zparogu::workUnderWay() const
+{
+    return m_mail->isRunning() ? windowTitle() + QStringLiteral(": mail gönderiliyor.") : QString();
+}
+
 void zparogu::closeEvent(QCloseEvent *event)
 {
     if (m_mail->isRunning()) {

@@ -2,6 +2,7 @@
 
 #include "cash/dayend/reportmail.h"
 #include "cash/dayend/totals.h"
+#include "core/ui/userchange.h"
 
 #include <QHash>
 #include <QWidget>
@@ -14,7 +15,7 @@ class QLineEdit;
 // "RAPORLAR TOPLAMI": a condensed day-end report whose cash and card sales
 // come from the money books; printed, put on a sheet and mailed to one
 // manager. Closing deletes it.
-class zparogu : public QWidget {
+class zparogu : public QWidget, public userchange::WorkUnderWay {
     Q_OBJECT
 public:
     explicit zparogu(QWidget *parent = nullptr);
@@ -33,6 +34,8 @@ public:
     const cash::dayend::Totals &shown() const { return m_totals; }
     QLineEdit *figure(const QString &name) const { return m_figures.value(name); }
     cash::dayend::MailBatch *mailBatch() const { return m_mail; }
+    // The mail under way.
+    QString workUnderWay() const override;
 
     PeriodSelector *period;
     CandyButton *Command3;  // RAPOR AL

@@ -11,6 +11,12 @@
 
 namespace grid::ui {
 
+namespace {
+
+const QString kChooseOne = QStringLiteral("Listeden bir yazıcı seçin.");
+
+}  // namespace
+
 GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &title, QWidget *parent,
                                  const QString &queue)
     : QDialog(parent)
@@ -31,11 +37,13 @@ GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &tit
     m_printers->addItems(system.printers);
     QString reason;
     const std::optional<QString> offered = report::printer().printerFor(queue, &reason);
-    // Neither the queue nor a default: the user picks one.
+    // Neither the queue nor a default: the user picks one, told why.
     m_printers->setCurrentIndex(offered ? m_printers->findText(*offered) : -1);
     if (system.printers.isEmpty()) {
         m_nothingToChoose = reason;
         m_printers->hide();
+    } else if (!offered) {
+        m_noneOffered = reason;
     }
     m_print->setObjectName(QStringLiteral("yazdir"));
     m_print->setMinimumSize(140, 40);
@@ -44,9 +52,14 @@ GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &tit
     close->setMinimumSize(140, 40);
 
     auto *buttons = new QHBoxLayout;
-    auto *printerCaption = new QLabel(m_nothingToChoose.isEmpty() ? QStringLiteral("Yazıcı:")
-                                                                  : QStringLiteral("Yazdırılamaz: ") + m_nothingToChoose,
-                                      this);
+    auto *printerCaption = new QLabel(this);
+    if (!m_nothingToChoose.isEmpty())
+        printerCaption->setText(QStringLiteral("Yazdırılamaz: ") + m_nothingToChoose);
+    else if (!m_noneOffered.isEmpty())
+        printerCaption->setText(m_noneOffered + QLatin1Char(' ') + kChooseOne);
+    else
+        printerCaption->setText(QStringLiteral("Yazıcı:"));
+    printerCaption->setWordWrap(!m_noneOffered.isEmpty());
     printerCaption->setObjectName(QStringLiteral("yazicidurumu"));
     buttons->addWidget(printerCaption);
     buttons->addWidget(m_printers, 1);
@@ -63,6 +76,8 @@ GridPrintDialog::GridPrintDialog(report::PreparedReport list, const QString &tit
 void GridPrintDialog::printList()
 {
     QString error = m_nothingToChoose;
+    if (error.isEmpty() && m_printers->currentIndex() < 0)
+        error = m_noneOffered + QLatin1Char(' ') + kChooseOne;
     m_print->setEnabled(false);
     const report::PrintOutcome outcome =
         error.isEmpty() ? report::printer().print(m_list, m_printers->currentText(), m_title, &error)

@@ -38,6 +38,7 @@ private:
     QComboBox *m_printers;
     QPushButton *m_print;
     QString m_nothingToChoose;
+    QString m_noneOffered;  // why no printer is chosen at the start
 };
 
 }  // namespace grid::ui

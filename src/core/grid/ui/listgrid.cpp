@@ -417,6 +417,7 @@ void ListGrid::setFilterRowVisible(bool visible)
 void ListGrid::setColumnHidden(int column, bool hidden)
 {
     m_view->setColumnHidden(column, hidden);
+    padToEdge();
     m_filterStrip->relayout();
     m_footerStrip->relayout();
 }
@@ -431,11 +432,13 @@ void ListGrid::setFillColumn(int column)
 }
 
 // The other columns whole, the filling one as wide as its caption, the
-// frame and the vertical scroll bar.
+// frame, the row key column and the vertical scroll bar.
 void ListGrid::askForColumnsWidth()
 {
     const QHeaderView *header = m_view->horizontalHeader();
-    int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width();
+    const QHeaderView *rowKeys = m_view->verticalHeader();
+    int width = 2 * m_view->frameWidth() + m_view->verticalScrollBar()->sizeHint().width()
+                + (rowKeys->isHidden() ? 0 : rowKeys->width());
     for (int column = 0; column < header->count(); ++column) {
         if (!header->isSectionHidden(column))
             width += column == m_fillColumn ? m_header->neededWidth(column) : header->sectionSize(column);
@@ -448,6 +451,8 @@ QWidget *ListGrid::showRowKeyColumn(int width)
     QHeaderView *rowHeader = m_view->verticalHeader();
     rowHeader->setFixedWidth(width);
     rowHeader->show();
+    if (m_fillColumn >= 0)
+        askForColumnsWidth();
     return rowHeader->viewport();
 }
 
@@ -474,10 +479,47 @@ void ListGrid::refreshFooters()
 void ListGrid::widenShown(int column, int needed)
 {
     QHeaderView *header = m_view->horizontalHeader();
-    if (header->isSectionHidden(column) || header->sectionSize(column) >= needed)
+    const int padding = column == m_edgeColumn ? m_edgePadding : 0;
+    if (header->isSectionHidden(column) || header->sectionSize(column) - padding >= needed)
         return;
     m_fitting = true;
-    header->resizeSection(column, needed);
+    header->resizeSection(column, needed + padding);
+    m_fitting = false;
+}
+
+// A list wider than its view shows no column in part at the view's right
+// edge while it stands at its start ("1.250,5" reads as another figure):
+// the widest text column before that one takes the room up to the edge, and
+// the column shows whole once the list scrolls to it.
+void ListGrid::padToEdge()
+{
+    QHeaderView *header = m_view->horizontalHeader();
+    const int edge = m_view->viewport()->width();
+    m_fitting = true;
+    if (m_edgeColumn >= 0)
+        header->resizeSection(m_edgeColumn, header->sectionSize(m_edgeColumn) - m_edgePadding);
+    m_edgeColumn = -1;
+    m_edgePadding = 0;
+    int widestText = -1;
+    for (int visual = 0; m_fillColumn < 0 && visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        if (header->isSectionHidden(column))
+            continue;
+        const int left = header->sectionPosition(column);
+        if (left >= edge)
+            break;
+        if (left + header->sectionSize(column) > edge) {
+            if (widestText >= 0) {
+                m_edgeColumn = widestText;
+                m_edgePadding = edge - left;
+                header->resizeSection(widestText, header->sectionSize(widestText) + m_edgePadding);
+            }
+            break;
+        }
+        if (m_model->column(column).kind == ValueKind::Text
+            && (widestText < 0 || header->sectionSize(column) > header->sectionSize(widestText)))
+            widestText = column;
+    }
     m_fitting = false;
 }
 
@@ -493,6 +535,7 @@ void ListGrid::fitFooters()
         label->ensurePolished();
         widenShown(column, label->sizeHint().width());
     }
+    padToEdge();
 }
 
 // A caption is never cut, in the bold type of the list's header.
@@ -500,6 +543,7 @@ void ListGrid::fitHeaders()
 {
     for (int column = 0; column < m_model->columnCount(); ++column)
         widenShown(column, m_header->neededWidth(column));
+    padToEdge();
 }
 
 // The rows in sight show their cells whole ("869000000…" or "1.250,…" read
@@ -527,6 +571,7 @@ void ListGrid::fitCells()
             needed = std::max(needed, m_view->sizeHintForIndex(m_rows->index(row, column)).width() + gridLine);
         widenShown(column, std::min(needed, std::max(widest, header->sectionSize(column))));
     }
+    padToEdge();
 }
 
 int ListGrid::currentRow() const
@@ -572,6 +617,8 @@ void ListGrid::restoreWidths()
 {
     const QList<int> stored = storedWidths(m_name, m_model->columnCount());
     m_restoringWidths = true;
+    m_edgeColumn = -1;
+    m_edgePadding = 0;
     m_widths.clear();
     for (int column = 0; column < m_model->columnCount(); ++column) {
         const int width = stored.isEmpty() ? m_model->column(column).width : stored.at(column);
@@ -590,6 +637,11 @@ void ListGrid::onSectionResized(int column, int, int newSize)
         || column >= m_widths.size()
         || m_widths.at(column) == newSize)
         return;
+    // The user's width is the one shown now, room up to the edge and all.
+    if (column == m_edgeColumn) {
+        m_edgeColumn = -1;
+        m_edgePadding = 0;
+    }
     m_widths[column] = newSize;
     m_widthsTimer->start();
 }
@@ -615,8 +667,10 @@ bool ListGrid::eventFilter(QObject *watched, QEvent *event)
         widenDates();
         fitHeaders();
     }
-    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
         fitCells();
+        padToEdge();
+    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

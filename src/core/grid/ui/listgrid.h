@@ -43,7 +43,8 @@ class SectionStrip;
 // on a row emits activated(); Enter in a filter box moves to the rows. The
 // column widths the user drags are kept in the settings file under the
 // grid's name; while shown, a column is widened where its caption, its
-// footer or a cell of the rows in sight would be cut. While the model has a cell writer, a double click, Enter or
+// footer or a cell of the rows in sight would be cut, and a list wider than
+// its view shows no column in part at the view's right edge. While the model has a cell writer, a double click, Enter or
 // typing on a cell of an editable column edits it instead
 // (GridModel::setCellWriter).
 class ListGrid : public QWidget {
@@ -132,6 +133,7 @@ private:
     void onHeaderClicked(int column);
     void refreshFooters();
     void widenShown(int column, int needed);
+    void padToEdge();
     void fitFooters();
     void fitHeaders();
     void fitCells();
@@ -155,6 +157,10 @@ private:
     bool m_fitting = false;
     int m_keptRow = -1;
     int m_fillColumn = -1;
+    // The column widened to push the one the view's edge would cut past
+    // it, and by how much.
+    int m_edgeColumn = -1;
+    int m_edgePadding = 0;
 };
 
 }  // namespace grid::ui

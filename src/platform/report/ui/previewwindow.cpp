@@ -1,11 +1,10 @@
 #include "platform/report/ui/previewwindow.h"
 
-#include "platform/report/printer.h"
+#include "platform/report/ui/queueprint.h"
 #include "platform/report/ui/reportpreview.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -46,10 +45,7 @@ PreviewWindow *PreviewWindow::showPages(const QString &objectName, const QString
 
 void PreviewWindow::print()
 {
-    QString error;
-    const PrintOutcome outcome = printer().printChosen(m_pages, windowTitle(), kReceiptQueue, &error);
-    if (outcome != PrintOutcome::Printed && outcome != PrintOutcome::Cancelled)
-        QMessageBox::warning(this, windowTitle(), notPrinted(windowTitle(), error));
+    printWithDialog(this, m_pages, windowTitle());
 }
 
 void PreviewWindow::keyPressEvent(QKeyEvent *event)

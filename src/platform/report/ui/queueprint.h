@@ -15,4 +15,11 @@ namespace report::ui {
 bool printOnQueue(QWidget *parent, const PreparedReport &pages, const QString &what,
                   const QString &queue = kReceiptQueue);
 
+// Prints the pages on the printer chosen in the print dialog, titled with
+// what is printed and offering the queue's printer first; a print that
+// cannot happen is said over `parent` as above, a cancel is not. True when
+// printed.
+bool printWithDialog(QWidget *parent, const PreparedReport &pages, const QString &what,
+                     const QString &queue = kReceiptQueue);
+
 }  // namespace report::ui

@@ -3,12 +3,12 @@
 #include "platform/report/printer.h"
 #include "platform/report/richtext.h"
 #include "platform/report/templatestore.h"
+#include "platform/report/ui/queueprint.h"
 #include "platform/report/ui/reportpreview.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,10 +73,7 @@ void RtfReportWindow::print()
 {
     if (m_pages.pages.isEmpty())
         return;
-    QString error;
-    const PrintOutcome outcome = printer().printChosen(m_pages, m_title, kReceiptQueue, &error);
-    if (outcome != PrintOutcome::Printed && outcome != PrintOutcome::Cancelled)
-        QMessageBox::warning(this, m_title, notPrinted(m_title, error));
+    printWithDialog(this, m_pages, m_title);
 }
 
 void RtfReportWindow::keyPressEvent(QKeyEvent *event)

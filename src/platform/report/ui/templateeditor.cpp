@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QSqlDatabase>
+#include <QStyle>
 #include <QTimer>
 #include <QUuid>
 #include <QVBoxLayout>
@@ -126,7 +127,10 @@ QString TemplateEditor::status() const
 void TemplateEditor::setStatus(const QString &text, bool problem)
 {
     durum->setText(text);
-    durum->setStyleSheet(problem ? QStringLiteral("color: #b00020; font-weight: bold;") : QString());
+    // The program's sheet draws a "warning" in its red.
+    durum->setProperty("class", problem ? QStringLiteral("warning") : QString());
+    durum->style()->unpolish(durum);
+    durum->style()->polish(durum);
 }
 
 // The preview reads what the last print job left in the scratch tables; a

@@ -1,4 +1,4 @@
-#include "checkout/productsearch.h"
+#include "products/productsearch.h"
 
 #include "core/database.h"
 #include "platform/turkishtext.h"
@@ -20,7 +20,7 @@
 #include <optional>
 #include <system_error>
 
-namespace checkout {
+namespace products {
 
 namespace {
 
@@ -864,4 +864,4 @@ PickerCaptions pickerCaptions(settings::TradeCode tradeCode)
     return captions;
 }
 
-}  // namespace checkout
+}  // namespace products

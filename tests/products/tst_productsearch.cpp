@@ -1,7 +1,7 @@
-#include "checkout/productsearch.h"
 #include "core/database.h"
 #include "core/schema.h"
 #include "core/settingschoices.h"
+#include "products/productsearch.h"
 #include "support/testsupport.h"
 
 #include <QAbstractItemModelTester>
@@ -12,7 +12,7 @@
 
 #include <memory>
 
-using checkout::ProductSearchField;
+using products::ProductSearchField;
 
 Q_DECLARE_METATYPE(ProductSearchField)
 Q_DECLARE_METATYPE(settings::TradeCode)
@@ -28,7 +28,7 @@ struct Product {
 
 // Names as the writers leave them: capitals from the product editor, and
 // some as typed by an edit.
-const QList<Product> &products()
+const QList<Product> &sampleProducts()
 {
     static const QList<Product> all{
         {"8690001", "EKMEK 350 GR", "FIRIN", "Taze günlük"},
@@ -44,7 +44,7 @@ const QList<Product> &products()
 
 bool addProducts(QSqlDatabase database)
 {
-    for (const Product &product : products()) {
+    for (const Product &product : sampleProducts()) {
         if (!db::appendRow(database, QStringLiteral("urunler"),
                            {{QStringLiteral("barkod"), product.barkod},
                             {QStringLiteral("urun"), product.urun},
@@ -56,19 +56,19 @@ bool addProducts(QSqlDatabase database)
     return true;
 }
 
-QStringList names(QSqlDatabase database, const checkout::ProductIndex &index, const std::vector<int> &hits)
+QStringList names(QSqlDatabase database, const products::ProductIndex &index, const std::vector<int> &hits)
 {
     std::vector<qint64> numbers;
     for (int hit : hits)
         numbers.push_back(index.number(hit));
-    const auto rows = checkout::readProducts(database, numbers);
+    const auto rows = products::readProducts(database, numbers);
     QStringList result;
     for (qint64 number : numbers)
         result << (rows.count(number) ? rows.at(number).urun : QStringLiteral("(yok)"));
     return result;
 }
 
-QStringList names(QSqlDatabase database, const checkout::ProductCatalogue &catalogue, ProductSearchField field,
+QStringList names(QSqlDatabase database, const products::ProductCatalogue &catalogue, ProductSearchField field,
                   const QString &text)
 {
     return names(database, catalogue.index(), catalogue.index().search(field, text));
@@ -98,11 +98,11 @@ bool addManyProducts(QSqlDatabase database)
     return transaction.commit();
 }
 
-QStringList listed(const checkout::ProductListModel &model)
+QStringList listed(const products::ProductListModel &model)
 {
     QStringList names;
     for (int row = 0; row < model.rowCount(); ++row)
-        names << model.index(row, checkout::ProductListModel::Name).data().toString();
+        names << model.index(row, products::ProductListModel::Name).data().toString();
     return names;
 }
 
@@ -145,7 +145,7 @@ private:
         row("quote is a letter", ProductSearchField::Name, "' OR 1=1 --", {});
         row("empty lists all", ProductSearchField::Name, "", [] {
             QStringList all;
-            for (const Product &product : products())
+            for (const Product &product : sampleProducts())
                 all << product.urun;
             return all;
         }());
@@ -162,7 +162,7 @@ private:
         QFETCH(ProductSearchField, field);
         QFETCH(QString, text);
         QFETCH(QStringList, expected);
-        checkout::ProductCatalogue catalogue;
+        products::ProductCatalogue catalogue;
         QString error;
         QVERIFY2(catalogue.refresh(database, &error), qPrintable(error));
         QCOMPARE(names(database, catalogue, field, text), expected);
@@ -176,12 +176,12 @@ private:
     void checkListBeforeTheIndexIsIn(QSqlDatabase database)
     {
         QVERIFY(addManyProducts(database));
-        const int total = static_cast<int>(products().size()) + kManyProducts;
-        auto &catalogue = checkout::ProductCatalogue::shared();
-        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
+        const int total = static_cast<int>(sampleProducts().size()) + kManyProducts;
+        auto &catalogue = products::ProductCatalogue::shared();
+        QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
 
         catalogue.forget();
-        checkout::ProductListModel model;
+        products::ProductListModel model;
         QString error;
         QVERIFY2(model.load(database, &error), qPrintable(error));
         QVERIFY(model.rowCount() > 0 && model.rowCount() < total);
@@ -210,7 +210,7 @@ private slots:
         QTemporaryDir dir;
         QSqlDatabase database = openWithProducts(dir, QStringLiteral("first"));
         checkListBeforeTheIndexIsIn(database);
-        checkout::ProductCatalogue::shared().forget();
+        products::ProductCatalogue::shared().forget();
         database.close();
     }
 
@@ -222,7 +222,7 @@ private slots:
         QVERIFY(db::schema::create(database, db::schema::Target::Main));
         QVERIFY(addProducts(database));
         checkListBeforeTheIndexIsIn(database);
-        checkout::ProductCatalogue::shared().forget();
+        products::ProductCatalogue::shared().forget();
         database.close();
     }
 
@@ -252,7 +252,7 @@ private slots:
                                                       " WHERE i + 1 < %1) INSERT INTO urunler (barkod, urun)"
                                                       " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kLarge)));
         QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE no % 1000 = 3")));
-        checkout::ProductCatalogue catalogue;
+        products::ProductCatalogue catalogue;
         catalogue.reloadInBackground(database);
         catalogue.finishReload();
         const QList<QVariantList> numbers = testsupport::rows(QStringLiteral("SELECT no FROM urunler ORDER BY no"), {}, database);
@@ -271,26 +271,26 @@ private slots:
     {
         QTest::addColumn<int>("copies");
         QTest::newRow("small") << 1;
-        QTest::newRow("large") << 100000 / static_cast<int>(products().size()) + 1;
+        QTest::newRow("large") << 100000 / static_cast<int>(sampleProducts().size()) + 1;
     }
     void joinedIndexSearchesAsOne()
     {
         QFETCH(int, copies);
-        const int count = static_cast<int>(products().size());
+        const int count = static_cast<int>(sampleProducts().size());
         const int total = count * copies;
-        const auto add = [count](checkout::ProductIndex &index, int from, int to) {
+        const auto add = [count](products::ProductIndex &index, int from, int to) {
             for (int each = from; each < to; ++each) {
-                const Product &product = products()[each % count];
+                const Product &product = sampleProducts()[each % count];
                 index.add(each + 1, {product.urun, product.barkod, product.grub, product.aciklama});
             }
         };
-        checkout::ProductIndex whole;
+        products::ProductIndex whole;
         add(whole, 0, total);
-        std::vector<checkout::ProductIndex> parts(4);
+        std::vector<products::ProductIndex> parts(4);
         add(parts[0], 0, 2);
         add(parts[2], 2, std::max(5, total / 2));
         add(parts[3], std::max(5, total / 2), total);
-        checkout::ProductIndex joined = checkout::ProductIndex::joined(std::move(parts));
+        products::ProductIndex joined = products::ProductIndex::joined(std::move(parts));
         // Added after the join, as an open appends the products added since.
         add(whole, 0, 1);
         add(joined, 0, 1);
@@ -342,9 +342,9 @@ private slots:
     {
         QTemporaryDir dir;
         QSqlDatabase database = openWithProducts(dir, QStringLiteral("follow"));
-        checkout::ProductCatalogue catalogue;
+        products::ProductCatalogue catalogue;
         QVERIFY(catalogue.refresh(database));
-        QCOMPARE(catalogue.index().size(), static_cast<int>(products().size()));
+        QCOMPARE(catalogue.index().size(), static_cast<int>(sampleProducts().size()));
 
         QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
                               {{QStringLiteral("barkod"), QStringLiteral("8690009")},
@@ -355,7 +355,7 @@ private slots:
                  QStringList{"ÇİKOLATA"});
 
         QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
-        const checkout::ProductIndex *serving = &catalogue.index();
+        const products::ProductIndex *serving = &catalogue.index();
         QVERIFY(catalogue.refresh(database));
         QCOMPARE(&catalogue.index(), serving);
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")),
@@ -377,7 +377,7 @@ private slots:
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("lokum")), QStringList{"LOKUM"});
 
         QVERIFY(run(database, QStringLiteral("UPDATE urunler SET urun = 'KURU İNCİR' WHERE barkod = '8690004'")));
-        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
+        QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
         catalogue.reloadInBackground(database);
         QVERIFY(reindexed.wait());
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("kuru")), QStringList{"KURU İNCİR"});
@@ -404,23 +404,23 @@ private slots:
         QSqlDatabase database = server ? pg.open(QStringLiteral("open")) : openWithProducts(dir, QStringLiteral("open"));
         if (server)
             QVERIFY(db::schema::create(database, db::schema::Target::Main) && addProducts(database));
-        const int count = static_cast<int>(products().size());
-        checkout::ProductCatalogue catalogue;
+        const int count = static_cast<int>(sampleProducts().size());
+        products::ProductCatalogue catalogue;
         QVERIFY(catalogue.refresh(database));
 
         QVERIFY(db::appendRow(database, QStringLiteral("urunler"),
                               {{QStringLiteral("barkod"), QStringLiteral("8690009")},
                                {QStringLiteral("urun"), QStringLiteral("ÇİKOLATA")}}));
         QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
-        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
-        QCOMPARE(catalogue.prepare(database), checkout::ProductCatalogue::Standing::Ready);
+        QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
+        QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
         QCOMPARE(names(database, catalogue, ProductSearchField::Name, QStringLiteral("çikolata")), QStringList{"ÇİKOLATA"});
         QCOMPARE(catalogue.index().size(), count + 1);
         QVERIFY(reindexed.wait());
         QCOMPARE(catalogue.index().size(), count);
         QVERIFY(names(database, catalogue, ProductSearchField::Name, QStringLiteral("şeker")).isEmpty());
 
-        QCOMPARE(catalogue.prepare(database), checkout::ProductCatalogue::Standing::Ready);
+        QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
         catalogue.finishReload();
         QCOMPARE(reindexed.count(), 1);
 
@@ -432,7 +432,7 @@ private slots:
                                      : QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n"
                                                       " WHERE i < %1) INSERT INTO urunler (barkod, urun)"
                                                       " SELECT '77' || i, 'ÜRÜN ' || i FROM n").arg(kImported)));
-        QCOMPARE(catalogue.prepare(database), checkout::ProductCatalogue::Standing::Ready);
+        QCOMPARE(catalogue.prepare(database), products::ProductCatalogue::Standing::Ready);
         QVERIFY(catalogue.index().size() > count && catalogue.index().size() < count + kImported);
         QVERIFY(reindexed.wait());
         QCOMPARE(catalogue.index().size(), count + kImported);
@@ -446,7 +446,7 @@ private slots:
     {
         QTemporaryDir dir;
         QSqlDatabase database = openWithProducts(dir, QStringLiteral("fresh"));
-        checkout::ProductListModel model;
+        products::ProductListModel model;
         QVERIFY(model.load(database));
         model.search(ProductSearchField::Barcode, QStringLiteral("8690002"));
         QCOMPARE(model.product(0)->satis.text(), QStringLiteral("12,50"));
@@ -454,7 +454,7 @@ private slots:
         QVERIFY(run(database, QStringLiteral("UPDATE urunler SET satis = 14.75, stok = 3 WHERE barkod = '8690002'")));
         QVERIFY(model.load(database));
         model.search(ProductSearchField::Barcode, QStringLiteral("8690002"));
-        QCOMPARE(model.index(0, checkout::ProductListModel::Price).data().toString(), QStringLiteral("14,75"));
+        QCOMPARE(model.index(0, products::ProductListModel::Price).data().toString(), QStringLiteral("14,75"));
         QCOMPARE(model.product(0)->stok.text(), QStringLiteral("3"));
 
         QVERIFY(run(database, QStringLiteral("DELETE FROM urunler WHERE barkod = '8690002'")));
@@ -479,11 +479,11 @@ private slots:
     {
         QFETCH(settings::TradeCode, web);
         QFETCH(QStringList, labels);
-        checkout::ProductListModel model;
-        model.setCaptions(checkout::pickerCaptions(web).columns);
+        products::ProductListModel model;
+        model.setCaptions(products::pickerCaptions(web).columns);
         const auto caption = [&](int column) { return model.headerData(column, Qt::Horizontal).toString(); };
-        QCOMPARE((QStringList{caption(checkout::ProductListModel::Name), caption(checkout::ProductListModel::Group),
-                              caption(checkout::ProductListModel::Description)}),
+        QCOMPARE((QStringList{caption(products::ProductListModel::Name), caption(products::ProductListModel::Group),
+                              caption(products::ProductListModel::Description)}),
                  labels);
     }
 
@@ -491,16 +491,16 @@ private slots:
     {
         QTemporaryDir dir;
         QSqlDatabase database = openWithProducts(dir, QStringLiteral("model"));
-        checkout::ProductListModel model;
+        products::ProductListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QVERIFY(model.load(database));
-        QCOMPARE(model.rowCount(), static_cast<int>(products().size()));
+        QCOMPARE(model.rowCount(), static_cast<int>(sampleProducts().size()));
         model.search(ProductSearchField::Name, QStringLiteral("ekm"));
         QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(model.index(1, checkout::ProductListModel::Name).data().toString(), QString("Kepekli ekmek"));
+        QCOMPARE(model.index(1, products::ProductListModel::Name).data().toString(), QString("Kepekli ekmek"));
         model.search(ProductSearchField::Barcode, QStringLiteral("yok"));
         QCOMPARE(model.rowCount(), 0);
-        model.setCaptions(checkout::pickerCaptions(settings::TradeCode::Bookshop).columns);
+        model.setCaptions(products::pickerCaptions(settings::TradeCode::Bookshop).columns);
         database.close();
     }
 };

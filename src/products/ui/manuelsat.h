@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checkout/productsearch.h"
+#include "products/productsearch.h"
 
 #include <QHash>
 #include <QWidget>
@@ -12,7 +12,7 @@ class QTableView;
 
 // The product picker: finds a product by name, barcode, group or
 // description, typed or on its letter keypad, and hands the picked row to
-// the screen behind its mode (`nereye`, see checkout/picktargets.h). It is
+// the screen behind its mode (`nereye`, see products/picktargets.h). It is
 // not modal. It is built once and kept: closing it hides it, and every
 // opening starts afresh (empty boxes, every product listed) at once.
 class manuelsat : public QWidget {
@@ -53,11 +53,11 @@ private:
     QWidget *buildKeypad();
     void startAfresh();
     void pressKey(const QString &caption);
-    void search(checkout::ProductSearchField field, const QString &text);
+    void search(products::ProductSearchField field, const QString &text);
     void onActivated();
     void applyColumnWidths();
 
-    checkout::ProductListModel *const m_model;
+    products::ProductListModel *const m_model;
     QLineEdit *yer;  // the box the letter keypad types into
     QLabel *m_nameLabel = nullptr;
     QLabel *m_groupLabel = nullptr;

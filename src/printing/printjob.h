@@ -14,9 +14,9 @@
 
 class QTimer;
 
-// What every print job of the sales screen shares: the local print database
-// on a connection of its own for the job, and printing a template from it.
-namespace checkout::printing {
+// What every print job of the program shares: the local print database on a
+// connection of its own for the job, and printing a template from it.
+namespace printing {
 
 // The scratch tables a template reads: one row per printed line, and one
 // row of header and footer values.
@@ -46,6 +46,9 @@ private:
 // An amount as the printed lines show it, "###,###,###.00": "1.234,50",
 // ",50" below one lira.
 QString lineAmount(Money amount);
+// An amount as receipts print it, without grouping or trailing zeros:
+// "27,5", "12", "-0,05".
+QString plainAmount(Money amount);
 
 // ReceiptFooter: the business name, printed at the foot of every receipt
 // and label as it stands when the job starts.
@@ -117,4 +120,4 @@ LabelQueue &labelQueue();
 
 inline const QString kLabels = QStringLiteral("Etiketler");
 
-}  // namespace checkout::printing
+}  // namespace printing

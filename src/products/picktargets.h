@@ -1,6 +1,6 @@
 #pragma once
 
-#include "checkout/productsearch.h"
+#include "products/productsearch.h"
 
 #include <QString>
 
@@ -10,7 +10,7 @@
 // picker; the screen behind that mode registers, once, what a pick does to
 // it (write the code or the product's data into its boxes, start its timer).
 // Modes of screens that do not exist yet simply have no target.
-namespace checkout {
+namespace products {
 
 namespace pickmode {
 inline const QString Sale = QStringLiteral("satisa");
@@ -32,4 +32,4 @@ void registerPickTarget(const QString &mode, PickTarget target);
 // Hands the pick to the mode's target; false when the mode has none.
 bool handOverPick(const QString &mode, const ProductRow &picked);
 
-}  // namespace checkout
+}  // namespace products

@@ -1,4 +1,4 @@
-#include "checkout/printjob.h"
+#include "printing/printjob.h"
 
 #include "core/database.h"
 #include "core/settingsstore.h"
@@ -13,11 +13,16 @@
 #include <QSqlQuery>
 #include <QUuid>
 
-namespace checkout::printing {
+namespace printing {
 
 QString lineAmount(Money amount)
 {
     return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("###,###,###.00"));
+}
+
+QString plainAmount(Money amount)
+{
+    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("0.##"));
 }
 
 QString receiptFooter()
@@ -170,4 +175,4 @@ LabelQueue &labelQueue()
     return *queue;
 }
 
-}  // namespace checkout::printing
+}  // namespace printing

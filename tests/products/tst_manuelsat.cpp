@@ -1,11 +1,11 @@
-#include "checkout/picktargets.h"
-#include "checkout/ui/manuelsat.h"
 #include "checkoutfixture.h"
 #include "core/connection.h"
 #include "core/settingsstore.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "core/ui/userchange.h"
+#include "products/picktargets.h"
+#include "products/ui/manuelsat.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 #include "support/testsupport.h"
@@ -81,14 +81,14 @@ private slots:
     void cleanup()
     {
         delete m_picker;
-        for (const QString &mode : {checkout::pickmode::Sale, checkout::pickmode::Label})
-            checkout::registerPickTarget(mode, {});
+        for (const QString &mode : {products::pickmode::Sale, products::pickmode::Label})
+            products::registerPickTarget(mode, {});
         tearDownSales();
     }
 
     void typedTextFiltersAndTheLastBoxWins()
     {
-        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        manuelsat &picker = openPicker(products::pickmode::Sale);
         QCOMPARE(listedNames(picker).size(), 3);
         testsupport::typeText(picker.txtSearch, QStringLiteral("şek"));
         QCOMPARE(listedNames(picker), QStringList{"ŞEKER 1 KG"});
@@ -100,7 +100,7 @@ private slots:
 
     void keypadTypesIntoTheChosenBox()
     {
-        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        manuelsat &picker = openPicker(products::pickmode::Sale);
         for (int index : {71, 59, 57, 44, 8})  // E K M BOŞLUK 1
             key(index)->click();
         QCOMPARE(picker.txtSearch->text(), QStringLiteral("EKM 1"));
@@ -121,7 +121,7 @@ private slots:
 
     void backspaceOnAnEmptyBoxAsksToPointAtTheBox()
     {
-        openPicker(checkout::pickmode::Sale);
+        openPicker(products::pickmode::Sale);
         testsupport::MessageCatcher messages;
         key(19)->click();
         QCOMPARE(messages.lastText(), QStringLiteral("Fare imlecini programda bilgi girişi yapacağınız yere getirin"));
@@ -142,7 +142,7 @@ private slots:
         QFETCH(QString, nameLabel);
         QFETCH(QString, groupColumn);
         settings::Store::instance().setText(settings::key::TradeCode, web);
-        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        manuelsat &picker = openPicker(products::pickmode::Sale);
         QTRY_COMPARE(label(nameLabel), nameLabel);
         QCOMPARE(picker.DGCustomer->model()->headerData(4, Qt::Horizontal).toString(), groupColumn);
     }
@@ -163,9 +163,9 @@ private slots:
         QFETCH(QString, how);
         QFETCH(QString, handedOver);
         QStringList received;
-        checkout::registerPickTarget(checkout::pickmode::Label,
-                                     [&](const checkout::ProductRow &picked) { received << picked.barkod; });
-        manuelsat &picker = openPicker(checkout::pickmode::Label);
+        products::registerPickTarget(products::pickmode::Label,
+                                     [&](const products::ProductRow &picked) { received << picked.barkod; });
+        manuelsat &picker = openPicker(products::pickmode::Label);
         testsupport::typeText(picker.txtSearch, search);
         if (how == "keypad") {
             key(39)->click();
@@ -195,7 +195,7 @@ private slots:
 
     void escapeCloses()
     {
-        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        manuelsat &picker = openPicker(products::pickmode::Sale);
         QTest::keyClick(picker.txtSearch, Qt::Key_Escape);
         QTRY_VERIFY(!m_picker->isVisible());
     }
@@ -222,9 +222,9 @@ private slots:
     // product added while it was closed is listed, one removed left out.
     void everyOpeningStartsAfresh()
     {
-        manuelsat &picker = openPicker(checkout::pickmode::Label);
-        checkout::ProductCatalogue::shared().finishReload();
-        picker.setListColumnWidth(checkout::ProductListModel::Cost, 120);
+        manuelsat &picker = openPicker(products::pickmode::Label);
+        products::ProductCatalogue::shared().finishReload();
+        picker.setListColumnWidth(products::ProductListModel::Cost, 120);
         testsupport::typeText(picker.txtSearch, QStringLiteral("a"));
         testsupport::typeText(picker.Text1, QStringLiteral("gıda"));
         picker.txtSearch2->setFocus();
@@ -236,18 +236,18 @@ private slots:
 
         QVERIFY(addOnePriceProduct("8690004", "ARPA ŞEHRİYE", "GIDA", 12));
         QVERIFY(QSqlQuery(connection::Db()).exec(QStringLiteral("DELETE FROM urunler WHERE barkod = '8690001'")));
-        manuelsat &again = openPicker(checkout::pickmode::Sale);
+        manuelsat &again = openPicker(products::pickmode::Sale);
         QCOMPARE(&again, &picker);
-        QCOMPARE(again.nereye->text(), checkout::pickmode::Sale);
+        QCOMPARE(again.nereye->text(), products::pickmode::Sale);
         for (QLineEdit *box : {again.txtSearch, again.txtSearch2, again.Text1, again.Text2})
             QVERIFY2(box->text().isEmpty(), qPrintable(box->objectName()));
-        QVERIFY(again.DGCustomer->isColumnHidden(checkout::ProductListModel::Cost));
+        QVERIFY(again.DGCustomer->isColumnHidden(products::ProductListModel::Cost));
         QCOMPARE(again.DGCustomer->currentIndex().row(), 0);
         QVERIFY(listedNames(again).contains(QStringLiteral("ARPA ŞEHRİYE")));
         QTRY_COMPARE(listedNames(again), (QStringList{"ŞEKER 1 KG", "ÇAY 1000 GR", "ARPA ŞEHRİYE"}));
         // The index read anew once the count found one gone; the first row
         // still the current one.
-        checkout::ProductCatalogue::shared().finishReload();
+        products::ProductCatalogue::shared().finishReload();
         QCOMPARE(again.DGCustomer->currentIndex().row(), 0);
         key(71)->click();  // E
         QCOMPARE(again.txtSearch->text(), QStringLiteral("E"));
@@ -264,7 +264,7 @@ private slots:
         QVERIFY(!m_picker->isVisible());
         manuelsat::prepare();
         QCOMPARE(screens::built<manuelsat>(), m_picker.data());
-        QCOMPARE(&manuelsat::open(checkout::pickmode::Sale), m_picker.data());
+        QCOMPARE(&manuelsat::open(products::pickmode::Sale), m_picker.data());
         QVERIFY(m_picker->isVisible());
         QTRY_COMPARE(listedNames(*m_picker), (QStringList{"EKMEK 350 GR", "ŞEKER 1 KG", "ÇAY 1000 GR"}));
     }
@@ -273,14 +273,14 @@ private slots:
     // user's opening is warm, and starts afresh.
     void aChangeOfUserKeepsItBuilt()
     {
-        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        manuelsat &picker = openPicker(products::pickmode::Sale);
         testsupport::typeText(picker.txtSearch, QStringLiteral("şek"));
         userchange::closeScreensOfUser();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(m_picker);
         QVERIFY(!m_picker->isVisible());
         QCOMPARE(screens::built<manuelsat>(), m_picker.data());
-        QCOMPARE(&openPicker(checkout::pickmode::Sale), &picker);
+        QCOMPARE(&openPicker(products::pickmode::Sale), &picker);
         QVERIFY(picker.txtSearch->text().isEmpty());
         QCOMPARE(listedNames(picker).size(), 3);
     }
@@ -289,14 +289,14 @@ private slots:
     // in place) lists the change and leaves the cashier on the same product.
     void backgroundReadKeepsTheRow()
     {
-        manuelsat &picker = openPicker(checkout::pickmode::Sale);
-        auto &catalogue = checkout::ProductCatalogue::shared();
+        manuelsat &picker = openPicker(products::pickmode::Sale);
+        auto &catalogue = products::ProductCatalogue::shared();
         catalogue.finishReload();
         picker.DGCustomer->setCurrentIndex(picker.DGCustomer->model()->index(2, 0));
         QSqlQuery query(connection::Db());
         QVERIFY(query.exec(QStringLiteral("UPDATE urunler SET urun = 'AÇIK ÇAY' WHERE barkod = '8690003'")));
         QVERIFY(addOnePriceProduct("8690004", "ARPA ŞEHRİYE", "GIDA", 12));
-        QSignalSpy reindexed(&catalogue, &checkout::ProductCatalogue::reindexed);
+        QSignalSpy reindexed(&catalogue, &products::ProductCatalogue::reindexed);
         catalogue.reloadInBackground(connection::Db());
         QVERIFY(reindexed.wait());
         QCOMPARE(listedNames(picker), (QStringList{"EKMEK 350 GR", "ŞEKER 1 KG", "AÇIK ÇAY", "ARPA ŞEHRİYE"}));
@@ -316,7 +316,7 @@ private slots:
     {
         QFETCH(QSize, size);
         screenfit::setAvailableSize(size);
-        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        manuelsat &picker = openPicker(products::pickmode::Sale);
         const QStringList unfitted = testsupport::unfittedControls(&picker, size);
         const int rows = picker.DGCustomer->viewport()->height() / picker.DGCustomer->verticalHeader()->defaultSectionSize();
         screenfit::setAvailableSize({});
@@ -330,9 +330,9 @@ private slots:
         for (int i = 0; i < 30; ++i)
             QVERIFY(addOnePriceProduct(QStringLiteral("86905%1").arg(i, 2, 10, QLatin1Char('0')),
                                        QStringLiteral("ÜRÜN %1 İÇECEK").arg(i + 1), QStringLiteral("İÇECEK"), 12.75 + i));
-        manuelsat &picker = openPicker(checkout::pickmode::Sale);
+        manuelsat &picker = openPicker(products::pickmode::Sale);
         picker.resize(1280, 800);
-        picker.setListColumnWidth(checkout::ProductListModel::Price, 167);
+        picker.setListColumnWidth(products::ProductListModel::Price, 167);
         testsupport::typeText(picker.txtSearch, QStringLiteral("e"));
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QVERIFY(testsupport::saveScreenshot(&picker, QStringLiteral("manuelsat")));

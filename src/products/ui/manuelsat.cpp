@@ -1,6 +1,5 @@
-#include "checkout/ui/manuelsat.h"
+#include "products/ui/manuelsat.h"
 
-#include "checkout/picktargets.h"
 #include "core/connection.h"
 #include "core/glossy/candybutton.h"
 #include "core/settingsstore.h"
@@ -12,6 +11,7 @@
 #include "core/ui/screens.h"
 #include "core/ui/userchange.h"
 #include "core/ui/warning.h"
+#include "products/picktargets.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -29,8 +29,8 @@
 
 namespace {
 
-using checkout::ProductListModel;
-using checkout::ProductSearchField;
+using products::ProductListModel;
+using products::ProductSearchField;
 
 const QString kPointAtTheBox = QStringLiteral("Fare imlecini programda bilgi girişi yapacağınız yere getirin");
 
@@ -64,7 +64,7 @@ manuelsat::manuelsat(QWidget *parent)
     setAttribute(Qt::WA_StyledBackground);
     look::use(this, QStringLiteral("picker"));
 
-    nereye->setText(checkout::pickmode::Sale);
+    nereye->setText(products::pickmode::Sale);
     nereye->hide();
 
     touchpicker::setUpList(DGCustomer);
@@ -135,7 +135,7 @@ void manuelsat::prepare()
 
 void manuelsat::startAfresh()
 {
-    nereye->setText(checkout::pickmode::Sale);
+    nereye->setText(products::pickmode::Sale);
     for (QLineEdit *box : {txtSearch, txtSearch2, Text1, Text2}) {
         const QSignalBlocker quiet(box);
         box->clear();
@@ -195,7 +195,7 @@ void manuelsat::pressKey(const QString &caption)
     yer->end(false);
 }
 
-void manuelsat::search(checkout::ProductSearchField field, const QString &text)
+void manuelsat::search(products::ProductSearchField field, const QString &text)
 {
     {
         const QScopedValueRollback searching(m_searching, true);
@@ -208,9 +208,9 @@ void manuelsat::pick()
 {
     txtSearch->setFocus();
     const int row = DGCustomer->currentIndex().isValid() ? DGCustomer->currentIndex().row() : 0;
-    const checkout::ProductRow *product = m_model->product(row);
+    const products::ProductRow *product = m_model->product(row);
     // An empty list hands over an empty row: the target still runs.
-    if (!checkout::handOverPick(nereye->text(), product ? *product : checkout::ProductRow{}))
+    if (!products::handOverPick(nereye->text(), product ? *product : products::ProductRow{}))
         return;
     hide();
     close();
@@ -231,7 +231,7 @@ bool manuelsat::event(QEvent *event)
 
 void manuelsat::onActivated()
 {
-    const checkout::PickerCaptions captions = checkout::pickerCaptions(settings::tradeCode());
+    const products::PickerCaptions captions = products::pickerCaptions(settings::tradeCode());
     m_nameLabel->setText(captions.name);
     m_groupLabel->setText(captions.group);
     m_descriptionLabel->setText(captions.description);
@@ -246,6 +246,13 @@ void manuelsat::applyColumnWidths()
                            {ProductListModel::Price, width / 8},     {ProductListModel::Stock, width / 11},
                            {ProductListModel::Group, width / 8},     {ProductListModel::Description, width / 8}};
     widths.insert(m_callerWidths);
+    // The description takes what the list leaves, so that the barcode
+    // begins at its edge, whole when scrolled to, never in part.
+    int before = 0;
+    for (int column = 0; column < ProductListModel::Description; ++column)
+        before += widths.value(column);
+    if (widths.value(ProductListModel::Description) > 0)
+        widths[ProductListModel::Description] = std::max(widths.value(ProductListModel::Description), width - before);
     for (auto it = widths.cbegin(); it != widths.cend(); ++it) {
         DGCustomer->setColumnHidden(it.key(), it.value() == 0);
         if (it.value() > 0)

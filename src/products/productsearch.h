@@ -23,7 +23,7 @@
 // memory (trtext::fold), so the typed text never reaches SQL. The index is
 // kept between opens of the picker and brought up to date at each; the
 // rows on screen are read fresh from the table as they come into sight.
-namespace checkout {
+namespace products {
 
 enum class ProductSearchField { Name, Barcode, Group, Description };
 
@@ -243,4 +243,4 @@ struct PickerCaptions {
 };
 PickerCaptions pickerCaptions(settings::TradeCode tradeCode);
 
-}  // namespace checkout
+}  // namespace products

@@ -1,8 +1,8 @@
-#include "checkout/picktargets.h"
+#include "products/picktargets.h"
 
 #include <QHash>
 
-namespace checkout {
+namespace products {
 
 namespace {
 
@@ -33,4 +33,4 @@ bool handOverPick(const QString &mode, const ProductRow &picked)
     return true;
 }
 
-}  // namespace checkout
+}  // namespace products

@@ -1,0 +1,222 @@
+#include "orders/orderreload.h"
+
+#include "checkout/salesession.h"
+#include "checkout/tablerows.h"
+#include "orders/deliveryorders.h"
+#include "orders/tablemap.h"
+#include "orders/tableorders.h"
+
+#include <QSet>
+
+namespace orders {
+
+namespace {
+
+using checkout::SaleLine;
+
+// What the cashier did to a stored line, in a few words.
+QString describe(const OwnChanges::Edit &edit)
+{
+    const SaleLine &loaded = edit.loaded;
+    if (!edit.now)
+        return QStringLiteral("%1 (%2): satırı sildiniz").arg(loaded.name, loaded.quantity.text());
+    QStringList changed;
+    if (edit.now->quantity != loaded.quantity)
+        changed << QStringLiteral("miktar %1 → %2").arg(loaded.quantity.text(), edit.now->quantity.text());
+    if (edit.now->unitPrice != loaded.unitPrice)
+        changed << QStringLiteral("fiyat %1 → %2").arg(loaded.unitPrice.text(), edit.now->unitPrice.text());
+    if (changed.isEmpty())
+        changed << QStringLiteral("satırı değiştirdiniz");
+    return loaded.name + QStringLiteral(": ") + changed.join(QStringLiteral(", "));
+}
+
+// The edits made again on the fresh lines whose stored form is the one the
+// till loaded; then the typed lines on top, in their order.
+void reapply(checkout::SaleSession &sale, const OwnChanges &changes, Reloaded *reloaded)
+{
+    QSet<int> claimed;
+    for (const OwnChanges::Edit &edit : changes.edits) {
+        int index = -1;
+        for (int i = 0; i < sale.lineCount() && index < 0; ++i) {
+            const SaleLine &fresh = sale.line(i);
+            if (fresh.stored() && !claimed.contains(fresh.storedRow) && tablemap::sameStoredLine(fresh, edit.loaded))
+                index = i;
+        }
+        if (index < 0) {
+            reloaded->lost << describe(edit);
+            continue;
+        }
+        const SaleLine fresh = sale.line(index);
+        claimed.insert(fresh.storedRow);
+        if (edit.now) {
+            SaleLine line = *edit.now;
+            line.storedRow = fresh.storedRow;
+            line.kitchenState = fresh.kitchenState;
+            sale.updateLine(index, line);
+        } else {
+            sale.removeLine(index);
+        }
+        reloaded->kept << describe(edit);
+    }
+    for (auto line = changes.typed.crbegin(); line != changes.typed.crend(); ++line)
+        sale.insertLineAtTop(*line);
+    reloaded->typed = int(changes.typed.size());
+    sale.RecalculateTotals();
+}
+
+std::optional<int> tableOf(const checkout::OrderContext &order)
+{
+    bool ok = false;
+    const int table = order.ActiveTable.trimmed().toInt(&ok);
+    return ok && table >= 0 && table < kTableCount ? std::optional<int>(table) : std::nullopt;
+}
+
+// The table as stored now; when another till moved or merged its lines
+// elsewhere, the table that holds them.
+bool reloadTable(checkout::SaleSession &sale, const QSqlDatabase &database, const checkout::OrderContext &was,
+                 int table, Reloaded *reloaded, QString *error)
+{
+    std::optional<tablemap::TableRead> read = tablemap::readTable(database, table, error);
+    if (!read)
+        return false;
+    if (read->lines.isEmpty() && !was.LoadedLines.isEmpty()) {
+        QString searchError;
+        const std::optional<int> holding =
+            tablemap::tableHolding(database, was.LoadedLines, table, was.ActiveTableName, &searchError);
+        if (!searchError.isEmpty()) {
+            *error = searchError;
+            return false;
+        }
+        if (holding) {
+            read = tablemap::readTable(database, *holding, error);
+            if (!read)
+                return false;
+            table = *holding;
+            reloaded->movedTo = tablemap::tableLabel(table);
+        } else {
+            reloaded->tableEmptied = true;
+        }
+    }
+    tablemap::loadTable(sale, table, *read);
+    return true;
+}
+
+// A waiting order as stored now, for payment when it was loaded so; the
+// customer's telephone and balance and the courier as the till had them.
+bool reloadWaitingOrder(checkout::SaleSession &sale, const QSqlDatabase &database, const checkout::OrderContext &was,
+                        const checkout::tablerows::Rows &rows, Reloaded *reloaded, QString *error)
+{
+    QString version;
+    const std::optional<QList<tablemap::TableLine>> lines = tablemap::storedLines(database, rows, error, &version);
+    if (!lines)
+        return false;
+    if (lines->isEmpty()) {
+        reloaded->orderGone = true;
+        return true;
+    }
+    delivery::WaitingOrder order;
+    order.key = rows.key;
+    order.customer = was.OrderCustomerName;
+    order.phone = sale.header().customerPhone;
+    order.balance = Money::parse(was.OrderCustomerBalance).value_or(Money());
+    delivery::loadOnSale(sale, *delivery::kindOf(was), order, *lines, version, was.AssignedStaff, was.OrderLoaded);
+    return true;
+}
+
+}  // namespace
+
+OwnChanges ownChangesOf(const QList<SaleLine> &lines, const checkout::OrderContext &order)
+{
+    OwnChanges changes;
+    QList<bool> kept(order.LoadedLines.size(), false);
+    for (const SaleLine &line : lines) {
+        if (!line.stored() || line.storedRow >= order.LoadedLines.size()) {
+            changes.typed.append(line);
+            continue;
+        }
+        kept[line.storedRow] = true;
+        const SaleLine &loaded = order.LoadedLines.at(line.storedRow);
+        if (!tablemap::sameStoredLine(line, loaded))
+            changes.edits.append({loaded, line});
+    }
+    for (qsizetype row = 0; row < kept.size(); ++row) {
+        if (!kept[row])
+            changes.edits.append({order.LoadedLines.at(row), std::nullopt});
+    }
+    return changes;
+}
+
+std::optional<Reloaded> reloadOrder(checkout::SaleSession &sale, const QSqlDatabase &database, QString *error)
+{
+    const checkout::OrderContext was = sale.header().order;
+    const std::optional<checkout::tablerows::Rows> rows = checkout::tablerows::loadedRows(was);
+    const std::optional<int> table = rows && rows->isTable() ? tableOf(was) : std::nullopt;
+    if (!rows || (rows->isTable() && !table) || (!rows->isTable() && !delivery::kindOf(was))) {
+        *error = QStringLiteral("Satıştaki sipariş bir masa ya da bekleyen sipariş değil.");
+        return std::nullopt;
+    }
+    const OwnChanges changes = ownChangesOf(sale.lines(), was);
+    Reloaded reloaded;
+    const bool read = table ? reloadTable(sale, database, was, *table, &reloaded, error)
+                            : reloadWaitingOrder(sale, database, was, *rows, &reloaded, error);
+    if (!read)
+        return std::nullopt;
+    if (!reloaded.orderGone)
+        reapply(sale, changes, &reloaded);
+    return reloaded;
+}
+
+namespace {
+
+// The table's name, or the waiting order's kind and number.
+QString nameOf(const checkout::OrderContext &order)
+{
+    if (order.SaleKind == checkout::kTableSaleKind)
+        return order.ActiveTableName.trimmed();
+    if (const std::optional<OrderKind> kind = delivery::kindOf(order))
+        return QStringLiteral("%1 no %2").arg(delivery::captionOf(*kind), order.ActiveOrder.trimmed());
+    return QStringLiteral("Sipariş");
+}
+
+QString refusedLine(const checkout::OrderContext &order)
+{
+    return QStringLiteral("%1 başka bir kasada değişti; işleminiz yapılmadı.").arg(nameOf(order));
+}
+
+}  // namespace
+
+QString notReloadedMessage(const checkout::OrderContext &refused, const QString &error)
+{
+    return refusedLine(refused) + QStringLiteral("\nYeniden okunamadı; ekrandaki siparişten vazgeçip yeniden açın.\n")
+           + error;
+}
+
+QString reloadedMessage(const checkout::OrderContext &refused, const Reloaded &reloaded)
+{
+    if (reloaded.orderGone)
+        return delivery::kOrderGone;
+    const bool table = refused.SaleKind == checkout::kTableSaleKind;
+    const QString name = nameOf(refused);
+    QStringList told{refusedLine(refused)};
+    if (!reloaded.movedTo.isEmpty())
+        told << QStringLiteral("Masa başka bir kasada aktarıldı, şimdi %1: sipariş oradan yüklendi ve bundan sonra "
+                               "%1 olarak gönderilir.")
+                    .arg(reloaded.movedTo);
+    else if (reloaded.tableEmptied)
+        told << QStringLiteral("Masadaki sipariş başka bir kasada kapatıldı ya da başka bir masaya alındı; %1 şimdi boş.")
+                    .arg(name);
+    else
+        told << (table ? QStringLiteral("Masa yeniden yüklendi.") : QStringLiteral("Sipariş yeniden yüklendi."));
+    if (reloaded.typed > 0)
+        told << QStringLiteral("Gönderilmemiş %1 satırınız üstte duruyor.").arg(reloaded.typed);
+    if (!reloaded.kept.isEmpty())
+        told << QStringLiteral("Gönderilmiş satırlarda yaptığınız değişiklik korundu: %1.")
+                    .arg(reloaded.kept.join(QStringLiteral("; ")));
+    if (!reloaded.lost.isEmpty())
+        told << QStringLiteral("Şu değişikliğiniz uygulanamadı, satırı diğer kasada da değişti: %1.")
+                    .arg(reloaded.lost.join(QStringLiteral("; ")));
+    told << QStringLiteral("Siparişi kontrol edip işleminizi yeniden yapın.");
+    return told.join(QLatin1Char('\n'));
+}
+
+}  // namespace orders

@@ -1,0 +1,304 @@
+#include "staff/ui/payrollpanel.h"
+
+#include "core/ayarmodul.h"
+#include "core/connection.h"
+#include "core/ui/amountbox.h"
+#include "core/ui/namedwidgets.h"
+#include "platform/turkishtext.h"
+#include "staff/payroll.h"
+#include "staff/staffledger.h"
+#include "staff/ui/persoenraporlari.h"
+#include "staff/ui/staffboxes.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace staff::ui {
+
+namespace {
+
+const QString kDaysMissing = QStringLiteral(
+    "Bir ay boyunca çalıştığı gün sayısını giriniz.İşten çıkma olmadıysa 28, 29, 30, 31 ayın çektiği son günü giriniz.");
+const QString kHoursMissing = QStringLiteral("Personelin fazla mesai saatini giriniz.");
+const QString kHoursNotNumber = QStringLiteral("Fazla mesai saati bir sayı olmalı (örnek: 12,5).");
+
+QString amountText(Money amount)
+{
+    return trtext::formatScaled(amount.kurus(), 2, QStringLiteral("###,###,##0.00"));
+}
+
+int numberIn(const QComboBox *box)
+{
+    bool ok = false;
+    const int number = box->currentText().trimmed().toInt(&ok);
+    return ok ? number : 0;
+}
+
+int daysOfCurrentMonth()
+{
+    return QDate::currentDate().daysInMonth();
+}
+
+}  // namespace
+
+PayrollPanel::PayrollPanel(QWidget *screen)
+    : QObject(screen)
+    , islem(new QGroupBox(screen))
+    , islemturu(staffboxes::choice(QStringLiteral("islemturu"), false, islem))
+    , limiti(new QLabel(islem))
+    , borcu(new QLabel(islem))
+    , islemtutari(amountbox::make(QStringLiteral("islemtutari"), islem))
+    , calismagunu(staffboxes::choice(QStringLiteral("calismagunu"), false, islem))
+    , ay(staffboxes::choice(QStringLiteral("ay"), false, islem))
+    , yil(staffboxes::choice(QStringLiteral("yil"), true, islem))
+    , maastoplami(amountbox::make(QStringLiteral("maastoplami"), islem))
+    , aciklama(staffboxes::line(QStringLiteral("aciklama"), islem))
+    , kesintigunsayisi(staffboxes::choice(QStringLiteral("kesintigunsayisi"), false, islem))
+    , mesaissati(amountbox::make(QStringLiteral("mesaissati"), islem))
+    , mesaitutari(amountbox::make(QStringLiteral("mesaitutari"), islem))
+    , bilgilendirme(new QLabel(islem))
+    , m_screen(screen)
+{
+}
+
+QGroupBox *PayrollPanel::build()
+{
+    islem->setObjectName(QStringLiteral("islem"));
+    islem->setFixedWidth(380);
+    islemturu->addItems(payroll::kindCaptions());
+    for (int day = 31; day >= 1; --day)
+        calismagunu->addItem(QString::number(day));
+    ay->addItems(payroll::monthNames());
+    for (int year = 2020; year <= 2040; ++year)
+        yil->addItem(QString::number(year));
+    kesintigunsayisi->addItem(QString());
+    for (int day = 1; day <= 31; ++day)
+        kesintigunsayisi->addItem(QString::number(day));
+    aciklama->setMaxLength(200);
+    mesaitutari->setReadOnly(true);
+    bilgilendirme->setObjectName(QStringLiteral("bilgilendirme"));
+    bilgilendirme->setWordWrap(true);
+    limiti->setObjectName(QStringLiteral("limiti"));
+    borcu->setObjectName(QStringLiteral("borcu"));
+
+    connect(islemturu, &QComboBox::currentIndexChanged, this, &PayrollPanel::showKind);
+    connect(calismagunu, &QComboBox::textActivated, this, &PayrollPanel::computeAccrual);
+    connect(ay, &QComboBox::textActivated, this, &PayrollPanel::periodChanged);
+    connect(yil, &QComboBox::textActivated, this, &PayrollPanel::periodChanged);
+    connect(kesintigunsayisi, &QComboBox::textActivated, this, &PayrollPanel::computeDeduction);
+    connect(mesaissati, &QLineEdit::textChanged, this, &PayrollPanel::computeOvertime);
+
+    auto *form = new QFormLayout;
+    m_form = form;
+    form->setVerticalSpacing(4);
+    form->addRow(QStringLiteral("Yapılacak işlem"), islemturu);
+    form->addRow(QStringLiteral("MAAŞI"), limiti);
+    form->addRow(QStringLiteral("ALACAĞI"), borcu);
+    form->addRow(QStringLiteral("TUTAR GİRİN"), islemtutari);
+    form->addRow(QStringLiteral("ÇALIŞTIĞI GÜN SAYISI"), calismagunu);
+    m_period = staffboxes::pair(ay, yil, islem);
+    form->addRow(QStringLiteral("ÇALIŞMA DÖNEMİ"), m_period);
+    form->addRow(QStringLiteral("MAAŞ TOPLAMI"), maastoplami);
+    form->addRow(QStringLiteral("AÇIKLAMA EKLEYİN"), aciklama);
+    form->addRow(QStringLiteral("GÜN İŞE GELMEDİ"), kesintigunsayisi);
+    form->addRow(QStringLiteral("SAAT TOPLAMI"), mesaissati);
+    form->addRow(QStringLiteral("EKLENECEK TUTAR"), mesaitutari);
+    QPushButton *save = namedwidgets::button(QStringLiteral("islemkaydet"), QStringLiteral("KAYDET"), islem);
+    QPushButton *close = namedwidgets::button(QStringLiteral("islemkapat"), QStringLiteral("KAPAT"), islem);
+    connect(save, &QPushButton::clicked, this, &PayrollPanel::saveMovement);
+    connect(close, &QPushButton::clicked, this, &PayrollPanel::close);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(save);
+    buttons->addWidget(close);
+    auto *layout = new QVBoxLayout(islem);
+    layout->addLayout(form);
+    layout->addWidget(bilgilendirme);
+    layout->addStretch(1);
+    layout->addLayout(buttons);
+    islem->hide();
+    return islem;
+}
+
+void PayrollPanel::open(const PanelPerson &person)
+{
+    showPerson(person);
+    islem->show();
+    // The panel takes the statement's place.
+    if (persoenraporlari *statement = persoenraporlari::shown())
+        statement->hide();
+    islemturu->setCurrentIndex(0);
+    showKind(0);
+    islemtutari->clear();
+    maastoplami->setText(amountText(m_salary));
+    const QDate today = QDate::currentDate();
+    ay->setCurrentIndex(today.month() - 1);
+    yil->setCurrentText(QString::number(today.year()));
+    calismagunu->setCurrentText(QString::number(daysOfCurrentMonth()));
+    bilgilendirme->setText(payroll::overtimeExplanation(ayarmodul::ReadProgramSetting(payroll::kMonthlyHoursKey),
+                                                        ayarmodul::ReadProgramSetting(payroll::kMultiplierKey)));
+}
+
+void PayrollPanel::close()
+{
+    islem->hide();
+    m_staff = 0;
+}
+
+// The panel shows and books to the selected person, whoever that becomes.
+void PayrollPanel::follow(const PanelPerson &person)
+{
+    const bool samePerson = person.no == m_staff;
+    showPerson(person);
+    if (samePerson)
+        return;
+    // What was typed for the person before is not booked to this one.
+    showKind(islemturu->currentIndex());
+    for (QLineEdit *box : {aciklama, mesaissati, mesaitutari})
+        box->clear();
+    kesintigunsayisi->setCurrentIndex(0);
+    computeAccrual();
+}
+
+void PayrollPanel::showPerson(const PanelPerson &person)
+{
+    m_staff = person.no;
+    m_salary = person.salary;
+    islem->setTitle(person.name);
+    limiti->setText(amountText(m_salary));
+    borcu->setText(amountText(person.balance));
+}
+
+void PayrollPanel::showKind(int kind)
+{
+    const auto k = payroll::Kind(kind);
+    const bool accrual = k == payroll::Kind::Accrual;
+    const bool overtime = k == payroll::Kind::Overtime;
+    const bool described = k == payroll::Kind::Deduction || k == payroll::Kind::Bonus;
+    const auto showRow = [this](QWidget *box, bool shown) { m_form->setRowVisible(box, shown); };
+    showRow(islemtutari, !accrual && !overtime);
+    showRow(calismagunu, accrual);
+    showRow(m_period, accrual);
+    showRow(maastoplami, accrual);
+    showRow(aciklama, described);
+    showRow(kesintigunsayisi, k == payroll::Kind::Deduction);
+    showRow(mesaissati, overtime);
+    showRow(mesaitutari, overtime);
+    bilgilendirme->setVisible(overtime);
+    islemtutari->clear();
+    QWidget *cursor = accrual ? static_cast<QWidget *>(calismagunu) : overtime ? mesaissati : islemtutari;
+    cursor->setFocus();
+}
+
+void PayrollPanel::computeAccrual()
+{
+    const int month = ay->currentIndex() + 1;
+    const int year = yil->currentText().trimmed().toInt();
+    if (const std::optional<Money> total =
+            payroll::accrual(m_salary, numberIn(calismagunu), payroll::daysInMonth(month, year)))
+        maastoplami->setText(amountText(*total));
+}
+
+void PayrollPanel::periodChanged()
+{
+    const int days = payroll::daysInMonth(ay->currentIndex() + 1, yil->currentText().trimmed().toInt());
+    if (days > 0)
+        calismagunu->setCurrentText(QString::number(days));
+}
+
+void PayrollPanel::computeDeduction()
+{
+    if (kesintigunsayisi->currentIndex() <= 0)
+        return;
+    if (const std::optional<Money> amount = payroll::absenceDeduction(
+            m_salary, numberIn(kesintigunsayisi), daysOfCurrentMonth(), numberIn(calismagunu)))
+        islemtutari->setText(amountText(*amount));
+}
+
+void PayrollPanel::computeOvertime()
+{
+    if (numberIn(calismagunu) > daysOfCurrentMonth()) {
+        staffboxes::tell(m_screen, QStringLiteral("Gün sayısı %1 den büyük olamaz").arg(daysOfCurrentMonth()));
+        calismagunu->setCurrentText(QString::number(daysOfCurrentMonth()));
+    }
+    if (const std::optional<Money> pay =
+            payroll::overtime(m_salary, mesaissati->text(), ayarmodul::ReadProgramSetting(payroll::kMonthlyHoursKey),
+                              ayarmodul::ReadProgramSetting(payroll::kMultiplierKey)))
+        mesaitutari->setText(pay->isZero() && mesaissati->text().isEmpty() ? QStringLiteral("0") : amountText(*pay));
+}
+
+void PayrollPanel::saveMovement()
+{
+    if (m_staff == 0) {
+        staffboxes::tell(m_screen, staff::payroll::kNoStaffChosen);
+        return;
+    }
+    const auto kind = payroll::Kind(islemturu->currentIndex());
+    staff::payroll::Movement movement;
+    movement.kind = kind;
+    QString amountText;
+    switch (kind) {
+    case payroll::Kind::Accrual:
+        if (calismagunu->currentText().isEmpty()) {
+            staffboxes::tell(m_screen, kDaysMissing);
+            calismagunu->setFocus();
+            return;
+        }
+        amountText = maastoplami->text();
+        movement.text = payroll::accrualText(ay->currentIndex() + 1, yil->currentText().trimmed().toInt());
+        break;
+    case payroll::Kind::Overtime:
+        if (mesaissati->text().trimmed().isEmpty()) {
+            staffboxes::tell(m_screen, kHoursMissing);
+            mesaissati->setFocus();
+            return;
+        }
+        if (!trtext::parseNumber(mesaissati->text())) {
+            staffboxes::tell(m_screen, kHoursNotNumber);
+            mesaissati->setFocus();
+            return;
+        }
+        amountText = mesaitutari->text();
+        movement.text = payroll::overtimeText(mesaissati->text());
+        break;
+    default:
+        amountText = islemtutari->text();
+        movement.text = kind == payroll::Kind::Pay       ? payroll::kPaid
+                        : kind == payroll::Kind::Advance ? payroll::kAdvance
+                        : kind == payroll::Kind::Bonus   ? payroll::bonusText(aciklama->text())
+                                                         : payroll::deductionText(numberIn(kesintigunsayisi),
+                                                                                  aciklama->text());
+        break;
+    }
+    if (amountText.trimmed().isEmpty()) {
+        staffboxes::tell(m_screen, staff::payroll::kAmountMissing);
+        islemtutari->setFocus();
+        return;
+    }
+    const std::optional<Money> amount = Money::parse(amountText);
+    if (!amount) {
+        staffboxes::tell(m_screen, Money::refusal(amountText, staff::payroll::kAmountNotNumber));
+        return;
+    }
+    movement.amount = *amount;
+    connection::EnsureOpen();
+    QSqlDatabase database = connection::Db();
+    const core::Result result = staff::payroll::post(database, m_staff, movement, QDate::currentDate());
+    if (!result.ok()) {
+        staffboxes::tell(m_screen, result);
+        return;
+    }
+    kesintigunsayisi->setCurrentIndex(0);
+    for (QLineEdit *box : {islemtutari, aciklama, mesaitutari})
+        box->clear();
+    close();
+    emit posted();
+}
+
+}  // namespace staff::ui

@@ -1,0 +1,288 @@
+// Every path that reads an amount typed by hand reads it with the one exact
+// reader: a figure with more decimals than kuruş is refused and told so, a
+// figure that is no amount is refused, a grouped amount is read exactly;
+// nothing is ever rounded, and a refused amount writes nothing.
+#include "accounts/supplierorders.h"
+#include "cash/bookviewer.h"
+#include "cash/cashstatus.h"
+#include "cash/ledgers.h"
+#include "cash/tillentries.h"
+#include "checkout/accountsale.h"
+#include "checkout/checkoutfixture.h"
+#include "checkout/discounts.h"
+#include "checkout/lineedits.h"
+#include "checkout/payment.h"
+#include "orders/quicksale.h"
+#include "pricing/priceentry.h"
+#include "pricing/quickprice.h"
+#include "products/goodsin.h"
+#include "products/pricechange.h"
+#include "products/producteditor.h"
+#include "products/productlist.h"
+#include "products/quickentry.h"
+#include "products/recipes.h"
+#include "staff/staffrecords.h"
+
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+Q_DECLARE_METATYPE(std::optional<Money>)
+
+namespace {
+
+const QDateTime kAt(QDate(2026, 3, 10), QTime(10, 0));
+const QString kUser = QStringLiteral("MÜDÜR");
+const QString kCode = QStringLiteral("8690001");
+
+// What a path made of the text: the amount it stored or took (none when it
+// took nothing) and what it said.
+struct Reading {
+    std::optional<Money> amount;
+    QString said;
+};
+
+std::optional<Money> sum(const QString &sql)
+{
+    const QVariant value = checkoutfixture::rows(sql).value(0).value(0);
+    if (value.isNull())
+        return std::nullopt;
+    return Money::fromStored(value.toDouble());
+}
+
+// The stored amount after a write, or what refused it.
+Reading written(const core::Result &result, const QString &sql)
+{
+    return {sum(sql), result.ok() ? QString() : result.message()};
+}
+
+// A product whose prices a path changes, its cost and price 1,00.
+void addProduct()
+{
+    QVERIFY(checkoutfixture::addProduct({.barcode = kCode, .name = "ÇAY", .price1 = 1, .cost = 1}));
+}
+
+std::optional<Money> productColumn(const QString &column)
+{
+    return sum("SELECT " + column + " FROM urunler WHERE barkod = '" + kCode + "'");
+}
+
+using Path = std::function<Reading(checkout::SaleSession &, const QString &)>;
+
+// Each path by the name of the box the amount is typed into.
+const std::map<QString, Path> &paths()
+{
+    static const std::map<QString, Path> all{
+        {"KASA EKLE",
+         [](checkout::SaleSession &, const QString &text) {
+             QSqlDatabase database = connection::Db();
+             const auto result =
+                 cash::till::addCash(database, {cash::till::CashMove::Add, text, "KASA", kUser, kAt});
+             return written(result, "SELECT SUM(gelen) FROM kasadefteri");
+         }},
+        {"KASA TESLİM: kalan",
+         [](checkout::SaleSession &, const QString &text) {
+             QSqlDatabase database = connection::Db();
+             const auto result =
+                 cash::till::handOver(database, {cash::till::HandOverMode::HandOver, text, "", kUser, kAt});
+             return written(result, "SELECT SUM(cıkan) FROM kasadefteri");
+         }},
+        {"KASA TESLİM: yetkiliye",
+         [](checkout::SaleSession &, const QString &text) {
+             QSqlDatabase database = connection::Db();
+             const auto result =
+                 cash::till::handOver(database, {cash::till::HandOverMode::HandOver, "0", text, kUser, kAt});
+             return written(result, "SELECT SUM(cıkan) FROM kasadefteri");
+         }},
+        {"EK GELİR EKLE",
+         [](checkout::SaleSession &, const QString &text) {
+             QSqlDatabase database = connection::Db();
+             const auto result = cash::ledgers::add(database, cash::ledgers::Ledger::Income,
+                                                    {text, "KİRA", 0, kUser, kAt, {}, {}, {}, {}});
+             return written(result, "SELECT SUM(gelen) FROM kasa");
+         }},
+        {"GİDER EKLE",
+         [](checkout::SaleSession &, const QString &text) {
+             QSqlDatabase database = connection::Db();
+             const auto result = cash::ledgers::add(database, cash::ledgers::Ledger::Expense,
+                                                    {text, "FATURA", 0, kUser, kAt, "FATURA", {}, {}, {}});
+             return written(result, "SELECT SUM(cıkan) FROM kasa");
+         }},
+        {"KASA VİRMAN",
+         [](checkout::SaleSession &, const QString &text) {
+             QSqlDatabase database = connection::Db();
+             const auto result = cash::status::transfer(database, {0, 1, "BANKA", text, kUser, kAt});
+             return written(result, "SELECT SUM(gelen) FROM pos");
+         }},
+        {"KASA DEFTERİ EKLE",
+         [](checkout::SaleSession &, const QString &text) {
+             QSqlDatabase database = connection::Db();
+             const auto result = cash::viewer::book(database, books::Book::Cash,
+                                                    {cash::viewer::Direction::Add, "EKLEME", text, kUser, kAt});
+             return written(result, "SELECT SUM(gelen) FROM kasa");
+         }},
+        {"PERSONEL MAAŞI",
+         [](checkout::SaleSession &, const QString &text) {
+             QSqlDatabase database = connection::Db();
+             staff::Card card;
+             card.ad = "ALİ";
+             card.salary = text;
+             const auto result = staff::addCard(database, card, {}, kAt.date());
+             return written(result, "SELECT \"limit\" FROM personel");
+         }},
+        {"GENEL İSKONTO",
+         [](checkout::SaleSession &sale, const QString &text) {
+             sale.appendLine(checkoutfixture::saleLine(kCode, "ÇAY", 1, 200000));
+             sale.RecalculateTotals();
+             const checkout::DiscountAnswer result = checkout::confirmDiscount(sale, text, {});
+             return Reading{result.result.ok() ? std::optional(result.discount) : std::nullopt,
+                            result.result.message()};
+         }},
+        {"VERİLEN PARA",
+         [](checkout::SaleSession &, const QString &text) {
+             const checkout::ChangeFigures figures = checkout::changeFigures(text, Money::fromKurus(100));
+             return Reading{figures.givenIsNumber ? std::optional(figures.given) : std::nullopt,
+                            checkout::changeRefusal(figures).value_or(QString())};
+         }},
+        {"PEŞİN ÖDENEN",
+         [](checkout::SaleSession &, const QString &text) {
+             const checkout::PartPaymentAnswer answer = checkout::readPartPayment(text, false);
+             return Reading{answer.amount, answer.refusal};
+         }},
+        {"SATIR FİYATI",
+         [](checkout::SaleSession &sale, const QString &text) {
+             sale.appendLine(checkoutfixture::saleLine(kCode, "ÇAY", 1, 100));
+             const core::Result result =
+                 checkout::applyLineEdit(sale, {connection::Db(), kUser}, 0, {}, text);
+             return Reading{result.ok() ? std::optional(sale.line(0).unitPrice) : std::nullopt, result.message()};
+         }},
+        {"TOPLU FİYAT",
+         [](checkout::SaleSession &, const QString &text) {
+             const pricing::NewPrice price = pricing::newPriceFor(Money::fromKurus(100), {text, {}, true});
+             return Reading{price.price, price.message};
+         }},
+        {"HIZLI FİYAT DEĞİŞTİR",
+         [](checkout::SaleSession &, const QString &text) {
+             const std::optional<QString> kept = pricing::quick::cellPrice(text);
+             return Reading{kept ? Money::parse(*kept) : std::nullopt, {}};
+         }},
+        {"REÇETE FİYATI",
+         [](checkout::SaleSession &, const QString &text) {
+             products::recipes::Recipe recipe;
+             recipe.code = kCode;
+             recipe.name = "TOST";
+             recipe.price = text;
+             const auto problem = products::recipes::checkRecipe(recipe);
+             return Reading{problem ? std::nullopt : Money::parse(text), problem ? problem->message : QString()};
+         }},
+        {"MAL KABUL",
+         [](checkout::SaleSession &, const QString &text) {
+             addProduct();
+             QSqlDatabase database = connection::Db();
+             const auto found = products::goodsin::lookUp(database, kCode);
+             const auto answer = products::goodsin::save(database, {*found, text, {}, "1"}, kAt);
+             return Reading{answer.result.ok() ? productColumn("gelis") : std::nullopt, answer.result.message()};
+         }},
+        {"FİYAT DEĞİŞTİR",
+         [](checkout::SaleSession &, const QString &text) {
+             addProduct();
+             const auto answer = products::pricechange::write(connection::Db(), kCode, text, {}, {});
+             return Reading{productColumn("gelis") != Money::fromKurus(100) ? productColumn("gelis") : std::nullopt,
+                            answer.result.message()};
+         }},
+        {"HIZLI TUŞ FİYATI",
+         [](checkout::SaleSession &, const QString &text) {
+             addProduct();
+             const auto answer = orders::quicksale::savePrices(connection::Db(), kCode, text, {});
+             return Reading{answer.result.ok() ? productColumn("satis") : std::nullopt, answer.result.message()};
+         }},
+        {"ÜRÜN LİSTESİ HÜCRESİ",
+         [](checkout::SaleSession &, const QString &text) {
+             addProduct();
+             const qint64 no = checkoutfixture::rows("SELECT no FROM urunler").value(0).value(0).toLongLong();
+             const auto write = products::productlist::writeCell(connection::Db(), no, products::productlist::Price,
+                                                                 text, QVariant());
+             return Reading{write.result.ok() ? productColumn("satis") : std::nullopt, write.result.message()};
+         }},
+        {"ÜRÜN KARTI",
+         [](checkout::SaleSession &, const QString &text) {
+             products::editor::Form form;
+             products::editor::clear(form);
+             form.barkod = kCode;
+             form.urun = "ÇAY";
+             form.satisf = text;
+             const auto answer = products::editor::save(connection::Db(), form);
+             return Reading{answer.saved() ? productColumn("satis") : std::nullopt, answer.result.message()};
+         }},
+        {"HIZLI ÜRÜN KAYDI",
+         [](checkout::SaleSession &, const QString &text) {
+             products::quickentry::Boxes boxes;
+             boxes.code = kCode;
+             boxes.name = "ÇAY";
+             boxes.price = "1";
+             boxes.cost = text;
+             boxes.stock = "1";
+             const auto answer = products::quickentry::save(connection::Db(), boxes);
+             return Reading{answer.result.ok() ? productColumn("gelis") : std::nullopt, answer.result.message()};
+         }},
+        {"TOPTANCI SİPARİŞİ",
+         [](checkout::SaleSession &, const QString &text) {
+             accounts::orders::OrderLine line;
+             line.barcode = kCode;
+             line.name = "ÇAY";
+             line.quantity = "1";
+             line.buyPrice = text;
+             const std::optional<QString> refusal = accounts::orders::refusal({line});
+             return Reading{refusal ? std::nullopt : Money::parse(text), refusal.value_or(QString())};
+         }},
+    };
+    return all;
+}
+
+}  // namespace
+
+class tst_typedamounts : public QObject, private checkoutfixture::SalesFixture {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY2(setUpSales(), qPrintable(setUpError()));
+        signIn(kUser, "Yönetici", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    }
+    void cleanup() { tearDownSales(); }
+
+    void everyPathReadsExactly_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<std::optional<Money>>("expected");  // none: refused
+        for (const auto &[path, read] : paths()) {
+            QTest::addRow("%s: 12,505", qPrintable(path)) << path << "12,505" << std::optional<Money>();
+            QTest::addRow("%s: 12,5,3", qPrintable(path)) << path << "12,5,3" << std::optional<Money>();
+            QTest::addRow("%s: 1.234,50", qPrintable(path))
+                << path << "1.234,50" << std::optional(Money::fromKurus(123450));
+        }
+    }
+    void everyPathReadsExactly()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, text);
+        QFETCH(std::optional<Money>, expected);
+        const Reading reading = paths().at(path)(sale(), text);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(reading.amount.has_value(), expected.has_value());
+        if (expected) {
+            QCOMPARE(reading.amount->kurus(), expected->kurus());
+            return;
+        }
+        // A third decimal is told as such wherever the path says anything.
+        if (text == QLatin1String("12,505") && !reading.said.isEmpty())
+            QVERIFY2(reading.said.contains(QStringLiteral("iki basamak")), qPrintable(reading.said));
+    }
+};
+
+QTEST_MAIN(tst_typedamounts)
+#include "tst_typedamounts.moc"
