@@ -30,6 +30,7 @@
 #include "products/productsearch.h"
 #include "products/readycatalogue.h"
 #include "products/ui/manuelsat.h"
+#include "products/ui/urunlistesiyeni.h"
 
 #include <QAbstractButton>
 #include <QApplication>
