@@ -1,5 +1,6 @@
 #include "benchproducts.h"
 #include "core/database.h"
+#include "core/longwrite.h"
 #include "core/statements.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
@@ -7,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
 
@@ -19,9 +21,10 @@
 
 // A bulk price change of 10 % over 100,000 products with its history, and
 // its undo (the history pushed back and written again), on SQLite and on
-// PostgreSQL. Beside it a till sells all the time on a connection of its
-// own: sale_wait_ms is the longest any of its sales took, sale_alone_ms the
-// longest with no change beside it.
+// PostgreSQL; and the same change cut off by the end of its program before
+// its last step, as a running till takes it back. Beside it a till sells all
+// the time on a connection of its own: sale_wait_ms is the longest any of
+// its sales took, sale_alone_ms the longest with no change beside it.
 namespace {
 
 struct Shop {
@@ -191,10 +194,73 @@ void changeAndUndo(benchmark::State &state, const QString &engine, bool timeTheU
     state.counters["sale_refused"] = refused ? 1 : 0;
 }
 
+// The change cut off: this program started again as another till's
+// (testsupport::startAnotherProgram), killed once all but its last step
+// are in.
+int runCutOffChange()
+{
+    const platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
+    if (!connection.isOpen())
+        return 2;
+    QSqlDatabase database = connection.database();
+    testsupport::signInUser({}, signin::Role::Manager);
+    QList<pricing::bulk::Row> rows;
+    QSqlQuery read(database);
+    if (!read.exec(QStringLiteral("SELECT barkod, urun, grub, satis FROM urunler ORDER BY no")))
+        return 2;
+    while (read.next()) {
+        const Money price = Money::fromStored(read.value(3).toDouble());
+        rows.append({read.value(0).toString(), read.value(1).toString(), read.value(2).toString(), price.text(),
+                     price + price.percent(Quantity::units(10))});
+    }
+    pricing::bulk::run(database, request(rows), [](int done, int total) {
+        if (done + db::LongWrite::kRowsPerStep >= total)
+            testsupport::sayAndWait("KESIN");
+    });
+    return 3;
+}
+
+// The change cut off before its last step, and taken back whole by a running
+// till: what the others meanwhile see of it is told by the tests; here how
+// long it lasts.
+void cutOffAndTakenBack(benchmark::State &state, const QString &engine)
+{
+    Shop &data = shop(engine);
+    if (!data.ready) {
+        state.SkipWithError(qPrintable(QStringLiteral("no database: ") + data.database->error()));
+        return;
+    }
+    QSqlDatabase database = data.database->database();
+    qint64 longestWait = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::unique_ptr<QProcess> writer = testsupport::startAnotherProgram(database, {}, "KESIN");
+        if (!writer) {
+            state.SkipWithError("the change to cut off did not run");
+            return;
+        }
+        writer->kill();
+        writer->waitForFinished();
+        state.ResumeTiming();
+        QString error;
+        {
+            const Till till(*data.database);
+            if (!db::LongWrite::recover(database, &error)) {
+                state.SkipWithError(qPrintable(error));
+                return;
+            }
+            longestWait = std::max(longestWait, till.longest());
+        }
+    }
+    state.counters["sale_wait_ms"] = double(longestWait);
+}
+
 void BM_TenPercent_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), false); }
 void BM_Undo_Sqlite(benchmark::State &state) { changeAndUndo(state, QStringLiteral("sqlite"), true); }
 void BM_TenPercent_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), false); }
 void BM_Undo_Postgres(benchmark::State &state) { changeAndUndo(state, QStringLiteral("postgres"), true); }
+void BM_CutOffTakenBack_Sqlite(benchmark::State &state) { cutOffAndTakenBack(state, QStringLiteral("sqlite")); }
+void BM_CutOffTakenBack_Postgres(benchmark::State &state) { cutOffAndTakenBack(state, QStringLiteral("postgres")); }
 
 }  // namespace
 
@@ -202,10 +268,14 @@ BENCHMARK(BM_TenPercent_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Undo_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TenPercent_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Undo_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CutOffTakenBack_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CutOffTakenBack_Postgres)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (testsupport::isAnotherProgram())
+        return runCutOffChange();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     shops().clear();

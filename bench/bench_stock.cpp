@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -82,11 +83,17 @@ static void BM_StockCountOpenAllProducts(benchmark::State &state)
         screen->resize(1366, 768);
         screen->show();
         screen->listByGroup();
+        // The list is read in the background: every row in, and painted.
+        QDeadlineTimer deadline(60000);
+        while (screen->grid()->model()->isLoading() && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         QApplication::processEvents();
         benchmark::DoNotOptimize(screen->grid()->model()->rowCount());
         state.PauseTiming();
-        if (screen->countRows().size() != benchrows::kProducts)
+        if (screen->countRows().size() != benchrows::kProducts) {
             state.SkipWithError("not every product was listed");
+            break;
+        }
         screen.reset();
         state.ResumeTiming();
     }
@@ -102,8 +109,10 @@ static void BM_ProductImport20000Rows(benchmark::State &state)
         const products::excelimport::ProductImport result =
             products::excelimport::importProducts(connection::Db(), read(sheets().products()));
         state.PauseTiming();
-        if (result.added != kSheetRows)
+        if (result.added != kSheetRows) {
             state.SkipWithError(qPrintable(result.result.message()));
+            break;
+        }
         QSqlQuery query(connection::Db());
         db::exec(query, QStringLiteral("DELETE FROM urunler WHERE no > ?"), {benchrows::kProducts});
         state.ResumeTiming();

@@ -111,7 +111,9 @@ private:
             if (delay.count() > 0)
                 std::this_thread::sleep_until(std::chrono::steady_clock::now() + delay);
             for (ssize_t sent = 0; sent < got;) {
-                const ssize_t wrote = ::write(to, buffer.data() + sent, static_cast<size_t>(got - sent));
+                // A peer that closed first ends the pump; without the flag
+                // the write would end the whole process with SIGPIPE.
+                const ssize_t wrote = ::send(to, buffer.data() + sent, static_cast<size_t>(got - sent), MSG_NOSIGNAL);
                 if (wrote <= 0)
                     return;
                 sent += wrote;

@@ -30,6 +30,7 @@
 #include "products/productsearch.h"
 #include "products/readycatalogue.h"
 #include "products/ui/manuelsat.h"
+#include "products/ui/urunlistesiyeni.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -151,6 +152,12 @@ int main(int argc, char *argv[])
         QTimer::singleShot(kPickerAfterSignInMs, qApp, [] {
             if (signin::currentUser().isSignedIn())
                 manuelsat::prepare();
+        });
+        // The product list after it, its rows left for its opening.
+        constexpr int kProductListAfterSignInMs = 3000;
+        QTimer::singleShot(kProductListAfterSignInMs, qApp, [] {
+            if (signin::currentUser().isSignedIn())
+                urunlistesiyeni::prepare();
         });
     });
     accounts::installProductPicker(std::make_unique<PurchaseProductPicker>());

@@ -1,7 +1,6 @@
 #include "app/startup.h"
 
 #include "core/connection.h"
-#include "core/longwrite.h"
 #include "core/programsetup.h"
 #include "core/ui/databaseproblem.h"
 #include "core/ui/msgbox.h"
@@ -72,20 +71,9 @@ bool openMainDatabase()
 
 std::unique_ptr<db::UnfinishedWrites> watchUnfinishedWrites()
 {
-    using Stop = const std::atomic_bool *;
-    return std::make_unique<db::UnfinishedWrites>(
-        connection::Db().connectionName(),
-        QList<db::UnfinishedWrites::Job>{
-            [](QSqlDatabase &database, QString *error, Stop) { return db::LongWrite::recover(database, error); },
-            [](QSqlDatabase &database, QString *error, Stop stop) {
-                return products::excelimport::finishPending(database, error, stop);
-            },
-            [](QSqlDatabase &database, QString *error, Stop stop) {
-                return products::groups::finishPending(database, error, stop);
-            },
-            [](QSqlDatabase &database, QString *error, Stop stop) {
-                return products::stockreports::finishPending(database, error, stop);
-            }});
+    return std::make_unique<db::UnfinishedWrites>(connection::Db().connectionName(),
+                                                  products::excelimport::finishers() + products::groups::finishers()
+                                                      + products::stockreports::finishers());
 }
 
 }  // namespace startup

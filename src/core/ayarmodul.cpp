@@ -79,9 +79,8 @@ std::optional<QString> installationKey(bool create)
         return std::nullopt;
     markUnmarkedSecretsLost();
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
+    if (!platform::makePrivateFolder(folder))
         return std::nullopt;
-    QFile::setPermissions(folder, kOwnerOnly | QFileDevice::ExeOwner);
     QByteArray bytes(kKeyBytes, '\0');
     QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
     const QByteArray key = bytes.toHex();

@@ -381,7 +381,7 @@ core::Result run(const QString &location, const std::function<void(const Item &)
     if (!QFileInfo(location).isDir())
         return core::Result::refused(kNotFinished + QLatin1Char('\n') + missing);
     const QString folder = QDir(location).filePath(FolderName);
-    if (!QDir().mkpath(folder))
+    if (!platform::makePrivateFolder(folder))
         return core::Result::failed(QStringLiteral("Yedek klasörü oluşturulamadı: ") + folder
                                         + QStringLiteral("\nSürücü salt okunur ya da yazma izni yok."),
                                     kNotFinished);

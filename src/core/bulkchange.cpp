@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace db::bulk {
 
 namespace {
@@ -19,6 +21,8 @@ const QString kApplied = QStringLiteral("BITTI");
 constexpr int kRowsPerRead = 1000;
 constexpr int kRowsPerInsert = 1000;
 constexpr int kStepAttempts = 2;
+// Below the server's wait before it looks for a circle of waits (1 s).
+constexpr int kWholeLockWaitMs = 200;
 
 // Whether a step that started `clock` ago has used up its time.
 bool timeIsUp(const QElapsedTimer &clock)
@@ -92,14 +96,24 @@ std::optional<qint64> count(QSqlDatabase &database, const QString &sql, const QV
 
 enum class Step { Applied, Finished, Failed };
 
-// One step: the rows after the last applied, for at most LockPacer::kHold.
-Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qint64 *applied, QString *error)
+// One step: the rows after the last applied, for at most LockPacer::kHold;
+// or, `whole`, every row left, in one transaction.
+Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, bool whole, qint64 *applied,
+               QString *error)
 {
     Transaction transaction(database, Begin::ForWriting);
     if (!transaction.isActive()) {
         *error = transaction.error();
         return Step::Failed;
     }
+    // Rows applied in one transaction stay locked to its end, taken in the
+    // rows' order, not the keys': one that a sale holds while it waits for
+    // one of those is not waited for long. The transaction gives way, and
+    // is tried again, before the server would end the sale to break the
+    // circle.
+    if (whole && engineOf(database) == Engine::Postgres
+        && !execFixed(database, QStringLiteral("SET LOCAL lock_timeout = '%1ms'").arg(kWholeLockWaitMs), error))
+        return Step::Failed;
     QElapsedTimer clock;
     clock.start();
     // The change's row is locked first: two runs completing one change take
@@ -114,29 +128,34 @@ Step applyStep(QSqlDatabase &database, qint64 change, const Applier &applier, qi
         count(database, QStringLiteral("SELECT uygulanan FROM toplu_is WHERE id = ?"), {change}, error);
     if (!last)
         return Step::Failed;
-    // Each row is read from its text only when its turn comes.
-    QList<QPair<qint64, QString>> rows;
-    {
-        QSqlQuery read(database);
-        read.setForwardOnly(true);
-        if (!exec(read,
-                  QStringLiteral("SELECT id, veri FROM toplu_is_satir WHERE isno = ? AND id > ? ORDER BY id")
-                      + Dialect::of(database).limit(kRowsPerRead),
-                  {change, *last}, error))
-            return Step::Failed;
-        while (read.next())
-            rows.append({read.value(0).toLongLong(), read.value(1).toString()});
-    }
     qint64 through = *last;
-    for (const auto &[id, text] : std::as_const(rows)) {
-        if (through != *last && timeIsUp(clock))
-            break;
-        if (!applier(database, decodeRow(text), error))
-            return Step::Failed;
-        through = id;
-        ++*applied;
+    bool finished = false;
+    bool timeUp = false;
+    while (!finished && !timeUp) {
+        // Each row is read from its text only when its turn comes.
+        QList<QPair<qint64, QString>> rows;
+        {
+            QSqlQuery read(database);
+            read.setForwardOnly(true);
+            if (!exec(read,
+                      QStringLiteral("SELECT id, veri FROM toplu_is_satir WHERE isno = ? AND id > ? ORDER BY id")
+                          + Dialect::of(database).limit(kRowsPerRead),
+                      {change, through}, error))
+                return Step::Failed;
+            while (read.next())
+                rows.append({read.value(0).toLongLong(), read.value(1).toString()});
+        }
+        finished = rows.isEmpty();
+        for (const auto &[id, text] : std::as_const(rows)) {
+            if (!whole && through != *last && timeIsUp(clock))
+                break;
+            if (!applier(database, decodeRow(text), error))
+                return Step::Failed;
+            through = id;
+            ++*applied;
+        }
+        timeUp = !whole;
     }
-    const bool finished = rows.isEmpty();
     if (!run(database, QStringLiteral("UPDATE toplu_is SET uygulanan = ?, durum = ? WHERE id = ?"),
              {through, finished ? kApplied : kReady, change}, error))
         return Step::Failed;
@@ -208,11 +227,11 @@ std::optional<qint64> stage(QSqlDatabase &database, const QString &kind, const Q
 }
 
 // Applies a staged change from the row after the last one applied, then
-// removes it. False with *error when a step failed twice, or false when
-// *stop was set between two steps: the change stays staged, to be
-// completed later.
-bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const Progress &progress, QString *error,
-           const std::atomic_bool *stop, const StepEnded &stepEnded, LockPacer &pacer)
+// removes it: in steps, or `whole` in one transaction. False with *error
+// when a step failed twice, or false when *stop was set between two steps:
+// the change stays staged, to be completed later.
+bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, bool whole, const Progress &progress,
+           QString *error, const std::atomic_bool *stop, const StepEnded &stepEnded, LockPacer &pacer)
 {
     const std::optional<qint64> rows =
         count(database, QStringLiteral("SELECT COUNT(*) FROM toplu_is_satir WHERE isno = ?"), {change}, error);
@@ -230,7 +249,7 @@ bool apply(QSqlDatabase &database, qint64 change, const Applier &applier, const 
         qint64 stepped = 0;
         QElapsedTimer held;
         held.start();
-        const Step step = applyStep(database, change, applier, &stepped, error);
+        const Step step = applyStep(database, change, applier, whole, &stepped, error);
         if (stepEnded)
             stepEnded(step != Step::Failed);
         switch (step) {
@@ -261,37 +280,44 @@ Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
     const std::optional<qint64> change = stage(database, kind, rows, progress, error, journal);
     if (!change)
         return Outcome::NotStaged;
-    return apply(database, *change, applier, progress, error, nullptr, stepEnded, journal.pacer()) ? Outcome::Done
-                                                                                           : Outcome::Unfinished;
+    return apply(database, *change, applier, false, progress, error, nullptr, stepEnded, journal.pacer())
+               ? Outcome::Done
+               : Outcome::Unfinished;
 }
 
-bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,
+bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finisher> &finishers, QString *error,
+                const std::atomic_bool *stop)
+{
+    if (left.kind != LeftWrite::Kind::BulkChange || (stop && stop->load()))
+        return true;
+    const bool staging = left.state == kStaging;
+    const auto finisher = std::find_if(finishers.cbegin(), finishers.cend(),
+                                       [&left](const Finisher &known) { return known.kind == left.type; });
+    // Staging whose owner is gone is dropped whatever its kind.
+    if (!staging && finisher == finishers.cend())
+        return true;
+    // Another till may have taken it in the meantime.
+    WriteOwner owner(database, WriteOwner::Of::BulkChange, left.id);
+    if (!owner.take())
+        return true;
+    LockPacer pacer(database);
+    if (staging)
+        return discard(database, left.id, pacer, error);
+    // On the server the other tills read the rows as they were until the
+    // rest is committed: applied in one transaction, it is seen at once.
+    return apply(database, left.id, finisher->applierFor(database), engineOf(database) == Engine::Postgres, {}, error,
+                 stop, {}, pacer);
+}
+
+bool finishPending(QSqlDatabase &database, const QList<Finisher> &finishers, QString *error,
                    const std::atomic_bool *stop)
 {
-    if (!ensureLongWriteTables(database, error))
+    const std::optional<QList<LeftWrite>> left = leftWrites(database, error);
+    if (!left)
         return false;
-    QList<QPair<qint64, QString>> changes;
-    {
-        QSqlQuery query(database);
-        if (!exec(query, QStringLiteral("SELECT id, durum FROM toplu_is WHERE (tur = ? AND durum <> ?) OR durum = ?"
-                                        " ORDER BY id"),
-                  {kind, kStaging, kStaging}, error))
+    for (const LeftWrite &change : *left)
+        if (!finishLeft(database, change, finishers, error, stop))
             return false;
-        while (query.next())
-            changes.append({query.value(0).toLongLong(), query.value(1).toString()});
-    }
-    for (const auto &[change, state] : std::as_const(changes)) {
-        if (stop && stop->load())
-            return true;
-        WriteOwner owner(database, WriteOwner::Of::BulkChange, change);
-        if (!owner.take())
-            continue;
-        LockPacer pacer(database);
-        const bool done = state == kStaging ? discard(database, change, pacer, error)
-                                            : apply(database, change, applier, {}, error, stop, {}, pacer);
-        if (!done)
-            return false;
-    }
     return true;
 }
 

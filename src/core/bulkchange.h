@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Two ways to write more rows than a sale may wait for. Both write in short
@@ -32,6 +33,10 @@
 // stages a change owns it until it ends; a change whose owner is gone (the
 // program ended, the database failed) is completed by any running till from
 // the last row applied: finishPending.
+namespace db {
+struct LeftWrite;
+}
+
 namespace db::bulk {
 
 // The values of one staged row: text, numbers, nulls, days and moments.
@@ -84,11 +89,37 @@ Outcome run(QSqlDatabase &database, const QString &kind, const QList<Row> &rows,
 core::Result resultOf(Outcome outcome, const QString &reason, const QString &doneMessage, const QString &lead,
                       const QString &unfinishedLead);
 
-// Applies every change of the kind whose owner is gone and that was left
-// ready but not applied, and drops staging whose owner is gone before its
-// change was ready. Changes another run owns are left to it. Stops between
-// two steps once *stop is set, the rest left for the next time.
-bool finishPending(QSqlDatabase &database, const QString &kind, const Applier &applier, QString *error,
+// How a till completes the changes of one kind that another run staged.
+struct Finisher {
+    QString kind;
+    // The kind's applier, made for the connection that completes a change.
+    std::function<Applier(QSqlDatabase &database)> applierFor;
+};
+
+// The finisher whose applier is a Writer(database, arguments…) made for
+// each change, called as the applier.
+template <typename Writer, typename... Arguments>
+Finisher finisherOf(const QString &kind, Arguments... arguments)
+{
+    return {kind, [arguments...](QSqlDatabase &database) -> Applier {
+                auto writer = std::make_shared<Writer>(database, arguments...);
+                return [writer](QSqlDatabase &connection, const Row &row, QString *error) {
+                    return (*writer)(connection, row, error);
+                };
+            }};
+}
+
+// Completes a change that leftWrites found, left ready but not applied by
+// a run whose owner is gone, with the applier of its kind; drops one left
+// while staged. One that another till took meanwhile, or of a kind none of
+// `finishers` completes, is left. On the server the rows left are applied
+// in one transaction: the other tills see the change whole at once; on
+// SQLite in paced steps, stopping between two once *stop is set (the rest
+// is left for the next time). Other left writes are not for it: true.
+bool finishLeft(QSqlDatabase &database, const LeftWrite &left, const QList<Finisher> &finishers, QString *error,
+                const std::atomic_bool *stop = nullptr);
+// finishLeft for every change left.
+bool finishPending(QSqlDatabase &database, const QList<Finisher> &finishers, QString *error,
                    const std::atomic_bool *stop = nullptr);
 
 }  // namespace db::bulk

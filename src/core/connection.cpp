@@ -1,8 +1,10 @@
 #include "core/connection.h"
 
 #include "core/ayarmodul.h"
+#include "core/enginehandles.h"
 #include "core/statements.h"
 #include "core/settingskeys.h"
+#include "platform/scopedconnection.h"
 #include "platform/turkishtext.h"
 
 #include <QFileInfo>
@@ -18,7 +20,6 @@ namespace {
 const QString kConnectionName = QStringLiteral("dalvex_shared");
 constexpr int kServerEngine = 2;
 constexpr int kStatementTimeoutMs = 5000;
-constexpr int kSqliteBusyTimeoutMs = 5000;
 constexpr int kServerConnectTimeoutS = 10;
 
 QString lastError;
@@ -31,15 +32,20 @@ std::optional<int> chosenEngine()
     return numeric ? std::optional<int>(engine) : std::nullopt;
 }
 
+// The program's connection, until it is opened anew. Never destroyed at
+// exit: Qt's register of connections may be gone by then.
+std::optional<platform::ScopedConnection> &shared()
+{
+    static auto *connection = new std::optional<platform::ScopedConnection>;
+    return *connection;
+}
+
 void dropConnection()
 {
-    if (!QSqlDatabase::contains(kConnectionName))
+    if (!shared())
         return;
-    QSqlDatabase database = QSqlDatabase::database(kConnectionName, false);
-    db::releaseStatements(database);
-    database.close();
-    database = QSqlDatabase();
-    QSqlDatabase::removeDatabase(kConnectionName);
+    db::releaseStatements(shared()->database());
+    shared().reset();
 }
 
 bool runAll(QSqlDatabase &database, const QStringList &statements)
@@ -64,13 +70,14 @@ void openSqlite()
         lastError = QStringLiteral("Veritabanı dosyası bulunamadı: ") + path;
         return;
     }
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kConnectionName);
+    QSqlDatabase &database = shared().emplace(QStringLiteral("QSQLITE"), kConnectionName).database();
     database.setDatabaseName(path);
-    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyTimeoutMs));
+    database.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(db::kTillLockWaitMs));
     if (!database.open()) {
         lastError = database.lastError().text();
         return;
     }
+    db::waitForWriteLockClosely(database);
     // A posted sale must survive a power cut.
     if (!runAll(database, {QStringLiteral("PRAGMA journal_mode=WAL"), QStringLiteral("PRAGMA synchronous=FULL")}))
         database.close();
@@ -87,7 +94,7 @@ void openPostgres()
         return;
     }
     dropConnection();
-    QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), kConnectionName);
+    QSqlDatabase &database = shared().emplace(QStringLiteral("QPSQL"), kConnectionName).database();
     database.setHostName(ayarmodul::ReadProgramSetting(settings::key::ServerHost));
     bool portOk = false;
     const int port = ayarmodul::ReadProgramSetting(settings::key::ServerPort).toInt(&portOk);

@@ -301,13 +301,13 @@ bool bindPlain(sqlite3_stmt *statement, int index, const QVariant &value)
     case QMetaType::Double:
         return sqlite3_bind_double(statement, index, value.toDouble()) == SQLITE_OK;
     case QMetaType::QString: {
-        // A null text is NULL, as Qt binds it.
+        // A null text is NULL, as Qt binds it. Handed over in the file's
+        // own encoding: Qt converts faster than SQLite.
         const QString text = value.toString();
         if (text.isNull())
             return sqlite3_bind_null(statement, index) == SQLITE_OK;
-        return sqlite3_bind_text16(statement, index, text.utf16(), int(text.size() * sizeof(char16_t)),
-                                   SQLITE_TRANSIENT)
-               == SQLITE_OK;
+        const QByteArray utf8 = text.toUtf8();
+        return sqlite3_bind_text(statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) == SQLITE_OK;
     }
     default:
         return sqlite3_bind_int64(statement, index, value.toLongLong()) == SQLITE_OK;
@@ -355,6 +355,12 @@ bool insertRowsAfter(const QSqlDatabase &database, const QString &before, const 
     return !columns.isEmpty() || rows.isEmpty();
 }
 
+namespace {
+// Rows enough that columns of one value in all of them go once.
+constexpr qsizetype kRowsForConstants = 64;
+QString jsonRowsAt(const QStringList &keys, const QList<QVariantList> &rows, const QList<qsizetype> &positions);
+}  // namespace
+
 QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QVariantList &beforeValues,
                                   const QString &table, const QStringList &columns, const QList<QVariantList> &rows)
 {
@@ -375,11 +381,39 @@ QList<Bound> insertRowsStatements(Engine engine, const QString &before, const QV
             keys << jsonKey(column);
         // The statement before goes first as a part of the same one.
         const QString head = before.isEmpty() ? QString() : QStringLiteral("WITH earlier AS (%1) ").arg(before);
-        statements.append(
-            {head
-                 + QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
-                       .arg(table, names.join(QStringLiteral(", "))),
-             beforeValues + QVariantList{jsonRows(keys, rows)}});
+        // Many rows with columns of one value in every row (a day, an
+        // operation number, a user): those go once.
+        QList<qsizetype> varying;
+        QList<qsizetype> constant;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const bool same = rows.size() >= kRowsForConstants
+                              && std::all_of(rows.cbegin(), rows.cend(),
+                                             [&](const QVariantList &row) { return row.value(i) == rows.first().value(i); });
+            (same ? constant : varying) << i;
+        }
+        if (constant.isEmpty() || varying.isEmpty()) {
+            statements.append(
+                {head
+                     + QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM json_populate_recordset(NULL::%1, CAST(? AS json))")
+                           .arg(table, names.join(QStringLiteral(", "))),
+                 beforeValues + QVariantList{jsonRows(keys, rows)}});
+            return statements;
+        }
+        QStringList picked;
+        QStringList varyingKeys;
+        QStringList constantKeys;
+        for (qsizetype i = 0; i < columns.size(); ++i) {
+            const bool same = constant.contains(i);
+            picked << (same ? QStringLiteral("c.") : QStringLiteral("r.")) + names[i];
+            (same ? constantKeys : varyingKeys) << keys[i];
+        }
+        const QString one = jsonRowsAt(constantKeys, {rows.first()}, constant);
+        statements.append({head
+                               + QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM json_populate_recordset(NULL::%1,"
+                                                " CAST(? AS json)) AS r, json_populate_record(NULL::%1, CAST(? AS json)) AS c")
+                                     .arg(table, names.join(QStringLiteral(", ")), picked.join(QStringLiteral(", "))),
+                           beforeValues
+                               + QVariantList{jsonRowsAt(varyingKeys, rows, varying), one.mid(1, one.size() - 2)}});
         return statements;
     }
     // Few values per statement: Qt binds SQLite's values in a time that grows
@@ -406,6 +440,14 @@ namespace {
 void appendJsonText(QString &json, const QString &text)
 {
     json += QLatin1Char('"');
+    // Most texts need no escape: appended whole.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) {
+            return ch == QLatin1Char('"') || ch == QLatin1Char('\\') || ch.unicode() < 0x20;
+        })) {
+        json += text;
+        json += QLatin1Char('"');
+        return;
+    }
     for (const QChar ch : text) {
         if (ch == QLatin1Char('"') || ch == QLatin1Char('\\')) {
             json += QLatin1Char('\\');
@@ -458,7 +500,10 @@ void appendJsonValue(QString &json, const QVariant &value)
 
 }  // namespace
 
-QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
+namespace {
+
+// The rows' values at `positions` under the keys, as jsonRows writes them.
+QString jsonRowsAt(const QStringList &keys, const QList<QVariantList> &rows, const QList<qsizetype> &positions)
 {
     // Written here rather than through QJsonObject: a long write hands over
     // thousands of rows a step.
@@ -468,8 +513,11 @@ QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
         appendJsonText(name, key);
         names << name + QLatin1Char(':');
     }
+    qsizetype namesLength = 0;
+    for (const QString &name : std::as_const(names))
+        namesLength += name.size();
     QString json;
-    json.reserve(rows.size() * keys.size() * 16 + 2);
+    json.reserve(rows.size() * (namesLength + keys.size() * 16) + 2);
     json += QLatin1Char('[');
     for (qsizetype row = 0; row < rows.size(); ++row) {
         json += row ? QLatin1String(",{") : QLatin1String("{");
@@ -477,12 +525,22 @@ QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
             if (i)
                 json += QLatin1Char(',');
             json += names[i];
-            appendJsonValue(json, rows[row].value(i));
+            appendJsonValue(json, rows[row].value(positions[i]));
         }
         json += QLatin1Char('}');
     }
     json += QLatin1Char(']');
     return json;
+}
+
+}  // namespace
+
+QString jsonRows(const QStringList &keys, const QList<QVariantList> &rows)
+{
+    QList<qsizetype> positions;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        positions << i;
+    return jsonRowsAt(keys, rows, positions);
 }
 
 RowSource rowSource(const QSqlDatabase &database, const QString &alias, const QStringList &columnTypes,

@@ -5,7 +5,10 @@
 #include <QLocale>
 #include <QSqlDriver>
 
+#include <chrono>
+#include <cstdint>
 #include <initializer_list>
+#include <thread>
 
 namespace db {
 
@@ -37,6 +40,30 @@ sqlite3 *sqliteHandle(const QSqlDatabase &database)
 PGconn *serverHandle(const QSqlDatabase &database)
 {
     return handleOf<PGconn>(database, {"pg_conn*", "PGconn*"});
+}
+
+namespace {
+
+int tryAgainSoon(void *timeoutMs, int tries)
+{
+    using Clock = std::chrono::steady_clock;
+    // One connection waits on a thread at a time; `tries` starts at 0 for each wait.
+    thread_local Clock::time_point since;
+    const Clock::time_point now = Clock::now();
+    if (tries == 0)
+        since = now;
+    if (now - since >= std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(timeoutMs)))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+}  // namespace
+
+void waitForWriteLockClosely(const QSqlDatabase &database, int timeoutMs)
+{
+    if (sqlite3 *handle = sqliteHandle(database))
+        sqlite3_busy_handler(handle, tryAgainSoon, reinterpret_cast<void *>(static_cast<std::intptr_t>(timeoutMs)));
 }
 
 std::string serverText(const QVariant &value)

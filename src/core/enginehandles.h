@@ -19,6 +19,14 @@ namespace db {
 sqlite3 *sqliteHandle(const QSqlDatabase &database);
 PGconn *serverHandle(const QSqlDatabase &database);
 
+// How a till's SQLite connection waits for the one write lock: it tries
+// again every millisecond, for at most `timeoutMs`. SQLite's own wait tries
+// again at lengthening intervals, up to 100 ms apart, and would let the
+// short pauses of a long write (core/lockpacer.h) go by. Call it once the
+// connection is open; nothing on another engine.
+inline constexpr int kTillLockWaitMs = 5000;
+void waitForWriteLockClosely(const QSqlDatabase &database, int timeoutMs = kTillLockWaitMs);
+
 // A bound value as text for the server, which reads it as the type the
 // statement needs there; the same digits the Qt driver would send.
 std::string serverText(const QVariant &value);

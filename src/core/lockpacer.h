@@ -8,14 +8,14 @@
 namespace db {
 
 // SQLite's one write lock, between the steps of a long write (core/longwrite.h,
-// core/bulkchange.h). A writer that finds it taken (a sale) tries again 1, 3,
-// 8, 18, 33, 53, 78 ms after its first try, then less and less often: come at
-// any moment of a hold of kHold, it tries again within 20 ms of the hold's
-// end. So a long write holds the lock for at most kHold in steps, then leaves
-// it free for kLetIn: the sale is in after about 60 ms at the most. On the
-// server a step locks only the rows it changes, for as long as it runs, and
-// the steps follow each other at once; a step that writes as many rows as its
-// time allows stops at kHold there too, since a sale may need one of them.
+// core/bulkchange.h). A till's writer that finds it taken (a sale) tries again
+// every millisecond (db::waitForWriteLockClosely). So a long write holds the
+// lock for at most kHold in steps, then leaves it free for kLetIn, long enough
+// for a waiting writer to be woken and take it on a busy machine: the sale is
+// in after kHold and a few milliseconds at the most. On the server a step
+// locks only the rows it changes, for as long as it runs, and the steps
+// follow each other at once; a step that writes as many rows as its time
+// allows stops at kHold there too, since a sale may need one of them.
 class LockPacer {
 public:
     static constexpr std::chrono::milliseconds kHold{40};
@@ -27,7 +27,7 @@ public:
     void stepEnded(qint64 stepMs);
 
 private:
-    static constexpr std::chrono::milliseconds kLetIn{25};
+    static constexpr std::chrono::milliseconds kLetIn{10};
     bool m_paced;
     qint64 m_heldMs = 0;
 };

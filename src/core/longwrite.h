@@ -15,7 +15,9 @@
 
 namespace db {
 
+class WriteBatch;
 class WriteJournal;
+struct LeftWrite;
 
 // A write too long to hold the database's write lock at once (a price change
 // over every product), done in steps. Each step is a short transaction that
@@ -26,7 +28,9 @@ class WriteJournal;
 // program is taken back by any running till that finds its owner gone
 // (db::WriteOwner; recover(), run at once and then every few seconds). The
 // rows a write asks to leave then say so in its history, and tell the user
-// who started it.
+// who started it. A take-back on the server is one transaction: the other
+// tills see the write's values until it commits, then none of them. On
+// SQLite it goes in paced steps as the write did.
 //
 // Which of the two kinds of long write serves what: core/bulkchange.h. A
 // step writes whole sets of rows per statement rather than a row at a time.
@@ -46,16 +50,29 @@ public:
     // Rows per step that keep a step short on both engines.
     static constexpr int kRowsPerStep = 1000;
 
-    // The transaction of one step.
+    // The transaction of one step. On the server its own statements wait
+    // and go together: one round trip for those whose rows it reads, one
+    // for the rest with the commit (db::WriteBatch).
     class Step {
     public:
-        QSqlDatabase &database() { return m_database; }
+        // The step's connection, for statements of the caller's own: what
+        // the step queued is sent first, and the step then runs its own
+        // statements at once, so that all keep their order.
+        QSqlDatabase &database();
 
         // Sets a number column of the rows with those keys, in the order
         // given, keeping the value each one replaces. A key that no row has
         // is passed over. Names come from the program, never from input.
+        // `before`, when given, gets the value each key's row held before
+        // the step, as the step read it under its lock.
         bool setNumbers(const QString &table, const QString &keyColumn, const QString &column,
-                        const QList<QPair<qint64, double>> &values);
+                        const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> *before = nullptr);
+        // The same for the first row (smallest key) of each code of the
+        // column `codeColumn`, found and written by one statement; `keys`
+        // gets the key of each code found.
+        bool setNumbersByCode(const QString &table, const QString &keyColumn, const QString &codeColumn,
+                              const QString &column, const QList<QPair<QString, double>> &values,
+                              QHash<QString, qint64> *keys, QHash<qint64, QVariant> *before);
         // Appends rows (values in the order of `columns`) that all hold
         // `mark` in the column `markColumn`, a value no other rows hold (an
         // operation number taken for the write): taking back removes every
@@ -76,10 +93,20 @@ public:
 
     private:
         friend class LongWrite;
-        Step(QSqlDatabase &database, qint64 write) : m_database(database), m_write(write) {}
+        Step(QSqlDatabase &database, WriteBatch &batch, qint64 write);
+        // One of the step's statements; `rows`, when given, gets its rows.
+        bool run(const QString &sql, const QVariantList &values, QList<QVariantList> *rows = nullptr);
+        bool insertRows(const QString &table, const QStringList &columns, const QList<QVariantList> &rows);
         bool keepUndo(const QVariantList &row);
+        // Records what the step set: every value each key held, in the order
+        // given (a key twice replaces its own first new value), from the
+        // values `current` it replaced.
+        bool keepNumbers(const QString &table, const QString &keyColumn, const QString &column,
+                         const QList<QPair<qint64, double>> &values, QHash<qint64, QVariant> current);
 
         QSqlDatabase &m_database;
+        WriteBatch &m_batch;
+        bool m_direct;  // statements run at once: SQLite, or after database()
         qint64 m_write;
         QString m_error;
         QHash<QString, QSet<qint64>> m_changed;  // keys whose values the step set, by table
@@ -115,6 +142,10 @@ public:
     // each asked to leave; writes that another program runs are left to it.
     // Run with a connection of its own.
     static bool recover(QSqlDatabase database, QString *error);
+    // Takes back one write that leftWrites found (or removes the undo rows
+    // a finished write left); one that another till took meanwhile is left
+    // to it. Long changes are not for it: true.
+    static bool makeWhole(QSqlDatabase &database, const LeftWrite &left, QString *error);
     // The marks of rows that writes not yet finished have added to the
     // table: lists leave those rows out until the write is done.
     static QStringList unfinishedMarks(const QSqlDatabase &database, const QString &table);

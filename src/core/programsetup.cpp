@@ -118,13 +118,19 @@ Setup ensureProgramFolder(const QString &folder)
 {
     const QDir dir(folder);
     const QString settingsFile = dir.filePath(platform::SettingsFileName);
-    if (QFile::exists(settingsFile))
+    if (QFile::exists(settingsFile)) {
+        // Folders made before under a looser umask become the user's alone.
+        platform::makePrivateFolder(folder);
+        for (const QString &media : mediaFolders())
+            if (dir.exists(media))
+                platform::makePrivateFolder(dir.filePath(media));
         return existing();
+    }
 
-    if (!QDir().mkpath(folder))
+    if (!platform::makePrivateFolder(folder))
         return failure(QStringLiteral("Program klasörü oluşturulamadı:"), folder, {});
     for (const QString &media : mediaFolders()) {
-        if (!dir.mkpath(media))
+        if (!platform::makePrivateFolder(dir.filePath(media)))
             return failure(QStringLiteral("Program klasörü oluşturulamadı:"), dir.filePath(media), {});
     }
 

@@ -200,7 +200,7 @@ WrittenFile uploadMedia(const QString &chosenFile, const MediaTarget &target, co
     const QString path = name.isEmpty() ? QString() : QDir(mediaFolder()).filePath(name);
     if (path.isEmpty())
         return {core::Result::refused(QStringLiteral("Geçersiz slayt numarası.")), {}};
-    if (!QDir().mkpath(mediaFolder()))
+    if (!platform::makePrivateFolder(mediaFolder()))
         return {core::Result::failedAs(QStringLiteral("Klasör oluşturulamadı: %1").arg(mediaFolder())), {}};
     const QString error = backup::copyChecked(chosenFile, path,
                                               QFileDevice::ReadOwner | QFileDevice::WriteOwner

@@ -1,16 +1,22 @@
 #include "core/unfinishedwrites.h"
 
 #include "core/database.h"
+#include "core/enginehandles.h"
+#include "core/longwrite.h"
+#include "core/statements.h"
+#include "core/writejournal.h"
+#include "core/writeowner.h"
+#include "platform/scopedconnection.h"
 
-#include <QAtomicInt>
 #include <QDeadlineTimer>
 #include <QSqlError>
 #include <QThread>
 
 namespace db {
 
-UnfinishedWrites::UnfinishedWrites(const QString &source, QList<Job> jobs, std::chrono::milliseconds interval)
-    : m_jobs(std::move(jobs))
+UnfinishedWrites::UnfinishedWrites(const QString &source, QList<bulk::Finisher> finishers,
+                                   std::chrono::milliseconds interval)
+    : m_finishers(std::move(finishers))
     , m_interval(interval)
     , m_thread(QThread::create([this, source] { runRounds(source); }))
 {
@@ -28,42 +34,54 @@ UnfinishedWrites::~UnfinishedWrites()
     delete m_thread;
 }
 
+bool UnfinishedWrites::makeWhole(QSqlDatabase &database, const QList<bulk::Finisher> &finishers, QString *error,
+                                 const std::atomic_bool *stop)
+{
+    const std::optional<QList<LeftWrite>> left = leftWrites(database, error);
+    if (!left)
+        return false;
+    bool whole = true;
+    for (const LeftWrite &write : *left) {
+        if (stop && stop->load())
+            break;
+        whole = (write.kind == LeftWrite::Kind::BulkChange ? bulk::finishLeft(database, write, finishers, error, stop)
+                                                             : LongWrite::makeWhole(database, write, error))
+                && whole;
+    }
+    if (engineOf(database) == Engine::Sqlite)
+        WriteOwner::removeLeftLockFiles(database);
+    return whole;
+}
+
 void UnfinishedWrites::runRounds(const QString &source)
 {
-    static QAtomicInt made;
-    const QString name = QStringLiteral("yarim-yazim-%1").arg(made.fetchAndAddRelaxed(1));
-    {
-        QSqlDatabase database = QSqlDatabase::cloneDatabase(source, name);
-        QString told;
-        while (!m_stop) {
-            // A connection the server dropped is opened again for the next round.
-            if (!database.isOpen() || connectionLost(database)) {
-                database.close();
-                database.open();
-            }
-            QString error;
-            bool whole = database.isOpen();
-            for (const Job &job : std::as_const(m_jobs)) {
-                if (!whole || m_stop)
-                    break;
-                whole = job(database, &error, &m_stop);
-            }
-            if (!whole && !m_stop) {
-                if (error.isEmpty())
-                    error = database.lastError().text();
-                // Said once, not every round.
-                if (error != told)
-                    qWarning("Yarım kalan yazım tamamlanamadı: %s", qPrintable(error));
-                told = error;
-            } else {
-                told.clear();
-            }
-            const QMutexLocker lock(&m_mutex);
-            if (!m_stop)
-                m_wake.wait(&m_mutex, QDeadlineTimer(m_interval));
+    platform::ScopedConnection connection = platform::ScopedConnection::cloneOf(source);
+    QSqlDatabase &database = connection.database();
+    QString told;
+    while (!m_stop) {
+        // A connection the server dropped is opened again for the next round.
+        if (!database.isOpen() || connectionLost(database)) {
+            releaseStatements(database);
+            database.close();
+            if (database.open())
+                waitForWriteLockClosely(database);
         }
+        QString error;
+        const bool whole = database.isOpen() && makeWhole(database, m_finishers, &error, &m_stop);
+        if (!whole && !m_stop) {
+            if (error.isEmpty())
+                error = database.lastError().text();
+            // Said once, not every round.
+            if (error != told)
+                qWarning("Yarım kalan yazım tamamlanamadı: %s", qPrintable(error));
+            told = error;
+        } else {
+            told.clear();
+        }
+        const QMutexLocker lock(&m_mutex);
+        if (!m_stop)
+            m_wake.wait(&m_mutex, QDeadlineTimer(m_interval));
     }
-    QSqlDatabase::removeDatabase(name);
 }
 
 }  // namespace db

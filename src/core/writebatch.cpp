@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QThread>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace db {
@@ -115,7 +116,8 @@ WriteBatch::WriteBatch(QSqlDatabase database, const QString &lockedTable) : m_da
     }
     m_kept = KeptStatements::of(m_database, m_server);
     queue(QStringLiteral("BEGIN"), {});
-    queue(Dialect::lockTableSql(lockedTable), {});
+    if (!lockedTable.isEmpty())
+        queue(Dialect::lockTableSql(lockedTable), {});
 }
 
 WriteBatch::~WriteBatch()
@@ -145,9 +147,14 @@ void WriteBatch::queue(const QString &sql, const QVariantList &values, QList<QVa
         statement.nulls.push_back(value.isNull());
         statement.texts.push_back(value.isNull() ? std::string() : serverText(value));
     }
-    // A statement without values has nothing to plan.
-    if (m_kept && !values.isEmpty())
+    // A statement without values has nothing to plan; one queued twice is
+    // prepared by the first.
+    if (m_kept && !values.isEmpty()) {
         statement.name = m_kept->nameOf(statement.sql, &statement.prepare);
+        statement.prepare = statement.prepare && std::none_of(m_queued.cbegin(), m_queued.cend(), [&](const Queued &queued) {
+                                return queued.prepare && queued.name == statement.name;
+                            });
+    }
     m_queued.push_back(std::move(statement));
 }
 

@@ -31,7 +31,7 @@ namespace db {
 class WriteBatch {
 public:
     // Queues for the table from the start, as Transaction(database,
-    // lockedTable) does.
+    // lockedTable) does; with no table, only begins (for writing).
     WriteBatch(QSqlDatabase database, const QString &lockedTable);
     ~WriteBatch();
     WriteBatch(const WriteBatch &) = delete;

@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/schema.h"
+#include "core/statements.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -32,27 +33,51 @@ bool roomForChanges(const QSqlDatabase &database)
            && query.next();
 }
 
-// Gives the products' pages their room once per database and program run
-// where it is missing. Only the table's owner may: a till whose login may
-// not still writes its long changes, only slower, and is not held up by
-// asking again.
+// Gives the products' pages their room where it is missing. Only the
+// table's owner may: a till whose login may not still writes its long
+// changes, only slower.
 void keepRoomForChanges(QSqlDatabase &database)
 {
     if (engineOf(database) != Engine::Postgres || roomForChanges(database))
         return;
-    static QMutex guard;
-    static QSet<QString> tried;
-    const QString server =
-        database.hostName() + QLatin1Char(':') + QString::number(database.port()) + QLatin1Char('/') + database.databaseName();
-    {
-        const QMutexLocker lock(&guard);
-        if (tried.contains(server))
-            return;
-        tried.insert(server);
-    }
     for (const QString &sql : schema::statements(Engine::Postgres, schema::Target::ProductRoom))
         execFixed(database, sql);
 }
+
+// The databases whose tables this program run has made sure of, by engine
+// and place; the watcher's thread and the screens' share them.
+class CheckedDatabases {
+public:
+    static CheckedDatabases &instance()
+    {
+        static CheckedDatabases checked;
+        return checked;
+    }
+    bool contains(const QSqlDatabase &database)
+    {
+        const QMutexLocker lock(&m_guard);
+        return m_places.contains(placeOf(database));
+    }
+    void insert(const QSqlDatabase &database)
+    {
+        const QMutexLocker lock(&m_guard);
+        m_places.insert(placeOf(database));
+    }
+    void remove(const QSqlDatabase &database)
+    {
+        const QMutexLocker lock(&m_guard);
+        m_places.remove(placeOf(database));
+    }
+
+private:
+    static QString placeOf(const QSqlDatabase &database)
+    {
+        return database.driverName() + QLatin1Char('|') + database.hostName() + QLatin1Char(':')
+               + QString::number(database.port()) + QLatin1Char('/') + database.databaseName();
+    }
+    QMutex m_guard;
+    QSet<QString> m_places;
+};
 
 QString journalTable(WriteOwner::Of of)
 {
@@ -69,6 +94,9 @@ QString ownerRefused(WriteOwner::Of of)
 
 bool ensureLongWriteTables(QSqlDatabase &database, QString *error)
 {
+    CheckedDatabases &checked = CheckedDatabases::instance();
+    if (checked.contains(database))
+        return true;
     const auto exists = [&database] {
         return QSqlQuery(database).exec(QStringLiteral("SELECT id FROM toplu_is WHERE 1 = 0"))
                && QSqlQuery(database).exec(QStringLiteral("SELECT id FROM uzunyazim WHERE 1 = 0"))
@@ -78,7 +106,50 @@ bool ensureLongWriteTables(QSqlDatabase &database, QString *error)
     if (!exists() && !schema::create(database, schema::Target::BulkChanges, error) && !exists())
         return false;
     keepRoomForChanges(database);
+    checked.insert(database);
     return true;
+}
+
+void forgetLongWriteTables(const QSqlDatabase &database)
+{
+    CheckedDatabases::instance().remove(database);
+}
+
+std::optional<QList<LeftWrite>> leftWrites(QSqlDatabase &database, QString *error)
+{
+    if (!ensureLongWriteTables(database, error))
+        return std::nullopt;
+    const bool server = engineOf(database) == Engine::Postgres;
+    const Bound longWriteGone = WriteOwner::goneOnServer(WriteOwner::Of::LongWrite, QStringLiteral("uzunyazim.id"));
+    const Bound changeGone = WriteOwner::goneOnServer(WriteOwner::Of::BulkChange, QStringLiteral("toplu_is.id"));
+    const QString sql =
+        QStringLiteral("SELECT 0, id, tur, '' FROM uzunyazim%1"
+                       " UNION ALL SELECT 1, id, tur, durum FROM toplu_is%2"
+                       " UNION ALL SELECT 2, yazim, '', '' FROM (SELECT yazim FROM uzunyazimgeri"
+                       " WHERE yazim NOT IN (SELECT id FROM uzunyazim)%3) AS biten")
+            .arg(server ? QStringLiteral(" WHERE ") + longWriteGone.sql : QString(),
+                 server ? QStringLiteral(" WHERE ") + changeGone.sql : QString(), Dialect::of(database).limit(1));
+    // Kept prepared: later rounds cost the server one round trip.
+    Statement statement(database, sql);
+    if (!statement.exec(server ? longWriteGone.values + changeGone.values : QVariantList(), error)) {
+        forgetLongWriteTables(database);
+        return std::nullopt;
+    }
+    QList<LeftWrite> left;
+    QSqlQuery &query = statement.query();
+    while (query.next()) {
+        const auto kind = static_cast<LeftWrite::Kind>(query.value(0).toInt());
+        const qint64 id = query.value(1).toLongLong();
+        // SQLite's owners are lock files beside it.
+        const bool gone = server || kind == LeftWrite::Kind::UndoRows
+                          || WriteOwner::goneLocally(database,
+                                                     kind == LeftWrite::Kind::LongWrite ? WriteOwner::Of::LongWrite
+                                                                                        : WriteOwner::Of::BulkChange,
+                                                     id);
+        if (gone)
+            left.append({kind, id, query.value(2).toString(), query.value(3).toString()});
+    }
+    return left;
 }
 
 QString encodeRow(const QVariantList &row)

@@ -6,6 +6,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QList>
 #include <QVariantList>
 
 #include <memory>
@@ -14,8 +15,33 @@
 namespace db {
 
 // Makes the tables of both kinds of long write (core/bulkchange.h says
-// which serves what) in a main database made before them.
+// which serves what) in a main database made before them: once per
+// database and program run, and again after forgetLongWriteTables.
 bool ensureLongWriteTables(QSqlDatabase &database, QString *error);
+// A statement on the tables failed: the next ensureLongWriteTables looks
+// for them again.
+void forgetLongWriteTables(const QSqlDatabase &database);
+
+// A long write or long change that nobody runs any more: the program that
+// ran it ended midway (or let it go after a failed take-back).
+struct LeftWrite {
+    enum class Kind {
+        LongWrite,    // a db::LongWrite to take back
+        BulkChange,   // a db::bulk change to complete, or to drop while staged
+        UndoRows,     // undo rows a finished db::LongWrite did not remove
+    };
+    Kind kind;
+    qint64 id;      // uzunyazim.id, toplu_is.id; for UndoRows the write's
+    QString type;   // tur: of a long change, the kind whose applier completes it
+    QString state;  // durum of a long change
+};
+
+// What a running till has to make whole, in one statement: what every till
+// asks every few seconds while nothing is left, so it costs the server one
+// round trip. On the server it asks the server's list of locks which writes
+// have no owner; on SQLite it looks at their lock files. Empty with *error
+// when the statement failed.
+std::optional<QList<LeftWrite>> leftWrites(QSqlDatabase &database, QString *error);
 
 // A row of values as text, and back, for the rows a long write keeps to
 // write later: text, numbers, nulls, days and moments.

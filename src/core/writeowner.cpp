@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSqlQuery>
@@ -21,13 +22,39 @@ QString fileTag(WriteOwner::Of of)
     return of == WriteOwner::Of::LongWrite ? QStringLiteral("yazim") : QStringLiteral("toplu");
 }
 
-// A database held in memory has one connection: nobody else to tell.
-QString lockFileOf(const QSqlDatabase &database, WriteOwner::Of of, qint64 id)
+// The database file the lock files go beside; empty for a database held
+// in memory, which has one connection: nobody else to tell.
+QString databaseFile(const QSqlDatabase &database)
 {
     const QString file = database.databaseName();
     if (file.isEmpty() || file == QLatin1String(":memory:"))
         return {};
-    return QFileInfo(file).absoluteFilePath() + QStringLiteral(".%1-%2.lock").arg(fileTag(of)).arg(id);
+    return QFileInfo(file).absoluteFilePath();
+}
+
+QString lockFileOf(const QSqlDatabase &database, WriteOwner::Of of, qint64 id)
+{
+    const QString file = databaseFile(database);
+    return file.isEmpty() ? QString() : file + QStringLiteral(".%1-%2.lock").arg(fileTag(of)).arg(id);
+}
+
+// Only a process that is gone frees a lock file, however long the write runs.
+std::unique_ptr<QLockFile> lockFile(const QString &path)
+{
+    auto file = std::make_unique<QLockFile>(path);
+    file->setStaleLockTime(0);
+    return file;
+}
+
+// Takes the lock file at once where nobody holds it, and lets it go again,
+// which removes it: whether it was free.
+bool freeLockFile(const QString &path)
+{
+    const std::unique_ptr<QLockFile> file = lockFile(path);
+    if (!file->tryLock(0))
+        return false;
+    file->unlock();
+    return true;
 }
 
 bool serverLock(QSqlDatabase &database, const QString &function, int kind, qint64 id)
@@ -61,9 +88,7 @@ bool WriteOwner::take()
         m_held = true;
         return true;
     }
-    m_file = std::make_unique<QLockFile>(path);
-    // Only a process that is gone frees it, however long the write runs.
-    m_file->setStaleLockTime(0);
+    m_file = lockFile(path);
     m_held = m_file->tryLock(0);
     if (!m_held)
         m_file.reset();
@@ -82,6 +107,35 @@ void WriteOwner::release()
     }
     if (engineOf(m_database) == Engine::Postgres && m_database.isOpen())
         serverLock(m_database, QStringLiteral("pg_advisory_unlock"), lockClass(m_of), m_id);
+}
+
+Bound WriteOwner::goneOnServer(Of of, const QString &idColumn)
+{
+    return {QStringLiteral("NOT EXISTS (SELECT 1 FROM pg_locks l WHERE l.locktype = 'advisory' AND l.objsubid = 2"
+                          " AND l.database = (SELECT oid FROM pg_database WHERE datname = current_database())"
+                          " AND l.classid = CAST(? AS oid) AND l.objid = CAST(%1 AS oid))")
+                .arg(idColumn),
+            {lockClass(of)}};
+}
+
+bool WriteOwner::goneLocally(const QSqlDatabase &database, Of of, qint64 id)
+{
+    const QString path = lockFileOf(database, of, id);
+    return path.isEmpty() || !QFileInfo::exists(path) || freeLockFile(path);
+}
+
+void WriteOwner::removeLeftLockFiles(const QSqlDatabase &database)
+{
+    const QString file = databaseFile(database);
+    if (file.isEmpty())
+        return;
+    const QFileInfo info(file);
+    const QDir folder = info.absoluteDir();
+    QStringList patterns;
+    for (const Of of : {Of::LongWrite, Of::BulkChange})
+        patterns << info.fileName() + QStringLiteral(".%1-*.lock").arg(fileTag(of));
+    for (const QString &name : folder.entryList(patterns, QDir::Files | QDir::Hidden))
+        freeLockFile(folder.filePath(name));
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
@@ -31,6 +33,19 @@ public:
     // another connection of this one) holds it.
     bool take();
     void release();
+
+    // On the server: a condition, for a statement, that holds for the rows
+    // whose key column `idColumn` names a write of the kind that no session
+    // holds; it asks the server's list of locks, so that a till learns which
+    // writes were left without taking each one's lock.
+    static Bound goneOnServer(Of of, const QString &idColumn);
+    // On SQLite: whether nobody holds the write's lock file; asks the
+    // database nothing.
+    static bool goneLocally(const QSqlDatabase &database, Of of, qint64 id);
+    // On SQLite: removes the lock files beside the database that no running
+    // program holds, those of writes made whole and those of writes whose
+    // program ended before its first step was in.
+    static void removeLeftLockFiles(const QSqlDatabase &database);
 
 private:
     QSqlDatabase m_database;

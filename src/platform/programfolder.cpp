@@ -1,5 +1,6 @@
 #include "platform/programfolder.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -21,6 +22,22 @@ QDir programFolder()
 void setProgramFolder(const QString &path)
 {
     currentFolder() = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+bool makePrivateFolder(const QString &path)
+{
+    constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QString folder = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    QStringList missing;
+    for (QString at = folder; !QFileInfo::exists(at) && at != QFileInfo(at).absolutePath(); at = QFileInfo(at).absolutePath())
+        missing.prepend(at);
+    // Each made with the owner's rights from the start: never open to
+    // others for a moment.
+    for (const QString &made : std::as_const(missing))
+        QDir().mkdir(made, kOwnerOnly);
+    if (missing.isEmpty())
+        QFile::setPermissions(folder, kOwnerOnly);
+    return QFileInfo(folder).isDir();
 }
 
 QString resolveProgramFolder(const QStringList &arguments)

@@ -17,6 +17,14 @@ inline const QString TemplatesFolderName = QStringLiteral("templates");
 QDir programFolder();
 void setProgramFolder(const QString &path);
 
+// Makes the folder, and those above it that are missing, for the program's
+// user alone (read, write, enter: 0700) whatever the umask; a folder there
+// already becomes the user's alone too where the user may change it. The
+// program folder and the folders in it: nobody else may swap templates,
+// pictures or slides, nor remove the lock of a running write. False when
+// the folder is not there afterwards.
+bool makePrivateFolder(const QString &path);
+
 // --dir PATH on the command line, else DALVEX_DIR, else ~/DALVEXPOS.
 QString resolveProgramFolder(const QStringList &arguments);
 

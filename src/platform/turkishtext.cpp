@@ -1,5 +1,6 @@
 #include "platform/turkishtext.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -92,12 +93,19 @@ Pattern parsePattern(const QString &text)
     return pattern;
 }
 
-QString grouped(const QString &digits)
+// A pattern as parsed the first time this thread used it: lists format
+// thousands of amounts by the same few patterns.
+const Pattern &patternOf(const QString &text)
 {
-    QString out = digits;
-    for (qsizetype at = out.size() - 3; at > 0; at -= 3)
-        out.insert(at, QLatin1Char('.'));
-    return out;
+    thread_local QHash<QString, Pattern> parsed;
+    const auto found = parsed.constFind(text);
+    if (found != parsed.cend())
+        return *found;
+    // Patterns come from the program and its templates: a few dozen.
+    constexpr qsizetype kMostKept = 256;
+    if (parsed.size() >= kMostKept)
+        parsed.clear();
+    return *parsed.insert(text, parsePattern(text));
 }
 
 }  // namespace
@@ -105,72 +113,84 @@ QString grouped(const QString &digits)
 namespace {
 
 // Lays out the digits of |value| × 10^maxDecimals (already rounded) by the
-// pattern.
-QString layOut(QString digits, bool negative, const Pattern &p)
+// pattern. Built in one pass: lists lay out thousands of amounts.
+QString layOut(std::string_view digits, bool negative, const Pattern &p)
 {
-    negative = negative && digits != QLatin1String("0");
-    if (digits.size() <= p.maxDecimals)
-        digits = QString(p.maxDecimals + 1 - digits.size(), QLatin1Char('0')) + digits;
+    negative = negative && digits != "0";
+    const qsizetype places = p.maxDecimals;
+    std::string padded;
+    if (qsizetype(digits.size()) <= places) {
+        padded.assign(size_t(places + 1 - qsizetype(digits.size())), '0');
+        padded.append(digits);
+        digits = padded;
+    }
+    std::string_view integer = digits.substr(0, digits.size() - size_t(places));
+    std::string_view decimals = digits.substr(digits.size() - size_t(places));
+    while (integer.size() > 1 && integer.front() == '0')
+        integer.remove_prefix(1);
+    if (integer == "0")
+        integer = {};
+    while (qsizetype(decimals.size()) > p.minDecimals && decimals.back() == '0')
+        decimals.remove_suffix(1);
+    const qsizetype leadingZeros = std::max<qsizetype>(0, p.minIntegerDigits - qsizetype(integer.size()));
+    const qsizetype integerDigits = leadingZeros + qsizetype(integer.size());
 
-    QString integer = digits.left(digits.size() - p.maxDecimals);
-    QString decimals = digits.right(p.maxDecimals);
-    while (integer.size() > 1 && integer.startsWith(QLatin1Char('0')))
-        integer.remove(0, 1);
-    if (integer == QLatin1String("0"))
-        integer.clear();
-    if (integer.size() < p.minIntegerDigits)
-        integer.prepend(QString(p.minIntegerDigits - integer.size(), QLatin1Char('0')));
-    while (decimals.size() > p.minDecimals && decimals.endsWith(QLatin1Char('0')))
-        decimals.chop(1);
-
-    QString out = negative ? QStringLiteral("-") : QString();
+    QString out;
+    out.reserve(p.prefix.size() + p.suffix.size() + integerDigits * 4 / 3 + qsizetype(decimals.size()) + 3);
+    if (negative)
+        out += QLatin1Char('-');
     out += p.prefix;
-    out += p.grouping ? grouped(integer) : integer;
-    if (!decimals.isEmpty())
-        out += QLatin1Char(',') + decimals;
+    for (qsizetype at = 0; at < integerDigits; ++at) {
+        if (p.grouping && at > 0 && (integerDigits - at) % 3 == 0)
+            out += QLatin1Char('.');
+        out += at < leadingZeros ? QLatin1Char('0') : QLatin1Char(integer[size_t(at - leadingZeros)]);
+    }
+    if (!decimals.empty()) {
+        out += QLatin1Char(',');
+        out += QLatin1StringView(decimals.data(), qsizetype(decimals.size()));
+    }
     out += p.suffix;
     return out;
 }
 
 // Digits of |value| / 10^places × 10^wanted, rounded by the rule.
-QString rescaledDigits(qint64 value, int places, int wanted)
+std::string rescaledDigits(qint64 value, int places, int wanted)
 {
     const quint64 magnitude = value < 0 ? 0 - static_cast<quint64>(value) : static_cast<quint64>(value);
-    QString digits = QString::number(magnitude);
+    std::string digits = std::to_string(magnitude);
     if (wanted >= places)
-        return digits + QString(wanted - places, QLatin1Char('0'));
-    const int drop = places - wanted;
+        return digits + std::string(size_t(wanted - places), '0');
+    const size_t drop = size_t(places - wanted);
     if (digits.size() < drop)
-        digits.prepend(QString(drop - digits.size(), QLatin1Char('0')));
-    QString kept = QStringLiteral("0") + digits.left(digits.size() - drop);
-    if (digits.at(digits.size() - drop) >= QLatin1Char('5')) {
-        qsizetype i = kept.size();
+        digits.insert(0, drop - digits.size(), '0');
+    std::string kept(1, '0');
+    kept.append(digits, 0, digits.size() - drop);
+    if (digits[digits.size() - drop] >= '5') {
+        size_t i = kept.size();
         while (i-- > 0) {
-            if (kept.at(i) == QLatin1Char('9')) {
-                kept[i] = QLatin1Char('0');
+            if (kept[i] == '9') {
+                kept[i] = '0';
             } else {
-                kept[i] = QChar(kept.at(i).unicode() + 1);
+                ++kept[i];
                 break;
             }
         }
     }
-    qsizetype first = 0;
-    while (first + 1 < kept.size() && kept.at(first) == QLatin1Char('0'))
-        ++first;
-    return kept.mid(first);
+    const size_t first = std::min(kept.find_first_not_of('0'), kept.size() - 1);
+    return kept.substr(first);
 }
 
 }  // namespace
 
 QString formatNumber(double value, const QString &pattern)
 {
-    const Pattern p = parsePattern(pattern);
-    return layOut(QString::fromStdString(scaledDigits(value, p.maxDecimals)), value < 0, p);
+    const Pattern &p = patternOf(pattern);
+    return layOut(scaledDigits(value, p.maxDecimals), value < 0, p);
 }
 
 QString formatScaled(qint64 value, int places, const QString &pattern)
 {
-    const Pattern p = parsePattern(pattern);
+    const Pattern &p = patternOf(pattern);
     return layOut(rescaledDigits(value, places, p.maxDecimals), value < 0, p);
 }
 

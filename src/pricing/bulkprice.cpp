@@ -7,6 +7,7 @@
 #include "products/writerules.h"
 
 #include <QSqlError>
+#include <QSet>
 #include <QSqlQuery>
 
 namespace pricing {
@@ -15,6 +16,7 @@ namespace {
 
 const QString kProducts = QStringLiteral("urunler");
 const QString kKey = QStringLiteral("no");
+const QString kCode = QStringLiteral("barkod");
 const QString kHistory = QStringLiteral("toplufiyatdegisenler");
 const QString kHeaders = QStringLiteral("toplufiyatgenel");
 const QStringList kHeaderColumns{QStringLiteral("tarih"),  QStringLiteral("saat"),        QStringLiteral("sirano"),
@@ -165,9 +167,9 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
     const QString time = trtext::formatTime(request.at.time()).trimmed();
     const int total = int(request.rows.size());
 
+    QString error;
     db::LongWrite write(database, QStringLiteral("toplu fiyat"));
     WriteAnswer answer;
-    QString error;
     for (int first = 0; first < total; first += db::LongWrite::kRowsPerStep) {
         const QList<Row> part = request.rows.mid(first, db::LongWrite::kRowsPerStep);
         const auto work = [&](db::LongWrite::Step &step) {
@@ -175,34 +177,49 @@ WriteAnswer run(QSqlDatabase database, const Request &request, const Progress &p
                 && !(recordHeader(step, request, total, &answer.number)
                      && leaveTakenBack(step, request, total, answer.number)))
                 return false;
-            QStringList codes;
-            for (const Row &row : part)
-                codes.append(row.barcode);
-            QHash<QString, ProductPrices> found;
-            QString failure;
-            if (!findFirstProducts(step.database(), codes, &found, &failure))
-                return step.fail(failure);
-            QList<QPair<qint64, double>> prices;
+            // The price each row replaces: as the step read it under its
+            // lock where it writes prices (found and written by one
+            // statement), as it stands for a saved list. A code twice in the
+            // grid replaces its own first new price.
+            QHash<QString, qint64> keys;
+            QHash<qint64, Money> current;
+            if (writesPrices) {
+                QList<QPair<QString, double>> prices;
+                for (const Row &row : part)
+                    if (!row.barcode.trimmed().isEmpty())
+                        prices.append({row.barcode.trimmed(), row.newPrice.toDouble()});
+                QHash<qint64, QVariant> before;
+                if (!step.setNumbersByCode(kProducts, kKey, kCode, column, prices, &keys, &before))
+                    return false;
+                for (auto read = before.cbegin(); read != before.cend(); ++read)
+                    current.insert(read.key(), Money::fromStored(read.value().toDouble()));
+            } else {
+                QStringList codes;
+                for (const Row &row : part)
+                    codes.append(row.barcode);
+                QHash<QString, ProductKey> found;
+                QString failure;
+                if (!findFirstKeys(step.database(), codes, request.mode, &found, &failure))
+                    return step.fail(failure);
+                for (auto product = found.cbegin(); product != found.cend(); ++product) {
+                    keys.insert(product.key(), product->no);
+                    current.insert(product->no, product->price);
+                }
+            }
             QList<QVariantList> history;
+            history.reserve(part.size());
             for (const Row &row : part) {
-                const auto product = found.find(row.barcode.trimmed());
                 QString oldPrice = row.oldPrice;
-                if (product != found.end()) {
-                    // The price this row replaces: a code twice in the grid
-                    // replaces its own first new price.
-                    Money &current = request.mode == PriceMode::Sale ? product->satis : product->gelis;
-                    oldPrice = current.text();
-                    if (writesPrices) {
-                        prices.append({product->no, row.newPrice.toDouble()});
-                        current = row.newPrice;
-                    }
+                if (const auto key = keys.constFind(row.barcode.trimmed()); key != keys.cend()) {
+                    Money &price = current[*key];
+                    oldPrice = price.text();
+                    if (writesPrices)
+                        price = row.newPrice;
                 }
                 history.append({date, time, answer.number, row.barcode.trimmed(), row.name, row.group, oldPrice,
                                 row.newPrice.text(), request.user});
             }
-            return step.setNumbers(kProducts, kKey, column, prices)
-                   && step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"),
-                                            answer.number);
+            return step.insertMarkedRows(kHistory, kHistoryColumns, history, QStringLiteral("sirano"), answer.number);
         };
         const bool last = first + int(part.size()) >= total;
         if (!(last ? write.finish(work, &error) : write.step(work, &error)))

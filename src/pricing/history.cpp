@@ -13,7 +13,14 @@ namespace pricing::history {
 
 namespace {
 
+const QString kHeaders = QStringLiteral("toplufiyatgenel");
 const QString kOperationColumns = QStringLiteral("SELECT sirano, tarih, saat, islem, urunmiktari, \"Not\" FROM toplufiyatgenel");
+
+// The numbers of the operations whose write is still under way.
+QStringList beingWritten(const QSqlDatabase &database)
+{
+    return db::LongWrite::unfinishedMarks(database, kHeaders);
+}
 
 Operation readOperation(const QSqlQuery &query)
 {
@@ -45,7 +52,7 @@ bool operations(const QSqlDatabase &database, const QString &kindFilter, const Q
     }
     const QString filter = kindFilter.trimmed();
     // An operation still being written is not listed.
-    const QStringList unfinished = db::LongWrite::unfinishedMarks(database, QStringLiteral("toplufiyatgenel"));
+    const QStringList unfinished = beingWritten(database);
     while (query.next()) {
         const Operation read = readOperation(query);
         if ((filter.isEmpty() || trtext::containsFolded(read.kind, filter)) && !unfinished.contains(read.number))
@@ -56,6 +63,8 @@ bool operations(const QSqlDatabase &database, const QString &kindFilter, const Q
 
 std::optional<Operation> operation(const QSqlDatabase &database, const QString &number)
 {
+    if (beingWritten(database).contains(number.trimmed()))
+        return std::nullopt;
     QSqlQuery query(database);
     if (!db::exec(query, kOperationColumns + QStringLiteral(" WHERE sirano = ?"), {number.trimmed()}) || !query.next())
         return std::nullopt;
@@ -65,12 +74,17 @@ std::optional<Operation> operation(const QSqlDatabase &database, const QString &
 bool details(const QSqlDatabase &database, const QString &number, QList<Detail> *found, QString *error)
 {
     found->clear();
+    // Asked first: a write that ends after this reads whole below.
+    if (beingWritten(database).contains(number.trimmed())) {
+        *error = kStillBeingWritten.arg(number.trimmed());
+        return false;
+    }
     QSqlQuery query(database);
     if (!db::exec(query,
                   QStringLiteral("SELECT barkod, urun, eskifiyati, yenifiyati, grup FROM toplufiyatdegisenler"
                                  " WHERE sirano = ? ORDER BY no"),
                   {number.trimmed()})) {
-        *error = query.lastError().text();
+        *error = QStringLiteral("Fiyat işleminin ürünleri okunamadı: ") + query.lastError().text();
         return false;
     }
     while (query.next())

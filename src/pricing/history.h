@@ -18,6 +18,11 @@ namespace pricing::history {
 
 inline const QString kChooseOperation = QStringLiteral("Listeden  fiyat değişiklik  işlemini seçin");
 inline const QString kNothingToUse = QStringLiteral("Ürün değişiklik sayısı 0 .Kullanılacak ürün yok");
+// An operation whose write a till is still running has only part of its
+// rows in: it is neither shown nor pushed back until it ends.
+inline const QString kStillBeingWritten = QStringLiteral(
+    "%1 numaralı fiyat işlemi başka bir kasada hâlâ yazılıyor; ürünlerinin hepsi henüz kayıtlı değil. "
+    "İşlem bitince yeniden deneyin.");
 
 // The kind filter's items; the first, empty, lists every kind.
 const QStringList &kindChoices();
@@ -38,7 +43,8 @@ struct Operation {
 // and time. False with the reason when the query failed.
 bool operations(const QSqlDatabase &database, const QString &kindFilter, const QDate &first, const QDate &last,
                 QList<Operation> *found, QString *error);
-// The operation with that number; empty when there is none.
+// The operation with that number; empty when there is none, or while its
+// write is still under way.
 std::optional<Operation> operation(const QSqlDatabase &database, const QString &number);
 
 // A row of `toplufiyatdegisenler`.
@@ -49,6 +55,9 @@ struct Detail {
     QString newPrice;  // yenifiyati
     QString group;     // grup
 };
+// The product rows of the operation with that number. False with the
+// reason (kStillBeingWritten while its write is under way: taking back the
+// rows written so far would leave the rest changed) when none is given.
 bool details(const QSqlDatabase &database, const QString &number, QList<Detail> *found, QString *error);
 
 // "BİTİR" and "YENİLE": they differ only on a campaign start.

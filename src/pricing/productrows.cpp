@@ -1,5 +1,6 @@
 #include "pricing/productrows.h"
 
+#include "core/rowreader.h"
 #include "core/statements.h"
 
 #include <QSet>
@@ -8,45 +9,85 @@
 
 namespace pricing {
 
-bool findFirstProducts(const QSqlDatabase &database, const QStringList &codes, QHash<QString, ProductPrices> *found,
-                       QString *error)
+namespace {
+
+QString textOf(const db::Cell &cell)
 {
-    QStringList wanted;
+    return QString::fromUtf8(cell.text.data(), qsizetype(cell.text.size())).trimmed();
+}
+
+Money moneyOf(const db::Cell &cell)
+{
+    return Money::fromStored(cell.type == db::Cell::Type::Integer ? double(cell.integer) : cell.real);
+}
+
+// Reads `columns` (after no and barkod) of the first product of each code:
+// `make` turns a row into the value kept, whose `no` is the product's key.
+// Read straight from the engine: a price write over the whole list asks for
+// every product at once.
+template <typename Value, typename Make>
+bool readFirstOfEachCode(const QSqlDatabase &database, const QStringList &codes, const QString &columns,
+                         QHash<QString, Value> *found, const Make &make, QString *error)
+{
+    QList<QVariantList> rows;
     QSet<QString> asked;
     for (const QString &code : codes) {
         const QString trimmed = code.trimmed();
         if (!trimmed.isEmpty() && !found->contains(trimmed) && !asked.contains(trimmed)) {
             asked.insert(trimmed);
-            wanted.append(trimmed);
+            rows.append(QVariantList{trimmed});
         }
     }
-    if (wanted.isEmpty())
+    if (rows.isEmpty())
         return true;
-    QList<QVariantList> rows;
-    for (const QString &code : std::as_const(wanted))
-        rows.append(QVariantList{code});
-    // Every code in one statement: kept prepared, it reads the rows of a long
-    // list through the index of the codes in one go.
+    // Every code in one statement, through the index of the codes.
     const db::RowSource source = db::rowSource(database, QStringLiteral("k"), {QStringLiteral("TEXT")}, rows);
-    db::Statement statement(database, QStringLiteral("SELECT no, barkod, urun, grub, satis, satis2, satis3, gelis"
-                                                     " FROM urunler WHERE barkod IN (SELECT column1 FROM %1)")
-                                          .arg(source.sql));
-    QSqlQuery &query = statement.query();
-    if (!statement.exec(source.values)) {
-        *error = query.lastError().text();
-        return false;
-    }
-    while (query.next()) {
+    db::RowReader read(database,
+                       QStringLiteral("SELECT no, barkod, %1 FROM urunler WHERE barkod IN (SELECT column1 FROM %2)")
+                           .arg(columns, source.sql),
+                       source.values);
+    found->reserve(found->size() + rows.size());
+    while (read.next()) {
         // The oldest row of a code stored twice.
-        const QString code = query.value(1).toString().trimmed();
-        if (const auto seen = found->constFind(code); seen != found->cend() && seen->no < query.value(0).toLongLong())
+        const QString code = textOf(read.cell(1));
+        const qint64 no = read.cell(0).integer;
+        if (const auto seen = found->constFind(code); seen != found->cend() && seen->no < no)
             continue;
-        found->insert(code, {query.value(0).toLongLong(), code, query.value(2).toString().trimmed(),
-                             query.value(3).toString().trimmed(), Money::fromStored(query.value(4).toDouble()),
-                             Money::fromStored(query.value(5).toDouble()), Money::fromStored(query.value(6).toDouble()),
-                             Money::fromStored(query.value(7).toDouble())});
+        found->insert(code, make(no, code, read));
     }
-    return true;
+    if (!read.failed())
+        return true;
+    *error = db::failureReason(read.error());
+    return false;
+}
+
+}  // namespace
+
+bool findFirstProducts(const QSqlDatabase &database, const QStringList &codes, QHash<QString, ProductPrices> *found,
+                       QString *error)
+{
+    return readFirstOfEachCode(
+        database, codes, QStringLiteral("urun, grub, satis, satis2, satis3, gelis"), found,
+        [](qint64 no, const QString &code, const db::RowReader &read) {
+            return ProductPrices{no,
+                                 code,
+                                 textOf(read.cell(2)),
+                                 textOf(read.cell(3)),
+                                 moneyOf(read.cell(4)),
+                                 moneyOf(read.cell(5)),
+                                 moneyOf(read.cell(6)),
+                                 moneyOf(read.cell(7))};
+        },
+        error);
+}
+
+bool findFirstKeys(const QSqlDatabase &database, const QStringList &codes, PriceMode mode,
+                   QHash<QString, ProductKey> *found, QString *error)
+{
+    return readFirstOfEachCode(
+        database, codes, priceColumn(mode), found,
+        [](qint64 no, const QString &, const db::RowReader &read) { return ProductKey{no, moneyOf(read.cell(2))}; },
+        error);
 }
 
 QString productListStatement(PriceMode mode)

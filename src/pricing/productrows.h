@@ -32,6 +32,15 @@ struct ProductPrices {
 bool findFirstProducts(const QSqlDatabase &database, const QStringList &codes, QHash<QString, ProductPrices> *found,
                        QString *error);
 
+// What a price write reads of a product: its key and its price in the mode.
+struct ProductKey {
+    qint64 no = 0;
+    Money price;
+};
+// The same as findFirstProducts, reading only those.
+bool findFirstKeys(const QSqlDatabase &database, const QStringList &codes, PriceMode mode,
+                   QHash<QString, ProductKey> *found, QString *error);
+
 // The list of every product for the tickable list, in the order stored:
 // fields barkod, urun, grub and fiyat (the price the mode shows).
 QString productListStatement(PriceMode mode);

@@ -522,26 +522,15 @@ CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet,
     return result;
 }
 
+QList<db::bulk::Finisher> finishers()
+{
+    return {db::bulk::finisherOf<ProductWriter>(kProductSheet, kProductSheet),
+            db::bulk::finisherOf<ProductWriter>(kStoreSheet, kStoreSheet), db::bulk::finisherOf<CountWriter>(kCountSheet)};
+}
+
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)
 {
-    ProductWriter products(database, kProductSheet);
-    ProductWriter store(database, kStoreSheet);
-    CountWriter counts(database);
-    return db::bulk::finishPending(database, kProductSheet,
-                                   [&products](QSqlDatabase &db, const db::bulk::Row &row, QString *why) {
-                                       return products(db, row, why);
-                                   },
-                                   error, stop)
-           && db::bulk::finishPending(database, kStoreSheet,
-                                      [&store](QSqlDatabase &db, const db::bulk::Row &row, QString *why) {
-                                          return store(db, row, why);
-                                      },
-                                      error, stop)
-           && db::bulk::finishPending(database, kCountSheet,
-                                      [&counts](QSqlDatabase &db, const db::bulk::Row &row, QString *why) {
-                                          return counts(db, row, why);
-                                      },
-                                      error, stop);
+    return db::bulk::finishPending(database, finishers(), error, stop);
 }
 
 }  // namespace products::excelimport

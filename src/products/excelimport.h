@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bulkchange.h"
 #include "core/result.h"
 #include "platform/spreadsheet/spreadsheet.h"
 
@@ -100,6 +101,9 @@ struct CountImport {
 // with the code.
 CountImport importCounts(QSqlDatabase database, const spreadsheet::Sheet &sheet, const Progress &progress = {});
 
+// What completes, on any running till, the changes of this kind that a run
+// staged but did not finish.
+QList<db::bulk::Finisher> finishers();
 // Completes the imports that a run before staged but did not finish; stops
 // between two steps once *stop is set, leaving the rest for the next time.
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop = nullptr);

@@ -1,6 +1,7 @@
 #include "products/producteditor.h"
 
 #include "core/database.h"
+#include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 #include "products/editoraids.h"
 #include "products/ports.h"
@@ -215,7 +216,7 @@ public:
             m_problem = pictures::kUnsafeCodeMessage;
             return;
         }
-        QDir().mkpath(pictures::folder());
+        platform::makePrivateFolder(pictures::folder());
         m_destination = QDir(pictures::folder()).filePath(pictures::fileNameFor(code));
         const QString source = QFileInfo(form.yol1).canonicalFilePath();
         if (!source.isEmpty() && source == QFileInfo(m_destination).canonicalFilePath()) {

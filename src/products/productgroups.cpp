@@ -235,13 +235,14 @@ Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &
     return answer(db::bulk::resultOf(outcome, error, {}, kNotSaved, kRegroupUnfinished));
 }
 
+QList<db::bulk::Finisher> finishers()
+{
+    return {db::bulk::finisherOf<RegroupWriter>(kRegroupKind)};
+}
+
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)
 {
-    RegroupWriter writer(database);
-    return db::bulk::finishPending(
-        database, kRegroupKind,
-        [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *why) { return writer(db, row, why); }, error,
-        stop);
+    return db::bulk::finishPending(database, finishers(), error, stop);
 }
 
 }  // namespace products::groups

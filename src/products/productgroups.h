@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bulkchange.h"
 #include "core/result.h"
 
 #include <QList>
@@ -75,6 +76,9 @@ inline const QString kRegroupUnfinished =
 // lines keep their group.
 Regrouped regroup(QSqlDatabase database, const QString &oldName, const QString &target, const QString &vatText);
 
+// What completes, on any running till, the changes of this kind that a run
+// staged but did not finish.
+QList<db::bulk::Finisher> finishers();
 // Completes the group changes that a run before staged but did not finish.
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop = nullptr);
 

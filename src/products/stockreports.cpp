@@ -184,13 +184,14 @@ StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString
     return {db::bulk::resultOf(outcome, why, {}, kValuesNotStaged, kValuesUnfinished), totals};
 }
 
+QList<db::bulk::Finisher> finishers()
+{
+    return {db::bulk::finisherOf<ValueWriter>(kStockValuesKind)};
+}
+
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop)
 {
-    ValueWriter writer(database);
-    return db::bulk::finishPending(
-        database, kStockValuesKind,
-        [&writer](QSqlDatabase &db, const db::bulk::Row &row, QString *why) { return writer(db, row, why); }, error,
-        stop);
+    return db::bulk::finishPending(database, finishers(), error, stop);
 }
 
 QString totalText(Money amount)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/bulkchange.h"
 #include "core/result.h"
 #include "platform/money.h"
 
@@ -90,6 +91,9 @@ struct StoredValues {
 };
 StoredValues storeStockValues(QSqlDatabase database, const std::optional<QString> &group);
 
+// What completes, on any running till, the changes of this kind that a run
+// staged but did not finish.
+QList<db::bulk::Finisher> finishers();
 // Completes the stored values that a run before staged but did not finish.
 bool finishPending(QSqlDatabase database, QString *error, const std::atomic_bool *stop = nullptr);
 

@@ -85,7 +85,7 @@ PhotoResult placePhoto(int no, const PhotoChoice &photo, bool newCard)
     // be deleted.
     if (source.exists() && source.canonicalFilePath() == QFileInfo(target).canonicalFilePath())
         return {target, {}};
-    QDir().mkpath(QFileInfo(target).absolutePath());
+    platform::makePrivateFolder(QFileInfo(target).absolutePath());
     const QString problem = backup::copyChecked(photo.file, target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     if (!problem.isEmpty())
         return {newCard ? std::optional<QString>(kNoPhoto) : std::nullopt, kPhotoNotCopied + QStringLiteral(": ") + problem};

@@ -6,6 +6,7 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
+#include "core/enginehandles.h"
 #include "core/schema.h"
 #include "core/settingsstore.h"
 #include "platform/spreadsheet/spreadsheet.h"
@@ -732,8 +733,12 @@ private slots:
             2,
             [&shared] {
                 platform::ScopedConnection till = shared.openAnother();
-                QSqlQuery(till.database())
-                    .exec(till.database().driverName() == "QPSQL" ? "SET lock_timeout = 1000" : "PRAGMA busy_timeout = 1000");
+                // A till waits for the write lock as the program's connection
+                // does, here for one second at most.
+                if (till.database().driverName() == "QPSQL")
+                    QSqlQuery(till.database()).exec("SET lock_timeout = 1000");
+                else
+                    db::waitForWriteLockClosely(till.database(), 1000);
                 return till;
             },
             [&](int till, QSqlDatabase &connection) {

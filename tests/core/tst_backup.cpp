@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace key = settings::key;
@@ -138,9 +140,16 @@ private slots:
 
         QTemporaryDir volume;
         QStringList told;
+        // Whatever the umask, the backup folder is the user's alone.
+        const mode_t umaskBefore = ::umask(0);
         const core::Result outcome = backup::run(volume.path(), [&told](const backup::Item &item) { told << item.target; });
+        ::umask(umaskBefore);
         QVERIFY2(outcome.ok(), qPrintable(outcome.message()));
         const QDir folder(volume.filePath(QString(backup::FolderName)));
+        QCOMPARE(QFile::permissions(folder.path())
+                     & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                        | QFileDevice::WriteOther | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
         const QString programName = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
         QCOMPARE(told, QStringList({folder.filePath("ZELTO.ocx"), folder.filePath(programName),
                                     folder.filePath("ZELTO.dll"), folder.filePath("DALVEXPOS.db")}));

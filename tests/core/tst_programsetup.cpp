@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class tst_programsetup : public QObject {
     Q_OBJECT
 
@@ -78,6 +80,35 @@ private slots:
         QVERIFY(again.result.ok());
         QVERIFY(!again.created);
         QCOMPARE(ayarmodul::ReadSetting("ayar", "ip", folder.settingsFile()), QString("/elsewhere.db"));
+    }
+
+    // The program folder and its folders are the user's alone whatever the
+    // umask; one a start before left open is closed at the next start.
+    void foldersAreTheUsersAlone()
+    {
+        const mode_t umaskBefore = ::umask(0);
+        const auto restore = qScopeGuard([umaskBefore] { ::umask(umaskBefore); });
+        QTemporaryDir parent;
+        const QString folder = parent.filePath("DALVEXPOS");
+        QVERIFY(programsetup::ensureProgramFolder(folder).result.ok());
+        const auto ownerOnly = [](const QString &path) {
+            const auto ownerAll = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+            const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            const QFileDevice::Permissions permissions = QFile::permissions(path);
+            return (permissions & others) == QFileDevice::Permissions() && (permissions & ownerAll) == ownerAll;
+        };
+        QStringList folders{folder};
+        for (const char *media : {"slayt", "resim", "grafik", "templates"})
+            folders << folder + "/" + media;
+        for (const QString &made : folders)
+            QVERIFY2(ownerOnly(made), qPrintable(made));
+
+        for (const QString &made : folders)
+            QVERIFY(QFile::setPermissions(made, QFileDevice::Permissions(0x7777)));
+        QVERIFY(programsetup::ensureProgramFolder(folder).result.ok());
+        for (const QString &made : folders)
+            QVERIFY2(ownerOnly(made), qPrintable(made));
     }
 
     void uncreatableFolderIsReportedWithItsPath()

@@ -95,6 +95,7 @@ private slots:
     void readsRowsFromTheDatabase();
     void readsRowsFromTheServer();
     void repeatedTextsAreReadAsTheirOwn();
+    void textsReadAgainStayEachRowsOwn();
     void refusesAQueryWithoutAColumn();
     void readsInTheBackground();
     void backgroundReadEndsAsTheWholeRead();
@@ -597,6 +598,40 @@ void tst_gridproxy::repeatedTextsAreReadAsTheirOwn()
     QCOMPARE(moments, (QList<QVariant>{day.startOfDay(), day.startOfDay(), QDateTime(day, QTime(13, 45, 10)), {}, {},
                                        {}, {}}));
     QCOMPARE(model.filterKey(4, 0), QStringLiteral("kaşar"));
+    database.close();
+}
+
+// A column of few texts keeps each once, read again anywhere below: each
+// row still shows its own, past the texts a column numbers (the rest kept
+// a row each), after an edit of one row, and through its filter keys.
+void tst_gridproxy::textsReadAgainStayEachRowsOwn()
+{
+    QTemporaryDir dir;
+    QSqlDatabase database = testsupport::openSqlite(dir, QStringLiteral("grid-few"));
+    QVERIFY(testsupport::run(QStringLiteral("CREATE TABLE t (n INTEGER, ad TEXT)"), {}, database));
+    QStringList expected;
+    for (int row = 0; row < 700; ++row)
+        expected << (row < 300 ? QStringLiteral("BİRİM %1").arg(row % 5) : QStringLiteral("TEDARİKÇİ %1").arg(row % 350));
+    for (int row = 0; row < expected.size(); ++row)
+        QVERIFY(testsupport::run(QStringLiteral("INSERT INTO t VALUES (?, ?)"), {row, expected[row]}, database));
+    // The few texts alone, and past them.
+    for (const int rows : {300, 700}) {
+        GridModel model({grid::Column(QStringLiteral("ad"), QStringLiteral("AD"))});
+        QString error;
+        QVERIFY2(model.load(database, QStringLiteral("SELECT ad FROM t WHERE n < ? ORDER BY n"), {rows}, &error),
+                 qPrintable(error));
+        QStringList wanted = expected.mid(0, rows);
+        for (const int row : {2, rows - 50}) {
+            wanted[row] = row == 2 ? QStringLiteral("KOLİ") : QStringLiteral("BİRİM 1");
+            model.setValue(row, 0, wanted[row]);
+        }
+        QStringList texts;
+        for (int row = 0; row < model.rowCount(); ++row)
+            texts << model.text(row, 0);
+        QCOMPARE(texts, wanted);
+        QCOMPARE(model.filterKey(7, 0), QStringLiteral("birim 2"));
+        QCOMPARE(model.filterKey(rows - 1, 0), rows == 300 ? QStringLiteral("birim 4") : QStringLiteral("tedarikçi 349"));
+    }
     database.close();
 }
 

@@ -2,11 +2,13 @@
 #include "core/longwrite.h"
 #include "core/schema.h"
 #include "core/unfinishedwrites.h"
+#include "core/writeowner.h"
 #include "pricing/bulkprice.h"
 #include "pricing/history.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
 #include "pricingfixture.h"
+#include "products/excelimport.h"
 #include "products/writerules.h"
 #include "support/testsupport.h"
 
@@ -16,7 +18,6 @@
 #include <QtTest>
 
 #include <array>
-#include <cstdio>
 
 using pricing::PriceMode;
 using pricing::bulk::Operation;
@@ -27,14 +28,15 @@ namespace {
 
 const QDateTime kAt(QDate(2026, 3, 9), QTime(14, 5, 7));
 
-// The writer that aCutOffWriteIsMadeWholeByARunningTill kills: this test
-// program started again with the database in its environment.
-const QString kWriterDriver = QStringLiteral("DALVEX_TEST_KESILEN_SURUCU");
-const QString kWriterDatabase = QStringLiteral("DALVEX_TEST_KESILEN_VERITABANI");
-const QString kWriterHost = QStringLiteral("DALVEX_TEST_KESILEN_SUNUCU");
-const QString kWriterPort = QStringLiteral("DALVEX_TEST_KESILEN_PORT");
-const QString kWriterUser = QStringLiteral("DALVEX_TEST_KESILEN_KULLANICI");
-const QString kWriterPassword = QStringLiteral("DALVEX_TEST_KESILEN_SIFRE");
+// The writer that the cut-off tests kill: this test program started again
+// as another till's (testsupport::startAnotherProgram), with the write in
+// its environment.
+const QString kWriterKind = QStringLiteral("DALVEX_TEST_KESILEN_TUR");
+const QString kWriterRows = QStringLiteral("DALVEX_TEST_KESILEN_SATIR");
+// The writes it runs: a price change to 99,00, or a product import that
+// sets the price to 99,00, over products 1 … rows.
+const QString kPriceWriter = QStringLiteral("fiyat");
+const QString kImportWriter = QStringLiteral("aktarim");
 // More products than one step writes.
 constexpr int kCutOffProducts = 2500;
 
@@ -76,32 +78,92 @@ QStringList prices(const QSqlDatabase &database, const QString &column, int from
     return shown;
 }
 
-// Writes a price change over every product, says "ADIM" once its first
-// step is in, and waits to be killed.
+// Runs the write of its environment, says "ADIM" once half of it is in
+// (for an import: half of its rows applied) and waits to be killed.
 int runCutOffWriter()
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(qEnvironmentVariable(qPrintable(kWriterDriver)), "kesilen");
-    db.setDatabaseName(qEnvironmentVariable(qPrintable(kWriterDatabase)));
-    db.setHostName(qEnvironmentVariable(qPrintable(kWriterHost)));
-    db.setPort(qEnvironmentVariableIntValue(qPrintable(kWriterPort)));
-    db.setUserName(qEnvironmentVariable(qPrintable(kWriterUser)));
-    db.setPassword(qEnvironmentVariable(qPrintable(kWriterPassword)));
-    if (!db.open())
+    const platform::ScopedConnection connection = testsupport::openAnotherProgramsDatabase();
+    if (!connection.isOpen())
         return 2;
+    QSqlDatabase db = connection.database();
     testsupport::signInUser({8});
+    const int total = qEnvironmentVariableIntValue(qPrintable(kWriterRows));
+    const auto halfThenWait = [](int done, int all) {
+        if (done < all && done * 2 >= all)
+            testsupport::sayAndWait("ADIM");
+    };
+    if (qEnvironmentVariable(qPrintable(kWriterKind)) == kImportWriter) {
+        spreadsheet::Sheet sheet;
+        for (int n = 1; n <= total; ++n)
+            sheet.rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), 1.0, 99.0, 0.0});
+        // Staging counts for the first half of the progress.
+        products::excelimport::importProducts(db, sheet, [&halfThenWait](int done, int all) {
+            halfThenWait(done < all ? (done - all / 2) * 2 : done, all);
+        });
+        return 3;
+    }
     QList<pricing::bulk::Row> rows;
-    for (int n = 1; n <= kCutOffProducts; ++n)
+    for (int n = 1; n <= total; ++n)
         rows.append(row(n, "99"));
-    pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), [](int done, int total) {
-        if (done >= total)
-            return;
-        std::fputs("ADIM\n", stdout);
-        std::fflush(stdout);
-        for (;;)
-            QThread::sleep(60);
-    });
+    pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows), halfThenWait);
     return 3;
 }
+
+// Starts the writer of `kind` over `rows` products on the database, and
+// gives it once it said "ADIM"; nothing when it did not.
+std::unique_ptr<QProcess> startCutOffWriter(const QSqlDatabase &db, const QString &kind, int rows)
+{
+    return testsupport::startAnotherProgram(db, {{kWriterKind, kind}, {kWriterRows, QString::number(rows)}}, "ADIM");
+}
+
+// The number of products whose price a cut-off write set, read on a
+// connection of its own again and again until stop() while another till
+// makes the write whole: each count that differs from the one before.
+class ChangedRowsWatch {
+public:
+    explicit ChangedRowsWatch(const testsupport::EngineDatabase &database)
+    {
+        m_thread.reset(QThread::create([this, &database] {
+            const platform::ScopedConnection own = database.openAnother();
+            {
+                QSqlQuery count(own.database());
+                count.prepare(QStringLiteral("SELECT COUNT(*) FROM urunler WHERE satis = 99"));
+                while (!m_stop) {
+                    if (!count.exec() || !count.next())
+                        continue;
+                    const int changed = count.value(0).toInt();
+                    const QMutexLocker lock(&m_mutex);
+                    if (m_seen.isEmpty() || m_seen.last() != changed)
+                        m_seen.append(changed);
+                    ++m_reads;
+                }
+            }
+        }));
+        m_thread->start();
+        QTRY_VERIFY(reads() > 0);
+    }
+    ~ChangedRowsWatch() { stop(); }
+
+    QList<int> stop()
+    {
+        m_stop = true;
+        m_thread->wait();
+        const QMutexLocker lock(&m_mutex);
+        return m_seen;
+    }
+    int reads()
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_reads;
+    }
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    std::atomic_bool m_stop = false;
+    QMutex m_mutex;
+    QList<int> m_seen;
+    int m_reads = 0;
+};
 
 }  // namespace
 
@@ -163,6 +225,11 @@ private slots:
         DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, 3));
+        // A code stored twice: the oldest product of it changes.
+        QVERIFY(addProducts(db, 1, 2));
+        const auto twice = [&db] {
+            return testsupport::rows("SELECT satis FROM urunler WHERE barkod = ? ORDER BY no", {code(2)}, db);
+        };
         QList<pricing::bulk::Row> rows{row(1, "5,25"), row(2, "7"), row(1, "6"),
                                         {QStringLiteral("404"), QStringLiteral("YOK"), {}, QStringLiteral("3,00"),
                                          Money::fromKurus(400)}};
@@ -171,6 +238,7 @@ private slots:
         QVERIFY2(sale.result.ok(), qPrintable(sale.result.message()));
         QCOMPARE(sale.number, QStringLiteral("1"));
         QCOMPARE(prices(db, "satis", 1, 3), QStringList({"6,00", "7,00", "3,50"}));
+        QCOMPARE(twice(), (QList<QVariantList>{{7.0}, {2.5}}));
         QCOMPARE(prices(db, "satis2", 1, 2), QStringList({"2,00", "4,00"}));
         QCOMPARE(prices(db, "gelis", 1, 2), QStringList({"1,00", "2,00"}));
         QCOMPARE(testsupport::rows("SELECT sirano, barkod, eskifiyati, yenifiyati, grup, degistiren, saat FROM "
@@ -191,6 +259,7 @@ private slots:
         QCOMPARE(mode, PriceMode::Sale);
         QCOMPARE(undone.number, QStringLiteral("2"));
         QCOMPARE(prices(db, "satis", 1, 3), QStringList({"1,50", "2,50", "3,50"}));
+        QCOMPARE(twice(), (QList<QVariantList>{{2.5}, {2.5}}));
 
         // A cost change: only gelis, recorded as such, undone in the cost mode.
         const pricing::WriteAnswer cost =
@@ -367,30 +436,20 @@ private slots:
         QSqlDatabase db = database.database();
         QVERIFY(addProducts(db, kCutOffProducts));
 
-        QProcess writer;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(kWriterDriver, db.driverName());
-        environment.insert(kWriterDatabase, db.databaseName());
-        environment.insert(kWriterHost, db.hostName());
-        environment.insert(kWriterPort, QString::number(db.port()));
-        environment.insert(kWriterUser, db.userName());
-        environment.insert(kWriterPassword, db.password());
-        writer.setProcessEnvironment(environment);
-        writer.start(QCoreApplication::applicationFilePath(), {});
-        QVERIFY(writer.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(writer.canReadLine() || writer.state() != QProcess::Running, 60000);
-        QCOMPARE(writer.readLine().trimmed(), QByteArray("ADIM"));
+        const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kPriceWriter, kCutOffProducts);
+        QVERIFY(writer);
         // Half-written, as the other tills see it.
         QCOMPARE(prices(db, "satis", 1, 1), QStringList{"99,00"});
         QCOMPARE(prices(db, "satis", kCutOffProducts, kCutOffProducts), QStringList{"2.500,50"});
-        writer.kill();
-        QVERIFY(writer.waitForFinished());
+        writer->kill();
+        QVERIFY(writer->waitForFinished());
 
-        const db::UnfinishedWrites running(db.connectionName(),
-                                           {[](QSqlDatabase &connection, QString *error, const std::atomic_bool *) {
-                                               return db::LongWrite::recover(connection, error);
-                                           }});
+        const db::UnfinishedWrites running(db.connectionName(), {});
         QTRY_VERIFY_WITH_TIMEOUT(count(db, "uzunyazim") == 0, 15000);
+        // The killed program's lock file goes with its write.
+        if (engine == QLatin1String("sqlite"))
+            QTRY_COMPARE(QDir(QFileInfo(db.databaseName()).absolutePath()).entryList({"*.lock"}, QDir::Files),
+                         QStringList());
         QCOMPARE(prices(db, "satis", 1, 2), QStringList({"1,50", "2,50"}));
         for (const char *table : {"toplufiyatdegisenler", "uzunyazimgeri"})
             QVERIFY2(count(db, table) == 0, table);
@@ -401,6 +460,74 @@ private slots:
         QCOMPARE(notices.size(), 1);
         QVERIFY2(notices[0].startsWith(QStringLiteral("1 numaralı toplu fiyat işleminiz")), qPrintable(notices[0]));
         QVERIFY(db::LongWrite::takeNotices(db, QStringLiteral("AYŞE")).isEmpty());
+    }
+
+    // On the server the till that makes a cut-off write whole does it in one
+    // transaction: another till reading the products meanwhile sees them as
+    // the killed program left them, then whole, never anything between.
+    void aCutOffWriteIsSeenWholeOnTheServer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("whole");
+        QTest::newRow("price change of 100,000 taken back") << kPriceWriter << 100000 << 0;
+        QTest::newRow("import completed") << kImportWriter << 10000 << 10000;
+    }
+    void aCutOffWriteIsSeenWholeOnTheServer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, rows);
+        QFETCH(int, whole);
+        testsupport::EngineDatabase database(QStringLiteral("postgres"), QStringLiteral("seenwhole"));
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, rows));
+        const std::unique_ptr<QProcess> writer = startCutOffWriter(db, kind, rows);
+        QVERIFY(writer);
+        writer->kill();
+        QVERIFY(writer->waitForFinished());
+        const auto changed = [&db] {
+            return testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis = 99", {}, db).value(0).value(0).toInt();
+        };
+        const int left = changed();
+        QVERIFY2(left > 0 && left < rows, qPrintable(QString::number(left)));
+
+        ChangedRowsWatch watch(database);
+        {
+            const db::UnfinishedWrites running(db.connectionName(), products::excelimport::finishers());
+            QTRY_VERIFY_WITH_TIMEOUT(count(db, "uzunyazim") + count(db, "toplu_is") == 0, 60000);
+        }
+        const int reads = watch.reads();
+        QCOMPARE(watch.stop(), QList<int>({left, whole}));
+        QVERIFY(reads > 1);
+    }
+
+    // The lock file of a write's owner goes once nobody holds it, also where
+    // the program ended before its write's first step was in.
+    void lockFilesOfEndedProgramsAreRemoved()
+    {
+        testsupport::EngineDatabase database(QStringLiteral("sqlite"), QStringLiteral("lockfiles"));
+        QSqlDatabase db = database.database();
+        const QDir folder = QFileInfo(db.databaseName()).absoluteDir();
+        QProcess ended;
+        ended.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(ended.waitForStarted());
+        const qint64 gonePid = ended.processId();
+        ended.kill();
+        QVERIFY(ended.waitForFinished());
+        const QString left = db.databaseName() + QStringLiteral(".yazim-77.lock");
+        QFile file(left);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::number(gonePid) + "\nsleep\n\n");
+        file.close();
+        db::WriteOwner running(db, db::WriteOwner::Of::BulkChange, 78);
+        QVERIFY(running.take());
+
+        QString error;
+        QVERIFY2(db::UnfinishedWrites::makeWhole(db, {}, &error), qPrintable(error));
+        QCOMPARE(folder.entryList({"*.lock"}, QDir::Files), QStringList{QFileInfo(db.databaseName()).fileName() + ".toplu-78.lock"});
+        running.release();
+        QCOMPARE(folder.entryList({"*.lock"}, QDir::Files), QStringList());
     }
 
     // Two tills running operations at once get two numbers, each with its
@@ -537,7 +664,7 @@ private slots:
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsSet(qPrintable(kWriterDriver))) {
+    if (testsupport::isAnotherProgram()) {
         QCoreApplication app(argc, argv);
         return runCutOffWriter();
     }

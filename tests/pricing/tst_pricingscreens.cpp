@@ -1,4 +1,6 @@
 #include "core/connection.h"
+#include "core/longwrite.h"
+#include "core/schema.h"
 #include "core/glossy/candybutton.h"
 #include "core/grid/gridproxy.h"
 #include "core/grid/ui/listgrid.h"
@@ -33,6 +35,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSemaphore>
+#include <QThread>
 #include <QtTest>
 
 #include <functional>
@@ -219,6 +223,103 @@ private slots:
         QCOMPARE(price(connection::Db(), code(2)).text(), QStringLiteral("2,50"));
         screen.close();
         history.close();
+    }
+
+    // Another till is still writing a change of 3,000 products: its number
+    // typed on the history screen shows nothing and "BİTİR" refuses it with
+    // the reason, so the rows written so far are never taken back alone;
+    // once it ends, "BİTİR" takes back all of it.
+    void anOperationStillBeingWrittenIsNotPushedBack_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("sqlite") << false;
+        QTest::newRow("postgres") << true;
+    }
+    void anOperationStillBeingWrittenIsNotPushedBack()
+    {
+        QFETCH(bool, server);
+        constexpr int kProducts = 3000;
+        testsupport::PgDatabase pg;
+        if (server) {
+            DALVEX_REQUIRE_SERVICE(pg.isAvailable(), pg.error());
+            {
+                platform::ScopedConnection direct = pg.connect();
+                QVERIFY(db::schema::create(direct.database(), db::schema::Target::Main));
+            }
+            connection::CloseDatabase();
+            testsupport::pointAtServer(folder(), pg);
+            connection::OpenDatabase();
+            QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+        }
+        QVERIFY(addProducts(connection::Db(), kProducts, 4));
+        testsupport::MessageCatcher messages;
+
+        // The other till: its change waits after its first step until let go.
+        QSemaphore firstStepIn;
+        QSemaphore letGo;
+        pricing::WriteAnswer written;
+        const QSqlDatabase shared = connection::Db();
+        std::unique_ptr<QThread> otherTill(QThread::create([&] {
+            platform::ScopedConnection own = server ? pg.connect() : testsupport::openAnother(shared, nullptr);
+            QList<pricing::bulk::Row> rows;
+            for (int n = 4; n < 4 + kProducts; ++n)
+                rows.append({code(n), QStringLiteral("ÜRÜN %1").arg(n), QString(), QString(), Money::fromKurus(9900)});
+            written = pricing::bulk::run(own.database(),
+                                         {pricing::bulk::Operation::FixedChange, pricing::PriceMode::Sale, rows,
+                                          QString(), QStringLiteral("AYŞE"), QDateTime::currentDateTime()},
+                                         [&](int done, int total) {
+                                             if (done == db::LongWrite::kRowsPerStep && done < total) {
+                                                 firstStepIn.release();
+                                                 letGo.acquire();
+                                             }
+                                         });
+            firstStepIn.release();
+        }));
+        otherTill->start();
+        // A check that fails lets the other till end too.
+        const auto endOtherTill = qScopeGuard([&] {
+            if (otherTill->isRunning())
+                letGo.release();
+            otherTill->wait();
+        });
+        QVERIFY(firstStepIn.tryAcquire(1, 60000));
+        QVERIFY2(otherTill->isRunning(), qPrintable(written.result.message()));
+
+        Toplufiyat &bulk = Toplufiyat::open();
+        bulk.openHistory();
+        toplufiyatraporu &history = screens::get<toplufiyatraporu>();
+        history.refreshOperations();
+        QCOMPARE(history.ListView1->model()->rowCount(), 0);
+        // A finished operation beside it, clicked last.
+        QVERIFY(pricing::bulk::run(connection::Db(),
+                                   {pricing::bulk::Operation::FixedChange, pricing::PriceMode::Sale,
+                                    {{code(1), "ÜRÜN 1", QString(), QString(), Money::fromKurus(500)}}, QString(),
+                                    QStringLiteral("AYŞE"), QDateTime::currentDateTime()})
+                    .result.ok());
+        history.refreshOperations();
+        QCOMPARE(history.ListView1->model()->rowCount(), 1);
+        history.chooseOperation(0);
+        QCOMPARE(history.fisno->text(), QStringLiteral("2"));
+        history.fisno->setText(QStringLiteral("1"));
+        QCOMPARE(history.ListView2->model()->rowCount(), 0);
+        history.cmdAdd->click();
+        QCOMPARE(messages.lastText(), pricing::history::kStillBeingWritten.arg("1"));
+        QVERIFY(bulk.collector->isEmpty());
+        QCOMPARE(testsupport::rows("SELECT COUNT(*) FROM urunler WHERE satis = 99").value(0).value(0).toInt(),
+                 db::LongWrite::kRowsPerStep);
+
+        letGo.release();
+        otherTill->wait();
+        QVERIFY2(written.result.ok(), qPrintable(written.result.message()));
+        history.fisno->setText(QString());
+        history.fisno->setText(QStringLiteral("1"));
+        QCOMPARE(history.ListView2->model()->rowCount(), kProducts);
+        history.cmdAdd->click();
+        QTRY_COMPARE(bulk.collector->grid()->model()->rowCount(), kProducts);
+        QCOMPARE(gridTexts(bulk.collector->grid(), 3).first(), QStringLiteral("4,50"));
+        bulk.close();
+        history.close();
+        connection::CloseDatabase();
     }
 
     // The simple editor sets the three sale prices; the quick price change

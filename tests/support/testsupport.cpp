@@ -2,10 +2,13 @@
 
 #include "core/ayarmodul.h"
 #include "core/currentuser.h"
+#include "core/enginehandles.h"
 #include "core/programsetup.h"
 #include "core/schema.h"
 #include "platform/programfolder.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -18,6 +21,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/resource.h>
 
 namespace testsupport {
@@ -286,12 +290,77 @@ platform::ScopedConnection openAnother(const QSqlDatabase &database, const PgDat
 {
     if (pg)
         return pg->connect();
-    return platform::ScopedConnection::sqliteFile(database.databaseName(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    platform::ScopedConnection another =
+        platform::ScopedConnection::sqliteFile(database.databaseName(), QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    // It waits for the write lock as a till's connection does.
+    if (another.isOpen())
+        db::waitForWriteLockClosely(another.database(), 10000);
+    return another;
 }
 
 platform::ScopedConnection EngineDatabase::openAnother() const
 {
     return testsupport::openAnother(database(), m_pg.get());
+}
+
+namespace {
+const QString kAnotherDriver = QStringLiteral("DALVEX_TEST_KESILEN_SURUCU");
+const QString kAnotherDatabase = QStringLiteral("DALVEX_TEST_KESILEN_VERITABANI");
+const QString kAnotherHost = QStringLiteral("DALVEX_TEST_KESILEN_SUNUCU");
+const QString kAnotherPort = QStringLiteral("DALVEX_TEST_KESILEN_PORT");
+const QString kAnotherUser = QStringLiteral("DALVEX_TEST_KESILEN_KULLANICI");
+const QString kAnotherPassword = QStringLiteral("DALVEX_TEST_KESILEN_SIFRE");
+}  // namespace
+
+std::unique_ptr<QProcess> startAnotherProgram(const QSqlDatabase &database,
+                                              const QList<QPair<QString, QString>> &more, const QByteArray &word)
+{
+    auto program = std::make_unique<QProcess>();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kAnotherDriver, database.driverName());
+    environment.insert(kAnotherDatabase, database.databaseName());
+    environment.insert(kAnotherHost, database.hostName());
+    environment.insert(kAnotherPort, QString::number(database.port()));
+    environment.insert(kAnotherUser, database.userName());
+    environment.insert(kAnotherPassword, database.password());
+    for (const auto &[name, value] : more)
+        environment.insert(name, value);
+    program->setProcessEnvironment(environment);
+    program->start(QCoreApplication::applicationFilePath(), {});
+    if (!program->waitForStarted())
+        return nullptr;
+    QDeadlineTimer deadline(120000);
+    while (!program->canReadLine() && program->state() == QProcess::Running && !deadline.hasExpired())
+        program->waitForReadyRead(100);
+    if (program->readLine().trimmed() != word)
+        return nullptr;
+    return program;
+}
+
+bool isAnotherProgram()
+{
+    return qEnvironmentVariableIsSet(qPrintable(kAnotherDriver));
+}
+
+platform::ScopedConnection openAnotherProgramsDatabase()
+{
+    platform::ScopedConnection connection(qEnvironmentVariable(qPrintable(kAnotherDriver)));
+    QSqlDatabase &database = connection.database();
+    database.setDatabaseName(qEnvironmentVariable(qPrintable(kAnotherDatabase)));
+    database.setHostName(qEnvironmentVariable(qPrintable(kAnotherHost)));
+    database.setPort(qEnvironmentVariableIntValue(qPrintable(kAnotherPort)));
+    database.setUserName(qEnvironmentVariable(qPrintable(kAnotherUser)));
+    database.setPassword(qEnvironmentVariable(qPrintable(kAnotherPassword)));
+    connection.open();
+    return connection;
+}
+
+void sayAndWait(const QByteArray &word)
+{
+    std::fputs((word + '\n').constData(), stdout);
+    std::fflush(stdout);
+    for (;;)
+        QThread::sleep(60);
 }
 
 QString readTextFile(const QString &path)

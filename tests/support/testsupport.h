@@ -7,6 +7,8 @@
 #include "platform/scopedconnection.h"
 
 #include <QList>
+#include <QPair>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -193,6 +195,20 @@ private:
     std::optional<platform::ScopedConnection> m_connection;
     QString m_error;
 };
+
+// This test or benchmark program started again as another till's program
+// on the database: the connection's settings go in its environment, with
+// `more` beside them. Given once it wrote `word` on a line (within two
+// minutes), to be killed midway through what it does; nothing when it
+// ended first.
+std::unique_ptr<QProcess> startAnotherProgram(const QSqlDatabase &database,
+                                              const QList<QPair<QString, QString>> &more, const QByteArray &word);
+// In the program so started: whether it was, and its connection.
+bool isAnotherProgram();
+platform::ScopedConnection openAnotherProgramsDatabase();
+// Writes the word on a line for the program that started this one, and
+// waits to be killed.
+[[noreturn]] void sayAndWait(const QByteArray &word);
 
 // A file's whole text; empty when it cannot be read.
 QString readTextFile(const QString &path);

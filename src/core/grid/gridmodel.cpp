@@ -2,6 +2,7 @@
 
 #include "core/database.h"
 #include "core/rowreader.h"
+#include "platform/freedmemory.h"
 #include "platform/turkishtext.h"
 
 #include <QThread>
@@ -116,6 +117,7 @@ int GridModel::columnOf(const QString &field) const
 
 void GridModel::clearRows()
 {
+    const bool many = m_rows >= kManyRows;
     for (std::vector<Values> &segments : m_values)
         segments.assign(1, Values());
     m_firstRows.assign(1, 0);
@@ -124,6 +126,10 @@ void GridModel::clearRows()
     for (SortKeys &keys : m_sortKeys)
         keys = SortKeys();
     m_rows = 0;
+    // Read by several threads, a long list's room would stay in their pools
+    // beside the next one's.
+    if (many)
+        platform::returnFreedMemory();
 }
 
 void GridModel::reserveRows(const Columns &columns, std::vector<Values> &data, int rows)
@@ -196,20 +202,44 @@ void GridModel::appendValue(Values &values, ValueKind kind, const QVariant &valu
 void GridModel::Spans::reserve(size_t rows)
 {
     m_reserved = rows;
-    if (!m_shared) {
+    if (m_mode == Mode::Coded)
+        m_codes.reserve(rows);
+    if (m_mode == Mode::Full) {
         m_starts.reserve(rows);
         m_lengths.reserve(rows);
     }
 }
 
+std::optional<quint8> GridModel::Spans::codeOf(quint32 start, quint32 length)
+{
+    const quint64 key = quint64(start) << 32 | length;
+    if (const auto found = m_numbers.constFind(key); found != m_numbers.cend())
+        return *found;
+    if (m_table.size() >= kMostCodes)
+        return std::nullopt;
+    const auto number = quint8(m_table.size());
+    m_table.emplace_back(start, length);
+    m_numbers.insert(key, number);
+    return number;
+}
+
 void GridModel::Spans::push_back(quint32 start, quint32 length)
 {
-    if (m_shared && m_rows > 0 && start == this->start(0) && length == this->length(0)) {
-        ++m_rows;
-        return;
+    if (m_mode == Mode::Shared && m_rows > 0) {
+        if (start == this->start(0) && length == this->length(0)) {
+            ++m_rows;
+            return;
+        }
+        code();
     }
-    if (m_shared && m_rows > 0)
+    if (m_mode == Mode::Coded) {
+        if (const std::optional<quint8> number = codeOf(start, length)) {
+            m_codes.push_back(*number);
+            ++m_rows;
+            return;
+        }
         spread();
+    }
     if (length >= kLong)
         m_long.emplace_back(quint32(m_rows), length);
     m_starts.push_back(start);
@@ -217,20 +247,41 @@ void GridModel::Spans::push_back(quint32 start, quint32 length)
     ++m_rows;
 }
 
+void GridModel::Spans::code()
+{
+    const quint32 start = this->start(0);
+    const quint32 length = this->length(0);
+    m_mode = Mode::Coded;
+    m_starts = {};
+    m_lengths = {};
+    m_long = {};
+    codeOf(start, length);
+    m_codes.reserve(std::max(m_reserved, m_rows + 1));
+    m_codes.assign(m_rows, 0);
+}
+
 void GridModel::Spans::spread()
 {
-    const quint32 start = m_starts.front();
-    const quint32 length = this->length(0);
-    m_shared = false;
-    m_starts.reserve(std::max(m_reserved, m_rows + 1));
-    m_lengths.reserve(std::max(m_reserved, m_rows + 1));
-    m_starts.assign(m_rows, start);
-    m_lengths.assign(m_rows, quint8(std::min<quint32>(length, kLong)));
-    m_long.clear();
-    if (length >= kLong) {
-        for (size_t row = 0; row < m_rows; ++row)
-            m_long.emplace_back(quint32(row), length);
+    const size_t room = std::max(m_reserved, m_rows + 1);
+    std::vector<quint32> starts;
+    std::vector<quint8> lengths;
+    std::vector<std::pair<quint32, quint32>> longer;
+    starts.reserve(room);
+    lengths.reserve(room);
+    for (size_t row = 0; row < m_rows; ++row) {
+        const quint32 length = this->length(row);
+        starts.push_back(start(row));
+        lengths.push_back(quint8(std::min<quint32>(length, kLong)));
+        if (length >= kLong)
+            longer.emplace_back(quint32(row), length);
     }
+    m_mode = Mode::Full;
+    m_starts = std::move(starts);
+    m_lengths = std::move(lengths);
+    m_long = std::move(longer);
+    m_codes = {};
+    m_table = {};
+    m_numbers = {};
 }
 
 quint32 GridModel::Spans::longLength(size_t row) const
@@ -241,9 +292,16 @@ quint32 GridModel::Spans::longLength(size_t row) const
 
 void GridModel::Spans::set(size_t row, quint32 start, quint32 length)
 {
-    if (m_shared) {
+    if (m_mode == Mode::Shared) {
         if (start == this->start(0) && length == this->length(0))
             return;
+        code();
+    }
+    if (m_mode == Mode::Coded) {
+        if (const std::optional<quint8> number = codeOf(start, length)) {
+            m_codes[row] = *number;
+            return;
+        }
         spread();
     }
     const std::pair<quint32, quint32> kept(quint32(row), length);
@@ -262,17 +320,9 @@ void GridModel::Spans::set(size_t row, quint32 start, quint32 length)
 GridModel::Spans GridModel::Spans::head(size_t rows) const
 {
     Spans first;
-    first.m_rows = std::min(rows, m_rows);
-    if (first.m_rows == 0)
-        return first;
-    first.m_shared = m_shared;
-    const size_t kept = m_shared ? 1 : first.m_rows;
-    first.m_starts.assign(m_starts.begin(), m_starts.begin() + qsizetype(kept));
-    first.m_lengths.assign(m_lengths.begin(), m_lengths.begin() + qsizetype(kept));
-    for (const auto &each : m_long) {
-        if (each.first < kept)
-            first.m_long.push_back(each);
-    }
+    first.reserve(std::min(rows, m_rows));
+    for (size_t row = 0; row < std::min(rows, m_rows); ++row)
+        first.push_back(start(row), length(row));
     return first;
 }
 
@@ -554,6 +604,29 @@ bool GridModel::repeatsLastText(Values &values, ValueKind kind, const db::Cell &
     }
 }
 
+void GridModel::appendText(PackedTexts &texts, std::string_view text, LastText &last)
+{
+    if (last.many) {
+        texts.appendUtf8(text);
+        return;
+    }
+    const auto seen = last.seen.constFind(QByteArray::fromRawData(text.data(), qsizetype(text.size())));
+    if (seen != last.seen.cend()) {
+        texts.spans.push_back(seen->first, seen->second);
+        return;
+    }
+    const auto start = quint32(texts.bytes.size());
+    texts.appendUtf8(text);
+    // Past the spans Spans numbers, a column keeps a span a row anyway.
+    constexpr qsizetype kMostSeen = 256;
+    if (last.seen.size() >= kMostSeen) {
+        last.seen = {};
+        last.many = true;
+        return;
+    }
+    last.seen.insert(QByteArray(text.data(), qsizetype(text.size())), {start, quint32(text.size())});
+}
+
 void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell, LastText &last)
 {
     using Type = db::Cell::Type;
@@ -578,7 +651,7 @@ void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell,
     switch (kind) {
     case ValueKind::Text:
         if (cell.type == Type::Text) {
-            values.texts.appendUtf8(cell.text);
+            appendText(values.texts, cell.text, last);
             return;
         }
         if (cell.type == Type::Null) {
@@ -829,6 +902,10 @@ void GridModel::loadInBackground(const QSqlDatabase &database, const QString &sq
 void GridModel::receivePart(int index, const std::shared_ptr<Part> &part)
 {
     m_parts[index] = part;
+    // What its reader freed as its texts grew goes now, not after the last
+    // part: the list's peak is its rows, not its rows and that room.
+    if (part->count >= kManyRows / 4)
+        platform::returnFreedMemory();
     // The first part shows at once; the others join a few at a time, so
     // that the list is not laid out and painted again for every part.
     if (index == 0)
@@ -862,8 +939,12 @@ void GridModel::stopReaders()
 }
 
 // A reader hands its rows to this model: the runner, its last member, waits
-// for it first.
-GridModel::~GridModel() = default;
+// for it first. The rows go before it, and their room with them.
+GridModel::~GridModel()
+{
+    stopReaders();
+    clearRows();
+}
 
 void GridModel::setRows(const QList<QVariantList> &rows)
 {

@@ -5,6 +5,7 @@
 #include "platform/money.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QList>
 #include <QTimer>
 #include <QSqlDatabase>
@@ -128,16 +129,23 @@ private:
     // far fewer than 4 billion units) and one-byte lengths, the lengths of
     // the few longer texts kept aside; five bytes a cell of a long list.
     // While every row has the same span (a column left empty, or holding
-    // one text throughout) that span is kept once.
+    // one text throughout) that span is kept once; while the rows have few
+    // spans among them (a group, a unit, a supplier: a text read again takes
+    // the span it had), each row keeps the number of its span, one byte.
     class Spans {
     public:
         size_t size() const { return m_rows; }
         bool empty() const { return m_rows == 0; }
         void reserve(size_t rows);
-        quint32 start(size_t row) const { return m_starts[m_shared ? 0 : row]; }
+        quint32 start(size_t row) const
+        {
+            return m_mode == Mode::Coded ? m_table[m_codes[row]].first : m_starts[m_mode == Mode::Shared ? 0 : row];
+        }
         quint32 length(size_t row) const
         {
-            const size_t at = m_shared ? 0 : row;
+            if (m_mode == Mode::Coded)
+                return m_table[m_codes[row]].second;
+            const size_t at = m_mode == Mode::Shared ? 0 : row;
             const quint8 length = m_lengths[at];
             return length < kLong ? length : longLength(at);
         }
@@ -150,16 +158,26 @@ private:
         Spans tail(size_t from) const;
 
     private:
+        enum class Mode : quint8 { Shared, Coded, Full };
         static constexpr quint8 kLong = 255;
+        static constexpr size_t kMostCodes = 256;
         quint32 longLength(size_t row) const;
+        // The number of the span among those kept; nothing when it is new
+        // and there is no room for it.
+        std::optional<quint8> codeOf(quint32 start, quint32 length);
+        // From one span kept once to one a row.
+        void code();
         // Gives every row a span of its own.
         void spread();
-        bool m_shared = true;  // every row has the one span held
+        Mode m_mode = Mode::Shared;
         size_t m_rows = 0;
         size_t m_reserved = 0;
         std::vector<quint32> m_starts;
         std::vector<quint8> m_lengths;
         std::vector<std::pair<quint32, quint32>> m_long;  // row and length, by row
+        std::vector<quint8> m_codes;                       // Coded: a row's span
+        std::vector<std::pair<quint32, quint32>> m_table;  // Coded: start and length, by number
+        QHash<quint64, quint8> m_numbers;                  // Coded: the number of a start and length
     };
     // Texts of every row one after the other in one block of UTF-8, as the
     // engines keep them: a shop's texts are mostly ASCII, one byte a
@@ -269,13 +287,20 @@ private:
     // Room for the texts of `expectedRows` rows, judged by the first `rows`.
     static void reserveTexts(const Columns &columns, std::vector<Values> &data, int rows, qint64 expectedRows);
     static constexpr int kSampleRows = 1024;
+    // A list long enough that letting it go gives its room back to the system.
+    static constexpr int kManyRows = 20000;
     static void appendValue(Values &values, ValueKind kind, const QVariant &value);
-    // A column's text of the row before, kept by the reader.
+    // A column's text of the row before, kept by the reader; and while the
+    // column has few texts, each with the span it was given, so that a text
+    // read again takes it (Spans then keeps a byte a row).
     struct LastText {
         bool held = false;
         std::string text;  // UTF-8
+        QHash<QByteArray, std::pair<quint32, quint32>> seen;
+        bool many = false;  // more than Spans numbers: none kept
     };
     static void appendCell(Values &values, ValueKind kind, const db::Cell &cell, LastText &last);
+    static void appendText(PackedTexts &texts, std::string_view text, LastText &last);
     // A column worked out as the rows come in (Column::times), and the two
     // columns it multiplies.
     struct Multiplied {

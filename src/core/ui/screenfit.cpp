@@ -3,6 +3,7 @@
 #include "core/ui/look.h"
 
 #include <QAbstractButton>
+#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -224,6 +225,18 @@ QRect filledArea()
     const QScreen *display = QGuiApplication::primaryScreen();
     const QRect free = display ? display->availableGeometry() : QRect();
     return chosenSize().isEmpty() ? free : QRect(free.topLeft(), chosenSize());
+}
+
+void drawAhead(QWidget *window)
+{
+    window->setGeometry(filledArea());
+    window->winId();
+    QBackingStore *store = window->backingStore();
+    const QRect whole(QPoint(), window->size());
+    store->resize(whole.size());
+    store->beginPaint(whole);
+    window->render(store->paintDevice());
+    store->endPaint();
 }
 
 void fillScreen(QWidget *window)

@@ -33,6 +33,11 @@ QSize bounded(const QSize &wanted);
 QRect filledArea();
 // Shows a window over it, in front.
 void fillScreen(QWidget *window);
+// Sizes a window built ahead (after sign-in) to that area and draws it once,
+// off the screen, into its own window's picture: its styles worked out, its
+// faces and type drawn and the picture's memory taken, all kept for the
+// first opening.
+void drawAhead(QWidget *window);
 
 // A button's caption in bold type of the given points (scaled) while it
 // fits the button, smaller where it does not: fitted now, and again at

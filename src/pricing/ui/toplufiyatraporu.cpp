@@ -202,7 +202,19 @@ void toplufiyatraporu::pushBack(pricing::history::Button button)
         msgbox::show(this, QMessageBox::NoIcon, QStringLiteral(" "), pricing::history::kChooseOperation);
         return;
     }
-    if (sayisi->text().trimmed() == QLatin1String("0") || m_details.isEmpty()) {
+    if (sayisi->text().trimmed() == QLatin1String("0")) {
+        msgbox::show(this, QMessageBox::Information, QStringLiteral("Dikkat"), pricing::history::kNothingToUse);
+        return;
+    }
+    // Read again as it is pushed: the rows shown may have been read while
+    // another till was still writing them.
+    QString refusal;
+    connection::EnsureOpen();
+    if (!pricing::history::details(connection::Db(), fisno->text(), &m_details, &refusal)) {
+        msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), refusal);
+        return;
+    }
+    if (m_details.isEmpty()) {
         msgbox::show(this, QMessageBox::Information, QStringLiteral("Dikkat"), pricing::history::kNothingToUse);
         return;
     }

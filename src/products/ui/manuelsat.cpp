@@ -13,7 +13,6 @@
 #include "core/ui/warning.h"
 #include "products/picktargets.h"
 
-#include <QBackingStore>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -131,17 +130,7 @@ void manuelsat::prepare()
         return;
     manuelsat &picker = screens::get<manuelsat>();
     picker.startAfresh();
-    picker.setGeometry(screenfit::filledArea());
-    // Drawn once, off the screen, into its own window's picture: its styles
-    // worked out, its key faces and type drawn, and the picture's memory
-    // taken, all kept for the first opening.
-    picker.winId();
-    QBackingStore *store = picker.backingStore();
-    const QRect whole(QPoint(), picker.size());
-    store->resize(whole.size());
-    store->beginPaint(whole);
-    picker.render(store->paintDevice());
-    store->endPaint();
+    screenfit::drawAhead(&picker);
 }
 
 void manuelsat::startAfresh()

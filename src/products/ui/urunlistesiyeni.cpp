@@ -86,8 +86,6 @@ urunlistesiyeni::urunlistesiyeni(QWidget *parent)
     m_root->setContentsMargins(6, 4, 6, 6);
     connect(this, &urunlistesiyeni::productsChanged, this, &urunlistesiyeni::reload);
     buildList();
-    // The rows are read while the rest of the screen is shown.
-    reload();
 
     // The on-screen keyboard can type into the name column's filter.
     klavye::TargetRegistry::shared().add(kNameFilterTarget, this, [this](const QString &text) {
@@ -296,11 +294,14 @@ bool urunlistesiyeni::showScreen(QWidget *from)
 {
     if (!screens::permitted<urunlistesiyeni>(from))
         return false;
-    urunlistesiyeni &shown = screen();
-    if (std::exchange(shown.m_unread, false))
-        shown.reload();
-    screenfit::fillScreen(&shown);
+    screenfit::fillScreen(&screen());
     return true;
+}
+
+void urunlistesiyeni::prepare()
+{
+    if (!screens::built<urunlistesiyeni>())
+        screenfit::drawAhead(&screen());
 }
 
 void urunlistesiyeni::showEditorForAdding()
@@ -573,6 +574,15 @@ bool urunlistesiyeni::event(QEvent *event)
         refreshGroupChoices();
     }
     return QWidget::event(event);
+}
+
+// The rows are read while the rest of the screen is shown: not before it
+// is, when it was built ahead, nor after it was closed.
+void urunlistesiyeni::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (std::exchange(m_unread, false))
+        reload();
 }
 
 void urunlistesiyeni::resizeEvent(QResizeEvent *event)

@@ -41,6 +41,9 @@ public:
     // The products menu, the getting-started screen and the Excel import;
     // false, with the refusal over `from`, without the products permission.
     static bool showScreen(QWidget *from = nullptr);
+    // Built and drawn ahead, after sign-in, so that its first opening does
+    // not wait for it; its rows are read when it opens.
+    static void prepare();
 
     // "EKLE" of the list: a cleared editor in add mode.
     void addProduct();
@@ -79,6 +82,7 @@ signals:
 
 protected:
     bool event(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -116,6 +120,6 @@ private:
     CandyButton *vkCommand3 = nullptr;
     int m_searchColumn = 1;  // the column last clicked
     bool m_quickEdit = false;
-    bool m_unread = false;  // unloaded: the rows are read at the next opening
+    bool m_unread = true;  // not read yet, or unloaded: the rows are read when it shows
     QVBoxLayout *m_root;
 };

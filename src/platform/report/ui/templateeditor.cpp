@@ -99,7 +99,7 @@ bool TemplateEditor::save()
         setStatus(QStringLiteral("Şablonun adı yok; kaydedilmedi."), true);
         return false;
     }
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    platform::makePrivateFolder(QFileInfo(path).absolutePath());
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(sablonmetni->toPlainText().toUtf8()) < 0) {
         setStatus(QStringLiteral("Kaydedilemedi: %1").arg(path), true);
