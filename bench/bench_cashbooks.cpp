@@ -6,7 +6,6 @@
 #include "core/schema.h"
 #include "support/testsupport.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -143,12 +142,3 @@ void BM_CashStatus(benchmark::State &state)
 BENCHMARK(BM_CashStatus)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -3,7 +3,6 @@
 #include "core/schema.h"
 #include "support/testsupport.h"
 
-#include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -49,12 +48,3 @@ static void BM_OpenPostgres(benchmark::State &state)
     connection::CloseDatabase();
 }
 BENCHMARK(BM_OpenPostgres);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,7 +4,6 @@
 #include "core/schema.h"
 #include "support/testsupport.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -130,12 +129,3 @@ void BM_DayEndOneDayOfYear(benchmark::State &state)
 BENCHMARK(BM_DayEndOneDayOfYear)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,6 @@
 #include "products/stockreports.h"
 #include "support/testsupport.h"
 
-#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -137,12 +136,3 @@ BENCHMARK(BM_IdleRoundSqlite)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_IdleRoundSqliteBesideAWrite)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_IdleRoundPostgres1ms)->Unit(benchmark::kMillisecond)->Iterations(50);
 BENCHMARK(BM_IdleRoundPostgres1msBesideAWrite)->Unit(benchmark::kMillisecond)->Iterations(50);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include "core/schema.h"
 #include "support/testsupport.h"
 
-#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -119,12 +118,3 @@ void BM_SupplierStatement(benchmark::State &state)
 BENCHMARK(BM_SupplierStatement)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
