@@ -287,16 +287,15 @@ static void BM_TableTouchPostgres1ms(benchmark::State &state)
     benchshop::Till *till = openWithOrderFrames(state);
     if (!till)
         return;
-    static std::unique_ptr<paketservis> map;
-    if (!map)
-        map = std::make_unique<paketservis>(till->sale());
+    // The map goes with each run: a widget must not outlive the application.
+    paketservis map(till->sale());
     till->sale().ResetSaleScreen();
     if (!storeTwoLines()) {
         state.SkipWithError("the table was not stored");
         return;
     }
     benchshop::Till::settle();
-    orders::ui::TableBox *box = map->tableBox(kTable);
+    orders::ui::TableBox *box = map.tableBox(kTable);
     const int messages = till->messages();
     for (auto _ : state) {
         const benchshop::RoundTrips roundTrips(state, Engine::PostgresOverNetwork);
