@@ -96,7 +96,7 @@ void settle()
 // first rows are painted; every_row_ms, from the click until every row is
 // in and painted; at 500,000 products also the memory of the process with
 // the list open.
-static void BM_ProductListScreen(benchmark::State &state)
+static void openProductList(benchmark::State &state)
 {
     if (!ready(state, onServer(state, 1), int(state.range(0))))
         return;
@@ -129,6 +129,25 @@ static void BM_ProductListScreen(benchmark::State &state)
     state.counters["first_rows_ms"] = benchscreens::median(firstRows);
     state.counters["every_row_ms"] = benchscreens::median(everyRow);
     state.counters["resident_MB"] = resident;
+}
+
+// The first opening after start, the list built and drawn ahead as the
+// program does after sign-in: runs first.
+static void BM_ProductListFirstOpening(benchmark::State &state)
+{
+    if (!ready(state, false))
+        return;
+    urunlistesiyeni::prepare();
+    settle();
+    openProductList(state);
+}
+BENCHMARK(BM_ProductListFirstOpening)
+    ->Args({kRows, 0})
+    ->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+
+static void BM_ProductListScreen(benchmark::State &state)
+{
+    openProductList(state);
 }
 BENCHMARK(BM_ProductListScreen)
     ->Apply([](benchmark::internal::Benchmark *runs) { eachShop(runs, {}); })
