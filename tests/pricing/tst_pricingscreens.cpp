@@ -290,9 +290,9 @@ private slots:
         toplufiyatraporu &history = screens::get<toplufiyatraporu>();
         history.refreshOperations();
         QCOMPARE(history.ListView1->model()->rowCount(), 0);
-        // A finished operation beside it, clicked last.
+        // A finished operation of another kind beside it, clicked last.
         QVERIFY(pricing::bulk::run(connection::Db(),
-                                   {pricing::bulk::Operation::FixedChange, pricing::PriceMode::Sale,
+                                   {pricing::bulk::Operation::FixedChange, pricing::PriceMode::Purchase,
                                     {{code(1), "ÜRÜN 1", QString(), QString(), Money::fromKurus(500)}}, QString(),
                                     QStringLiteral("AYŞE"), QDateTime::currentDateTime()})
                     .result.ok());
@@ -311,10 +311,10 @@ private slots:
         letGo.release();
         otherTill->wait();
         QVERIFY2(written.result.ok(), qPrintable(written.result.message()));
-        history.fisno->setText(QString());
-        history.fisno->setText(QStringLiteral("1"));
-        QCOMPARE(history.ListView2->model()->rowCount(), kProducts);
+        // Pressed again without typing: taken back as the sale price change
+        // it is, not as the kind clicked before.
         history.cmdAdd->click();
+        QCOMPARE(history.secenek->text(), pricing::history::operation(connection::Db(), "1")->kind);
         QTRY_COMPARE(bulk.collector->grid()->model()->rowCount(), kProducts);
         QCOMPARE(gridTexts(bulk.collector->grid(), 3).first(), QStringLiteral("4,50"));
         bulk.close();

@@ -180,10 +180,10 @@ void toplufiyatraporu::refreshDetails()
     ListView2->model()->setRows(rows);
     // A number typed names its operation: its kind and count go with it.
     connection::EnsureOpen();
-    if (const std::optional<pricing::history::Operation> typed = pricing::history::operation(connection::Db(), fisno->text())) {
-        sayisi->setText(QString::number(typed->products));
-        secenek->setText(typed->kind);
-    }
+    const std::optional<pricing::history::Operation> typed = pricing::history::operation(connection::Db(), fisno->text());
+    // A number that names no finished operation shows no kind of another.
+    sayisi->setText(typed ? QString::number(typed->products) : QString());
+    secenek->setText(typed ? typed->kind : QString());
 }
 
 void toplufiyatraporu::chooseOperation(int row)
@@ -214,13 +214,18 @@ void toplufiyatraporu::pushBack(pricing::history::Button button)
         msgbox::show(this, QMessageBox::Warning, QStringLiteral("Dikkat"), refusal);
         return;
     }
-    if (m_details.isEmpty()) {
+    // Its kind read with its rows: the one shown may be of the operation
+    // chosen before, while this one was still being written.
+    const std::optional<pricing::history::Operation> operation =
+        pricing::history::operation(connection::Db(), fisno->text());
+    if (m_details.isEmpty() || !operation) {
         msgbox::show(this, QMessageBox::Information, QStringLiteral("Dikkat"), pricing::history::kNothingToUse);
         return;
     }
-    const pricing::history::PushBack pushed = pricing::history::pushBack(secenek->text(), button, m_details);
+    secenek->setText(operation->kind);
+    const pricing::history::PushBack pushed = pricing::history::pushBack(operation->kind, button, m_details);
     Toplufiyat &bulk = m_bulkScreen ? *m_bulkScreen : Toplufiyat::open();
-    bulk.receiveOperation(secenek->text(), pushed);
+    bulk.receiveOperation(operation->kind, pushed);
     bulk.show();
     bulk.raise();
     bulk.activateWindow();
