@@ -7,6 +7,7 @@
 #include "platform/scopedconnection.h"
 #include "platform/turkishtext.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -32,11 +33,17 @@ std::optional<int> chosenEngine()
     return numeric ? std::optional<int>(engine) : std::nullopt;
 }
 
-// The program's connection, until it is opened anew. Never destroyed at
-// exit: Qt's register of connections may be gone by then.
+void dropConnection();
+
+// The program's connection, until it is opened anew or the application
+// ends: closed then (SQLite folds its log into the file), while Qt's
+// register of connections is still there.
 std::optional<platform::ScopedConnection> &shared()
 {
-    static auto *connection = new std::optional<platform::ScopedConnection>;
+    static auto *connection = [] {
+        qAddPostRoutine(dropConnection);
+        return new std::optional<platform::ScopedConnection>;
+    }();
     return *connection;
 }
 
