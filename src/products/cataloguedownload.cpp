@@ -6,6 +6,7 @@
 #include "core/sqlitefile.h"
 #include "platform/codepage1254.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -314,6 +315,10 @@ bool compact(const QString &catalogueFile, QString *error)
 Download::Download(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
 {
     m_network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    // The program's end stops a copy under way and waits for it to take its
+    // part file away: first told, then waited for.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &Download::stop);
+    m_copy.stopAtProgramEnd();
 }
 
 Download::~Download()

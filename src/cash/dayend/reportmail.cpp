@@ -139,7 +139,11 @@ mail::Message managerMessage(const QString &sender, const QString &businessName,
     return message;
 }
 
-MailBatch::MailBatch(QObject *parent) : QObject(parent) {}
+MailBatch::MailBatch(QObject *parent) : QObject(parent)
+{
+    // A message being sent as the program ends is let finish; none after it.
+    m_runner.stopAtProgramEnd();
+}
 
 bool MailBatch::start(const mail::Server &server, const QList<Outgoing> &messages, int pauseMs)
 {
@@ -148,7 +152,8 @@ bool MailBatch::start(const mail::Server &server, const QList<Outgoing> &message
     auto failure = std::make_shared<QString>();
     m_runner.start(
         [this, server, messages, pauseMs, failure](background::Runner::Run run) {
-            for (qsizetype i = 0; i < messages.size(); ++i) {
+            const std::function<bool()> stopped = background::Runner::stopTest();
+            for (qsizetype i = 0; i < messages.size() && !stopped(); ++i) {
                 const Outgoing &outgoing = messages.at(i);
                 if (i > 0 && pauseMs > 0)
                     QThread::msleep(static_cast<unsigned long>(pauseMs));
