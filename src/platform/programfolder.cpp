@@ -35,9 +35,11 @@ bool makePrivateFolder(const QString &path)
     // others for a moment.
     for (const QString &made : std::as_const(missing))
         QDir().mkdir(made, kOwnerOnly);
+    if (!QFileInfo(folder).isDir())
+        return false;
     if (missing.isEmpty())
         QFile::setPermissions(folder, kOwnerOnly);
-    return QFileInfo(folder).isDir();
+    return true;
 }
 
 QString resolveProgramFolder(const QStringList &arguments)
