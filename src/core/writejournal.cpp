@@ -123,10 +123,14 @@ std::optional<QList<LeftWrite>> leftWrites(QSqlDatabase &database, QString *erro
     const Bound longWriteGone = WriteOwner::goneOnServer(WriteOwner::Of::LongWrite, QStringLiteral("uzunyazim.id"));
     const Bound changeGone = WriteOwner::goneOnServer(WriteOwner::Of::BulkChange, QStringLiteral("toplu_is.id"));
     const QString sql =
-        QStringLiteral("SELECT 0, id, tur, '' FROM uzunyazim%1"
-                       " UNION ALL SELECT 1, id, tur, durum FROM toplu_is%2"
-                       " UNION ALL SELECT 2, yazim, '', '' FROM (SELECT yazim FROM uzunyazimgeri"
-                       " WHERE yazim NOT IN (SELECT id FROM uzunyazim)%3) AS biten")
+        // Writes taken back go newest first (one put back where a later one
+        // changed the same row would stand in for the first); changes rolled
+        // forward go oldest first.
+        QStringLiteral("SELECT 0, id, tur, '', -id AS sira FROM uzunyazim%1"
+                       " UNION ALL SELECT 1, id, tur, durum, id FROM toplu_is%2"
+                       " UNION ALL SELECT 2, yazim, '', '', 0 FROM (SELECT yazim FROM uzunyazimgeri"
+                       " WHERE yazim NOT IN (SELECT id FROM uzunyazim)%3) AS biten"
+                       " ORDER BY 1, 5")
             .arg(server ? QStringLiteral(" WHERE ") + longWriteGone.sql : QString(),
                  server ? QStringLiteral(" WHERE ") + changeGone.sql : QString(), Dialect::of(database).limit(1));
     // Kept prepared: later rounds cost the server one round trip.

@@ -422,6 +422,35 @@ private slots:
         other.close();
     }
 
+    // Two writes left over the same products, the second over the first:
+    // taken back newest first, the products get their prices of before both.
+    void twoLeftWritesAreTakenBackNewestFirst_data() { engines_data(); }
+    void twoLeftWritesAreTakenBackNewestFirst()
+    {
+        QFETCH(QString, engine);
+        testsupport::EngineDatabase database(engine, QStringLiteral("twoleft_") + engine);
+        DALVEX_REQUIRE_SERVICE(database.isOpen(), database.error());
+        QSqlDatabase db = database.database();
+        QVERIFY(addProducts(db, 1500));
+        QVERIFY(failWhen(db, "bozuk", "toplufiyatdegisenler", "INSERT", QStringLiteral("NEW.barkod = '%1'").arg(code(1400))));
+        QVERIFY(failWhen(db, "silinmez", "uzunyazimgeri", "DELETE", QStringLiteral("1 = 1")));
+        for (const char *price : {"50", "99"}) {
+            QList<pricing::bulk::Row> rows;
+            for (int n = 1; n <= 1500; ++n)
+                rows.append(row(n, price));
+            QVERIFY(pricing::bulk::run(db, request(Operation::FixedChange, PriceMode::Sale, rows)).result.hasFailed());
+        }
+        QCOMPARE(prices(db, "satis", 1, 1), QStringList{"99,00"});
+        QCOMPARE(count(db, "uzunyazim"), 2);
+
+        QVERIFY(stopFailing(db, "silinmez", "uzunyazimgeri"));
+        const platform::ScopedConnection otherTill = database.openAnother();
+        QString error;
+        QVERIFY2(db::LongWrite::recover(otherTill.database(), &error), qPrintable(error));
+        QCOMPARE(prices(otherTill.database(), "satis", 1, 2), QStringList({"1,50", "2,50"}));
+        QCOMPARE(count(otherTill.database(), "uzunyazim"), 0);
+    }
+
     // A till killed in the middle of a bulk change leaves the other tills
     // its first steps' prices only until a running till finds its owner
     // gone, within seconds: the prices are as before, the history keeps the
