@@ -764,7 +764,9 @@ bool LongWrite::run(const Work &work, bool last, QString *error)
         const UnsyncedStep unsynced(m_database, last);
         WriteBatch batch(m_database, QString());
         Step step(m_database, batch, m_write);
-        done = (m_write != 0 || openJournal(step)) && work(step)
+        // On SQLite a step writes as it goes: never outside a transaction
+        // that did not begin.
+        done = (!step.m_direct || batch.flush()) && (m_write != 0 || openJournal(step)) && work(step)
                && (!last || step.run(QStringLiteral("DELETE FROM %1 WHERE id = ?").arg(kJournal), {step.m_write}));
         if (!done)
             *error = step.error().isEmpty() ? batch.error().text() : step.error();
