@@ -172,7 +172,7 @@ SaveAnswer saveOrder(QSqlDatabase &database, const Save &save)
     // Two tills saving one order queue here, so its lines are stored once.
     db::WriteBatch batch(database, table);
     const auto failed = [&result, &batch](const QString &error = {}) {
-        result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kSaveFailed);
+        result.result = orderSaveFailure(batch, error);
         return result;
     };
     const db::Engine engine = db::engineOf(database);

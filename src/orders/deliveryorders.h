@@ -98,7 +98,8 @@ inline const QString kOrderGone = QStringLiteral("Bu sipariş başka bir kasada 
 // meanwhile; refused as changed elsewhere (changedElsewhere set) when
 // another till changed it since it was loaded; refused naming the order the
 // call has (waiting) when a new order's call already has its waiting order;
-// failed (rolled back) with kSaveFailed. Nothing is written unless done.
+// failed (rolled back) with kSaveFailed, or with kSaveMayBeStored where its
+// commit was sent and no answer came. Nothing is written unless done.
 struct SaveAnswer {
     core::Result result = core::Result::done();
     std::optional<CallOrder> waiting;

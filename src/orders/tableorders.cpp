@@ -192,7 +192,8 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVari
     }
     db::WriteBatch batch(database, checkout::tablerows::kTableRows);
     const auto failed = [&result, &batch](const QString &error = {}) {
-        result.result = core::Result::failed(error.isEmpty() ? batch.error().text() : error, kSaveFailed);
+        result.result = orderSaveFailure(batch, error);
+        result.mayHaveCommitted = batch.commitMayHaveRun();
         return result;
     };
     const db::Engine engine = db::engineOf(database);
@@ -239,6 +240,12 @@ SaveAnswer writeOrder(QSqlDatabase &database, const OrderSave &save, QList<QVari
 }
 
 }  // namespace
+
+core::Result orderSaveFailure(const db::WriteBatch &batch, const QString &error)
+{
+    return core::Result::failed(error.isEmpty() ? batch.error().text() : error,
+                                batch.commitMayHaveRun() ? kSaveMayBeStored : kSaveFailed);
+}
 
 SaveAnswer saveOrder(QSqlDatabase &database, const OrderSave &save)
 {

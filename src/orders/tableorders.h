@@ -88,6 +88,13 @@ QString takeCounterNumber(const QSqlDatabase &database);
 
 inline const QString kSaveFailed =
     QStringLiteral("SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.");
+inline const QString kSaveMayBeStored = QStringLiteral(
+    "SİPARİŞ KAYDEDİLMİŞ OLABİLİR: veritabanı bağlantısı sipariş onaylanırken koptu. Yeniden göndermeden önce "
+    "siparişi yeniden açıp bakın; satırlar oradaysa ekrandaki siparişten vazgeçin.");
+
+// The failure of an order's write: kSaveMayBeStored where its commit was
+// sent and no answer came, kSaveFailed otherwise.
+core::Result orderSaveFailure(const db::WriteBatch &batch, const QString &error = {});
 inline const QString kCancelFailed = QStringLiteral("MASA İPTAL EDİLEMEDİ. Masa olduğu gibi duruyor, yeniden deneyin.");
 
 // Refused with nothing to say when the posting closed the table (ActiveTable
@@ -98,6 +105,8 @@ struct SaveAnswer {
     core::Result result = core::Result::done();
     QString order;  // the masa the rows went under
     bool changedElsewhere = false;
+    bool mayHaveCommitted = false;  // failed once its commit was sent: it may be stored
+    bool mayRepeat() const { return result.hasFailed() && !mayHaveCommitted; }
 };
 
 // Queues the lock and the read of the rows the order was loaded from in the

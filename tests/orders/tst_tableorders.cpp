@@ -5,6 +5,7 @@
 #include "core/ayarmodul.h"
 #include "core/connection.h"
 #include "core/database.h"
+#include "core/schema.h"
 #include "core/settingskeys.h"
 #include "orders/kitchen.h"
 #include "orders/orderprints.h"
@@ -20,6 +21,7 @@
 #include "support/testsupport.h"
 
 #include <QMutex>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -555,6 +557,50 @@ private slots:
         QCOMPARE(open->keys(), QList<int>{9});
         QVERIFY(open->value(9).billPrinted);
         QCOMPARE(open->value(9).total, Money::fromKurus(28000));
+    }
+
+    // A send whose connection breaks at its commit may have stored the
+    // lines: it is not sent again on a fresh connection (which would store
+    // them twice), and the waiter is told to look at the table first.
+    void aSendCutAtItsCommitIsNotRepeated()
+    {
+        testsupport::PgDatabase pg;
+        DALVEX_REQUIRE_SERVICE(pg.isAvailable(), "PostgreSQL (DALVEX_TEST_PGHOST) " + pg.error());
+        {
+            platform::ScopedConnection direct = pg.connect();
+            QString error;
+            QVERIFY2(db::schema::create(direct.database(), db::schema::Target::Main, &error), qPrintable(error));
+            QSqlQuery ddl(direct.database());
+            QVERIFY(ddl.exec("CREATE SEQUENCE faults"));
+            QVERIFY(ddl.exec("CREATE FUNCTION fault() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+                             " IF nextval('faults') = 1 THEN PERFORM pg_terminate_backend(pg_backend_pid()); END IF;"
+                             " RETURN NULL; END $$"));
+            QVERIFY2(ddl.exec("CREATE CONSTRAINT TRIGGER fault AFTER INSERT ON masalar DEFERRABLE INITIALLY DEFERRED"
+                              " FOR EACH ROW EXECUTE FUNCTION fault()"),
+                     qPrintable(ddl.lastError().text()));
+        }
+        connection::CloseDatabase();
+        testsupport::pointAtServer(folder(), pg);
+        connection::OpenDatabase();
+        QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+        sale().insertLineAtTop(orderLine("101", "KÖFTE", 2, 12000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        checkout::SaleHeader header = sale().header();
+        header.order.ActiveTable = QStringLiteral("7");
+        header.order.SaleKind = checkout::kTableSaleKind;
+        sale().setHeader(header);
+
+        int ran = 0;
+        const orders::SendAnswer sent = connection::RepeatIfDead(
+            [this, &ran] {
+                ++ran;
+                return send(kFirstSave);
+            },
+            [](const orders::SendAnswer &result) { return result.save.mayRepeat(); });
+        QCOMPARE(ran, 1);
+        QVERIFY(sent.save.mayHaveCommitted);
+        QVERIFY2(sent.result().message().startsWith(orders::kSaveMayBeStored), qPrintable(sent.result().message()));
+        connection::CloseDatabase();
     }
 
     // Tills that have table 7 open each add a dish and send at once: one

@@ -38,8 +38,10 @@ PostingAnswer PostingEntry::post(PostingOptions options, QWidget *teller, const 
     const PostingAnswer result = connection::RepeatIfDead(
         [&] { return SalePosting(connection::Db()).post(m_sale, options); },
         [](const PostingAnswer &failed) { return failed.mayRepeat(); });
+    // A sale that may be stored keeps its hand-off: its message says to look
+    // at the last receipts first.
     if (settle)
-        settle(result.result.ok());
+        settle(result.result.ok() || result.mayHaveCommitted);
     OrderFrames *orderFrames = m_till.orderFrames();
     if (result.changedElsewhere && orderFrames)
         orderFrames->reloadChangedOrder(teller);

@@ -139,7 +139,7 @@ void TableFrame::send()
             QSqlDatabase database = connection::Db();
             return orders::sendOrder(database, save);
         },
-        [](const orders::SendAnswer &result) { return result.save.result.hasFailed(); });
+        [](const orders::SendAnswer &result) { return result.save.mayRepeat(); });
     // A failed save keeps the order on the screen; one refused as changed
     // elsewhere shows the table as it now is, with what this till changed
     // still to send; a table the posting closed has nothing to send.
