@@ -10,7 +10,7 @@
 namespace weighing {
 
 inline constexpr double kHeaviestKg = 60;
-inline constexpr qint64 kHeaviestThousandths = 60'000;
+inline constexpr qint64 kHeaviestThousandths = qint64(kHeaviestKg) * 1000;
 
 inline bool isWeighable(double kilograms)
 {

@@ -82,6 +82,9 @@ public:
     // How long the scale may send no whole frame before it counts as silent.
     void setSilenceLimitMs(int milliseconds);
     ScaleState state() const { return m_shownState; }
+    // Whether the scale sends its weight at every poll; the others answer a
+    // command only, and their weight stands until the next reply.
+    bool streamsWeight() const { return scale::pollReads(m_config.model); }
 
 signals:
     // A whole frame for the reply boxes (models 0, 10 and 11), trimmed.

@@ -43,8 +43,8 @@ void ScalePanel::attach(ScaleLink &link)
     connect(this, &ScalePanel::commandRequested, &link, &ScaleLink::run);
     connect(this, &ScalePanel::replyReadRequested, &link, &ScaleLink::readReply);
     connect(&link, &ScaleLink::stateChanged, this, &ScalePanel::scaleStateChanged);
-    connect(&link, &ScaleLink::stateChanged, this, [this](ScaleState state) {
-        if (state == ScaleState::Silent)
+    connect(&link, &ScaleLink::stateChanged, this, [this, &link](ScaleState state) {
+        if (state == ScaleState::Silent && link.streamsWeight())
             clearReading();
     });
     connect(&link, &ScaleLink::failed, this, &ScalePanel::scaleFailed);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/weighing.h"
 #include "devices/scalemodels.h"
 #include "devices/scalestate.h"
 #include "platform/money.h"
@@ -27,7 +28,7 @@ inline const QString kClearKey = QStringLiteral("C");
 // Why a weighing was not added.
 inline const QString kWeightUnreadable = QStringLiteral("Terazideki ağırlık okunamadı. Ürün eklenmedi.");
 inline const QString kNothingOnScale = QStringLiteral("Ağırlık sıfırdan büyük olmalıdır. Ürün eklenmedi.");
-inline const QString kWeightTooHeavy = QStringLiteral("Ağırlık 60 kg'dan az olmalıdır. Ürün eklenmedi.");
+inline const QString kWeightTooHeavy = weighing::kTooHeavy + QStringLiteral(" Ürün eklenmedi.");
 inline const QString kTareNotBelowWeight =
     QStringLiteral("Sabit dara tartılan ağırlıktan küçük olmalıdır. Ürün eklenmedi.");
 inline const QString kUnitPriceUnreadable =

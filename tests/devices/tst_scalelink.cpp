@@ -515,6 +515,15 @@ private slots:
         m_link->setSilenceLimitMs(200);
         QTRY_COMPARE(m_link->state(), devices::ScaleState::Silent);
         QCOMPARE(lamp.size(), 2);  // waiting, silent
+        // Its weight comes with a command's reply and stays once the lamp
+        // turns red again: the scale sends nothing between commands.
+        m_pty->send("ST N 000 00.500 0000.00 0000.00\r\n");
+        QTRY_VERIFY(m_link->bytesBuffered() > 0);
+        m_link->run(Command::Tare);
+        QCOMPARE(m_link->state(), devices::ScaleState::Answering);
+        QCOMPARE(m_panel->net(), QString("00,500"));
+        QTRY_COMPARE(m_link->state(), devices::ScaleState::Silent);
+        QCOMPARE(m_panel->net(), QString("00,500"));
     }
 
     // The lamp is timed from the last whole frame, not judged when a poll
