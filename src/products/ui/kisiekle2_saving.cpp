@@ -134,9 +134,6 @@ bool kisiekle2::saveSample()
 
 // After a save the editor is emptied for the next product; an edit also
 // closes it. A refused or failed save keeps everything typed.
-
-// After a save the editor is emptied for the next product; an edit also
-// closes it. A refused or failed save keeps everything typed.
 bool kisiekle2::finishSave(const editor::SaveAnswer &answer)
 {
     if (answer.result.wasRefused()) {
