@@ -239,6 +239,21 @@ void tst_spreadsheet::readsHandMadeXlsx()
 
     QVERIFY(!spreadsheet::readSheet(path, 2, &error));
     QCOMPARE(error, QStringLiteral("Excel dosyasında 3. sayfa yok."));
+
+    // A cell two billion rows down, or a row of cells far to the right on
+    // every row, would be that many empty cells in memory: too large.
+    QByteArray farRight;
+    for (int row = 1; row <= 20000; ++row)
+        farRight += QStringLiteral(R"(<row><c r="XFD%1"><v>1</v></c></row>)").arg(row).toUtf8();
+    for (const QByteArray &far : {QByteArray(R"(<row r="2000000000"><c><v>1</v></c></row>)"), farRight}) {
+        const QString farPath = dir.filePath(QStringLiteral("uzak.xlsx"));
+        QVERIFY(writePackage(farPath, {{QStringLiteral("xl/workbook.xml"), workbook},
+                                       {QStringLiteral("xl/_rels/workbook.xml.rels"), rels},
+                                       {QStringLiteral("xl/worksheets/bos.xml"), "<worksheet><sheetData>" + far + "</sheetData></worksheet>"},
+                                       {QStringLiteral("xl/worksheets/veri.xml"), data}}));
+        QVERIFY(!spreadsheet::readSheet(farPath, 0, &error));
+        QCOMPARE(error, spreadsheet::xls::tooLarge(farPath));
+    }
 }
 
 void tst_spreadsheet::readsExcel97_data()

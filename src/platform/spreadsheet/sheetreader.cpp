@@ -243,9 +243,11 @@ QVariant cellValue(const QString &type, const QString &value, const QString &inl
     return number ? QVariant(*number) : QVariant(value);
 }
 
-Sheet worksheet(const QByteArray &xmlText, const QStringList &shared)
+// The sheet; nothing when it would take more than xls::kLargestSheet.
+std::optional<Sheet> worksheet(const QByteArray &xmlText, const QStringList &shared)
 {
     Sheet sheet;
+    qint64 spent = 0;
     QXmlStreamReader xml(xmlText);
     int row = -1;
     int column = -1;
@@ -277,8 +279,8 @@ Sheet worksheet(const QByteArray &xmlText, const QStringList &shared)
                     xml.skipCurrentElement();
             }
             const QVariant cell = cellValue(type, value, inlineText, shared);
-            if (cell.isValid())
-                setCell(sheet, std::max(row, 0), column, cell);
+            if (cell.isValid() && !setCell(sheet, std::max(row, 0), column, cell, &spent))
+                return std::nullopt;
         }
     }
     return sheet;
@@ -340,8 +342,10 @@ std::optional<Sheet> readXlsx(const QByteArray &bytes, const QString &path, int 
     if (!sheetXml)
         return unreadable(error, path);
     const auto sharedXml = package.part(sharedPart);
-    Sheet sheet = worksheet(*sheetXml, sharedXml ? sharedStrings(*sharedXml) : QStringList());
-    sheet.name = entries.at(index).name;
+    std::optional<Sheet> sheet = worksheet(*sheetXml, sharedXml ? sharedStrings(*sharedXml) : QStringList());
+    if (!sheet)
+        return fail(error, xls::tooLarge(path));
+    sheet->name = entries.at(index).name;
     return sheet;
 }
 

@@ -12,6 +12,16 @@
 
 namespace spreadsheet {
 
+namespace {
+
+// What one read row, cell and text take in memory, allocation overhead
+// counted.
+constexpr qint64 kRowCost = sizeof(Row) + 64;
+constexpr qint64 kCellCost = sizeof(QVariant);
+constexpr qint64 kTextCost = 48;
+
+}  // namespace
+
 namespace detail {
 
 QString shownPath(const QString &path)
@@ -36,16 +46,27 @@ std::nullopt_t noSheet(QString *error, int index)
     return fail(error, QStringLiteral("Excel dosyasında %1. sayfa yok.").arg(index + 1));
 }
 
-void setCell(Sheet &sheet, int row, int column, const QVariant &value)
+bool setCell(Sheet &sheet, int row, int column, const QVariant &value, qint64 *spent)
 {
     if (row < 0 || column < 0)
-        return;
+        return true;
+    if (spent) {
+        // Counted before it is made: a cell far down or right is a great
+        // many empty ones.
+        const qint64 rows = std::max<qint64>(0, qint64(row) + 1 - sheet.rows.size());
+        const qint64 cells = std::max<qint64>(0, qint64(column) + 1 - (row < sheet.rows.size() ? sheet.rows[row].size() : 0));
+        const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
+        *spent += rows * kRowCost + cells * kCellCost + (text.isEmpty() ? 0 : kTextCost + 2 * text.size());
+        if (*spent > xls::kLargestSheet)
+            return false;
+    }
     while (sheet.rows.size() <= row)
         sheet.rows.append(Row());
     Row &cells = sheet.rows[row];
     while (cells.size() <= column)
         cells.append(QVariant());
     cells[column] = value;
+    return true;
 }
 
 }  // namespace detail
@@ -128,12 +149,6 @@ namespace {
 // a child that a crafted file has taken over can make the program hold no
 // more than kLargestSheet, and no other kind of value.
 enum class CellKind : quint8 { Empty = 0, Number = 1, Text = 2 };
-
-// What one read row, cell and text take in memory, allocation overhead
-// counted.
-constexpr qint64 kRowCost = sizeof(Row) + 64;
-constexpr qint64 kCellCost = sizeof(QVariant);
-constexpr qint64 kTextCost = 48;
 
 bool isSheetNumber(double value)
 {

@@ -19,7 +19,9 @@ std::nullopt_t fail(QString *error, const QString &reason);
 // "Excel dosyası okunamadı: <path>".
 std::nullopt_t unreadable(QString *error, const QString &path);
 std::nullopt_t noSheet(QString *error, int index);
-void setCell(Sheet &sheet, int row, int column, const QVariant &value);
+// With `spent`: counts what the cell and the empty ones before it take, and
+// makes nothing once the sheet would take more than xls::kLargestSheet.
+bool setCell(Sheet &sheet, int row, int column, const QVariant &value, qint64 *spent = nullptr);
 }  // namespace detail
 
 namespace xls {
