@@ -229,26 +229,29 @@ struct ImportRow {
     QString refusal;
 };
 
-// A price column of a sheet: its letter and heading.
-struct PriceColumn {
+// A figure column of a sheet: its letter and heading.
+struct FigureColumn {
     int index;
     QString heading;
 };
 
 const QString kCostHeading = QStringLiteral("ALIŞ FİYATI");
 const QString kPriceHeading = QStringLiteral("SATIŞ FİYATI");
+const QString kStockHeading = QStringLiteral("STOK");
 // The refused rows the report names one by one; the rest are counted.
 constexpr int kNamedRefusals = 20;
 constexpr int kShownCellText = 40;
 
-// The amount of a price cell: empty for an empty cell; none, with the row
-// named in *refusal, for text that is no amount.
-std::optional<Money> priceOf(const spreadsheet::Sheet &sheet, int row, const PriceColumn &column, QString *refusal)
+// The figure of a cell: empty for an empty cell; none, with the row named
+// in *refusal, for text that is no figure.
+template <typename Figure>
+std::optional<Figure> figureOf(const spreadsheet::Sheet &sheet, int row, const FigureColumn &column,
+                               std::optional<Figure> (*read)(const QString &), QString *refusal)
 {
     const QString text = sheet.text(row, column.index).trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const std::optional<Money> amount = Money::parseRounded(text);
+    const std::optional<Figure> amount = read(text);
     if (!amount && refusal->isEmpty())
         *refusal = QStringLiteral("Satır %1, %2 (%3): \"%4\"")
                        .arg(row + 1)
@@ -256,12 +259,22 @@ std::optional<Money> priceOf(const spreadsheet::Sheet &sheet, int row, const Pri
     return amount;
 }
 
+std::optional<Money> priceOf(const spreadsheet::Sheet &sheet, int row, const FigureColumn &column, QString *refusal)
+{
+    return figureOf(sheet, row, column, &Money::parseRounded, refusal);
+}
+
+std::optional<Quantity> stockOf(const spreadsheet::Sheet &sheet, int row, int column, QString *refusal)
+{
+    return figureOf(sheet, row, {column, kStockHeading}, &Quantity::parse, refusal);
+}
+
 // The report's lines on the refused rows.
 QString refusalsText(const QStringList &refused)
 {
     if (refused.isEmpty())
         return {};
-    QString text = QStringLiteral("\nFiyatı sayı olmadığı için alınmayan satır: %1").arg(refused.size());
+    QString text = QStringLiteral("\nFiyatı ya da stoğu sayı olmadığı için alınmayan satır: %1").arg(refused.size());
     for (const QString &row : refused.mid(0, kNamedRefusals))
         text += QStringLiteral("\n  ") + row;
     if (refused.size() > kNamedRefusals)
@@ -366,10 +379,10 @@ ProductImport importProducts(QSqlDatabase database, const spreadsheet::Sheet &sh
         if (emptyRow(sheet.rows.at(row)))
             return std::nullopt;
         const auto text = [&sheet, row](int column) { return sheet.text(row, column); };
-        ImportRow line{codeOf(text(0)).value_or(QString()), text(1), {}, {}, Quantity::parse(text(4)),
-                       text(5), text(6), {}};
+        ImportRow line{codeOf(text(0)).value_or(QString()), text(1), {}, {}, {}, text(5), text(6), {}};
         line.cost = priceOf(sheet, row, {2, kCostHeading}, &line.refusal);
         line.price = priceOf(sheet, row, {3, kPriceHeading}, &line.refusal);
+        line.quantity = stockOf(sheet, row, 4, &line.refusal);
         return line;
     };
     const auto newProduct = [&today](const ImportRow &row) {
@@ -410,6 +423,7 @@ ProductImport importStoreList(QSqlDatabase database, const spreadsheet::Sheet &s
     const auto read = [&sheet, priceColumn, codeColumn](int row) -> std::optional<ImportRow> {
         if (emptyRow(sheet.rows.at(row)))
             return std::nullopt;
+        // A store list's quantity may be a word ("yok"): no stock.
         ImportRow line{codeOf(sheet.text(row, codeColumn)).value_or(QString()),
                        sheet.text(row, 0), {}, {}, Quantity::parse(sheet.text(row, 3)), {}, {}, {}};
         const std::optional<Money> cost = priceOf(sheet, row, {4, kCostHeading}, &line.refusal);

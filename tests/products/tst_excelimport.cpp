@@ -108,10 +108,10 @@ private slots:
         QCOMPARE(rows("SELECT barkod FROM urunler WHERE stok IS NULL OR STOK2 IS NULL").size(), 0);
     }
 
-    // A cost or sale price that is no amount refuses its row, named in the
-    // report by row, column and text; the other rows are imported as ever,
-    // and nothing of a refused row is written, a known product's price and
-    // stock included. An empty price is no refusal.
+    // A cost, sale price or stock that is no figure refuses its row, named
+    // in the report by row, column and text; the other rows are imported as
+    // ever, and nothing of a refused row is written, a known product's price
+    // and stock included. An empty price is no refusal.
     void pricesThatAreNoAmount_data() { productSheet_data(); }
 
     void pricesThatAreNoAmount()
@@ -134,13 +134,16 @@ private slots:
             named << "Satır 6, SATIŞ FİYATI (D): \"nan\"" << "Satır 7, ALIŞ FİYATI (C): \"inf\""
                   << "Satır 8, SATIŞ FİYATI (D): \"1e+308\"";
         }
+        sheetRows << QVariantList{"107", "STOKU YAZI", 1.0, 2.0, "abc"};
+        named << QStringLiteral("Satır %1, STOK (E): \"abc\"").arg(sheetRows.size());
         const spreadsheet::Sheet sheet = sheetFile(format, sheetRows);
         const excelimport::ProductImport result = excelimport::importProducts(connection::Db(), sheet);
         QVERIFY2(result.result.ok(), qPrintable(result.result.message()));
         QCOMPARE(result.refused, named);
         QCOMPARE((QList<int>{result.added, result.updated, result.withoutBarcode}), (QList<int>{2, 0, 0}));
         QVERIFY(result.result.message().contains(
-            QStringLiteral("Fiyatı sayı olmadığı için alınmayan satır: %1\n  ").arg(named.size()) + named.first()));
+            QStringLiteral("Fiyatı ya da stoğu sayı olmadığı için alınmayan satır: %1\n  ").arg(named.size())
+            + named.first()));
         for (const QString &row : named)
             QVERIFY2(result.result.message().contains(row), qPrintable(row));
         QCOMPARE(rows("SELECT barkod, satis, gelis FROM urunler ORDER BY no"),
