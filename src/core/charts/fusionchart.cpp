@@ -35,7 +35,7 @@ FusionChart::FusionChart(QWidget* parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         QMenu menu(this);
-        menu.addAction(tr("&Print"), this, qOverload<>(&FusionChart::PrintChart));
+        menu.addAction(QStringLiteral("YAZDIR"), this, qOverload<>(&FusionChart::PrintChart));
         menu.exec(mapToGlobal(pos));
     });
 }
