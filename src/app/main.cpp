@@ -10,6 +10,7 @@
 #include "checkout/ui/satis.h"
 #include "core/connection.h"
 #include "core/currentuser.h"
+#include "core/screenrights.h"
 #include "core/ui/anamenu.h"
 #include "core/ui/escapeclose.h"
 #include "core/ui/frmlogin.h"
@@ -153,10 +154,11 @@ int main(int argc, char *argv[])
             if (signin::currentUser().isSignedIn())
                 manuelsat::prepare();
         });
-        // The product list after it, its rows left for its opening.
+        // The product list after it, its rows left for its opening, for a
+        // user who may open it.
         constexpr int kProductListAfterSignInMs = 3000;
         QTimer::singleShot(kProductListAfterSignInMs, qApp, [] {
-            if (signin::currentUser().isSignedIn())
+            if (signin::currentUser().isSignedIn() && screenrights::mayOpen(QStringLiteral("urunlistesiyeni")))
                 urunlistesiyeni::prepare();
         });
     });
