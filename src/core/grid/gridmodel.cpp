@@ -655,7 +655,8 @@ void GridModel::appendCell(Values &values, ValueKind kind, const db::Cell &cell,
             return;
         }
         if (cell.type == Type::Null) {
-            values.texts.appendUtf8({});
+            // Every empty cell shares one span, as a repeated text does.
+            appendText(values.texts, {}, last);
             return;
         }
         break;

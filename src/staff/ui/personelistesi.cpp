@@ -379,10 +379,8 @@ void personelistesi::openStatement()
         staffboxes::tell(this, staff::payroll::kNoStaffChosen);
         return;
     }
-    const grid::GridModel *model = TDBGrid1->model();
-    persoenraporlari &statement = persoenraporlari::openFor(currentStaff(),
-                              model->text(row, NameColumn) + QLatin1Char(' ') + model->text(row, SurnameColumn),
-                              model->money(row, SalaryColumn));
+    const staff::ui::PanelPerson person = personAt(row);
+    persoenraporlari &statement = persoenraporlari::openFor(person.no, person.name, person.salary);
     connect(&statement, &persoenraporlari::movementChanged, this, &personelistesi::reload, Qt::UniqueConnection);
 }
 

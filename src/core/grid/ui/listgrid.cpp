@@ -667,10 +667,8 @@ bool ListGrid::eventFilter(QObject *watched, QEvent *event)
         widenDates();
         fitHeaders();
     }
-    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+    if (watched == m_view->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         fitCells();
-        padToEdge();
-    }
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);
