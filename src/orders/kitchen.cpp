@@ -45,7 +45,7 @@ report::DataTable linesOf(const QList<QVariantList> &waiting, int kitchen, bool 
         if (row.value(place).toString() != kitchenName(kitchen))
             continue;
         if (!fromServer) {
-            table.rows.append(row);
+            table.rows.append(row.mid(0, orderLineColumns().size()));
             continue;
         }
         QVariantList values;
@@ -69,19 +69,28 @@ QString placeholders(qsizetype count)
     return QStringList(count, QStringLiteral("?")).join(QStringLiteral(", "));
 }
 
-// The lines of the kitchens printed go from waiting to sent.
-void markSent(QSqlDatabase &database, const QString &order, const QList<int> &kitchens)
+// The lines of the kitchens printed, as they were read, go from waiting to
+// sent; a row rewritten since is another till's and keeps waiting.
+void markSent(QSqlDatabase &database, const QList<QVariantList> &waiting, const QList<int> &kitchens)
 {
-    if (kitchens.isEmpty())
-        return;
-    QVariantList values{kSent, order, kWaiting};
+    static const qsizetype place = orderLineColumns().indexOf(QStringLiteral("hazirlanis"));
+    QStringList printed;
     for (const int kitchen : kitchens)
-        values << kitchenName(kitchen);
+        printed << kitchenName(kitchen);
+    QVariantList values{kSent, kWaiting};
+    for (const QVariantList &row : waiting) {
+        if (printed.contains(row.value(place).toString()))
+            values << row.value(orderLineColumns().size());
+    }
+    if (values.size() == 2)
+        return;
+    const db::Dialect dialect(db::engineOf(database));
+    const QString rowPlace = db::engineOf(database) == db::Engine::Postgres ? QStringLiteral("CAST(? AS tid)")
+                                                                             : QStringLiteral("?");
     // The tickets are out: a failed mark only means they may print again.
-    db::run(database,
-            {QStringLiteral("UPDATE masalar SET durum = ? WHERE masa = ? AND durum = ? AND hazirlanis IN (%1)")
-                 .arg(placeholders(kitchens.size())),
-             values});
+    db::run(database, {QStringLiteral("UPDATE masalar SET durum = ? WHERE durum = ? AND %1 IN (%2)")
+                           .arg(dialect.insertionOrder(), QStringList(values.size() - 2, rowPlace).join(", ")),
+                       values});
 }
 
 // The ticket of one kitchen; the reason when it did not print. It goes to
@@ -142,13 +151,14 @@ db::Bound waitingRead(db::Engine engine, const QString &order)
     QVariantList values{order.trimmed(), kWaiting};
     for (const QString &kitchen : kitchenNames())
         values << kitchen;
-    return {QStringLiteral("SELECT %1 FROM masalar WHERE masa = ? AND durum = ? AND hazirlanis IN (%2)"
-                           " ORDER BY hazirlanis, %3")
-                .arg(columns.join(QStringLiteral(", ")), placeholders(kKitchens), db::Dialect(engine).insertionOrder()),
+    const QString rowPlace = db::Dialect(engine).insertionOrder();
+    return {QStringLiteral("SELECT %1, %2 FROM masalar WHERE masa = ? AND durum = ? AND hazirlanis IN (%3)"
+                           " ORDER BY hazirlanis, %2")
+                .arg(columns.join(QStringLiteral(", ")), rowPlace, placeholders(kKitchens)),
             values};
 }
 
-PrintAnswer printWaiting(QSqlDatabase &database, const QString &order, const QList<QVariantList> &waiting)
+PrintAnswer printWaiting(QSqlDatabase &database, const QList<QVariantList> &waiting)
 {
     PrintAnswer outcome;
     const bool fromServer = db::engineOf(database) == db::Engine::Postgres;
@@ -163,7 +173,7 @@ PrintAnswer printWaiting(QSqlDatabase &database, const QString &order, const QLi
         }
         outcome.printed.append(kitchen);
     }
-    markSent(database, order.trimmed(), outcome.printed);
+    markSent(database, waiting, outcome.printed);
     outcome.result = resultOf(outcome.failures);
     return outcome;
 }

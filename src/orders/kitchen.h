@@ -43,14 +43,17 @@ struct PrintAnswer {
 };
 
 // The read of the order's lines that wait for kitchens 1 to 5 (`masa` the
-// order's number), every column, kitchen by kitchen: for the send's batch,
-// so that the tickets print what the send stored.
+// order's number), every column and then the row's own place, kitchen by
+// kitchen: for the send's batch, so that the tickets print what the send
+// stored.
 db::Bound waitingRead(db::Engine engine, const QString &order);
 
 // Prints, for kitchens 1 to 5 in turn, the waiting lines read with
 // waitingRead() on the kitchen's printer. A printed ticket marks its lines
-// sent (one statement for every kitchen printed); a ticket that does not
-// print leaves them waiting, so that sending the order again prints them.
-PrintAnswer printWaiting(QSqlDatabase &database, const QString &order, const QList<QVariantList> &waiting);
+// sent, those rows and no others (one statement for every kitchen printed):
+// lines another till stored meanwhile keep waiting for their own ticket. A
+// ticket that does not print leaves its lines waiting, so that sending the
+// order again prints them.
+PrintAnswer printWaiting(QSqlDatabase &database, const QList<QVariantList> &waiting);
 
 }  // namespace orders::kitchen

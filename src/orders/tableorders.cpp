@@ -258,7 +258,7 @@ SendAnswer sendOrder(QSqlDatabase &database, const OrderSave &save)
     QList<QVariantList> waiting;
     result.save = writeOrder(database, save, &waiting);
     if (result.save.result.ok())
-        result.kitchen = kitchen::printWaiting(database, result.save.order, waiting);
+        result.kitchen = kitchen::printWaiting(database, waiting);
     return result;
 }
 

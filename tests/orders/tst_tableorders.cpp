@@ -253,8 +253,30 @@ private slots:
         m_paper->jobs.clear();
         QSqlDatabase database = connection::Db();
         const db::Bound waiting = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
-        QVERIFY(orders::kitchen::printWaiting(database, "3", rows(waiting.sql, waiting.values)).printed.isEmpty());
+        QVERIFY(orders::kitchen::printWaiting(database, rows(waiting.sql, waiting.values)).printed.isEmpty());
         QVERIFY(m_paper->jobs.isEmpty());
+    }
+
+    // A ticket marks sent the lines it printed and no others: a line another
+    // till stored for the same kitchen while it printed keeps waiting for
+    // its own ticket.
+    void aTicketMarksOnlyTheLinesItPrinted()
+    {
+        loadTable(3);
+        sale().appendLine(orderLine("201", "KEBAP", 1, 1000, "MUTFAK 1"));
+        sale().RecalculateTotals();
+        QSqlDatabase database = connection::Db();
+        QVERIFY(orders::saveOrder(database, orders::orderSaveOf(sale(), kFirstSave)).result.ok());
+        const db::Bound read = orders::kitchen::waitingRead(db::Engine::Sqlite, "3");
+        const QList<QVariantList> waiting = rows(read.sql, read.values);
+        QCOMPARE(waiting.size(), 1);
+        QVERIFY(db::appendRow(database, "masalar", {{"masa", "3"}, {"urun", "PİLAV"}, {"durum", "HAZIRLANIYOR"},
+                                                   {"hazirlanis", "MUTFAK 1"}}));
+        QCOMPARE(orders::kitchen::printWaiting(database, waiting).printed, QList<int>{1});
+        QCOMPARE(m_paper->jobs.size(), 1);
+        QVERIFY(!m_paper->jobs[0].text.contains("PİLAV"));
+        QCOMPARE(rows("SELECT urun, durum FROM masalar WHERE masa = '3' ORDER BY rowid"),
+                 (QList<QVariantList>{{"KEBAP", "HAZIRLANDI"}, {"PİLAV", "HAZIRLANIYOR"}}));
     }
 
     // A kitchen whose ticket does not print is named, and its lines wait:
