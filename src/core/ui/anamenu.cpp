@@ -252,8 +252,11 @@ void anamenu::tellNotOpened(const QString &what, const QString &why)
 
 bool anamenu::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == logo1 && event->type() == QEvent::MouseButtonRelease)
-        outsideprogram::openPage(settings::key::ProductInfoPage);
+    if (watched == logo1 && event->type() == QEvent::MouseButtonRelease) {
+        QString error;
+        if (!outsideprogram::openPage(settings::key::ProductInfoPage, &error))
+            tellNotOpened(QStringLiteral("Ürün sayfası açılamadı."), error);
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -95,7 +95,10 @@ void frmAbout::fill()
 
 bool frmAbout::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == site1 && event->type() == QEvent::MouseButtonRelease)
-        outsideprogram::openPage(settings::key::ProductInfoPage);
+    if (watched == site1 && event->type() == QEvent::MouseButtonRelease) {
+        QString error;
+        if (!outsideprogram::openPage(settings::key::ProductInfoPage, &error))
+            modulegeneral::ShowWarning(QStringLiteral("Ürün sayfası açılamadı.\n") + error, this);
+    }
     return QWidget::eventFilter(watched, event);
 }
