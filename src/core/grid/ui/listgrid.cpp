@@ -416,6 +416,8 @@ void ListGrid::setFilterRowVisible(bool visible)
 
 void ListGrid::setColumnHidden(int column, bool hidden)
 {
+    // A hidden column reads as 0 wide: the room it was given goes first.
+    unpadEdge();
     m_view->setColumnHidden(column, hidden);
     padToEdge();
     m_filterStrip->relayout();
@@ -491,15 +493,24 @@ void ListGrid::widenShown(int column, int needed)
 // edge while it stands at its start ("1.250,5" reads as another figure):
 // the widest text column before that one takes the room up to the edge, and
 // the column shows whole once the list scrolls to it.
+void ListGrid::unpadEdge()
+{
+    if (m_edgeColumn >= 0) {
+        m_fitting = true;
+        QHeaderView *header = m_view->horizontalHeader();
+        header->resizeSection(m_edgeColumn, header->sectionSize(m_edgeColumn) - m_edgePadding);
+        m_fitting = false;
+    }
+    m_edgeColumn = -1;
+    m_edgePadding = 0;
+}
+
 void ListGrid::padToEdge()
 {
     QHeaderView *header = m_view->horizontalHeader();
     const int edge = m_view->viewport()->width();
+    unpadEdge();
     m_fitting = true;
-    if (m_edgeColumn >= 0)
-        header->resizeSection(m_edgeColumn, header->sectionSize(m_edgeColumn) - m_edgePadding);
-    m_edgeColumn = -1;
-    m_edgePadding = 0;
     int widestText = -1;
     for (int visual = 0; m_fillColumn < 0 && visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);

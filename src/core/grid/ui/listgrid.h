@@ -133,6 +133,7 @@ private:
     void onHeaderClicked(int column);
     void refreshFooters();
     void widenShown(int column, int needed);
+    void unpadEdge();
     void padToEdge();
     void fitFooters();
     void fitHeaders();
