@@ -104,8 +104,8 @@ QList<PrintedColumn> measured(const GridProxy &rows, const ShownColumns &shown,
                               const QList<QStringList> &cells)
 {
     const GridModel &model = *rows.grid();
-    const report::Font body = listFont(kBodyPoints);
-    const report::Font bold = listFont(kBodyPoints, true);
+    const report::TextWidths body(listFont(kBodyPoints));
+    const report::TextWidths bold(listFont(kBodyPoints, true));
     QList<PrintedColumn> columns;
     for (int i = 0; i < shown.columns.size(); ++i) {
         const int column = shown.columns.at(i);
@@ -116,12 +116,12 @@ QList<PrintedColumn> measured(const GridProxy &rows, const ShownColumns &shown,
             const QString &text = row.at(i);
             if (!text.isEmpty() && !seen.contains(text)) {
                 seen.insert(text);
-                printed.text = std::max(printed.text, report::textWidth(body, text));
+                printed.text = std::max(printed.text, body.of(text));
             }
         }
-        printed.text = std::max(printed.text, report::textWidth(bold, rows.footerText(column)));
+        printed.text = std::max(printed.text, bold.of(rows.footerText(column)));
         for (const QString &word : model.column(column).caption.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            printed.text = std::max(printed.text, report::textWidth(bold, word));
+            printed.text = std::max(printed.text, bold.of(word));
         columns.append(printed);
     }
     return columns;

@@ -47,9 +47,16 @@ double wrappedHeight(const Font &font, double width, const QString &text)
     return bounds.height() / kMeasureDotsPerMm;
 }
 
+TextWidths::TextWidths(const Font &font) : m_metrics(toQFont(font), measuringDevice()) {}
+
+double TextWidths::of(const QString &text) const
+{
+    return m_metrics.horizontalAdvance(text) / kMeasureDotsPerMm;
+}
+
 double textWidth(const Font &font, const QString &text)
 {
-    return QFontMetricsF(toQFont(font), measuringDevice()).horizontalAdvance(text) / kMeasureDotsPerMm;
+    return TextWidths(font).of(text);
 }
 
 Font fittedFont(const Font &font, double width, const QString &text)

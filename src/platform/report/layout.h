@@ -5,6 +5,7 @@
 #include "platform/report/reporttemplate.h"
 
 #include <QDateTime>
+#include <QFontMetricsF>
 
 #include <optional>
 
@@ -18,6 +19,15 @@ namespace report {
 // Width in millimetres of one line of text in the font, as the layout
 // measures it.
 double textWidth(const Font &font, const QString &text);
+// The same for many texts in one font, its metrics made once.
+class TextWidths {
+public:
+    explicit TextWidths(const Font &font);
+    double of(const QString &text) const;
+
+private:
+    QFontMetricsF m_metrics;
+};
 // The font at the largest size, down to 5 points, at which one line of the
 // text fits the width.
 Font fittedFont(const Font &font, double width, const QString &text);
