@@ -35,6 +35,7 @@
 #include "core/managerpanel.h"
 #include "core/result.h"
 #include "core/servicetools.h"
+#include "core/ui/userchange.h"
 #include "core/weighing.h"
 #include "devices/poledisplay.h"
 #include "devices/registerhandoff.h"
@@ -44,12 +45,13 @@
 #include "devices/scalepanel.h"
 #include "devices/scalesheets.h"
 #include "devices/smsgateway.h"
+#include "devices/ui/designexports.h"
 #include "grantall/grant.h"
 #include "orders/callerid.h"
 #include "orders/calllog.h"
 #include "orders/deliveryorders.h"
 #include "orders/heldsales.h"
-#include "orders/quicksale.h"
+#include "checkout/quicksale.h"
 #include "orders/tablemap.h"
 #include "orders/tableorders.h"
 #include "pricing/bulkprice.h"
@@ -69,6 +71,7 @@
 #include "products/recipes.h"
 #include "products/stockcount.h"
 #include "products/stockreports.h"
+#include "products/ui/touchkeys.h"
 #include "products/writerules.h"
 #include "reports/productsummary.h"
 #include "reports/receiptreport.h"
@@ -327,10 +330,10 @@ private slots:
             "Bu sipariş başka bir kasada ödendi ya da iptal edildi; kaydedilmedi. "
             "Ekrandaki siparişten vazgeçin.");
         PIN(orders::held::kHoldFailed, "SATIŞ BEKLETİLEMEDİ. Satış ekranda duruyor, yeniden deneyin.");
-        PIN(orders::quicksale::kProductNotFound, "Ürün Bulunamadı!.Önce ürünü kaydedin");
-        PIN(orders::quicksale::kProductNotFoundTitle, "Ürün bulunamadı");
-        PIN(orders::quicksale::kNoPictureYet, "Önce ürün listesinden ürüne resim ekleyin");
-        PIN(orders::quicksale::kPriceNotANumber, "Yeni fiyat sayı olmalıdır");
+        PIN(checkout::quicksale::kProductNotFound, "Ürün Bulunamadı!.Önce ürünü kaydedin");
+        PIN(checkout::quicksale::kProductNotFoundTitle, "Ürün bulunamadı");
+        PIN(checkout::quicksale::kNoPictureYet, "Önce ürün listesinden ürüne resim ekleyin");
+        PIN(checkout::quicksale::kPriceNotANumber, "Yeni fiyat sayı olmalıdır");
         PIN(orders::tablemap::kTargetOccupied, "AKTARMAK İSTEDİĞİNİZ MASA DOLU BOŞ MASA SEÇİNİZ");
         PIN(orders::kSaveFailed,
             "SİPARİŞ KAYDEDİLEMEDİ. Hiçbir satır yazılmadı; sipariş ekranda duruyor, yeniden deneyin.");
@@ -452,6 +455,32 @@ private slots:
             " istemiyorsanız durumunu PASİF yapabilirsiniz.");
         PIN(staff::kNotSaved, "Personel kaydedilemedi, hiçbir değişiklik yazılmadı.");
         PIN(staff::kPhotoNotCopied, "Personel resmi kopyalanamadı");
+        PIN(accounts::kEntryTitle, "Dikkat");
+        PIN(accounts::suppliers::kEntryTitle, "Dikkat");
+        PIN(accounts::orders::kCancelled, "İPTAL");
+        PIN(accounts::purchases::kReverseQuestion,
+            "ALIŞI DÜZENLERKEN ALIŞ TAMAMEN SİLİNİR.DÜZENLEMENİZ İÇİN EKRANA ALINIR ALIŞ DÜZENLENSİNMİ ?  ");
+        PIN(checkout::kCourierRole, "Paketci");
+        PIN(checkout::kWaiterRole, "Garson");
+        PIN(checkout::kTableSaleKind, "MASA");
+        PIN(checkout::saleedit::kEditedKind, "DÜZENLEME");
+        PIN(devices::ui::designexports::kOfficeQuestion, "BİLGİSAYARINIZDA MİCROSOFT OFİS PROGRAMI VARMI  ?  ");
+        PIN(orders::calls::kCancelled, "İPTAL");
+        PIN(grantall::kDone, " YAPILDI");
+        PIN(pricing::kRaise, "Ekle");
+        PIN(pricing::kLower, "Çıkar");
+        PIN(pricing::kPartlyWritten,
+            "Fiyatlar değiştirilemedi ve yazılanlar geri alınamadı: %1 ürünün yeni fiyatı şimdilik duruyor. "
+            "Açık bir kasa birkaç saniye içinde bunları eski fiyatlarına döndürecek.");
+        PIN(pricing::history::kStillBeingWritten,
+            "%1 numaralı fiyat işlemi başka bir kasada hâlâ yazılıyor; ürünlerinin hepsi henüz kayıtlı değil. "
+            "İşlem bitince yeniden deneyin.");
+        PIN(products::goodsin::kNotFoundTitle, "DİKKAT");
+        PIN(products::stockcount::kAllGroups, "TÜMÜ");
+        PIN(products::stockreports::kAllGroups, "TÜMÜ");
+        PIN(products::ui::kClearKey, "SİL");
+        PIN(reports::charts::kUnitPieces, " ADET");
+        PIN(userchange::kCannotChangeUser, "Süren iş bitmeden kullanıcı değiştirilemez:");
     }
 
     void everyMessageHasItsWords()

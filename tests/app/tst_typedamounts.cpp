@@ -12,7 +12,7 @@
 #include "checkout/discounts.h"
 #include "checkout/lineedits.h"
 #include "checkout/payment.h"
-#include "orders/quicksale.h"
+#include "checkout/quicksale.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
 #include "products/goodsin.h"
@@ -194,7 +194,7 @@ const std::map<QString, Path> &paths()
         {"HIZLI TUŞ FİYATI",
          [](checkout::SaleSession &, const QString &text) {
              addProduct();
-             const auto answer = orders::quicksale::savePrices(connection::Db(), kCode, text, {});
+             const auto answer = checkout::quicksale::savePrices(connection::Db(), kCode, text, {});
              return Reading{answer.result.ok() ? productColumn("satis") : std::nullopt, answer.result.message()};
          }},
         {"ÜRÜN LİSTESİ HÜCRESİ",

@@ -181,16 +181,16 @@ private slots:
 
     void everyFigureCountsEachRowOnce_data()
     {
-        QTest::addColumn<bool>("unused");
-        QTest::newRow("sqlite") << true;
-        QTest::newRow("postgres") << true;
+        QTest::addColumn<QString>("engine");
+        QTest::newRow("sqlite") << QStringLiteral("sqlite");
+        QTest::newRow("postgres") << QStringLiteral("postgres");
     }
 
     void everyFigureCountsEachRowOnce()
     {
-        if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("postgres"))
-            m_server = std::make_unique<testsupport::EngineDatabase>(QStringLiteral("postgres"),
-                                                                     QStringLiteral("tst_dayfigures_pg"));
+        QFETCH(QString, engine);
+        if (engine != QLatin1String("sqlite"))
+            m_server = std::make_unique<testsupport::EngineDatabase>(engine, QStringLiteral("tst_dayfigures_pg"));
         DALVEX_REQUIRE_SERVICE(!m_server || m_server->isOpen(), m_server->error());
         postTheDay();
         if (QTest::currentTestFailed())

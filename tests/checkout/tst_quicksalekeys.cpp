@@ -9,7 +9,7 @@
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
 #include "devices/scalepanel.h"
-#include "orders/quicksale.h"
+#include "checkout/quicksale.h"
 #include "platform/programfolder.h"
 #include "products/productrecord.h"
 #include "products/quickkeys.h"
@@ -27,7 +27,7 @@
 
 using checkoutfixture::addProduct;
 namespace quickkeys = products::quickkeys;
-namespace quicksale = orders::quicksale;
+namespace quicksale = checkout::quicksale;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/warning.h"
-#include "orders/quicksale.h"
+#include "checkout/quicksale.h"
 #include "products/picktargets.h"
 #include "products/productrecord.h"
 #include "products/productsearch.h"
@@ -25,7 +25,7 @@
 
 namespace checkout::ui {
 
-namespace quicksale = orders::quicksale;
+namespace quicksale = checkout::quicksale;
 
 namespace {
 

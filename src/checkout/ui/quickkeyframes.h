@@ -8,7 +8,7 @@ class QLineEdit;
 class QRadioButton;
 class QTimer;
 
-namespace orders::quicksale {
+namespace checkout::quicksale {
 struct SaveAnswer;
 }
 
@@ -18,7 +18,7 @@ namespace checkout::ui {
 void showPageCaptions(const QList<CandyButton *> &pages);
 // Says why a quick-sale key was not written: no such product, or the
 // database's error. True when it was written.
-bool tellKeyWritten(QWidget *parent, const orders::quicksale::SaveAnswer &result);
+bool tellKeyWritten(QWidget *parent, const checkout::quicksale::SaveAnswer &result);
 
 // The quick-key editor `hizlisatisframesi` of the sales screen: puts a
 // product on the key being edited (by name or by picture), empties it, or

@@ -8,7 +8,7 @@
 #include "core/olecolor.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/screens.h"
-#include "orders/quicksale.h"
+#include "checkout/quicksale.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -18,7 +18,7 @@
 
 #include <algorithm>
 
-namespace quicksale = orders::quicksale;
+namespace quicksale = checkout::quicksale;
 
 namespace checkout::ui {
 

@@ -22,7 +22,7 @@
 #include "core/settingschoices.h"
 #include "core/ui/warning.h"
 #include "devices/scalepanel.h"
-#include "orders/quicksale.h"
+#include "checkout/quicksale.h"
 #include "platform/programfolder.h"
 #include "products/productrecord.h"
 
@@ -295,24 +295,24 @@ void satis::SellQuickKey(int page, int key)
     checkout::ui::playSound(QStringLiteral("tik.wav"), this);
     connection::EnsureOpen();
     const checkout::SaleHeader &header = m_session.header();
-    const std::optional<orders::quicksale::Press> press =
-        orders::quicksale::pressKey(connection::Db(), page, key, header, header.discountToggle);
+    const std::optional<checkout::quicksale::Press> press =
+        checkout::quicksale::pressKey(connection::Db(), page, key, header, header.discountToggle);
     if (!press)
         return;
     m_session.setEntryCode(barkod->text());
     satilanurun->setText(press->caption);
     satilanresim->setPixmap(m_defaultPicture);
     switch (press->action) {
-    case orders::quicksale::Action::NoProduct:
+    case checkout::quicksale::Action::NoProduct:
         // The caption and code wait on the panel without a price.
         m_scalePanel->pickForWeighing({press->caption, press->code, {}, false}, false);
         return;
-    case orders::quicksale::Action::Sell:
+    case checkout::quicksale::Action::Sell:
         barkod->setText(press->code);
         focusBarcode();
         AddSaleLine(press->code, checkout::entryQuantity(adet->text()));
         return;
-    case orders::quicksale::Action::Weigh:
+    case checkout::quicksale::Action::Weigh:
         break;
     }
     m_session.setEntryCode(press->code);

@@ -8,14 +8,14 @@
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screenfit.h"
 #include "core/ui/warning.h"
-#include "orders/quicksale.h"
+#include "checkout/quicksale.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace quicksale = orders::quicksale;
+namespace quicksale = checkout::quicksale;
 
 namespace {
 

@@ -24,7 +24,7 @@ Colour rgb(int red, int green, int blue)
     return olecolor::Rgb(red, green, blue);
 }
 
-// Pixel painting the way the face is specified: a line leaves out its end
+// Pixel painting the way the face is drawn: a line leaves out its end
 // point, a box includes both corners. Straight lines are written into the
 // image's rows directly: a screen paints thousands of them on its first show.
 class Canvas {

@@ -14,14 +14,12 @@
 #include "core/grid/ui/listgrid.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
-#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "core/ui/screens.h"
 #include "platform/programfolder.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -86,18 +84,9 @@ void kasaraporuyeni2::openChecked(QWidget *from)
     screens::show<kasaraporuyeni2>(from);
 }
 
-kasaraporuyeni2::kasaraporuyeni2(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatch(this))
+kasaraporuyeni2::kasaraporuyeni2(QWidget *parent)
+    : DayEndScreen(QStringLiteral("kasaraporuyeni2"), QStringLiteral("GENEL  SATIŞ RAPORU"), QSize(1000, 730), parent)
 {
-    setObjectName(QStringLiteral("kasaraporuyeni2"));
-    setWindowTitle(QStringLiteral("GENEL  SATIŞ RAPORU"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    look::use(this, QStringLiteral("cash"));
-    resize(1000, 730);
-
-    period = new PeriodSelector(PeriodSelector::Times::Shown, this);
-    period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İlk satış"),
-                        QStringLiteral("Son satış"));
     connect(period, &PeriodSelector::changed, this, &kasaraporuyeni2::compute);
     auto *choices = new QHBoxLayout;
     choices->addWidget(period);
@@ -248,12 +237,7 @@ void kasaraporuyeni2::buildMailWait()
     connect(m_mail, &dayend::MailBatch::sending, this,
             [this](int place, const QString &address) { say->setText(address + QLatin1Char('-') + QString::number(place)); });
     connect(m_mail, &dayend::MailBatch::placeDone, this, [this](int place) { say->setText(QString::number(place)); });
-    connect(m_mail, &dayend::MailBatch::finished, this, &kasaraporuyeni2::finishMail);
-}
-
-dayend::Period kasaraporuyeni2::currentPeriod() const
-{
-    return dayend::ui::periodOf(period);
+    connect(m_mail, &dayend::MailBatch::finished, this, [this](bool ok) { finishMail(ok); });
 }
 
 QString kasaraporuyeni2::cashier() const
@@ -372,28 +356,22 @@ void kasaraporuyeni2::sendMail()
     m_mail->start(settings.server, outgoing, m_mailPause);
 }
 
-void kasaraporuyeni2::finishMail(bool ok, const QString &error)
+void kasaraporuyeni2::finishMail(bool ok)
 {
-    Q_UNUSED(error);
     bekle->hide();
-    const QString message = ok ? dayend::kMailSent : dayend::kMailFailed;
-    emit mailFinished(message);
-    if (ok)
-        dayend::ui::tellDone(this, message);
-    else
-        dayend::ui::tellFailed(this, message);
+    tellMailEnded(ok);
 }
 
 bool kasaraporuyeni2::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate && !m_opening)
         refreshGrids();
-    return QWidget::event(event);
+    return DayEndScreen::event(event);
 }
 
 void kasaraporuyeni2::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    DayEndScreen::resizeEvent(event);
     if (bekle->isVisible())
         bekle->setGeometry(rect());
     // The grids have their new widths once the layout has run.
@@ -411,17 +389,3 @@ void kasaraporuyeni2::sizeColumns()
     grafikdata2->view()->setColumnWidth(1, expenses / 6);
 }
 
-QString kasaraporuyeni2::workUnderWay() const
-{
-    return m_mail->isRunning() ? windowTitle() + QStringLiteral(": mail gönderiliyor.") : QString();
-}
-
-// A mail batch in flight finishes before the screen goes.
-void kasaraporuyeni2::closeEvent(QCloseEvent *event)
-{
-    if (m_mail->isRunning()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}

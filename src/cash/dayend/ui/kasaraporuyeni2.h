@@ -1,14 +1,11 @@
 #pragma once
 
 #include "cash/dayend/dayend.h"
-#include "cash/dayend/reportmail.h"
-#include "core/ui/userchange.h"
+#include "cash/dayend/ui/reportscreen.h"
 
 #include <QHash>
-#include <QWidget>
 
 class CandyButton;
-class PeriodSelector;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -23,8 +20,8 @@ class ListGrid;
 
 // "GENEL  SATIŞ RAPORU": the day-end (Z) report for a period, of all
 // cashiers or one. Opening it first repairs the payment split of
-// yesterday's and today's receipts; closing deletes it.
-class kasaraporuyeni2 : public QWidget, public userchange::WorkUnderWay {
+// yesterday's and today's receipts.
+class kasaraporuyeni2 : public cash::dayend::ui::DayEndScreen {
     Q_OBJECT
 public:
     explicit kasaraporuyeni2(QWidget *parent = nullptr);
@@ -43,13 +40,9 @@ public:
 
     const cash::dayend::Report &shown() const { return m_report; }
     QLineEdit *figure(const QString &name) const { return m_figures.value(name); }
-    cash::dayend::MailBatch *mailBatch() const { return m_mail; }
     // Pause between two mails; the screen keeps answering meanwhile.
     void setMailPause(int ms) { m_mailPause = ms; }
-    // The mail batch under way.
-    QString workUnderWay() const override;
 
-    PeriodSelector *period;
     QComboBox *satisiyapan;
     QCheckBox *urunlerdahil;
     grid::ui::ListGrid *grafikdata;
@@ -62,14 +55,9 @@ public:
     CandyButton *Command6;  // MAİL GÖNDER
     CandyButton *Command2;  // SMS GÖNDER
 
-signals:
-    // The mail batch ended: the message shown.
-    void mailFinished(const QString &message);
-
 protected:
     bool event(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     QGroupBox *buildControls();
@@ -81,14 +69,12 @@ private:
     void refreshGrids();
     // Products: a half, a sixth and a quarter of the grid; expenses: a half and a sixth.
     void sizeColumns();
-    void finishMail(bool ok, const QString &error);
-    cash::dayend::Period currentPeriod() const;
+    void finishMail(bool ok);
     QString cashier() const;
 
     cash::dayend::Report m_report;
     QHash<QString, QLineEdit *> m_figures;
     QStringList m_cardNames;
-    cash::dayend::MailBatch *m_mail;
     int m_mailPause = 1000;
     bool m_opening = true;
 };

@@ -2,11 +2,13 @@
 
 #include "core/controls/periodselector.h"
 #include "core/grid/ui/gridprintdialog.h"
+#include "core/ui/look.h"
 #include "core/ui/warning.h"
 #include "core/ui/msgbox.h"
 #include "cash/ui/cashui.h"
 #include "platform/report/plaintext.h"
 
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -51,6 +53,49 @@ void tellDone(QWidget *parent, const QString &text)
 void tellFailed(QWidget *parent, const QString &text)
 {
     msgbox::show(parent, QMessageBox::Warning, modulegeneral::ProgramTitle(), text);
+}
+
+DayEndScreen::DayEndScreen(const QString &name, const QString &title, QSize size, QWidget *parent)
+    : QWidget(parent), period(new PeriodSelector(PeriodSelector::Times::Shown, this)), m_mail(new MailBatch(this))
+{
+    setObjectName(name);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_StyledBackground);
+    look::use(this, QStringLiteral("cash"));
+    resize(size);
+    period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İlk satış"),
+                        QStringLiteral("Son satış"));
+}
+
+Period DayEndScreen::currentPeriod() const
+{
+    return periodOf(period);
+}
+
+void DayEndScreen::tellMailEnded(bool ok)
+{
+    const QString message = ok ? kMailSent : kMailFailed;
+    emit mailFinished(message);
+    if (ok)
+        tellDone(this, message);
+    else
+        tellFailed(this, message);
+}
+
+QString DayEndScreen::workUnderWay() const
+{
+    return m_mail->isRunning() ? windowTitle() + QStringLiteral(": mail gönderiliyor.") : QString();
+}
+
+// A mail batch in flight finishes before the screen goes.
+void DayEndScreen::closeEvent(QCloseEvent *event)
+{
+    if (m_mail->isRunning()) {
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 }  // namespace cash::dayend::ui

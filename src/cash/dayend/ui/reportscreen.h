@@ -1,12 +1,15 @@
 #pragma once
 
 #include "cash/dayend/dayend.h"
+#include "cash/dayend/reportmail.h"
+#include "core/ui/userchange.h"
 
 #include <QString>
 
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QWidget>
 
 class PeriodSelector;
 class QGridLayout;
@@ -36,5 +39,30 @@ void printPlainText(QWidget *parent, const QString &text, const QString &title);
 // warning with the program's title.
 void tellDone(QWidget *parent, const QString &text);
 void tellFailed(QWidget *parent, const QString &text);
+
+// The frame of both day-end screens: the period with its captions, and a mail
+// batch that keeps the screen open while it runs. Closing deletes the screen.
+class DayEndScreen : public QWidget, public userchange::WorkUnderWay {
+    Q_OBJECT
+public:
+    MailBatch *mailBatch() const { return m_mail; }
+    // The mail under way.
+    QString workUnderWay() const override;
+
+    PeriodSelector *period;
+
+signals:
+    // The mail batch ended: the message shown.
+    void mailFinished(const QString &message);
+
+protected:
+    DayEndScreen(const QString &name, const QString &title, QSize size, QWidget *parent);
+    Period currentPeriod() const;
+    // Says how the batch ended, over the screen and to the listeners.
+    void tellMailEnded(bool ok);
+    void closeEvent(QCloseEvent *event) override;
+
+    MailBatch *m_mail;
+};
 
 }  // namespace cash::dayend::ui

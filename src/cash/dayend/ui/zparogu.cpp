@@ -8,12 +8,10 @@
 #include "core/glossy/candybutton.h"
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
-#include "core/ui/look.h"
 #include "core/ui/msgbox.h"
 #include "core/ui/namedwidgets.h"
 #include "platform/programfolder.h"
 
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
@@ -26,18 +24,9 @@
 
 namespace dayend = cash::dayend;
 
-zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatch(this))
+zparogu::zparogu(QWidget *parent)
+    : DayEndScreen(QStringLiteral("zparogu"), QStringLiteral("RAPORLAR TOPLAMI"), QSize(900, 680), parent)
 {
-    setObjectName(QStringLiteral("zparogu"));
-    setWindowTitle(QStringLiteral("RAPORLAR TOPLAMI"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setAttribute(Qt::WA_StyledBackground);
-    look::use(this, QStringLiteral("cash"));
-    resize(900, 680);
-
-    period = new PeriodSelector(PeriodSelector::Times::Shown, this);
-    period->setCaptions(QStringLiteral("İLK TARİH"), QStringLiteral("SON TARİH"), QStringLiteral("İlk satış"),
-                        QStringLiteral("Son satış"));
     auto *back = namedwidgets::touchButton(QStringLiteral("Image2"), QStringLiteral("◀ ÖNCEKİ GÜN"), this,
                                            cash::ui::kKey.withPoints(10));
     auto *forward = namedwidgets::touchButton(QStringLiteral("Image1"), QStringLiteral("SONRAKİ GÜN ▶"), this,
@@ -111,12 +100,7 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
     connect(period, &PeriodSelector::changed, this, &zparogu::compute);
     connect(m_mail, &dayend::MailBatch::finished, this, [this](bool ok, const QString &) {
         Command4->setEnabled(true);
-        const QString message = ok ? dayend::kMailSent : dayend::kMailFailed;
-        emit mailFinished(message);
-        if (ok)
-            dayend::ui::tellDone(this, message);
-        else
-            dayend::ui::tellFailed(this, message);
+        tellMailEnded(ok);
     });
     compute();
 }
@@ -124,7 +108,7 @@ zparogu::zparogu(QWidget *parent) : QWidget(parent), m_mail(new dayend::MailBatc
 void zparogu::compute()
 {
     const std::optional<dayend::Totals> totals =
-        dayend::computeTotals(connection::Db(), dayend::ui::periodOf(period));
+        dayend::computeTotals(connection::Db(), currentPeriod());
     m_totals = totals.value_or(dayend::Totals{});
     const dayend::Totals &t = m_totals;
     const QList<QPair<QString, Money>> amounts{{QStringLiteral("nakit"), t.nakit}, {QStringLiteral("pos"), t.pos},
@@ -151,7 +135,7 @@ void zparogu::shiftDays(int days)
 
 QString zparogu::reportText() const
 {
-    return dayend::totalsText(m_totals, dayend::ui::periodOf(period));
+    return dayend::totalsText(m_totals, currentPeriod());
 }
 
 void zparogu::print()
@@ -186,7 +170,7 @@ void zparogu::sendMail()
     }
     const mail::Message message{{QString(), settings.sender},
                                 {settings.manager, settings.manager},
-                                dayend::totalsMailSubject(dayend::ui::periodOf(period)),
+                                dayend::totalsMailSubject(currentPeriod()),
                                 reportText(),
                                 {}};
     Command4->setEnabled(false);
@@ -197,19 +181,6 @@ bool zparogu::event(QEvent *event)
 {
     if (event->type() == QEvent::WindowActivate)
         compute();
-    return QWidget::event(event);
+    return DayEndScreen::event(event);
 }
 
-QString zparogu::workUnderWay() const
-{
-    return m_mail->isRunning() ? windowTitle() + QStringLiteral(": mail gönderiliyor.") : QString();
-}
-
-void zparogu::closeEvent(QCloseEvent *event)
-{
-    if (m_mail->isRunning()) {
-        event->ignore();
-        return;
-    }
-    QWidget::closeEvent(event);
-}

@@ -1,4 +1,4 @@
-#include "orders/quicksale.h"
+#include "checkout/quicksale.h"
 
 #include "checkout/saleentry.h"
 #include "core/database.h"
@@ -9,7 +9,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-namespace orders::quicksale {
+namespace checkout::quicksale {
 
 namespace quickkeys = products::quickkeys;
 
@@ -186,4 +186,4 @@ PictureCache &pictureCache()
     return cache;
 }
 
-}  // namespace orders::quicksale
+}  // namespace checkout::quicksale

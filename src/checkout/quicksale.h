@@ -18,7 +18,7 @@
 // The quick-sale keys of the sales screen, their editor and the store of
 // their pictures, without widgets. The layout tables belong to the product
 // master's quick-key layout; every change here is written through it at once.
-namespace orders::quicksale {
+namespace checkout::quicksale {
 
 // The sales screen shows 32 keys of a page, the second key screen 36.
 inline constexpr int kSalesScreenKeys = 32;
@@ -132,4 +132,4 @@ private:
 // The program's one store, behind the sales screen.
 PictureCache &pictureCache();
 
-}  // namespace orders::quicksale
+}  // namespace checkout::quicksale
