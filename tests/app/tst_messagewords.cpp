@@ -30,6 +30,7 @@
 #include "checkout/saleline.h"
 #include "checkout/saleposting.h"
 #include "checkout/saleslist.h"
+#include "checkout/salesscreenrules.h"
 #include "checkout/splitpayment.h"
 #include "checkout/tablerows.h"
 #include "core/managerpanel.h"
@@ -71,7 +72,6 @@
 #include "products/recipes.h"
 #include "products/stockcount.h"
 #include "products/stockreports.h"
-#include "products/ui/touchkeys.h"
 #include "products/writerules.h"
 #include "reports/productsummary.h"
 #include "reports/receiptreport.h"
@@ -478,7 +478,6 @@ private slots:
         PIN(products::goodsin::kNotFoundTitle, "DİKKAT");
         PIN(products::stockcount::kAllGroups, "TÜMÜ");
         PIN(products::stockreports::kAllGroups, "TÜMÜ");
-        PIN(products::ui::kClearKey, "SİL");
         PIN(reports::charts::kUnitPieces, " ADET");
         PIN(userchange::kCannotChangeUser, "Süren iş bitmeden kullanıcı değiştirilemez:");
     }
