@@ -19,8 +19,8 @@ namespace {
 // What one read row, cell and text take in memory, allocation overhead
 // counted. A row is counted at what it costs the import screen that shows
 // it: besides the row itself, the screen makes a list of up to eight shown
-// cells of each (a block of 512 bytes) and the grid's share; measured there
-// at about 600 bytes for an empty row.
+// cells of each (a block of 512 bytes) and the grid's share; an empty row
+// was measured there at a peak of 330 bytes (seven columns) and 580 (eight).
 constexpr qint64 kRowCost = 640;
 constexpr qint64 kCellCost = sizeof(QVariant);
 constexpr qint64 kTextCost = 48;
