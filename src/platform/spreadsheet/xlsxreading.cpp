@@ -9,7 +9,6 @@
 #include <zip.h>
 
 #include <cmath>
-#include <limits>
 
 namespace spreadsheet::xlsx {
 
@@ -331,8 +330,7 @@ Fault findSheet(Part &part, int index, int *count, std::optional<SheetEntry> *en
             }
             *entry = found;
         }
-        if (*count < std::numeric_limits<int>::max())
-            ++*count;
+        ++*count;
     }
     return part.fault();
 }
