@@ -5,11 +5,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <malloc.h>
-#include <zip.h>
+#include <zlib.h>
 
 using spreadsheet::Sheet;
 using spreadsheet::Table;
@@ -28,23 +29,84 @@ bool writeBytes(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// An .xlsx package put together by hand, for what our own writer never
-// writes (inline strings, runs, cells without references, other types).
-bool writePackage(const QString &path, const QList<QPair<QString, QByteArray>> &parts)
+// A part of an .xlsx package put together by hand: `head`, then `body`
+// `times` over, then `tail`.
+struct PackagePart {
+    QString name;
+    QByteArray head;
+    QByteArray body = {};
+    qint64 times = 0;
+    QByteArray tail = {};
+
+    qint64 size() const { return head.size() + body.size() * times + tail.size(); }
+};
+
+// Raw deflate of `input`, ended by `flush`.
+QByteArray deflated(z_stream &stream, const QByteArray &input, int flush)
 {
-    int error = 0;
-    zip_t *archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return false;
-    for (const auto &[name, bytes] : parts) {
-        zip_source_t *source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
-        if (!source || zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(source);
-            zip_discard(archive);
-            return false;
-        }
+    QByteArray out;
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(input.constData()));
+    stream.avail_in = uInt(input.size());
+    do {
+        char buffer[16384];
+        stream.next_out = reinterpret_cast<Bytef *>(buffer);
+        stream.avail_out = sizeof buffer;
+        deflate(&stream, flush);
+        out.append(buffer, qsizetype(sizeof buffer - stream.avail_out));
+    } while (stream.avail_out == 0);
+    return out;
+}
+
+// The part deflated without ever being held whole: the body is deflated
+// once between two full flushes, so its blocks stand alone and are simply
+// repeated; a small package unpacks to as much as the test asks.
+QByteArray deflatedPart(const PackagePart &part, quint32 *crc)
+{
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out = deflated(stream, part.head, Z_FULL_FLUSH);
+    const QByteArray body = deflated(stream, part.body, Z_FULL_FLUSH);
+    const QByteArray tail = deflated(stream, part.tail, Z_FINISH);
+    deflateEnd(&stream);
+    uLong sum = crc32(0, reinterpret_cast<const Bytef *>(part.head.constData()), uInt(part.head.size()));
+    const uLong bodySum = crc32(0, reinterpret_cast<const Bytef *>(part.body.constData()), uInt(part.body.size()));
+    for (qint64 copy = 0; copy < part.times; ++copy) {
+        out += body;
+        sum = crc32_combine(sum, bodySum, z_off_t(part.body.size()));
     }
-    return zip_close(archive) == 0;
+    *crc = quint32(crc32(sum, reinterpret_cast<const Bytef *>(part.tail.constData()), uInt(part.tail.size())));
+    return out + tail;
+}
+
+QByteArray le(quint32 value, int bytes)
+{
+    QByteArray out;
+    for (int at = 0; at < bytes; ++at)
+        out += char((value >> (8 * at)) & 0xff);
+    return out;
+}
+
+// Writes the zip package: deflated parts, their central directory, its end.
+bool writePackage(const QString &path, const QList<PackagePart> &parts)
+{
+    QByteArray file;
+    QByteArray directory;
+    for (const PackagePart &part : parts) {
+        quint32 crc = 0;
+        const QByteArray data = deflatedPart(part, &crc);
+        const QByteArray name = part.name.toUtf8();
+        // Version 2.0, names in UTF-8, deflated, no time; CRC and sizes.
+        const QByteArray common = le(20, 2) + le(0x800, 2) + le(8, 2) + le(0, 4) + le(crc, 4)
+                                  + le(quint32(data.size()), 4) + le(quint32(part.size()), 4) + le(quint32(name.size()), 2)
+                                  + le(0, 2);
+        directory += le(0x02014b50, 4) + le(20, 2) + common + le(0, 2) + le(0, 2) + le(0, 2) + le(0, 4)
+                     + le(quint32(file.size()), 4) + name;
+        file += le(0x04034b50, 4) + common + name + data;
+    }
+    const QByteArray end = le(0x06054b50, 4) + le(0, 2) + le(0, 2) + le(quint32(parts.size()), 2)
+                           + le(quint32(parts.size()), 2) + le(quint32(directory.size()), 4)
+                           + le(quint32(file.size()), 4) + le(0, 2);
+    return writeBytes(path, file + directory + end);
 }
 
 const QString kTurkish = QStringLiteral("İĞNE ığdır ŞEKER çöğüş Işık");
@@ -95,6 +157,29 @@ qint64 peakMegabytesSinceLast()
     return peak;
 }
 
+// What the program may hold of one read at the most: the child's answer and
+// the sheet made of it.
+constexpr qint64 kAnswerBoundMegabytes = (spreadsheet::xls::kLargestAnswer + spreadsheet::xls::kLargestSheet) >> 20;
+
+struct MeasuredRead {
+    bool read = false;
+    QString error;
+    qint64 growthMegabytes = 0;  // of this process's peak memory
+};
+
+MeasuredRead readMeasured(const QString &path)
+{
+    // What earlier reads freed goes back to the system, so this one's peak shows.
+    malloc_trim(0);
+    peakMegabytesSinceLast();
+    const qint64 before = peakMegabytesSinceLast();
+    MeasuredRead measured;
+    measured.read = spreadsheet::readSheet(path, 0, &measured.error).has_value();
+    measured.growthMegabytes = peakMegabytesSinceLast() - before;
+    qInfo("peak grew by %lld MB, %lld MB before", measured.growthMegabytes, before);
+    return measured;
+}
+
 }  // namespace
 
 class tst_spreadsheet : public QObject {
@@ -115,6 +200,8 @@ private slots:
     void numbersNoSheetHoldsAreText();
     void largeAnswersKeepThePeakLow_data();
     void largeAnswersKeepThePeakLow();
+    void craftedXlsxKeepThePeakLow_data();
+    void craftedXlsxKeepThePeakLow();
     void failedWriteSaysSoAndLeavesNothing_data();
     void failedWriteSaysSoAndLeavesNothing();
     void htmlEscapesCellText();
@@ -349,7 +436,7 @@ void tst_spreadsheet::aReaderThatDiesIsARefusal()
 }
 
 // The child's answer carries numbers, texts and empty cells, in the sizes
-// an Excel 97 sheet allows; anything else, or any length that the answer
+// a sheet allows; anything else, or any length that the answer
 // does not hold, is no answer (and nothing is made of it).
 void tst_spreadsheet::answerHoldsOnlyWhatASheetCan_data()
 {
@@ -375,8 +462,8 @@ void tst_spreadsheet::answerHoldsOnlyWhatASheetCan_data()
     QTest::newRow("cut short") << good.left(good.size() - 3) << false;
     QTest::newRow("bytes after the end") << good + "x" << false;
     QTest::newRow("other mark") << QByteArray("DALVEX-XLS-1") + good.mid(mark.size()) << false;
-    QTest::newRow("more rows than a sheet has") << withRows(be32(65537)) << false;
-    QTest::newRow("more columns than a sheet has") << withRows(be32(1) + be32(257)) << false;
+    QTest::newRow("more rows than a sheet has") << withRows(be32(1048577)) << false;
+    QTest::newRow("more columns than a sheet has") << withRows(be32(1) + be32(16385)) << false;
     QTest::newRow("a kind of value no sheet holds") << withRows(be32(1) + be32(1) + char(7)) << false;
     QTest::newRow("a text longer than the answer") << withRows(be32(1) + be32(1) + char(2) + be32(40000) + "abc")
                                                    << false;
@@ -467,19 +554,92 @@ void tst_spreadsheet::largeAnswersKeepThePeakLow()
     const QString path = dir.filePath(QStringLiteral("büyük liste.xls"));
     QVERIFY(writeBytes(path, xlsfixture::workbook({{QStringLiteral("Sayfa1"), {{QStringLiteral("ELMA")}}}})));
     qputenv("DALVEX_XLS_READER", QFile::encodeName(reader));
-    // What earlier rows freed goes back to the system, so this row's peak shows.
-    malloc_trim(0);
-    peakMegabytesSinceLast();
-    const qint64 before = peakMegabytesSinceLast();
-    QString error;
-    const bool wasRead = spreadsheet::readSheet(path, 0, &error).has_value();
-    const qint64 peak = peakMegabytesSinceLast();
+    const MeasuredRead measured = readMeasured(path);
     qunsetenv("DALVEX_XLS_READER");
-    qInfo("peak %lld MB, %lld MB before", peak, before);
-    QCOMPARE(wasRead, read);
+    QCOMPARE(measured.read, read);
     if (!read)
-        QCOMPARE(error, spreadsheet::xls::tooLarge(path));
-    QVERIFY2(peak - before < 400, qPrintable(QString::number(peak - before)));
+        QCOMPARE(measured.error, spreadsheet::xls::tooLarge(path));
+    QVERIFY2(measured.growthMegabytes < kAnswerBoundMegabytes, qPrintable(QString::number(measured.growthMegabytes)));
+}
+
+// Small .xlsx files that unpack to hundreds of MB, each road by which a
+// part can grow: the child reading them refuses each, naming the file, and
+// this process's peak stays within what an answer may bring.
+void tst_spreadsheet::craftedXlsxKeepThePeakLow_data()
+{
+    QTest::addColumn<QList<PackagePart>>("parts");
+    QTest::addColumn<bool>("tooLarge");  // else unreadable
+    const QByteArray workbook =
+        R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+        R"(<sheet name="Sayfa1" sheetId="1" r:id="rId1"/></sheets></workbook>)";
+    const QByteArray rels = R"(<Relationships>)"
+                            R"(<Relationship Id="rId1" Type="x/worksheet" Target="worksheets/sheet1.xml"/>)"
+                            R"(<Relationship Id="rId2" Type="x/sharedStrings" Target="sharedStrings.xml"/>)"
+                            R"(</Relationships>)";
+    const QByteArray goodRows = R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>2.5</v></c></row>)"
+                                R"(<row r="2"><c r="A2" t="inlineStr"><is><t>ELMA</t></is></c></row>)";
+    const auto package = [&](const PackagePart &sheet, const PackagePart &strings) {
+        return QList<PackagePart>{{QStringLiteral("xl/workbook.xml"), workbook},
+                                  {QStringLiteral("xl/_rels/workbook.xml.rels"), rels}, sheet, strings};
+    };
+    const PackagePart goodSheet{QStringLiteral("xl/worksheets/sheet1.xml"),
+                                "<worksheet><sheetData>" + goodRows + "</sheetData></worksheet>"};
+    const PackagePart oneString{QStringLiteral("xl/sharedStrings.xml"), "<sst><si><t>8690001</t></si></sst>"};
+    // 500 MB of each body, a megabyte at a time.
+    const auto megabyteOf = [](const QByteArray &piece) { return piece.repeated((1 << 20) / piece.size()); };
+    constexpr qint64 k500 = 500;
+
+    QTest::newRow("500 MB of empty shared strings")
+        << package(goodSheet, {QStringLiteral("xl/sharedStrings.xml"), "<sst>", megabyteOf("<si/>"), k500, "</sst>"})
+        << true;
+    QTest::newRow("one inline text of 500 MB")
+        << package({QStringLiteral("xl/worksheets/sheet1.xml"),
+                    R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>)", megabyteOf("a"), k500,
+                    "</t></is></c></row></sheetData></worksheet>"},
+                   oneString)
+        << true;
+    QTest::newRow("500 MB of cells")
+        << package({QStringLiteral("xl/worksheets/sheet1.xml"), "<worksheet><sheetData>",
+                    megabyteOf("<row>" + QByteArray("<c><v>1</v></c>").repeated(7) + "</row>"), k500,
+                    "</sheetData></worksheet>"},
+                   oneString)
+        << true;
+    QTest::newRow("a good sheet with a cell at row 1,048,576")
+        << package({QStringLiteral("xl/worksheets/sheet1.xml"),
+                    "<worksheet><sheetData>" + goodRows
+                        + R"(<row r="1048576"><c r="A1048576"><v>1</v></c></row></sheetData></worksheet>)"},
+                   oneString)
+        << true;
+    QTest::newRow("a sheet name of 500 MB")
+        << QList<PackagePart>{{QStringLiteral("xl/workbook.xml"), workbook.left(workbook.indexOf("Sayfa1")),
+                               megabyteOf("a"), k500, workbook.mid(workbook.indexOf("Sayfa1") + 6)},
+                              {QStringLiteral("xl/_rels/workbook.xml.rels"), rels}, goodSheet, oneString}
+        << true;
+    // An entity declared in the part would grow past every count; no
+    // workbook part declares one.
+    QTest::newRow("a declared entity")
+        << package({QStringLiteral("xl/worksheets/sheet1.xml"),
+                    R"(<!DOCTYPE worksheet [<!ENTITY a ")" + QByteArray(4000, 'a') + R"(">]>)"
+                        R"(<worksheet><sheetData><row r="1"><c r="A1" t="inlineStr"><is><t>)",
+                    megabyteOf("&a;"), 1, "</t></is></c></row></sheetData></worksheet>"},
+                   oneString)
+        << false;
+}
+
+void tst_spreadsheet::craftedXlsxKeepThePeakLow()
+{
+    QFETCH(QList<PackagePart>, parts);
+    QFETCH(bool, tooLarge);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("küçük dosya.xlsx"));
+    QVERIFY(writePackage(path, parts));
+    qInfo("%lld KB", QFileInfo(path).size() / 1024);
+    QVERIFY(QFileInfo(path).size() < 2 * 1024 * 1024);
+    const MeasuredRead measured = readMeasured(path);
+    QVERIFY(!measured.read);
+    QCOMPARE(measured.error, tooLarge ? spreadsheet::xls::tooLarge(path)
+                                      : QStringLiteral("Excel dosyası okunamadı: %1").arg(QDir::toNativeSeparators(path)));
+    QVERIFY2(measured.growthMegabytes < kAnswerBoundMegabytes, qPrintable(QString::number(measured.growthMegabytes)));
 }
 
 void tst_spreadsheet::refusesWhatIsNoWorkbook()

@@ -17,7 +17,9 @@
 // appears whole or not at all.
 //
 // Reading: readSheet(path, 0, &error) gives the first sheet of an Excel 97
-// .xls or an .xlsx file, told apart by their content.
+// .xls or an .xlsx file, told apart by their content. A child process reads
+// it (xlsreading.h); a sheet that would take this process more than a few
+// hundred MB is refused, naming the file.
 //
 // Cells are QVariants. Written: a QString is always a text cell, so a
 // barcode keeps its leading zeros; int, double, Money and Quantity are

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/xlsreading.h"
 
+#include "platform/spreadsheet/xlsxreading.h"
+
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
@@ -15,8 +17,11 @@ namespace spreadsheet {
 namespace {
 
 // What one read row, cell and text take in memory, allocation overhead
-// counted.
-constexpr qint64 kRowCost = sizeof(Row) + 64;
+// counted. A row is counted at what it costs the import screen that shows
+// it: besides the row itself, the screen makes a list of up to eight shown
+// cells of each (a block of 512 bytes) and the grid's share; an empty row
+// was measured there at a peak of 330 bytes (seven columns) and 580 (eight).
+constexpr qint64 kRowCost = 640;
 constexpr qint64 kCellCost = sizeof(QVariant);
 constexpr qint64 kTextCost = 48;
 
@@ -56,7 +61,7 @@ bool setCell(Sheet &sheet, int row, int column, const QVariant &value, qint64 *s
         const qint64 rows = std::max<qint64>(0, qint64(row) + 1 - sheet.rows.size());
         const qint64 cells = std::max<qint64>(0, qint64(column) + 1 - (row < sheet.rows.size() ? sheet.rows[row].size() : 0));
         const QString text = value.typeId() == QMetaType::QString ? value.toString() : QString();
-        *spent += rows * kRowCost + cells * kCellCost + (text.isEmpty() ? 0 : kTextCost + 2 * text.size());
+        *spent += rows * kRowCost + cells * kCellCost + textCost(text.size());
         if (*spent > xls::kLargestSheet)
             return false;
     }
@@ -69,7 +74,28 @@ bool setCell(Sheet &sheet, int row, int column, const QVariant &value, qint64 *s
     return true;
 }
 
+qint64 textCost(qsizetype characters)
+{
+    return characters == 0 ? 0 : kTextCost + 2 * qint64(characters);
+}
+
 }  // namespace detail
+
+std::optional<Sheet> readSheetInProcess(const QString &path, int index, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return detail::fail(error, QStringLiteral("Dosya açılamadı: %1").arg(detail::shownPath(path)));
+    // Told apart by content, not by name: a zip package is an .xlsx, an OLE
+    // compound file an Excel 97 workbook.
+    const QByteArray head = file.peek(8);
+    file.close();
+    if (head.startsWith("PK"))
+        return xlsx::readInProcess(path, index, error);
+    if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
+        return xls::readInProcess(path, index, error);
+    return detail::fail(error, QStringLiteral("Bu dosya bir Excel dosyası değil: %1").arg(detail::shownPath(path)));
+}
 
 namespace xls {
 
@@ -279,14 +305,14 @@ std::optional<Row> readRow(AnswerReader &in)
                 break;
             }
             const QString shown = QString::number(*value);
-            if (!in.spend(kTextCost + 2 * shown.size()))
+            if (!in.spend(detail::textCost(shown.size())))
                 return std::nullopt;
             row.append(shown);
             break;
         }
         case CellKind::Text: {
             const std::optional<QString> value = in.text(kLongestCellText);
-            if (!value || !in.spend(kTextCost + 2 * value->size()))
+            if (!value || !in.spend(detail::textCost(value->size())))
                 return std::nullopt;
             row.append(*value);
             break;
@@ -305,7 +331,7 @@ QByteArray encodeAnswer(const std::optional<Sheet> &sheet, const QString &error)
     out.small(sheet.has_value() ? 1 : 0);
     out.text(error.left(kLongestReason));
     if (sheet) {
-        out.text(sheet->name);
+        out.text(sheet->name.left(kLongestSheetName));
         out.count(quint32(sheet->rows.size()));
         for (const Row &row : sheet->rows) {
             out.count(quint32(row.size()));

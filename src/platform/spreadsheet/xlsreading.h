@@ -8,10 +8,15 @@
 #include <optional>
 
 // The Excel 97 (.xls) reader and what both sheet readers share. The system's
-// .xls library has known faults on crafted files, so the program never runs
-// it itself: readSheet hands an .xls to a child process of its own
-// (dalvex-xls), which runs this reader and answers over its standard output.
+// .xls library has known faults on crafted files, and a small .xlsx can
+// unpack to gigabytes, so the program runs neither reader itself: readSheet
+// hands every file to a child process of its own (dalvex-xls), which reads
+// it under a memory limit of its own and answers over its standard output.
 namespace spreadsheet {
+
+// Sheet `index` of an .xls or .xlsx file, told apart by their content, read
+// in this process: only the child and the fuzz target do.
+std::optional<Sheet> readSheetInProcess(const QString &path, int index, QString *error);
 
 namespace detail {
 QString shownPath(const QString &path);
@@ -22,6 +27,8 @@ std::nullopt_t noSheet(QString *error, int index);
 // With `spent`: counts what the cell and the empty ones before it take, and
 // makes nothing once the sheet would take more than xls::kLargestSheet.
 bool setCell(Sheet &sheet, int row, int column, const QVariant &value, qint64 *spent = nullptr);
+// What a read text of that many characters takes in memory.
+qint64 textCost(qsizetype characters);
 }  // namespace detail
 
 namespace xls {
@@ -29,10 +36,11 @@ namespace xls {
 // Reads the sheet in this process: only the child and the fuzz target do.
 std::optional<Sheet> readInProcess(const QString &path, int index, QString *error);
 
-// What an Excel 97 sheet can hold, and so all an answer may carry: rows,
-// columns, characters of a cell and of a sheet name; a reason is short.
-inline constexpr quint32 kMostRows = 65536;
-inline constexpr quint32 kMostColumns = 256;
+// What a sheet can hold (an .xlsx sheet; an Excel 97 one holds less), and
+// so all an answer may carry: rows, columns, characters of a cell and of a
+// sheet name; a reason is short.
+inline constexpr quint32 kMostRows = 1048576;
+inline constexpr quint32 kMostColumns = 16384;
 inline constexpr int kLongestCellText = 32767;
 inline constexpr int kLongestSheetName = 31;
 inline constexpr int kLongestReason = 4096;

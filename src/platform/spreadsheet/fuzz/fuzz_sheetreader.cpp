@@ -1,6 +1,5 @@
-// Feeds arbitrary files to both sheet readers in this process: the .xls
-// reader that the program runs only in its child, and the .xlsx reader.
-#include "platform/spreadsheet/spreadsheet.h"
+// Feeds arbitrary files to both sheet readers in this process, as the
+// program's child (dalvex-xls) runs them.
 #include "platform/spreadsheet/xlsreading.h"
 
 #include <QByteArray>
@@ -20,10 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     file.write(reinterpret_cast<const char *>(data), static_cast<qint64>(size));
     file.flush();
     QString error;
-    const QByteArray head(reinterpret_cast<const char *>(data), static_cast<qsizetype>(std::min<size_t>(size, 8)));
-    if (head == QByteArray::fromHex("d0cf11e0a1b11ae1"))
-        spreadsheet::xls::readInProcess(file.fileName(), 0, &error);
-    else
-        spreadsheet::readSheet(file.fileName(), 0, &error);
+    spreadsheet::readSheetInProcess(file.fileName(), 0, &error);
     return 0;
 }
