@@ -263,11 +263,10 @@ std::optional<Sums> sums(const QSqlDatabase &database, const Shape &shape, const
 
 std::optional<Held> lockAccount(QSqlDatabase &database, const Shape &shape, int account, QString *error)
 {
-    if (db::engineOf(database) == db::Engine::Sqlite) {
-        // A write that changes nothing takes the database's write lock, so
-        // no other till writes between this read and the caller's commit.
-        db::Statement lock(database,
-                           QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(shape.accountTable, shape.accountKey));
+    // No other till writes between this read and the caller's commit.
+    const QString claim = db::Dialect::of(database).rowClaim(shape.accountTable, shape.accountKey);
+    if (!claim.isEmpty()) {
+        db::Statement lock(database, claim);
         if (!lock.exec({account}, error))
             return std::nullopt;
         if (lock.query().numRowsAffected() <= 0)

@@ -171,7 +171,7 @@ QString serverName()
 
 std::optional<int> serverTableCount()
 {
-    if (!connection::EnsureOpen() || db::engineOf(connection::Db()) != db::Engine::Postgres)
+    if (!connection::EnsureOpen() || !db::Dialect::of(connection::Db()).isServer())
         return std::nullopt;
     QSqlQuery query(connection::Db());
     if (!db::exec(query,

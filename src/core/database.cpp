@@ -591,6 +591,48 @@ QString Dialect::insertionOrder() const
     return m_engine == Engine::Postgres ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
+QString Dialect::rowPlace() const
+{
+    return m_engine == Engine::Postgres ? QStringLiteral("CAST(? AS tid)") : QStringLiteral("?");
+}
+
+namespace {
+
+// A text array literal of the server, each element quoted.
+QString textArray(const QStringList &texts)
+{
+    QStringList quoted;
+    quoted.reserve(texts.size());
+    for (QString text : texts)
+        quoted << QLatin1Char('"') + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
+                      + QLatin1Char('"');
+    return QLatin1Char('{') + quoted.join(u',') + QLatin1Char('}');
+}
+
+}  // namespace
+
+QList<Bound> Dialect::whereIn(const QString &select, const QString &column, const QStringList &keys) const
+{
+    if (m_engine == Engine::Postgres)
+        return {{select + QStringLiteral(" WHERE %1 = ANY(CAST(? AS TEXT[]))").arg(column), {textArray(keys)}}};
+    QList<Bound> reads;
+    const qsizetype perQuery = keysPerStatement();
+    for (qsizetype first = 0; first < keys.size(); first += perQuery) {
+        const QStringList part = keys.mid(first, perQuery);
+        reads.append({select + QStringLiteral(" WHERE %1 IN (%2)")
+                                   .arg(column, QStringList(part.size(), QStringLiteral("?")).join(u',')),
+                      QVariantList(part.cbegin(), part.cend())});
+    }
+    return reads;
+}
+
+QString Dialect::rowClaim(const QString &table, const QString &key) const
+{
+    if (m_engine == Engine::Postgres)
+        return {};
+    return QStringLiteral("UPDATE %1 SET %2 = %2 WHERE %2 = ?").arg(table, key);
+}
+
 // SQLite compares an integer column with a text one as numbers; the
 // server needs the text turned into a number, and only where it is one.
 QString Dialect::keyMatchesText(const QString &keyColumn, const QString &textColumn) const

@@ -113,6 +113,24 @@ public:
     // The server weighs both by its statistics: the column as it is.
     QString unindexed(const QString &column) const;
 
+    // The database lies on a server rather than in a file of this machine.
+    bool isServer() const { return m_engine == Engine::Postgres; }
+    // The engine chooses between its indexes by statistics of the rows; SQLite
+    // has none and takes a hint (unindexed()) instead.
+    bool plansByStatistics() const { return m_engine == Engine::Postgres; }
+    // A bound value naming a row by its insertionOrder() column.
+    QString rowPlace() const;
+    // Reads of `select` (a statement without its WHERE part) for the rows whose
+    // `column` is one of `keys`: on the server one statement, the keys bound as
+    // one array that it matches by a hash; on SQLite, whose bound values are
+    // limited, a statement for each keysPerStatement() keys.
+    QList<Bound> whereIn(const QString &select, const QString &column, const QStringList &keys) const;
+    // On SQLite a write that changes nothing, run first in a transaction begun
+    // ForWriting, holds the database's write lock until the commit and says
+    // whether the row is there (one row changed); the server holds a row by
+    // forUpdate() on its read and needs none: empty.
+    QString rowClaim(const QString &table, const QString &key) const;
+
     // Makes waiting writers queue for the table until the transaction ends,
     // where the engine needs it (PostgreSQL); SQLite takes its one write
     // lock at the first write anyway. Call inside a transaction.

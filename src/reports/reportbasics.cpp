@@ -23,7 +23,7 @@ QString groupedLinesPeriodSql(const QSqlDatabase &database, const db::DayRange &
     constexpr qint64 kSharesOfHistory = 16;
     const QString column = QStringLiteral("tarih");
     const db::Dialect dialect = db::Dialect::of(database);
-    if (dialect.engine() != db::Engine::Sqlite)
+    if (dialect.plansByStatistics())
         return days.sql(column);
     QSqlQuery query(database);
     query.setForwardOnly(true);
@@ -62,18 +62,6 @@ QStringList mealCardNames()
 }
 
 namespace {
-
-// Texts as the server's array literal: each quoted, its quotes and
-// backslashes escaped, so that no text can end an element early.
-QString textArray(const QStringList &texts)
-{
-    QStringList quoted;
-    quoted.reserve(texts.size());
-    for (QString text : texts)
-        quoted << QLatin1Char('"') + text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""))
-                      + QLatin1Char('"');
-    return QLatin1Char('{') + quoted.join(u',') + QLatin1Char('}');
-}
 
 // From this many barcodes on, the product table read whole costs less than
 // finding each barcode, unless the shop holds many times more products than
@@ -121,21 +109,8 @@ std::optional<QList<std::optional<QVariant>>> firstProductValuesOf(const QSqlDat
     // each barcode through its index.
     const bool whole = readWholeProductTable(database, wanted.size());
     const QString select = QStringLiteral("SELECT no, barkod, %1 FROM urunler").arg(column);
-    std::vector<std::pair<QString, QVariantList>> reads;
-    if (whole) {
-        reads.emplace_back(select, QVariantList{});
-    } else if (db::engineOf(database) == db::Engine::Postgres) {
-        reads.emplace_back(select + QStringLiteral(" WHERE barkod = ANY(CAST(? AS TEXT[]))"),
-                           QVariantList{textArray(wanted)});
-    } else {
-        const qsizetype perQuery = db::Dialect::of(database).keysPerStatement();
-        for (qsizetype first = 0; first < wanted.size(); first += perQuery) {
-            const QStringList part = wanted.mid(first, perQuery);
-            reads.emplace_back(select + QStringLiteral(" WHERE barkod IN (%1)")
-                                            .arg(QStringList(part.size(), QStringLiteral("?")).join(u',')),
-                               QVariantList(part.cbegin(), part.cend()));
-        }
-    }
+    const QList<db::Bound> reads = whole ? QList<db::Bound>{{select, {}}}
+                                         : db::Dialect::of(database).whereIn(select, QStringLiteral("barkod"), wanted);
     struct Found {
         bool found = false;
         qint64 number = 0;
