@@ -116,6 +116,8 @@ private slots:
     void clicks();
     void labelsStayApartOnASmallDisplay_data();
     void labelsStayApartOnASmallDisplay();
+    void everySaleCarriesItsFigure_data();
+    void everySaleCarriesItsFigure();
 };
 
 void tst_ucchartbar::eachStyleAndOrientation_data()
@@ -361,6 +363,51 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     // The value axis's own "0 TL" alone.
     QVERIFY2(shown.count(QStringLiteral("0 TL")) <= 1, qPrintable(shown.join(QLatin1Char('|'))));
     QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-%1-%2").arg(labels.size()).arg(width)));
+}
+
+void tst_ucchartbar::everySaleCarriesItsFigure_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1024 × 768") << 600;
+    QTest::newRow("1366 × 768") << 945;
+}
+
+// A year's chart with sales in ten months: every column of sales carries
+// its figure, in smaller type where the columns stand close, none over
+// another text.
+void tst_ucchartbar::everySaleCarriesItsFigure()
+{
+    QFETCH(int, width);
+    const QStringList months{QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
+                             QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
+                             QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
+                             QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIM")};
+    const QList<double> values{18451.5, 17813, 19250.75, 21797, 20110, 23456.25, 22981, 24012.5, 25310, 26890, 0, 0};
+    ucChartBar chart;
+    const QSize size(width, 540);
+    chart.resize(size);
+    setChartReportsLook(chart);
+    chart.AddAxisItems(months, false, 0, 1);
+    chart.AddSerie(QStringLiteral("TOP"), Blue, values);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    TextRecorder recorder(size);
+    chart.render(&recorder);
+    QList<QPair<QString, QRectF>> texts = recorder.texts();
+    QStringList shown;
+    for (auto &text : texts) {
+        shown << text.first;
+        text.second.adjust(-1, -1, 1, 1);
+    }
+    const QStringList overlapping = testsupport::overlappingTexts(texts);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
+    for (const double value : values) {
+        if (value != 0)
+            QVERIFY2(shown.contains(chartbar::valueText("{V} TL", value)),
+                     qPrintable(chartbar::valueText("{V} TL", value) + QStringLiteral(" missing: ")
+                                + shown.join(QLatin1Char('|'))));
+    }
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-ten-months-%1").arg(width)));
 }
 
 QTEST_MAIN(tst_ucchartbar)

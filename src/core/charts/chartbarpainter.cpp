@@ -44,6 +44,16 @@ struct Turned {
     QTransform turn;
 };
 
+QFont scaledFont(const QFont& type, double factor)
+{
+    QFont scaled = type;
+    if (type.pointSizeF() > 0)
+        scaled.setPointSizeF(type.pointSizeF() * factor);
+    else
+        scaled.setPixelSize(std::max(1, toInt(type.pixelSize() * factor)));
+    return scaled;
+}
+
 Turned turned(QRectF box, double angle)
 {
     if (angle == 0)
@@ -227,11 +237,7 @@ bool ChartBarPainter::fitCategories(Layout& l) const
         return false;
     constexpr double kSmaller = 0.8;
     constexpr double kUpright = 270;
-    QFont smaller = font;
-    if (font.pointSizeF() > 0)
-        smaller.setPointSizeF(font.pointSizeF() * kSmaller);
-    else
-        smaller.setPixelSize(std::max(1, toInt(font.pixelSize() * kSmaller)));
+    const QFont smaller = scaledFont(font, kSmaller);
     struct Way {
         QFont type;
         double angle;
@@ -491,18 +497,30 @@ void ChartBarPainter::paintLegendItem(ChartSerie& serie, Layout& l)
     }
 }
 
+// Where bars stand closer than their figures are wide, the figures take
+// smaller type until each has its room, down to a legible floor; past it,
+// the largest values keep theirs: no label over another, nor over another's
+// bar.
 void ChartBarPainter::paintValueLabels()
 {
-    struct Label {
-        double value;
-        QString text;
-        QRectF box;
-        quint32 color;
-        int hAlign;
-        int vAlign;
-        QRectF bar;  // the label's own bar; none for a label inside it
-    };
-    QList<Label> labels;
+    constexpr double kSteps[] = {1.0, 0.85, 0.7};
+    QList<ValueLabel> labels;
+    QFont type = font;
+    for (const double step : kSteps) {
+        type = scaledFont(font, step);
+        labels = valueLabels(type);
+        QList<QRectF> taken;
+        if (placeValueLabels(labels, type, taken, false) == labels.size())
+            break;
+    }
+    QList<QRectF> taken;
+    placeValueLabels(labels, type, taken, true);
+}
+
+QList<ChartBarPainter::ValueLabel> ChartBarPainter::valueLabels(const QFont& type) const
+{
+    const QFontMetricsF typeMetrics(type, p.device());
+    QList<ValueLabel> labels;
     for (const ChartSerie& serie : series) {
         for (int j = 0; j < serie.barBoxes.size(); ++j) {
             // A value of nothing has no column to name, as its figure box
@@ -510,7 +528,8 @@ void ChartBarPainter::paintValueLabels()
             if (serie.values.at(j) == 0)
                 continue;
             const QString text = valueText(serie.values.at(j));
-            const QSizeF size = textSize(text);
+            const QSizeF size =
+                typeMetrics.boundingRect(QRectF(0, 0, NoLimit, NoLimit), Qt::AlignLeft | Qt::AlignTop, text).size();
             const double tw = size.width();
             const double th = size.height();
             QRectF box = serie.barBoxes.at(j);
@@ -538,27 +557,37 @@ void ChartBarPainter::paintValueLabels()
             }
         }
     }
-    // Where bars stand closer than their labels are wide, the largest
-    // values keep theirs: no label over another, nor over another's bar.
     std::stable_sort(labels.begin(), labels.end(),
-                     [](const Label& a, const Label& b) { return std::abs(a.value) > std::abs(b.value); });
+                     [](const ValueLabel& a, const ValueLabel& b) { return std::abs(a.value) > std::abs(b.value); });
+    return labels;
+}
+
+int ChartBarPainter::placeValueLabels(const QList<ValueLabel>& labels, const QFont& type, QList<QRectF>& taken,
+                                      bool paint)
+{
     QList<QRectF> bars;
     for (const ChartSerie& serie : std::as_const(series)) {
         for (const QRect& bar : serie.barBoxes)
             bars << QRectF(bar);
     }
-    QList<QRectF> taken;
-    for (const Label& label : std::as_const(labels)) {
+    int placed = 0;
+    for (const ValueLabel& label : labels) {
         // A label above its bar keeps off the others; one inside stays there.
         QList<QRectF> occupied = taken;
         for (const QRectF& bar : std::as_const(bars)) {
             if (!label.bar.isNull() && bar != label.bar)
                 occupied << bar;
         }
-        if (paintTextApart(label.text, label.box, font, olecolor::ToColor(label.color), label.hAlign, label.vAlign,
-                           false, 0, occupied))
+        const bool apart = paint ? paintTextApart(label.text, label.box, type, olecolor::ToColor(label.color),
+                                                  label.hAlign, label.vAlign, false, 0, occupied)
+                                 : textApart(label.text, label.box, type, label.hAlign, label.vAlign, false, 0,
+                                             occupied);
+        if (apart) {
             taken << occupied.last();
+            ++placed;
+        }
     }
+    return placed;
 }
 
 void ChartBarPainter::paintCategoryLabels(const Layout& l)
@@ -662,6 +691,21 @@ void ChartBarPainter::paintText(const QString& text, QRectF box, const QFont& te
 bool ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
                                      int hAlign, int vAlign, bool wrap, double angle, QList<QRectF>& taken)
 {
+    if (!textApart(text, box, textFont, hAlign, vAlign, wrap, angle, taken))
+        return false;
+    if (box.height() <= 0)
+        box.setHeight(NoLimit);
+    const QFontMetricsF metrics(textFont, p.device());
+    const double width = metrics.size(textFlags(hAlign, vAlign, wrap), text).width();
+    if (!wrap && width > box.width())
+        box.adjust(-(width - box.width()) / 2, 0, (width - box.width()) / 2, 0);
+    paintText(text, box, textFont, color, hAlign, vAlign, wrap, angle);
+    return true;
+}
+
+bool ChartBarPainter::textApart(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign,
+                                bool wrap, double angle, QList<QRectF>& taken) const
+{
     if (box.height() <= 0)
         box.setHeight(NoLimit);
     // Shown whole, not cut to its box: wider than the box, it spreads to
@@ -677,7 +721,6 @@ bool ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFon
     if (std::any_of(taken.cbegin(), taken.cend(), [&spaced](const QRectF& other) { return other.intersects(spaced); }))
         return false;
     taken << drawn;
-    paintText(text, box, textFont, color, hAlign, vAlign, wrap, angle);
     return true;
 }
 
