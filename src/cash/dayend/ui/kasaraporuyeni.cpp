@@ -87,7 +87,7 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     const QList<QPair<QString, QString>> boxes{{QStringLiteral("nakdim"), QStringLiteral("NAKİT SATIŞ")},
                                                {QStringLiteral("posum"), QStringLiteral("POS SATIŞ")},
                                                {QStringLiteral("veresiyem"), QStringLiteral("VERESİYE")},
-                                               {QStringLiteral("iadetoplami"), QStringLiteral("İADE")},
+                                               {QStringLiteral("iadetoplami"), QStringLiteral("TÜM İADELER")},
                                                {QStringLiteral("kasamdaolan"), QStringLiteral("KASADA OLAN")}};
     QList<QLineEdit *> created;
     for (int i = 0; i < boxes.size(); ++i) {
@@ -96,6 +96,15 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
         resultGrid->addWidget(cash::ui::label(boxes[i].second, results), labels.size() + i, 0);
         resultGrid->addWidget(value, labels.size() + i, 1);
     }
+    // The returns are already taken off the cash and card sales above:
+    // shown to be read, never to be taken off again.
+    auto *returnsNote = new QLabel(QStringLiteral("TÜM İADELER: nakit, POS, cari ve indirimli iadelerin toplamı. "
+                                                  "Nakit ve POS iadeleri NAKİT SATIŞ ve POS SATIŞ'tan zaten "
+                                                  "düşülmüştür."),
+                                   results);
+    returnsNote->setObjectName(QStringLiteral("iadenotu"));
+    returnsNote->setWordWrap(true);
+    resultGrid->addWidget(returnsNote, labels.size() + boxes.size(), 0, 1, 2);
     nakdim = created[0];
     posum = created[1];
     veresiyem = created[2];
