@@ -2,10 +2,12 @@
 #include "core/currentuser.h"
 #include "core/ui/escapeclose.h"
 #include "everyscreen.h"
+#include "orders/ui/paketservis.h"
 #include "shopday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -43,6 +45,30 @@ bool dropDown(QWidget *control)
         return true;
     }
     return false;
+}
+
+// Where each shown key of the window lies in it.
+QHash<const QAbstractButton *, QRect> keyPlaces(const QWidget *window)
+{
+    QHash<const QAbstractButton *, QRect> places;
+    for (const QAbstractButton *key : window->findChildren<QAbstractButton *>()) {
+        if (key->isVisibleTo(window))
+            places.insert(key, QRect(key->mapTo(window, QPoint()), key->size()));
+    }
+    return places;
+}
+
+// The keys that left their place or the window, by name and caption.
+QStringList movedKeys(const QHash<const QAbstractButton *, QRect> &before, const QWidget *window)
+{
+    QStringList moved;
+    const QHash<const QAbstractButton *, QRect> after = keyPlaces(window);
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QRect now = after.value(it.key());
+        if (now != it.value() || !window->rect().contains(now))
+            moved << QStringLiteral("%1 \"%2\"").arg(it.key()->objectName(), it.key()->text());
+    }
+    return moved;
 }
 
 }  // namespace
@@ -116,6 +142,61 @@ private slots:
         if (const auto known = kNotFittedYet.constFind(opened.name); known != kNotFittedYet.constEnd())
             QEXPECT_FAIL("", qPrintable(known.value()), Abort);
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+    }
+
+    // A sale of amounts of seven digits, on the counter and at a table,
+    // leaves the sales screen as large as the display and every key where
+    // it was: a press lands on the key that stood there, for this sale and
+    // the next.
+    void salesScreenKeepsItsPlaceWithSevenDigitAmounts_data()
+    {
+        QTest::addColumn<bool>("atTable");
+        QTest::newRow("counter sale") << false;
+        QTest::newRow("table order") << true;
+    }
+
+    void salesScreenKeepsItsPlaceWithSevenDigitAmounts()
+    {
+        QFETCH(bool, atTable);
+        using checkoutfixture::Product;
+        QVERIFY(checkoutfixture::addProduct(
+            Product{.barcode = QStringLiteral("8690000000901"), .name = QStringLiteral("TELEVİZYON"),
+                    .price1 = 2345678.90, .price2 = 2345678.90, .price3 = 2345678.90}));
+        QVERIFY(checkoutfixture::addProduct(
+            Product{.barcode = QStringLiteral("8690000000902"), .name = QStringLiteral("SEKER 1 KG"),
+                    .price1 = 1250000.50, .price2 = 1250000.50, .price3 = 1250000.50}));
+        const testsupport::MessageCatcher messages;
+        satis &sales = screen();
+        sales.showSignedIn(signin::currentUser().user());
+        std::unique_ptr<paketservis> map;
+        if (atTable) {
+            map = std::make_unique<paketservis>(sale());
+            map->show();
+            QTest::mousePress(map->tableBox(20), Qt::LeftButton);
+            QVERIFY(!map->isVisible());
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&sales));
+        const QRect display = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect opened = sales.geometry();
+        const auto places = keyPlaces(&sales);
+
+        sales.AddSaleLine(QStringLiteral("8690000000901"), Quantity::fromStored(1));
+        sales.AddSaleLine(QStringLiteral("8690000000902"), Quantity::fromStored(1));
+        QTest::qWait(50);
+        QVERIFY2(sales.width() <= display.width() && sales.height() <= display.height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(sales.width()).arg(sales.height())));
+        QCOMPARE(sales.geometry(), opened);
+        QStringList moved = movedKeys(places, &sales);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+        const QStringList unfitted = testsupport::unfittedControls(&sales, displaySize());
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+        QVERIFY(testsupport::saveScreenshot(&sales, QStringLiteral("satis seven digits %1 %2")
+                                                        .arg(atTable ? "table" : "counter")
+                                                        .arg(displaySize().width())));
+
+        sale().ResetSaleScreen();
+        QTest::qWait(50);
+        QCOMPARE(sales.geometry(), opened);
     }
 
     // Escape closes every window but the sales screen and the sign-in,

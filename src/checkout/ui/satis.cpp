@@ -40,6 +40,7 @@
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -197,6 +198,10 @@ void satis::buildUi()
     auto *right = new QVBoxLayout;
     right->setSpacing(6);
     toplamtutarframesi = new checkout::ui::ScalePanelFrame(*m_scalePanel, this);
+    // The grand total and the scale's figures take a smaller type for a
+    // long amount: their captions never widen the screen nor move a key.
+    for (const char *figure : {"toplam", "birimfiyat", "net", "sabitdara", "terazitoplam"})
+        screenfit::keepCaptionWithinRoom(toplamtutarframesi->findChild<QAbstractButton *>(QLatin1String(figure)));
     right->addWidget(toplamtutarframesi);
     m_paymentKeys = new checkout::ui::PaymentKeys(m_session, adet, this);
     right->addWidget(m_paymentKeys->build());
@@ -336,7 +341,8 @@ QWidget *satis::buildLinePanel()
     screenfit::keepRoomForDigits(urunbarkodu, kCodeDigits);
     screenfit::keepRoomForDigits(urunagiirligi, kQuantityDigits);
     screenfit::keepRoomForDigits(urunfiyati, kPriceDigits);
-    screenfit::keepTextFitted(urunadi);
+    for (QLineEdit *figure : {urunbarkodu, urunagiirligi, urunfiyati, urunadi})
+        screenfit::keepTextFitted(figure);
     grid->addWidget(satilanresim, 0, 0, 2, 1);
     grid->addWidget(satilanurun2, 0, 1, 1, 3);
     grid->addWidget(satilanurun, 0, 4, 1, 2);

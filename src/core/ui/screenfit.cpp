@@ -6,6 +6,7 @@
 #include <QBackingStore>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace screenfit {
 
@@ -79,45 +81,79 @@ int lineEditChrome(const QLineEdit *box)
     return frame + 2 * kInnerMargin + margins.left() + margins.right() + kCursor;
 }
 
-// A shown amount in the largest type up to the box's own that shows it
-// whole, at every change of text or size.
+// A shown text in the largest type up to the widget's own that shows it
+// whole, at every change of text or size. The smaller type goes into the
+// widget's own style sheet: a screen's sheet that sizes its type comes
+// before any font set in code.
 class TextFitter : public QObject {
 public:
-    explicit TextFitter(QLineEdit *box)
-        : QObject(box)
-        , m_points(box->font().pointSize())
+    TextFitter(QWidget *widget, std::function<QString()> text, std::function<int()> room)
+        : QObject(widget)
+        , m_widget(widget)
+        , m_text(std::move(text))
+        , m_room(std::move(room))
     {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, box] { fit(box); });
-        fit(box);
+        widget->installEventFilter(this);
+        fit();
+    }
+
+    void fit()
+    {
+        constexpr int kSmallestPoints = 7;
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        if (m_base.pointSize() <= 0) {
+            m_widget->ensurePolished();
+            m_base = m_widget->font();
+        }
+        const QString text = m_text();
+        const int room = m_room();
+        if (text == m_fittedText && room == m_fittedRoom) {
+            m_fitting = false;
+            return;
+        }
+        m_fittedText = text;
+        m_fittedRoom = room;
+        QFont font = m_base;
+        int points = m_base.pointSize();
+        for (; points > kSmallestPoints; --points) {
+            font.setPointSize(points);
+            if (QFontMetrics(font).horizontalAdvance(text) <= room)
+                break;
+        }
+        const QString sheet = points < m_base.pointSize() ? QStringLiteral("font-size: %1pt;").arg(points) : QString();
+        if (m_widget->styleSheet() != sheet)
+            m_widget->setStyleSheet(sheet);
+        m_fitting = false;
+    }
+
+    // The widget's type before any fitting.
+    QFont baseFont()
+    {
+        if (m_base.pointSize() <= 0)
+            fit();
+        return m_base;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
-            fit(static_cast<QLineEdit *>(watched));
+        // A label's new text has no signal: it is seen at the paint that
+        // shows it, and fitted before.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Paint)
+            fit();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void fit(QLineEdit *box) const
-    {
-        constexpr int kSmallestPoints = 7;
-        const int room = box->width() - lineEditChrome(box);
-        QFont font = box->font();
-        int points = m_points;
-        for (; points > kSmallestPoints; --points) {
-            font.setPointSize(points);
-            if (QFontMetrics(font).horizontalAdvance(box->text()) <= room)
-                break;
-        }
-        font.setPointSize(points);
-        if (font != box->font())
-            box->setFont(font);
-    }
-
-    int m_points;
+    QString m_fittedText;
+    int m_fittedRoom = -1;
+    QWidget *m_widget;
+    std::function<QString()> m_text;
+    std::function<int()> m_room;
+    QFont m_base{QString(), -1};
+    bool m_fitting = false;
 };
 
 // The type of a box is known only once its style sheet is applied, and
@@ -292,6 +328,16 @@ void keepCaptionFitted(QAbstractButton *button, int points)
     fitCaption(button);
 }
 
+void keepCaptionWithinRoom(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    // As wide as its first caption asks at the least; a longer caption asks nothing.
+    button->ensurePolished();
+    button->setMinimumWidth(button->minimumSizeHint().width());
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+}
+
 void keepRoomForDigits(QLineEdit *box, int characters, Room room)
 {
     if (auto *kept = box->findChild<QObject *>(QLatin1String(kDigitRoomName), Qt::FindDirectChildrenOnly))
@@ -302,7 +348,21 @@ void keepRoomForDigits(QLineEdit *box, int characters, Room room)
 
 void keepTextFitted(QLineEdit *box)
 {
-    new TextFitter(box);
+    auto *fitter = new TextFitter(
+        box, [box] { return box->text(); }, [box] { return box->width() - lineEditChrome(box); });
+    QObject::connect(box, &QLineEdit::textChanged, fitter, &TextFitter::fit);
+}
+
+void keepFigureFitted(QLabel *label, int characters)
+{
+    auto *fitter = new TextFitter(
+        label, [label] { return label->text(); },
+        [label] { return label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0); });
+    // Room for the longest figure in the label's own type, never more: a
+    // longer text takes a smaller type, never a wider screen.
+    const QMargins margins = label->contentsMargins();
+    label->setFixedWidth(QFontMetrics(fitter->baseFont()).horizontalAdvance(QString(characters, QLatin1Char('0')))
+                         + margins.left() + margins.right() + 2 * label->margin() + std::max(label->indent(), 0));
 }
 
 }  // namespace screenfit
