@@ -338,6 +338,8 @@ QWidget *satis::buildLinePanel()
     constexpr int kCodeDigits = 13;
     constexpr int kQuantityDigits = 7;
     constexpr int kPriceDigits = 9;
+    constexpr int kNameLetters = 10;
+    screenfit::keepRoomForDigits(urunadi, kNameLetters);
     screenfit::keepRoomForDigits(urunbarkodu, kCodeDigits);
     screenfit::keepRoomForDigits(urunagiirligi, kQuantityDigits);
     screenfit::keepRoomForDigits(urunfiyati, kPriceDigits);

@@ -64,6 +64,8 @@ private:
 };
 
 const char *const kDigitRoomName = "digitRoom";
+// The type a fitted widget had before any fitting: its room is measured in it.
+const char *const kFitBaseFont = "fitBaseFont";
 
 // All of a box's width but its text: the frame, a style sheet's border and
 // padding, the box's own margins and the cursor.
@@ -103,9 +105,11 @@ public:
         if (m_fitting)
             return;
         m_fitting = true;
-        if (m_base.pointSize() <= 0) {
+        if (!m_baseKnown) {
             m_widget->ensurePolished();
             m_base = m_widget->font();
+            m_baseKnown = true;
+            m_widget->setProperty(kFitBaseFont, m_base);
         }
         const QString text = m_text();
         const int room = m_room();
@@ -131,7 +135,7 @@ public:
     // The widget's type before any fitting.
     QFont baseFont()
     {
-        if (m_base.pointSize() <= 0)
+        if (!m_baseKnown)
             fit();
         return m_base;
     }
@@ -152,7 +156,8 @@ private:
     QWidget *m_widget;
     std::function<QString()> m_text;
     std::function<int()> m_room;
-    QFont m_base{QString(), -1};
+    QFont m_base;
+    bool m_baseKnown = false;
     bool m_fitting = false;
 };
 
@@ -189,7 +194,9 @@ protected:
 private:
     void apply(QLineEdit *box) const
     {
-        const int text = box->fontMetrics().horizontalAdvance(QString(m_characters, QLatin1Char('0')));
+        const QVariant fitted = box->property(kFitBaseFont);
+        const QFont font = fitted.isValid() ? fitted.value<QFont>() : box->font();
+        const int text = QFontMetrics(font).horizontalAdvance(QString(m_characters, QLatin1Char('0')));
         const int width = text + lineEditChrome(box);
         if (m_room == Room::Exactly)
             box->setFixedWidth(width);
