@@ -66,7 +66,16 @@ QStringList movedKeys(const QHash<const QAbstractButton *, QRect> &before, const
     for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
         const QRect now = after.value(it.key());
         if (now != it.value() || !window->rect().contains(now))
-            moved << QStringLiteral("%1 \"%2\"").arg(it.key()->objectName(), it.key()->text());
+            moved << QStringLiteral("%1 \"%2\" %3,%4 %5×%6 → %7,%8 %9×%10")
+                         .arg(it.key()->objectName(), it.key()->text())
+                         .arg(it.value().x())
+                         .arg(it.value().y())
+                         .arg(it.value().width())
+                         .arg(it.value().height())
+                         .arg(now.x())
+                         .arg(now.y())
+                         .arg(now.width())
+                         .arg(now.height());
     }
     return moved;
 }
@@ -176,12 +185,16 @@ private slots:
             QVERIFY(!map->isVisible());
         }
         QVERIFY(QTest::qWaitForWindowExposed(&sales));
+        // The start-up curtain gone, the screen laid out as the cashier sees it.
+        QTRY_VERIFY(!sales.findChild<QWidget *>(QStringLiteral("perde"))->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QRect display = QGuiApplication::primaryScreen()->availableGeometry();
         const QRect opened = sales.geometry();
         const auto places = keyPlaces(&sales);
 
         sales.AddSaleLine(QStringLiteral("8690000000901"), Quantity::fromStored(1));
         sales.AddSaleLine(QStringLiteral("8690000000902"), Quantity::fromStored(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QTest::qWait(50);
         QVERIFY2(sales.width() <= display.width() && sales.height() <= display.height(),
                  qPrintable(QStringLiteral("%1×%2").arg(sales.width()).arg(sales.height())));

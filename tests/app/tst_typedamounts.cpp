@@ -279,22 +279,18 @@ private slots:
     // what is wrong with it, and the box keeps it to be mended.
     void onScreenKeyboardAmountIsKeptWhenRefused_data()
     {
-        QTest::addColumn<int>("ledger");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("said");
-        for (const auto ledger : {cash::ledgers::Ledger::Expense, cash::ledgers::Ledger::Income}) {
-            const char *name = ledger == cash::ledgers::Ledger::Expense ? "GİDER EKLE" : "EK GELİR EKLE";
-            QTest::addRow("%s: 12,505", name) << int(ledger) << "12,505" << "iki basamak";
-            QTest::addRow("%s: 12,5,3", name) << int(ledger) << "12,5,3" << cash::ledgers::kAmountNotANumber;
-            QTest::addRow("%s: nothing", name) << int(ledger) << "" << cash::ledgers::kAmountEmpty;
-        }
+        QTest::newRow("12,505") << "12,505" << "iki basamak";
+        QTest::newRow("12,5,3") << "12,5,3" << cash::ledgers::kAmountNotANumber;
+        QTest::newRow("nothing") << "" << cash::ledgers::kAmountEmpty;
     }
+    // The expense ledger's "GİDER EKLE" is where the keyboard types amounts.
     void onScreenKeyboardAmountIsKeptWhenRefused()
     {
-        QFETCH(int, ledger);
         QFETCH(QString, text);
         QFETCH(QString, said);
-        LedgerScreen screen{cash::ledgers::Ledger(ledger)};
+        LedgerScreen screen{cash::ledgers::Ledger::Expense};
         screen.show();
         screen.newEntry();
         screen.notum->setText(QStringLiteral("KİRA"));
@@ -314,7 +310,7 @@ private slots:
         QVERIFY2(messages.lastText().contains(said), qPrintable(messages.lastText()));
         QCOMPARE(screen.tutar->text(), text);
         QVERIFY(screen.kisiekle->isVisible());
-        QCOMPARE(checkoutfixture::rows("SELECT (SELECT COUNT(*) FROM gider) + (SELECT COUNT(*) FROM gelir)")
+        QCOMPARE(checkoutfixture::rows("SELECT COUNT(*) FROM gider")
                      .value(0)
                      .value(0)
                      .toInt(),

@@ -338,8 +338,6 @@ QWidget *satis::buildLinePanel()
     constexpr int kCodeDigits = 13;
     constexpr int kQuantityDigits = 7;
     constexpr int kPriceDigits = 9;
-    constexpr int kNameLetters = 10;
-    screenfit::keepRoomForDigits(urunadi, kNameLetters);
     screenfit::keepRoomForDigits(urunbarkodu, kCodeDigits);
     screenfit::keepRoomForDigits(urunagiirligi, kQuantityDigits);
     screenfit::keepRoomForDigits(urunfiyati, kPriceDigits);
@@ -376,6 +374,9 @@ QWidget *satis::buildTotalsStrip()
         grid->addWidget(new QLabel(caption, frame), row, column);
         QLabel *figure = namedLabel(QStringLiteral("0"), name, frame);
         figure->setProperty("class", QStringLiteral("figure"));
+        // Room for "12.345,67"; a longer total takes a smaller type.
+        constexpr int kFigureDigits = 8;
+        screenfit::keepFigureFitted(figure, kFigureDigits);
         grid->addWidget(figure, row, column + 1);
         grid->setColumnMinimumWidth(column + 2, screenfit::scaled(12));
         return figure;

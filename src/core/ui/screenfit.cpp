@@ -339,9 +339,8 @@ void keepCaptionWithinRoom(QAbstractButton *button)
 {
     if (!button)
         return;
-    // As wide as its first caption asks at the least; a longer caption asks nothing.
-    button->ensurePolished();
-    button->setMinimumWidth(button->minimumSizeHint().width());
+    // Its caption asks for no width at all: the layout's room is its width.
+    button->setMinimumWidth(1);
     button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
 }
 
