@@ -213,7 +213,8 @@ private slots:
     }
 
     // Escape closes every window but the sales screen and the sign-in,
-    // whichever control has the focus when the window opens.
+    // whichever control has the focus when the window opens: what is open
+    // over it first.
     void everyScreenClosesWithEscape_data()
     {
         everyScreenFits_data();
@@ -232,7 +233,11 @@ private slots:
             shown = open && open->isVisible();
             if (!shown)
                 return;
-            QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
+            // A frame open over the window (the product list's form) closes
+            // first, as its own close key does; the next Escape the window.
+            constexpr int kMostFrames = 3;
+            for (int press = 0; press < kMostFrames && open && open->isVisible(); ++press)
+                QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
             staysOpen = open && open->isVisible();
         });
         QVERIFY2(shown, "its opener showed no window");
