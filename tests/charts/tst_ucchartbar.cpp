@@ -88,6 +88,15 @@ private:
 };
 
 // The look the chart reports give their bar chart.
+// The month labels of the chart reports' year.
+QStringList yearsMonths()
+{
+    return {QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
+            QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
+            QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
+            QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIM")};
+}
+
 void setChartReportsLook(ucChartBar &chart)
 {
     ChartBarLook look = chart.look();
@@ -306,10 +315,7 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay_data()
     QStringList days;
     for (int day = 1; day <= 31; ++day)
         days << QString::number(day);
-    const QStringList months{QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
-                             QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
-                             QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
-                             QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIM")};
+    const QStringList months = yearsMonths();
     // The chart's width on the chart screen at 1024 × 768 and 1366 × 768.
     for (const int width : {600, 945}) {
         QTest::addRow("days, %d wide", width) << days << width;
@@ -378,11 +384,9 @@ void tst_ucchartbar::everySaleCarriesItsFigure_data()
 void tst_ucchartbar::everySaleCarriesItsFigure()
 {
     QFETCH(int, width);
-    const QStringList months{QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
-                             QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
-                             QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
-                             QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIM")};
-    const QList<double> values{18451.5, 17813, 19250.75, 21797, 20110, 23456.25, 22981, 24012.5, 25310, 26890, 0, 0};
+    const QStringList months = yearsMonths();
+    // A shop's year: quiet winter, busy summer, the year's last months to come.
+    const QList<double> values{12451.5, 9813, 15250.75, 18797, 21110, 26456.25, 29981, 27012.5, 19310, 14890, 0, 0};
     ucChartBar chart;
     const QSize size(width, 540);
     chart.resize(size);

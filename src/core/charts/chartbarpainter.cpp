@@ -498,26 +498,32 @@ void ChartBarPainter::paintLegendItem(ChartSerie& serie, Layout& l)
 }
 
 // Where bars stand closer than their figures are wide, the figures take
-// smaller type until each has its room, down to a legible floor; past it,
-// the largest values keep theirs: no label over another, nor over another's
-// bar.
+// smaller type until each has its room, down to a legible floor, and then
+// stand upright over their columns; past that, the largest values keep
+// theirs: no label over another, nor over another's bar.
 void ChartBarPainter::paintValueLabels()
 {
     constexpr double kSteps[] = {1.0, 0.85, 0.7};
     QList<ValueLabel> labels;
     QFont type = font;
-    for (const double step : kSteps) {
-        type = scaledFont(font, step);
-        labels = valueLabels(type);
-        QList<QRectF> taken;
-        if (placeValueLabels(labels, type, taken, false) == labels.size())
-            break;
+    for (const bool upright : {false, true}) {
+        for (const double step : kSteps) {
+            type = scaledFont(font, step);
+            labels = valueLabels(type, upright);
+            QList<QRectF> taken;
+            if (placeValueLabels(labels, type, taken, false) == labels.size()) {
+                taken.clear();
+                placeValueLabels(labels, type, taken, true);
+                return;
+            }
+        }
     }
+    labels = valueLabels(font, false);
     QList<QRectF> taken;
-    placeValueLabels(labels, type, taken, true);
+    placeValueLabels(labels, font, taken, true);
 }
 
-QList<ChartBarPainter::ValueLabel> ChartBarPainter::valueLabels(const QFont& type) const
+QList<ChartBarPainter::ValueLabel> ChartBarPainter::valueLabels(const QFont& type, bool upright) const
 {
     const QFontMetricsF typeMetrics(type, p.device());
     QList<ValueLabel> labels;
@@ -540,20 +546,26 @@ QList<ChartBarPainter::ValueLabel> ChartBarPainter::valueLabels(const QFont& typ
                 const quint32 under = serie.customColors.isEmpty() ? look.ForeColor : serie.barColor(j);
                 color = olecolor::IsDark(under) ? White : 0;
             }
-            if (vertical) {
+            if (vertical && upright && !inside) {
+                // Turned about its box's centre: it rises from just over its column.
+                constexpr double kUpright = 270;
+                const double gap = th * 0.3;
+                box = QRectF(box.center().x() - th * 0.65, box.y() - tw - gap, th * 1.3, tw + gap);
+                labels.append({serie.values.at(j), text, box, color, 1, 1, QRectF(serie.barBoxes.at(j)), kUpright});
+            } else if (vertical) {
                 if (!inside)
                     box = QRectF(box.x(), box.y() - th * 1.3, box.width(), th * 1.3);
                 if (tw * 1.5 > box.width())
                     box = QRectF(box.x() + box.width() / 2 - tw * 1.5 / 2, box.y(), tw * 1.5, box.height());
                 labels.append({serie.values.at(j), text, box, color, 1, look.LabelsPositions,
-                               inside ? QRectF() : QRectF(serie.barBoxes.at(j))});
+                               inside ? QRectF() : QRectF(serie.barBoxes.at(j)), 0});
             } else {
                 if (!inside)
                     box = QRectF(box.x() + box.width() + margin / 10, box.y(), tw * 1.5, box.height());
                 if (th * 1.3 > box.height())
                     box = QRectF(box.x(), box.y() + box.height() / 2 - th * 1.3 / 2, box.width(), th * 1.3);
                 labels.append({serie.values.at(j), text, box, color, inside ? look.LabelsPositions : 0, 1,
-                               inside ? QRectF() : QRectF(serie.barBoxes.at(j))});
+                               inside ? QRectF() : QRectF(serie.barBoxes.at(j)), 0});
             }
         }
     }
@@ -579,9 +591,9 @@ int ChartBarPainter::placeValueLabels(const QList<ValueLabel>& labels, const QFo
                 occupied << bar;
         }
         const bool apart = paint ? paintTextApart(label.text, label.box, type, olecolor::ToColor(label.color),
-                                                  label.hAlign, label.vAlign, false, 0, occupied)
-                                 : textApart(label.text, label.box, type, label.hAlign, label.vAlign, false, 0,
-                                             occupied);
+                                                  label.hAlign, label.vAlign, false, label.angle, occupied)
+                                 : textApart(label.text, label.box, type, label.hAlign, label.vAlign, false,
+                                             label.angle, occupied);
         if (apart) {
             taken << occupied.last();
             ++placed;
@@ -693,28 +705,29 @@ bool ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFon
 {
     if (!textApart(text, box, textFont, hAlign, vAlign, wrap, angle, taken))
         return false;
+    paintText(text, wholeTextBox(text, box, textFont, hAlign, vAlign, wrap), textFont, color, hAlign, vAlign, wrap,
+              angle);
+    return true;
+}
+
+// Shown whole, not cut to its box: wider than the box, it spreads to both
+// sides of it.
+QRectF ChartBarPainter::wholeTextBox(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign,
+                                     bool wrap) const
+{
     if (box.height() <= 0)
         box.setHeight(NoLimit);
-    const QFontMetricsF metrics(textFont, p.device());
-    const double width = metrics.size(textFlags(hAlign, vAlign, wrap), text).width();
+    const double width = QFontMetricsF(textFont, p.device()).size(textFlags(hAlign, vAlign, wrap), text).width();
     if (!wrap && width > box.width())
         box.adjust(-(width - box.width()) / 2, 0, (width - box.width()) / 2, 0);
-    paintText(text, box, textFont, color, hAlign, vAlign, wrap, angle);
-    return true;
+    return box;
 }
 
 bool ChartBarPainter::textApart(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign,
                                 bool wrap, double angle, QList<QRectF>& taken) const
 {
-    if (box.height() <= 0)
-        box.setHeight(NoLimit);
-    // Shown whole, not cut to its box: wider than the box, it spreads to
-    // both sides of it.
     const QFontMetricsF metrics(textFont, p.device());
-    const double width = metrics.size(textFlags(hAlign, vAlign, wrap), text).width();
-    if (!wrap && width > box.width())
-        box.adjust(-(width - box.width()) / 2, 0, (width - box.width()) / 2, 0);
-    const Turned at = turned(box, angle);
+    const Turned at = turned(wholeTextBox(text, box, textFont, hAlign, vAlign, wrap), angle);
     const QRectF drawn = at.turn.mapRect(metrics.boundingRect(at.box, textFlags(hAlign, vAlign, wrap), text));
     // Texts that touch read as one ("0 TL0 TL"): each keeps a gap.
     const QRectF spaced = drawn.adjusted(-LabelGap / 2, -LabelGap / 2, LabelGap / 2, LabelGap / 2);

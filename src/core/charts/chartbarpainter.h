@@ -49,10 +49,12 @@ private:
         int hAlign;
         int vAlign;
         QRectF bar;  // the label's own bar; none for a label inside it
+        double angle;
     };
     void paintValueLabels();
-    // The figures in that type, the largest values first.
-    QList<ValueLabel> valueLabels(const QFont& type) const;
+    // The figures in that type, the largest values first; upright, those
+    // over their columns stand turned.
+    QList<ValueLabel> valueLabels(const QFont& type, bool upright) const;
     // How many stand apart, added to `taken`; painted with `paint`.
     int placeValueLabels(const QList<ValueLabel>& labels, const QFont& type, QList<QRectF>& taken, bool paint);
     void paintCategoryLabels(const Layout& l);
@@ -67,6 +69,8 @@ private:
     // which it is added when painted (true).
     bool paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
                         int hAlign, int vAlign, bool wrap, double angle, QList<QRectF>& taken);
+    QRectF wholeTextBox(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign,
+                        bool wrap) const;
     // Whether it would stand apart; its box then added to `taken`.
     bool textApart(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign, bool wrap,
                    double angle, QList<QRectF>& taken) const;
