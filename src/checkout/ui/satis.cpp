@@ -374,9 +374,10 @@ QWidget *satis::buildTotalsStrip()
         grid->addWidget(new QLabel(caption, frame), row, column);
         QLabel *figure = namedLabel(QStringLiteral("0"), name, frame);
         figure->setProperty("class", QStringLiteral("figure"));
-        // Room for "12.345,67"; a longer total takes a smaller type.
+        // Room for "12.345,67"; a longer total takes a smaller type, down
+        // to the largest a sale reaches.
         constexpr int kFigureDigits = 8;
-        screenfit::keepFigureFitted(figure, kFigureDigits);
+        screenfit::keepFigureFitted(figure, kFigureDigits, QStringLiteral("99.999.999,99"));
         grid->addWidget(figure, row, column + 1);
         grid->setColumnMinimumWidth(column + 2, screenfit::scaled(12));
         return figure;

@@ -33,6 +33,8 @@ QSize &chosenSize()
 }
 
 const char *const kPointsProperty = "fittedPoints";
+// The smallest type a fitted caption or figure takes: still read at a glance.
+constexpr int kSmallestPoints = 7;
 
 class CaptionFitter : public QObject {
 public:
@@ -101,7 +103,6 @@ public:
 
     void fit()
     {
-        constexpr int kSmallestPoints = 7;
         if (m_fitting)
             return;
         m_fitting = true;
@@ -301,7 +302,6 @@ void fillScreen(QWidget *window)
 
 void fitCaption(QAbstractButton *button)
 {
-    constexpr int kSmallestPoints = 7;
     const int wanted = button->property(kPointsProperty).toInt();
     if (wanted <= 0 || button->width() <= 0)
         return;
@@ -359,16 +359,20 @@ void keepTextFitted(QLineEdit *box)
     QObject::connect(box, &QLineEdit::textChanged, fitter, &TextFitter::fit);
 }
 
-void keepFigureFitted(QLabel *label, int characters)
+void keepFigureFitted(QLabel *label, int characters, const QString &longest)
 {
     auto *fitter = new TextFitter(
         label, [label] { return label->text(); },
         [label] { return label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0); });
-    // Room for the longest figure in the label's own type, never more: a
-    // longer text takes a smaller type, never a wider screen.
+    // Room for the figures in the label's own type and for the longest in
+    // the smallest, never more: a longer text takes a smaller type, never a
+    // wider screen.
+    QFont smallest = fitter->baseFont();
+    smallest.setPointSize(kSmallestPoints);
+    const int text = std::max(QFontMetrics(fitter->baseFont()).horizontalAdvance(QString(characters, QLatin1Char('0'))),
+                              QFontMetrics(smallest).horizontalAdvance(longest));
     const QMargins margins = label->contentsMargins();
-    label->setFixedWidth(QFontMetrics(fitter->baseFont()).horizontalAdvance(QString(characters, QLatin1Char('0')))
-                         + margins.left() + margins.right() + 2 * label->margin() + std::max(label->indent(), 0));
+    label->setFixedWidth(text + margins.left() + margins.right() + 2 * label->margin() + std::max(label->indent(), 0));
 }
 
 }  // namespace screenfit

@@ -61,8 +61,8 @@ void keepRoomForDigits(QLineEdit *box, int characters, Room room = Room::AtLeast
 // nor loses its first digits.
 void keepTextFitted(QLineEdit *box);
 // A label that shows a changing figure (a total): as wide as `characters`
-// digits in its own type, whatever it shows; a longer figure takes a
-// smaller type.
-void keepFigureFitted(QLabel *label, int characters);
+// digits in its own type, and as `longest` in the smallest type, whatever
+// it shows; a longer figure takes a smaller type.
+void keepFigureFitted(QLabel *label, int characters, const QString &longest);
 
 }  // namespace screenfit
