@@ -88,6 +88,14 @@ private:
 };
 
 // The look the chart reports give their bar chart.
+// The texts the chart draws, each with its box.
+QList<QPair<QString, QRectF>> drawnTexts(ucChartBar &chart, const QSize &size)
+{
+    TextRecorder recorder(size);
+    chart.render(&recorder);
+    return recorder.texts();
+}
+
 // The month labels of the chart reports' year.
 QStringList yearsMonths()
 {
@@ -345,9 +353,7 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     chart.AddSerie(QStringLiteral("TOP"), Blue, values);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    TextRecorder recorder(size);
-    chart.render(&recorder);
-    QList<QPair<QString, QRectF>> texts = recorder.texts();
+    QList<QPair<QString, QRectF>> texts = drawnTexts(chart, size);
     QVERIFY(!texts.isEmpty());
     const QList<QRect> bars = chart.series().first().barBoxes;
     QStringList shown;
@@ -395,9 +401,7 @@ void tst_ucchartbar::everySaleCarriesItsFigure()
     chart.AddSerie(QStringLiteral("TOP"), Blue, values);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    TextRecorder recorder(size);
-    chart.render(&recorder);
-    QList<QPair<QString, QRectF>> texts = recorder.texts();
+    QList<QPair<QString, QRectF>> texts = drawnTexts(chart, size);
     QStringList shown;
     for (auto &text : texts) {
         shown << text.first;
