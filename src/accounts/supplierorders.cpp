@@ -106,8 +106,10 @@ std::optional<QString> refusal(const QList<OrderLine> &lines)
         if (line.barcode.trimmed().isEmpty() || line.name.trimmed().isEmpty()
             || !Quantity::parse(line.quantity.trimmed()))
             return kEmptyField;
+        if (line.buyPrice.trimmed().isEmpty())
+            return kEmptyField;
         if (!Money::parse(line.buyPrice))
-            return Money::refusal(line.buyPrice, kEmptyField);
+            return Money::refusal(line.buyPrice, kPriceNotANumber);
     }
     return std::nullopt;
 }

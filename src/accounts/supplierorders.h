@@ -31,6 +31,7 @@ inline const QString kNoSupplierAfterReset = QStringLiteral("FİRME SEÇİN");
 inline const QString kUnknownProduct = QStringLiteral("Kayıtsız ürün sipariş edilemez.Önce ürünü kaydedin");
 inline const QString kNoLines = QStringLiteral("Siparişleri ekleyin");
 inline const QString kEmptyField = QStringLiteral("Lütfen boş alan bırakmayın");
+inline const QString kPriceNotANumber = QStringLiteral("Alış fiyatı bir sayı olmalı (örnek: 1.250,50).");
 inline const QString kEmptyFieldTitle = QStringLiteral("UYARI");
 inline const QString kSaveQuestion = QStringLiteral("SİPARİŞ KAYIT EDİLSİNMİ  ?");
 inline const QString kSaved = QStringLiteral("Sipariş kaydedilmiştir");

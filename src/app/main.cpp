@@ -16,6 +16,7 @@
 #include "core/ui/frmlogin.h"
 #include "core/ui/screens.h"
 #include "core/ui/warning.h"
+#include "devices/scalelink.h"
 #include "devices/ui/productscalefiles.h"
 #include "devices/ui/smstekligonder.h"
 #include "devices/ui/tilldevices.h"
@@ -73,6 +74,8 @@ class SalesScreenWeight : public devices::ui::ProductScaleFiles {
 public:
     std::optional<QString> liveWeightText() override
     {
+        if (!devices::ScaleLinkConfig::fromSettings().hasScale())
+            return std::nullopt;
         const auto *display = screens::get<satis>().findChild<QAbstractButton *>(QStringLiteral("net"));
         return display ? std::optional<QString>(display->text()) : std::nullopt;
     }

@@ -146,9 +146,11 @@ Checked check(const Input &input)
 {
     if (input.note.isEmpty())
         return {{}, core::Result::refused(QStringLiteral("Lütfen açıklama kısmına işlem hakkında bilgi yazın"))};
+    if (input.amountText.trimmed().isEmpty())
+        return {{}, core::Result::refused(kAmountEmpty)};
     const std::optional<Money> amount = Money::parse(input.amountText);
-    if (input.amountText.trimmed().isEmpty() || !amount)
-        return {{}, core::Result::refused(Money::refusal(input.amountText, QStringLiteral("Tutar kısmı boş olamaz.")))};
+    if (!amount)
+        return {{}, core::Result::refused(Money::refusal(input.amountText, kAmountNotANumber))};
     const QString customer = input.customerNo.trimmed();
     if (!customer.isEmpty() && customer != QLatin1String("0") && !books::ledger::accountNumber(customer))
         return {{}, core::Result::refused(QStringLiteral("Müşteri numarası rakam olmalı."))};

@@ -36,6 +36,11 @@ struct Input {
     QString customerName;   // musterisec
 };
 
+// Said of the amount box: empty, or holding what is no amount.
+inline const QString kAmountEmpty = QStringLiteral("Tutar kısmı boş olamaz.");
+inline const QString kAmountNotANumber =
+    QStringLiteral("Tutar kısmına yazılan bir tutar değil. Tutarı rakamla ve tek virgülle yazın (örnek: 1.250,50).");
+
 // Checks (an empty note first, then an empty amount or one that is no
 // number), then everything in one transaction.
 core::Result add(QSqlDatabase &database, Ledger ledger, const Input &input);

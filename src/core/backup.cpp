@@ -261,7 +261,7 @@ QString mainDatabaseCopyName()
 {
     if (connection::ServerEngineChosen())
         return ayarmodul::ReadProgramSetting(settings::key::ServerDatabase) + QStringLiteral(".sql");
-    return QFileInfo(ayarmodul::ReadProgramSetting(settings::key::DatabaseFile)).fileName();
+    return QFileInfo(connection::DatabaseFilePath()).fileName();
 }
 
 core::Result copyItem(const Item &item)
@@ -334,7 +334,7 @@ core::Result copyMainDatabase(const QString &target)
 {
     if (connection::ServerEngineChosen())
         return dumpServer(target);
-    return copySqlite(ayarmodul::ReadProgramSetting(settings::key::DatabaseFile), target);
+    return copySqlite(connection::DatabaseFilePath(), target);
 }
 
 QString deletionCopyPath(const QDateTime &moment)
@@ -352,7 +352,7 @@ QList<Item> plan(const QString &location)
     const QString mainName = mainDatabaseCopyName();
     const QString mainSource = connection::ServerEngineChosen()
                                    ? serverName()
-                                   : ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
+                                   : connection::DatabaseFilePath();
     return {
         {Item::Kind::Database, program.filePath(platform::PrintDatabaseFileName),
          QDir(folder).filePath(platform::PrintDatabaseFileName)},

@@ -4,10 +4,12 @@
 #include "core/enginehandles.h"
 #include "core/statements.h"
 #include "core/settingskeys.h"
+#include "platform/programfolder.h"
 #include "platform/scopedconnection.h"
 #include "platform/turkishtext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -69,7 +71,7 @@ bool runAll(QSqlDatabase &database, const QStringList &statements)
 
 void openSqlite()
 {
-    const QString path = ayarmodul::ReadProgramSetting(settings::key::DatabaseFile);
+    const QString path = DatabaseFilePath();
     dropConnection();
     // The driver would create an empty file for a wrong path; a missing
     // database must stay a closed connection.
@@ -183,7 +185,7 @@ QString LastOpenError()
 QString TargetDescription()
 {
     if (!ServerEngineChosen())
-        return QStringLiteral("Veritabanı dosyası: %1").arg(ayarmodul::ReadProgramSetting(settings::key::DatabaseFile));
+        return QStringLiteral("Veritabanı dosyası: %1").arg(DatabaseFilePath());
     const ServerSettings server = ReadServerSettings();
     return QStringLiteral("Sunucu: %1  Port: %2\nVeritabanı: %3").arg(server.host, server.port, server.database);
 }
@@ -217,6 +219,18 @@ bool WriteServerSettings(const ServerSettings &server)
 void WriteDatabaseFile(const QString &path)
 {
     ayarmodul::WriteSetting(settings::section::Ayar, settings::key::DatabaseFile, path, ayarmodul::SettingsFile());
+}
+
+QString ResolveDatabaseFile(const QString &ip)
+{
+    if (ip.trimmed().isEmpty())
+        return QString();
+    return QDir::cleanPath(platform::programFolder().absoluteFilePath(ip));
+}
+
+QString DatabaseFilePath()
+{
+    return ResolveDatabaseFile(ayarmodul::ReadProgramSetting(settings::key::DatabaseFile));
 }
 
 QString FormatAmount(double value)

@@ -66,6 +66,11 @@ ServerSettings ReadServerSettings();
 // False when the password typed could not be stored (the rest is).
 bool WriteServerSettings(const ServerSettings &server);
 void WriteDatabaseFile(const QString &path);
+// The main database file that `ip` names: a path relative to the program
+// folder (as the first start writes it, so a copied folder uses its own
+// file) or an absolute path a user wrote, kept as written.
+QString ResolveDatabaseFile(const QString &ip);
+QString DatabaseFilePath();
 
 // The platform's number formatting: two decimals, grouping, leading minus.
 QString FormatAmount(double value);

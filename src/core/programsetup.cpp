@@ -151,8 +151,9 @@ Setup ensureProgramFolder(const QString &folder)
 
     using namespace settings;
     ayarmodul::WriteSetting(section::Ayar, key::Engine, QStringLiteral("1"), settingsFile);
-    ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, mainPath, settingsFile);
-    if (ayarmodul::ReadSetting(section::Ayar, key::DatabaseFile, settingsFile) != mainPath)
+    // Named inside the folder: a copy of the folder uses its own database.
+    ayarmodul::WriteSetting(section::Ayar, key::DatabaseFile, mainDatabaseName(), settingsFile);
+    if (ayarmodul::ReadSetting(section::Ayar, key::DatabaseFile, settingsFile) != mainDatabaseName())
         return failure(QStringLiteral("Ayar dosyası yazılamadı:"), settingsFile, {});
     return created(password);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/codepage1254.h"
 #include "platform/money.h"
+#include "platform/programfolder.h"
 #include "platform/turkishtext.h"
 
 #include <QDir>
@@ -105,7 +106,8 @@ QString folderProblem(const QString &folder)
 bool writeFileText(const QString &path, const QString &text, bool ownerOnly, QString *reason)
 {
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder)) {
+    // An owner's file goes into folders as private as itself.
+    if (!(ownerOnly ? platform::makePrivateFolder(folder) : QDir().mkpath(folder))) {
         *reason = folderProblem(folder);
         return false;
     }

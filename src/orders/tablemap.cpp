@@ -25,6 +25,10 @@ constexpr int kMinutesPerDay = 24 * 60;
 const QString kLineBreak = QStringLiteral("\r\n");
 const QString kTableCustomer = QStringLiteral("MASA");
 const QString kLoadedUnit = QStringLiteral("ADET");
+// The regions' captions until the shop names them: a tab with no caption
+// cannot be told from the next.
+const QStringList kRegionCaptions{QStringLiteral("BAHÇE"), QStringLiteral("SALON"), QStringLiteral("KAT 1"),
+                                  QStringLiteral("KAT 2"), QStringLiteral("KAT 3")};
 const QString kLoadedNote = QStringLiteral("0");
 
 QString readName(const QString &key)
@@ -72,6 +76,12 @@ QString tableLabel(int table)
 QString regionName(int region)
 {
     return readName(settings::key::TableArea(region));
+}
+
+QString regionLabel(int region)
+{
+    const QString name = regionName(region).trimmed();
+    return name.isEmpty() ? kRegionCaptions.value(region) : name;
 }
 
 QString storedName(const QString &typed)

@@ -35,6 +35,9 @@ int tableNumber(int table);
 // tickets: its name, or "MASA" and its number while it has none.
 QString tableLabel(int table);
 QString regionName(int region);
+// A region's tab caption: its name, or the design's caption ("BAHÇE",
+// "SALON", "KAT 1" …) while it has none.
+QString regionLabel(int region);
 // A typed name as it is stored and shown: Turkish capitals ("i" → "İ").
 QString storedName(const QString &typed);
 void renameTable(int table, const QString &typed);

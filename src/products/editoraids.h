@@ -46,6 +46,9 @@ std::optional<QString> unitPrice(const QString &size, const QString &price);
 // weight not a number.
 QString pieceWeight(const QString &weight, const QString &count);
 inline const QString kNoWeight = QStringLiteral("0,000");
+// "ÖRNEKLEME BAŞLAT" while no scale is read: the weight stays 0,000.
+inline const QString kNoScaleToSample =
+    QStringLiteral("Terazi tanımlı değil: ağırlık okunamıyor, örnekleme yapılamaz.");
 
 // Whether a code leaving the code box is looked up: exactly 8 or 13
 // characters.

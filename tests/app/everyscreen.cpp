@@ -223,6 +223,18 @@ const QList<Screen> &all()
         {"GridPrintDialog", []() -> QWidget * { urunlistesiyeni::showScreen(); worked(&urunlistesiyeni::screen(), QStringLiteral("YAZDIR")); delete &urunlistesiyeni::screen(); return nullptr; }, true},
         {"hizlietiket", [] { return &hizlietiket::open(); }},
         {"hizlifiyatdegis", [] { return &hizlifiyatdegis::open(); }},
+        {"hizlifiyatdegis (new prices typed)", [] {
+             // New prices of seven digits typed over the first row.
+             hizlifiyatdegis &screen = hizlifiyatdegis::open();
+             screen.grub->setCurrentText(QStringLiteral("TÜMÜ"));
+             screen.listByGroup();
+             grid::GridModel *rows = screen.satisekrani1->model();
+             if (QTest::qWaitFor([&] { return listsRead(&screen) && rows->rowCount() > 0; })) {
+                 rows->setData(rows->index(0, hizlifiyatdegis::NewCost), QStringLiteral("2345678,90"));
+                 rows->setData(rows->index(0, hizlifiyatdegis::NewPrice), QStringLiteral("1500000"));
+             }
+             return &screen;
+         }},
         {"hizligiris", [] { return &hizligiris::open(); }},
         {"kasa2021", [] { return shown<kasa2021>(); }},
         {"kasabanka", [] { return shown<kasabanka>(); }},
@@ -231,6 +243,7 @@ const QList<Screen> &all()
         {"kasanakit", [] { return shown<kasanakit>(); }},
         {"kasapos", [] { return shown<kasapos>(); }},
         {"kasaraporuyeni", [] { return shown<kasaraporuyeni>(); }},
+        {"kasaraporuyeni (worked out)", [] { return worked(shown<kasaraporuyeni>(), QStringLiteral("RAPOR AL")); }},
         {"kasaraporuyeni2", [] {
              kasaraporuyeni2::openChecked(nullptr);
              return &screens::get<kasaraporuyeni2>();

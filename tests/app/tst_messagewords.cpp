@@ -168,6 +168,7 @@ private slots:
         PIN(accounts::orders::kUnknownProduct, "Kayıtsız ürün sipariş edilemez.Önce ürünü kaydedin");
         PIN(accounts::orders::kNoLines, "Siparişleri ekleyin");
         PIN(accounts::orders::kEmptyField, "Lütfen boş alan bırakmayın");
+        PIN(accounts::orders::kPriceNotANumber, "Alış fiyatı bir sayı olmalı (örnek: 1.250,50).");
         PIN(accounts::orders::kSaveQuestion, "SİPARİŞ KAYIT EDİLSİNMİ  ?");
         PIN(accounts::orders::kSaved, "Sipariş kaydedilmiştir");
         PIN(accounts::orders::kCancelQuestion, " SİPARİŞ İPTAL EDİLSİN Mİ  ?  ");
@@ -207,6 +208,9 @@ private slots:
         PIN(cash::dayend::kMailSent, "YÖNETİCİYE RAPOR MAİLİ GÖNDERİLDİ.");
         PIN(cash::dayend::kNoRecipient, "Geçerli bir yönetici mail adresi bulunamadı. Rapor maili gönderilmedi.");
         PIN(cash::ledgers::kEntryGone, "Bu kayıt başka bir kasada silinmiş; liste yenilendi.");
+        PIN(cash::ledgers::kAmountEmpty, "Tutar kısmı boş olamaz.");
+        PIN(cash::ledgers::kAmountNotANumber,
+            "Tutar kısmına yazılan bir tutar değil. Tutarı rakamla ve tek virgülle yazın (örnek: 1.250,50).");
         PIN(cash::expensegroups::kGroupAdded, "Grup eklendi");
         PIN(cash::expensegroups::kGroupRenamed, "Grub düzenlendi");
         PIN(cash::expensegroups::kGroupRemoved, "Grub silindi");

@@ -2,10 +2,12 @@
 #include "core/currentuser.h"
 #include "core/ui/escapeclose.h"
 #include "everyscreen.h"
+#include "orders/ui/paketservis.h"
 #include "shopday.h"
 #include "support/messagecatcher.h"
 #include "support/screensupport.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -43,6 +45,39 @@ bool dropDown(QWidget *control)
         return true;
     }
     return false;
+}
+
+// Where each shown key of the window lies in it.
+QHash<const QAbstractButton *, QRect> keyPlaces(const QWidget *window)
+{
+    QHash<const QAbstractButton *, QRect> places;
+    for (const QAbstractButton *key : window->findChildren<QAbstractButton *>()) {
+        if (key->isVisibleTo(window))
+            places.insert(key, QRect(key->mapTo(window, QPoint()), key->size()));
+    }
+    return places;
+}
+
+// The keys that left their place or the window, by name and caption.
+QStringList movedKeys(const QHash<const QAbstractButton *, QRect> &before, const QWidget *window)
+{
+    QStringList moved;
+    const QHash<const QAbstractButton *, QRect> after = keyPlaces(window);
+    for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+        const QRect now = after.value(it.key());
+        if (now != it.value() || !window->rect().contains(now))
+            moved << QStringLiteral("%1 \"%2\" %3,%4 %5×%6 → %7,%8 %9×%10")
+                         .arg(it.key()->objectName(), it.key()->text())
+                         .arg(it.value().x())
+                         .arg(it.value().y())
+                         .arg(it.value().width())
+                         .arg(it.value().height())
+                         .arg(now.x())
+                         .arg(now.y())
+                         .arg(now.width())
+                         .arg(now.height());
+    }
+    return moved;
 }
 
 }  // namespace
@@ -118,8 +153,68 @@ private slots:
         QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
     }
 
+    // A sale of amounts of seven digits, on the counter and at a table,
+    // leaves the sales screen as large as the display and every key where
+    // it was: a press lands on the key that stood there, for this sale and
+    // the next.
+    void salesScreenKeepsItsPlaceWithSevenDigitAmounts_data()
+    {
+        QTest::addColumn<bool>("atTable");
+        QTest::newRow("counter sale") << false;
+        QTest::newRow("table order") << true;
+    }
+
+    void salesScreenKeepsItsPlaceWithSevenDigitAmounts()
+    {
+        QFETCH(bool, atTable);
+        using checkoutfixture::Product;
+        QVERIFY(checkoutfixture::addProduct(
+            Product{.barcode = QStringLiteral("8690000000901"), .name = QStringLiteral("TELEVİZYON"),
+                    .price1 = 2345678.90, .price2 = 2345678.90, .price3 = 2345678.90}));
+        QVERIFY(checkoutfixture::addProduct(
+            Product{.barcode = QStringLiteral("8690000000902"), .name = QStringLiteral("SEKER 1 KG"),
+                    .price1 = 1250000.50, .price2 = 1250000.50, .price3 = 1250000.50}));
+        const testsupport::MessageCatcher messages;
+        satis &sales = screen();
+        sales.showSignedIn(signin::currentUser().user());
+        std::unique_ptr<paketservis> map;
+        if (atTable) {
+            map = std::make_unique<paketservis>(sale());
+            map->show();
+            QTest::mousePress(map->tableBox(20), Qt::LeftButton);
+            QVERIFY(!map->isVisible());
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&sales));
+        // The start-up curtain gone, the screen laid out as the cashier sees it.
+        QTRY_VERIFY(!sales.findChild<QWidget *>(QStringLiteral("perde"))->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QRect display = QGuiApplication::primaryScreen()->availableGeometry();
+        const QRect opened = sales.geometry();
+        const auto places = keyPlaces(&sales);
+
+        sales.AddSaleLine(QStringLiteral("8690000000901"), Quantity::fromStored(1));
+        sales.AddSaleLine(QStringLiteral("8690000000902"), Quantity::fromStored(1));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTest::qWait(50);
+        QVERIFY2(sales.width() <= display.width() && sales.height() <= display.height(),
+                 qPrintable(QStringLiteral("%1×%2").arg(sales.width()).arg(sales.height())));
+        QCOMPARE(sales.geometry(), opened);
+        QStringList moved = movedKeys(places, &sales);
+        QVERIFY2(moved.isEmpty(), qPrintable(moved.join(QStringLiteral(", "))));
+        const QStringList unfitted = testsupport::unfittedControls(&sales, displaySize());
+        QVERIFY2(unfitted.isEmpty(), qPrintable(unfitted.join(QLatin1Char('\n'))));
+        QVERIFY(testsupport::saveScreenshot(&sales, QStringLiteral("satis seven digits %1 %2")
+                                                        .arg(atTable ? "table" : "counter")
+                                                        .arg(displaySize().width())));
+
+        sale().ResetSaleScreen();
+        QTest::qWait(50);
+        QCOMPARE(sales.geometry(), opened);
+    }
+
     // Escape closes every window but the sales screen and the sign-in,
-    // whichever control has the focus when the window opens.
+    // whichever control has the focus when the window opens: what is open
+    // over it first.
     void everyScreenClosesWithEscape_data()
     {
         everyScreenFits_data();
@@ -138,7 +233,11 @@ private slots:
             shown = open && open->isVisible();
             if (!shown)
                 return;
-            QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
+            // A frame open over the window (the product list's form) closes
+            // first, as its own close key does; the next Escape the window.
+            constexpr int kMostFrames = 3;
+            for (int press = 0; press < kMostFrames && open && open->isVisible(); ++press)
+                QTest::keyClick(open->focusWidget() ? open->focusWidget() : open.data(), Qt::Key_Escape);
             staysOpen = open && open->isVisible();
         });
         QVERIFY2(shown, "its opener showed no window");

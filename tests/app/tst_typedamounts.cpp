@@ -7,12 +7,16 @@
 #include "cash/cashstatus.h"
 #include "cash/ledgers.h"
 #include "cash/tillentries.h"
+#include "cash/ui/ledgerscreens.h"
 #include "checkout/accountsale.h"
 #include "checkout/checkoutfixture.h"
 #include "checkout/discounts.h"
 #include "checkout/lineedits.h"
 #include "checkout/payment.h"
 #include "checkout/quicksale.h"
+#include "core/controls/keyboardtargets.h"
+#include "core/controls/klavyeyeni.h"
+#include "core/glossy/candybutton.h"
 #include "pricing/priceentry.h"
 #include "pricing/quickprice.h"
 #include "products/goodsin.h"
@@ -22,7 +26,11 @@
 #include "products/quickentry.h"
 #include "products/recipes.h"
 #include "staff/staffrecords.h"
+#include "support/messagecatcher.h"
 
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 #include <functional>
@@ -240,6 +248,19 @@ const std::map<QString, Path> &paths()
     return all;
 }
 
+// Types the text on the on-screen keyboard, key by key, and presses ENTER.
+void typeOnKeyboard(klavyeyeni &keyboard, const QString &text)
+{
+    const QList<int> keys = klavye::KeyIndexes();
+    for (const QChar character : text) {
+        const auto key = std::find_if(keys.cbegin(), keys.cend(),
+                                      [&](int index) { return klavye::KeyCaption(index) == QString(character); });
+        QVERIFY2(key != keys.cend(), qPrintable(QStringLiteral("no key %1").arg(character)));
+        QTest::mouseClick(keyboard.vkCommand1(*key), Qt::LeftButton);
+    }
+    QTest::mouseClick(keyboard.vkCommand1(klavye::KeyEnter), Qt::LeftButton);
+}
+
 }  // namespace
 
 class tst_typedamounts : public QObject, private checkoutfixture::SalesFixture {
@@ -252,6 +273,49 @@ private slots:
         signIn(kUser, "Yönetici", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     }
     void cleanup() { tearDownSales(); }
+
+    // An amount typed on the on-screen keyboard goes into its box as typed,
+    // as from a hardware keyboard: KAYDET refuses what is no amount, says
+    // what is wrong with it, and the box keeps it to be mended.
+    void onScreenKeyboardAmountIsKeptWhenRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("12,505") << "12,505" << "iki basamak";
+        QTest::newRow("12,5,3") << "12,5,3" << cash::ledgers::kAmountNotANumber;
+        QTest::newRow("nothing") << "" << cash::ledgers::kAmountEmpty;
+    }
+    // The expense ledger's "GİDER EKLE" is where the keyboard types amounts.
+    void onScreenKeyboardAmountIsKeptWhenRefused()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, said);
+        LedgerScreen screen{cash::ledgers::Ledger::Expense};
+        screen.show();
+        screen.newEntry();
+        screen.notum->setText(QStringLiteral("KİRA"));
+        {
+            klavyeyeni keyboard(&screen);
+            keyboard.nereye->setText(QStringLiteral("56"));
+            keyboard.show();
+            typeOnKeyboard(keyboard, text);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(!keyboard.isVisible());
+        }
+        QCOMPARE(screen.tutar->text(), text);
+        const testsupport::MessageCatcher messages;
+        QTest::qWait(0);  // the keyboard's Enter reaches the box
+        screen.kaydet->click();
+        QVERIFY2(messages.lastText().contains(said), qPrintable(messages.lastText()));
+        QCOMPARE(screen.tutar->text(), text);
+        QVERIFY(screen.kisiekle->isVisible());
+        QCOMPARE(checkoutfixture::rows("SELECT COUNT(*) FROM gider")
+                     .value(0)
+                     .value(0)
+                     .toInt(),
+                 0);
+    }
 
     void everyPathReadsExactly_data()
     {
@@ -278,9 +342,11 @@ private slots:
             QCOMPARE(reading.amount->kurus(), expected->kurus());
             return;
         }
-        // A third decimal is told as such wherever the path says anything.
+        // A third decimal is told as such wherever the path says anything;
+        // a figure that is no amount is never told as an empty box.
         if (text == QLatin1String("12,505") && !reading.said.isEmpty())
             QVERIFY2(reading.said.contains(QStringLiteral("iki basamak")), qPrintable(reading.said));
+        QVERIFY2(!reading.said.contains(QStringLiteral("boş")), qPrintable(reading.said));
     }
 };
 

@@ -122,7 +122,10 @@ private slots:
             QTest::addRow("%s/empty note", name)
                 << ledger << "" << "" << "Lütfen açıklama kısmına işlem hakkında bilgi yazın";
             QTest::addRow("%s/empty amount", name) << ledger << "not" << "" << "Tutar kısmı boş olamaz.";
-            QTest::addRow("%s/amount no number", name) << ledger << "not" << "," << "Tutar kısmı boş olamaz.";
+            QTest::addRow("%s/blank amount", name) << ledger << "not" << "  " << "Tutar kısmı boş olamaz.";
+            QTest::addRow("%s/amount no number", name) << ledger << "not" << "," << cash::ledgers::kAmountNotANumber;
+            QTest::addRow("%s/amount of two commas", name)
+                << ledger << "not" << "12,5,3" << cash::ledgers::kAmountNotANumber;
         }
     }
     void refusals()

@@ -88,6 +88,23 @@ private:
 };
 
 // The look the chart reports give their bar chart.
+// The texts the chart draws, each with its box.
+QList<QPair<QString, QRectF>> drawnTexts(ucChartBar &chart, const QSize &size)
+{
+    TextRecorder recorder(size);
+    chart.render(&recorder);
+    return recorder.texts();
+}
+
+// The month labels of the chart reports' year.
+QStringList yearsMonths()
+{
+    return {QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
+            QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
+            QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
+            QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIM")};
+}
+
 void setChartReportsLook(ucChartBar &chart)
 {
     ChartBarLook look = chart.look();
@@ -116,6 +133,8 @@ private slots:
     void clicks();
     void labelsStayApartOnASmallDisplay_data();
     void labelsStayApartOnASmallDisplay();
+    void everySaleCarriesItsFigure_data();
+    void everySaleCarriesItsFigure();
 };
 
 void tst_ucchartbar::eachStyleAndOrientation_data()
@@ -304,10 +323,7 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay_data()
     QStringList days;
     for (int day = 1; day <= 31; ++day)
         days << QString::number(day);
-    const QStringList months{QStringLiteral("OCAK"),   QStringLiteral("ŞUBAT"),   QStringLiteral("MART"),
-                             QStringLiteral("NİSAN"),  QStringLiteral("MAYIS"),   QStringLiteral("HAZİRAN"),
-                             QStringLiteral("TEMMUZ"), QStringLiteral("AĞUSTOS"), QStringLiteral("EYLÜL"),
-                             QStringLiteral("EKİM"),   QStringLiteral("KASIM"),   QStringLiteral("ARALIM")};
+    const QStringList months = yearsMonths();
     // The chart's width on the chart screen at 1024 × 768 and 1366 × 768.
     for (const int width : {600, 945}) {
         QTest::addRow("days, %d wide", width) << days << width;
@@ -337,9 +353,7 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     chart.AddSerie(QStringLiteral("TOP"), Blue, values);
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    TextRecorder recorder(size);
-    chart.render(&recorder);
-    QList<QPair<QString, QRectF>> texts = recorder.texts();
+    QList<QPair<QString, QRectF>> texts = drawnTexts(chart, size);
     QVERIFY(!texts.isEmpty());
     const QList<QRect> bars = chart.series().first().barBoxes;
     QStringList shown;
@@ -361,6 +375,47 @@ void tst_ucchartbar::labelsStayApartOnASmallDisplay()
     // The value axis's own "0 TL" alone.
     QVERIFY2(shown.count(QStringLiteral("0 TL")) <= 1, qPrintable(shown.join(QLatin1Char('|'))));
     QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-%1-%2").arg(labels.size()).arg(width)));
+}
+
+void tst_ucchartbar::everySaleCarriesItsFigure_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("1024 × 768") << 600;
+    QTest::newRow("1366 × 768") << 945;
+}
+
+// A year's chart with sales in ten months: every column of sales carries
+// its figure, in smaller type where the columns stand close, none over
+// another text.
+void tst_ucchartbar::everySaleCarriesItsFigure()
+{
+    QFETCH(int, width);
+    const QStringList months = yearsMonths();
+    // A shop's year: quiet winter, busy summer, the year's last months to come.
+    const QList<double> values{12451.5, 9813, 15250.75, 18797, 21110, 26456.25, 29981, 27012.5, 19310, 14890, 0, 0};
+    ucChartBar chart;
+    const QSize size(width, 540);
+    chart.resize(size);
+    setChartReportsLook(chart);
+    chart.AddAxisItems(months, false, 0, 1);
+    chart.AddSerie(QStringLiteral("TOP"), Blue, values);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QList<QPair<QString, QRectF>> texts = drawnTexts(chart, size);
+    QStringList shown;
+    for (auto &text : texts) {
+        shown << text.first;
+        text.second.adjust(-1, -1, 1, 1);
+    }
+    const QStringList overlapping = testsupport::overlappingTexts(texts);
+    QVERIFY2(overlapping.isEmpty(), qPrintable(overlapping.join(QStringLiteral(", "))));
+    for (const double value : values) {
+        if (value != 0)
+            QVERIFY2(shown.contains(chartbar::valueText("{V} TL", value)),
+                     qPrintable(chartbar::valueText("{V} TL", value) + QStringLiteral(" missing: ")
+                                + shown.join(QLatin1Char('|'))));
+    }
+    QVERIFY(testsupport::saveScreenshot(&chart, QStringLiteral("ucchartbar-ten-months-%1").arg(width)));
 }
 
 QTEST_MAIN(tst_ucchartbar)

@@ -229,6 +229,38 @@ private slots:
         QCOMPARE(column("SELECT odemesi || '/' || fiyat FROM suphelisatislar"), QStringList{"Fiyat değişti/8.0"});
     }
 
+    // Enter in either box of the line-edit frame applies the edit as its
+    // KAPAT does, from the main keys and the numeric keypad alike.
+    void enterInTheLineEditFrameAppliesIt_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("applied");
+        QTest::newRow("quantity, Return") << "adetdegis" << int(Qt::NoModifier) << "3 × 10,00";
+        QTest::newRow("quantity, keypad Enter") << "adetdegis" << int(Qt::KeypadModifier) << "3 × 10,00";
+        QTest::newRow("price, Return") << "fiyatdegis" << int(Qt::NoModifier) << "1 × 3,00";
+        QTest::newRow("price, keypad Enter") << "fiyatdegis" << int(Qt::KeypadModifier) << "1 × 3,00";
+    }
+
+    void enterInTheLineEditFrameAppliesIt()
+    {
+        QFETCH(QString, box);
+        QFETCH(int, modifiers);
+        QFETCH(QString, applied);
+        testsupport::signInUser({Price});
+        scan("8690001");
+        clickCell(0, Column::Quantity);
+        auto *frame = child<QFrame>("urunislemleri");
+        QVERIFY(frame->isVisible());
+        QTest::mouseClick(child<QLineEdit>(box), Qt::LeftButton);
+        type("3");
+        const Qt::Key enter = modifiers == Qt::KeypadModifier ? Qt::Key_Enter : Qt::Key_Return;
+        press(enter, Qt::KeyboardModifiers(modifiers));
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(sale().line(0).quantity.text() + " × " + sale().line(0).unitPrice.text(), applied);
+        QCOMPARE(focused()->objectName(), QString("barkod"));
+    }
+
     void keypadMinusRemovesOnlyWithPermission()
     {
         scan("8690002");

@@ -65,7 +65,7 @@ class tst_backup : public QObject {
 private:
     std::unique_ptr<testsupport::TempProgramFolder> m_folder;
 
-    static QString mainDatabase() { return ayarmodul::ReadSetting(section::Ayar, key::DatabaseFile, ayarmodul::SettingsFile()); }
+    static QString mainDatabase() { return connection::DatabaseFilePath(); }
 
 private slots:
     void init()

@@ -1,6 +1,8 @@
 #include "core/ayarmodul.h"
+#include "core/connection.h"
 #include "core/passwordhash.h"
 #include "core/programsetup.h"
+#include "platform/programfolder.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -38,8 +40,9 @@ private slots:
 
         const QString settings = folder + "/ZELTO.dll";
         QCOMPARE(ayarmodul::ReadSetting("ayar", "veritabani", settings), QString("1"));
-        const QString ip = ayarmodul::ReadSetting("ayar", "ip", settings);
-        QCOMPARE(ip, folder + "/" + programsetup::mainDatabaseName());
+        // Named inside the folder, so that a copy of the folder uses its own.
+        QCOMPARE(ayarmodul::ReadSetting("ayar", "ip", settings), programsetup::mainDatabaseName());
+        const QString ip = folder + "/" + programsetup::mainDatabaseName();
         QVERIFY(tablesOf(ip).contains("urunler"));
         QVERIFY(tablesOf(folder + "/ZELTO.ocx").contains("zgecicifisbas"));
         QVERIFY(!tablesOf(folder + "/ZELTO.ocx").contains("urunler"));
@@ -80,6 +83,37 @@ private slots:
         QVERIFY(again.result.ok());
         QVERIFY(!again.created);
         QCOMPARE(ayarmodul::ReadSetting("ayar", "ip", folder.settingsFile()), QString("/elsewhere.db"));
+    }
+
+    // A copy of the program folder (a backup put back, a second till set up
+    // from the first) reads and writes its own database; a path a user
+    // wrote is kept as written.
+    void copiedFolderUsesItsOwnDatabase()
+    {
+        testsupport::TempProgramFolder first;
+        QVERIFY2(first.isValid(), qPrintable(first.error()));
+        QTemporaryDir copy;
+        for (const QString &name : QDir(first.path()).entryList(QDir::Files))
+            QVERIFY(QFile::copy(first.filePath(name), copy.filePath(name)));
+        platform::setProgramFolder(copy.path());
+        QVERIFY(!programsetup::ensureProgramFolder(copy.path()).created);
+
+        connection::OpenDatabase();
+        QVERIFY2(connection::IsOpen(), qPrintable(connection::LastOpenError()));
+        QCOMPARE(connection::Db().databaseName(), copy.filePath(programsetup::mainDatabaseName()));
+        QSqlQuery insert(connection::Db());
+        QVERIFY(insert.exec("INSERT INTO yetki (kullanici, ad) VALUES ('KOPYA', 'KOPYA')"));
+        connection::CloseDatabase();
+        const auto users = [](const QString &file) {
+            const platform::ScopedConnection database = platform::ScopedConnection::sqliteFile(file);
+            QSqlQuery query("SELECT COUNT(*) FROM yetki", database.database());
+            return query.next() ? query.value(0).toInt() : -1;
+        };
+        QCOMPARE(users(copy.filePath(programsetup::mainDatabaseName())), 2);
+        QCOMPARE(users(first.filePath(programsetup::mainDatabaseName())), 1);
+
+        ayarmodul::WriteSetting("ayar", "ip", "/elsewhere/DALVEXPOS.db", ayarmodul::SettingsFile());
+        QCOMPARE(connection::DatabaseFilePath(), QString("/elsewhere/DALVEXPOS.db"));
     }
 
     // The program folder and its folders are the user's alone whatever the

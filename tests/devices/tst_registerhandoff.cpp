@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace cr = devices::cashregister;
 
 namespace {
@@ -82,6 +84,8 @@ private:
 private slots:
     void init()
     {
+        // The usual session's mask, under which a folder made plainly is open to all.
+        ::umask(022);
         QVERIFY(setUp());
         m_dir = std::make_unique<QTemporaryDir>();
         QVERIFY(out().isValid());
@@ -124,6 +128,8 @@ private slots:
         QCOMPARE(handOff.writtenPath(), QDir(out().path()).filePath("yazarkasa/fis/" + name));
         QCOMPARE(scalefixture::fileBytes(handOff.writtenPath()), text.toLatin1());
         QVERIFY(ownerOnly(handOff.writtenPath()));
+        QVERIFY(ownerOnly(out().filePath("yazarkasa")));
+        QVERIFY(ownerOnly(out().filePath("yazarkasa/fis")));
     }
 
     // Free lines stay out; a name is cut to 16 characters and cannot add a

@@ -77,6 +77,7 @@ private slots:
     void enterAndDoubleClickActivateTheRow();
     void filterKeepsTheCurrentRow();
     void cellsAreEditedInPlace();
+    void aTypedValueShowsWhole();
     void footerOfACutColumnIsCutWithIt();
     void choiceBoxFilters();
     void everyActiveFilterIsShownInItsBox();
@@ -286,6 +287,29 @@ void tst_listgrid::cellsAreEditedInPlace()
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, Name));
     QTest::mouseDClick(list->view()->viewport(), Qt::LeftButton, {}, cellCentre(list, 0, Name));
     QCOMPARE(activated.size(), 1);
+}
+
+// A value typed into a narrow column (a new price of seven digits) widens
+// it to show whole once it is kept.
+void tst_listgrid::aTypedValueShowsWhole()
+{
+    grid::Columns editable = columns();
+    editable[Name].editable = true;
+    editable[Name].width = 40;
+    QDialog dialog;
+    ListGrid *list = new ListGrid(QStringLiteral("deneme.yazilan"), editable, &dialog);
+    (new QVBoxLayout(&dialog))->addWidget(list);
+    list->model()->setRows(rows());
+    dialog.resize(1200, 600);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    list->model()->setCellWriter([](int, int, const QString &text) -> std::optional<QVariant> { return text; });
+    const QString typed = QStringLiteral("2.345.678,90 2.345.678,90");
+    QVERIFY(list->model()->setData(list->model()->index(0, Name), typed));
+    const QModelIndex shown = list->rows()->index(list->rows()->rowOf(0), Name);
+    QCOMPARE(shown.data().toString(), typed);
+    QVERIFY2(list->view()->columnWidth(Name) >= list->view()->sizeHintForIndex(shown).width(),
+             qPrintable(QString::number(list->view()->columnWidth(Name))));
 }
 
 // A choice box made while its column was out of view shows what is chosen

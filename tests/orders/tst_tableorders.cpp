@@ -949,6 +949,9 @@ private slots:
         QCOMPARE(tablemap::tableLabel(0), QString("MASA 1"));
         QCOMPARE(tablemap::tableLabel(244), QString("MASA 245"));
         QCOMPARE(tablemap::tableLabel(48), QString("BAHÇE ILIK İ"));
+        // A region without a name keeps the caption it was drawn with.
+        QCOMPARE(QStringList({tablemap::regionLabel(0), tablemap::regionLabel(1), tablemap::regionLabel(4)}),
+                 QStringList({"BAHÇE", "SALON", "KAT 3"}));
         QCOMPARE(ayarmodul::ReadSetting("MASA", "masa(48).ad", ayarmodul::SettingsFile()), QString("BAHÇE ILIK İ"));
         QCOMPARE(ayarmodul::ReadSetting("MASA", "bolge(1).ad", ayarmodul::SettingsFile()), QString("SALON"));
     }

@@ -85,7 +85,7 @@ private slots:
         map().showPage(paketservis::TablePage);
         QCOMPARE(map().tableBox(0)->text(), QString("MASA 1"));
         QCOMPARE(state(0), QString("bos"));
-        QVERIFY(map().masaframe->tabText(4).isEmpty());
+        QCOMPARE(map().masaframe->tabText(4), QString("KAT 3"));
 
         ayarmodul::WriteSetting("MASA", "masa(3).ad", "BAHÇE 4", ayarmodul::SettingsFile());
         ayarmodul::WriteSetting("MASA", "bolge(0).ad", "BAHÇE", ayarmodul::SettingsFile());

@@ -7,7 +7,9 @@
 #include "core/settingskeys.h"
 #include "core/settingsstore.h"
 #include "core/ui/anamenu.h"
+#include "core/ui/escapeclose.h"
 #include "products/ports.h"
+#include "products/editoraids.h"
 #include "products/productlist.h"
 #include "products/productrecord.h"
 #include "products/ui/fiyatdegistirmeframe.h"
@@ -56,7 +58,7 @@ bool addProduct(const QString &code, const QString &name, double price, const QS
 }
 
 struct FakeScale : products::DevicesPort {
-    QString weight;
+    std::optional<QString> weight;  // none: no scale is read
     std::optional<QString> liveWeightText() override { return weight; }
 };
 
@@ -187,6 +189,62 @@ private slots:
         QCOMPARE(shown.findChild<kisiekle2 *>(), nullptr);
         QTRY_COMPARE(shown.list()->rows()->rowCount(), 2);
         shown.close();
+        delete &shown;
+    }
+
+    // Escape over a frame of the list does what the frame's KAPAT does: the
+    // list stays, or the window that asked for the product comes back. Only
+    // then does Escape close the list.
+    void escapeOverAFrameIsItsKapat_data()
+    {
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<bool>("fromCaller");
+        QTest::newRow("EKLE") << "EKLE" << false;
+        QTest::newRow("DÜZENLE") << "DÜZENLE" << false;
+        QTest::newRow("price frame") << "FİYAT" << false;
+        QTest::newRow("missing code of another window") << "EKLE" << true;
+    }
+
+    void escapeOverAFrameIsItsKapat()
+    {
+        QFETCH(QString, opened);
+        QFETCH(bool, fromCaller);
+        escapeclose::install();
+        mayChangeProducts(true);
+        QVERIFY(addProduct("1", "ELMA", 5));
+        QWidget caller;
+        caller.setObjectName("arayan");
+        QWidget *frame = nullptr;
+        if (fromCaller) {
+            caller.show();
+            urunlistesiyeni::openForMissingCode("869", &caller);
+            frame = urunlistesiyeni::screen().editor();
+        } else {
+            QVERIFY(urunlistesiyeni::showScreen());
+            urunlistesiyeni &shown = urunlistesiyeni::screen();
+            QTRY_COMPARE(shown.list()->rows()->rowCount(), 1);
+            const auto no = qint64(shown.list()->model()->number(0, products::productlist::No));
+            if (opened == "EKLE")
+                shown.addProduct();
+            else if (opened == "DÜZENLE")
+                shown.editProduct(no);
+            else
+                shown.changePrices(no);
+            frame = opened == "FİYAT" ? static_cast<QWidget *>(shown.priceFrame()) : shown.editor();
+        }
+        urunlistesiyeni &shown = urunlistesiyeni::screen();
+        QApplication::setActiveWindow(&shown);
+        QVERIFY(QTest::qWaitForWindowActive(&shown));
+        QVERIFY(frame->isVisible());
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : &shown, Qt::Key_Escape);
+        QVERIFY(!frame->isVisible());
+        QCOMPARE(shown.isVisible(), !fromCaller);
+        QVERIFY(caller.isVisible() == fromCaller);
+        if (!fromCaller) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &shown, Qt::Key_Escape);
+            QVERIFY(!shown.isVisible());
+        }
         delete &shown;
     }
 
@@ -381,6 +439,14 @@ private slots:
         emit unit->activated(unit->currentIndex());
         QVERIFY(button("sayim")->isVisible());
         QVERIFY(!child<QWidget>("sontarih")->isVisible());
+        // No scale read: a word about it, and no sampling.
+        {
+            const testsupport::MessageCatcher messages;
+            button("baslat")->click();
+            QCOMPARE(messages.lastText(), products::aids::kNoScaleToSample);
+            QCOMPARE(child<QLabel>("net")->text(), QString("0,000"));
+            QVERIFY(!child<QTimer>("verial", &editor())->isActive());
+        }
         fake->weight = "0,250";
         button("baslat")->click();
         QTRY_COMPARE(child<QLabel>("tekgram")->text(), QString("0,025"));

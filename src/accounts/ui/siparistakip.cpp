@@ -844,8 +844,8 @@ void siparistakip::saveOrder()
         return;
     }
     setCurrentCell(entryRow(), BarcodeColumn);
-    if (orders::refusal(lines)) {
-        msgbox::show(this, QMessageBox::NoIcon, orders::kEmptyFieldTitle, orders::kEmptyField);
+    if (const std::optional<QString> refused = orders::refusal(lines)) {
+        msgbox::show(this, QMessageBox::NoIcon, orders::kEmptyFieldTitle, *refused);
         return;
     }
     if (!msgbox::ask(this, QMessageBox::Question, QStringLiteral("   "), orders::kSaveQuestion, QMessageBox::No))

@@ -219,13 +219,10 @@ void LedgerScreen::addExpenseEntry(QGridLayout *entry)
     entry->addWidget(musterisec, 3, 2, 1, 2);
     entry->addWidget(musno, 3, 4);
     entry->addWidget(findCustomer, 3, 5);
+    // The amount goes into its box as typed, as from a hardware keyboard:
+    // KAYDET refuses what is no amount and the box keeps it to be mended.
     klavyeyeni::RegisterBoxes(this, {{kNoteKeyboard, QStringLiteral("notum"), {}},
-                                     {kAmountKeyboard, QStringLiteral("tutar"), {},
-                                      [](const QString &text) -> std::optional<QString> {
-                                          if (Money::parse(text))
-                                              return std::nullopt;
-                                          return Money::refusal(text, QStringLiteral("Tutar kısmı boş olamaz."));
-                                      }}});
+                                     {kAmountKeyboard, QStringLiteral("tutar"), {}}});
     notum->installEventFilter(this);
     tutar->installEventFilter(this);
 }

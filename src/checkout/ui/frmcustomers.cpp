@@ -40,9 +40,9 @@ grid::Columns listColumns()
 {
     using grid::Column;
     using grid::ValueKind;
-    return {Column(QStringLiteral("no"), QStringLiteral("Fiş no"), ValueKind::Number, 60),
-            Column(QStringLiteral("tarih"), QStringLiteral("Tarih"), ValueKind::Date, 90),
-            Column(QStringLiteral("musterikod"), QStringLiteral("Müşteri kodu"), ValueKind::Text, 100),
+    return {Column(QStringLiteral("no"), QStringLiteral("no"), ValueKind::Number, 60),
+            Column(QStringLiteral("tarih"), QStringLiteral("tarih"), ValueKind::Date, 90),
+            Column(QStringLiteral("musterikod"), QStringLiteral("musterikod"), ValueKind::Text, 100),
             Column(QStringLiteral("barkod2"), QStringLiteral("Barkodu"), ValueKind::Text, 120),
             Column(QStringLiteral("urun2"), QStringLiteral("Ürün"), ValueKind::Text, 200),
             Column(QStringLiteral("musteriadi"), QStringLiteral("Müşteri adı"), ValueKind::Text, 150),

@@ -10,6 +10,7 @@
 #include "devices/poledisplay.h"
 
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -36,8 +37,8 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
     grid->addWidget(adetdegis, 2, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("FİYAT"), this), 3, 0);
     grid->addWidget(fiyatdegis, 3, 1, 1, 2);
-    hookEvents(adetdegis, [this] { selectBox(kQuantityMode); }, amountKeyFilter(adetdegis));
-    hookEvents(fiyatdegis, [this] { selectBox(kPriceMode); }, amountKeyFilter(fiyatdegis));
+    hookEvents(adetdegis, [this] { selectBox(kQuantityMode); }, applyOnEnter(amountKeyFilter(adetdegis)));
+    hookEvents(fiyatdegis, [this] { selectBox(kPriceMode); }, applyOnEnter(amountKeyFilter(fiyatdegis)));
 
     const KeypadKeys keys{{0, QStringLiteral("7")}, {1, QStringLiteral("8")}, {2, QStringLiteral("9")},
                           {3, QStringLiteral("4")}, {4, QStringLiteral("5")}, {5, QStringLiteral("6")},
@@ -75,6 +76,18 @@ LineEditFrame::LineEditFrame(SaleSession &session, std::function<Editor()> edito
     connect(vkCommand7, &CandyButton::clicked, this, [this] { changePriceForGood(true); });
     connect(urunsil, &CandyButton::clicked, this, &LineEditFrame::removeEditedLine);
     connect(urunislemlerikapat, &CandyButton::clicked, this, &LineEditFrame::applyEdit);
+}
+
+// Enter in a box applies the edit, as KAPAT does.
+std::function<bool(QKeyEvent *)> LineEditFrame::applyOnEnter(std::function<bool(QKeyEvent *)> keys)
+{
+    return [this, keys = std::move(keys)](QKeyEvent *event) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            applyEdit();
+            return true;
+        }
+        return keys(event);
+    };
 }
 
 void LineEditFrame::open(int line, bool askPrice, const QPoint &at)

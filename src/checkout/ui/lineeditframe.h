@@ -8,6 +8,7 @@
 #include <functional>
 
 class CandyButton;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 
@@ -47,6 +48,7 @@ private:
     // quantity; the price is checked again when it is applied.
     void selectBox(int mode);
     void applyEdit();
+    std::function<bool(QKeyEvent *)> applyOnEnter(std::function<bool(QKeyEvent *)> keys);
     void changePriceForGood(bool printLabel);
     void addVariant(const QString &variant);
     void removeEditedLine();

@@ -40,6 +40,7 @@
 #include "platform/turkishtext.h"
 #include "printing/printjob.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -197,6 +198,10 @@ void satis::buildUi()
     auto *right = new QVBoxLayout;
     right->setSpacing(6);
     toplamtutarframesi = new checkout::ui::ScalePanelFrame(*m_scalePanel, this);
+    // The grand total and the scale's figures take a smaller type for a
+    // long amount: their captions never widen the screen nor move a key.
+    for (const char *figure : {"toplam", "birimfiyat", "net", "sabitdara", "terazitoplam"})
+        screenfit::keepCaptionWithinRoom(toplamtutarframesi->findChild<QAbstractButton *>(QLatin1String(figure)));
     right->addWidget(toplamtutarframesi);
     m_paymentKeys = new checkout::ui::PaymentKeys(m_session, adet, this);
     right->addWidget(m_paymentKeys->build());
@@ -336,7 +341,8 @@ QWidget *satis::buildLinePanel()
     screenfit::keepRoomForDigits(urunbarkodu, kCodeDigits);
     screenfit::keepRoomForDigits(urunagiirligi, kQuantityDigits);
     screenfit::keepRoomForDigits(urunfiyati, kPriceDigits);
-    screenfit::keepTextFitted(urunadi);
+    for (QLineEdit *figure : {urunbarkodu, urunagiirligi, urunfiyati, urunadi})
+        screenfit::keepTextFitted(figure);
     grid->addWidget(satilanresim, 0, 0, 2, 1);
     grid->addWidget(satilanurun2, 0, 1, 1, 3);
     grid->addWidget(satilanurun, 0, 4, 1, 2);
@@ -368,6 +374,10 @@ QWidget *satis::buildTotalsStrip()
         grid->addWidget(new QLabel(caption, frame), row, column);
         QLabel *figure = namedLabel(QStringLiteral("0"), name, frame);
         figure->setProperty("class", QStringLiteral("figure"));
+        // Room for "12.345,67"; a longer total takes a smaller type, down
+        // to the largest a sale reaches.
+        constexpr int kFigureDigits = 8;
+        screenfit::keepFigureFitted(figure, kFigureDigits, QStringLiteral("99.999.999,99"));
         grid->addWidget(figure, row, column + 1);
         grid->setColumnMinimumWidth(column + 2, screenfit::scaled(12));
         return figure;

@@ -44,6 +44,16 @@ struct Turned {
     QTransform turn;
 };
 
+QFont scaledFont(const QFont& type, double factor)
+{
+    QFont scaled = type;
+    if (type.pointSizeF() > 0)
+        scaled.setPointSizeF(type.pointSizeF() * factor);
+    else
+        scaled.setPixelSize(std::max(1, toInt(type.pixelSize() * factor)));
+    return scaled;
+}
+
 Turned turned(QRectF box, double angle)
 {
     if (angle == 0)
@@ -227,11 +237,7 @@ bool ChartBarPainter::fitCategories(Layout& l) const
         return false;
     constexpr double kSmaller = 0.8;
     constexpr double kUpright = 270;
-    QFont smaller = font;
-    if (font.pointSizeF() > 0)
-        smaller.setPointSizeF(font.pointSizeF() * kSmaller);
-    else
-        smaller.setPixelSize(std::max(1, toInt(font.pixelSize() * kSmaller)));
+    const QFont smaller = scaledFont(font, kSmaller);
     struct Way {
         QFont type;
         double angle;
@@ -491,18 +497,36 @@ void ChartBarPainter::paintLegendItem(ChartSerie& serie, Layout& l)
     }
 }
 
+// Where bars stand closer than their figures are wide, the figures take
+// smaller type until each has its room, down to a legible floor, and then
+// stand upright over their columns; past that, the largest values keep
+// theirs: no label over another, nor over another's bar.
 void ChartBarPainter::paintValueLabels()
 {
-    struct Label {
-        double value;
-        QString text;
-        QRectF box;
-        quint32 color;
-        int hAlign;
-        int vAlign;
-        QRectF bar;  // the label's own bar; none for a label inside it
-    };
-    QList<Label> labels;
+    constexpr double kSteps[] = {1.0, 0.85, 0.7};
+    QList<ValueLabel> labels;
+    QFont type = font;
+    for (const bool upright : {false, true}) {
+        for (const double step : kSteps) {
+            type = scaledFont(font, step);
+            labels = valueLabels(type, upright);
+            QList<QRectF> taken;
+            if (placeValueLabels(labels, type, taken, false) == labels.size()) {
+                taken.clear();
+                placeValueLabels(labels, type, taken, true);
+                return;
+            }
+        }
+    }
+    labels = valueLabels(font, false);
+    QList<QRectF> taken;
+    placeValueLabels(labels, font, taken, true);
+}
+
+QList<ChartBarPainter::ValueLabel> ChartBarPainter::valueLabels(const QFont& type, bool upright) const
+{
+    const QFontMetricsF typeMetrics(type, p.device());
+    QList<ValueLabel> labels;
     for (const ChartSerie& serie : series) {
         for (int j = 0; j < serie.barBoxes.size(); ++j) {
             // A value of nothing has no column to name, as its figure box
@@ -510,7 +534,8 @@ void ChartBarPainter::paintValueLabels()
             if (serie.values.at(j) == 0)
                 continue;
             const QString text = valueText(serie.values.at(j));
-            const QSizeF size = textSize(text);
+            const QSizeF size =
+                typeMetrics.boundingRect(QRectF(0, 0, NoLimit, NoLimit), Qt::AlignLeft | Qt::AlignTop, text).size();
             const double tw = size.width();
             const double th = size.height();
             QRectF box = serie.barBoxes.at(j);
@@ -521,44 +546,60 @@ void ChartBarPainter::paintValueLabels()
                 const quint32 under = serie.customColors.isEmpty() ? look.ForeColor : serie.barColor(j);
                 color = olecolor::IsDark(under) ? White : 0;
             }
-            if (vertical) {
+            if (vertical && upright && !inside) {
+                // Turned about its box's centre: it rises from just over its column.
+                constexpr double kUpright = 270;
+                const double gap = th * 0.3;
+                box = QRectF(box.center().x() - th * 0.65, box.y() - tw - gap, th * 1.3, tw + gap);
+                labels.append({serie.values.at(j), text, box, color, 1, 1, QRectF(serie.barBoxes.at(j)), kUpright});
+            } else if (vertical) {
                 if (!inside)
                     box = QRectF(box.x(), box.y() - th * 1.3, box.width(), th * 1.3);
                 if (tw * 1.5 > box.width())
                     box = QRectF(box.x() + box.width() / 2 - tw * 1.5 / 2, box.y(), tw * 1.5, box.height());
                 labels.append({serie.values.at(j), text, box, color, 1, look.LabelsPositions,
-                               inside ? QRectF() : QRectF(serie.barBoxes.at(j))});
+                               inside ? QRectF() : QRectF(serie.barBoxes.at(j)), 0});
             } else {
                 if (!inside)
                     box = QRectF(box.x() + box.width() + margin / 10, box.y(), tw * 1.5, box.height());
                 if (th * 1.3 > box.height())
                     box = QRectF(box.x(), box.y() + box.height() / 2 - th * 1.3 / 2, box.width(), th * 1.3);
                 labels.append({serie.values.at(j), text, box, color, inside ? look.LabelsPositions : 0, 1,
-                               inside ? QRectF() : QRectF(serie.barBoxes.at(j))});
+                               inside ? QRectF() : QRectF(serie.barBoxes.at(j)), 0});
             }
         }
     }
-    // Where bars stand closer than their labels are wide, the largest
-    // values keep theirs: no label over another, nor over another's bar.
     std::stable_sort(labels.begin(), labels.end(),
-                     [](const Label& a, const Label& b) { return std::abs(a.value) > std::abs(b.value); });
+                     [](const ValueLabel& a, const ValueLabel& b) { return std::abs(a.value) > std::abs(b.value); });
+    return labels;
+}
+
+int ChartBarPainter::placeValueLabels(const QList<ValueLabel>& labels, const QFont& type, QList<QRectF>& taken,
+                                      bool paint)
+{
     QList<QRectF> bars;
     for (const ChartSerie& serie : std::as_const(series)) {
         for (const QRect& bar : serie.barBoxes)
             bars << QRectF(bar);
     }
-    QList<QRectF> taken;
-    for (const Label& label : std::as_const(labels)) {
+    int placed = 0;
+    for (const ValueLabel& label : labels) {
         // A label above its bar keeps off the others; one inside stays there.
         QList<QRectF> occupied = taken;
         for (const QRectF& bar : std::as_const(bars)) {
             if (!label.bar.isNull() && bar != label.bar)
                 occupied << bar;
         }
-        if (paintTextApart(label.text, label.box, font, olecolor::ToColor(label.color), label.hAlign, label.vAlign,
-                           false, 0, occupied))
+        const bool apart = paint ? paintTextApart(label.text, label.box, type, olecolor::ToColor(label.color),
+                                                  label.hAlign, label.vAlign, false, label.angle, occupied)
+                                 : textApart(label.text, label.box, type, label.hAlign, label.vAlign, false,
+                                             label.angle, occupied);
+        if (apart) {
             taken << occupied.last();
+            ++placed;
+        }
     }
+    return placed;
 }
 
 void ChartBarPainter::paintCategoryLabels(const Layout& l)
@@ -662,22 +703,37 @@ void ChartBarPainter::paintText(const QString& text, QRectF box, const QFont& te
 bool ChartBarPainter::paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
                                      int hAlign, int vAlign, bool wrap, double angle, QList<QRectF>& taken)
 {
+    if (!textApart(text, box, textFont, hAlign, vAlign, wrap, angle, taken))
+        return false;
+    paintText(text, wholeTextBox(text, box, textFont, hAlign, vAlign, wrap), textFont, color, hAlign, vAlign, wrap,
+              angle);
+    return true;
+}
+
+// Shown whole, not cut to its box: wider than the box, it spreads to both
+// sides of it.
+QRectF ChartBarPainter::wholeTextBox(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign,
+                                     bool wrap) const
+{
     if (box.height() <= 0)
         box.setHeight(NoLimit);
-    // Shown whole, not cut to its box: wider than the box, it spreads to
-    // both sides of it.
-    const QFontMetricsF metrics(textFont, p.device());
-    const double width = metrics.size(textFlags(hAlign, vAlign, wrap), text).width();
+    const double width = QFontMetricsF(textFont, p.device()).size(textFlags(hAlign, vAlign, wrap), text).width();
     if (!wrap && width > box.width())
         box.adjust(-(width - box.width()) / 2, 0, (width - box.width()) / 2, 0);
-    const Turned at = turned(box, angle);
+    return box;
+}
+
+bool ChartBarPainter::textApart(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign,
+                                bool wrap, double angle, QList<QRectF>& taken) const
+{
+    const QFontMetricsF metrics(textFont, p.device());
+    const Turned at = turned(wholeTextBox(text, box, textFont, hAlign, vAlign, wrap), angle);
     const QRectF drawn = at.turn.mapRect(metrics.boundingRect(at.box, textFlags(hAlign, vAlign, wrap), text));
     // Texts that touch read as one ("0 TL0 TL"): each keeps a gap.
     const QRectF spaced = drawn.adjusted(-LabelGap / 2, -LabelGap / 2, LabelGap / 2, LabelGap / 2);
     if (std::any_of(taken.cbegin(), taken.cend(), [&spaced](const QRectF& other) { return other.intersects(spaced); }))
         return false;
     taken << drawn;
-    paintText(text, box, textFont, color, hAlign, vAlign, wrap, angle);
     return true;
 }
 

@@ -40,7 +40,23 @@ private:
                  QList<int>& negativeStack) const;
     void paintBar(const ChartSerie& serie, int k, int j, const Layout& l);
     void paintLegendItem(ChartSerie& serie, Layout& l);
+    // A bar's figure, where it would stand.
+    struct ValueLabel {
+        double value;
+        QString text;
+        QRectF box;
+        quint32 color;
+        int hAlign;
+        int vAlign;
+        QRectF bar;  // the label's own bar; none for a label inside it
+        double angle;
+    };
     void paintValueLabels();
+    // The figures in that type, the largest values first; upright, those
+    // over their columns stand turned.
+    QList<ValueLabel> valueLabels(const QFont& type, bool upright) const;
+    // How many stand apart, added to `taken`; painted with `paint`.
+    int placeValueLabels(const QList<ValueLabel>& labels, const QFont& type, QList<QRectF>& taken, bool paint);
     void paintCategoryLabels(const Layout& l);
     void paintTitle(const Layout& l);
     void paintTooltip(const Layout& l);
@@ -53,6 +69,11 @@ private:
     // which it is added when painted (true).
     bool paintTextApart(const QString& text, QRectF box, const QFont& textFont, const QColor& color,
                         int hAlign, int vAlign, bool wrap, double angle, QList<QRectF>& taken);
+    QRectF wholeTextBox(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign,
+                        bool wrap) const;
+    // Whether it would stand apart; its box then added to `taken`.
+    bool textApart(const QString& text, QRectF box, const QFont& textFont, int hAlign, int vAlign, bool wrap,
+                   double angle, QList<QRectF>& taken) const;
     // Limits are scaled by the DPI factor; 0 = no limit.
     QSizeF measureText(const QString& text, const QFont& textFont, double limitW, double limitH,
                        bool wrap) const;

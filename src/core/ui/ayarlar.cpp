@@ -1,6 +1,7 @@
 #include "core/ui/ayarlar.h"
 
 #include "core/ayarmodul.h"
+#include "core/connection.h"
 #include "core/currentuser.h"
 #include "core/managerpanel.h"
 #include "core/outsideprogram.h"
@@ -434,7 +435,8 @@ void ayarlar::openProductInfoPage()
 // screen is saved.
 void ayarlar::chooseDatabaseFile()
 {
-    const QString chosen = databasefile::choose(this, Store::instance().text(key::DatabaseFile));
+    const QString chosen =
+        databasefile::choose(this, connection::ResolveDatabaseFile(Store::instance().text(key::DatabaseFile)));
     if (!chosen.isEmpty())
         Store::instance().setText(key::DatabaseFile, chosen);
 }

@@ -120,7 +120,7 @@ DatabaseProblemDialog::DatabaseProblemDialog(const QString &error, QWidget *pare
 
 void DatabaseProblemDialog::pickFile()
 {
-    const QString chosen = chooseFile(this, ayarmodul::ReadProgramSetting(settings::key::DatabaseFile));
+    const QString chosen = chooseFile(this, connection::DatabaseFilePath());
     if (chosen.isEmpty())
         return;
     connection::WriteDatabaseFile(chosen);

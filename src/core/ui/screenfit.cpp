@@ -6,6 +6,7 @@
 #include <QBackingStore>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace screenfit {
 
@@ -31,6 +33,8 @@ QSize &chosenSize()
 }
 
 const char *const kPointsProperty = "fittedPoints";
+// The smallest type a fitted caption or figure takes: still read at a glance.
+constexpr int kSmallestPoints = 7;
 
 class CaptionFitter : public QObject {
 public:
@@ -62,6 +66,8 @@ private:
 };
 
 const char *const kDigitRoomName = "digitRoom";
+// The type a fitted widget had before any fitting: its room is measured in it.
+const char *const kFitBaseFont = "fitBaseFont";
 
 // All of a box's width but its text: the frame, a style sheet's border and
 // padding, the box's own margins and the cursor.
@@ -79,45 +85,81 @@ int lineEditChrome(const QLineEdit *box)
     return frame + 2 * kInnerMargin + margins.left() + margins.right() + kCursor;
 }
 
-// A shown amount in the largest type up to the box's own that shows it
-// whole, at every change of text or size.
+// A shown text in the largest type up to the widget's own that shows it
+// whole, at every change of text or size. The smaller type goes into the
+// widget's own style sheet: a screen's sheet that sizes its type comes
+// before any font set in code.
 class TextFitter : public QObject {
 public:
-    explicit TextFitter(QLineEdit *box)
-        : QObject(box)
-        , m_points(box->font().pointSize())
+    TextFitter(QWidget *widget, std::function<QString()> text, std::function<int()> room)
+        : QObject(widget)
+        , m_widget(widget)
+        , m_text(std::move(text))
+        , m_room(std::move(room))
     {
-        box->installEventFilter(this);
-        connect(box, &QLineEdit::textChanged, this, [this, box] { fit(box); });
-        fit(box);
+        widget->installEventFilter(this);
+        fit();
+    }
+
+    void fit()
+    {
+        if (m_fitting)
+            return;
+        m_fitting = true;
+        if (!m_baseKnown) {
+            m_widget->ensurePolished();
+            m_base = m_widget->font();
+            m_baseKnown = true;
+            m_widget->setProperty(kFitBaseFont, m_base);
+        }
+        const QString text = m_text();
+        const int room = m_room();
+        if (text == m_fittedText && room == m_fittedRoom) {
+            m_fitting = false;
+            return;
+        }
+        m_fittedText = text;
+        m_fittedRoom = room;
+        QFont font = m_base;
+        int points = m_base.pointSize();
+        for (; points > kSmallestPoints; --points) {
+            font.setPointSize(points);
+            if (QFontMetrics(font).horizontalAdvance(text) <= room)
+                break;
+        }
+        const QString sheet = points < m_base.pointSize() ? QStringLiteral("font-size: %1pt;").arg(points) : QString();
+        if (m_widget->styleSheet() != sheet)
+            m_widget->setStyleSheet(sheet);
+        m_fitting = false;
+    }
+
+    // The widget's type before any fitting.
+    QFont baseFont()
+    {
+        if (!m_baseKnown)
+            fit();
+        return m_base;
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Resize)
-            fit(static_cast<QLineEdit *>(watched));
+        // A label's new text has no signal: it is seen at the paint that
+        // shows it, and fitted before.
+        if (event->type() == QEvent::Resize || event->type() == QEvent::Paint)
+            fit();
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    void fit(QLineEdit *box) const
-    {
-        constexpr int kSmallestPoints = 7;
-        const int room = box->width() - lineEditChrome(box);
-        QFont font = box->font();
-        int points = m_points;
-        for (; points > kSmallestPoints; --points) {
-            font.setPointSize(points);
-            if (QFontMetrics(font).horizontalAdvance(box->text()) <= room)
-                break;
-        }
-        font.setPointSize(points);
-        if (font != box->font())
-            box->setFont(font);
-    }
-
-    int m_points;
+    QString m_fittedText;
+    int m_fittedRoom = -1;
+    QWidget *m_widget;
+    std::function<QString()> m_text;
+    std::function<int()> m_room;
+    QFont m_base;
+    bool m_baseKnown = false;
+    bool m_fitting = false;
 };
 
 // The type of a box is known only once its style sheet is applied, and
@@ -153,7 +195,9 @@ protected:
 private:
     void apply(QLineEdit *box) const
     {
-        const int text = box->fontMetrics().horizontalAdvance(QString(m_characters, QLatin1Char('0')));
+        const QVariant fitted = box->property(kFitBaseFont);
+        const QFont font = fitted.isValid() ? fitted.value<QFont>() : box->font();
+        const int text = QFontMetrics(font).horizontalAdvance(QString(m_characters, QLatin1Char('0')));
         const int width = text + lineEditChrome(box);
         if (m_room == Room::Exactly)
             box->setFixedWidth(width);
@@ -258,7 +302,6 @@ void fillScreen(QWidget *window)
 
 void fitCaption(QAbstractButton *button)
 {
-    constexpr int kSmallestPoints = 7;
     const int wanted = button->property(kPointsProperty).toInt();
     if (wanted <= 0 || button->width() <= 0)
         return;
@@ -292,6 +335,15 @@ void keepCaptionFitted(QAbstractButton *button, int points)
     fitCaption(button);
 }
 
+void keepCaptionWithinRoom(QAbstractButton *button)
+{
+    if (!button)
+        return;
+    // Its caption asks for no width at all: the layout's room is its width.
+    button->setMinimumWidth(1);
+    button->setSizePolicy(QSizePolicy::Ignored, button->sizePolicy().verticalPolicy());
+}
+
 void keepRoomForDigits(QLineEdit *box, int characters, Room room)
 {
     if (auto *kept = box->findChild<QObject *>(QLatin1String(kDigitRoomName), Qt::FindDirectChildrenOnly))
@@ -302,7 +354,25 @@ void keepRoomForDigits(QLineEdit *box, int characters, Room room)
 
 void keepTextFitted(QLineEdit *box)
 {
-    new TextFitter(box);
+    auto *fitter = new TextFitter(
+        box, [box] { return box->text(); }, [box] { return box->width() - lineEditChrome(box); });
+    QObject::connect(box, &QLineEdit::textChanged, fitter, &TextFitter::fit);
+}
+
+void keepFigureFitted(QLabel *label, int characters, const QString &longest)
+{
+    auto *fitter = new TextFitter(
+        label, [label] { return label->text(); },
+        [label] { return label->contentsRect().width() - 2 * label->margin() - std::max(label->indent(), 0); });
+    // Room for the figures in the label's own type and for the longest in
+    // the smallest, never more: a longer text takes a smaller type, never a
+    // wider screen.
+    QFont smallest = fitter->baseFont();
+    smallest.setPointSize(kSmallestPoints);
+    const int text = std::max(QFontMetrics(fitter->baseFont()).horizontalAdvance(QString(characters, QLatin1Char('0'))),
+                              QFontMetrics(smallest).horizontalAdvance(longest));
+    const QMargins margins = label->contentsMargins();
+    label->setFixedWidth(text + margins.left() + margins.right() + 2 * label->margin() + std::max(label->indent(), 0));
 }
 
 }  // namespace screenfit

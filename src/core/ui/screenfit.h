@@ -5,6 +5,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -44,6 +45,10 @@ void drawAhead(QWidget *window);
 // every resize once kept fitted. After a change of caption, fit it anew.
 void fitCaption(QAbstractButton *button);
 void keepCaptionFitted(QAbstractButton *button, int points);
+// A button whose caption is a changing figure (a total): its width is what
+// its layout gives it, never its caption's; a fitted caption then takes a
+// smaller type for a long figure. No button: nothing.
+void keepCaptionWithinRoom(QAbstractButton *button);
 
 // A number box never narrower than its longest figure of `characters`
 // digits, in whatever type its style sheet gives it: a price or amount that
@@ -55,5 +60,9 @@ void keepRoomForDigits(QLineEdit *box, int characters, Room room = Room::AtLeast
 // fits, smaller where it does not: a long amount never widens the screen
 // nor loses its first digits.
 void keepTextFitted(QLineEdit *box);
+// A label that shows a changing figure (a total): as wide as `characters`
+// digits in its own type, and as `longest` in the smallest type, whatever
+// it shows; a longer figure takes a smaller type.
+void keepFigureFitted(QLabel *label, int characters, const QString &longest);
 
 }  // namespace screenfit

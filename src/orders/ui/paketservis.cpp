@@ -368,7 +368,7 @@ void paketservis::RefreshTableMap()
     if (m_source >= 0)
         setState(masa[m_source], kChosen);
     for (int region = 0; region < tablemap::kRegions; ++region)
-        masaframe->setTabText(region, tablemap::regionName(region));
+        masaframe->setTabText(region, tablemap::regionLabel(region));
 }
 
 void paketservis::onBoxPressed(int table, Qt::MouseButton button)

@@ -46,10 +46,10 @@ grid::Columns gridColumns()
             grid::Column(QStringLiteral("urun"), QStringLiteral("ÜRÜN ADI"), ValueKind::Text, 300),
             grid::Column(QStringLiteral("gelis"), QStringLiteral("ALIŞ FİYATI"), ValueKind::Money, 110)
                 .formatted(QStringLiteral("###,###,##0.00")),
-            grid::Column(QStringLiteral("yenialis"), QStringLiteral("YENİ ALIŞ"), ValueKind::Text, 95).editedInPlace(),
+            grid::Column(QStringLiteral("yenialis"), QStringLiteral("YENİ ALIŞ"), ValueKind::Text, 110).editedInPlace(),
             grid::Column(QStringLiteral("satis"), QStringLiteral("SATIŞ FİYATI"), ValueKind::Money, 115)
                 .formatted(QStringLiteral("###,###,##0.00")),
-            grid::Column(QStringLiteral("yenisatis"), QStringLiteral("YENİ SATIŞ"), ValueKind::Text, 95).editedInPlace()};
+            grid::Column(QStringLiteral("yenisatis"), QStringLiteral("YENİ SATIŞ"), ValueKind::Text, 115).editedInPlace()};
 }
 
 const namedwidgets::KeyLook kCommandKey = pricing::ui::kKey.withPoints(10);

@@ -34,6 +34,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -606,6 +607,27 @@ void urunlistesiyeni::closeEvent(QCloseEvent *event)
     }
     QWidget::closeEvent(event);
     unload();
+}
+
+// Escape over the editor, the price frame or the search keyboard does what
+// their own KAPAT does; over the list alone it closes the screen.
+void urunlistesiyeni::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        if (m_editor && m_editor->isVisible()) {
+            m_editor->closeEditor();
+            return;
+        }
+        if (m_priceFrame && m_priceFrame->isVisible()) {
+            m_priceFrame->closeFrame();
+            return;
+        }
+        if (klavyemfrmae && klavyemfrmae->isVisible()) {
+            klavyemfrmae->hide();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void urunlistesiyeni::backToList()

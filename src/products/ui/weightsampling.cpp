@@ -1,6 +1,7 @@
 #include "products/ui/weightsampling.h"
 
 #include "core/glossy/candybutton.h"
+#include "core/ui/warning.h"
 #include "platform/turkishtext.h"
 #include "products/editoraids.h"
 #include "products/ports.h"
@@ -80,6 +81,11 @@ void WeightSampling::showFor(bool counted)
 
 void WeightSampling::start()
 {
+    if (!products::devices().liveWeightText()) {
+        readWeight();
+        modulegeneral::ShowWarning(aids::kNoScaleToSample, net->window());
+        return;
+    }
     verial->start();
 }
 

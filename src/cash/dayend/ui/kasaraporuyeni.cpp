@@ -77,25 +77,37 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     auto *resultGrid = new QGridLayout(results);
     const QStringList labels{QStringLiteral("toplammaliyet"), QStringLiteral("toplampos"), QStringLiteral("toplamsatis"),
                              QStringLiteral("toplamstok"), QStringLiteral("toplam"), QStringLiteral("postaolan")};
+    // The result lines beside the figure boxes, under the list: wide enough
+    // that each long line wraps into a few rows of its own.
     for (int row = 0; row < labels.size(); ++row) {
         auto *line = new QLabel(QStringLiteral("0"), results);
         line->setObjectName(labels[row]);
         line->setWordWrap(true);
         m_results.insert(labels[row], line);
-        resultGrid->addWidget(line, row, 0, 1, 2);
+        resultGrid->addWidget(line, row, 0);
     }
+    resultGrid->setColumnStretch(0, 1);
     const QList<QPair<QString, QString>> boxes{{QStringLiteral("nakdim"), QStringLiteral("NAKİT SATIŞ")},
                                                {QStringLiteral("posum"), QStringLiteral("POS SATIŞ")},
                                                {QStringLiteral("veresiyem"), QStringLiteral("VERESİYE")},
-                                               {QStringLiteral("iadetoplami"), QStringLiteral("İADE")},
+                                               {QStringLiteral("iadetoplami"), QStringLiteral("TÜM İADELER")},
                                                {QStringLiteral("kasamdaolan"), QStringLiteral("KASADA OLAN")}};
     QList<QLineEdit *> created;
     for (int i = 0; i < boxes.size(); ++i) {
         QLineEdit *value = cash::ui::figureBox(boxes[i].first, results);
         created << value;
-        resultGrid->addWidget(cash::ui::label(boxes[i].second, results), labels.size() + i, 0);
-        resultGrid->addWidget(value, labels.size() + i, 1);
+        resultGrid->addWidget(cash::ui::label(boxes[i].second, results), i, 1);
+        resultGrid->addWidget(value, i, 2);
     }
+    // The returns are already taken off the cash and card sales above:
+    // shown to be read, never to be taken off again.
+    auto *returnsNote = new QLabel(QStringLiteral("TÜM İADELER: nakit, POS, cari ve indirimli iadelerin toplamı. "
+                                                  "Nakit ve POS iadeleri NAKİT SATIŞ ve POS SATIŞ'tan zaten "
+                                                  "düşülmüştür."),
+                                   results);
+    returnsNote->setObjectName(QStringLiteral("iadenotu"));
+    returnsNote->setWordWrap(true);
+    resultGrid->addWidget(returnsNote, boxes.size(), 1, labels.size() - boxes.size(), 2);
     nakdim = created[0];
     posum = created[1];
     veresiyem = created[2];
@@ -114,12 +126,13 @@ kasaraporuyeni::kasaraporuyeni(QWidget *parent) : QWidget(parent)
     side->addWidget(kodu_txt);
     for (CandyButton *command : {Button_XP1, Command1, cmdClose})
         side->addWidget(command);
-    side->addWidget(results);
     side->addStretch(1);
-    results->setFixedWidth(330);
+    auto *listColumn = new QVBoxLayout;
+    listColumn->addWidget(ListView1, 1);
+    listColumn->addWidget(results);
     auto *body = new QHBoxLayout;
     body->addLayout(side, 0);
-    body->addWidget(ListView1, 1);
+    body->addLayout(listColumn, 1);
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(8, 6, 8, 8);
     root->addLayout(top);

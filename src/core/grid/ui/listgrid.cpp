@@ -280,6 +280,12 @@ void ListGrid::followViewAndRows()
     connect(m_model, &GridModel::loaded, this, &ListGrid::fitCells);
     connect(m_rows, &QAbstractItemModel::modelReset, this, &ListGrid::fitCells);
     connect(m_rows, &QAbstractItemModel::layoutChanged, this, &ListGrid::fitCells);
+    // A value typed into a cell shows whole as soon as it is kept.
+    connect(m_model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &, const QModelIndex &, const QList<int> &roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    fitCells();
+            });
 }
 
 ListGrid::~ListGrid()
