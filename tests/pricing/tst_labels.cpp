@@ -280,13 +280,23 @@ private slots:
         QCOMPARE(finished.at(3).at(2).toString(), report::why::serverUnreachable());
         QCOMPARE(recorder->dialogs.size(), 2);
 
-        // A job of no label prints nothing and says so.
+        // Neither the kind's printer nor a default: no dialog on another
+        // printer, the job says what is missing.
         recorder->serverDown = false;
+        recorder->queues.removeAll(report::kReceiptQueue);
+        queue.add(second, 0);
+        QTRY_COMPARE(finished.size(), 5);
+        QCOMPARE(finished.at(4).at(1).value<report::PrintOutcome>(), report::PrintOutcome::PrinterMissing);
+        QCOMPARE(finished.at(4).at(2).toString(), report::why::noQueueNorDefault(report::kReceiptQueue));
+        QCOMPARE(recorder->dialogs.size(), 2);
+        recorder->queues.append(report::kReceiptQueue);
+
+        // A job of no label prints nothing and says so.
         printing::LabelJob none = first;
         none.labels.clear();
         queue.add(none, 0);
-        QTRY_COMPARE(finished.size(), 5);
-        QCOMPARE(finished.at(4).at(2).toString(), QStringLiteral("yazdırılacak etiket yok."));
+        QTRY_COMPARE(finished.size(), 6);
+        QCOMPARE(finished.at(5).at(2).toString(), QStringLiteral("yazdırılacak etiket yok."));
         QCOMPARE(recorder->jobs.size(), 2);
     }
 
