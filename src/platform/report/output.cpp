@@ -1,5 +1,7 @@
 #include "platform/report/output.h"
 
+#include "platform/report/layout.h"
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
@@ -22,9 +24,10 @@ QPageSize pageSizeOf(const Page &page)
     return QPageSize(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
+// The layout broke the lines already: the painter must not break them again.
 int textFlags(const Element &element)
 {
-    return int(element.align) | (element.wrap ? Qt::TextWordWrap | Qt::AlignTop : Qt::AlignVCenter);
+    return int(element.align) | (element.wrap ? Qt::AlignTop : Qt::AlignVCenter);
 }
 
 QString mm(double value)
@@ -55,7 +58,7 @@ QString htmlText(const Element &element)
              element.align & Qt::AlignHCenter ? QStringLiteral("center")
                                               : (element.align & Qt::AlignRight ? QStringLiteral("right")
                                                                                 : QStringLiteral("left")),
-             element.text.toHtmlEscaped());
+             element.text.toHtmlEscaped().replace(kLineBreak, QStringLiteral("<br>")));
 }
 
 QByteArray pngOf(const QImage &picture)
@@ -219,7 +222,7 @@ QString toText(const PreparedReport &report)
                       [](const Element *a, const Element *b) { return a->rect.left() < b->rect.left(); });
             QStringList parts;
             for (const Element *element : elements)
-                parts.append(element->text);
+                parts.append(QString(element->text).remove(kLineBreak));
             text.append(parts.join(QStringLiteral("  ")));
         }
         pages.append(text.join(QLatin1Char('\n')));
