@@ -7,15 +7,12 @@
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
-#include <QMenu>
 #include <QPieSeries>
 #include <QTextDocument>
 #include <QSignalSpy>
@@ -97,9 +94,9 @@ private slots:
     void clickingALinkedElementDrillsDown();
     void printsThroughTheProgramsPrinter();
     void rightClickOffersPrint_data();
+    void rightClickOffersPrint();
     void dialogWithoutQueueNorDefaultSaysSo_data();
     void dialogWithoutQueueNorDefaultSaysSo();
-    void rightClickOffersPrint();
     void labelsStayApartOnASmallDisplay_data();
     void labelsStayApartOnASmallDisplay();
 };
@@ -262,19 +259,8 @@ void tst_fusionchart::rightClickOffersPrint()
     chart.SetDataXML(staffChartXml());
     chart.show();
     QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    QStringList offered;
-    QTimer::singleShot(0, [&] {
-        QTRY_VERIFY(QApplication::activePopupWidget());
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        for (const QAction* action : menu->actions())
-            offered << action->text();
-        menu->actions().value(0)->trigger();
-        menu->close();
-    });
-    QWidget* drawn = chart.chartView()->viewport();
-    QTest::mouseClick(chart.windowHandle(), Qt::RightButton, {}, drawn->mapTo(&chart, drawn->rect().center()));
-    QTRY_COMPARE(offered, QStringList{QStringLiteral("YAZDIR")});
+    QCOMPARE(testsupport::rightClickMenu(chart.chartView()->viewport(), QStringLiteral("YAZDIR")),
+             QStringList{QStringLiteral("YAZDIR")});
     QTRY_COMPARE(paper->printersUsed(), QStringList{report::kReceiptQueue});
 }
 

@@ -128,6 +128,19 @@ report::DataSets longestData(const report::Template &layout)
     return data;
 }
 
+// A shipped template laid out over the longest values; false with the
+// job's reason.
+bool prepareWithLongestValues(report::Report &job, const QString &name)
+{
+    if (!job.loadFromFile(name))
+        return false;
+    const report::DataSets data = longestData(job.layoutTemplate());
+    for (auto it = data.cbegin(); it != data.cend(); ++it)
+        job.setDataSet(it.key(), it.value());
+    job.setNow(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    return job.prepare();
+}
+
 // Height of a line of text in millimetres, measured at the engine's
 // resolution.
 double lineHeightOf(const report::Font &font)
@@ -602,12 +615,7 @@ private slots:
         QTemporaryDir empty;
         platform::setProgramFolder(empty.path());
         report::Report job;
-        QVERIFY2(job.loadFromFile(name), qPrintable(job.errorString()));
-        const report::DataSets data = longestData(job.layoutTemplate());
-        for (auto it = data.cbegin(); it != data.cend(); ++it)
-            job.setDataSet(it.key(), it.value());
-        job.setNow(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
-        QVERIFY2(job.prepare(), qPrintable(job.errorString()));
+        QVERIFY2(prepareWithLongestValues(job, name), qPrintable(job.errorString()));
         QStringList misplaced;
         for (const report::Page &page : job.prepared().pages)
             misplaced += misplacedOn(page);
@@ -637,11 +645,7 @@ private slots:
         platform::setProgramFolder(empty.path());
         for (const QString &name : {QStringLiteral("fis.fr3"), QStringLiteral("fatura.fr3")}) {
             report::Report job;
-            QVERIFY2(job.loadFromFile(name), qPrintable(job.errorString()));
-            const report::DataSets data = longestData(job.layoutTemplate());
-            for (auto it = data.cbegin(); it != data.cend(); ++it)
-                job.setDataSet(it.key(), it.value());
-            QVERIFY2(job.prepare(), qPrintable(job.errorString()));
+            QVERIFY2(prepareWithLongestValues(job, name), qPrintable(job.errorString()));
             const QStringList before = printedjobs::all();
             QCOMPARE(job.print(report::kReceiptQueue), report::PrintOutcome::Printed);
             const QString printed = printedjobs::waitForNew(report::kReceiptQueue, before);
