@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QStringList>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -25,6 +26,8 @@ namespace {
 
 constexpr double kPointMm = 25.4 / 72.0;
 constexpr int kMeasureDotsPerMm = 10;
+// A little room: a printer's type may come out a shade wider.
+constexpr double kRoom = 0.95;
 
 // Texts are measured on a device of a known resolution.
 QPaintDevice *measuringDevice()
@@ -52,6 +55,31 @@ double textWidth(const Font &font, const QString &text)
     return TextWidths(font).of(text);
 }
 
+namespace {
+
+constexpr double kPointStep = 0.5;
+// Wider than any paper: a line set this wide breaks only where the text does.
+constexpr double kUnbounded = 10000;
+// Items touching a grown text's bottom lie below it.
+constexpr double kTouching = 0.01;
+
+double lineHeight(const Font &font)
+{
+    return font.size * kPointMm * 1.25;
+}
+
+// A text set at a type: its lines as drawn and the height of one line.
+struct SetText {
+    Font font;
+    QStringList lines;
+    double lineHeight = 0;  // millimetres
+
+    double height() const { return lines.size() * lineHeight; }
+    double width() const;
+    // The lines joined by kLineBreak, as an element holds them.
+    QString joined() const;
+};
+
 double textLineHeight(const Font &font)
 {
     return QFontMetricsF(toQFont(font), measuringDevice()).height() / kMeasureDotsPerMm;
@@ -75,6 +103,8 @@ QString SetText::joined() const
     return lines.join(kLineBreak);
 }
 
+// The text in lines no wider than the width: broken after a word where it
+// can be, inside a word only where one word is wider than the width.
 SetText wrapped(const Font &font, double width, const QString &text)
 {
     SetText set{font, {}, textLineHeight(font)};
@@ -98,26 +128,6 @@ SetText wrapped(const Font &font, double width, const QString &text)
     return set;
 }
 
-double wrappedHeight(const Font &font, double width, const QString &text)
-{
-    return wrapped(font, width, text).height();
-}
-
-namespace {
-
-constexpr double kPointStep = 0.5;
-// A little room: a printer's type may come out a shade wider.
-constexpr double kRoom = 0.95;
-// Wider than any paper: a line set this wide breaks only where the text does.
-constexpr double kUnbounded = 10000;
-// Items touching a grown text's bottom lie below it.
-constexpr double kTouching = 0.01;
-
-double lineHeight(const Font &font)
-{
-    return font.size * kPointMm * 1.25;
-}
-
 // Figures (numbers, dates, times, counts, page numbers) are never cut
 // short; names may be, with a mark.
 bool holdsFigures(const QList<Piece> &content)
@@ -134,9 +144,11 @@ bool holdsFigures(const QList<Piece> &content)
     });
 }
 
-bool fitsBox(const SetText &set, const QSizeF &box)
+// At its own type a text may fill its box to the edge, as it was drawn;
+// one set smaller leaves a little room.
+bool fitsBox(const SetText &set, const QSizeF &box, double room)
 {
-    return set.width() <= box.width() * kRoom && set.height() <= box.height() + kTouching;
+    return set.width() <= box.width() * room && set.height() <= box.height() + kTouching;
 }
 
 // The text set by `setAt` at the largest type, from the font's own down to
@@ -146,7 +158,7 @@ std::optional<SetText> largestThatFits(const Font &font, const QSizeF &box, SetA
 {
     for (Font tried = font;; tried.size = qMax(kLegiblePoints, tried.size - kPointStep)) {
         SetText set = setAt(tried);
-        if (fitsBox(set, box))
+        if (fitsBox(set, box, tried.size < font.size ? kRoom : 1.0))
             return set;
         if (tried.size <= kLegiblePoints)
             return std::nullopt;
@@ -164,7 +176,7 @@ Font legible(const Font &font)
 // and ending in the mark.
 SetText cutAtBox(SetText set, const QSizeF &box)
 {
-    const double width = box.width() * kRoom;
+    const double width = box.width();
     const qsizetype kept = qBound<qsizetype>(1, qsizetype((box.height() + kTouching) / set.lineHeight), set.lines.size());
     if (set.lines.size() == kept && set.width() <= width)
         return set;
@@ -180,7 +192,7 @@ SetText cutAtBox(SetText set, const QSizeF &box)
 SetText setInBox(const Item &item, const QString &text, bool figures)
 {
     const QSizeF box = item.rect.size();
-    const auto lines = [&](const Font &font) { return wrapped(font, box.width() * kRoom, text); };
+    const auto lines = [&](const Font &font) { return wrapped(font, box.width(), text); };
     const auto oneLine = [&](const Font &font) { return wrapped(font, kUnbounded, text); };
     if (item.wrap && !item.fit)
         return lines(item.font);
@@ -497,6 +509,11 @@ private:
 };
 
 }  // namespace
+
+double wrappedHeight(const Font &font, double width, const QString &text)
+{
+    return wrapped(font, width, text).height();
+}
 
 std::optional<PreparedReport> layOut(const Template &report, const DataSets &data, const QDateTime &now,
                                      QString *error)

@@ -6,7 +6,6 @@
 
 #include <QDateTime>
 #include <QFontMetricsF>
-#include <QStringList>
 
 #include <optional>
 
@@ -30,24 +29,8 @@ inline constexpr double kLegiblePoints = 6;
 // dropped from the text exports.
 inline constexpr QChar kLineBreak = QChar::LineSeparator;
 
-// A text set at a type: its lines as drawn and the height of one line.
-struct SetText {
-    Font font;
-    QStringList lines;
-    double lineHeight = 0;  // millimetres
-
-    double height() const { return lines.size() * lineHeight; }
-    double width() const;
-    // The lines joined by kLineBreak, as an element holds them.
-    QString joined() const;
-};
-
-// Height in millimetres of one line of text in the font.
-double textLineHeight(const Font &font);
-// The text in lines no wider than the width: broken after a word where it
-// can be, inside a word only where one word is wider than the width.
-SetText wrapped(const Font &font, double width, const QString &text);
-// Height in millimetres of the text word-wrapped into a width.
+// Height in millimetres of a text wrapped in a box of that width, as the
+// layout wraps a `wrap` text.
 double wrappedHeight(const Font &font, double width, const QString &text);
 
 // Lays the template out over the data: the title once, the page header and
@@ -58,12 +41,13 @@ double wrappedHeight(const Font &font, double width, const QString &text);
 //
 // A text never leaves its box, in every template. It is set at its own type
 // when it fits; else smaller, down to kLegiblePoints, when that keeps it on
-// one line; else it wraps at its own type (`wrap` texts wrap at once) and
-// its box grows downward, taking down what lies below it in the band and
-// stretching the boxes around it. A `fit` box keeps its size: its text is
-// set smaller until it fits (on the box's lines, with `wrap`); a name still
-// too long at kLegiblePoints is cut at the box with "…", while figures
-// (numbers, dates, times, counts) are never cut: they wrap at that type.
+// one line; else it wraps, a name at its own type and figures (numbers,
+// dates, times, counts) at kLegiblePoints, and its box grows downward,
+// taking down what lies below it in the band and stretching the boxes
+// around it; `wrap` texts wrap at their own type at once. A `fit` box keeps
+// its size: its text is set smaller until it fits (on the box's lines, with
+// `wrap`); a name still too long at kLegiblePoints is cut at the box with
+// "…"; figures are never cut.
 std::optional<PreparedReport> layOut(const Template &report, const DataSets &data, const QDateTime &now,
                                      QString *error);
 

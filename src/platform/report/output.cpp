@@ -10,7 +10,6 @@
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <map>
 
 namespace report {
 
@@ -208,20 +207,37 @@ QString toHtml(const PreparedReport &report, const QString &title)
 
 QString toText(const PreparedReport &report)
 {
+    // A text stands on the row of its first line: texts whose first lines'
+    // middles lie within three quarters of a millimetre share a line.
+    constexpr double kSameLine = 0.75;
+    const auto firstLineMiddle = [](const Element *element) {
+        const qsizetype lines = element->text.count(kLineBreak) + 1;
+        return lines == 1 ? element->rect.center().y() : element->rect.top() + element->rect.height() / (2 * lines);
+    };
     QStringList pages;
     for (const Page &page : report.pages) {
-        // Texts whose middles lie within half a millimetre share a line.
-        std::map<qint64, QList<const Element *>> lines;
+        QList<std::pair<double, const Element *>> texts;
         for (const Element &element : page.elements) {
             if (element.kind == Element::Kind::Text && !element.text.isEmpty())
-                lines[qRound64(element.rect.center().y() * 2)].append(&element);
+                texts.append({firstLineMiddle(&element), &element});
+        }
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<QList<const Element *>> lines;
+        double lineMiddle = 0;
+        for (const auto &[middle, element] : std::as_const(texts)) {
+            if (lines.isEmpty() || middle - lineMiddle > kSameLine) {
+                lines.append(QList<const Element *>());
+                lineMiddle = middle;
+            }
+            lines.last().append(element);
         }
         QStringList text;
-        for (auto &[key, elements] : lines) {
-            std::sort(elements.begin(), elements.end(),
-                      [](const Element *a, const Element *b) { return a->rect.left() < b->rect.left(); });
+        for (QList<const Element *> &elements : lines) {
+            std::stable_sort(elements.begin(), elements.end(),
+                             [](const Element *a, const Element *b) { return a->rect.left() < b->rect.left(); });
             QStringList parts;
-            for (const Element *element : elements)
+            for (const Element *element : std::as_const(elements))
                 parts.append(QString(element->text).remove(kLineBreak));
             text.append(parts.join(QStringLiteral("  ")));
         }
