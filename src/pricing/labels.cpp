@@ -13,6 +13,13 @@ namespace {
 constexpr int kNameLength = 50;
 constexpr int kPosterNameLength = 30;
 
+// A name longer than a label's room is cut there and ends with a mark: the
+// reader sees that it goes on.
+QString labelName(const QString &name, int length = kNameLength)
+{
+    return name.size() <= length ? name : name.left(length - 1) + QChar(0x2026);
+}
+
 QString number(qint64 value)
 {
     return QString::number(value);
@@ -90,7 +97,7 @@ db::Fields listLabel(ListScreen screen, const QString &barcode, const QString &n
     const Money second = screen == ListScreen::BulkPrice ? oldPrice : newPrice;
     const Split split = splitPrice(second.text());
     return {{QStringLiteral("barkod"), barcode},
-            {QStringLiteral("urun"), name.left(kNameLength)},
+            {QStringLiteral("urun"), labelName(name)},
             {QStringLiteral("adet"), QStringLiteral("1")},
             {QStringLiteral("birim"), businessName},
             {QStringLiteral("satis"), newPrice.text()},
@@ -103,7 +110,7 @@ db::Fields listLabel(ListScreen screen, const QString &barcode, const QString &n
 QList<db::Fields> quickLabels(const QuickLabelRow &row, const QString &businessName)
 {
     const db::Fields label{{QStringLiteral("barkod"), row.barcode},
-                           {QStringLiteral("urun"), row.name.left(kNameLength)},
+                           {QStringLiteral("urun"), labelName(row.name)},
                            {QStringLiteral("adet"), row.count},
                            {QStringLiteral("birim"), businessName},
                            {QStringLiteral("satis"), row.price.text()},
@@ -124,7 +131,7 @@ std::optional<db::Fields> quickPriceLabel(const QString &barcode, const QString 
         return std::nullopt;
     const Split split = splitPrice(newCost);
     return db::Fields{{QStringLiteral("barkod"), barcode},
-                      {QStringLiteral("urun"), name.left(kNameLength)},
+                      {QStringLiteral("urun"), labelName(name)},
                       {QStringLiteral("adet"), QStringLiteral("0")},
                       {QStringLiteral("birim"), businessName},
                       {QStringLiteral("satis"), newSale.trimmed().isEmpty() ? currentSale : newSale},
@@ -141,7 +148,7 @@ db::Fields productLabel(products::ListLabel kind, const products::Product &produ
     const bool keptNumber = !shelf;  // the business name's place holds the product's `numara`
     db::Fields label{
         {QStringLiteral("barkod"), product.barkod},
-        {QStringLiteral("urun"), product.urun.left(kind == ListLabel::MiniPoster ? kPosterNameLength : kNameLength)},
+        {QStringLiteral("urun"), labelName(product.urun, kind == ListLabel::MiniPoster ? kPosterNameLength : kNameLength)},
         {QStringLiteral("adet"), shelf                          ? product.gelis.text()
                                  : kind == ListLabel::Barcode   ? points(product)
                                                                  : QStringLiteral("0")},
@@ -165,7 +172,7 @@ db::Fields productLabel(products::ListLabel kind, const products::Product &produ
 db::Fields weighedProductLabel(const products::Product &product, const QString &weighedCode, const QString &weight,
                                const QDate &today)
 {
-    db::Fields label{{QStringLiteral("barkod"), weighedCode}, {QStringLiteral("urun"), product.urun.left(kNameLength)}};
+    db::Fields label{{QStringLiteral("barkod"), weighedCode}, {QStringLiteral("urun"), labelName(product.urun)}};
     label += printing::weighedLabelFigures(weight.trimmed(), product.satis.text());
     label += db::Fields{{QStringLiteral("birim"), printing::bestBefore(product.numara, today)},
                         {QStringLiteral("kdvdahil"), product.satis4.plainText()},
@@ -183,7 +190,7 @@ db::Fields priceChangeLabel(products::PriceChangeLabel kind, const products::Pro
     const bool shelf = kind == PriceChangeLabel::ShelfOnReceiptPrinter || kind == PriceChangeLabel::ShelfOnLabelPrinter;
     db::Fields label{
         {QStringLiteral("barkod"), product.barkod},
-        {QStringLiteral("urun"), product.urun.left(kind == PriceChangeLabel::MiniPoster ? kPosterNameLength : kNameLength)},
+        {QStringLiteral("urun"), labelName(product.urun, kind == PriceChangeLabel::MiniPoster ? kPosterNameLength : kNameLength)},
         {QStringLiteral("adet"), kind == PriceChangeLabel::Barcode ? points(product) : QStringLiteral("0")},
         {QStringLiteral("birim"), shelf ? businessName : product.numara},
         {QStringLiteral("satis"), product.satis.text()},
@@ -202,7 +209,7 @@ db::Fields priceChangeLabel(products::PriceChangeLabel kind, const products::Pro
 db::Fields savedShelfLabel(const products::Product &product, const QString &businessName)
 {
     return {{QStringLiteral("barkod"), product.barkod},
-            {QStringLiteral("urun"), product.urun.left(kNameLength)},
+            {QStringLiteral("urun"), labelName(product.urun)},
             {QStringLiteral("adet"), product.birim.plainText()},
             {QStringLiteral("birim"), businessName},
             {QStringLiteral("satis"), product.satis.text()},
@@ -218,7 +225,7 @@ db::Fields savedShelfLabel(const products::Product &product, const QString &busi
 db::Fields weighedEditorLabel(const products::EditorLabelValues &editor, const QString &weighedCode,
                               const QString &weight)
 {
-    db::Fields label{{QStringLiteral("barkod"), weighedCode}, {QStringLiteral("urun"), editor.urun.left(kNameLength)}};
+    db::Fields label{{QStringLiteral("barkod"), weighedCode}, {QStringLiteral("urun"), labelName(editor.urun)}};
     label += printing::weighedLabelFigures(weight, editor.satisf);
     return label + db::Fields{
             {QStringLiteral("birim"), date(editor.sontarih)},

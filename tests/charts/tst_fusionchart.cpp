@@ -1,6 +1,8 @@
 #include "core/charts/chartxml.h"
 #include "core/charts/fusionchart.h"
 #include "platform/report/plaintext.h"
+#include "platform/report/ui/previewwindow.h"
+#include "platform/report/ui/rtfreportwindow.h"
 #include "support/messagecatcher.h"
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
@@ -15,6 +17,8 @@
 #include <QTextDocument>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <functional>
 
 using chartxml::emptyTag;
 using chartxml::endTag;
@@ -89,6 +93,10 @@ private slots:
     void messagesForNoDataAndBadXml();
     void clickingALinkedElementDrillsDown();
     void printsThroughTheProgramsPrinter();
+    void rightClickOffersPrint_data();
+    void rightClickOffersPrint();
+    void dialogWithoutQueueNorDefaultSaysSo_data();
+    void dialogWithoutQueueNorDefaultSaysSo();
     void labelsStayApartOnASmallDisplay_data();
     void labelsStayApartOnASmallDisplay();
 };
@@ -230,6 +238,84 @@ void tst_fusionchart::printsThroughTheProgramsPrinter()
     chart.PrintChart();
     QCOMPARE(messages.messages.size(), 2);
     QCOMPARE(paper->jobs.size(), 1);
+}
+
+void tst_fusionchart::rightClickOffersPrint_data()
+{
+    QTest::addColumn<QString>("movie");
+    QTest::newRow("columns") << "a1.swf";
+    QTest::newRow("pie") << "a3.swf";
+}
+
+// A right click on the drawn chart, as the mouse gives it, opens the
+// chart's own menu; its "YAZDIR" prints the chart.
+void tst_fusionchart::rightClickOffersPrint()
+{
+    QFETCH(QString, movie);
+    testsupport::InstalledPaperPrinter paper;
+    FusionChart chart;
+    chart.resize(640, 420);
+    chart.SetChartFile(movie);
+    chart.SetDataXML(staffChartXml());
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QCOMPARE(testsupport::rightClickMenu(chart.chartView()->viewport(), QStringLiteral("YAZDIR")),
+             QStringList{QStringLiteral("YAZDIR")});
+    QTRY_COMPARE(paper->printersUsed(), QStringList{report::kReceiptQueue});
+}
+
+void tst_fusionchart::dialogWithoutQueueNorDefaultSaysSo_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("chart YAZDIR") << "chart";
+    QTest::newRow("report preview YAZDIR") << "preview";
+    QTest::newRow("rich-text list YAZDIR") << "rtf";
+}
+
+// Every print through the print dialog: with no printer "fis" and no
+// default the dialog does not open on whichever printer comes first; the
+// print says what the sale's receipt says. With a default it offers that.
+void tst_fusionchart::dialogWithoutQueueNorDefaultSaysSo()
+{
+    QFETCH(QString, road);
+    testsupport::InstalledPaperPrinter paper;
+    paper->queues = {QStringLiteral("ofis"), report::kLabelQueue};
+    testsupport::MessageCatcher messages;
+    FusionChart chart;
+    report::ui::PreviewWindow preview(QStringLiteral("onizleme"), QStringLiteral("SATIŞ RAPORU"),
+                                      report::plainTextReport(QStringLiteral("ELMA")));
+    report::ui::RtfReportWindow list(QStringLiteral("MÜŞTERİ BORÇ LİSTESİ"), QStringLiteral("kapat"),
+                                     QStringLiteral("KAPAT"));
+    QString what;
+    std::function<void()> print;
+    if (road == "chart") {
+        chart.resize(640, 420);
+        chart.SetChartFile(QStringLiteral("a1.swf"));
+        chart.SetDataXML(staffChartXml());
+        what = QStringLiteral("EN ÇOK SATIŞ YAPAN PERSONEL");
+        print = [&] { chart.PrintChart(); };
+    } else if (road == "preview") {
+        what = QStringLiteral("SATIŞ RAPORU");
+        print = [&] { preview.print(); };
+    } else {
+        list.build(QStringLiteral("musteri.rtf"), [](const QString& text, QString*) { return std::optional(text); });
+        QVERIFY2(list.problem().isEmpty(), qPrintable(list.problem()));
+        what = QStringLiteral("MÜŞTERİ BORÇ LİSTESİ");
+        print = [&] { list.print(); };
+    }
+    print();
+    QVERIFY(paper->dialogs.isEmpty());
+    QVERIFY(paper->jobs.isEmpty());
+    QCOMPARE(messages.messages.size(), 1);
+    QCOMPARE(messages.lastText(), report::notPrinted(what, QStringLiteral("\"fis\" adında bir yazıcı yok, varsayılan "
+                                                                          "yazıcı da tanımlı değil.")));
+
+    paper->defaultPrinter = QStringLiteral("ofis");
+    print();
+    QCOMPARE(paper->dialogs.size(), 1);
+    QCOMPARE(paper->dialogs[0].offered, QStringLiteral("ofis"));
+    QCOMPARE(paper->printersUsed(), QStringList{QStringLiteral("ofis")});
+    QCOMPARE(messages.messages.size(), 1);
 }
 
 void tst_fusionchart::labelsStayApartOnASmallDisplay_data()

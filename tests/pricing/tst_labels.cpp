@@ -234,6 +234,54 @@ private slots:
 
     // A second job given while the first one waits is printed after it,
     // each with its own rows: none lost, none printed twice.
+    // Every road that fills a label: a name past the label's room is cut
+    // there and ends with the mark; one that fits stays whole.
+    void longNamesEndWithAMark_data()
+    {
+        QTest::addColumn<QString>("road");
+        QTest::addColumn<int>("room");
+        for (const char *road : {"list screen", "quick labels", "quick price", "product shelf", "weighed product",
+                                 "price change", "saved shelf", "weighed editor"})
+            QTest::newRow(road) << road << 50;
+        QTest::newRow("product mini poster") << "product mini poster" << 30;
+        QTest::newRow("price change mini poster") << "price change mini poster" << 30;
+    }
+    void longNamesEndWithAMark()
+    {
+        QFETCH(QString, road);
+        QFETCH(int, room);
+        const auto labelOf = [&](const QString &name) {
+            products::Product made = product();
+            made.urun = name;
+            if (road == "list screen")
+                return labels::listLabel(labels::ListScreen::BulkLabels, "8690000000012", name, {}, {}, "D");
+            if (road == "quick labels")
+                return labels::quickLabels({"8690000000012", name, "1", Money::fromKurus(100), {}, {}, {}, {}}, "D").value(0);
+            if (road == "quick price")
+                return labels::quickPriceLabel("8690000000012", name, "1", "2", "1", "D").value_or(db::Fields{});
+            if (road == "product shelf")
+                return labels::productLabel(products::ListLabel::ShelfOnLabelPrinter, made, "D");
+            if (road == "product mini poster")
+                return labels::productLabel(products::ListLabel::MiniPoster, made, "D");
+            if (road == "weighed product")
+                return labels::weighedProductLabel(made, "2701234015003", "1,5", QDate(2026, 5, 1));
+            if (road == "price change")
+                return labels::priceChangeLabel(products::PriceChangeLabel::ShelfOnLabelPrinter, made, "D");
+            if (road == "price change mini poster")
+                return labels::priceChangeLabel(products::PriceChangeLabel::MiniPoster, made, "D");
+            if (road == "saved shelf")
+                return labels::savedShelfLabel(made, "D");
+            products::EditorLabelValues editor;
+            editor.urun = name;
+            return labels::weighedEditorLabel(editor, "2701234015003", "1,5");
+        };
+        const QString longName = QStringLiteral("ÇİÇEKLİ FINDIK KREMALI ÇİKOLATA KAPLI BİSKÜVİ PAKETİ 1000 GR");
+        const QString printed = field(labelOf(longName), "urun").toString();
+        QCOMPARE(printed, longName.left(room - 1) + QChar(0x2026));
+        const QString fitting = longName.left(room);
+        QCOMPARE(field(labelOf(fitting), "urun").toString(), fitting);
+    }
+
     void aSecondJobIsQueued()
     {
         InstalledRecorder recorder;
@@ -280,13 +328,23 @@ private slots:
         QCOMPARE(finished.at(3).at(2).toString(), report::why::serverUnreachable());
         QCOMPARE(recorder->dialogs.size(), 2);
 
-        // A job of no label prints nothing and says so.
+        // Neither the kind's printer nor a default: no dialog on another
+        // printer, the job says what is missing.
         recorder->serverDown = false;
+        recorder->queues.removeAll(report::kReceiptQueue);
+        queue.add(second, 0);
+        QTRY_COMPARE(finished.size(), 5);
+        QCOMPARE(finished.at(4).at(1).value<report::PrintOutcome>(), report::PrintOutcome::PrinterMissing);
+        QCOMPARE(finished.at(4).at(2).toString(), report::why::noQueueNorDefault(report::kReceiptQueue));
+        QCOMPARE(recorder->dialogs.size(), 2);
+        recorder->queues.append(report::kReceiptQueue);
+
+        // A job of no label prints nothing and says so.
         printing::LabelJob none = first;
         none.labels.clear();
         queue.add(none, 0);
-        QTRY_COMPARE(finished.size(), 5);
-        QCOMPARE(finished.at(4).at(2).toString(), QStringLiteral("yazdırılacak etiket yok."));
+        QTRY_COMPARE(finished.size(), 6);
+        QCOMPARE(finished.at(5).at(2).toString(), QStringLiteral("yazdırılacak etiket yok."));
         QCOMPARE(recorder->jobs.size(), 2);
     }
 

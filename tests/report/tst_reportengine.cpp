@@ -1,5 +1,6 @@
 #include "platform/programfolder.h"
 #include "platform/report/barcodesymbol.h"
+#include "platform/report/layout.h"
 #include "platform/report/plaintext.h"
 #include "platform/report/report.h"
 #include "platform/report/richtext.h"
@@ -9,6 +10,8 @@
 #include "support/testsupport.h"
 
 #include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QScreen>
@@ -48,6 +51,180 @@ band summary height=8
   text x=150 y=0 w=40 h=6 align=right bold "[sum(kalem.tutar)|#,##0.00]"
 end
 )";
+
+// The longest values a shop reaches, for every field a template reads.
+const QString kProductName = QStringLiteral("ÇİÇEKLİ FINDIK KREMALI ÇİKOLATA KAPLI BİSKÜVİ PAKETİ 1000 GR");
+const QString kPartyName = QStringLiteral("KARADENİZLİOĞLU GIDA İNŞAAT TURİZM SANAYİ VE TİCARET LTD ŞTİ");
+const QString kLongestAmount = QStringLiteral("9.999.999,99");
+
+// Fields that hold figures as text, as the print jobs hand them over.
+QVariant figureField(const QString &field)
+{
+    static const QHash<QString, QVariant> figures{
+        {QStringLiteral("tarih"), QStringLiteral("31.12.2026 23:59")},
+        {QStringLiteral("saat"), QStringLiteral("23:59:59")},
+        {QStringLiteral("aciklama"), QStringLiteral("31.12.2026")},
+        {QStringLiteral("birim"), QStringLiteral("31.12.2026")},
+        {QStringLiteral("donem"), QStringLiteral("01.01.2026 - 31.12.2026")},
+        {QStringLiteral("fisno"), QStringLiteral("9999999")},
+        {QStringLiteral("faturano"), QStringLiteral("GIB2026000000001")},
+        {QStringLiteral("masa"), QStringLiteral("9999")},
+        {QStringLiteral("kdv"), QStringLiteral("20")},
+        {QStringLiteral("adet"), QStringLiteral("999,999")},
+        {QStringLiteral("telefon"), QStringLiteral("0 (555) 555 55 55")},
+        {QStringLiteral("tel1"), QStringLiteral("0 (555) 555 55 55")},
+        {QStringLiteral("barkod"), QStringLiteral("8690000000012")},
+    };
+    static const QStringList amounts{QStringLiteral("toplam"),    QStringLiteral("birimfiyat"), QStringLiteral("kdvharic"),
+                                     QStringLiteral("eskiborcu"), QStringLiteral("sonborcu"),   QStringLiteral("tutar"),
+                                     QStringLiteral("geneltoplam")};
+    if (amounts.contains(field))
+        return kLongestAmount;
+    return figures.value(field);
+}
+
+// Every data set the template reads, one row of the longest values and one
+// whose figures are nought (a sum shows the longest amount, not more).
+report::DataSets longestData(const report::Template &layout)
+{
+    QHash<QString, QString> formats;  // table.field -> its number format
+    QHash<QString, QString> barcodes;  // table.field -> its digits
+    for (const report::Band &band : layout.bands) {
+        for (const report::Item &item : band.items) {
+            for (const report::Piece &piece : item.content) {
+                const QString key = piece.table + QLatin1Char('.') + piece.field;
+                if (item.kind == report::ItemKind::Barcode)
+                    barcodes[key] = item.symbology == report::Symbology::Ean8 ? QStringLiteral("12345670")
+                                                                               : QStringLiteral("8690000000012");
+                else if (!piece.format.isEmpty())
+                    formats[key] = piece.format;
+            }
+        }
+    }
+    report::DataSets data;
+    const auto references = layout.references();
+    for (auto it = references.cbegin(); it != references.cend(); ++it) {
+        report::DataTable table;
+        table.columns = it.value().values();
+        QVariantList longest;
+        QVariantList nought;
+        for (const QString &field : std::as_const(table.columns)) {
+            const QString key = it.key() + QLatin1Char('.') + field;
+            QVariant value;
+            if (barcodes.contains(key))
+                value = barcodes.value(key);
+            else if (formats.contains(key))
+                value = formats.value(key).contains(QLatin1Char(',')) ? 9999999.99 : 999.999;
+            else if (const QVariant figure = figureField(field); figure.isValid())
+                value = figure;
+            else
+                value = field == QLatin1String("urun") ? kProductName : kPartyName;
+            longest.append(value);
+            nought.append(formats.contains(key) ? QVariant(0) : value);
+        }
+        table.rows = {longest, nought};
+        data.insert(it.key(), table);
+    }
+    return data;
+}
+
+// A shipped template laid out over the longest values; false with the
+// job's reason.
+bool prepareWithLongestValues(report::Report &job, const QString &name)
+{
+    if (!job.loadFromFile(name))
+        return false;
+    const report::DataSets data = longestData(job.layoutTemplate());
+    for (auto it = data.cbegin(); it != data.cend(); ++it)
+        job.setDataSet(it.key(), it.value());
+    job.setNow(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
+    return job.prepare();
+}
+
+// Height of a line of text in millimetres, measured at the engine's
+// resolution.
+double lineHeightOf(const report::Font &font)
+{
+    constexpr int kDotsPerMm = 10;
+    static QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        image.setDotsPerMeterX(kDotsPerMm * 1000);
+        image.setDotsPerMeterY(kDotsPerMm * 1000);
+        return image;
+    }();
+    return QFontMetricsF(report::toQFont(font), &device).height() / kDotsPerMm;
+}
+
+// Where a laid-out text puts its ink: its lines (broken where the layout
+// broke them) measured by the engine, placed in its box as the painter
+// places them.
+QRectF inkOf(const report::Element &element)
+{
+    const QStringList lines = element.text.split(QChar::LineSeparator);
+    double width = 0;
+    for (QString line : lines) {
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        width = qMax(width, report::textWidth(element.font, line));
+    }
+    const QSizeF size(width, lines.size() * lineHeightOf(element.font));
+    double x = element.rect.left();
+    if (element.align & Qt::AlignRight)
+        x = element.rect.right() - size.width();
+    else if (element.align & Qt::AlignHCenter)
+        x = element.rect.center().x() - size.width() / 2;
+    const double y = element.wrap ? element.rect.top() : element.rect.center().y() - size.height() / 2;
+    return QRectF(QPointF(x, y), size);
+}
+
+// What on a laid-out page lies outside its place: a text wider or taller
+// than its box, a box off the page, two texts' ink over each other, a
+// text's ink across a ruled line.
+QStringList misplacedOn(const report::Page &page)
+{
+    constexpr double kTolerance = 0.05;
+    QStringList found;
+    const QRectF paper = QRectF(QPointF(0, 0), page.size).adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance);
+    QList<std::pair<QString, QRectF>> inks;
+    QList<QLineF> rules;
+    for (const report::Element &element : page.elements) {
+        if (!paper.contains(element.rect.topLeft()) || !paper.contains(element.rect.bottomRight()))
+            found << QStringLiteral("off the page: \"%1\"").arg(element.text);
+        if (element.kind == report::Element::Kind::Line)
+            rules << element.line;
+        if (element.kind != report::Element::Kind::Text || element.text.isEmpty())
+            continue;
+        const QRectF ink = inkOf(element);
+        if (!element.rect.adjusted(-kTolerance, -kTolerance, kTolerance, kTolerance).contains(ink))
+            found << QStringLiteral("\"%1\" at %2 pt needs %3 x %4 mm, its box is %5 x %6 mm")
+                         .arg(element.text)
+                         .arg(element.font.size)
+                         .arg(ink.width(), 0, 'f', 1)
+                         .arg(ink.height(), 0, 'f', 1)
+                         .arg(element.rect.width(), 0, 'f', 1)
+                         .arg(element.rect.height(), 0, 'f', 1);
+        inks.append({element.text, ink});
+    }
+    for (qsizetype i = 0; i < inks.size(); ++i) {
+        const QRectF inner = inks[i].second.adjusted(kTolerance, kTolerance, -kTolerance, -kTolerance);
+        for (qsizetype j = i + 1; j < inks.size(); ++j) {
+            if (inner.intersects(inks[j].second))
+                found << QStringLiteral("\"%1\" over \"%2\"").arg(inks[i].first, inks[j].first);
+        }
+        for (const QLineF &rule : std::as_const(rules)) {
+            if (inner.intersects(QRectF(rule.p1(), rule.p2()).normalized().adjusted(0, 0, 0.001, 0.001)))
+                found << QStringLiteral("\"%1\" across a line").arg(inks[i].first);
+        }
+    }
+    return found;
+}
+
+const QStringList kShippedTemplates{"fis.fr3", "fiscari.fr3", "fatura.fr3", "bekletme.fr3", "siparis.fr3", "adisyon.fr3",
+                                    "barkod.fr3", "barkodetiketi.fr3", "rafetiketi.fr3", "rafetiketifis.fr3",
+                                    "rafetiketifis1.fr3", "miniafis.fr3", "terazi1.fr3", "musteri.fr3", "toptanci.fr3",
+                                    "musterihareketleri.fr3", "toptancihareketleri.fr3", "tahsilat_makbuzu.fr3",
+                                    "mutfak1.fr3", "mutfak2.fr3", "mutfak3.fr3", "mutfak4.fr3", "mutfak5.fr3",
+                                    "kasa.fr3", "siparis-satis.fr3"};
 
 }  // namespace
 
@@ -333,13 +510,7 @@ private slots:
     void everyTemplateNameIsShippedAndParses_data()
     {
         QTest::addColumn<QString>("name");
-        const QStringList names{"fis.fr3", "fiscari.fr3", "fatura.fr3", "bekletme.fr3", "siparis.fr3", "adisyon.fr3",
-                                "barkod.fr3", "barkodetiketi.fr3", "rafetiketi.fr3", "rafetiketifis.fr3",
-                                "rafetiketifis1.fr3", "miniafis.fr3", "terazi1.fr3", "musteri.fr3", "toptanci.fr3",
-                                "musterihareketleri.fr3", "toptancihareketleri.fr3", "tahsilat_makbuzu.fr3",
-                                "mutfak1.fr3", "mutfak2.fr3", "mutfak3.fr3", "mutfak4.fr3", "mutfak5.fr3",
-                                "kasa.fr3", "siparis-satis.fr3"};
-        for (const QString &name : names)
+        for (const QString &name : kShippedTemplates)
             QTest::newRow(qPrintable(name)) << name;
     }
 
@@ -364,6 +535,122 @@ private slots:
             const QFontMetricsF metrics(report::toQFont(element.font));
             QVERIFY2(metrics.horizontalAdvance(element.text) / dotsPerMm <= element.rect.width() + 0.5,
                      qPrintable(QStringLiteral("\"%1\" in %2 mm").arg(element.text).arg(element.rect.width())));
+        }
+    }
+
+    // One rule for every text: smaller on one line while legible, else
+    // wrapped with its box grown and what lies below taken down; a `fit`
+    // box cuts a name with a mark, never a figure.
+    void aTextNeverLeavesItsBox_data()
+    {
+        QTest::addColumn<QString>("flags");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("smaller");
+        QTest::addColumn<int>("lines");  // 0: more than one
+        QTest::addColumn<bool>("cut");
+        const QString amount = QStringLiteral("[e.v|#,##0.00]");
+        const QString name = QStringLiteral("[e.v]");
+        QTest::newRow("amount that fits") << "" << 30.0 << amount << "12345.67" << false << 1 << false;
+        QTest::newRow("amount a little wide: smaller") << "" << 14.0 << amount << "12345.67" << true << 1 << false;
+        QTest::newRow("amount past the floor: wraps") << "" << 8.0 << amount << "9999999.99" << true << 0 << false;
+        QTest::newRow("fit amount past the floor: wraps") << "fit" << 8.0 << amount << "9999999.99" << true << 0 << false;
+        QTest::newRow("name past the floor: wraps at its type") << "" << 20.0 << name << kPartyName << false << 0 << false;
+        QTest::newRow("wrap name") << "wrap" << 30.0 << name << kProductName << false << 0 << false;
+        QTest::newRow("fit name: cut with a mark") << "fit" << 30.0 << name << kPartyName << true << 1 << true;
+        QTest::newRow("wrap fit name: smaller on its lines") << "wrap fit" << 57.0 << name << kProductName << true << 2 << false;
+        QTest::newRow("wrap fit name past the floor: cut") << "wrap fit" << 20.0 << name << kPartyName << true << 2 << true;
+    }
+
+    void aTextNeverLeavesItsBox()
+    {
+        QFETCH(QString, flags);
+        QFETCH(double, width);
+        QFETCH(QString, content);
+        QFETCH(QString, value);
+        QFETCH(bool, smaller);
+        QFETCH(int, lines);
+        QFETCH(bool, cut);
+        report::Report job;
+        QVERIFY(job.loadFromText(QStringLiteral("page size=receipt80 margin=3\nfont size=8\n"
+                                                "band detail source=e height=6\n"
+                                                " text x=0 y=0 w=%1 h=5.5 align=right %2 \"%3\"\n"
+                                                " line x1=0 y1=6 x2=74 y2=6\n"
+                                                " text x=40 y=6.5 w=30 h=4 \"ALTINDA\"\nend")
+                                     .arg(width)
+                                     .arg(flags, content),
+                                 QStringLiteral("kutu.fr3")));
+        const bool figure = content.contains(QLatin1Char('|'));
+        job.setDataSet(QStringLiteral("e"), table({QStringLiteral("v")}, {{figure ? QVariant(value.toDouble()) : value}}));
+        QVERIFY2(job.prepare(), qPrintable(job.errorString()));
+        const report::Page &page = job.prepared().pages.value(0);
+        QVERIFY2(misplacedOn(page).isEmpty(), qPrintable(misplacedOn(page).join(QLatin1Char('\n'))));
+        const report::Element &text = page.elements.value(0);
+        QCOMPARE(text.font.size < 8, smaller);
+        QVERIFY2(text.font.size >= 6, qPrintable(QString::number(text.font.size)));
+        const qsizetype drawn = text.text.split(QChar::LineSeparator).size();
+        QVERIFY2(lines > 0 ? drawn == lines : drawn > 1, qPrintable(text.text));
+        QCOMPARE(text.text.endsWith(QChar(0x2026)), cut);
+        // What is not cut is printed whole.
+        const QString whole = figure ? QLocale(QLocale::Turkish).toString(value.toDouble(), 'f', 2) : value;
+        if (!cut)
+            QCOMPARE(job.text().split(QLatin1Char('\n')).value(0), whole);
+        // The row's rule and the text under it go down with a grown text.
+        const double grown = qMax(0.0, text.rect.height() - 5.5);
+        QCOMPARE(page.elements.value(1).line.y1(), 3 + 6 + grown);
+        QCOMPARE(page.elements.value(2).rect.top(), 3 + 6.5 + grown);
+    }
+
+    void everyTemplateKeepsTheLongestValuesInTheirBoxes_data() { everyTemplateNameIsShippedAndParses_data(); }
+
+    // Filled with the longest values a shop reaches (9.999.999,99 in every
+    // amount, 13-digit barcodes, 60-character names), every text of every
+    // shipped template stays in its box on its paper, clear of the other
+    // texts and the ruled lines; no figure is cut, and a product's name
+    // prints whole.
+    void everyTemplateKeepsTheLongestValuesInTheirBoxes()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir empty;
+        platform::setProgramFolder(empty.path());
+        report::Report job;
+        QVERIFY2(prepareWithLongestValues(job, name), qPrintable(job.errorString()));
+        QStringList misplaced;
+        for (const report::Page &page : job.prepared().pages)
+            misplaced += misplacedOn(page);
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced.join(QStringLiteral("\n"))));
+        const QString printed = job.text();
+        for (const report::Page &page : job.prepared().pages) {
+            for (const report::Element &element : page.elements) {
+                const bool cut = element.text.contains(QChar(0x2026));
+                QVERIFY2(!cut || !element.text.contains(QRegularExpression(QStringLiteral("\\d"))),
+                         qPrintable(QStringLiteral("a figure cut short: ") + element.text));
+            }
+        }
+        const auto references = job.layoutTemplate().references();
+        for (auto it = references.cbegin(); it != references.cend(); ++it) {
+            if (it.value().contains(QStringLiteral("urun")))
+                QVERIFY2(printed.contains(kProductName), qPrintable(printed));
+        }
+    }
+
+    // The receipt and the invoice with the longest values go through the
+    // print system's queue as any print does; their pages are the paper to
+    // look at (pdftoppm of the queue's job files).
+    void longestReceiptAndInvoiceReachThePrinter()
+    {
+        DALVEX_REQUIRE_SERVICE(printedjobs::available(), QStringLiteral("CUPS (CUPS_SERVER, DALVEX_TEST_PRINT_DIR)"));
+        QTemporaryDir empty;
+        platform::setProgramFolder(empty.path());
+        for (const QString &name : {QStringLiteral("fis.fr3"), QStringLiteral("fatura.fr3")}) {
+            report::Report job;
+            QVERIFY2(prepareWithLongestValues(job, name), qPrintable(job.errorString()));
+            const QStringList before = printedjobs::all();
+            QCOMPARE(job.print(report::kReceiptQueue), report::PrintOutcome::Printed);
+            const QString printed = printedjobs::waitForNew(report::kReceiptQueue, before);
+            QVERIFY2(!printed.isEmpty(), qPrintable(name + QStringLiteral(" did not reach the queue")));
+            qInfo("%s: %s", qPrintable(name), qPrintable(printed));
         }
     }
 

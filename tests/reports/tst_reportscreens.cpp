@@ -32,6 +32,7 @@
 #include "support/paperprinter.h"
 #include "support/screensupport.h"
 
+#include <QChartView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -711,6 +712,9 @@ private slots:
         QCOMPARE(listed(screen->grafikdata), QStringLiteral("MEHMET 83 30|AYŞE 80 19|AYŞEGÜL 40 9"));
         QVERIFY(!screen->verivarmi->isVisible());
         QCOMPARE(screen->FusionChart1->kind(), ChartKind::Column3D);
+        // The chart's own menu on a right click over it.
+        QCOMPARE(testsupport::rightClickMenu(screen->FusionChart1->chartView()->viewport()),
+                 QStringList{QStringLiteral("YAZDIR")});
 
         screen->grafikraporturu->setCurrentIndex(1);
         emit screen->grafikraporturu->activated(1);

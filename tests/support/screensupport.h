@@ -48,6 +48,11 @@ void deleteWindows();
 // window has none.
 void click(QWidget *window, const QString &button);
 
+// A right click in the middle of the widget as the mouse gives it: the
+// entries of the menu that opens (none when none does); the entry named
+// `choose` is chosen, else the menu is closed.
+QStringList rightClickMenu(QWidget *widget, const QString &choose = QString());
+
 // Two quick taps in the middle of the widget, the second sent as the
 // window system may send it: a double click without a press of its own.
 void doubleTap(QWidget *widget);

@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <QStringList>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
@@ -24,6 +26,8 @@ namespace {
 
 constexpr double kPointMm = 25.4 / 72.0;
 constexpr int kMeasureDotsPerMm = 10;
+// A little room: a printer's type may come out a shade wider.
+constexpr double kRoom = 0.95;
 
 // Texts are measured on a device of a known resolution.
 QPaintDevice *measuringDevice()
@@ -39,14 +43,6 @@ QPaintDevice *measuringDevice()
 
 }  // namespace
 
-double wrappedHeight(const Font &font, double width, const QString &text)
-{
-    const QFontMetricsF metrics(toQFont(font), measuringDevice());
-    const QRectF bounds = metrics.boundingRect(QRectF(0, 0, width * kMeasureDotsPerMm, 1e6),
-                                               Qt::TextWordWrap, text);
-    return bounds.height() / kMeasureDotsPerMm;
-}
-
 TextWidths::TextWidths(const Font &font) : m_metrics(toQFont(font), measuringDevice()) {}
 
 double TextWidths::of(const QString &text) const
@@ -59,24 +55,180 @@ double textWidth(const Font &font, const QString &text)
     return TextWidths(font).of(text);
 }
 
-Font fittedFont(const Font &font, double width, const QString &text)
-{
-    constexpr double kSmallestPoints = 5;
-    constexpr double kStepPoints = 0.5;
-    // A little room: a printer's type may come out a shade wider.
-    constexpr double kRoom = 0.95;
-    Font fitted = font;
-    while (fitted.size > kSmallestPoints && textWidth(fitted, text) > width * kRoom)
-        fitted.size = qMax(kSmallestPoints, fitted.size - kStepPoints);
-    return fitted;
-}
-
 namespace {
+
+constexpr double kPointStep = 0.5;
+// Wider than any paper: a line set this wide breaks only where the text does.
+constexpr double kUnbounded = 10000;
+// Items touching a grown text's bottom lie below it.
+constexpr double kTouching = 0.01;
 
 double lineHeight(const Font &font)
 {
     return font.size * kPointMm * 1.25;
 }
+
+// A text set at a type: its lines as drawn and the height of one line.
+struct SetText {
+    Font font;
+    QStringList lines;
+    double lineHeight = 0;  // millimetres
+
+    double height() const { return lines.size() * lineHeight; }
+    double width() const;
+    // The lines joined by kLineBreak, as an element holds them.
+    QString joined() const;
+};
+
+double textLineHeight(const Font &font)
+{
+    return QFontMetricsF(toQFont(font), measuringDevice()).height() / kMeasureDotsPerMm;
+}
+
+double SetText::width() const
+{
+    const TextWidths widths(font);
+    double widest = 0;
+    for (QString line : lines) {
+        // Blanks where a line breaks leave no ink.
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        widest = qMax(widest, widths.of(line));
+    }
+    return widest;
+}
+
+QString SetText::joined() const
+{
+    return lines.join(kLineBreak);
+}
+
+// The text in lines no wider than the width: broken after a word where it
+// can be, inside a word only where one word is wider than the width.
+SetText wrapped(const Font &font, double width, const QString &text)
+{
+    SetText set{font, {}, textLineHeight(font)};
+    QString laid = text;
+    laid.replace(QLatin1Char('\n'), kLineBreak);
+    QTextLayout layout(laid, toQFont(font), measuringDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width * kMeasureDotsPerMm);
+        QString part = laid.mid(line.textStart(), line.textLength());
+        if (part.endsWith(kLineBreak))
+            part.chop(1);
+        set.lines.append(part);
+    }
+    layout.endLayout();
+    if (set.lines.isEmpty())
+        set.lines.append(QString());
+    return set;
+}
+
+// Figures (numbers, dates, times, counts, page numbers) are never cut
+// short; names may be, with a mark.
+bool holdsFigures(const QList<Piece> &content)
+{
+    return std::any_of(content.cbegin(), content.cend(), [](const Piece &piece) {
+        switch (piece.kind) {
+        case Piece::Kind::Literal:
+            return false;
+        case Piece::Kind::Column:
+            return !piece.format.isEmpty();
+        default:
+            return true;
+        }
+    });
+}
+
+// At its own type a text may fill its box to the edge, as it was drawn;
+// one set smaller leaves a little room.
+bool fitsBox(const SetText &set, const QSizeF &box, double room)
+{
+    return set.width() <= box.width() * room && set.height() <= box.height() + kTouching;
+}
+
+// The text set by `setAt` at the largest type, from the font's own down to
+// kLegiblePoints, at which it fits the box; nothing when none does.
+template <typename SetAt>
+std::optional<SetText> largestThatFits(const Font &font, const QSizeF &box, SetAt setAt)
+{
+    for (Font tried = font;; tried.size = qMax(kLegiblePoints, tried.size - kPointStep)) {
+        SetText set = setAt(tried);
+        if (fitsBox(set, box, tried.size < font.size ? kRoom : 1.0))
+            return set;
+        if (tried.size <= kLegiblePoints)
+            return std::nullopt;
+    }
+}
+
+Font legible(const Font &font)
+{
+    Font smallest = font;
+    smallest.size = qMin(font.size, kLegiblePoints);
+    return smallest;
+}
+
+// As many of the lines as the box holds, the last cut at the box's width
+// and ending in the mark.
+SetText cutAtBox(SetText set, const QSizeF &box)
+{
+    const double width = box.width();
+    const qsizetype kept = qBound<qsizetype>(1, qsizetype((box.height() + kTouching) / set.lineHeight), set.lines.size());
+    if (set.lines.size() == kept && set.width() <= width)
+        return set;
+    // What is left is wider than the box: its lines broke for want of room.
+    const QString rest = set.lines.mid(kept - 1).join(QString());
+    set.lines.resize(kept - 1);
+    const QFontMetricsF metrics(toQFont(set.font), measuringDevice());
+    set.lines.append(metrics.elidedText(rest, Qt::ElideRight, width * kMeasureDotsPerMm));
+    return set;
+}
+
+// The rule every template's texts follow (layOut).
+SetText setInBox(const Item &item, const QString &text, bool figures)
+{
+    const QSizeF box = item.rect.size();
+    const auto lines = [&](const Font &font) { return wrapped(font, box.width(), text); };
+    const auto oneLine = [&](const Font &font) { return wrapped(font, kUnbounded, text); };
+    if (item.wrap && !item.fit)
+        return lines(item.font);
+    const std::optional<SetText> fitting =
+        item.wrap ? largestThatFits(item.font, box, lines) : largestThatFits(item.font, box, oneLine);
+    if (fitting)
+        return *fitting;
+    if (figures)
+        return lines(legible(item.font));
+    if (!item.fit)
+        return lines(item.font);
+    return cutAtBox(item.wrap ? lines(legible(item.font)) : oneLine(legible(item.font)), box);
+}
+
+// How far down the items of a band go where texts above them grew.
+class Stretch {
+public:
+    // A text whose box ended at `bottom` now ends `by` lower.
+    void grew(double bottom, double by) { m_grown.append({bottom, by}); }
+
+    double at(double y) const
+    {
+        double down = 0;
+        for (const auto &[bottom, by] : m_grown) {
+            if (bottom <= y + kTouching)
+                down = qMax(down, by);
+        }
+        return down;
+    }
+    QPointF moved(const QPointF &point) const { return point + QPointF(0, at(point.y())); }
+    // A box around a grown text grows with it.
+    QRectF moved(const QRectF &rect) const { return QRectF(moved(rect.topLeft()), moved(rect.bottomRight())); }
+
+private:
+    QList<std::pair<double, double>> m_grown;
+};
 
 // One band filled for one row: its height and its elements relative to the
 // band's top left corner.
@@ -137,12 +289,32 @@ private:
 
     BandInstance instantiate(const Band &band, const FieldScope &scope) const
     {
+        const qsizetype count = band.items.size();
+        // Texts are set from the top down: one that grows takes down what
+        // lies below it.
+        QList<qsizetype> downward(count);
+        std::iota(downward.begin(), downward.end(), 0);
+        std::stable_sort(downward.begin(), downward.end(), [&](qsizetype a, qsizetype b) {
+            return band.items[a].rect.top() < band.items[b].rect.top();
+        });
+        Stretch stretch;
+        QList<std::optional<SetText>> texts(count);
+        for (qsizetype i : downward) {
+            const Item &item = band.items[i];
+            if (item.kind != ItemKind::Text)
+                continue;
+            const double down = stretch.at(item.rect.top());
+            texts[i] = setInBox(item, fill(item.content, scope, item), holdsFigures(item.content));
+            if (const double grown = texts[i]->height() - item.rect.height(); grown > 0)
+                stretch.grew(item.rect.bottom(), down + grown);
+        }
+
         BandInstance instance;
-        instance.height = band.height;
-        for (const Item &item : band.items) {
-            double bottom = item.rect.bottom();
+        instance.height = band.height + stretch.at(band.height);
+        for (qsizetype i = 0; i < count; ++i) {
+            const Item &item = band.items[i];
             Element element;
-            element.rect = item.rect;
+            element.rect = stretch.moved(item.rect);
             element.penWidth = item.penWidth;
             element.fill = item.fill;
             element.font = item.font;
@@ -150,20 +322,17 @@ private:
             switch (item.kind) {
             case ItemKind::Text:
                 element.kind = Element::Kind::Text;
-                element.text = fill(item.content, scope, item);
-                element.wrap = item.wrap;
-                if (item.fit)
-                    element.font = fittedFont(item.font, item.rect.width(), element.text);
-                if (item.wrap)
-                    element.rect.setHeight(qMax(item.rect.height(), wrappedHeight(item.font, item.rect.width(), element.text)));
-                bottom = element.rect.bottom();
+                element.text = texts[i]->joined();
+                element.font = texts[i]->font;
+                element.wrap = item.wrap || texts[i]->lines.size() > 1;
+                element.rect = QRectF(item.rect.left(), item.rect.top() + stretch.at(item.rect.top()),
+                                      item.rect.width(), qMax(item.rect.height(), texts[i]->height()));
                 instance.elements.append(element);
                 break;
             case ItemKind::Line:
                 element.kind = Element::Kind::Line;
-                element.line = item.line;
-                element.rect = QRectF(item.line.p1(), item.line.p2()).normalized();
-                bottom = element.rect.bottom();
+                element.line = QLineF(stretch.moved(item.line.p1()), stretch.moved(item.line.p2()));
+                element.rect = QRectF(element.line.p1(), element.line.p2()).normalized();
                 instance.elements.append(element);
                 break;
             case ItemKind::Rect:
@@ -171,19 +340,21 @@ private:
                 instance.elements.append(element);
                 break;
             case ItemKind::Barcode:
-                appendBarcode(item, fill(item.content, scope, item), &instance.elements);
+                appendBarcode(item, fill(item.content, scope, item), stretch.at(item.rect.top()), &instance.elements);
                 break;
             }
-            instance.height = qMax(instance.height, bottom);
         }
+        for (const Element &element : std::as_const(instance.elements))
+            instance.height = qMax(instance.height, element.rect.bottom());
         return instance;
     }
 
-    static void appendBarcode(const Item &item, const QString &data, QList<Element> *elements)
+    static void appendBarcode(const Item &item, const QString &data, double down, QList<Element> *elements)
     {
+        const QRectF box = item.rect.translated(0, down);
         const double textHeight = item.humanReadable ? lineHeight(item.font) : 0;
-        QRectF barBox = item.rect;
-        barBox.setHeight(qMax(0.0, item.rect.height() - textHeight));
+        QRectF barBox = box;
+        barBox.setHeight(qMax(0.0, box.height() - textHeight));
         QString error;
         if (const auto bars = barcodeBars(item.symbology, data, barBox, &error)) {
             Element element;
@@ -193,12 +364,17 @@ private:
             elements->append(element);
         }
         if (item.humanReadable) {
+            Item digits = item;
+            digits.kind = ItemKind::Text;
+            digits.rect = QRectF(box.left(), barBox.bottom(), box.width(), textHeight);
+            const SetText set = setInBox(digits, data, true);
             Element text;
             text.kind = Element::Kind::Text;
-            text.rect = QRectF(item.rect.left(), barBox.bottom(), item.rect.width(), textHeight);
-            text.text = data;
-            text.font = item.font;
+            text.rect = QRectF(digits.rect.topLeft(), QSizeF(digits.rect.width(), qMax(textHeight, set.height())));
+            text.text = set.joined();
+            text.font = set.font;
             text.align = Qt::AlignHCenter;
+            text.wrap = set.lines.size() > 1;
             elements->append(text);
         }
     }
@@ -333,6 +509,11 @@ private:
 };
 
 }  // namespace
+
+double wrappedHeight(const Font &font, double width, const QString &text)
+{
+    return wrapped(font, width, text).height();
+}
 
 std::optional<PreparedReport> layOut(const Template &report, const DataSets &data, const QDateTime &now,
                                      QString *error)

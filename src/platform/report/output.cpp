@@ -1,5 +1,7 @@
 #include "platform/report/output.h"
 
+#include "platform/report/layout.h"
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
@@ -8,7 +10,6 @@
 #include <QPdfWriter>
 
 #include <algorithm>
-#include <map>
 
 namespace report {
 
@@ -22,9 +23,10 @@ QPageSize pageSizeOf(const Page &page)
     return QPageSize(page.size, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
 }
 
+// The layout broke the lines already: the painter must not break them again.
 int textFlags(const Element &element)
 {
-    return int(element.align) | (element.wrap ? Qt::TextWordWrap | Qt::AlignTop : Qt::AlignVCenter);
+    return int(element.align) | (element.wrap ? Qt::AlignTop : Qt::AlignVCenter);
 }
 
 QString mm(double value)
@@ -55,7 +57,7 @@ QString htmlText(const Element &element)
              element.align & Qt::AlignHCenter ? QStringLiteral("center")
                                               : (element.align & Qt::AlignRight ? QStringLiteral("right")
                                                                                 : QStringLiteral("left")),
-             element.text.toHtmlEscaped());
+             element.text.toHtmlEscaped().replace(kLineBreak, QStringLiteral("<br>")));
 }
 
 QByteArray pngOf(const QImage &picture)
@@ -205,21 +207,38 @@ QString toHtml(const PreparedReport &report, const QString &title)
 
 QString toText(const PreparedReport &report)
 {
+    // A text stands on the row of its first line: texts whose first lines'
+    // middles lie within three quarters of a millimetre share a line.
+    constexpr double kSameLine = 0.75;
+    const auto firstLineMiddle = [](const Element *element) {
+        const qsizetype lines = element->text.count(kLineBreak) + 1;
+        return lines == 1 ? element->rect.center().y() : element->rect.top() + element->rect.height() / (2 * lines);
+    };
     QStringList pages;
     for (const Page &page : report.pages) {
-        // Texts whose middles lie within half a millimetre share a line.
-        std::map<qint64, QList<const Element *>> lines;
+        QList<std::pair<double, const Element *>> texts;
         for (const Element &element : page.elements) {
             if (element.kind == Element::Kind::Text && !element.text.isEmpty())
-                lines[qRound64(element.rect.center().y() * 2)].append(&element);
+                texts.append({firstLineMiddle(&element), &element});
+        }
+        std::stable_sort(texts.begin(), texts.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        QList<QList<const Element *>> lines;
+        double lineMiddle = 0;
+        for (const auto &[middle, element] : std::as_const(texts)) {
+            if (lines.isEmpty() || middle - lineMiddle > kSameLine) {
+                lines.append(QList<const Element *>());
+                lineMiddle = middle;
+            }
+            lines.last().append(element);
         }
         QStringList text;
-        for (auto &[key, elements] : lines) {
-            std::sort(elements.begin(), elements.end(),
-                      [](const Element *a, const Element *b) { return a->rect.left() < b->rect.left(); });
+        for (QList<const Element *> &elements : lines) {
+            std::stable_sort(elements.begin(), elements.end(),
+                             [](const Element *a, const Element *b) { return a->rect.left() < b->rect.left(); });
             QStringList parts;
-            for (const Element *element : elements)
-                parts.append(element->text);
+            for (const Element *element : std::as_const(elements))
+                parts.append(QString(element->text).remove(kLineBreak));
             text.append(parts.join(QStringLiteral("  ")));
         }
         pages.append(text.join(QLatin1Char('\n')));

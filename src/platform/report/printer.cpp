@@ -63,6 +63,24 @@ QString notPrinted(const QString &what, const QString &reason)
     return QStringLiteral("%1 yazdırılamadı: %2").arg(what, reason);
 }
 
+namespace {
+
+std::optional<QString> printerOf(const PrintSystem &system, const QString &queue, QString *error)
+{
+    if (const QString nothing = system.nothingToChoose(); !nothing.isEmpty()) {
+        *error = nothing;
+        return std::nullopt;
+    }
+    if (const QString listed = system.listed(queue); !listed.isEmpty())
+        return listed;
+    if (const QString fallback = system.listed(system.defaultPrinter); !fallback.isEmpty())
+        return fallback;
+    *error = why::noQueueNorDefault(queue);
+    return std::nullopt;
+}
+
+}  // namespace
+
 PrintSystem PrinterPort::printSystem()
 {
     return {};
@@ -90,17 +108,7 @@ PrintOutcome PrinterPort::print(const PreparedReport &report, const QString &pri
 
 std::optional<QString> PrinterPort::printerFor(const QString &queue, QString *error)
 {
-    const PrintSystem system = printSystem();
-    if (const QString nothing = system.nothingToChoose(); !nothing.isEmpty()) {
-        *error = nothing;
-        return std::nullopt;
-    }
-    if (const QString listed = system.listed(queue); !listed.isEmpty())
-        return listed;
-    if (const QString fallback = system.listed(system.defaultPrinter); !fallback.isEmpty())
-        return fallback;
-    *error = why::noQueueNorDefault(queue);
-    return std::nullopt;
+    return printerOf(printSystem(), queue, error);
 }
 
 PrintOutcome PrinterPort::printOn(const PreparedReport &report, const QString &queue, const QString &title,
@@ -113,15 +121,13 @@ PrintOutcome PrinterPort::printOn(const PreparedReport &report, const QString &q
 std::optional<PrinterChoice> PrinterPort::choosePrinter(const QString &title, const QString &queue, QString *error)
 {
     const PrintSystem system = printSystem();
-    if (const QString nothing = system.nothingToChoose(); !nothing.isEmpty()) {
-        *error = nothing;
+    // Without the queue and a default the dialog would offer whichever
+    // printer the system lists first, and a hurried press prints there.
+    const std::optional<QString> offered = printerOf(system, queue, error);
+    if (!offered)
         return std::nullopt;
-    }
-    QString offered = system.listed(queue);
-    if (offered.isEmpty())
-        offered = system.listed(system.defaultPrinter);
     error->clear();
-    return askUser(title, system.printers, offered);
+    return askUser(title, system.printers, *offered);
 }
 
 PrintOutcome PrinterPort::printChosen(const PreparedReport &report, const QString &title, const QString &queue,

@@ -75,8 +75,9 @@ public:
     // Prints on the queue's printer (printerFor).
     PrintOutcome printOn(const PreparedReport &report, const QString &queue, const QString &title, QString *error);
     // The print dialog, titled with what is printed, offering the queue's
-    // printer first. Nothing when the user cancelled (the reason left empty)
-    // or when there is no printer to choose (the reason given).
+    // printer (printerFor). Nothing when the user cancelled (the reason left
+    // empty) or when printerFor finds none (its reason given): the dialog
+    // then does not open.
     std::optional<PrinterChoice> choosePrinter(const QString &title, const QString &queue, QString *error);
     // Prints on the printer chosen in the print dialog, as many copies as
     // chosen.
