@@ -473,7 +473,7 @@ private slots:
             m_link->poll();
             QTRY_COMPARE(finished.size(), before + 1);
         };
-        pollWith("SZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
+        pollWith("\r\nSZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZZ\r\n");
         QCOMPARE(m_link->state(), devices::ScaleState::Waiting);
         QCOMPARE(shownNet(), kNoFrame);
         pollWith(reply);
