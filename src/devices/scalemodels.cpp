@@ -71,44 +71,57 @@ QList<ModelRow> makeTable()
     using F = Figures;
     QList<ModelRow> rows(kModelCount);
     const auto row = [&rows](int model) -> ModelRow & { return rows[model]; };
-
+    // A frame of 1,250 kg stands above each layout of a model's own.
+    // "ST N 012 01.250 0020.00 0025.00"
     row(0) = {.replyLayout = true, .request = kWeigh, .pollMs = 100,
               .commands = {now(kKey17), twiceWithPause(kKey17), now(kKey17), now(kKey17), {}, now(kWeigh)}};
     row(1) = {.frame = stableOrMoving(), .waitCount = 16, .mixedModeKey = false,
               .commands = {now(kT), now(kT), now(kT), now(kT), now(kKey32), {}}};
+    // "NET.: 01.250 kg"
     row(2) = {.frame = {3, {QStringLiteral(".:")}, 0, 7, QStringLiteral(" kg")}, .waitCount = 15,
               .tareKey = false, .mixedModeKey = false, .commands = keyTares()};
     row(3) = {.frame = grossBeforeT(F::Grams), .commands = {{}, afterPause(kKey17), {}, {}, {}, {}}};
     row(4) = {.frame = grossBeforeT(F::Grams),
               .commands = {now(kKey17 + kT), twiceWithPause(kKey17), now(kKey17), now(kKey17), now(kKey32), {}}};
+    // "W 0001250 g     "
     row(5) = {.frame = {1, {QStringLiteral(" ")}, 0, 7, QStringLiteral(" g"), F::Grams}, .waitCount = 15,
               .commands = keyTares()};
+    // "ST,NT,0000 +0001250   "
     row(6) = {.frame = {11, {QStringLiteral("+")}, 0, 10, {}, F::Grams}, .tareKey = false, .mixedModeKey = false,
               .commands = {now(kKey17), {}, {}, now(kKey17), {}, {}}};
+    // "ST,GS, 001250 kg"
     row(7) = {.frame = {6, {}, 0, 7, QStringLiteral(" kg"), F::Grams}, .waitCount = 15, .commands = tOnly()};
+    // "001250"
     row(8) = {.frame = {0, {}, 0, 6, {}, F::Grams}, .request = kDollarLine, .commands = tOnly()};
+    // "@ 01.250  "
     row(9) = {.frame = {0, {QStringLiteral("@")}, 1, 8, {}}, .waitCount = 9, .tareKey = false,
               .mixedModeKey = false};
     row(10) = {.replyLayout = true, .polled = false, .tareKey = false, .mixedModeKey = false,
                .commands = {{}, {}, {}, {}, {}, now(kWeigh)}};
     row(11) = {.replyLayout = true, .polled = false, .tareKey = false, .mixedModeKey = false,
                .commands = {{}, {}, {}, {}, {}, now(kDollar)}};
+    // "ST,+ 01.250g"
     row(12) = {.frame = {4, {}, 0, 7, QStringLiteral("g"), F::KilogramsPoint, 2}, .waitCount = 20,
                .tareKey = false, .mixedModeKey = false};
+    // "ST,GS, 01.250kg"
     row(13) = {.frame = {0, {QStringLiteral("ST"), QStringLiteral("US")}, 4, 7, QStringLiteral("kg")},
                .waitCount = 0, .tareKey = false, .mixedModeKey = false};
+    // "S,G, +01.250kg"
     row(14) = {.frame = {0, {QStringLiteral("S,G")}, 2, 7, QStringLiteral("kg")}, .waitCount = 0,
                .commands = {now(kKey17 + kT), {}, {}, now(kKey17), {}, {}}};
+    // "W 01.250 kg"
     row(15) = {.frame = {1, {QStringLiteral(" ")}, 0, 6, QStringLiteral(" kg")}, .commands = keyTaresWithT()};
     row(16) = {.frame = grossBeforeT(F::Grams), .commands = keyTaresWithT()};
     row(17) = {.frame = stableOrMoving(), .waitCount = 16,
                .commands = {now(kKey17 + kT), twiceWithPause(kKey17), {}, now(kKey17 + kT), now(kKey32), {}}};
+    // "+  01.250  "
     row(18) = {.frame = {0, {QStringLiteral("+")}, 0, 10, {}}, .waitCount = 0, .commands = keyTaresWithT()};
     row(19) = {.frame = grossBeforeT(F::KilogramsPoint), .commands = keyTaresWithT()};
     row(20) = {.frame = stableOrMoving(), .waitCount = 16,
                .commands = {now(kT + kKey17), now(kT), now(kKey17 + kT), now(kT), now(kT), {}}};
     row(21) = {.frame = stableOrMoving(), .waitCount = 16,
                .commands = {now(kTk), afterPause(kTk), now(kTk), now(kTk), now(kZk), {}}};
+    // "ST,GS,  1,250KG"
     row(22) = {.frame = {6, {}, 0, 7, QStringLiteral("KG"), F::KilogramsComma, 2}, .waitCount = 16};
     return rows;
 }
